@@ -1,0 +1,71 @@
+#pragma once
+// Files and folders. Everything the game saves lives under one data folder; writes are whole-file
+// and atomic (temporary file in the same folder, flush, rename). Nothing here throws: each call
+// returns a FileResult (or an empty optional) and leaves the reason in FileResult::error.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct FileResult {
+    bool ok = true;
+    std::string error;  // plain English, empty when ok
+    explicit operator bool() const { return ok; }
+    static FileResult Ok() { return {}; }
+    static FileResult Fail(std::string why) { return {false, std::move(why)}; }
+};
+
+enum class ListMode { TopLevel, Recursive };
+
+class Files {
+public:
+    // The data folder: "--data-dir" (SetDataFolder) first, then the environment variable
+    // ZINDELO_DATA_DIR, then the user's data directory ($XDG_DATA_HOME/zindelo or
+    // ~/.local/share/zindelo). Created on first use.
+    static const std::string& DataFolder();
+    static void SetDataFolder(const std::string& path);
+
+    // Joins path pieces with '/' (no normalisation beyond removing doubled separators).
+    static std::string Combine(std::string_view a, std::string_view b);
+
+    static bool FileExists(const std::string& path);
+    static bool DirectoryExists(const std::string& path);
+    static std::optional<int64_t> FileSize(const std::string& path);
+
+    static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path);
+    static std::optional<std::string> ReadAllText(const std::string& path);
+
+    // Atomic whole-file writes; the parent folder is created when missing.
+    static FileResult WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+    static FileResult WriteAllBytes(const std::string& path, const uint8_t* data, size_t size);
+    static FileResult WriteAllText(const std::string& path, std::string_view text);
+
+    static FileResult CreateDirectory(const std::string& path);  // with parents; ok if it exists
+    static FileResult DeleteFile(const std::string& path);       // ok if it does not exist
+    static FileResult DeleteDirectory(const std::string& path, bool recursive);
+    static FileResult Move(const std::string& from, const std::string& to);  // file or folder; fails if `to` exists
+    static FileResult Copy(const std::string& from, const std::string& to, bool overwrite);
+
+    // Full paths of files (or folders) under `folder` whose file name matches `pattern`
+    // ('*' any run, '?' one character), sorted by path.
+    static std::vector<std::string> ListFiles(const std::string& folder, std::string_view pattern = "*",
+                                              ListMode mode = ListMode::TopLevel);
+    static std::vector<std::string> ListDirectories(const std::string& folder, std::string_view pattern = "*",
+                                                    ListMode mode = ListMode::TopLevel);
+
+    static std::string FileName(std::string_view path);                   // "a/b.dat" -> "b.dat"
+    static std::string FileNameWithoutExtension(std::string_view path);   // "a/b.dat" -> "b"
+    static std::string Extension(std::string_view path);                  // "a/b.dat" -> ".dat"
+    static std::string ParentFolder(std::string_view path);               // "a/b.dat" -> "a"
+
+    // Tests only: called between the flushed temporary file and the rename of an atomic write;
+    // returning false simulates a crash at that point (the write fails, the temporary file stays).
+    static void SetCrashHookForTests(std::function<bool(const std::string& target)> hook);
+};
+
+}  // namespace engine
