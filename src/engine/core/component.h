@@ -1,0 +1,103 @@
+#pragma once
+// Base of every behaviour on a scene object. The engine calls its steps in this order:
+//   Awake        once, when the object is (or first becomes) active in the hierarchy
+//   OnEnable     each time the component becomes active and enabled
+//   Start        once, before its first Update, on the first frame after it was enabled
+//   FixedUpdate  at each physics step (fixed 0.02 s of scaled time)
+//   Update       every frame
+//   LateUpdate   every frame, after all Updates
+//   OnDisable    each time it stops being active and enabled (also before destruction)
+//   OnDestroy    once, when it (or its object) is destroyed at the end of the frame
+// Routines started by a component stop when its object is switched off or destroyed.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+struct Collision2D;
+class Collider2D;
+class Joint2D;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+
+    // Routines: the coroutine runs at once until its first wait.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Look-ups on the own object.
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+protected:
+    Component();
+    Component(const Component& other);
+
+public:
+    // Steps (see the header comment). Public so that modules can call them; game code does not.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+    // Notices from other modules, delivered to every component on the object.
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnCollisionStay2D(const Collision2D&) {}
+    virtual void OnCollisionExit2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D&) {}
+    virtual void OnTriggerStay2D(Collider2D&) {}
+    virtual void OnTriggerExit2D(Collider2D&) {}
+    virtual void OnJointBreak2D(Joint2D&) {}
+    virtual void OnTransformParentChanged() {}
+    virtual void OnTransformChildrenChanged() {}
+    virtual void OnRectTransformDimensionsChange() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class SceneGraph;
+
+    using Cloner = Component* (*)(GameObject& target, const Component& source);
+
+    GameObject* owner_ = nullptr;  // the object owns its components, so this never dangles
+    Cloner cloner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyQueued_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine
+
+// GameObject completes the component look-ups declared above.
+#include "engine/core/game_object.h"

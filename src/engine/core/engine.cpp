@@ -1,0 +1,163 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/engine_state.h"
+#include "engine/core/log.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/scene_graph.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+namespace {
+Engine* instance = nullptr;
+}
+
+Engine::Engine() : state_(std::make_unique<State>()), routines_(std::make_unique<RoutineScheduler>()) {
+    assert(!instance && "only one Engine at a time");
+    instance = this;
+    detail::ResetTime();
+    state_->persistent = std::make_unique<Scene>();
+    state_->persistent->name_ = "DontDestroyOnLoad";
+    state_->persistent->handle_ = state_->nextSceneHandle++;
+    auto first = std::make_unique<Scene>();
+    first->name_ = "Untitled";
+    first->handle_ = state_->nextSceneHandle++;
+    state_->active = first.get();
+    state_->scenes.push_back(std::move(first));
+}
+
+Engine::~Engine() {
+    // Objects go first (their OnDestroy may still use modules), then routines, then modules.
+    for (auto& scene : state_->scenes) {
+        auto roots = scene->roots_;
+        for (Transform* t : roots) SceneGraph::DestroyObjectNow(t->gameObject());
+    }
+    auto roots = state_->persistent->roots_;
+    for (Transform* t : roots) SceneGraph::DestroyObjectNow(t->gameObject());
+    if (state_->staging) SceneGraph::DestroyObjectNow(*state_->staging);
+    routines_.reset();
+    state_->objects.clear();
+    modules_.clear();
+    moduleIndex_.clear();
+    instance = nullptr;
+}
+
+Engine& Engine::Instance() {
+    assert(instance && "no Engine is running");
+    return *instance;
+}
+
+bool Engine::HasInstance() { return instance != nullptr; }
+
+size_t Engine::objectCount() const { return state_->objects.size() - (state_->staging ? 1 : 0); }
+
+void Engine::Step(float unscaledDeltaSeconds) {
+    auto& t = detail::TimeData();
+    float dt = unscaledDeltaSeconds > 0 ? unscaledDeltaSeconds : 0.0f;
+    float capped = std::min(dt, t.maximumDeltaTime);
+    t.frameCount++;
+    t.unscaledDeltaTime = dt;
+    t.deltaTime = capped * t.timeScale;
+    t.unscaledTime += double(dt);
+    t.time += double(t.deltaTime);
+
+    inFrame_ = true;
+    for (auto& m : modules_) m->FrameBegin();
+    RunStarts();
+    RunFixedSteps(t.deltaTime);
+    RunPass(&Component::Update);
+    routines_->ResumeAfterUpdate();
+    RunPass(&Component::LateUpdate);
+    for (auto& m : modules_) m->LateFrame();
+    routines_->ResumeEndOfFrame();
+    for (auto& m : modules_) m->FrameEnd();
+    FlushDestroyed();
+    RunSceneOperations();
+    inFrame_ = false;
+}
+
+void Engine::InsertModule(std::unique_ptr<EngineModule> module) {
+    int order = module->Order();
+    auto at = std::find_if(modules_.begin(), modules_.end(), [&](auto& m) { return m->Order() > order; });
+    modules_.insert(at, std::move(module));
+}
+
+void Engine::RunStarts() {
+    // Only components enabled before this point start now; later ones wait for the next frame.
+    std::vector<Ref<Component>> queue;
+    queue.swap(state_->startQueue);
+    for (auto& ref : queue) {
+        Component* c = ref.get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || c->destroyed_) continue;
+        if (!c->enabledCalled_) continue;  // queued again when it is next enabled
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void Engine::RunFixedSteps(float scaledFrameTime) {
+    auto& t = detail::TimeData();
+    t.accumulator += double(scaledFrameTime);
+    const double step = double(t.fixedDeltaTime);
+    // A small tolerance keeps sums like 0.01 + 0.01 counting as one full step.
+    while (t.accumulator + 1e-9 >= step && step > 0) {
+        t.accumulator -= step;
+        if (t.accumulator < 0) t.accumulator = 0;
+        t.fixedTime += step;
+        t.inFixedStep = true;
+        RunPass(&Component::FixedUpdate);
+        for (auto& m : modules_) m->FixedStep(float(step));
+        t.inFixedStep = false;
+    }
+}
+
+void Engine::RunPass(void (Component::*step)()) {
+    auto& list = state_->components;
+    size_t count = list.size();  // components added during the pass wait for their Start
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i].get();
+        if (!c || !c->started_ || !c->enabledCalled_ || c->destroyed_) continue;
+        (c->*step)();
+    }
+}
+
+void Engine::FlushDestroyed() {
+    while (!state_->destroyObjects.empty() || !state_->destroyComponents.empty()) {
+        std::vector<Ref<Component>> components;
+        components.swap(state_->destroyComponents);
+        for (auto& ref : components)
+            if (Component* c = ref.get()) SceneGraph::DestroyComponentNow(*c);
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(state_->destroyObjects);
+        for (auto& ref : objects)
+            if (GameObject* go = ref.get()) SceneGraph::DestroyObjectNow(*go);
+    }
+    if (state_->componentsDirty) {
+        auto& list = state_->components;
+        list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Component>& r) { return !r; }), list.end());
+        state_->componentsDirty = false;
+    }
+}
+
+void Engine::NotifyApplicationFocus(bool focused) {
+    for (auto* c : GameObject::AllComponents(false))
+        if (c->enabledCalled_) c->OnApplicationFocus(focused);
+}
+
+void Engine::NotifyApplicationPause(bool paused) {
+    for (auto* c : GameObject::AllComponents(false))
+        if (c->enabledCalled_) c->OnApplicationPause(paused);
+}
+
+void Destroy(GameObject& object) { SceneGraph::QueueDestroy(object); }
+void Destroy(Component& component) { SceneGraph::QueueDestroy(component); }
+
+void DestroyImmediate(GameObject& object) { SceneGraph::DestroyObjectNow(object); }
+void DestroyImmediate(Component& component) { SceneGraph::DestroyComponentNow(component); }
+
+}  // namespace engine

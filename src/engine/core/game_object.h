@@ -1,0 +1,216 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, a Transform and a list of components.
+// Objects are owned by the engine; game code holds them through Ref<GameObject>.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+class Transform;
+class Scene;
+
+class GameObject final : public Object {
+public:
+    ~GameObject() override;
+
+    // Creates an object in the active scene (or under `parent`). Creating needs a running Engine.
+    static GameObject& Create(std::string name = "GameObject", Transform* parent = nullptr);
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string_view tag) { tag_ = std::string(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    Transform& transform() const { return *transform_; }
+    Scene* scene() const;
+    int sceneHandle() const;
+    bool isDestroyQueued() const { return destroyQueued_; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Finds an active object by name, or by path "A/B/C" from a root, in every loaded scene.
+    static GameObject* Find(std::string_view nameOrPath);
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    // Components of type T on objects of every loaded scene (inactive ones on request).
+    template <class T>
+    static T* FindObjectOfType(bool includeInactive = false);
+    template <class T>
+    static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+private:
+    friend class Engine;
+    friend class SceneGraph;
+    friend class Transform;
+    friend class Component;
+
+    explicit GameObject(std::string name);
+    GameObject(const GameObject& other);  // used only by Instantiate: copies name, tag, layer, active
+    Component& Attach(std::unique_ptr<Component> component, Component::Cloner cloner);
+    static std::vector<Component*> AllComponents(bool includeInactive);
+    int ChildCount() const;
+    GameObject& ChildObject(int index) const;
+    GameObject* ParentObject() const;
+
+    template <class T>
+    static Component* CloneAs(GameObject& target, const Component& source);
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyQueued_ = false;
+    bool hidden_ = false;  // engine-internal objects (the template staging area)
+    int sceneHandle_ = 0;
+    Transform* transform_ = nullptr;  // always components_[0]
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+Component* GameObject::CloneAs(GameObject& target, const Component& source) {
+    if constexpr (std::is_copy_constructible_v<T>) {
+        auto copy = std::make_unique<T>(static_cast<const T&>(source));
+        return &target.Attach(std::move(copy), &GameObject::CloneAs<T>);
+    } else {
+        return nullptr;
+    }
+}
+
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    Attach(std::move(component), &GameObject::CloneAs<T>);
+    return ref;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (!c->destroyed_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponents(std::vector<T*>& out) const {
+    for (auto& c : components_)
+        if (!c->destroyed_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    GetComponents(out);
+    return out;
+}
+
+template <class T>
+std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    for (Component* c : AllComponents(includeInactive))
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::FindObjectOfType(bool includeInactive) {
+    for (Component* c : AllComponents(includeInactive))
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return owner_->GetComponentInParent<T>(includeInactive);
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (int i = 0; i < ChildCount(); ++i)
+        if (auto* t = ChildObject(i).GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy_) return out;
+    GetComponents(out);
+    for (int i = 0; i < ChildCount(); ++i) {
+        auto more = ChildObject(i).GetComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent(bool includeInactive) const {
+    for (const GameObject* p = this; p; p = p->ParentObject()) {
+        const GameObject& go = *p;
+        if (!includeInactive && !go.activeInHierarchy_) continue;
+        if (auto* found = go.GetComponent<T>()) return found;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInParent(bool includeInactive) const {
+    std::vector<T*> out;
+    for (const GameObject* p = this; p; p = p->ParentObject()) {
+        const GameObject& go = *p;
+        if (!includeInactive && !go.activeInHierarchy_) continue;
+        go.GetComponents(out);
+    }
+    return out;
+}
+
+}  // namespace engine
+
+// Most users of objects also move them.
+#include "engine/core/transform.h"

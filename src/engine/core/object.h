@@ -1,0 +1,105 @@
+#pragma once
+// Identity of scene objects and components, and the safe references between them.
+//
+// Every GameObject and Component gets an ObjectId from the registry: a slot index plus a
+// generation. A Ref<T> keeps only the id, so once its target is destroyed the slot's generation
+// moves on and the Ref reads empty instead of dangling. The registry is used from the main
+// thread only.
+
+#include <cstdint>
+#include <cstddef>
+#include <functional>
+#include <type_traits>
+
+namespace engine {
+
+struct ObjectId {
+    uint32_t index = 0;  // 0 is the null id
+    uint32_t generation = 0;
+
+    bool IsNull() const { return index == 0; }
+    uint64_t Packed() const { return (uint64_t(generation) << 32) | index; }
+    friend bool operator==(ObjectId a, ObjectId b) = default;
+};
+
+class Object {
+public:
+    virtual ~Object();
+    ObjectId id() const { return id_; }
+
+    Object& operator=(const Object&) = delete;
+
+protected:
+    Object();
+    // A copy gets a fresh id; while a hierarchy is being copied it is the id reserved for it.
+    Object(const Object& other);
+
+private:
+    ObjectId id_;
+};
+
+class ObjectRegistry {
+public:
+    static ObjectId Register(Object* object);
+    static void Unregister(ObjectId id);
+    static Object* Find(ObjectId id);
+    // Slots handed out before their objects exist (used while copying a hierarchy).
+    static ObjectId Reserve();
+    static void Bind(ObjectId id, Object* object);
+    static size_t LiveCount();
+};
+
+namespace detail {
+// While a hierarchy is copied, ids of the original map to ids reserved for the copy, so
+// references inside the copied hierarchy point to the copies.
+class CopyRemap {
+public:
+    using Map = std::function<ObjectId(ObjectId)>;
+    static ObjectId Apply(ObjectId id);
+    static void Set(const Map* map);
+    static const Map* Current();
+};
+}  // namespace detail
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : id_(target ? static_cast<const Object*>(target)->id() : ObjectId{}) {}
+    Ref(T& target) : id_(static_cast<const Object&>(target).id()) {}
+    template <class U>
+        requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
+    Ref(const Ref<U>& other) : id_(other.id()) {}
+    Ref(const Ref& other) : id_(detail::CopyRemap::Apply(other.id_)) {}
+    Ref& operator=(const Ref& other) {
+        id_ = detail::CopyRemap::Apply(other.id_);
+        return *this;
+    }
+
+    T* get() const {
+        Object* o = ObjectRegistry::Find(id_);
+        return o ? static_cast<T*>(o) : nullptr;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+    ObjectId id() const { return id_; }
+    void reset() { id_ = {}; }
+    friend bool operator==(const Ref& a, const Ref& b) { return a.id_ == b.id_; }
+
+    // Ids point at the same target only while it lives; a dead reference equals nullptr.
+    friend bool operator==(const Ref& a, std::nullptr_t) { return !a; }
+
+private:
+    ObjectId id_;
+};
+
+// Ref from a pointer that may be a base: Ref<Derived> d = RefTo(derivedPtr).
+template <class T>
+Ref<T> RefTo(T* target) {
+    return Ref<T>(target);
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// Position, rotation and scale of a scene object, and its place in the hierarchy.
+// Angles at the interface are degrees; Euler angles apply z, then x, then y. The world is drawn
+// with y up and a more negative z in front.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+using Vector2 = glm::vec2;
+using Vector3 = glm::vec3;
+using Vector4 = glm::vec4;
+using Quaternion = glm::quat;
+using Matrix4x4 = glm::mat4;
+
+Quaternion QuaternionFromEuler(const Vector3& degrees);
+Vector3 EulerFromQuaternion(const Quaternion& q);  // each angle in [0, 360)
+Quaternion QuaternionAngleAxis(float degrees, const Vector3& axis);
+
+class Transform final : public Component {
+public:
+    Transform() = default;
+    Transform(const Transform& other);  // copies the local placement, not the hierarchy
+
+    const Vector3& localPosition() const { return localPosition_; }
+    const Quaternion& localRotation() const { return localRotation_; }
+    const Vector3& localScale() const { return localScale_; }
+    void setLocalPosition(const Vector3& p);
+    void setLocalRotation(const Quaternion& q);
+    void setLocalScale(const Vector3& s);
+    Vector3 localEulerAngles() const { return EulerFromQuaternion(localRotation_); }
+    void setLocalEulerAngles(const Vector3& degrees) { setLocalRotation(QuaternionFromEuler(degrees)); }
+
+    Vector3 position() const;
+    void setPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void setRotation(const Quaternion& q);
+    Vector3 eulerAngles() const { return EulerFromQuaternion(rotation()); }
+    void setEulerAngles(const Vector3& degrees) { setRotation(QuaternionFromEuler(degrees)); }
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
+    Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
+    Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
+
+    const Matrix4x4& localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const;  // rotation only
+    Vector3 InverseTransformDirection(const Vector3& d) const;
+    Vector3 TransformVector(const Vector3& v) const;  // rotation and scale
+    Vector3 InverseTransformVector(const Vector3& v) const;
+
+    void Translate(const Vector3& delta, bool inWorldSpace = false);
+    void Rotate(const Vector3& eulerDegrees, bool inWorldSpace = false);
+
+    // Hierarchy. A parent owns its children: destroying it destroys them.
+    Transform* parent() const { return parent_; }
+    Transform& root();
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return int(children_.size()); }
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform& other) const;  // true for itself too
+    // "A/B" below this transform, inactive children included.
+    Transform* Find(std::string_view path) const;
+    void DetachChildren();
+
+    // Set whenever this transform or an ancestor moves; the physics clears it after syncing.
+    bool hasChanged = true;
+
+private:
+    friend class SceneGraph;
+    friend class GameObject;
+    void MarkDirty();
+
+    Vector3 localPosition_{0.0f};
+    Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 localScale_{1.0f};
+    Transform* parent_ = nullptr;          // ownership links kept by the engine: never dangling
+    std::vector<Transform*> children_;
+    mutable Matrix4x4 world_{1.0f};
+    mutable bool worldDirty_ = true;
+};
+
+}  // namespace engine
