@@ -104,8 +104,8 @@ void Engine::RunFixedSteps(float scaledFrameTime) {
     auto& t = detail::TimeData();
     t.accumulator += double(scaledFrameTime);
     const double step = double(t.fixedDeltaTime);
-    // A small tolerance keeps sums like 0.01 + 0.01 counting as one full step.
-    while (t.accumulator + 1e-9 >= step && step > 0) {
+    // Frame times arrive as floats: a small tolerance keeps 0.01 + 0.01 counting as one full step.
+    while (t.accumulator + 1e-6 >= step && step > 0) {
         t.accumulator -= step;
         if (t.accumulator < 0) t.accumulator = 0;
         t.fixedTime += step;

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/templates.h"
+#include "engine_test/headless_engine.h"
+#include "recorder.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Vector3;
+
+bool Near(const Vector3& a, const Vector3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+
+class Marker : public engine::Component {
+public:
+    int value = 0;
+    Ref<GameObject> target;      // points inside or outside a copied hierarchy
+    Ref<Marker> sibling;
+};
+
+class SceneObjects : public engine_test::EngineTest {};
+
+TEST_F(SceneObjects, AHandleToADestroyedTargetReadsEmptyEvenWhenTheSlotIsReused) {
+    auto& a = GameObject::Create("a");
+    Ref<GameObject> ref(a);
+    Ref<Marker> marker(a.AddComponent<Marker>());
+    engine::DestroyImmediate(a);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(marker);
+    auto& b = GameObject::Create("b");  // may take the freed slot
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Ref<GameObject>(b).get(), &b);
+}
+
+TEST_F(SceneObjects, DestroyingOthersWhileUpdatingIsSafe) {
+    core_test::Journal journal;
+    std::vector<Ref<GameObject>> all;
+    for (int i = 0; i < 5; ++i) {
+        auto& go = GameObject::Create("o" + std::to_string(i));
+        go.AddComponent<core_test::Recorder>(journal, go.name());
+        all.push_back(Ref<GameObject>(go));
+    }
+    game.Step();
+    all[0]->GetComponent<core_test::Recorder>()->onUpdate = [&] {
+        for (auto& r : all)
+            if (r) engine::DestroyImmediate(*r);
+    };
+    game.Step();
+    for (auto& r : all) EXPECT_FALSE(r);
+    game.Step();
+}
+
+TEST_F(SceneObjects, HierarchySiblingsAndFind) {
+    auto& root = GameObject::Create("Root");
+    auto& a = GameObject::Create("A", &root.transform());
+    auto& b = GameObject::Create("B", &root.transform());
+    auto& deep = GameObject::Create("Deep", &b.transform());
+    EXPECT_EQ(root.transform().childCount(), 2);
+    EXPECT_EQ(b.transform().GetSiblingIndex(), 1);
+    b.transform().SetAsFirstSibling();
+    EXPECT_EQ(root.transform().GetChild(0), &b.transform());
+    a.transform().SetSiblingIndex(0);
+    EXPECT_EQ(root.transform().GetChild(0), &a.transform());
+
+    EXPECT_EQ(GameObject::Find("Deep"), &deep);
+    EXPECT_EQ(GameObject::Find("Root/B/Deep"), &deep);
+    EXPECT_EQ(root.transform().Find("B/Deep"), &deep.transform());
+    b.SetActive(false);
+    EXPECT_EQ(GameObject::Find("Deep"), nullptr);           // Find sees active objects only
+    EXPECT_EQ(root.transform().Find("B/Deep"), &deep.transform());  // Transform::Find sees all
+}
+
+TEST_F(SceneObjects, TagsLayersAndLookups) {
+    auto& parent = GameObject::Create("parent");
+    auto& child = GameObject::Create("child", &parent.transform());
+    child.setTag("Amoeba");
+    engine::Layers::SetLayerName(8, "MainBody0");
+    child.setLayer(engine::Layers::NameToLayer("MainBody0"));
+    EXPECT_EQ(child.layer(), 8);
+    EXPECT_EQ(engine::Layers::LayerToName(8), "MainBody0");
+    EXPECT_EQ(GameObject::FindWithTag("Amoeba"), &child);
+
+    auto& m = child.AddComponent<Marker>();
+    EXPECT_EQ(parent.GetComponentInChildren<Marker>(), &m);
+    EXPECT_EQ(child.GetComponentInParent<engine::Transform>(), &child.transform());
+    child.SetActive(false);
+    EXPECT_EQ(parent.GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(parent.GetComponentInChildren<Marker>(true), &m);
+    EXPECT_EQ(GameObject::FindObjectOfType<Marker>(), nullptr);
+    EXPECT_EQ(GameObject::FindObjectOfType<Marker>(true), &m);
+    engine::Layers::ResetToDefaults();
+}
+
+TEST_F(SceneObjects, TransformWorldAndLocalPlacement) {
+    auto& parent = GameObject::Create("parent");
+    parent.transform().setPosition({10, 0, 0});
+    parent.transform().setLocalEulerAngles({0, 0, 90});
+    parent.transform().setLocalScale({2, 2, 2});
+    auto& child = GameObject::Create("child", &parent.transform());
+    child.transform().setLocalPosition({1, 0, 0});
+    EXPECT_TRUE(Near(child.transform().position(), {10, 2, 0}));
+    EXPECT_TRUE(Near(child.transform().right(), {0, 1, 0}));
+    EXPECT_TRUE(Near(parent.transform().InverseTransformPoint({10, 2, 0}), {1, 0, 0}));
+    EXPECT_TRUE(Near(child.transform().lossyScale(), {2, 2, 2}));
+
+    child.transform().SetParent(nullptr, true);  // keeps its world placement
+    EXPECT_TRUE(Near(child.transform().position(), {10, 2, 0}));
+    EXPECT_TRUE(Near(child.transform().localScale(), {2, 2, 2}));
+    EXPECT_NEAR(child.transform().eulerAngles().z, 90.0f, 1e-3f);
+
+    child.transform().SetParent(&parent.transform(), false);  // keeps its local values
+    EXPECT_TRUE(Near(child.transform().localPosition(), {10, 2, 0}));
+}
+
+TEST_F(SceneObjects, CannotParentAnObjectUnderItsOwnChild) {
+    engine::LogCapture log;
+    auto& a = GameObject::Create("a");
+    auto& b = GameObject::Create("b", &a.transform());
+    a.transform().SetParent(&b.transform());
+    EXPECT_EQ(a.transform().parent(), nullptr);
+    EXPECT_TRUE(log.Contains("cannot become a child"));
+}
+
+TEST_F(SceneObjects, TemplatesBuildNewHierarchiesAndKeepSwitchedOffCopiesAsleep) {
+    core_test::Journal journal;
+    engine::Templates::Register("Panel", [&](GameObject& root) {
+        auto& m = root.AddComponent<Marker>();
+        m.value = 7;  // a designer's value, set before Awake
+        GameObject::Create("Label", &root.transform()).AddComponent<core_test::Recorder>(journal, "label");
+    });
+    engine::Templates::Register("SleepingPanel", [&](GameObject& root) {
+        root.AddComponent<core_test::Recorder>(journal, "sleeper");
+        root.SetActive(false);
+    });
+
+    GameObject* a = engine::Templates::Instantiate("Panel");
+    GameObject* b = engine::Templates::Instantiate("Panel");
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->GetComponent<Marker>()->value, 7);
+    EXPECT_EQ(journal.Take(), (std::vector<std::string>{"label.Awake", "label.OnEnable", "label.Awake",
+                                                        "label.OnEnable"}));
+    EXPECT_EQ(a->transform().parent(), nullptr);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), 2);
+
+    GameObject* s = engine::Templates::Instantiate("SleepingPanel");
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->activeSelf());
+    EXPECT_TRUE(journal.Take().empty());
+    s->SetActive(true);
+    EXPECT_EQ(journal.Take(), (std::vector<std::string>{"sleeper.Awake", "sleeper.OnEnable"}));
+
+    engine::LogCapture log;
+    EXPECT_EQ(engine::Templates::Instantiate("Missing"), nullptr);
+    EXPECT_TRUE(log.Contains("Missing"));
+    engine::Templates::Clear();
+}
+
+TEST_F(SceneObjects, CopyingAHierarchyRepointsReferencesInsideIt) {
+    auto& outside = GameObject::Create("outside");
+    auto& original = GameObject::Create("item");
+    auto& key = GameObject::Create("key", &original.transform());
+    auto& rootMarker = original.AddComponent<Marker>();
+    auto& keyMarker = key.AddComponent<Marker>();
+    rootMarker.value = 3;
+    rootMarker.target = Ref<GameObject>(key);
+    rootMarker.sibling = Ref<Marker>(keyMarker);
+    keyMarker.target = Ref<GameObject>(outside);
+    original.transform().setPosition({1, 2, 3});
+
+    GameObject& copy = engine::Instantiate(original);
+    auto* copyMarker = copy.GetComponent<Marker>();
+    ASSERT_NE(copyMarker, nullptr);
+    GameObject* copyKey = copy.transform().Find("key") ? &copy.transform().Find("key")->gameObject() : nullptr;
+    ASSERT_NE(copyKey, nullptr);
+    EXPECT_NE(copyKey, &key);
+    EXPECT_EQ(copyMarker->value, 3);
+    EXPECT_EQ(copyMarker->target.get(), copyKey);                         // inside: the copy
+    EXPECT_EQ(copyMarker->sibling.get(), copyKey->GetComponent<Marker>());
+    EXPECT_EQ(copyKey->GetComponent<Marker>()->target.get(), &outside);  // outside: unchanged
+    EXPECT_TRUE(Near(copy.transform().localPosition(), {1, 2, 3}));
+    EXPECT_EQ(rootMarker.target.get(), &key);
+}
+
+}  // namespace
