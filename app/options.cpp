@@ -1,0 +1,73 @@
+#include "options.h"
+
+#include "engine/core/number_format.h"
+
+namespace {
+
+bool Next(const std::vector<std::string>& args, size_t& i, std::string& value, std::string& error) {
+    if (i + 1 >= args.size()) {
+        error = "Option " + args[i] + " needs a value";
+        return false;
+    }
+    value = args[++i];
+    return true;
+}
+
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--headless") {
+            options.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            options.help = true;
+        } else if (a == "--frames") {
+            if (!Next(args, i, v, error)) return false;
+            auto n = engine::ParseInt(v);
+            if (!n || *n < 0) {
+                error = "--frames takes a whole number of frames, not '" + v + "'";
+                return false;
+            }
+            options.frames = int(*n);
+        } else if (a == "--frame-time") {
+            if (!Next(args, i, v, error)) return false;
+            auto s = engine::ParseFloat(v);
+            if (!s || *s <= 0 || *s > 1) {
+                error = "--frame-time takes seconds between 0 and 1, not '" + v + "'";
+                return false;
+            }
+            options.frameTime = *s;
+        } else if (a == "--screenshot") {
+            if (!Next(args, i, options.screenshot, error)) return false;
+        } else if (a == "--data-dir") {
+            if (!Next(args, i, options.dataDir, error)) return false;
+        } else if (a == "--seed") {
+            if (!Next(args, i, v, error)) return false;
+            auto n = engine::ParseInt64(v);
+            if (!n || *n < 0) {
+                error = "--seed takes a whole number, not '" + v + "'";
+                return false;
+            }
+            options.seed = uint64_t(*n);
+        } else if (a == "--launch-notification") {
+            if (!Next(args, i, options.launchNotification, error)) return false;
+        } else {
+            error = "Unknown option " + a + " (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* OptionsHelp() {
+    return "zindelo [options]\n"
+           "  --headless              run without a window (no display needed)\n"
+           "  --frames N              run N frames and exit\n"
+           "  --frame-time S          fixed frame time in seconds for headless runs (default 1/60)\n"
+           "  --screenshot FILE       write the last frame as PNG\n"
+           "  --data-dir DIR          keep saved data in DIR (else $ZINDELO_DATA_DIR, else the user's data folder)\n"
+           "  --seed N                seed the random generators, for replayable runs\n"
+           "  --launch-notification P start as if opened from a reminder whose payload is P\n";
+}

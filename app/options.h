@@ -1,0 +1,22 @@
+#pragma once
+// Command-line options of the program.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    int frames = -1;             // -1: until the game quits
+    float frameTime = 1.0f / 60.0f;  // fixed frame time of headless runs
+    std::string screenshot;      // PNG written after the last frame
+    std::string dataDir;
+    std::optional<uint64_t> seed;
+    std::string launchNotification;  // payload of a notification the game was "launched from"
+    bool help = false;
+};
+
+// Fills `options` from argv; on a bad option returns false and sets `error`.
+bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
+const char* OptionsHelp();
