@@ -26,7 +26,8 @@ class Files {
 public:
     // The data folder: "--data-dir" (SetDataFolder) first, then the environment variable
     // ZINDELO_DATA_DIR, then the user's data directory ($XDG_DATA_HOME/zindelo or
-    // ~/.local/share/zindelo). Created on first use.
+    // ~/.local/share/zindelo). Created on first use. SetDataFolder("") goes back to the
+    // environment; set the folder before anything reads it, since the reference is shared.
     static const std::string& DataFolder();
     static void SetDataFolder(const std::string& path);
 
@@ -48,6 +49,7 @@ public:
     static FileResult CreateDirectory(const std::string& path);  // with parents; ok if it exists
     static FileResult DeleteFile(const std::string& path);       // ok if it does not exist
     static FileResult DeleteDirectory(const std::string& path, bool recursive);
+    // Move and Copy create the destination's parent folder when it is missing; a file copy is atomic.
     static FileResult Move(const std::string& from, const std::string& to);  // file or folder; fails if `to` exists
     static FileResult Copy(const std::string& from, const std::string& to, bool overwrite);
 

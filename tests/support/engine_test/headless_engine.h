@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/date_time.h"
 #include "engine/core/engine.h"
 #include "engine_test/temp_folder.h"
 
@@ -28,10 +29,15 @@ public:
     void Advance(double seconds, float frameTime = 1.0f / 60.0f);
     // The real-time clock (stopwatches, realtimeSinceStartup) as the test sets it.
     void SetRealTime(double seconds) { realTime_ = seconds; }
+    // The device's wall clock starts at 2026-03-02 10:00 UTC (local offset 0) and moves on with
+    // every frame; a test can jump it by days.
+    engine::ManualDeviceClock& deviceClock() { return *deviceClock_; }
+    void AdvanceDeviceClock(engine::TimeSpan by) { deviceClock_->Advance(by); }
 
 private:
     TempFolder folder_;
     double realTime_ = 0;
+    std::shared_ptr<engine::ManualDeviceClock> deviceClock_;
     std::unique_ptr<engine::Engine> engine_;
 };
 
