@@ -9,6 +9,8 @@
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_file.h"
+#include "engine/core/preferences.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "options.h"
@@ -41,8 +43,15 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) engine::Files::SetDataFolder(options.dataDir);
     if (options.seed) engine::Random::InitState(*options.seed);
 
-    engine::Engine engine;
-    engine::SceneManager::Register("Placeholder", BuildPlaceholderScene);
-    engine::SceneManager::LoadScene("Placeholder");
-    return RunHeadless(engine, options);
+    if (auto opened = engine::LogFile::Open(); !opened) engine::Log::Warning(opened.error);
+
+    int result = 0;
+    {
+        engine::Engine engine;
+        engine::SceneManager::Register("Placeholder", BuildPlaceholderScene);
+        engine::SceneManager::LoadScene("Placeholder");
+        result = RunHeadless(engine, options);
+    }
+    engine::Preferences::Save();
+    return result;
 }
