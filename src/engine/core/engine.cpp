@@ -54,6 +54,17 @@ bool Engine::HasInstance() { return instance != nullptr; }
 
 size_t Engine::objectCount() const { return state_->objects.size() - (state_->staging ? 1 : 0); }
 
+namespace {
+// Hooks walk a copy: a module may be added while another one runs.
+template <class F>
+void EachModule(const std::vector<std::unique_ptr<EngineModule>>& modules, F&& f) {
+    std::vector<EngineModule*> copy;
+    copy.reserve(modules.size());
+    for (auto& m : modules) copy.push_back(m.get());
+    for (EngineModule* m : copy) f(*m);
+}
+}  // namespace
+
 void Engine::Step(float unscaledDeltaSeconds) {
     auto& t = detail::TimeData();
     float dt = unscaledDeltaSeconds > 0 ? unscaledDeltaSeconds : 0.0f;
@@ -65,15 +76,15 @@ void Engine::Step(float unscaledDeltaSeconds) {
     t.time += double(t.deltaTime);
 
     inFrame_ = true;
-    for (auto& m : modules_) m->FrameBegin();
+    EachModule(modules_, [](EngineModule& m) { m.FrameBegin(); });
     RunStarts();
     RunFixedSteps(t.deltaTime);
     RunPass(&Component::Update);
     routines_->ResumeAfterUpdate();
     RunPass(&Component::LateUpdate);
-    for (auto& m : modules_) m->LateFrame();
+    EachModule(modules_, [](EngineModule& m) { m.LateFrame(); });
     routines_->ResumeEndOfFrame();
-    for (auto& m : modules_) m->FrameEnd();
+    EachModule(modules_, [](EngineModule& m) { m.FrameEnd(); });
     FlushDestroyed();
     RunSceneOperations();
     inFrame_ = false;
@@ -111,7 +122,7 @@ void Engine::RunFixedSteps(float scaledFrameTime) {
         t.fixedTime += step;
         t.inFixedStep = true;
         RunPass(&Component::FixedUpdate);
-        for (auto& m : modules_) m->FixedStep(float(step));
+        EachModule(modules_, [&](EngineModule& m) { m.FixedStep(float(step)); });
         t.inFixedStep = false;
     }
 }

@@ -229,7 +229,9 @@ void SceneGraph::MarkDestroyed(GameObject& go) {
 void SceneGraph::Free(GameObject& go) {
     auto children = go.transform_->children_;
     for (Transform* c : children) Free(c->gameObject());
-    for (auto& m : EngineAccess::Modules()) m->ObjectDestroyed(go);
+    std::vector<EngineModule*> modules;
+    for (auto& m : EngineAccess::Modules()) modules.push_back(m.get());
+    for (EngineModule* m : modules) m->ObjectDestroyed(go);
     auto& objects = S().objects;
     auto it = std::find_if(objects.begin(), objects.end(), [&](auto& p) { return p.get() == &go; });
     if (it != objects.end()) {

@@ -1,0 +1,107 @@
+// One headless 1280 x 720 frame: three 600-vertex meshes rebuilt every frame (like the amoeba
+// bodies), 50 sprites and 200 glyphs of overlay text, drawn and finished on the GPU.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/font.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_module.h"
+#include "engine/render/screen_draw.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_layout.h"
+
+namespace {
+
+constexpr int kRingPoints = 300;  // two vertices per point: 600 per mesh
+
+void RebuildBlob(engine::Mesh& mesh, float phase, std::vector<engine::Vector3>& vertices,
+                 std::vector<engine::Color32>& colors, std::vector<int>& triangles) {
+    vertices.resize(kRingPoints * 2);
+    colors.resize(kRingPoints * 2);
+    for (int i = 0; i < kRingPoints; ++i) {
+        float a = 6.2831853f * float(i) / float(kRingPoints);
+        float r = 1.0f + 0.1f * std::sin(a * 6.0f + phase);
+        vertices[size_t(i) * 2] = {std::cos(a) * r, std::sin(a) * r, 0};
+        vertices[size_t(i) * 2 + 1] = {std::cos(a) * r * 0.7f, std::sin(a) * r * 0.7f, 0};
+        colors[size_t(i) * 2] = {120, 200, 90, 255};
+        colors[size_t(i) * 2 + 1] = {200, 240, 160, 255};
+    }
+    if (triangles.empty())
+        for (int i = 0; i < kRingPoints; ++i) {
+            int a = i * 2, b = a + 1, c = ((i + 1) % kRingPoints) * 2, d = c + 1;
+            triangles.insert(triangles.end(), {a, c, b, b, c, d});
+        }
+    mesh.SetVertices(vertices);
+    mesh.SetColors(colors);
+    mesh.SetTriangles(triangles);
+    mesh.RecalculateBounds();
+}
+
+void BM_HeadlessFrame(benchmark::State& state) {
+    engine::Engine engine;
+    if (!engine::RenderDevice::OpenHeadless(1280, 720)) {
+        state.SkipWithError("headless drawing is not available");
+        return;
+    }
+    auto& render = engine.RequireModule<engine::RenderModule>();
+    auto& cam = engine::GameObject::Create("Camera");
+    cam.transform().setPosition({0, 0, -10});
+    cam.AddComponent<engine::Camera>().orthographicSize = 5;
+
+    std::vector<engine::Mesh*> meshes;
+    for (int m = 0; m < 3; ++m) {
+        auto& go = engine::GameObject::Create("Blob");
+        go.transform().setPosition({float(m) * 3.0f - 3.0f, 1, 0});
+        auto& filter = go.AddComponent<engine::MeshFilter>();
+        filter.mesh().MarkDynamic();
+        go.AddComponent<engine::MeshRenderer>().setSharedMaterial(engine::Material::Create("Unlit/Color"));
+        meshes.push_back(&filter.mesh());
+    }
+    auto texture = engine::Texture2D::Create(32, 32);
+    texture->Fill({255, 180, 60, 255});
+    texture->Apply();
+    auto sprite = engine::Sprite::Create(texture, {0, 0, 32, 32}, {0.5f, 0.5f}, 64);
+    for (int i = 0; i < 50; ++i) {
+        auto& go = engine::GameObject::Create("Sprite");
+        go.transform().setPosition({float(i % 10) - 5.0f, float(i / 10) - 4.0f, 0});
+        auto& sr = go.AddComponent<engine::SpriteRenderer>();
+        sr.sprite = sprite;
+        sr.sortingOrder = i % 3;
+    }
+    engine::TextSettings text;
+    text.font = engine::Font::Default();
+    text.fontSize = 18;
+    text.boxSize = {1200, 100};
+    text.wrap = true;
+    std::string words;
+    while (words.size() < 240) words += "Amoebas grow ";
+    auto layout = engine::LayoutText(words, text);
+    layout.glyphs.resize(std::min<size_t>(layout.glyphs.size(), 200));
+
+    std::vector<engine::Vector3> vertices;
+    std::vector<engine::Color32> colors;
+    std::vector<int> triangles;
+    float phase = 0;
+    for (auto _ : state) {
+        phase += 0.1f;
+        for (auto* mesh : meshes) RebuildBlob(*mesh, phase, vertices, colors, triangles);
+        engine::ScreenDraw::Text(layout, {40, 600}, engine::Color::white());
+        engine.Step(1.0f / 60.0f);
+        engine::RenderDevice::Finish();
+    }
+    state.counters["glyphs"] = double(layout.glyphs.size());
+    state.counters["frames"] = double(render.framesRendered());
+    engine::RenderDevice::Close();
+}
+BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+}  // namespace

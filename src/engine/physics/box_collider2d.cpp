@@ -1,0 +1,16 @@
+#include "engine/physics/box_collider2d.h"
+
+#include "engine/physics/world_state.h"
+
+namespace engine {
+
+void BoxCollider2D::setSize(Vector2 size) {
+    size_ = size;
+    MarkShapeChanged();
+}
+
+void BoxCollider2D::AppendShapes(detail::ShapeSink& sink, Vector2 scale) const {
+    sink.AddBox(offset() * scale, size_ * scale);
+}
+
+}  // namespace engine

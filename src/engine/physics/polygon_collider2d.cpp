@@ -1,0 +1,71 @@
+#include "engine/physics/polygon_collider2d.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/polygon_decomposition.h"
+#include "engine/physics/world_state.h"
+
+namespace engine {
+
+PolygonCollider2D::PolygonCollider2D() {
+    // A unit square until the game gives its own outline.
+    paths_.push_back({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
+}
+
+void PolygonCollider2D::setPathCount(int count) {
+    paths_.resize(size_t(std::max(count, 0)));
+    MarkShapeChanged();
+}
+
+const std::vector<Vector2>& PolygonCollider2D::GetPath(int index) const {
+    static const std::vector<Vector2> none;
+    if (index < 0 || index >= int(paths_.size())) return none;
+    return paths_[size_t(index)];
+}
+
+void PolygonCollider2D::SetPath(int index, std::vector<Vector2> points) {
+    if (index < 0) {
+        Log::Error("A polygon collider path index cannot be negative");
+        return;
+    }
+    if (index >= int(paths_.size())) paths_.resize(size_t(index) + 1);
+    paths_[size_t(index)] = std::move(points);
+    MarkShapeChanged();
+}
+
+void PolygonCollider2D::SetPath(int index, std::span<const Vector2> points) {
+    if (index >= 0 && index < int(paths_.size())) {
+        // Reuses the path's storage: outlines are replaced every frame.
+        paths_[size_t(index)].assign(points.begin(), points.end());
+        MarkShapeChanged();
+        return;
+    }
+    SetPath(index, std::vector<Vector2>(points.begin(), points.end()));
+}
+
+void PolygonCollider2D::setPoints(std::vector<Vector2> points) {
+    paths_.resize(1);
+    SetPath(0, std::move(points));
+}
+
+void PolygonCollider2D::AppendShapes(detail::ShapeSink& sink, Vector2 scale) const {
+    std::vector<Vector2> scaled;
+    bool allGood = true;
+    for (size_t i = 0; i < paths_.size(); ++i) {
+        const auto& path = paths_[i];
+        detail::PathProblem problem = detail::CheckPath(path);
+        if (problem != detail::PathProblem::None) {
+            allGood = false;
+            if (!warned_)
+                Log::Warning("Path " + std::to_string(i) + " of the polygon collider on '" +
+                             gameObject().name() + "' was left out: " + detail::PathProblemText(problem));
+            continue;
+        }
+        scaled.resize(path.size());
+        for (size_t k = 0; k < path.size(); ++k) scaled[k] = (path[k] + offset()) * scale;
+        sink.AddPath(scaled);
+    }
+    warned_ = !allGood;
+}
+
+}  // namespace engine

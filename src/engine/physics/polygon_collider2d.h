@@ -1,0 +1,34 @@
+#pragma once
+// A polygon collider of one or more closed paths in the object's local frame. Concave paths are
+// split into convex pieces. A path that has fewer than three points, no area, a crossing edge or
+// a coordinate that is not finite is left out (and logged once until a good path comes).
+// Replacing the paths every frame is meant to be cheap: the shapes are rebuilt once before the
+// next step or query, however often the paths change in between.
+
+#include <vector>
+
+#include "engine/physics/collider2d.h"
+
+namespace engine {
+
+class PolygonCollider2D : public Collider2D {
+public:
+    PolygonCollider2D();
+
+    int pathCount() const { return int(paths_.size()); }
+    void setPathCount(int count);
+    const std::vector<Vector2>& GetPath(int index) const;
+    void SetPath(int index, std::vector<Vector2> points);
+    void SetPath(int index, std::span<const Vector2> points);
+    // The first path; the same as SetPath(0, ...) with a single path.
+    const std::vector<Vector2>& points() const { return GetPath(0); }
+    void setPoints(std::vector<Vector2> points);
+
+    void AppendShapes(detail::ShapeSink& sink, Vector2 scale) const override;
+
+private:
+    std::vector<std::vector<Vector2>> paths_;
+    mutable bool warned_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,254 @@
+#pragma once
+// Engine-internal: the Box2D world behind the physics components. Only the physics module's own
+// source files include this header; game code never sees Box2D.
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/collision2d.h"
+#include "engine/physics/joint2d.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace engine::detail {
+
+constexpr float kDegToRad = 0.017453292519943295f;
+constexpr float kRadToDeg = 57.29577951308232f;
+
+inline b2Vec2 ToB2(Vector2 v) {
+    return b2Vec2(v.x, v.y);
+}
+inline Vector2 FromB2(const b2Vec2& v) {
+    return Vector2(v.x, v.y);
+}
+
+// Place of an object in the plane: x, y and the angle (radians) of its x axis.
+struct Pose2D {
+    Vector2 position{0.0f};
+    float angle = 0.0f;
+};
+Pose2D WorldPose(const Transform& t);
+Vector2 Scale2D(const Transform& t);
+Vector2 Rotate(Vector2 v, float angle);
+// `pose` seen from `frame`.
+Pose2D Relative(const Pose2D& frame, const Pose2D& pose);
+
+struct BodyState {
+    b2Body* body = nullptr;
+    bool removing = false;         // colliders no longer attach to it
+    int depth = 0;                 // number of ancestors, so parents are written back first
+    Vector2 syncedPosition{0.0f};  // the object's place when physics last wrote or read it
+    float syncedAngle = 0.0f;
+    bool movePending = false;
+    bool rotatePending = false;
+    Vector2 moveTarget{0.0f};
+    float rotateTarget = 0.0f;  // radians
+    b2Vec2 velocityBeforeMove{0.0f, 0.0f};
+    float angularVelocityBeforeMove = 0.0f;
+    Vector2 frozenPosition{0.0f};
+};
+
+// The shapes a collider describes, in its object's frame, already scaled.
+struct ShapeSink {
+    struct Shape {
+        enum class Kind { Circle, Polygon, Chain } kind = Kind::Circle;
+        std::vector<Vector2> points;  // polygon corners or chain points
+        Vector2 center{0.0f};
+        float radius = 0.0f;
+        bool loop = false;
+    };
+    std::vector<Shape> shapes;
+
+    void AddCircle(Vector2 center, float radius);
+    void AddBox(Vector2 center, Vector2 size);
+    // A closed path, split into convex pieces; pieces too small for the physics are left out.
+    void AddPath(std::span<const Vector2> path);
+    void AddChain(std::span<const Vector2> points, bool loop);
+};
+
+struct ColliderState {
+    std::vector<b2Fixture*> fixtures;
+    b2Body* body = nullptr;
+    Ref<Rigidbody2D> bodyRef;  // empty for a static collider
+    bool listed = false;       // in the world's collider list
+    bool dirty = true;
+    int layer = 0;
+    Pose2D relativePose;  // object to body, when built
+    Vector2 scale{1.0f};
+};
+
+struct JointState {
+    b2Joint* joint = nullptr;
+    bool listed = false;
+    bool dirty = true;
+    bool broken = false;
+    bool warned = false;
+    Vector2 ownScale{1.0f};
+    Vector2 connectedScale{1.0f};
+    Ref<Rigidbody2D> builtOn;    // the own body when made
+    Ref<Rigidbody2D> builtWith;  // the connected body when made; empty for the world
+};
+
+class WorldState;
+
+struct JointBuild {
+    WorldState& world;
+    Rigidbody2D& own;
+    Rigidbody2D* connected;  // null: the world
+    b2Body* bodyA;
+    b2Body* bodyB;
+    bool collideConnected;
+    b2Vec2 localAnchorA{0.0f, 0.0f};
+    b2Vec2 localAnchorB{0.0f, 0.0f};
+    b2Joint* joint = nullptr;
+
+    b2Joint* Create(b2JointDef& def);
+};
+
+struct PairKey {
+    uint64_t a = 0, b = 0;
+    friend bool operator==(const PairKey&, const PairKey&) = default;
+};
+struct PairKeyHash {
+    size_t operator()(const PairKey& k) const {
+        return size_t(k.a * 0x9E3779B97F4A7C15ull ^ (k.b + (k.a << 6)));
+    }
+};
+PairKey MakePairKey(ObjectId x, ObjectId y);
+
+// Filter of a query: layer mask, triggers and depth.
+struct QueryFilter {
+    unsigned layerMask = ~0u;
+    bool triggers = true;
+    bool useDepth = false;
+    float minDepth = 0, maxDepth = 0;
+    bool Accepts(const Collider2D& collider) const;
+    static QueryFilter FromMask(unsigned mask, float minDepth, float maxDepth);
+    static QueryFilter From(const ContactFilter2D& filter);
+};
+
+class WorldState final : public b2ContactFilter, public b2ContactListener, public b2DestructionListener {
+public:
+    WorldState();
+    ~WorldState() override;
+
+    b2World& world() { return world_; }
+    b2Body* ground() { return ground_; }
+    float lastStep() const { return lastStep_; }
+    long long stepCount() const { return steps_; }
+
+    // Bodies.
+    void AddBody(Rigidbody2D& rb);
+    void RemoveBody(Rigidbody2D& rb);
+    void ApplyMass(Rigidbody2D& rb);
+    // Puts the body's object where the body is.
+    void WriteTransform(Rigidbody2D& rb);
+    void MarkBodiesUnsorted() { bodiesSorted_ = false; }
+
+    // Colliders.
+    void AddCollider(Collider2D& c);
+    void RemoveCollider(Collider2D& c);
+    void MarkDirty(Collider2D& c);
+    void ForgetCollider(Collider2D& c);  // on destruction: its ignored pairs
+    void RebuildNow(Collider2D& c);
+
+    // Joints.
+    void AddJoint(Joint2D& j);
+    void RemoveJoint(Joint2D& j);
+    void MarkDirty(Joint2D& j);
+
+    // Layers and pairs.
+    std::array<unsigned, 32>& layerMasks() { return layerMasks_; }
+    void RefilterAll();
+    void SetIgnore(Collider2D& a, Collider2D& b, bool ignore);
+    bool IsIgnored(const Collider2D& a, const Collider2D& b) const;
+    bool IsTouching(const Collider2D& a, const Collider2D& b) const;
+    bool IsTouchingLayers(const Collider2D& c, unsigned mask) const;
+
+    bool queriesHitTriggers = true;
+    bool queriesStartInColliders = true;
+
+    // Brings shapes up to date (before a query) and, with transforms, objects moved by hand.
+    void PrepareShapes();
+    void SyncTransforms();
+    void Step(float dt);
+
+    // Queries.
+    std::vector<b2Fixture*> QueryBox(const b2AABB& box);
+    static Collider2D* ColliderOf(const b2Fixture* f);
+
+    // b2ContactFilter
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    // b2ContactListener: keeps the velocities before the contact is solved.
+    void BeginContact(b2Contact* contact) override;
+    // b2DestructionListener
+    void SayGoodbye(b2Joint* joint) override;
+    void SayGoodbye(b2Fixture* fixture) override;
+
+private:
+    struct Touch {
+        Ref<Collider2D> a, b;
+        b2Contact* contact = nullptr;
+        bool trigger = false;
+    };
+    enum class EventKind {
+        CollisionEnter,
+        CollisionStay,
+        CollisionExit,
+        TriggerEnter,
+        TriggerStay,
+        TriggerExit
+    };
+    struct Event {
+        EventKind kind;
+        Collision2D collision;
+    };
+
+    Rigidbody2D* ResolveBody(const Collider2D& c) const;
+    void BuildFixtures(Collider2D& c);
+    void DestroyFixtures(Collider2D& c);
+    bool TryBuild(Joint2D& j);
+    void DestroyJoint(Joint2D& j);
+    void SortBodies();
+    void BeforeStep(float dt);
+    void AfterStep(float dt);
+    void WriteBack();
+    void CheckJointBreaks(float dt);
+    void CollectContacts();
+    void AddPairEvents(EventKind kind, const Touch& touch, bool withContacts);
+    Collision2D MakeCollision(Collider2D& own, Collider2D& other, b2Contact* contact, bool ownIsA) const;
+    void DeliverEvents(std::vector<Event>& events);
+    void DeliverJointBreaks();
+
+    b2World world_;
+    b2Body* ground_ = nullptr;
+    float lastStep_ = 0.02f;
+    long long steps_ = 0;
+
+    std::vector<Ref<Rigidbody2D>> bodies_;
+    bool bodiesSorted_ = true;
+    std::vector<Ref<Collider2D>> colliders_;
+    std::vector<Ref<Collider2D>> dirtyColliders_;
+    std::vector<Ref<Joint2D>> joints_;
+
+    std::array<unsigned, 32> layerMasks_;
+    std::unordered_set<PairKey, PairKeyHash> ignored_;
+    std::unordered_map<PairKey, Touch, PairKeyHash> touching_;
+    std::unordered_map<PairKey, Touch, PairKeyHash> current_;
+    std::unordered_map<PairKey, Vector2, PairKeyHash> impactVelocity_;  // B's minus A's, by collider id order
+    std::vector<Event> events_;
+    std::vector<Ref<Joint2D>> brokenJoints_;
+};
+
+}  // namespace engine::detail

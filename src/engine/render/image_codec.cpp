@@ -1,0 +1,209 @@
+#include "engine/render/image_codec.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <tinyexr.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace engine::codec {
+namespace {
+
+void InitImageLibrary() {
+    static const bool done = [] {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        return true;
+    }();
+    (void)done;
+}
+
+bool IsPng(std::span<const uint8_t> b) {
+    static const uint8_t magic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return b.size() >= 8 && std::memcmp(b.data(), magic, 8) == 0;
+}
+bool IsJpeg(std::span<const uint8_t> b) {
+    return b.size() >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff;
+}
+
+// An SDL stream that appends what is written to a byte vector.
+Sint64 VectorSize(SDL_RWops* rw) {
+    return Sint64(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
+}
+Sint64 VectorSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    auto* out = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+    auto* pos = reinterpret_cast<Sint64*>(&rw->hidden.unknown.data2);
+    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? *pos : Sint64(out->size());
+    *pos = std::max<Sint64>(0, base + offset);
+    return *pos;
+}
+size_t VectorWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* out = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+    auto* pos = reinterpret_cast<Sint64*>(&rw->hidden.unknown.data2);
+    size_t bytes = size * count;
+    size_t at = size_t(*pos);
+    if (out->size() < at + bytes) out->resize(at + bytes);
+    std::memcpy(out->data() + at, data, bytes);
+    *pos += Sint64(bytes);
+    return count;
+}
+size_t VectorRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
+int VectorClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+SDL_RWops* WriteToVector(std::vector<uint8_t>& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->size = VectorSize;
+    rw->seek = VectorSeek;
+    rw->read = VectorRead;
+    rw->write = VectorWrite;
+    rw->close = VectorClose;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->hidden.unknown.data2 = nullptr;
+    return rw;
+}
+
+// A top-down copy of bottom-up pixels, in a surface SDL can encode.
+SDL_Surface* MakeSurface(const uint8_t* pixels, int width, int height, int channels) {
+    Uint32 format = channels == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, channels * 8, format);
+    if (!surface) return nullptr;
+    size_t row = size_t(width) * size_t(channels);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
+                    pixels + size_t(height - 1 - y) * row, row);
+    return surface;
+}
+
+}  // namespace
+
+bool Decode(std::span<const uint8_t> bytes, DecodedImage& image, std::string& error) {
+    InitImageLibrary();
+    bool png = IsPng(bytes), jpeg = IsJpeg(bytes);
+    if (!png && !jpeg) {
+        error = bytes.empty() ? "no image data" : "the data is neither PNG nor JPEG";
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_Surface* loaded = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    if (!loaded) {
+        error = std::string(png ? "damaged PNG: " : "damaged JPEG: ") + IMG_GetError();
+        return false;
+    }
+    Uint32 sourceFormat = loaded->format->format;
+    bool colorKey = SDL_HasColorKey(loaded) == SDL_TRUE;
+    bool paletteAlpha = false;
+    if (loaded->format->palette)
+        for (int i = 0; i < loaded->format->palette->ncolors; ++i)
+            paletteAlpha |= loaded->format->palette->colors[i].a != 255;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        error = SDL_GetError();
+        return false;
+    }
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.hasAlpha = SDL_ISPIXELFORMAT_ALPHA(sourceFormat) || colorKey || paletteAlpha;
+    size_t row = size_t(image.width) * 4;
+    image.rgba.resize(row * size_t(image.height));
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(image.rgba.data() + size_t(image.height - 1 - y) * row,
+                    static_cast<uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch), row);
+    SDL_FreeSurface(rgba);
+    return image.width > 0 && image.height > 0;
+}
+
+std::vector<uint8_t> EncodePng(const uint8_t* pixels, int width, int height, int channels,
+                               std::string& error) {
+    InitImageLibrary();
+    std::vector<uint8_t> out;
+    SDL_Surface* surface = MakeSurface(pixels, width, height, channels);
+    SDL_RWops* rw = surface ? WriteToVector(out) : nullptr;
+    if (!surface || !rw || IMG_SavePNG_RW(surface, rw, 1) != 0) {
+        error = std::string("PNG encoding failed: ") + SDL_GetError();
+        out.clear();
+    }
+    if (surface) SDL_FreeSurface(surface);
+    return out;
+}
+
+std::vector<uint8_t> EncodeJpeg(const uint8_t* pixels, int width, int height, int channels, int quality,
+                                std::string& error) {
+    InitImageLibrary();
+    std::vector<uint8_t> out;
+    SDL_Surface* surface = MakeSurface(pixels, width, height, channels);
+    SDL_RWops* rw = surface ? WriteToVector(out) : nullptr;
+    if (!surface || !rw || IMG_SaveJPG_RW(surface, rw, 1, std::clamp(quality, 1, 100)) != 0) {
+        error = std::string("JPEG encoding failed: ") + SDL_GetError();
+        out.clear();
+    }
+    if (surface) SDL_FreeSurface(surface);
+    return out;
+}
+
+std::vector<uint8_t> EncodeExr(const uint8_t* pixels, int width, int height, int channels,
+                               std::string& error) {
+    // EXR keeps channels in name order (A, B, G, R) and rows top to bottom.
+    const int count = channels == 4 ? 4 : 3;
+    const char* names[4] = {"A", "B", "G", "R"};
+    const int first = count == 4 ? 0 : 1;
+    std::vector<std::vector<float>> planes(size_t(count), std::vector<float>(size_t(width) * size_t(height)));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p =
+                pixels + (size_t(height - 1 - y) * size_t(width) + size_t(x)) * size_t(channels);
+            size_t i = size_t(y) * size_t(width) + size_t(x);
+            for (int c = 0; c < count; ++c) {
+                int source = 3 - (c + first);  // A->3, B->2, G->1, R->0
+                planes[size_t(c)][i] = float(p[source]) / 255.0f;
+            }
+        }
+    EXRHeader header;
+    InitEXRHeader(&header);
+    EXRImage image;
+    InitEXRImage(&image);
+    std::vector<float*> planePointers;
+    for (auto& plane : planes) planePointers.push_back(plane.data());
+    image.num_channels = count;
+    image.images = reinterpret_cast<unsigned char**>(planePointers.data());
+    image.width = width;
+    image.height = height;
+    std::vector<EXRChannelInfo> infos;
+    infos.resize(size_t(count));
+    std::vector<int> types(size_t(count), TINYEXR_PIXELTYPE_FLOAT);
+    for (int c = 0; c < count; ++c) {
+        std::snprintf(infos[size_t(c)].name, sizeof infos[size_t(c)].name, "%s", names[c + first]);
+    }
+    header.num_channels = count;
+    header.channels = infos.data();
+    header.pixel_types = types.data();
+    header.requested_pixel_types = types.data();
+    header.compression_type = TINYEXR_COMPRESSIONTYPE_ZIP;
+    unsigned char* memory = nullptr;
+    const char* message = nullptr;
+    size_t size = SaveEXRImageToMemory(&image, &header, &memory, &message);
+    std::vector<uint8_t> out;
+    if (size == 0 || !memory) {
+        error = std::string("EXR encoding failed: ") + (message ? message : "unknown reason");
+        if (message) FreeEXRErrorMessage(message);
+    } else {
+        out.assign(memory, memory + size);
+    }
+    std::free(memory);
+    return out;
+}
+
+}  // namespace engine::codec

@@ -1,0 +1,201 @@
+#include "engine/render/mesh.h"
+
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/render/device_state.h"
+#include "engine/render/gl.h"
+
+namespace engine {
+
+Mesh::Mesh() : submeshes_(1) {}
+
+Mesh::~Mesh() {
+    ReleaseGpu();
+}
+
+Mesh::Mesh(const Mesh& other)
+    : vertices_(other.vertices_),
+      normals_(other.normals_),
+      colors_(other.colors_),
+      uv_(other.uv_),
+      submeshes_(other.submeshes_),
+      bounds_(other.bounds_),
+      dynamic_(other.dynamic_) {}
+
+void Mesh::ReleaseGpu() {
+    if (gl::Alive(glGeneration_)) {
+        if (vao_) glDeleteVertexArrays(1, &vao_);
+        if (vbo_) glDeleteBuffers(1, &vbo_);
+        if (ibo_) glDeleteBuffers(1, &ibo_);
+    }
+    vao_ = vbo_ = ibo_ = 0;
+    vboVertices_ = iboIndices_ = 0;
+    glGeneration_ = 0;
+}
+
+void Mesh::Clear() {
+    vertices_.clear();
+    normals_.clear();
+    colors_.clear();
+    uv_.clear();
+    submeshes_.resize(1);
+    submeshes_[0].clear();
+    bounds_ = {};
+    verticesDirty_ = indicesDirty_ = true;
+}
+
+void Mesh::SetVertices(std::span<const Vector3> vertices) {
+    // assign() keeps the storage when the size is unchanged, so per-frame rebuilds do not allocate.
+    vertices_.assign(vertices.begin(), vertices.end());
+    verticesDirty_ = true;
+}
+
+void Mesh::SetNormals(std::span<const Vector3> normals) {
+    normals_.assign(normals.begin(), normals.end());
+    verticesDirty_ = true;
+}
+
+void Mesh::SetColors(std::span<const Color32> colors) {
+    colors_.assign(colors.begin(), colors.end());
+    verticesDirty_ = true;
+}
+
+void Mesh::SetColors(std::span<const Color> colors) {
+    colors_.resize(colors.size());
+    for (size_t i = 0; i < colors.size(); ++i) colors_[i] = colors[i].ToColor32();
+    verticesDirty_ = true;
+}
+
+void Mesh::SetUVs(std::span<const Vector2> uv) {
+    uv_.assign(uv.begin(), uv.end());
+    verticesDirty_ = true;
+}
+
+void Mesh::setSubMeshCount(int count) {
+    submeshes_.resize(size_t(std::max(1, count)));
+    indicesDirty_ = true;
+}
+
+bool Mesh::SetTriangles(std::span<const int> triangles, int submesh) {
+    if (submesh < 0 || submesh >= subMeshCount()) {
+        Log::Error("Mesh: there is no submesh " + std::to_string(submesh) + ".");
+        return false;
+    }
+    for (int i : triangles)
+        if (i < 0 || i >= vertexCount()) {
+            Log::Error("Mesh: a triangle index is outside the vertices; the triangles were not set.");
+            return false;
+        }
+    if (triangles.size() % 3 != 0) {
+        Log::Error("Mesh: the triangle list is not a multiple of three; the triangles were not set.");
+        return false;
+    }
+    auto& list = submeshes_[size_t(submesh)];
+    list.resize(triangles.size());
+    for (size_t i = 0; i < triangles.size(); ++i) list[i] = uint32_t(triangles[i]);
+    indicesDirty_ = true;
+    return true;
+}
+
+const std::vector<uint32_t>& Mesh::GetIndices(int submesh) const {
+    static const std::vector<uint32_t> none;
+    if (submesh < 0 || submesh >= subMeshCount()) return none;
+    return submeshes_[size_t(submesh)];
+}
+
+std::vector<int> Mesh::triangles() const {
+    std::vector<int> out;
+    for (auto& s : submeshes_)
+        for (uint32_t i : s) out.push_back(int(i));
+    return out;
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices_.empty()) {
+        bounds_ = {};
+        return;
+    }
+    Vector3 lo = vertices_[0], hi = vertices_[0];
+    for (const auto& v : vertices_) {
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    }
+    bounds_ = Bounds::MinMax(lo, hi);
+}
+
+bool Mesh::BindForDraw() {
+    if (vertices_.empty() || !gl::Alive(gl::Generation())) return false;
+    if (!gl::Alive(glGeneration_)) {
+        vao_ = vbo_ = ibo_ = 0;
+        vboVertices_ = iboIndices_ = 0;
+        glGeneration_ = gl::Generation();
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &vbo_);
+        glGenBuffers(1, &ibo_);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        device::SetVertexLayout();
+        verticesDirty_ = indicesDirty_ = true;
+    }
+    if (verticesDirty_ || indicesDirty_) {
+        // Vertices may have shrunk since the triangles were set; never let GL read past them.
+        for (auto& list : submeshes_)
+            for (uint32_t i : list)
+                if (i >= vertices_.size()) {
+                    Log::Error("Mesh: triangles name vertices that no longer exist; the mesh is not drawn.");
+                    return false;
+                }
+    }
+    glBindVertexArray(vao_);
+    const GLenum usage = dynamic_ ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    if (verticesDirty_) {
+        size_t n = vertices_.size();
+        staging_.resize(n * sizeof(DrawVertex));
+        auto* out = reinterpret_cast<DrawVertex*>(staging_.data());
+        for (size_t i = 0; i < n; ++i) {
+            DrawVertex v;
+            v.position = vertices_[i];
+            if (normals_.size() == n) v.normal = normals_[i];
+            if (colors_.size() == n) v.color = colors_[i];
+            if (uv_.size() == n) v.uv = uv_[i];
+            std::memcpy(&out[i], &v, sizeof v);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        if (n == vboVertices_)
+            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(staging_.size()), staging_.data());
+        else
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(staging_.size()), staging_.data(), usage);
+        vboVertices_ = n;
+        verticesDirty_ = false;
+    }
+    if (indicesDirty_) {
+        std::vector<uint32_t> all;
+        submeshFirst_.assign(submeshes_.size(), 0);
+        for (size_t s = 0; s < submeshes_.size(); ++s) {
+            submeshFirst_[s] = all.size();
+            all.insert(all.end(), submeshes_[s].begin(), submeshes_[s].end());
+        }
+        if (all.size() == iboIndices_ && !all.empty())
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(all.size() * sizeof(uint32_t)),
+                            all.data());
+        else
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(uint32_t)), all.data(),
+                         usage);
+        iboIndices_ = all.size();
+        indicesDirty_ = false;
+    }
+    return true;
+}
+
+void Mesh::SubmeshRange(int submesh, size_t& first, size_t& count) const {
+    if (submesh < 0 || submesh >= subMeshCount() || size_t(submesh) >= submeshFirst_.size()) {
+        first = count = 0;
+        return;
+    }
+    first = submeshFirst_[size_t(submesh)];
+    count = submeshes_[size_t(submesh)].size();
+}
+
+}  // namespace engine

@@ -1,0 +1,252 @@
+#include "engine/render/render_device.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/render/device_state.h"
+#include "engine/render/display.h"
+#include "engine/render/gl.h"
+
+namespace engine {
+namespace {
+
+struct DeviceState {
+    std::unique_ptr<Display> display;
+    uint64_t generation = 0;
+    uint64_t nextGeneration = 1;
+    unsigned framebuffer = 0, color = 0, depthStencil = 0;
+    int width = 0, height = 0;
+    unsigned streamVao = 0, streamVbo = 0, streamIbo = 0;
+    size_t streamVboBytes = 0, streamIboBytes = 0;
+};
+
+DeviceState& State() {
+    static DeviceState state;
+    return state;
+}
+
+void ReleaseScreen() {
+    DeviceState& s = State();
+    if (s.framebuffer) glDeleteFramebuffers(1, &s.framebuffer);
+    if (s.color) glDeleteTextures(1, &s.color);
+    if (s.depthStencil) glDeleteRenderbuffers(1, &s.depthStencil);
+    s.framebuffer = s.color = s.depthStencil = 0;
+}
+
+bool MakeScreen(int width, int height) {
+    DeviceState& s = State();
+    ReleaseScreen();
+    s.width = std::max(1, width);
+    s.height = std::max(1, height);
+    glGenTextures(1, &s.color);
+    glBindTexture(GL_TEXTURE_2D, s.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenRenderbuffers(1, &s.depthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, s.depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.width, s.height);
+    glGenFramebuffers(1, &s.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, s.depthStencil);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("Drawing: the screen framebuffer is incomplete.");
+        return false;
+    }
+    glViewport(0, 0, s.width, s.height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    return true;
+}
+
+bool Start(std::unique_ptr<Display> display, int width, int height) {
+    if (!display) return false;
+    DeviceState& s = State();
+    s.display = std::move(display);
+    s.generation = s.nextGeneration++;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (!MakeScreen(width, height)) {
+        RenderDevice::Close();
+        return false;
+    }
+    Log::Info("Drawing on " + RenderDevice::Description());
+    return true;
+}
+
+}  // namespace
+
+namespace gl {
+uint64_t Generation() {
+    return State().generation;
+}
+
+bool CheckErrors(const char* where) {
+    if (!State().display) return true;
+    bool clean = true;
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04x", e);
+        Log::Error(std::string("Drawing: GL error ") + code + " in " + where + ".");
+        clean = false;
+    }
+    return clean;
+}
+}  // namespace gl
+
+bool RenderDevice::OpenWindow(std::string_view title, int width, int height) {
+    Close();
+    auto display = OpenSdlWindowDisplay(title, width, height);
+    if (!display) return false;
+    int w = width, h = height;
+    display->DrawableSize(w, h);
+    return Start(std::move(display), w, h);
+}
+
+bool RenderDevice::OpenHeadless(int width, int height) {
+    Close();
+    return Start(OpenEglSurfacelessDisplay(), width, height);
+}
+
+void RenderDevice::Close() {
+    DeviceState& s = State();
+    if (!s.display) return;
+    device::ReleaseStream();
+    ReleaseScreen();
+    s.display.reset();
+    s.generation = 0;
+}
+
+bool RenderDevice::IsOpen() {
+    return State().display != nullptr;
+}
+bool RenderDevice::IsHeadless() {
+    return State().display && State().display->headless();
+}
+int RenderDevice::width() {
+    return State().display ? State().width : 0;
+}
+int RenderDevice::height() {
+    return State().display ? State().height : 0;
+}
+void* RenderDevice::sdlWindow() {
+    return State().display ? State().display->nativeWindow() : nullptr;
+}
+
+void RenderDevice::HandleWindowResize() {
+    DeviceState& s = State();
+    int w = 0, h = 0;
+    if (!s.display || !s.display->DrawableSize(w, h)) return;
+    if (w != s.width || h != s.height) MakeScreen(w, h);
+}
+
+void RenderDevice::Resize(int width, int height) {
+    DeviceState& s = State();
+    if (!s.display) return;
+    if (width != s.width || height != s.height) MakeScreen(width, height);
+}
+
+std::string RenderDevice::Description() {
+    if (!State().display) return "no device";
+    auto text = [](GLenum what) {
+        const GLubyte* s = glGetString(what);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return text(GL_RENDERER) + " (" + text(GL_VERSION) + (IsHeadless() ? ", headless)" : ", window)");
+}
+
+void RenderDevice::Finish() {
+    if (State().display) glFinish();
+}
+
+void RenderDevice::SetVSync(bool on) {
+    if (State().display) State().display->SetVSync(on);
+}
+
+int Screen::width() {
+    return RenderDevice::width();
+}
+int Screen::height() {
+    return RenderDevice::height();
+}
+
+namespace device {
+
+unsigned ScreenFramebuffer() {
+    return State().framebuffer;
+}
+int ScreenWidth() {
+    return State().width;
+}
+int ScreenHeight() {
+    return State().height;
+}
+
+void PresentScreen() {
+    DeviceState& s = State();
+    if (s.display) s.display->Present(s.framebuffer, s.width, s.height);
+}
+
+void SetVertexLayout() {
+    const auto stride = GLsizei(sizeof(DrawVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(DrawVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(DrawVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(DrawVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(DrawVertex, uv)));
+}
+
+void BindStream() {
+    DeviceState& s = State();
+    if (!s.streamVao) {
+        glGenVertexArrays(1, &s.streamVao);
+        glGenBuffers(1, &s.streamVbo);
+        glGenBuffers(1, &s.streamIbo);
+        glBindVertexArray(s.streamVao);
+        glBindBuffer(GL_ARRAY_BUFFER, s.streamVbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.streamIbo);
+        SetVertexLayout();
+    }
+    glBindVertexArray(s.streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.streamVbo);
+}
+
+void UploadStream(const DrawVertex* vertices, size_t vertexCount, const uint32_t* indices,
+                  size_t indexCount) {
+    DeviceState& s = State();
+    BindStream();
+    size_t vBytes = vertexCount * sizeof(DrawVertex);
+    size_t iBytes = indexCount * sizeof(uint32_t);
+    // Grow in steps so that frames of similar size reuse the same storage.
+    if (vBytes > s.streamVboBytes) {
+        s.streamVboBytes = std::max(vBytes, s.streamVboBytes * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.streamVboBytes), nullptr, GL_STREAM_DRAW);
+    }
+    if (iBytes > s.streamIboBytes) {
+        s.streamIboBytes = std::max(iBytes, s.streamIboBytes * 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(s.streamIboBytes), nullptr, GL_STREAM_DRAW);
+    }
+    if (vBytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vBytes), vertices);
+    if (iBytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(iBytes), indices);
+}
+
+void ReleaseStream() {
+    DeviceState& s = State();
+    if (s.streamVao) glDeleteVertexArrays(1, &s.streamVao);
+    if (s.streamVbo) glDeleteBuffers(1, &s.streamVbo);
+    if (s.streamIbo) glDeleteBuffers(1, &s.streamIbo);
+    s.streamVao = s.streamVbo = s.streamIbo = 0;
+    s.streamVboBytes = s.streamIboBytes = 0;
+}
+
+}  // namespace device
+}  // namespace engine

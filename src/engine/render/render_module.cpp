@@ -1,0 +1,167 @@
+#include "engine/render/render_module.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/files.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/render/device_state.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/gl.h"
+#include "engine/render/graphics.h"
+#include "engine/render/render_device.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen_draw.h"
+
+namespace engine {
+namespace {
+
+template <class T>
+void Prune(std::vector<Ref<T>>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return !r; }), list.end());
+}
+
+}  // namespace
+
+RenderModule::RenderModule() : list_(std::make_unique<DrawList>()) {}
+RenderModule::~RenderModule() = default;
+
+RenderModule& RenderModule::Get() {
+    return Engine::Instance().RequireModule<RenderModule>();
+}
+
+void RenderModule::Register(Renderer& renderer) {
+    Ref<Renderer> ref(renderer);
+    if (std::find(renderers_.begin(), renderers_.end(), ref) == renderers_.end()) renderers_.push_back(ref);
+}
+
+void RenderModule::Unregister(Renderer& renderer) {
+    Ref<Renderer> ref(renderer);
+    renderers_.erase(std::remove(renderers_.begin(), renderers_.end(), ref), renderers_.end());
+}
+
+void RenderModule::Register(Camera& camera) {
+    Ref<Camera> ref(camera);
+    if (std::find(cameras_.begin(), cameras_.end(), ref) == cameras_.end()) cameras_.push_back(ref);
+}
+
+void RenderModule::Unregister(Camera& camera) {
+    Ref<Camera> ref(camera);
+    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), ref), cameras_.end());
+}
+
+std::vector<Renderer*> RenderModule::renderers() const {
+    std::vector<Renderer*> out;
+    for (auto& r : renderers_)
+        if (Renderer* p = r.get(); p && p->isActiveAndEnabled()) out.push_back(p);
+    return out;
+}
+
+std::vector<Camera*> RenderModule::cameras() const {
+    std::vector<Camera*> out;
+    for (auto& c : cameras_)
+        if (Camera* p = c.get(); p && p->isActiveAndEnabled()) out.push_back(p);
+    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+void RenderModule::LateFrame() {
+    RenderFrame();
+}
+
+void RenderModule::RenderFrame() {
+    Prune(renderers_);
+    Prune(cameras_);
+    if (!RenderDevice::IsOpen()) {
+        ScreenDraw::Clear();
+        return;
+    }
+    ResetDrawState();
+    Graphics::SetRenderTarget(nullptr);
+    Graphics::Clear(true, true, Color::black());
+    for (Camera* camera : cameras()) RenderCamera(*camera);
+    Graphics::SetRenderTarget(nullptr);
+    ScreenDraw::Flush();
+    device::PresentScreen();
+    gl::CheckErrors("the frame");
+    ++framesRendered_;
+}
+
+void RenderModule::RenderCamera(Camera& camera) {
+    if (!RenderDevice::IsOpen()) return;
+    if (camera.targetTexture && camera.targetTexture->isDestroyed()) return;
+    RenderTargetScope scope(camera.targetTexture.get());
+    Rect r = camera.pixelRect();
+    int x = int(std::lround(r.x)), y = int(std::lround(r.y));
+    int w = int(std::lround(r.xMax())) - x, h = int(std::lround(r.yMax())) - y;
+    if (w > 0 && h > 0) {
+        ResetDrawState();
+        glViewport(x, y, w, h);
+        if (camera.clearFlags != CameraClearFlags::Nothing) {
+            GLbitfield bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+            const Color& bg = camera.backgroundColor;
+            if (camera.clearFlags == CameraClearFlags::SolidColor) {
+                glClearColor(bg.r, bg.g, bg.b, bg.a);
+                bits |= GL_COLOR_BUFFER_BIT;
+            }
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x, y, w, h);
+            glClearDepthf(1.0f);
+            glClearStencil(0);
+            glClear(bits);
+            glDisable(GL_SCISSOR_TEST);
+        }
+        RenderView view;
+        view.viewProjection = camera.viewProjection();
+        Quaternion q = camera.transform().rotation();
+        view.cameraPosition = camera.transform().position();
+        view.cameraForward = q * Vector3(0, 0, 1);
+        view.cameraRight = q * Vector3(1, 0, 0);
+        view.cameraUp = q * Vector3(0, 1, 0);
+        view.cullingMask = camera.cullingMask;
+        view.frame = Time::frameCount();
+        list_->Reset();
+        for (auto& ref : renderers_) {
+            Renderer* renderer = ref.get();
+            if (!renderer || !renderer->isActiveAndEnabled()) continue;
+            int layer = renderer->gameObject().layer();
+            if (layer < 0 || layer > 31 || !((camera.cullingMask >> unsigned(layer)) & 1u)) continue;
+            renderer->Collect(*list_, view);
+            renderer->lastDrawnFrame_ = view.frame;
+        }
+        list_->Sort();
+        list_->Execute(view.viewProjection);
+        ResetDrawState();
+        glViewport(0, 0, Graphics::targetWidth(), Graphics::targetHeight());
+    }
+}
+
+std::shared_ptr<Texture2D> RenderModule::CaptureFrame(TextureFormat format) const {
+    if (!RenderDevice::IsOpen()) {
+        Log::Error("Drawing: no frame to capture (no device is open).");
+        return nullptr;
+    }
+    auto texture =
+        Texture2D::Create(RenderDevice::width(), RenderDevice::height(),
+                          format == TextureFormat::RGB24 ? TextureFormat::RGB24 : TextureFormat::RGBA32);
+    RenderTargetScope scope(nullptr);
+    return Graphics::ReadPixels(*texture, {0, 0, texture->width(), texture->height()}) ? texture : nullptr;
+}
+
+bool RenderModule::SaveScreenshot(const std::string& path) const {
+    auto frame = CaptureFrame(TextureFormat::RGB24);
+    if (!frame) return false;
+    auto png = frame->EncodeToPNG();
+    if (png.empty()) return false;
+    FileResult written = Files::WriteAllBytes(path, png);
+    if (!written) {
+        Log::Error("Drawing: the screenshot could not be written to " + path + ": " + written.error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// The frame's drawing step (order 200): at LateFrame it draws every enabled camera in depth
+// order, then the ScreenDraw submissions over the screen, then shows the frame (window) or
+// finishes it (headless). The finished frame can be read back for photos, GIF frames and
+// screenshots until the next frame starts.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/render/texture_2d.h"
+
+namespace engine {
+
+class Camera;
+class DrawList;
+class Renderer;
+
+class RenderModule final : public EngineModule {
+public:
+    RenderModule();
+    ~RenderModule() override;
+    int Order() const override { return 200; }
+    void LateFrame() override;
+
+    // The module of the running engine (made when missing).
+    static RenderModule& Get();
+
+    // Draws one frame now without stepping the engine (cameras, overlay, present).
+    void RenderFrame();
+    // The last finished frame as a CPU texture (RGB24 or RGBA32); null without a device.
+    std::shared_ptr<Texture2D> CaptureFrame(TextureFormat format = TextureFormat::RGB24) const;
+    // Writes the last finished frame as PNG (atomically); false and a logged error on failure.
+    bool SaveScreenshot(const std::string& path) const;
+
+    int64_t framesRendered() const { return framesRendered_; }
+
+    // Registration of switched-on renderers and cameras (they call these themselves).
+    void Register(Renderer& renderer);
+    void Unregister(Renderer& renderer);
+    void Register(Camera& camera);
+    void Unregister(Camera& camera);
+    std::vector<Renderer*> renderers() const;
+    std::vector<Camera*> cameras() const;  // in depth order, then registration order
+
+    // Draws one camera (the module's frame and Camera::Render use it).
+    void RenderCamera(Camera& camera);
+
+private:
+    std::unique_ptr<DrawList> list_;
+    std::vector<Ref<Renderer>> renderers_;
+    std::vector<Ref<Camera>> cameras_;
+    int64_t framesRendered_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// A texture drawn into on the GPU: an RGBA8 colour texture with an optional 24-bit depth and
+// 8-bit stencil buffer. Cameras render into it, Graphics draws quads and blits into it, and its
+// pixels come back to the CPU through Graphics::ReadPixels or ReadToTexture.
+
+#include <memory>
+
+#include "engine/render/color.h"
+#include "engine/render/texture.h"
+#include "engine/render/texture_2d.h"
+
+namespace engine {
+
+class RenderTexture final : public Texture {
+public:
+    // depthBits: 0 for none, 24 (or more) for depth with stencil.
+    static std::shared_ptr<RenderTexture> Create(int width, int height, int depthBits = 0);
+    ~RenderTexture() override;
+
+    int depthBits() const { return depthBits_; }
+    bool hasStencil() const { return depthBits_ > 0; }
+
+    // Makes it the target of Graphics' drawing (Graphics::SetRenderTarget(this)).
+    void MakeCurrent();
+    // Clears colour (and depth and stencil when present).
+    void Clear(const Color& color);
+    // Reads the whole texture into a new CPU texture (RGBA32 or RGB24); null when destroyed or
+    // without a device.
+    std::shared_ptr<Texture2D> ReadToTexture(TextureFormat format = TextureFormat::RGBA32);
+
+    void Destroy() override;
+    unsigned BindableName() override;
+    // The GL framebuffer to draw into (made on demand); 0 when destroyed or without a device.
+    unsigned Framebuffer();
+
+private:
+    RenderTexture(int width, int height, int depthBits);
+    void ReleaseFramebuffer();
+
+    int depthBits_ = 0;
+    unsigned framebuffer_ = 0;
+    unsigned depthStencil_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// Base of the components that draw in the world: materials, sorting layer and order, and the
+// registration with the render module while switched on. Cameras draw renderers whose object's
+// layer is in their culling mask, sorted by sorting layer, order in layer, depth along the
+// camera (farther first) and then the order the renderers were switched on.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/render/bounds.h"
+#include "engine/render/material.h"
+#include "engine/render/material_property_block.h"
+
+namespace engine {
+
+class DrawList;
+struct RenderView;
+
+class Renderer : public Component {
+public:
+    std::vector<std::shared_ptr<Material>> sharedMaterials;
+
+    std::shared_ptr<Material> sharedMaterial() const;
+    void setSharedMaterial(std::shared_ptr<Material> material);
+    // This renderer's own copy of its first material (made on first call).
+    Material* material();
+    std::vector<Material*> materials();  // own copies of every material
+
+    int sortingLayerID = 0;
+    int sortingOrder = 0;
+    std::string sortingLayerName() const;
+    void setSortingLayerName(std::string_view name);
+
+    // Values that override the materials' for this renderer only (an empty block removes them).
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { propertyBlock_ = block; }
+    // The renderer's current block (empty when none was set).
+    void GetPropertyBlock(MaterialPropertyBlock& block) const { block = propertyBlock_; }
+    bool HasPropertyBlock() const { return !propertyBlock_.isEmpty(); }
+
+    // World-space box of what is drawn.
+    virtual Bounds bounds() const = 0;
+    bool isVisible() const { return lastDrawnFrame_ >= 0; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Adds this renderer's draws for one camera (called by the render module).
+    virtual void Collect(DrawList& list, const RenderView& view) = 0;
+
+protected:
+    friend class RenderModule;
+    Renderer() = default;
+    Renderer(const Renderer& other);
+    // Which of sharedMaterials is instanced already.
+    std::vector<bool> instanced_;
+    MaterialPropertyBlock propertyBlock_;
+    // The block to pass with draws (null when empty).
+    const MaterialPropertyBlock* drawBlock() const {
+        return propertyBlock_.isEmpty() ? nullptr : &propertyBlock_;
+    }
+    int64_t lastDrawnFrame_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#include "engine/render/screen_draw.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/render/device_state.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/gl.h"
+#include "engine/render/graphics.h"
+#include "engine/render/render_module.h"
+
+namespace engine {
+namespace {
+
+struct Item {
+    int sortKey = 0;
+    uint32_t sequence = 0;
+    std::shared_ptr<Material> material;
+    std::shared_ptr<Texture> texture;
+    std::shared_ptr<Mesh> mesh;
+    Matrix4x4 model{1.0f};
+    uint32_t firstIndex = 0, indexCount = 0;
+    ScreenDrawState state;
+};
+
+struct Queue {
+    std::vector<Item> items;
+    std::vector<DrawVertex> vertices;
+    std::vector<uint32_t> indices;
+};
+
+Queue& Pending() {
+    static Queue queue;
+    return queue;
+}
+
+void AddItem(Item item) {
+    // The module draws and empties the queue each frame; make sure there is one to do it.
+    if (Engine::HasInstance()) Engine::Instance().RequireModule<RenderModule>();
+    Queue& q = Pending();
+    item.sequence = uint32_t(q.items.size());
+    if (!item.material) item.material = Material::Default();
+    q.items.push_back(std::move(item));
+}
+
+// Appends vertices and indices; returns the first index.
+uint32_t AppendGeometry(std::span<const ScreenVertex> vertices, std::span<const uint32_t> indices,
+                        const Color& tint) {
+    Queue& q = Pending();
+    auto base = uint32_t(q.vertices.size());
+    auto first = uint32_t(q.indices.size());
+    for (const ScreenVertex& v : vertices) {
+        DrawVertex d;
+        d.position = v.position;
+        d.color = (v.color.ToColor() * tint).ToColor32();
+        d.uv = v.uv;
+        q.vertices.push_back(d);
+    }
+    for (uint32_t i : indices)
+        if (i < vertices.size()) q.indices.push_back(base + i);
+    return first;
+}
+
+}  // namespace
+
+void ScreenDraw::Quad(const Rect& rect, const std::shared_ptr<Texture>& texture, const Rect& uv,
+                      const Color& color, const ScreenDrawState& state, std::shared_ptr<Material> material) {
+    const ScreenVertex v[4] = {{{rect.xMin(), rect.yMin(), 0}, {255, 255, 255, 255}, {uv.xMin(), uv.yMin()}},
+                               {{rect.xMax(), rect.yMin(), 0}, {255, 255, 255, 255}, {uv.xMax(), uv.yMin()}},
+                               {{rect.xMax(), rect.yMax(), 0}, {255, 255, 255, 255}, {uv.xMax(), uv.yMax()}},
+                               {{rect.xMin(), rect.yMax(), 0}, {255, 255, 255, 255}, {uv.xMin(), uv.yMax()}}};
+    static const uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
+    Triangles(v, quad, texture, color, state, std::move(material));
+}
+
+void ScreenDraw::Triangles(std::span<const ScreenVertex> vertices, std::span<const uint32_t> indices,
+                           const std::shared_ptr<Texture>& texture, const Color& color,
+                           const ScreenDrawState& state, std::shared_ptr<Material> material) {
+    if (vertices.empty() || indices.size() < 3) return;
+    Item item;
+    item.sortKey = state.sortKey;
+    item.state = state;
+    item.material = std::move(material);
+    item.texture = texture;
+    size_t before = Pending().indices.size();
+    item.firstIndex = AppendGeometry(vertices, indices, color);
+    item.indexCount = uint32_t(Pending().indices.size() - before);
+    AddItem(std::move(item));
+}
+
+void ScreenDraw::DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& model,
+                          std::shared_ptr<Material> material, const Color& color,
+                          const ScreenDrawState& state) {
+    if (!mesh || mesh->vertexCount() == 0) return;
+    if (!material) material = Material::Default();
+    if (color != Color::white()) {
+        // The tint goes into a copy so the shared material stays as it is.
+        auto tinted = std::make_shared<Material>(*material);
+        tinted->setColor(material->color() * color);
+        material = tinted;
+    }
+    for (int s = 0; s < mesh->subMeshCount(); ++s) {
+        Item item;
+        item.sortKey = state.sortKey;
+        item.state = state;
+        item.material = material;
+        item.mesh = mesh;
+        item.model = model;
+        item.firstIndex = uint32_t(s);  // the submesh, for mesh items
+        AddItem(std::move(item));
+    }
+}
+
+void ScreenDraw::Text(const TextLayout& layout, const Vector2& origin, const Color& color,
+                      const ScreenDrawState& state, std::shared_ptr<Material> material) {
+    if (!layout.font || layout.glyphs.empty()) return;
+    std::vector<ScreenVertex> vertices;
+    std::vector<uint32_t> indices;
+    vertices.reserve(layout.glyphs.size() * 4);
+    indices.reserve(layout.glyphs.size() * 6);
+    for (const GlyphQuad& g : layout.glyphs) {
+        auto k = uint32_t(vertices.size());
+        float x0 = origin.x + g.rect.xMin(), x1 = origin.x + g.rect.xMax();
+        float y0 = origin.y + g.rect.yMin(), y1 = origin.y + g.rect.yMax();
+        vertices.push_back({{x0, y0, 0}, {255, 255, 255, 255}, {g.uvBottomLeft.x, g.uvBottomLeft.y}});
+        vertices.push_back({{x1, y0, 0}, {255, 255, 255, 255}, {g.uvTopRight.x, g.uvBottomLeft.y}});
+        vertices.push_back({{x1, y1, 0}, {255, 255, 255, 255}, {g.uvTopRight.x, g.uvTopRight.y}});
+        vertices.push_back({{x0, y1, 0}, {255, 255, 255, 255}, {g.uvBottomLeft.x, g.uvTopRight.y}});
+        indices.insert(indices.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+    }
+    Triangles(vertices, indices, layout.font->atlas(), color, state, std::move(material));
+}
+
+size_t ScreenDraw::pendingCount() {
+    return Pending().items.size();
+}
+
+void ScreenDraw::Clear() {
+    Queue& q = Pending();
+    q.items.clear();
+    q.vertices.clear();
+    q.indices.clear();
+}
+
+void ScreenDraw::Flush() {
+    Queue& q = Pending();
+    if (q.items.empty() || !gl::Alive(gl::Generation())) {
+        Clear();
+        return;
+    }
+    std::stable_sort(q.items.begin(), q.items.end(), [](const Item& a, const Item& b) {
+        return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.sequence < b.sequence;
+    });
+    if (!q.vertices.empty())
+        device::UploadStream(q.vertices.data(), q.vertices.size(), q.indices.data(), q.indices.size());
+    const Matrix4x4 pixels = glm::ortho(0.0f, float(Graphics::targetWidth()), 0.0f,
+                                        float(Graphics::targetHeight()), -100.0f, 100.0f);
+    for (const Item& item : q.items) {
+        if (item.texture && item.texture->isDestroyed()) continue;
+        DrawCall call;
+        call.material = item.material.get();
+        call.mainTexture =
+            item.mesh ? nullptr : (item.texture ? item.texture.get() : Texture2D::White().get());
+        if (item.mesh) {
+            call.mesh = item.mesh.get();
+            call.submesh = int(item.firstIndex);
+            call.model = item.model;
+        } else {
+            call.firstIndex = item.firstIndex;
+            call.indexCount = item.indexCount;
+        }
+        call.stencil = item.state.stencil;
+        call.colorWrite = item.state.colorWrite;
+        call.clip = item.state.clip;
+        ExecuteDraw(call, item.state.viewProjection ? *item.state.viewProjection : pixels);
+    }
+    ResetDrawState();
+    Clear();
+}
+
+}  // namespace engine

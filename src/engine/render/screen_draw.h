@@ -1,0 +1,60 @@
+#pragma once
+// Immediate 2D drawing over the finished camera images, for the UI toolkit: quads, vertex lists
+// and laid-out text in screen pixels (y up from the lower-left corner), each with a material,
+// colour, optional clip rectangle and stencil state. Submissions are drawn at the end of the
+// frame in ascending sortKey, and in the order submitted within one key, then forgotten.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "engine/render/color.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/rect.h"
+#include "engine/render/text_layout.h"
+
+namespace engine {
+
+struct ScreenVertex {
+    Vector3 position{0.0f};  // screen pixels (or the viewProjection's space)
+    Color32 color;
+    Vector2 uv{0.0f};
+};
+
+struct ScreenDrawState {
+    std::optional<Rect> clip;                 // screen pixels, y up
+    std::optional<StencilState> stencil;      // replaces the material's
+    std::optional<bool> colorWrite;           // replaces the material's
+    std::optional<Matrix4x4> viewProjection;  // replaces the screen pixel projection
+    int sortKey = 0;
+};
+
+class ScreenDraw {
+public:
+    // A textured quad; `uv` is the texture rectangle drawn (normalised, y up). A null texture
+    // draws the colour; a destroyed one draws nothing.
+    static void Quad(const Rect& rect, const std::shared_ptr<Texture>& texture, const Rect& uv,
+                     const Color& color, const ScreenDrawState& state = {},
+                     std::shared_ptr<Material> material = nullptr);
+    // Triangles (three indices each) of screen vertices, tinted by `color`.
+    static void Triangles(std::span<const ScreenVertex> vertices, std::span<const uint32_t> indices,
+                          const std::shared_ptr<Texture>& texture, const Color& color = Color::white(),
+                          const ScreenDrawState& state = {}, std::shared_ptr<Material> material = nullptr);
+    // A mesh placed by `model` in screen pixels.
+    static void DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& model,
+                         std::shared_ptr<Material> material, const Color& color = Color::white(),
+                         const ScreenDrawState& state = {});
+    // Laid-out text with its lower-left box corner at `origin` (glyph quads from the font atlas).
+    static void Text(const TextLayout& layout, const Vector2& origin, const Color& color,
+                     const ScreenDrawState& state = {}, std::shared_ptr<Material> material = nullptr);
+
+    static size_t pendingCount();
+    // Draws every submission into the current target now (the render module calls this) and
+    // forgets them.
+    static void Flush();
+    static void Clear();
+};
+
+}  // namespace engine

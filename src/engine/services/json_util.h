@@ -1,0 +1,39 @@
+#pragma once
+// JSON for the services and the data objects the game passes around (backend replies, graph
+// results, records of our own): parsing that never throws and typed look-ups that give a
+// fallback instead of failing.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+class JsonUtil {
+public:
+    // Nothing for damaged text; `error` (when given) says why.
+    static std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
+    static std::optional<Json> ParseFile(const std::string& path, std::string* error = nullptr);
+    // Compact text; invalid UTF-8 in strings is replaced rather than throwing.
+    static std::string ToText(const Json& value, int indent = -1);
+
+    static bool Has(const Json& object, std::string_view key);
+    // The value under `key` when `object` is an object holding that key with a value of the kind
+    // asked for; integers are accepted for doubles, and whole doubles for integers.
+    static std::optional<std::string> GetString(const Json& object, std::string_view key);
+    static std::optional<int64_t> GetInt(const Json& object, std::string_view key);
+    static std::optional<double> GetDouble(const Json& object, std::string_view key);
+    static std::optional<bool> GetBool(const Json& object, std::string_view key);
+    static const Json* GetObject(const Json& object, std::string_view key);  // null when absent
+    static const Json* GetArray(const Json& object, std::string_view key);
+
+    static std::string StringOr(const Json& object, std::string_view key, std::string fallback);
+    static int64_t IntOr(const Json& object, std::string_view key, int64_t fallback);
+};
+
+}  // namespace engine

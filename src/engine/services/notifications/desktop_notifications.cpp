@@ -1,0 +1,266 @@
+#include "engine/services/notifications/desktop_notifications.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/services/json_util.h"
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+
+std::optional<LocalNotification>& LaunchOption() {
+    static std::optional<LocalNotification> option;
+    return option;
+}
+
+constexpr int kRecordVersion = 1;
+
+Json ToJson(const LocalNotification& n) {
+    Json userInfo = Json::object();
+    for (const auto& [key, value] : n.userInfo) userInfo[key] = value;
+    return Json{{"id", n.id},
+                {"fireDateTicks", n.fireDate.Ticks()},
+                {"fireDate", n.fireDate.ToString("s") + "Z"},
+                {"repeat", n.repeat == NotificationRepeat::Weekly ? "weekly" : "none"},
+                {"title", n.title},
+                {"body", n.body},
+                {"tickerText", n.tickerText},
+                {"iconName", n.iconName},
+                {"soundName", n.soundName},
+                {"userInfo", userInfo}};
+}
+
+std::optional<LocalNotification> FromJson(const Json& j) {
+    auto id = JsonUtil::GetInt(j, "id");
+    auto ticks = JsonUtil::GetInt(j, "fireDateTicks");
+    if (!id || *id <= 0 || !ticks) return std::nullopt;
+    LocalNotification n;
+    n.id = int(*id);
+    n.fireDate = DateTime::FromTicks(*ticks, DateTimeKind::Utc);
+    n.repeat = JsonUtil::StringOr(j, "repeat", "none") == "weekly" ? NotificationRepeat::Weekly
+                                                                   : NotificationRepeat::None;
+    n.title = JsonUtil::StringOr(j, "title", "");
+    n.body = JsonUtil::StringOr(j, "body", "");
+    n.tickerText = JsonUtil::StringOr(j, "tickerText", "");
+    n.iconName = JsonUtil::StringOr(j, "iconName", "");
+    n.soundName = JsonUtil::StringOr(j, "soundName", "");
+    if (const Json* info = JsonUtil::GetObject(j, "userInfo"))
+        for (const auto& [key, value] : info->items())
+            if (value.is_string()) n.userInfo[key] = value.get<std::string>();
+    return n;
+}
+
+std::optional<std::string> FindOnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    if (!path) return std::nullopt;
+    std::string all(path);
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(':', start);
+        if (end == std::string::npos) end = all.size();
+        std::string folder = all.substr(start, end - start);
+        if (!folder.empty()) {
+            std::string candidate = folder + "/" + program;
+            if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+DesktopNotifications::DesktopNotifications(MainThreadQueue& queue) : queue_(queue) {
+    Load();
+    if (LaunchOption()) {
+        launch_ = std::move(LaunchOption());
+        LaunchOption().reset();
+        std::string keys;
+        for (const auto& entry : launch_->userInfo) keys += (keys.empty() ? "" : ", ") + entry.first;
+        Log::Info("Launched from a notification (user info keys: " + keys + ")");
+    }
+}
+
+DesktopNotifications::~DesktopNotifications() {
+    ReapChildren();
+}
+
+std::string DesktopNotifications::FilePath() {
+    return Files::Combine(Files::DataFolder(), "notifications.json");
+}
+
+bool DesktopNotifications::SetLaunchOption(std::string_view option) {
+    size_t split = option.find('=');
+    if (split == std::string_view::npos || split == 0) {
+        Log::Error("The launch notification option needs key=value, e.g. data=screen=playground; got \"" +
+                   std::string(option) + "\"");
+        return false;
+    }
+    if (!LaunchOption()) {
+        LaunchOption().emplace();
+        LaunchOption()->fireDate = DateTime::UtcNow();
+    }
+    LaunchOption()->userInfo[std::string(option.substr(0, split))] = std::string(option.substr(split + 1));
+    return true;
+}
+
+void DesktopNotifications::ClearLaunchOption() {
+    LaunchOption().reset();
+}
+
+void DesktopNotifications::Load() {
+    std::string path = FilePath();
+    if (!Files::FileExists(path)) return;
+    std::string why;
+    auto record = JsonUtil::ParseFile(path, &why);
+    const Json* list = record ? JsonUtil::GetArray(*record, "notifications") : nullptr;
+    if (!list) {
+        // Kept aside rather than overwritten, so nothing the player had is lost for good.
+        std::string aside = path + ".damaged";
+        Log::Error("The notification schedule could not be read (" + (why.empty() ? "no list" : why) +
+                   "); it is moved to " + aside + " and the schedule starts empty");
+        Files::DeleteFile(aside);
+        Files::Move(path, aside);
+        return;
+    }
+    for (const Json& entry : *list) {
+        if (auto n = FromJson(entry)) {
+            pending_.push_back(*n);
+            nextId_ = std::max(nextId_, n->id + 1);
+        } else {
+            Log::Error("Skipped a damaged entry of the notification schedule");
+        }
+    }
+    nextId_ = std::max<int>(nextId_, int(JsonUtil::IntOr(*record, "nextId", 1)));
+    std::stable_sort(pending_.begin(), pending_.end(),
+                     [](const auto& a, const auto& b) { return a.fireDate < b.fireDate; });
+}
+
+bool DesktopNotifications::Save() const {
+    Json list = Json::array();
+    for (const auto& n : pending_) list.push_back(ToJson(n));
+    Json record{{"version", kRecordVersion}, {"nextId", nextId_}, {"notifications", list}};
+    auto result = Files::WriteAllText(FilePath(), JsonUtil::ToText(record, 2));
+    if (!result) Log::Error("Could not save the notification schedule: " + result.error);
+    return bool(result);
+}
+
+int DesktopNotifications::Schedule(const LocalNotification& notification) {
+    LocalNotification n = notification;
+    n.id = nextId_++;
+    if (n.fireDate.Kind() == DateTimeKind::Local) n.fireDate = n.fireDate.ToUniversalTime();
+    n.fireDate = DateTime::FromTicks(n.fireDate.Ticks(), DateTimeKind::Utc);
+    auto at = std::upper_bound(pending_.begin(), pending_.end(), n,
+                               [](const auto& a, const auto& b) { return a.fireDate < b.fireDate; });
+    at = pending_.insert(at, n);
+    if (!Save()) {
+        // Not kept across a restart, so not scheduled at all: the caller is told.
+        pending_.erase(at);
+        return 0;
+    }
+    Log::Info("Scheduled notification " + std::to_string(n.id) + " \"" + n.title + "\" for " +
+              n.fireDate.ToString("s") + " UTC" + (n.repeat == NotificationRepeat::Weekly ? ", weekly" : ""));
+    return n.id;
+}
+
+void DesktopNotifications::CancelAll() {
+    if (pending_.empty() && !Files::FileExists(FilePath())) return;
+    pending_.clear();
+    Save();
+}
+
+std::vector<LocalNotification> DesktopNotifications::Pending() const {
+    return pending_;
+}
+
+int DesktopNotifications::SubscribeLaunched(ServiceEvent<const LocalNotification&>::Handler handler) {
+    auto shared = std::make_shared<ServiceEvent<const LocalNotification&>::Handler>(std::move(handler));
+    int token = launched_.Subscribe([shared](const LocalNotification& n) { (*shared)(n); });
+    if (launch_) {
+        std::weak_ptr<int> life = lifetime_;
+        queue_.Post([this, life, token, shared] {
+            if (life.expired() || !launched_.IsSubscribed(token) || !launch_) return;
+            (*shared)(*launch_);
+        });
+    }
+    return token;
+}
+
+void DesktopNotifications::UnsubscribeLaunched(int token) {
+    launched_.Unsubscribe(token);
+}
+
+void DesktopNotifications::Update() {
+    ReapChildren();
+    if (pending_.empty()) return;
+    DateTime now = DateTime::UtcNow();
+    if (pending_.front().fireDate > now) return;
+    std::vector<LocalNotification> due;
+    std::vector<LocalNotification> kept;
+    for (auto& n : pending_) {
+        if (n.fireDate > now) {
+            kept.push_back(n);
+            continue;
+        }
+        due.push_back(n);
+        if (n.repeat == NotificationRepeat::Weekly) {
+            LocalNotification next = n;
+            // Whole weeks past now, however long the game was closed.
+            int64_t week = TimeSpan::TicksPerDay * 7;
+            int64_t behind = (now - next.fireDate).Ticks();
+            next.fireDate = next.fireDate.AddTicks((behind / week + 1) * week);
+            kept.push_back(next);
+        }
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const auto& a, const auto& b) { return a.fireDate < b.fireDate; });
+    pending_ = std::move(kept);
+    Save();
+    for (const auto& n : due) Show(n);
+}
+
+void DesktopNotifications::Show(const LocalNotification& notification) {
+    Log::Info("Notification " + std::to_string(notification.id) + ": " + notification.title + " - " +
+              notification.body);
+    if (presenter_) {
+        presenter_(notification);
+    } else {
+        ShowOnDesktop(notification);
+    }
+    received.Raise(notification);
+}
+
+void DesktopNotifications::ShowOnDesktop(const LocalNotification& notification) {
+    if (!notifySend_) notifySend_ = FindOnPath("notify-send").value_or("");
+    if (notifySend_->empty()) {
+        Log::Info("No desktop notification service (notify-send) was found; the notification is only logged");
+        return;
+    }
+    std::vector<std::string> args = {"notify-send", "--app-name=Zindelo", "--", notification.title,
+                                     notification.body};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    int rc = posix_spawn(&child, notifySend_->c_str(), nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        Log::Error("Could not start notify-send (error " + std::to_string(rc) + ")");
+        return;
+    }
+    children_.push_back(child);
+}
+
+void DesktopNotifications::ReapChildren() {
+    std::erase_if(children_, [](int child) { return waitpid(child, nullptr, WNOHANG) != 0; });
+}
+
+}  // namespace engine

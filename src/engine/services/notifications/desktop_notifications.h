@@ -1,0 +1,64 @@
+#pragma once
+// Local notifications on the desktop. The schedule lives in "notifications.json" in the data
+// folder (written atomically), so it survives restarts. A due notification is shown through the
+// desktop's notification service (notify-send, when it is on the PATH; started with an argument
+// vector, never through a shell) and logged; a weekly one is then moved on by whole weeks, a
+// single one is dropped. A notification that fell due while the game was closed shows at start.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/services/main_thread_queue.h"
+#include "engine/services/notifications/local_notifications.h"
+
+namespace engine {
+
+class DesktopNotifications : public LocalNotifications {
+public:
+    explicit DesktopNotifications(MainThreadQueue& queue);
+    ~DesktopNotifications() override;
+
+    int Schedule(const LocalNotification& notification) override;
+    void CancelAll() override;
+    std::vector<LocalNotification> Pending() const override;
+    std::optional<LocalNotification> launchNotification() const override { return launch_; }
+    int SubscribeLaunched(ServiceEvent<const LocalNotification&>::Handler handler) override;
+    void UnsubscribeLaunched(int token) override;
+    void Update() override;
+
+    // How a due notification reaches the player; the default uses notify-send. Tests replace it.
+    using Presenter = std::function<void(const LocalNotification&)>;
+    void SetPresenterForTests(Presenter presenter) { presenter_ = std::move(presenter); }
+
+    static std::string FilePath();  // <data folder>/notifications.json
+
+    // The command-line option that starts the game as if launched from a notification:
+    // "key=value" puts value under key in the notification's user info (the first '=' splits),
+    // e.g. "data=screen=playground;enclosure=<guid>". May be given more than once. The next
+    // DesktopNotifications made takes it. False (and a logged error) for a value without a key.
+    static bool SetLaunchOption(std::string_view option);
+    static void ClearLaunchOption();
+
+private:
+    void Load();
+    bool Save() const;
+    void Show(const LocalNotification& notification);
+    void ShowOnDesktop(const LocalNotification& notification);
+    void ReapChildren();
+
+    MainThreadQueue& queue_;
+    std::vector<LocalNotification> pending_;
+    int nextId_ = 1;
+    std::optional<LocalNotification> launch_;
+    ServiceEvent<const LocalNotification&> launched_;
+    Presenter presenter_;
+    std::optional<std::string> notifySend_;  // its path, once looked up; empty when absent
+    std::vector<int> children_;
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);  // posted work checks it is still alive
+};
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+// Moving bodies: kinematic moves, teleports, objects moved by hand, freezing and body settings.
+
+#include "physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsTest, KinematicMovePositionReachesTheTargetInOneStep) {
+    auto& go = Ball("Platform", {0, 0});
+    auto& body = *go.GetComponent<engine::Rigidbody2D>();
+    body.setBodyType(engine::RigidbodyType2D::Kinematic);
+    body.MovePosition({3, -2});
+    body.MoveRotation(90);
+    EXPECT_EQ(body.position(), Vector2(0, 0));  // applied by the next step
+
+    Steps(1);
+
+    EXPECT_FLOAT_EQ(body.position().x, 3.0f);
+    EXPECT_FLOAT_EQ(body.position().y, -2.0f);
+    EXPECT_NEAR(body.rotation(), 90.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(go.transform().position().x, 3.0f);
+    EXPECT_NEAR(go.transform().eulerAngles().z, 90.0f, 1e-3f);
+    EXPECT_EQ(body.velocity(), Vector2(0, 0));
+    Steps(5);
+    EXPECT_FLOAT_EQ(body.position().x, 3.0f);  // it stays there
+}
+
+TEST_F(PhysicsTest, KinematicMovePushesADynamicBodyOnItsWay) {
+    engine::Physics2D::setGravity({0, 0});
+    auto& pusher = Ball("Pusher", {0, 0});
+    auto& body = *pusher.GetComponent<engine::Rigidbody2D>();
+    body.setBodyType(engine::RigidbodyType2D::Kinematic);
+    auto& ball = Ball("Ball", {1.5f, 0});
+    for (int i = 1; i <= 20; ++i) {
+        body.MovePosition({0.1f * float(i), 0});
+        Steps(1);
+    }
+    EXPECT_GT(ball.transform().position().x, 2.0f);
+}
+
+TEST_F(PhysicsTest, TeleportMovesBodyAndObjectAtOnce) {
+    auto& go = Ball("Ball", {0, 0});
+    auto& body = *go.GetComponent<engine::Rigidbody2D>();
+    body.setVelocity({1, 0});
+    body.Teleport({10, 20}, 45);
+    EXPECT_EQ(body.position(), Vector2(10, 20));
+    EXPECT_FLOAT_EQ(go.transform().position().x, 10.0f);
+    EXPECT_FLOAT_EQ(go.transform().position().y, 20.0f);
+    EXPECT_NEAR(go.transform().eulerAngles().z, 45.0f, 1e-3f);
+    EXPECT_EQ(body.velocity(), Vector2(1, 0));  // a teleport keeps the motion
+    // Queries see it at once.
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({10, 20}), go.GetComponent<engine::Collider2D>());
+}
+
+TEST_F(PhysicsTest, ObjectMovedByHandIsSyncedBeforeTheNextStep) {
+    engine::Physics2D::setGravity({0, 0});
+    auto& parent = Object("Root", {0, 0});
+    auto& go = Ball("Ball", {1, 0});
+    go.transform().SetParent(&parent.transform());
+    Steps(2);
+    parent.transform().setPosition({5, 5, 3});  // moving an ancestor moves the body's object too
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({6, 5}), nullptr);  // not synced yet
+    engine::Physics2D::SyncTransforms();
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({6, 5}), go.GetComponent<engine::Collider2D>());
+
+    go.transform().setPosition({-4, 0, 3});
+    Steps(1);
+    EXPECT_EQ(go.GetComponent<engine::Rigidbody2D>()->position(), Vector2(-4, 0));
+    EXPECT_FLOAT_EQ(go.transform().position().z, 3.0f);  // physics keeps the depth
+}
+
+TEST_F(PhysicsTest, StaticColliderMovedByHandFollows) {
+    auto& wall = Ground("Wall", {0, 0}, {1, 1});
+    wall.transform().setPosition({4, 0, 0});
+    Steps(1);
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({4, 0}), wall.GetComponent<engine::Collider2D>());
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({0, 0}), nullptr);
+}
+
+TEST_F(PhysicsTest, FrozenAxesDoNotMove) {
+    engine::Physics2D::setGravity({0, -10});
+    auto& go = Ball("Ball", {0, 0});
+    auto& body = *go.GetComponent<engine::Rigidbody2D>();
+    body.setConstraints(engine::RigidbodyConstraints2D::FreezePositionY |
+                        engine::RigidbodyConstraints2D::FreezeRotation);
+    body.setVelocity({2, 0});
+    body.AddTorque(50, engine::ForceMode2D::Impulse);
+    Steps(50);
+    EXPECT_FLOAT_EQ(body.position().y, 0.0f);
+    EXPECT_NEAR(body.position().x, 2.0f, 0.05f);
+    EXPECT_FLOAT_EQ(body.rotation(), 0.0f);
+}
+
+TEST_F(PhysicsTest, ForcesActAsWritten) {
+    engine::Physics2D::setGravity({0, 0});
+    auto& go = Ball("Ball", {0, 0});
+    auto& body = *go.GetComponent<engine::Rigidbody2D>();
+    body.setMass(2.0f);
+    EXPECT_FLOAT_EQ(body.mass(), 2.0f);
+    body.AddForce({4, 0}, engine::ForceMode2D::Impulse);  // 4 N s on 2 kg: 2 units per second
+    EXPECT_NEAR(body.velocity().x, 2.0f, 1e-5f);
+    body.setVelocity({0, 0});
+    for (int i = 0; i < 50; ++i) {
+        body.AddForce({2, 0});  // 1 unit per second squared for 1 s
+        Steps(1);
+    }
+    EXPECT_NEAR(body.velocity().x, 1.0f, 1e-4f);
+    body.setAngularVelocity(90);
+    EXPECT_NEAR(body.angularVelocity(), 90.0f, 1e-4f);
+    Steps(50);
+    EXPECT_NEAR(body.rotation(), 87.8f, 1.0f);  // 90 degrees per second less the default angular drag 0.05
+}
+
+TEST_F(PhysicsTest, BodySettingsSurviveSwitchingOffAndOn) {
+    engine::Physics2D::setGravity({0, 0});
+    auto& go = Ball("Ball", {0, 0});
+    auto& body = *go.GetComponent<engine::Rigidbody2D>();
+    body.setVelocity({1, 0});
+    body.setEnabled(false);
+    EXPECT_EQ(go.GetComponent<engine::Collider2D>()->attachedRigidbody(), nullptr);  // static while off
+    body.setGravityScale(0.5f);
+    body.setEnabled(true);
+    EXPECT_EQ(go.GetComponent<engine::Collider2D>()->attachedRigidbody(), &body);
+    EXPECT_EQ(body.velocity(), Vector2(1, 0));
+    EXPECT_FLOAT_EQ(body.gravityScale(), 0.5f);
+    body.setSimulated(false);
+    Steps(10);
+    EXPECT_EQ(body.position(), Vector2(0, 0));
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({0, 0}), nullptr);  // not simulated: not in queries
+    body.setSimulated(true);
+    Steps(10);
+    EXPECT_NEAR(body.position().x, 0.2f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, AutoMassFollowsTheColliderArea) {
+    auto& go = Object("Box", {0, 0});
+    go.AddComponent<engine::BoxCollider2D>().setSize({2, 3});
+    auto& body = go.AddComponent<engine::Rigidbody2D>();
+    body.setUseAutoMass(true);
+    EXPECT_NEAR(body.mass(), 6.0f, 1e-3f);
+    go.transform().setLocalScale({2, 1, 1});
+    engine::Physics2D::SyncTransforms();
+    EXPECT_NEAR(body.mass(), 12.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -1,0 +1,152 @@
+// Polygon colliders: concave outlines split into convex pieces, and bad outlines rejected.
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/physics/chain_collider2d.h"
+#include "engine/physics/edge_collider2d.h"
+#include "engine/physics/polygon_collider2d.h"
+#include "engine/physics/polygon_decomposition.h"
+#include "physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+// A five-pointed star with 10 corners and a C shape: both concave.
+std::vector<Vector2> Star() {
+    std::vector<Vector2> pts;
+    for (int i = 0; i < 10; ++i) {
+        float a = 3.14159265f * float(i) / 5.0f + 0.3f;
+        float r = i % 2 == 0 ? 2.0f : 0.8f;
+        pts.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return pts;
+}
+
+std::vector<Vector2> CShape() {
+    return {{-2, -2}, {2, -2}, {2, -1}, {-1, -1}, {-1, 1}, {2, 1}, {2, 2}, {-2, 2}};
+}
+
+float DistanceToOutline(const std::vector<Vector2>& path, Vector2 p) {
+    float best = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < path.size(); ++i) {
+        Vector2 a = path[i], b = path[(i + 1) % path.size()];
+        float t = glm::clamp(glm::dot(p - a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
+        best = std::min(best, glm::length(p - (a + t * (b - a))));
+    }
+    return best;
+}
+
+class ConcaveTest : public PhysicsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ConcaveTest, ColliderAgreesWithPointInPolygonOnAGrid) {
+    std::vector<Vector2> path = GetParam() == 0 ? Star() : CShape();
+    auto& go = Object("Outline", {0, 0});
+    auto& collider = go.AddComponent<engine::PolygonCollider2D>();
+    collider.setPoints(path);
+    ASSERT_GT(collider.shapeCount(), 1);
+    int checked = 0;
+    for (float x = -2.5f; x <= 2.5f; x += 0.1f) {
+        for (float y = -2.5f; y <= 2.5f; y += 0.1f) {
+            Vector2 p(x, y);
+            if (DistanceToOutline(path, p) < 0.02f) continue;  // the physics' skin sits on the outline
+            EXPECT_EQ(collider.OverlapPoint(p), engine::detail::PointInPath(path, p)) << x << ", " << y;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ConcaveTest, ::testing::Values(0, 1),
+                         [](const auto& p) { return p.param == 0 ? "Star" : "CShape"; });
+
+TEST_F(PhysicsTest, ScaledAndRotatedPolygonFollowsItsObject) {
+    auto& go = Object("Outline", {1, 1});
+    go.transform().setEulerAngles({0, 0, 90});
+    go.transform().setLocalScale({2, 1, 1});
+    auto& collider = go.AddComponent<engine::PolygonCollider2D>();
+    collider.setPoints(CShape());
+    // Local (1.5, 0) is in the C's opening; (−1.5, 0) is in its back. Scaled by 2 in x, turned 90°.
+    EXPECT_FALSE(collider.OverlapPoint({1, 1 + 3}));
+    EXPECT_TRUE(collider.OverlapPoint({1, 1 - 3}));
+}
+
+struct BadPath {
+    const char* name;
+    std::vector<Vector2> points;
+    const char* reason;
+};
+void PrintTo(const BadPath& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BadPathTest : public PhysicsTest, public ::testing::WithParamInterface<BadPath> {};
+
+TEST_P(BadPathTest, PathIsLeftOutWithALog) {
+    engine::LogCapture log;
+    auto& go = Object("Outline", {0, 0});
+    auto& collider = go.AddComponent<engine::PolygonCollider2D>();
+    collider.setPathCount(2);
+    collider.SetPath(0, GetParam().points);
+    collider.SetPath(1, std::vector<Vector2>{{5, 5}, {6, 5}, {6, 6}});  // a good path beside it
+    EXPECT_EQ(collider.shapeCount(), 1);
+    EXPECT_TRUE(log.Contains(GetParam().reason));
+    EXPECT_FALSE(collider.OverlapPoint({0.1f, 0.1f}));
+    EXPECT_TRUE(collider.OverlapPoint({5.8f, 5.3f}));
+
+    // Logged once, not again on every rebuild.
+    log.Clear();
+    collider.SetPath(0, GetParam().points);
+    EXPECT_EQ(collider.shapeCount(), 1);
+    EXPECT_FALSE(log.Contains(GetParam().reason));
+}
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(Paths, BadPathTest,
+                         ::testing::Values(BadPath{"Bowtie", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, "cross"},
+                                           BadPath{"NotFinite", {{0, 0}, {1, 0}, {kNaN, 1}}, "finite"},
+                                           BadPath{"Collinear", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, "no area"},
+                                           BadPath{"TwoPoints", {{0, 0}, {1, 1}}, "fewer than three"},
+                                           BadPath{"Repeated", {{0, 0}, {0, 0}, {0, 0}}, "no area"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PhysicsTest, OutlineReplacedEveryFrameKeepsItsContacts) {
+    auto& ground = Ground("Ground", {0, 0}, {10, 1});
+    (void)ground;
+    auto& go = Object("Blob", {0, 1.5f});
+    auto& collider = go.AddComponent<engine::PolygonCollider2D>();
+    go.AddComponent<engine::Rigidbody2D>();
+    auto& recorder = go.AddComponent<Recorder>();
+    std::vector<Vector2> outline;
+    for (int frame = 0; frame < 100; ++frame) {
+        outline.clear();
+        for (int i = 0; i < 24; ++i) {
+            float a = 2.0f * 3.14159265f * float(i) / 24.0f;
+            float r = 0.9f + 0.001f * float(frame % 2);  // a new outline each frame
+            outline.push_back({r * std::cos(a), r * std::sin(a)});
+        }
+        collider.SetPath(0, std::span<const Vector2>(outline));
+        Steps(1);
+    }
+    EXPECT_EQ(recorder.collisionEnter, 1);
+    EXPECT_EQ(recorder.collisionExit, 0);
+    EXPECT_NEAR(go.transform().position().y, 1.4f, 0.15f);
+}
+
+TEST_F(PhysicsTest, ChainAndEdgeCollidersStopABall) {
+    auto& box = Object("Box", {0, 0});
+    box.AddComponent<engine::ChainCollider2D>().setPoints({{-3, -3}, {3, -3}, {3, 3}, {-3, 3}});
+    auto& ball = Ball("Ball", {0, 0});
+    auto& shelf = Object("Shelf", {10, 0});
+    shelf.AddComponent<engine::EdgeCollider2D>().setPoints({{-1, 0}, {0, 0.1f}, {1, 0}});
+    auto& ball2 = Ball("Ball2", {10, 2});
+    Steps(100);
+    EXPECT_NEAR(ball.transform().position().y, -2.5f, 0.05f);  // rests inside the hollow loop
+    EXPECT_NEAR(ball2.transform().position().y, 0.55f, 0.1f);
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "engine/services/json_util.h"
+#include "engine/services/md5.h"
+
+namespace {
+
+using engine::Json;
+using engine::JsonUtil;
+using engine::Md5;
+
+TEST(Md5Test, KnownDigestsInLowerCaseHex) {
+    struct Case {
+        const char* text;
+        const char* digest;
+    };
+    const Case cases[] = {
+        {"123456", "e10adc3949ba59abbe56e057f20f883e"},
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Md5::Hex(std::string_view(c.text)), c.digest) << c.text;
+}
+
+TEST(JsonUtilTest, DamagedTextGivesNothingAndAReason) {
+    std::string why;
+    EXPECT_FALSE(JsonUtil::Parse("{\"a\": ", &why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_TRUE(JsonUtil::Parse("{\"a\": 1}"));
+}
+
+TEST(JsonUtilTest, TypedLookupsGiveValuesOnlyOfTheirKind) {
+    auto j =
+        *JsonUtil::Parse(R"({"s": "text", "i": 5, "d": 2.5, "whole": 3.0, "b": true, "o": {}, "a": [1]})");
+    EXPECT_EQ(JsonUtil::GetString(j, "s"), "text");
+    EXPECT_EQ(JsonUtil::GetString(j, "i"), std::nullopt);
+    EXPECT_EQ(JsonUtil::GetInt(j, "i"), 5);
+    EXPECT_EQ(JsonUtil::GetInt(j, "whole"), 3);
+    EXPECT_EQ(JsonUtil::GetInt(j, "d"), std::nullopt);
+    EXPECT_EQ(JsonUtil::GetDouble(j, "i"), 5.0);
+    EXPECT_EQ(JsonUtil::GetBool(j, "b"), true);
+    EXPECT_NE(JsonUtil::GetObject(j, "o"), nullptr);
+    EXPECT_EQ(JsonUtil::GetObject(j, "a"), nullptr);
+    EXPECT_NE(JsonUtil::GetArray(j, "a"), nullptr);
+    EXPECT_EQ(JsonUtil::StringOr(j, "missing", "fallback"), "fallback");
+    EXPECT_EQ(JsonUtil::IntOr(Json::array(), "i", 7), 7);  // not an object
+}
+
+}  // namespace

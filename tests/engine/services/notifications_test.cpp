@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/date_time.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/services/notifications/desktop_notifications.h"
+#include "engine/services/services.h"
+#include "engine_test/headless_engine.h"
+
+namespace {
+
+using engine::DateTime;
+using engine::DesktopNotifications;
+using engine::LocalNotification;
+using engine::NotificationRepeat;
+using engine::TimeSpan;
+
+class NotificationsTest : public engine_test::EngineTest {
+protected:
+    NotificationsTest()
+        : clock(std::make_shared<engine::ManualDeviceClock>(
+              DateTime(2026, 3, 2, 12, 0, 0, 0, engine::DateTimeKind::Utc))) {
+        DateTime::SetDeviceClock(clock);
+    }
+    ~NotificationsTest() override {
+        DateTime::ResetDeviceClock();
+        DesktopNotifications::ClearLaunchOption();
+    }
+
+    static LocalNotification Reminder(DateTime when, NotificationRepeat repeat, const std::string& title) {
+        LocalNotification n;
+        n.fireDate = when;
+        n.repeat = repeat;
+        n.title = title;
+        n.body = "Pip and Dot are getting hungry!";
+        n.iconName = "notification_hunger.png";
+        n.soundName = "notification_babble3.mp3";
+        n.userInfo = {{"data", "screen=playground;enclosure=0f8fad5b-d9cb-469f-a165-70867728950e"}};
+        return n;
+    }
+
+    std::unique_ptr<DesktopNotifications> Make() {
+        auto n = std::make_unique<DesktopNotifications>(queue);
+        n->SetPresenterForTests([this](const LocalNotification& shown) { presented.push_back(shown); });
+        return n;
+    }
+
+    std::shared_ptr<engine::ManualDeviceClock> clock;
+    engine::MainThreadQueue queue;
+    std::vector<LocalNotification> presented;
+};
+
+TEST_F(NotificationsTest, TheScheduleSurvivesARestart) {
+    DateTime now = DateTime::UtcNow();
+    {
+        auto notifications = Make();
+        notifications->Schedule(Reminder(now.AddDays(5), NotificationRepeat::Weekly, "second"));
+        notifications->Schedule(Reminder(now.AddDays(3), NotificationRepeat::Weekly, "first"));
+    }
+    auto restarted = Make();
+    auto pending = restarted->Pending();
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[0].title, "first");  // by fire date
+    EXPECT_EQ(pending[0].fireDate, now.AddDays(3));
+    EXPECT_EQ(pending[0].repeat, NotificationRepeat::Weekly);
+    EXPECT_EQ(pending[0].soundName, "notification_babble3.mp3");
+    EXPECT_EQ(pending[0].userInfo.at("data"),
+              "screen=playground;enclosure=0f8fad5b-d9cb-469f-a165-70867728950e");
+    EXPECT_NE(pending[0].id, pending[1].id);
+    int third = restarted->Schedule(Reminder(now.AddDays(7), NotificationRepeat::None, "third"));
+    EXPECT_GT(third, std::max(pending[0].id, pending[1].id));  // ids are not reused after a restart
+
+    restarted->CancelAll();
+    EXPECT_TRUE(Make()->Pending().empty());
+}
+
+TEST_F(NotificationsTest, ADueNotificationShowsOnceAndAWeeklyOneMovesOnByWeeks) {
+    DateTime now = DateTime::UtcNow();
+    auto notifications = Make();
+    std::vector<std::string> received;
+    notifications->received.Subscribe([&](const LocalNotification& n) { received.push_back(n.title); });
+    notifications->Schedule(Reminder(now.AddDays(3), NotificationRepeat::Weekly, "weekly"));
+    notifications->Schedule(Reminder(now.AddDays(4), NotificationRepeat::None, "once"));
+
+    notifications->Update();
+    EXPECT_TRUE(presented.empty());
+
+    clock->Advance(TimeSpan::FromDays(4.5));  // both due; the game was busy for a while
+    notifications->Update();
+    ASSERT_EQ(presented.size(), 2u);
+    EXPECT_EQ(received, (std::vector<std::string>{"weekly", "once"}));
+
+    auto pending = Make()->Pending();  // what was saved
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].title, "weekly");
+    EXPECT_EQ(pending[0].fireDate, now.AddDays(10));
+
+    notifications->Update();
+    EXPECT_EQ(presented.size(), 2u);
+}
+
+TEST_F(NotificationsTest, ADamagedScheduleIsSetAsideAndTheGameStartsEmpty) {
+    ASSERT_TRUE(
+        engine::Files::WriteAllText(DesktopNotifications::FilePath(), "{\"notifications\": [ damaged"));
+    engine::LogCapture log;
+    auto notifications = Make();
+    EXPECT_TRUE(notifications->Pending().empty());
+    EXPECT_TRUE(log.Contains("could not be read"));
+    EXPECT_TRUE(engine::Files::FileExists(DesktopNotifications::FilePath() + ".damaged"));
+}
+
+TEST_F(NotificationsTest, TheLaunchOptionDeliversItsPayloadToTheLaunchHandlers) {
+    ASSERT_TRUE(DesktopNotifications::SetLaunchOption(
+        "data=screen=playground;enclosure=0f8fad5b-d9cb-469f-a165-70867728950e"));
+    auto& notifications = engine::Services::Get().notifications();
+    ASSERT_TRUE(notifications.launchNotification());
+    std::string payload;
+    notifications.SubscribeLaunched([&](const LocalNotification& n) { payload = n.userInfo.at("data"); });
+    EXPECT_EQ(payload, "");  // in a later frame
+    game.Step();
+    EXPECT_EQ(payload, "screen=playground;enclosure=0f8fad5b-d9cb-469f-a165-70867728950e");
+}
+
+TEST_F(NotificationsTest, WithoutTheOptionThereIsNoLaunchNotice) {
+    auto& notifications = engine::Services::Get().notifications();
+    int calls = 0;
+    notifications.SubscribeLaunched([&](const LocalNotification&) { ++calls; });
+    game.Step(3);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(notifications.launchNotification());
+}
+
+TEST_F(NotificationsTest, ALaunchOptionWithoutAKeyIsRefused) {
+    engine::LogCapture log;
+    EXPECT_FALSE(DesktopNotifications::SetLaunchOption("screen"));
+    EXPECT_FALSE(DesktopNotifications::SetLaunchOption("=screen=pond"));
+    EXPECT_TRUE(log.Contains("needs key=value"));
+    EXPECT_FALSE(Make()->launchNotification());
+}
+
+}  // namespace
