@@ -13,17 +13,84 @@
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_module.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_module.h"
+#include "engine/services/notifications/desktop_notifications.h"
+#include "engine/services/services.h"
+#include "amoeba/body/geometry/circle_mesh_shape.h"
 #include "options.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
-// Until the game's own start-up scenes exist, the program opens a small placeholder scene.
-void BuildPlaceholderScene(engine::Scene& scene) { scene.CreateObject("Placeholder"); }
+constexpr int screenWidth = 1280;
+constexpr int screenHeight = 720;
 
-int RunHeadless(engine::Engine& engine, const Options& options) {
+// Until the game's own start-up scenes exist, the program opens a small placeholder scene:
+// a camera and a disc.
+void BuildPlaceholderScene(engine::Scene& scene) {
+    auto& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.setTag("MainCamera");
+    cameraObject.transform().setPosition({0, 0, -10});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.orthographicSize = 5.0f;
+    camera.backgroundColor = {0.62f, 0.83f, 0.78f, 1.0f};
+    cameraObject.AddComponent<engine::AudioListener>();
+
+    auto& disc = scene.CreateObject("Placeholder");
+    disc.transform().setLocalScale({3, 3, 3});
+    if (auto shape = CircleMeshShape::CreateDisc(12.0f, 0.5f, 0.0f)) {
+        auto& mesh = disc.AddComponent<engine::MeshFilter>().mesh();
+        mesh.SetVertices(shape->vertices);
+        mesh.SetNormals(shape->normals);
+        mesh.SetUVs(shape->uv);
+        mesh.SetTriangles(shape->triangles);
+        mesh.RecalculateBounds();
+        auto& renderer = disc.AddComponent<engine::MeshRenderer>();
+        auto material = engine::Material::Create("Unlit/Color");
+        material->SetColor("_Color", {0.95f, 0.55f, 0.65f, 1.0f});
+        renderer.setSharedMaterial(material);
+    }
+}
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+// Headless: fixed frame time, as fast as the machine goes.
+void RunHeadless(engine::Engine& engine, const Options& options) {
     int frames = options.frames < 0 ? 600 : options.frames;
     for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Step(options.frameTime);
-    return 0;
+}
+
+// Window: real frame times, paced to the target frame rate.
+void RunWindow(engine::Engine& engine, const Options& options) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (int i = 0; options.frames < 0 || i < options.frames; ++i) {
+        if (engine.quitRequested()) break;
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine.Step(dt);
+        int fps = engine::Time::targetFrameRate();
+        if (fps > 0) {
+            auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            std::this_thread::sleep_until(frameEnd);
+        }
+    }
 }
 
 }  // namespace
@@ -45,13 +112,43 @@ int main(int argc, char** argv) {
 
     if (auto opened = engine::LogFile::Open(); !opened) engine::Log::Warning(opened.error);
 
+    bool headless = options.headless;
+    if (!headless && !HasDisplay()) {
+        engine::Log::Warning("No display found: running headless");
+        headless = true;
+    }
+    bool opened = headless ? engine::RenderDevice::OpenHeadless(screenWidth, screenHeight)
+                           : engine::RenderDevice::OpenWindow("Zindelo", screenWidth, screenHeight);
+    if (!opened) {
+        std::fprintf(stderr, "Could not open the %s\n", headless ? "headless renderer" : "window");
+        return 1;
+    }
+
     int result = 0;
     {
         engine::Engine engine;
+        engine.RequireModule<engine::RenderModule>();
+        auto& audio = engine.RequireModule<engine::AudioModule>();
+        if (!headless) audio.OpenSystemDevice();
+        engine::Services::Get();
+        if (!options.launchNotification.empty() &&
+            !engine::DesktopNotifications::SetLaunchOption(options.launchNotification))
+            result = 2;
+        engine::Time::setTargetFrameRate(60);
         engine::SceneManager::Register("Placeholder", BuildPlaceholderScene);
         engine::SceneManager::LoadScene("Placeholder");
-        result = RunHeadless(engine, options);
+        if (result == 0) {
+            if (headless)
+                RunHeadless(engine, options);
+            else
+                RunWindow(engine, options);
+            if (!options.screenshot.empty() && !engine::RenderModule::Get().SaveScreenshot(options.screenshot)) {
+                std::fprintf(stderr, "Could not write the screenshot %s\n", options.screenshot.c_str());
+                result = 1;
+            }
+        }
     }
+    engine::RenderDevice::Close();
     engine::Preferences::Save();
     return result;
 }
