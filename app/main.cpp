@@ -16,6 +16,7 @@
 #include "engine/core/time.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_module.h"
+#include "engine/input/input_module.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         engine::Engine engine;
+        engine.RequireModule<engine::InputModule>();
         engine.RequireModule<engine::RenderModule>();
         auto& audio = engine.RequireModule<engine::AudioModule>();
         if (!headless) audio.OpenSystemDevice();

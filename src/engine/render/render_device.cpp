@@ -165,13 +165,6 @@ void RenderDevice::SetVSync(bool on) {
     if (State().display) State().display->SetVSync(on);
 }
 
-int Screen::width() {
-    return RenderDevice::width();
-}
-int Screen::height() {
-    return RenderDevice::height();
-}
-
 namespace device {
 
 unsigned ScreenFramebuffer() {

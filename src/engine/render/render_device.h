@@ -43,11 +43,4 @@ public:
     static void SetVSync(bool on);
 };
 
-// The screen's pixel size as game code reads it (0 x 0 before a device is open).
-class Screen {
-public:
-    static int width();
-    static int height();
-};
-
 }  // namespace engine

@@ -1,0 +1,59 @@
+#include "engine/ui/layout_rebuilder.h"
+
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/layout_interfaces.h"
+
+namespace engine::ui {
+
+namespace {
+
+template <class I>
+std::vector<I*> Active(GameObject& go) {
+    std::vector<I*> out;
+    for (auto& c : go.components())
+        if (auto* i = dynamic_cast<I*>(c.get()); i && c->isActiveAndEnabled()) out.push_back(i);
+    return out;
+}
+
+void Calculate(Transform& t, bool horizontal) {
+    if (!t.gameObject().activeInHierarchy()) return;
+    for (int i = 0; i < t.childCount(); ++i) Calculate(*t.GetChild(i), horizontal);
+    for (ILayoutElement* e : Active<ILayoutElement>(t.gameObject())) {
+        if (horizontal)
+            e->CalculateLayoutInputHorizontal();
+        else
+            e->CalculateLayoutInputVertical();
+    }
+}
+
+void Control(Transform& t, bool horizontal) {
+    if (!t.gameObject().activeInHierarchy()) return;
+    auto controllers = Active<ILayoutController>(t.gameObject());
+    // Self controllers first: a group sizes its children from its own, possibly fitted, size.
+    for (int pass = 0; pass < 2; ++pass)
+        for (ILayoutController* c : controllers) {
+            bool self = dynamic_cast<ILayoutSelfController*>(c) != nullptr;
+            if (self != (pass == 0)) continue;
+            if (horizontal)
+                c->SetLayoutHorizontal();
+            else
+                c->SetLayoutVertical();
+        }
+    for (int i = 0; i < t.childCount(); ++i) Control(*t.GetChild(i), horizontal);
+}
+
+}  // namespace
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
+    Transform& t = root.transform();
+    Calculate(t, true);
+    Control(t, true);
+    Calculate(t, false);
+    Control(t, false);
+}
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform&) {}
+
+}  // namespace engine::ui

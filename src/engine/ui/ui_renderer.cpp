@@ -1,0 +1,127 @@
+#include "engine/ui/ui_renderer.h"
+
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/screen_draw.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_module.h"
+#include "engine/ui/ui_overlay.h"
+
+namespace engine::ui {
+
+namespace {
+
+Color Times(const Color& a, const Color& b, float alpha) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha};
+}
+
+void DrawMesh(const UiMesh& mesh, const Matrix4x4& m, const Color& tint, float alpha, bool world,
+              const std::shared_ptr<Texture>& texture, const ScreenDrawState& state,
+              const std::shared_ptr<Material>& material) {
+    if (mesh.indices.empty()) return;
+    std::vector<ScreenVertex> vertices;
+    vertices.reserve(mesh.vertices.size());
+    for (const UiVertex& v : mesh.vertices) {
+        Vector4 p = m * Vector4(v.position, 0.0f, 1.0f);
+        ScreenVertex sv;
+        sv.position = world ? Vector3(p) : Vector3(p.x, p.y, 0.0f);
+        sv.color = Times(v.color, tint, alpha).ToColor32();
+        sv.uv = v.uv;
+        vertices.push_back(sv);
+    }
+    ScreenDraw::Triangles(vertices, mesh.indices, texture, Color::white(), state, material);
+}
+
+void DrawCaret(const Text& text, const Matrix4x4& m, float alpha, bool world, const ScreenDrawState& state) {
+    auto* field = text.GetComponentInParent<InputField>();
+    if (!field || field->textComponent.get() != &text || !field->caretVisible()) return;
+    const auto& gen = text.cachedTextGenerator();
+    Rect r = text.rectTransform().rect();
+    Vector2 at = gen.CaretPosition(field->caretPosition());
+    FontMetrics* f = text.fontMetrics();
+    int size = gen.fontSizeUsedForBestFit();
+    float ascent = f ? f->Ascent(size) : float(size);
+    float height = f ? f->LineHeight(size) : float(size);
+    UiMesh caret;
+    caret.AddQuad(Rect(r.x + at.x, r.y + at.y + ascent - height, float(field->caretWidth), height),
+                  Rect(0, 0, 1, 1), field->caretColor);
+    DrawMesh(caret, m, Color::white(), alpha, world, nullptr, state, nullptr);
+}
+
+// Masks write the stencil only where their sprite is drawn, so transparent pixels are cut.
+const std::shared_ptr<Material>& MaskMaterial() {
+    static std::shared_ptr<Material> material = [] {
+        auto m = Material::Create("Unlit/Texture");
+        m->name = "UI mask";
+        m->SetFloat("_Cutoff", 0.01f);
+        return m;
+    }();
+    return material;
+}
+
+}  // namespace
+
+void UiRenderer::Submit(UiModule& module) {
+    UiMesh mesh;
+    for (Canvas* canvas : module.SortedCanvases()) {
+        Canvas& root = canvas->rootCanvas();
+        bool world = root.renderMode() == RenderMode::WorldSpace;
+        ScreenDrawState base;
+        base.sortKey = kCanvasSortKey;
+        if (world) {
+            Camera* cam = root.worldCamera.get();
+            if (!cam) cam = Camera::main();
+            if (!cam) continue;
+            base.viewProjection = cam->viewProjection();
+        }
+        for (const UiModule::DrawItem& item : module.CollectDrawItems(*canvas)) {
+            Graphic& g = *item.graphic;
+            ScreenDrawState state = base;
+            if (item.clipped) state.clip = item.clip;
+            StencilState stencil;
+            stencil.enabled = true;
+            if (item.kind == UiModule::DrawItem::Kind::Graphic) {
+                if (item.stencilLevel > 0) {
+                    stencil.reference = item.stencilLevel;
+                    stencil.comparison = CompareFunction::Equal;
+                    state.stencil = stencil;
+                }
+            } else if (item.kind == UiModule::DrawItem::Kind::MaskBegin) {
+                // The mask adds one to the stencil where it draws, inside the masks around it.
+                stencil.reference = item.stencilLevel;
+                stencil.comparison = item.stencilLevel > 0 ? CompareFunction::Equal : CompareFunction::Always;
+                stencil.pass = StencilOp::IncrementSaturate;
+                state.stencil = stencil;
+                auto* mask = g.gameObject().GetComponent<Mask>();
+                if (mask && !mask->showMaskGraphic) state.colorWrite = false;
+            } else {
+                stencil.reference = item.stencilLevel + 1;
+                stencil.comparison = CompareFunction::Equal;
+                stencil.pass = StencilOp::DecrementSaturate;
+                state.stencil = stencil;
+                state.colorWrite = false;
+            }
+            Color tint = g.tint();
+            if (item.kind == UiModule::DrawItem::Kind::Graphic && tint.a * item.alpha * g.color().a <= 0.0f)
+                continue;
+            mesh.Clear();
+            g.PopulateMesh(mesh);
+            const Matrix4x4& m = g.transform().localToWorldMatrix();
+            bool maskPass = item.kind != UiModule::DrawItem::Kind::Graphic;
+            DrawMesh(mesh, m, tint, item.alpha, world, g.mainTexture(), state,
+                     maskPass && !g.material ? MaskMaterial() : g.material);
+            if (item.kind == UiModule::DrawItem::Kind::Graphic)
+                if (auto* text = dynamic_cast<Text*>(&g)) DrawCaret(*text, m, item.alpha, world, state);
+        }
+    }
+    UiOverlay::Flush();
+}
+
+}  // namespace engine::ui

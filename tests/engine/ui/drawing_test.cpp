@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/camera.h"
+#include "engine/render/render_module.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture_2d.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/text.h"
+#include "headless_device.h"
+#include "ui_test_fixture.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+
+// Draws headless and checks pixels at known places (never whole pictures).
+class DrawingTest : public ui_test::UiTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ui_test::OpenHeadlessDevice(800, 600)) << "no headless drawing";
+        UiTest::SetUp();
+        game.engine().RequireModule<engine::RenderModule>();
+        auto& cam = engine::GameObject::Create("Camera");
+        cam.AddComponent<engine::Camera>().backgroundColor = Color::black();
+    }
+    Color PixelAt(Vector2 p) {
+        game.Step();
+        auto frame =
+            game.engine().RequireModule<engine::RenderModule>().CaptureFrame(engine::TextureFormat::RGBA32);
+        EXPECT_NE(frame, nullptr);
+        return frame ? frame->GetPixel(int(p.x), int(p.y)) : Color::clear();
+    }
+    static std::shared_ptr<engine::Sprite> Disc(int size) {
+        auto t = engine::Texture2D::Create(size, size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                float d = std::hypot(float(x) + 0.5f - float(size) / 2, float(y) + 0.5f - float(size) / 2);
+                t->SetPixel(x, y, {1, 1, 1, d < float(size) / 2 - 1 ? 1.0f : 0.0f});
+            }
+        t->Apply();
+        return engine::Sprite::Create(t, engine::Rect(0, 0, float(size), float(size)), {0.5f, 0.5f}, 100,
+                                      engine::SpriteMeshType::FullRect);
+    }
+};
+
+TEST_F(DrawingTest, ImagesDrawInTheirRectanglesWithTintAndGroupAlpha) {
+    auto& canvas = MakeCanvas();
+    auto& red = MakeRect("Red", canvas, {-200, 0}, {100, 100});
+    red.AddComponent<engine::ui::Image>().setColor(Color::red());
+    auto& faded = MakeRect("Faded", canvas, {200, 0}, {100, 100});
+    faded.AddComponent<engine::ui::Image>().setColor(Color::white());
+    faded.AddComponent<engine::ui::CanvasGroup>().alpha = 0.5f;
+    Color inside = PixelAt({200, 300});
+    EXPECT_NEAR(inside.r, 1.0f, 0.02f);
+    EXPECT_NEAR(inside.g, 0.0f, 0.02f);
+    EXPECT_NEAR(PixelAt({600, 300}).r, 0.5f, 0.03f);
+    EXPECT_NEAR(PixelAt({400, 300}).r, 0.0f, 0.02f);
+}
+
+TEST_F(DrawingTest, SpriteMaskCutsChildrenToItsShapeAndClipMaskToItsRectangle) {
+    auto& canvas = MakeCanvas();
+    auto& disc = MakeRect("Disc", canvas, {-200, 0}, {200, 200});
+    disc.AddComponent<engine::ui::Image>().sprite = Disc(64);
+    disc.AddComponent<engine::ui::Mask>().showMaskGraphic = false;
+    auto& fill = MakeRect("Fill", disc, {0, 0}, {300, 300});
+    fill.AddComponent<engine::ui::Image>().setColor(Color::green());
+    auto& clip = MakeRect("Clip", canvas, {200, 0}, {100, 100});
+    clip.AddComponent<engine::ui::RectMask2D>();
+    auto& wide = MakeRect("Wide", clip, {0, 0}, {300, 300});
+    wide.AddComponent<engine::ui::Image>().setColor(Color::blue());
+
+    EXPECT_GT(PixelAt({200, 300}).g, 0.9f);            // centre of the disc
+    EXPECT_LT(PixelAt({200 - 95, 300 + 95}).g, 0.1f);  // the square's corner, outside the disc
+    EXPECT_GT(PixelAt({600, 300}).b, 0.9f);
+    EXPECT_LT(PixelAt({600 + 70, 300}).b, 0.1f);  // beyond the clip rectangle
+}
+
+TEST_F(DrawingTest, TextDrawsDarkGlyphsOnLightGround) {
+    auto& canvas = MakeCanvas();
+    auto& ground = MakeRect("Ground", canvas, {0, 0}, {400, 100});
+    ground.AddComponent<engine::ui::Image>().setColor(Color::white());
+    auto& label = MakeRect("Label", ground, {0, 0}, {400, 100});
+    auto& text = label.AddComponent<engine::ui::Text>();
+    if (!text.font()) GTEST_SKIP() << "no system font";
+    text.setText("IIIIIIII");
+    text.fontSize = 60;
+    text.alignment = engine::ui::TextAnchor::MiddleCenter;
+    text.setColor(Color::black());
+    game.Step();
+    auto frame =
+        game.engine().RequireModule<engine::RenderModule>().CaptureFrame(engine::TextureFormat::RGBA32);
+    ASSERT_NE(frame, nullptr);
+    int dark = 0;
+    for (int x = 200; x < 600; ++x)
+        if (frame->GetPixel(x, 300).r < 0.3f) ++dark;
+    EXPECT_GT(dark, 20);
+    EXPECT_GT(frame->GetPixel(210, 340).r, 0.9f);
+}
+
+TEST_F(DrawingTest, WorldSpaceCanvasIsSeenAndClickedThroughItsCamera) {
+    // The camera sees 10 world units over the 600 pixels of height: 60 pixels a unit.
+    engine::Camera::main()->transform().setPosition({0, 0, -10});
+    auto& canvasObject = MakeCanvas("World");
+    auto& canvas = *canvasObject.GetComponent<engine::ui::Canvas>();
+    canvas.setRenderMode(engine::ui::RenderMode::WorldSpace);
+    auto& rt = engine::ui::RectTransform::Of(canvasObject);
+    rt.setSizeDelta({4, 2});
+    rt.setAnchoredPosition({1, 0});
+    auto& panel = MakeRect("Panel", canvasObject, {0, 0}, {4, 2});
+    panel.AddComponent<engine::ui::Image>().setColor(Color::red());
+    int clicks = 0;
+    panel.AddComponent<engine::ui::Button>().onClick.AddListener([&] { ++clicks; });
+
+    EXPECT_GT(PixelAt({400 + 60, 300}).r, 0.9f);        // the panel's centre, one unit right
+    EXPECT_LT(PixelAt({400 + 60 + 150, 300}).r, 0.1f);  // past its right edge (two units from the centre)
+    Tap({400 + 60 + 100, 320});
+    EXPECT_EQ(clicks, 1);
+    Tap({400 - 90, 300});
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
