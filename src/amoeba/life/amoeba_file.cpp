@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
-#include <filesystem>
 
 #include "amoeba/life/background_image_writer.h"
 #include "engine/render/image_codec.h"
@@ -70,14 +69,9 @@ std::string FormatName(AmoebaFile::ImageFormat format) {
 }
 
 std::optional<DateTime> LastWriteTime(const std::string& path) {
-    std::error_code ec;
-    auto written = std::filesystem::last_write_time(path, ec);
-    if (ec) return std::nullopt;
-    auto system = std::chrono::file_clock::to_sys(written);
-    auto sinceEpoch =
-        std::chrono::duration_cast<std::chrono::microseconds>(system.time_since_epoch()).count();
-    constexpr int64_t unixEpochTicks = 621'355'968'000'000'000;
-    return DateTime::FromTicks(unixEpochTicks + sinceEpoch * 10, engine::DateTimeKind::Utc).ToLocalTime();
+    auto written = Files::LastWriteTime(path);
+    if (!written) return std::nullopt;
+    return written->ToLocalTime();
 }
 
 // A full path handed in for an image must lie under the data folder's p2 folder.

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -100,8 +101,10 @@ void SyncFolder(const std::string& folder) {
 // Dot-prefixed so a leftover after a crash reads as hidden.
 std::optional<std::string> MakeTemporaryBeside(const std::string& target, int* fdOut) {
     std::string parent = Files::ParentFolder(target);
-    std::string pattern =
-        Files::Combine(parent.empty() ? "." : parent, "." + Files::FileName(target) + ".tmp-XXXXXX");
+    std::string name(1, '.');
+    name += Files::FileName(target);
+    name += ".tmp-XXXXXX";
+    std::string pattern = Files::Combine(parent.empty() ? "." : parent, name);
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     *fdOut = fd;
@@ -238,6 +241,16 @@ bool Files::FileExists(const std::string& path) {
 bool Files::DirectoryExists(const std::string& path) {
     std::error_code ec;
     return fs::is_directory(path, ec);
+}
+
+std::optional<DateTime> Files::LastWriteTime(const std::string& path) {
+    std::error_code ec;
+    auto written = std::filesystem::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    auto system = std::chrono::file_clock::to_sys(written);
+    auto sinceEpoch = std::chrono::duration_cast<std::chrono::microseconds>(system.time_since_epoch()).count();
+    constexpr int64_t unixEpochTicks = 621'355'968'000'000'000;
+    return DateTime::FromTicks(unixEpochTicks + sinceEpoch * 10, DateTimeKind::Utc);
 }
 
 std::optional<int64_t> Files::FileSize(const std::string& path) {

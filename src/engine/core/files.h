@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/date_time.h"
+
 namespace engine {
 
 struct FileResult {
@@ -37,6 +39,8 @@ public:
     static bool FileExists(const std::string& path);
     static bool DirectoryExists(const std::string& path);
     static std::optional<int64_t> FileSize(const std::string& path);
+    // When the file was last written, in UTC; empty when it cannot be read.
+    static std::optional<DateTime> LastWriteTime(const std::string& path);
 
     static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path);
     static std::optional<std::string> ReadAllText(const std::string& path);

@@ -73,7 +73,7 @@ void Round(DecimalDigits& d, int keep) {
         int i = keep;
         while (i > 0 && d.digits[i - 1] == '9') --i;
         if (i == 0) {
-            d.digits = "1";
+            d.digits.assign(1, '1');
             ++d.scale;
         } else {
             ++d.digits[i - 1];
@@ -124,10 +124,15 @@ std::string SignificantText(DecimalDigits d, int precision) {
     int exponent = d.scale - 1;
     if (exponent >= precision || exponent < -5) {
         out.push_back(d.digits[0]);
-        if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+        if (d.digits.size() > 1) {
+            out.push_back('.');
+            out.append(d.digits, 1, std::string::npos);
+        }
         std::string exponentDigits = std::to_string(std::abs(exponent));
-        if (exponentDigits.size() < 2) exponentDigits.insert(0, "0");
-        return out + (exponent < 0 ? "E-" : "E+") + exponentDigits;
+        if (exponentDigits.size() < 2) exponentDigits.insert(0, 1, '0');
+        out += exponent < 0 ? "E-" : "E+";
+        out += exponentDigits;
+        return out;
     }
     out += IntegerDigits(d);
     if (static_cast<int>(d.digits.size()) > d.scale) out.push_back('.');
