@@ -14,18 +14,16 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_module.h"
 #include "engine/input/input_module.h"
-#include "engine/render/camera.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_filter.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
 #include "engine/services/notifications/desktop_notifications.h"
 #include "engine/services/services.h"
-#include "amoeba/body/geometry/circle_mesh_shape.h"
+#include "shell/constants/global_layers.h"
+#include "shell/constants/scenes.h"
+#include "shell/managers/asset_folder.h"
+#include "shell/startup/game_scenes.h"
 #include "options.h"
 
 #include <chrono>
@@ -36,33 +34,6 @@ namespace {
 
 constexpr int screenWidth = 1280;
 constexpr int screenHeight = 720;
-
-// Until the game's own start-up scenes exist, the program opens a small placeholder scene:
-// a camera and a disc.
-void BuildPlaceholderScene(engine::Scene& scene) {
-    auto& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.setTag("MainCamera");
-    cameraObject.transform().setPosition({0, 0, -10});
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.orthographicSize = 5.0f;
-    camera.backgroundColor = {0.62f, 0.83f, 0.78f, 1.0f};
-    cameraObject.AddComponent<engine::AudioListener>();
-
-    auto& disc = scene.CreateObject("Placeholder");
-    disc.transform().setLocalScale({3, 3, 3});
-    if (auto shape = CircleMeshShape::CreateDisc(12.0f, 0.5f, 0.0f)) {
-        auto& mesh = disc.AddComponent<engine::MeshFilter>().mesh();
-        mesh.SetVertices(shape->vertices);
-        mesh.SetNormals(shape->normals);
-        mesh.SetUVs(shape->uv);
-        mesh.SetTriangles(shape->triangles);
-        mesh.RecalculateBounds();
-        auto& renderer = disc.AddComponent<engine::MeshRenderer>();
-        auto material = engine::Material::Create("Unlit/Color");
-        material->SetColor("_Color", {0.95f, 0.55f, 0.65f, 1.0f});
-        renderer.setSharedMaterial(material);
-    }
-}
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -110,6 +81,7 @@ int main(int argc, char** argv) {
     }
     if (!options.dataDir.empty()) engine::Files::SetDataFolder(options.dataDir);
     if (options.seed) engine::Random::InitState(*options.seed);
+    if (!options.assetsDir.empty()) AssetFolder::SetPath(options.assetsDir);
 
     if (auto opened = engine::LogFile::Open(); !opened) engine::Log::Warning(opened.error);
 
@@ -137,8 +109,9 @@ int main(int argc, char** argv) {
             !engine::DesktopNotifications::SetLaunchOption(options.launchNotification))
             result = 2;
         engine::Time::setTargetFrameRate(60);
-        engine::SceneManager::Register("Placeholder", BuildPlaceholderScene);
-        engine::SceneManager::LoadScene("Placeholder");
+        GlobalLayers::SetUpProjectLayers();
+        GameScenes::Register();
+        engine::SceneManager::LoadScene(Scenes::MainScene);
         if (result == 0) {
             if (headless)
                 RunHeadless(engine, options);

@@ -43,6 +43,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             if (!Next(args, i, options.screenshot, error)) return false;
         } else if (a == "--data-dir") {
             if (!Next(args, i, options.dataDir, error)) return false;
+        } else if (a == "--assets") {
+            if (!Next(args, i, options.assetsDir, error)) return false;
         } else if (a == "--seed") {
             if (!Next(args, i, v, error)) return false;
             auto n = engine::ParseInt64(v);
@@ -68,6 +70,7 @@ const char* OptionsHelp() {
            "  --frame-time S          fixed frame time in seconds for headless runs (default 1/60)\n"
            "  --screenshot FILE       write the last frame as PNG\n"
            "  --data-dir DIR          keep saved data in DIR (else $ZINDELO_DATA_DIR, else the user's data folder)\n"
+           "  --assets DIR            read the generated assets from DIR (else $ZINDELO_ASSETS, else next to the program)\n"
            "  --seed N                seed the random generators, for replayable runs\n"
            "  --launch-notification P start as if opened from a reminder whose payload is P\n";
 }

@@ -1,23 +1,24 @@
 #include "online/account_manager.h"
 
-#include "engine/core/log.h"
-
 namespace {
-AccountManager* current = nullptr;
+
+bool IsBlank(const std::string& text) {
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-AccountManager::AccountManager() {
-    if (current) {
-        engine::Log::Error("A second AccountManager was created; only the first one is used");
-        return;
-    }
-    current = this;
+}  // namespace
+
+bool AccountManager::ShouldAskForDisplayName() const {
+    return !userId.empty() && (IsBlank(DisplayName) || askDisplayName_);
 }
 
-AccountManager::~AccountManager() {
-    if (current == this) current = nullptr;
+bool AccountManager::ShouldForceAskForDisplayName() const {
+    return !userId.empty() && IsBlank(DisplayName);
 }
 
-AccountManager* AccountManager::Manager() {
-    return current;
+void AccountManager::Awake() {
+    if (!AwakeSingleton()) return;
+    singletonLoadingWeight = 1.0f;
+    isSingletonLoaded = true;
+    singletonLoadingPercentComplete = 100.0f;
 }

@@ -1,24 +1,41 @@
 #pragma once
-// The current account. This is the minimal form the storage layer needs (who is logged in and
-// how); the online subsystem's account manager, with login, authentication and downloads,
-// replaces it. One instance is the Manager while it lives; a second one logs an error and stays
-// unregistered.
+// The current account: who is logged in and how, and the account facts the start-up prompts and
+// the support mail read. This is the minimal form: there is no backend login yet, so the account
+// is never authenticated and its record lives in memory; the online subsystem's account manager,
+// with login, authentication and downloads, replaces it in place.
 
+#include <cstdint>
 #include <string>
 
 #include "online/login_type.h"
+#include "shell/managers/singleton_behaviour.h"
 
-class AccountManager {
+class AccountManager : public Singleton<AccountManager> {
 public:
-    AccountManager();
-    ~AccountManager();
-    AccountManager(const AccountManager&) = delete;
-    AccountManager& operator=(const AccountManager&) = delete;
-
-    static AccountManager* Manager();
-
     std::string userId;  // the backend user id, may be empty
+    std::string DisplayName;
     LoginType loginType = LoginType::None;
+    bool isDownloading = false;
+    bool isAuthenticated = false;   // logged in to an available backend (never, in this form)
+    bool isAuthenticating = false;  // a login or log-out is in progress
 
     bool IsSocialLinked() const { return loginType == LoginType::Facebook; }
+    // The display name is blank after trimming (or the account asks again). An account without a
+    // backend user id has no name to ask for.
+    bool ShouldAskForDisplayName() const;
+    bool ShouldForceAskForDisplayName() const;
+
+    int64_t NumberOfLaunches = 0;
+    int64_t NumberOfUniqueDayLaunches = 0;
+    int64_t LastRateAppUniqueDay = -1;  // negative: never asked
+    bool DoNotAskRateApp = false;
+
+    // Marks the records of a new device account; there are none to mark in this form.
+    void CheckForNewDeviceAccount() {}
+    static void InitializeFacebook() {}
+
+    void Awake() override;
+
+private:
+    bool askDisplayName_ = false;
 };

@@ -1,11 +1,8 @@
 #include "online/remote_update_manager.h"
 
-#include "engine/core/log.h"
 #include "online/account_manager.h"
 
 namespace {
-
-RemoteUpdateManager* current = nullptr;
 
 bool IsUpdateGroup(std::string_view groupName) {
     return groupName.substr(0, 3) == "upd";
@@ -13,20 +10,17 @@ bool IsUpdateGroup(std::string_view groupName) {
 
 }  // namespace
 
-RemoteUpdateManager::RemoteUpdateManager() {
-    if (current) {
-        engine::Log::Error("A second RemoteUpdateManager was created; only the first one is used");
-        return;
-    }
-    current = this;
+void RemoteUpdateManager::Awake() {
+    if (!AwakeSingleton()) return;
+    singletonLoadingWeight = 5.0f;
+    isSingletonLoaded = false;
+    singletonLoadingPercentComplete = 0.0f;
 }
 
-RemoteUpdateManager::~RemoteUpdateManager() {
-    if (current == this) current = nullptr;
-}
-
-RemoteUpdateManager* RemoteUpdateManager::Manager() {
-    return current;
+void RemoteUpdateManager::Start() {
+    SingletonBehaviour::Start();
+    isSingletonLoaded = true;
+    singletonLoadingPercentComplete = 100.0f;
 }
 
 bool RemoteUpdateManager::CanPushCurrentAccountToServer() const {

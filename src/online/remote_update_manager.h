@@ -1,8 +1,8 @@
 #pragma once
 // The upload queue of saved record files. This is its minimal form: entries are kept in memory
 // only and merged as the durable queue merges them; the online subsystem replaces it with the
-// queue that keeps tracking files, groups and pushes to the backend. One instance is the Manager
-// while it lives.
+// queue that keeps tracking files, groups and pushes to the backend. It is loaded when first
+// active.
 
 #include <cstdint>
 #include <string>
@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "online/upload_priority.h"
+#include "shell/managers/singleton_behaviour.h"
 
-class RemoteUpdateManager {
+class RemoteUpdateManager : public Singleton<RemoteUpdateManager> {
 public:
     struct UpdateEntry {
         std::string objectClass;  // the class of the record queued; empty for a deletion
@@ -24,12 +25,8 @@ public:
         UploadPriority priority = UploadPriority::Low;
     };
 
-    RemoteUpdateManager();
-    ~RemoteUpdateManager();
-    RemoteUpdateManager(const RemoteUpdateManager&) = delete;
-    RemoteUpdateManager& operator=(const RemoteUpdateManager&) = delete;
-
-    static RemoteUpdateManager* Manager();
+    void Awake() override;
+    void Start() override;
 
     // Queues an upload (update true) or a deletion of one file, or merges it into the entry
     // already queued for the same file: the kind follows the new call, the priority only rises.

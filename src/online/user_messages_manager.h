@@ -1,10 +1,12 @@
 #pragma once
-// The message kinds of the player's inbox, each kept in its own folder. This is the minimal form
-// the storage layer needs; the online subsystem's inbox replaces it.
+// The player's inbox; its message kinds are each kept in their own folder. This is the minimal
+// form the storage layer and start-up need; the online subsystem's inbox replaces it in place.
 
 #include <string>
 
-class UserMessagesManager {
+#include "shell/managers/singleton_behaviour.h"
+
+class UserMessagesManager : public Singleton<UserMessagesManager> {
 public:
     enum class MessageTypes { UnreadMessage = 0, ReadMessage = 1, LocalMessage = 2 };
 
@@ -20,4 +22,6 @@ public:
         }
         return std::to_string(static_cast<int>(type));
     }
+
+    void Awake() override;
 };

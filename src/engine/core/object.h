@@ -76,6 +76,13 @@ public:
         id_ = detail::CopyRemap::Apply(other.id_);
         return *this;
     }
+    // Moves keep the id: a container that grows while a hierarchy is copied (the engine's own
+    // component list among them) must not re-point the handles it already holds.
+    Ref(Ref&& other) noexcept : id_(other.id_) {}
+    Ref& operator=(Ref&& other) noexcept {
+        id_ = other.id_;
+        return *this;
+    }
 
     T* get() const {
         Object* o = ObjectRegistry::Find(id_);

@@ -189,4 +189,22 @@ TEST_F(SceneObjects, CopyingAHierarchyRepointsReferencesInsideIt) {
     EXPECT_EQ(rootMarker.target.get(), &key);
 }
 
+class UpdateCounter : public engine::Component {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+TEST_F(SceneObjects, CopiesAndOriginalsEachStepOncePerFrame) {
+    // Many copies make the engine's component list grow while a copy is being made.
+    auto& original = GameObject::Create("counter");
+    auto& counter = original.AddComponent<UpdateCounter>();
+    std::vector<Ref<UpdateCounter>> copies;
+    for (int i = 0; i < 40; ++i)
+        copies.emplace_back(engine::Instantiate(original).GetComponent<UpdateCounter>());
+    game.Step(3);
+    EXPECT_EQ(counter.updates, 3);
+    for (auto& c : copies) EXPECT_EQ(c->updates, 3);
+}
+
 }  // namespace

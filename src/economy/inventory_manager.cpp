@@ -1,0 +1,20 @@
+#include "economy/inventory_manager.h"
+
+void InventoryManager::Awake() {
+    if (!AwakeSingleton()) return;
+    singletonLoadingWeight = 5.0f;
+    isSingletonLoaded = false;
+    singletonLoadingPercentComplete = 0.0f;
+}
+
+void InventoryManager::Start() {
+    SingletonBehaviour::Start();
+    StartRoutine(Preload());
+}
+
+// Nothing to pre-load in this form; the turn is still taken so that the loading order holds.
+engine::Routine InventoryManager::Preload() {
+    co_await engine::WaitUntil{[this] { return CanPreload; }};
+    singletonLoadingPercentComplete = 100.0f;
+    isSingletonLoaded = true;
+}

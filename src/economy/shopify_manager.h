@@ -1,0 +1,19 @@
+#pragma once
+// The merchandise shop.
+// This is the minimal form that keeps start-up and loading running; the economy subsystem's
+// manager replaces it in place.
+
+#include "online/backend_event_response.h"
+#include "shell/managers/singleton_behaviour.h"
+
+class ShopifyManager : public Singleton<ShopifyManager> {
+public:
+    int merchandiseInfoVersion = 0;
+    static inline int colorCodesVersion = 0;
+
+    // Keeps no merchandise in this form, so a reply changes nothing.
+    void ProcessMerchandiseSettings(const BackendEventResponse&) {}
+    bool NotifyNotEnoughRAM() const { return false; }
+
+    void Awake() override;
+};

@@ -1,0 +1,17 @@
+#include "economy/store_screen.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/templates.h"
+#include "shell/components/placeholder_screen_layout.h"
+
+void StoreScreen::Update() {
+    ScreenBase::Update();
+    if (ScreenManager::BackPressed(this) && IsTopmostScreen()) PopScreen(nullptr, false);
+}
+
+void StoreScreen::RegisterTemplate() {
+    engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
+        PlaceholderScreenLayout::Build(root, "Store");
+        root.AddComponent<StoreScreen>();
+    });
+}

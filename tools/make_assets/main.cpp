@@ -1,0 +1,379 @@
+// Makes the game's art and sound: draws the sprites and icons the shell needs as PNG, synthesises
+// the sound clips as WAV and copies the text assets, all into one asset folder that the asset
+// manager reads by name. Run by the build:
+//
+//   make_assets <asset folder to write> <folder of the repository's text assets>
+//
+// The list of written files goes last into "zindelo_assets.txt", which marks a finished folder.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "pixel_canvas.h"
+#include "sound_synth.h"
+
+namespace fs = std::filesystem;
+using make_assets::PixelCanvas;
+using make_assets::Rgba;
+using make_assets::Voice;
+
+namespace {
+
+struct Writer {
+    fs::path root;
+    std::vector<std::string> written;
+    bool ok = true;
+
+    void Bytes(const std::string& relative, const std::vector<uint8_t>& bytes) {
+        const fs::path path = root / relative;
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out) {
+            std::fprintf(stderr, "make_assets: cannot write %s\n", path.c_str());
+            ok = false;
+            return;
+        }
+        written.push_back(relative);
+    }
+    void Sprite(const std::string& name, const PixelCanvas& canvas) {
+        std::string error;
+        const std::vector<uint8_t> png = canvas.EncodePng(error);
+        if (png.empty()) {
+            std::fprintf(stderr, "make_assets: cannot encode %s: %s\n", name.c_str(), error.c_str());
+            ok = false;
+            return;
+        }
+        Bytes("sprites/" + name + ".png", png);
+    }
+    void Sound(const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
+        Bytes("sounds/" + name + ".wav", make_assets::EncodeWav(make_assets::Render(voices, seed)));
+    }
+};
+
+constexpr Rgba White{1, 1, 1, 1};
+constexpr Rgba Ink{0.16f, 0.18f, 0.24f, 1};
+
+Rgba Shade(Rgba c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
+
+Rgba Grey(Rgba c) {
+    const float l = c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
+    return {l, l, l, c.a * 0.8f};
+}
+
+// A colour picked from a name, so placeholder icons tell apart at a glance.
+Rgba ColourFor(const std::string& name) {
+    uint32_t h = 2166136261u;
+    for (char ch : name) h = (h ^ uint8_t(ch)) * 16777619u;
+    const float hue = float(h % 360u) / 60.0f;
+    const float x = 1.0f - std::abs(std::fmod(hue, 2.0f) - 1.0f);
+    const int sector = int(hue);
+    Rgba c{0, 0, 0, 1};
+    const float s = 0.75f;
+    if (sector == 0)
+        c = {1, x, 0, 1};
+    else if (sector == 1)
+        c = {x, 1, 0, 1};
+    else if (sector == 2)
+        c = {0, 1, x, 1};
+    else if (sector == 3)
+        c = {0, x, 1, 1};
+    else if (sector == 4)
+        c = {x, 0, 1, 1};
+    else
+        c = {1, 0, x, 1};
+    return {0.25f + c.r * s * 0.75f, 0.25f + c.g * s * 0.75f, 0.25f + c.b * s * 0.75f, 1};
+}
+
+void DrawUi(Writer& w) {
+    {
+        PixelCanvas c(96, 96);  // nine-sliced: 24 px borders
+        c.FillRoundedRect(0, 0, 96, 96, 22, {0.24f, 0.46f, 0.62f, 1});
+        c.FillVerticalGradientRoundedRect(5, 5, 91, 91, 18, {1, 1, 1, 1}, {0.9f, 0.95f, 0.98f, 1});
+        w.Sprite("ui/dialog_frame", c);
+    }
+    {
+        PixelCanvas c(96, 96);
+        c.FillRoundedRect(0, 0, 96, 96, 22, {0, 0, 0, 0.55f});
+        w.Sprite("ui/overlay", c);
+    }
+    struct ButtonLook {
+        const char* name;
+        Rgba top, bottom;
+    };
+    for (const ButtonLook& b :
+         {ButtonLook{"ui/button", {0.45f, 0.82f, 0.36f, 1}, {0.24f, 0.6f, 0.2f, 1}},
+          ButtonLook{"ui/button_pressed", {0.24f, 0.6f, 0.2f, 1}, {0.2f, 0.48f, 0.16f, 1}},
+          ButtonLook{"ui/button_cancel", {0.95f, 0.5f, 0.42f, 1}, {0.78f, 0.28f, 0.22f, 1}},
+          ButtonLook{"ui/button_disabled", {0.75f, 0.75f, 0.75f, 1}, {0.6f, 0.6f, 0.6f, 1}}}) {
+        PixelCanvas c(128, 48);
+        c.FillRoundedRect(0, 2, 128, 48, 16, Shade(b.bottom, 0.7f));
+        c.FillVerticalGradientRoundedRect(0, 0, 128, 44, 16, b.top, b.bottom);
+        w.Sprite(b.name, c);
+    }
+    {
+        PixelCanvas back(256, 32);
+        back.FillRoundedRect(0, 0, 256, 32, 16, {0.1f, 0.14f, 0.2f, 0.85f});
+        w.Sprite("ui/loading_bar_back", back);
+        PixelCanvas fill(256, 32);
+        fill.FillVerticalGradientRoundedRect(3, 3, 253, 29, 13, {0.55f, 0.92f, 0.98f, 1},
+                                             {0.18f, 0.62f, 0.86f, 1});
+        w.Sprite("ui/loading_bar_fill", fill);
+    }
+}
+
+// A round badge with a simple white sign on it.
+PixelCanvas Badge(Rgba colour) {
+    PixelCanvas c(64, 64);
+    c.FillCircle(32, 33, 30, Shade(colour, 0.7f));
+    c.FillCircle(32, 31, 29, colour);
+    return c;
+}
+
+void DrawBanners(Writer& w) {
+    {
+        PixelCanvas c = Badge({0.3f, 0.6f, 0.9f, 1});
+        c.FillRoundedRect(28, 14, 36, 40, 4, White);
+        c.FillCircle(32, 48, 4.5f, White);
+        w.Sprite("banners/default", c);
+    }
+    {
+        PixelCanvas c = Badge({0.85f, 0.35f, 0.35f, 1});  // a sad face
+        c.FillCircle(23, 26, 4, White);
+        c.FillCircle(41, 26, 4, White);
+        c.Line(22, 46, 32, 40, 4, White);
+        c.Line(32, 40, 42, 46, 4, White);
+        w.Sprite("banners/AmoebaIsBad", c);
+    }
+    {
+        PixelCanvas c = Badge({0.35f, 0.75f, 0.35f, 1});  // an arrow up
+        c.FillTriangle(32, 10, 16, 30, 48, 30, White);
+        c.FillRoundedRect(26, 28, 38, 52, 3, White);
+        w.Sprite("banners/AmoebaGrowthSpurt", c);
+    }
+    {
+        PixelCanvas c = Badge({0.95f, 0.7f, 0.2f, 1});  // a warning sign
+        c.FillTriangle(32, 12, 12, 50, 52, 50, White);
+        c.FillRoundedRect(29.5f, 24, 34.5f, 40, 2, Ink);
+        c.FillCircle(32, 45, 2.5f, Ink);
+        w.Sprite("banners/InsectSwarmWarning", c);
+    }
+    {
+        PixelCanvas c = Badge({0.55f, 0.45f, 0.3f, 1});  // a swarm of dots
+        for (auto [x, y] :
+             {std::pair{20.f, 22.f}, {36.f, 18.f}, {46.f, 30.f}, {26.f, 38.f}, {40.f, 44.f}, {18.f, 48.f}}) {
+            c.FillCircle(x, y, 4, White);
+            c.Line(x - 5, y - 4, x + 5, y - 4, 1.5f, White);
+        }
+        w.Sprite("banners/InsectSwarm", c);
+    }
+    {
+        PixelCanvas c = Badge({0.5f, 0.35f, 0.8f, 1});  // a flying saucer
+        c.FillCircle(32, 28, 10, {0.8f, 0.95f, 1, 1});
+        c.FillRoundedRect(12, 30, 52, 40, 5, White);
+        for (float x : {20.f, 32.f, 44.f}) c.FillCircle(x, 35, 2, Ink);
+        w.Sprite("banners/ZuzeArrived", c);
+    }
+    {
+        PixelCanvas c = Badge({0.9f, 0.5f, 0.2f, 1});  // an apple, crossed out
+        c.FillCircle(27, 36, 11, White);
+        c.FillCircle(37, 36, 11, White);
+        c.Line(32, 26, 34, 16, 3, White);
+        c.Line(14, 52, 50, 14, 4, Ink);
+        w.Sprite("banners/NoFood", c);
+    }
+    {
+        PixelCanvas c = Badge({0.85f, 0.55f, 0.25f, 1});  // a fork and a plate
+        c.Ring(34, 34, 14, 4, White);
+        c.Line(14, 14, 14, 50, 3, White);
+        for (float x : {10.f, 14.f, 18.f}) c.Line(x, 12, x, 22, 2, White);
+        w.Sprite("banners/AmoebaTooHungry", c);
+    }
+    {
+        PixelCanvas c = Badge({0.45f, 0.65f, 0.85f, 1});  // drops
+        for (auto [x, y, r] : {std::tuple{24.f, 36.f, 8.f}, {40.f, 28.f, 6.f}, {40.f, 46.f, 5.f}}) {
+            c.FillCircle(x, y, r, White);
+            c.FillTriangle(x, y - r * 2.2f, x - r * 0.9f, y - r * 0.4f, x + r * 0.9f, y - r * 0.4f, White);
+        }
+        w.Sprite("banners/AmoebaIsDirty", c);
+    }
+}
+
+void DrawIcons(Writer& w) {
+    {
+        PixelCanvas c(64, 64);  // the sign of Venus
+        const Rgba pink{0.92f, 0.4f, 0.62f, 1};
+        c.Ring(32, 24, 14, 6, pink);
+        c.Line(32, 38, 32, 60, 6, pink);
+        c.Line(22, 50, 42, 50, 6, pink);
+        w.Sprite("icons/gender_female", c);
+    }
+    {
+        PixelCanvas c(64, 64);  // the sign of Mars
+        const Rgba blue{0.3f, 0.55f, 0.92f, 1};
+        c.Ring(26, 38, 14, 6, blue);
+        c.Line(36, 28, 54, 10, 6, blue);
+        c.Line(40, 8, 56, 8, 6, blue);
+        c.Line(56, 8, 56, 24, 6, blue);
+        w.Sprite("icons/gender_male", c);
+    }
+    {
+        PixelCanvas c = Badge({0.6f, 0.6f, 0.65f, 1});  // a question mark
+        c.Ring(32, 24, 9, 5, White);
+        c.FillRoundedRect(20, 14, 32, 26, 2, {0.6f, 0.6f, 0.65f, 1});
+        c.Line(32, 33, 32, 40, 5, White);
+        c.FillCircle(32, 48, 3.5f, White);
+        w.Sprite("icons/unknown_badge", c);
+    }
+    {
+        PixelCanvas c = Badge({0.5f, 0.5f, 0.55f, 1});
+        c.Ring(32, 32, 16, 5, White);
+        c.Line(21, 43, 43, 21, 5, White);
+        w.Sprite("icons/not_available_badge", c);
+    }
+    for (bool give : {false, true})
+        for (bool disabled : {false, true}) {
+            const Rgba gold{0.98f, 0.78f, 0.2f, 1};
+            const Rgba coin = disabled ? Grey(gold) : gold;
+            PixelCanvas c(64, 64);
+            c.FillCircle(26, 34, 20, Shade(coin, 0.75f));
+            c.FillCircle(26, 32, 19, coin);
+            c.Ring(26, 32, 13, 2, Shade(coin, 0.8f));
+            const Rgba arrow = disabled ? Grey({0.3f, 0.7f, 0.35f, 1}) : Rgba{0.3f, 0.7f, 0.35f, 1};
+            if (give) {
+                c.Line(44, 32, 58, 32, 5, arrow);
+                c.FillTriangle(62, 32, 54, 24, 54, 40, arrow);
+            } else {
+                c.Line(48, 32, 62, 32, 5, arrow);
+                c.FillTriangle(44, 32, 52, 24, 52, 40, arrow);
+            }
+            std::string name = give ? "icons/babysit_give_coins" : "icons/babysit_receive_coins";
+            if (disabled) name += "_disabled";
+            w.Sprite(name, c);
+        }
+}
+
+void DrawStoreIcons(Writer& w) {
+    for (const char* item :
+         {"item_poorobot", "item_toilet", "item_foodapple", "item_foodhotdog", "item_foodcookie",
+          "item_foodpizza", "item_foodnugget", "item_soap", "item_spraybottle"}) {
+        const Rgba colour = ColourFor(item);
+        PixelCanvas c(96, 96);
+        c.FillRoundedRect(4, 6, 92, 94, 16, Shade(colour, 0.65f));
+        c.FillVerticalGradientRoundedRect(4, 4, 92, 90, 16, colour, Shade(colour, 0.8f));
+        c.FillCircle(48, 46, 22, {1, 1, 1, 0.85f});
+        c.FillCircle(48, 46, 12, colour);
+        w.Sprite(std::string("store/") + item, c);
+    }
+}
+
+void MakeBannerSounds(Writer& w) {
+    w.Sound("banners/banner_show",
+            {Voice{Voice::Wave::Sine, 660, 660, 0.18f, 0.0f, 0.35f, 0.005f, 0.12f},
+             Voice{Voice::Wave::Sine, 990, 990, 0.3f, 0.1f, 0.3f, 0.005f, 0.25f}},
+            1);
+    w.Sound("banners/banner_hide", {Voice{Voice::Wave::Sine, 880, 520, 0.25f, 0.0f, 0.25f, 0.005f, 0.2f}}, 2);
+}
+
+// The amoebas' seven voice sets, three takes each; takes differ in pitch and length.
+void MakeAmoebaSounds(Writer& w) {
+    for (int take = 1; take <= 3; ++take) {
+        const float p = 1.0f + 0.12f * float(take - 2);  // pitch of this take
+        const float l = 1.0f + 0.15f * float(take - 2);  // length
+        const std::string n = "_" + std::to_string(take);
+        const uint32_t seed = uint32_t(take * 97);
+        Voice purr{Voice::Wave::Triangle, 70 * p, 60 * p, 0.9f * l, 0, 0.45f, 0.08f, 0.3f, 22, 0.8f};
+        Voice purrAir{Voice::Wave::Noise, 900 * p, 700 * p, 0.9f * l, 0, 0.08f, 0.1f, 0.3f, 22, 0.9f};
+        w.Sound("amoeba/purr" + n, {purr, purrAir}, seed);
+
+        w.Sound("amoeba/happy" + n,
+                {Voice{Voice::Wave::Sine, 500 * p, 900 * p, 0.16f * l, 0, 0.4f, 0.01f, 0.05f},
+                 Voice{Voice::Wave::Sine, 650 * p, 1100 * p, 0.2f * l, 0.16f * l, 0.4f, 0.01f, 0.08f, 0, 0, 9,
+                       0.03f}},
+                seed);
+
+        Voice growl{
+            Voice::Wave::Square, 140 * p, 110 * p, 0.5f * l, 0, 0.3f, 0.02f, 0.15f, 28, 0.5f, 6, 0.04f};
+        Voice hiss{Voice::Wave::Noise, 3000, 2000, 0.4f * l, 0.05f, 0.1f, 0.05f, 0.2f};
+        w.Sound("amoeba/angry" + n, {growl, hiss}, seed);
+
+        std::vector<Voice> chirps;
+        for (int i = 0; i < 3 + take % 2; ++i)
+            chirps.push_back(
+                Voice{Voice::Wave::Sine, 800 * p, 1500 * p, 0.08f, float(i) * 0.1f, 0.35f, 0.005f, 0.03f});
+        w.Sound("amoeba/excited" + n, chirps, seed);
+
+        w.Sound(
+            "amoeba/curious" + n,
+            {Voice{Voice::Wave::Sine, 380 * p, 700 * p, 0.45f * l, 0, 0.4f, 0.04f, 0.12f, 0, 0, 5, 0.02f}},
+            seed);
+
+        w.Sound("amoeba/effort" + n,
+                {Voice{Voice::Wave::Triangle, 180 * p, 130 * p, 0.35f * l, 0, 0.45f, 0.03f, 0.12f, 0, 0, 14,
+                       0.05f},
+                 Voice{Voice::Wave::Noise, 1200, 900, 0.3f * l, 0, 0.12f, 0.02f, 0.15f}},
+                seed);
+
+        std::vector<Voice> munch;
+        for (int i = 0; i < 4; ++i)
+            munch.push_back(Voice{Voice::Wave::Noise, 1800 * p, 1200 * p, 0.06f, float(i) * 0.14f * l, 0.35f,
+                                  0.003f, 0.04f});
+        munch.push_back(Voice{Voice::Wave::Sine, 160 * p, 140 * p, 0.5f * l, 0, 0.15f, 0.05f, 0.2f, 7, 0.9f});
+        w.Sound("amoeba/eating" + n, munch, seed);
+    }
+}
+
+void CopyTextAssets(Writer& w, const fs::path& source) {
+    std::error_code ec;
+    if (!fs::is_directory(source, ec)) {
+        std::fprintf(stderr, "make_assets: no text asset folder at %s\n", source.c_str());
+        w.ok = false;
+        return;
+    }
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(source, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        w.Bytes("text/" + fs::relative(file, source).generic_string(), bytes);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_assets <asset folder to write> <text asset folder>\n");
+        return 2;
+    }
+    Writer w{fs::path(argv[1]), {}, true};
+    std::error_code ec;
+    fs::remove(w.root / "zindelo_assets.txt", ec);  // an interrupted run leaves no finished mark
+    DrawUi(w);
+    DrawBanners(w);
+    DrawIcons(w);
+    DrawStoreIcons(w);
+    MakeBannerSounds(w);
+    MakeAmoebaSounds(w);
+    CopyTextAssets(w, fs::path(argv[2]));
+    if (!w.ok) return 1;
+    std::string list;
+    for (const std::string& file : w.written) list += file + "\n";
+    w.Bytes("zindelo_assets.txt", std::vector<uint8_t>(list.begin(), list.end()));
+    std::printf("make_assets: %zu files in %s\n", w.written.size(), w.root.c_str());
+    return w.ok ? 0 : 1;
+}
