@@ -20,6 +20,7 @@
 #include "engine/render/render_module.h"
 #include "engine/services/notifications/desktop_notifications.h"
 #include "engine/services/services.h"
+#include "amoeba/life/background_image_write_module.h"
 #include "shell/constants/global_layers.h"
 #include "shell/constants/scenes.h"
 #include "shell/managers/asset_folder.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
         auto& audio = engine.RequireModule<engine::AudioModule>();
         if (!headless) audio.OpenSystemDevice();
         engine::Services::Get();
+        engine.RequireModule<BackgroundImageWriteModule>();
         if (!options.launchNotification.empty() &&
             !engine::DesktopNotifications::SetLaunchOption(options.launchNotification))
             result = 2;
