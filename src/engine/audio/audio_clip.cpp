@@ -123,16 +123,16 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
         Log::Error("Cannot open sound file " + path + ": " + SDL_GetError());
         return nullptr;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(file, 1, &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV_RW(file, 1, &wav, &buffer, &length)) {
         Log::Error("Cannot read WAV file " + path + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
-                                  spec.freq);
+    int built = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, wav.channels,
+                                  wav.freq);
     if (built < 0) {
         Log::Error("Cannot convert WAV file " + path + ": " + SDL_GetError());
         SDL_FreeWAV(buffer);
@@ -153,8 +153,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
     }
     std::vector<float> samples(bytes / sizeof(float));
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-    if (spec.channels > 0) samples.resize(samples.size() - samples.size() % spec.channels);
-    return MakeClip(path, std::move(samples), spec.channels, spec.freq);
+    if (wav.channels > 0) samples.resize(samples.size() - samples.size() % wav.channels);
+    return MakeClip(path, std::move(samples), wav.channels, wav.freq);
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadOggVorbis(const std::string& path) {
