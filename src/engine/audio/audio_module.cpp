@@ -32,21 +32,30 @@ void AudioModule::setMasterVolume(float volume) {
     masterVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
 }
 
+AudioListener* AudioModule::listener() const {
+    for (auto& ref : listeners_)
+        if (AudioListener* l = ref.get()) return l;
+    return nullptr;
+}
+
 void AudioModule::Add(AudioSource& source) {
-    if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
+    Ref<AudioSource> ref(source);
+    if (std::find(sources_.begin(), sources_.end(), ref) == sources_.end()) sources_.push_back(ref);
 }
 
 void AudioModule::Remove(AudioSource& source) {
-    std::erase(sources_, &source);
+    Ref<AudioSource> ref(source);
+    std::erase_if(sources_, [&](const Ref<AudioSource>& r) { return r == ref || !r; });
 }
 
 void AudioModule::Add(AudioListener& listener) {
-    if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end())
-        listeners_.push_back(&listener);
+    Ref<AudioListener> ref(listener);
+    if (std::find(listeners_.begin(), listeners_.end(), ref) == listeners_.end()) listeners_.push_back(ref);
 }
 
 void AudioModule::Remove(AudioListener& listener) {
-    std::erase(listeners_, &listener);
+    Ref<AudioListener> ref(listener);
+    std::erase_if(listeners_, [&](const Ref<AudioListener>& r) { return r == ref || !r; });
 }
 
 const VoiceFeedback* AudioModule::Feedback(uint64_t voiceId) const {
@@ -69,14 +78,16 @@ void AudioModule::Publish() {
     snapshot->masterGain = masterVolume_;
     AudioListener* ears = listener();
     Vector3 listenerPosition = ears ? ears->transform().position() : Vector3(0);
-    for (AudioSource* source : sources_)
-        source->AddVoices(*snapshot, source->SpatialGain(ears != nullptr, listenerPosition));
+    for (auto& ref : sources_)
+        if (AudioSource* source = ref.get())
+            source->AddVoices(*snapshot, source->SpatialGain(ears != nullptr, listenerPosition));
     mixer_.Publish(std::move(snapshot));
 }
 
 void AudioModule::ReadBack() {
     mixer_.ReadFeedback(feedback_);
-    for (AudioSource* source : sources_) source->Refresh(*this);
+    for (auto& ref : sources_)
+        if (AudioSource* source = ref.get()) source->Refresh(*this);
 }
 
 void AudioModule::MixNull(double seconds) {

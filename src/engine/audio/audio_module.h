@@ -43,7 +43,7 @@ public:
     const AudioMixer& mixer() const { return mixer_; }
 
     // The listener that positional sound is heard from: the first switched-on one, or none.
-    AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.front(); }
+    AudioListener* listener() const;
 
 private:
     friend class AudioSource;
@@ -63,9 +63,9 @@ private:
     AudioMixer mixer_{kSampleRate};
     AudioDevice device_;
     // Sources and listeners add themselves when switched on and leave when switched off or
-    // destroyed, so these never point at a dead component.
-    std::vector<AudioSource*> sources_;
-    std::vector<AudioListener*> listeners_;
+    // destroyed; the handles read empty should one go without leaving.
+    std::vector<Ref<AudioSource>> sources_;
+    std::vector<Ref<AudioListener>> listeners_;
     std::unordered_map<uint64_t, VoiceFeedback> feedback_;
     std::vector<float> nullBuffer_;
     double pendingFrames_ = 0;
