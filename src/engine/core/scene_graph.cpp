@@ -50,7 +50,7 @@ GameObject& SceneGraph::StagingRoot() {
         auto transform = std::make_unique<Transform>();
         ref.transform_ = transform.get();
         ref.Attach(std::move(transform), nullptr);
-        s.objects.push_back(std::move(go));
+        Store(std::move(go));
         s.staging = &ref;
     }
     return *s.staging;
@@ -60,7 +60,7 @@ GameObject& SceneGraph::CreateObject(std::string name, Transform* parent, Scene*
     auto& s = S();
     auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject& ref = *go;
-    s.objects.push_back(std::move(go));
+    Store(std::move(go));
     auto transform = std::make_unique<Transform>();
     ref.transform_ = transform.get();
     ref.Attach(std::move(transform), &GameObject::CloneAs<Transform>);
@@ -233,13 +233,22 @@ void SceneGraph::Free(GameObject& go) {
     for (auto& m : EngineAccess::Modules()) modules.push_back(m.get());
     for (EngineModule* m : modules) m->ObjectDestroyed(go);
     auto& objects = S().objects;
-    auto it = std::find_if(objects.begin(), objects.end(), [&](auto& p) { return p.get() == &go; });
-    if (it != objects.end()) {
-        std::unique_ptr<GameObject> doomed = std::move(*it);
-        *it = std::move(objects.back());
-        objects.pop_back();
-        S().componentsDirty = true;
+    size_t index = go.storageIndex_;
+    if (index >= objects.size() || objects[index].get() != &go) return;
+    std::unique_ptr<GameObject> doomed = std::move(objects[index]);
+    if (index + 1 != objects.size()) {
+        objects[index] = std::move(objects.back());
+        objects[index]->storageIndex_ = index;
     }
+    objects.pop_back();
+    S().componentsDirty = true;
+}
+
+GameObject& SceneGraph::Store(std::unique_ptr<GameObject> object) {
+    auto& objects = S().objects;
+    object->storageIndex_ = objects.size();
+    objects.push_back(std::move(object));
+    return *objects.back();
 }
 
 void SceneGraph::QueueDestroy(GameObject& go) {
@@ -327,7 +336,7 @@ void SceneGraph::ReserveCopy(const GameObject& go, CopyState& state) {
 GameObject& SceneGraph::CopyObject(const GameObject& original, Transform& parent, CopyState& state) {
     auto go = std::unique_ptr<GameObject>(new GameObject(original));
     GameObject& copy = *go;
-    S().objects.push_back(std::move(go));
+    Store(std::move(go));
     state.bound.insert(copy.id().Packed());
 
     auto transform = std::make_unique<Transform>(original.transform());

@@ -3,6 +3,7 @@
 // consistent. Game code uses GameObject, Transform and Destroy instead.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -36,6 +37,7 @@ public:
 
 private:
     static std::vector<Transform*>& RootList(int handle);
+    static GameObject& Store(std::unique_ptr<GameObject> object);
     static void Activate(GameObject& object);
     static void Deactivate(GameObject& object);
     static void MarkDestroyed(GameObject& object);

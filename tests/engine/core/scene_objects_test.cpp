@@ -207,4 +207,18 @@ TEST_F(SceneObjects, CopiesAndOriginalsEachStepOncePerFrame) {
     for (auto& c : copies) EXPECT_EQ(c->updates, 3);
 }
 
+TEST_F(SceneObjects, DestroyingSomeObjectsLeavesTheOthersWhole) {
+    size_t before = game.engine().objectCount();
+    std::vector<Ref<GameObject>> objects;
+    for (int i = 0; i < 10; ++i) objects.emplace_back(GameObject::Create("o" + std::to_string(i)));
+    for (int i = 0; i < 10; i += 2) engine::DestroyImmediate(*objects[size_t(i)]);
+    engine::Destroy(*objects[9]);
+    game.Step();
+    EXPECT_EQ(game.engine().objectCount(), before + 4);
+    for (int i : {1, 3, 5, 7}) {
+        ASSERT_TRUE(objects[size_t(i)]);
+        EXPECT_EQ(GameObject::Find("o" + std::to_string(i)), objects[size_t(i)].get());
+    }
+}
+
 }  // namespace
