@@ -304,16 +304,12 @@ std::vector<engine::Vector2> TouchCamera::GatherFingers(bool& twistMode) {
     if (!InStoreDisplayGate::AbsentOrInPlayMode()) return fingers;
     engine::Camera& camera = *cam_;
     if (engine::Services::Get().device().isMobilePlatform()) {
-        const auto touches = engine::Input::touches();
-        for (const engine::Touch& touch : touches) {
+        for (const engine::Touch& touch : engine::Input::touches()) {
             if (touch.phase == engine::TouchPhase::Began && !OverUI(touch.position))
                 FollowTouch(touch.fingerId);
             if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled)
                 UnfollowTouch(touch.fingerId);
-        }
-        for (const engine::Touch& touch : touches) {
-            if (fingers.size() == 2) break;
-            if (IsFollowed(touch.fingerId)) fingers.push_back(touch.position);
+            if (fingers.size() < 2 && IsFollowed(touch.fingerId)) fingers.push_back(touch.position);
         }
         return fingers;
     }

@@ -190,6 +190,7 @@ engine::Routine AssetManager::PreloadRoutine() {
     }
 
     DestroyWarmUpImages();
+    // When the sprites run out first, the effect copies would otherwise play on far off-screen.
     DestroyEffects();
     HandOverNames();
     UpdatePercent();

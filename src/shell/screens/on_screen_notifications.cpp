@@ -97,12 +97,13 @@ PlaygroundScreenBase* OnScreenNotifications::playground() const {
 
 void OnScreenNotifications::LoadIcons() {
     if (AssetFolder::Path().empty()) return;
+    // Sprites go by their file name, without the folder.
     std::vector<SpriteAsset> icons = AssetFolder::LoadSprites("banners");
     for (const SpriteAsset& asset : icons)
-        if (asset.name == "banners/default") defaultIcon = asset.sprite;
+        if (asset.name == "default") defaultIcon = asset.sprite;
     for (const auto& [id, info] : notificationInfo())
         for (const SpriteAsset& asset : icons)
-            if (asset.name == "banners/" + ToString(id)) notificationSprites.push_back({id, asset.sprite});
+            if (asset.name == ToString(id)) notificationSprites.push_back({id, asset.sprite});
 }
 
 void OnScreenNotifications::Awake() {

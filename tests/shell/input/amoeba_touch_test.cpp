@@ -40,6 +40,52 @@ TEST_F(AmoebaTouchTest, ClosestChoiceSkipsLowPreferenceAndColliderWithoutHandler
     EXPECT_EQ(Heard(far).Count("down"), 1);
 }
 
+TEST_F(AmoebaTouchTest, OnlyTheFirstTwentyInDepthAreCandidates) {
+    Dispatcher().calculateClosestToTouch = true;
+    // The deeper the box, the closer its centre to the finger; the 21st is the closest of all.
+    std::vector<engine::GameObject*> boxes;
+    for (int i = 0; i <= AmoebaTouch::maxTouchTestColliders; ++i)
+        boxes.push_back(&Box("box" + std::to_string(i), 0.5f - 0.02f * float(i), 0, float(i)));
+    game.Step();
+    TouchAt({500, 500});
+    EXPECT_EQ(Heard(*boxes.back()).Count("down"), 0);
+    EXPECT_EQ(Heard(*boxes[size_t(AmoebaTouch::maxTouchTestColliders - 1)]).Count("down"), 1);
+}
+
+struct PreferenceCase {
+    const char* name;
+    bool frontCloser;  // the front box's centre is the closer one to the finger
+    bool preferFront;  // the box on a preferred layer
+    bool preferBack;
+    bool frontWins;
+};
+
+class PreferenceTest : public AmoebaTouchTest, public ::testing::WithParamInterface<PreferenceCase> {};
+
+// Candidates are weighed in depth order: a preferred one keeps the touch against closer ones that
+// are not preferred, but a preferred one that comes later does not take it from a closer one.
+TEST_P(PreferenceTest, PreferredLayersAreWeighedInDepthOrder) {
+    const PreferenceCase& c = GetParam();
+    Dispatcher().calculateClosestToTouch = true;
+    Dispatcher().preferentialLayersForClosestTouch = 1u << 8;
+    auto& front = Box("front", c.frontCloser ? 0.1f : 0.6f, 0, -1);
+    auto& back = Box("back", c.frontCloser ? 0.6f : 0.1f, 0, 1);
+    if (c.preferFront) front.setLayer(8);
+    if (c.preferBack) back.setLayer(8);
+    game.Step();
+    TouchAt({500, 500});
+    EXPECT_EQ(Heard(front).Count("down"), c.frontWins ? 1 : 0);
+    EXPECT_EQ(Heard(back).Count("down"), c.frontWins ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layers, PreferenceTest,
+    ::testing::Values(PreferenceCase{"CloserWins", false, false, false, false},
+                      PreferenceCase{"EarlierPreferredStays", false, true, false, true},
+                      PreferenceCase{"LaterPreferredDoesNotReplace", true, false, true, true},
+                      PreferenceCase{"LaterPreferredCloserWins", false, false, true, false}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 TEST_F(AmoebaTouchTest, IgnoredDepthLastsUntilTheEndOfTheNextStep) {
     auto& deep = Box("deep", 0, 0, 5);
     auto& shallow = Box("shallow", 3, 0, 4);

@@ -142,6 +142,25 @@ TEST_F(TouchCameraTest, PositionOutsideTwoEdgesSnapsToTheirCorner) {
     EXPECT_NEAR(edge.y, 50.0f, 1e-4f);
 }
 
+TEST_F(TouchCameraTest, TwistedCameraTwistsItsLimitRectangle) {
+    auto& touchCamera = MakeCamera(45);
+    const engine::Quaternion turn = engine::QuaternionAngleAxis(30.0f, engine::Vector3(0, 0, 1));
+    camera->transform().setLocalRotation(turn);
+    touchCamera.CalculateCameraLimits();
+    const engine::Vector3 corner = turn * engine::Vector3(65, 50, 0);
+    EXPECT_NEAR(touchCamera.limitsTopRight.x, corner.x, 1e-3f);
+    EXPECT_NEAR(touchCamera.limitsTopRight.y, corner.y, 1e-3f);
+    const engine::Vector3 beyond = turn * engine::Vector3(100, 80, 0);
+    const engine::Vector3 clamped = touchCamera.ClampPosition({beyond.x, beyond.y, -10});
+    EXPECT_NEAR(clamped.x, corner.x, 1e-3f);
+    EXPECT_NEAR(clamped.y, corner.y, 1e-3f);
+    const engine::Vector3 above = turn * engine::Vector3(10, 80, 0);
+    const engine::Vector3 onTop = turn * engine::Vector3(10, 50, 0);
+    const engine::Vector3 projected = touchCamera.ClampPosition({above.x, above.y, -10});
+    EXPECT_NEAR(projected.x, onTop.x, 1e-3f);
+    EXPECT_NEAR(projected.y, onTop.y, 1e-3f);
+}
+
 TEST_F(TouchCameraTest, VisibleAreaSetsTheMaximumSize) {
     // A 200 x 100 area on a square view: the view fits inside it up to size 50, and the whole area
     // is in view from size 100.

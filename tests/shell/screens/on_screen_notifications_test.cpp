@@ -88,6 +88,21 @@ TEST_F(BannerTest, TheWarmUpBannerIsMadeOffScreenAndGoneOnTheFirstFrame) {
     EXPECT_TRUE(log.entries().empty());
 }
 
+TEST_F(BannerTest, WithoutIconsOfItsOwnItTakesTheMadeBannerIcons) {
+    auto& canvasObject = engine::GameObject::Create("Canvas");
+    canvasObject.AddComponent<engine::ui::Canvas>();
+    auto& holder = engine::GameObject::Create("Banners", &canvasObject.transform());
+    holder.SetActive(false);
+    auto& banners = holder.AddComponent<OnScreenNotifications>();
+    holder.SetActive(true);
+    ASSERT_NE(banners.defaultIcon, nullptr);
+    EXPECT_EQ(banners.notificationSprites.size(), OnScreenNotifications::notificationInfo().size());
+    for (const auto& entry : banners.notificationSprites) {
+        EXPECT_NE(entry.sprite, nullptr);
+        EXPECT_NE(entry.sprite, banners.defaultIcon);
+    }
+}
+
 TEST_F(BannerTest, ANotificationAlreadyShowingOrQueuedIsNotRaisedAgain) {
     auto& banners = Make();
     game.Step();
