@@ -73,6 +73,9 @@ float HexColor::SingleHexToFloat(std::string_view hex) {
     const std::string_view digits = hex.substr(DigitsStart(hex));
     if (digits.size() != 2) return -1;
     const auto value = ParsePair(digits);
-    if (!value) return -1;
+    if (!value) {
+        engine::Log::Warning("Not a hex digit pair: \"" + std::string(hex) + "\"");
+        return -1;
+    }
     return *value / 255.0f;
 }

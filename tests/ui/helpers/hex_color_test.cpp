@@ -55,7 +55,9 @@ TEST(HexColor, ColorToHexAndSingleChannel) {
     };
     const Case cases[] = {{"FF", 1}, {"#80", 128 / 255.0f}, {"00", 0}, {"F", -1}, {"FFF", -1}, {"", -1},
                           {"ZZ", -1}};
+    engine::LogCapture log;
     for (const Case& c : cases) EXPECT_FLOAT_EQ(HexColor::SingleHexToFloat(c.text), c.value) << c.text;
+    EXPECT_TRUE(log.Contains("Not a hex digit pair: \"ZZ\""));
 }
 
 }  // namespace

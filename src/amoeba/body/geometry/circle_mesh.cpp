@@ -29,8 +29,10 @@ void CircleMesh::CreateMesh(float radius, float z) {
     }
     auto disc = CircleMeshShape::CreateDisc(angleIncrement, radius, z);
     if (!disc) return;  // a bad increment is logged by the shape
-    filter->mesh();  // makes the filter's own instance when it has none
-    mesh = filter->sharedMesh;
+    // A fresh instance for this object alone: the filter may hold a mesh shared with others (a
+    // copied object starts with its original's), and the disc's depth and size are this object's.
+    mesh = engine::Mesh::Create();
+    filter->sharedMesh = mesh;
     mesh->Clear();
     mesh->SetVertices(disc->vertices);
     mesh->SetNormals(disc->normals);
@@ -40,6 +42,7 @@ void CircleMesh::CreateMesh(float radius, float z) {
 }
 
 void CircleMesh::OnDestroy() {
-    if (auto* filter = GetComponent<engine::MeshFilter>()) filter->sharedMesh.reset();
+    auto* filter = GetComponent<engine::MeshFilter>();
+    if (filter && filter->sharedMesh == mesh) filter->sharedMesh.reset();
     mesh = nullptr;
 }

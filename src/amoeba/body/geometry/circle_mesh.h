@@ -15,8 +15,8 @@ class Mesh;
 
 class CircleMesh : public engine::Component {
 public:
-    float angleIncrement = 12.0f;  // degrees between neighbouring rim vertices
-    float zPosition = 0.0f;        // z of every vertex, in the parent's units
+    float angleIncrement = 12.0f;                          // degrees between neighbouring rim vertices
+    float zPosition = 0.0f;                                // z of every vertex, in the parent's units
     engine::Ref<engine::CircleCollider2D> sizeToCollider;  // empty: keep the object's scale
 
     void DoMesh();

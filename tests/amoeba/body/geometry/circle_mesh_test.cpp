@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/templates.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
@@ -47,6 +48,27 @@ TEST_F(CircleMeshTest, AnIncrementAboveAFullTurnLeavesOnlyTheCentre) {
     go.SetActive(true);
     EXPECT_EQ(filter.mesh().vertexCount(), 1);
     EXPECT_TRUE(filter.mesh().triangles().empty());
+}
+
+TEST_F(CircleMeshTest, ACopiedDiscBuildsIntoAMeshOfItsOwn) {
+    go.SetActive(false);
+    auto& collider = go.AddComponent<engine::CircleCollider2D>();
+    collider.setRadius(0.25f);
+    auto& disc = go.AddComponent<CircleMesh>();
+    disc.zPosition = -0.1f;
+    disc.sizeToCollider = engine::Ref<engine::CircleCollider2D>(collider);
+    go.SetActive(true);
+
+    engine::GameObject& copy = engine::Instantiate(go);
+    auto* copyFilter = copy.GetComponent<engine::MeshFilter>();
+    ASSERT_NE(copyFilter, nullptr);
+    EXPECT_NE(copyFilter->sharedMesh.get(), filter.sharedMesh.get());
+    copy.GetComponent<engine::CircleCollider2D>()->setRadius(0.5f);
+    copy.SetActive(false);
+    copy.SetActive(true);
+
+    EXPECT_FLOAT_EQ(copyFilter->mesh().vertices()[0].z, -0.1f);
+    EXPECT_FLOAT_EQ(filter.mesh().vertices()[0].z, -0.2f);  // the original keeps its own depth
 }
 
 }  // namespace

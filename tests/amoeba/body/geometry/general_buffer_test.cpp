@@ -75,6 +75,11 @@ TEST(GeneralBuffers, ExactSizeIsNeverSetBelowTheCount) {
     array.SetExactBufferSize(5);
     EXPECT_EQ(array.Length(), 5);
     EXPECT_EQ(array.BufferResizedToFit(), (std::vector<int>{0, 1, 2, 3, 4}));
+    GeneralBufferUnused<int> few(10, 0, 3);
+    few.SetDefaultValue(-1);
+    few.AddItem(8);
+    few.SetExactBufferSize(3);
+    EXPECT_EQ(few.buffer(), (std::vector<int>{8, -1, -1}));
 
     GeneralBuffer<int> list;
     for (int i = 0; i < 5; ++i) list.AddItem(i);
