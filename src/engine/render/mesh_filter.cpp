@@ -3,7 +3,11 @@
 namespace engine {
 
 Mesh& MeshFilter::mesh() {
-    if (!sharedMesh) sharedMesh = Mesh::Create();
+    if (!sharedMesh)
+        sharedMesh = Mesh::Create();
+    else if (sharedMesh.get() != instance_)
+        sharedMesh = std::make_shared<Mesh>(*sharedMesh);
+    instance_ = sharedMesh.get();
     return *sharedMesh;
 }
 

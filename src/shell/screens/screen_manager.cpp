@@ -335,6 +335,7 @@ void ScreenManager::ScreenChanged(ScreenGroup group) {
     if (!top) return;
     engine::Time::setTargetFrameRate(top->screenFrameRate >= 0 ? top->screenFrameRate
                                                                : defaultScreenFrameRate);
+    // Memory is released as soon as nothing refers to it, so there is no collection to request.
     onScreenChanged.Invoke(top);
 }
 

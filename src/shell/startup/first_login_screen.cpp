@@ -30,6 +30,7 @@ void FirstLoginScreen::OnLaterPressed() {
 
 void FirstLoginScreen::Update() {
     ScreenBase::Update();
+    if (isPreloading) return;
     AccountManager* account = AccountManager::Manager();
     if (account && account->IsSocialLinked() && IsTopmostScreen()) PopScreen(nullptr, false);
 }

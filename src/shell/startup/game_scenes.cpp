@@ -153,6 +153,10 @@ void GameScenes::RegisterManagerTemplates() {
 void GameScenes::ConnectLinks() {
     SingletonManager::SetNotificationSwitch(StartupManager::EnableNotifications,
                                             StartupManager::DisableNotifications);
+    ScreenLinks::mainBannerAd = []() -> ScreenBannerAd* {
+        AdvertisingManager* ads = AdvertisingManager::Manager();
+        return ads ? ads->GetBannerAd("main") : nullptr;
+    };
     ScreenLinks::launchSupportEmail = [](bool detailed) {
         if (StartupManager* startup = StartupManager::Manager()) startup->LaunchSupportEmail(detailed);
     };

@@ -88,7 +88,7 @@ int ReminderNotifications::ScheduleAll(engine::LocalNotifications& notifications
 
         engine::LocalNotification notification;
         notification.fireDate = utcNow.AddSeconds(firstNotificationDelay + i * subsequentNotificationDelay);
-        notification.repeat = engine::NotificationRepeat::Weekly;
+        notification.repeat = notificationRepeatInterval;
         notification.title = SupportMail::FormatWith(text.title, enclosure.amoebaNames);
         notification.body = SupportMail::FormatWith(text.body, enclosure.amoebaNames);
         notification.tickerText = "";
@@ -120,7 +120,12 @@ std::optional<std::string> ReminderNotifications::SavedGroupNames(const engine::
 std::string ReminderNotifications::ConcatenatedNames(const std::vector<std::string>& names) {
     std::string joined;
     for (size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) joined += (i + 1 == names.size()) ? " & " : ", ";
+        bool last = i + 1 == names.size();
+        // An empty name at the front adds no separator of its own.
+        if (i > 0 && last)
+            joined += " & ";
+        else if (!joined.empty() && !last)
+            joined += ", ";
         joined += names[i];
     }
     return joined;

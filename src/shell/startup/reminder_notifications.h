@@ -12,10 +12,7 @@
 
 #include "engine/core/date_time.h"
 #include "engine/core/guid.h"
-
-namespace engine {
-class LocalNotifications;
-}
+#include "engine/services/notifications/local_notifications.h"
 
 class ReminderNotifications {
 public:
@@ -46,6 +43,8 @@ public:
     static constexpr double firstNotificationDelay = 259200;       // 3 days
     static constexpr double subsequentNotificationDelay = 172800;  // 2 days
     static constexpr int maxNotificationsToSchedule = 3;
+    static constexpr engine::NotificationRepeat notificationRepeatInterval =
+        engine::NotificationRepeat::Weekly;
     static constexpr const char* userDataKey = "data";
     static constexpr int minimumNotificationEnclosures = 1;
     static constexpr double maxTimeSinceLastVisitForNotification = 7 * oneDay;

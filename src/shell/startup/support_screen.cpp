@@ -24,6 +24,7 @@ void SupportScreen::Awake() {
 
 void SupportScreen::Start() {
     ScreenBase::Start();
+    if (isPreloading) return;
     if (auto* text = userIDText.get()) {
         AccountManager* account = AccountManager::Manager();
         text->setText(SupportMail::FormatWith(text->text(), account ? account->userId : ""));
@@ -33,6 +34,7 @@ void SupportScreen::Start() {
 
 void SupportScreen::Update() {
     ScreenBase::Update();
+    if (isPreloading) return;
     UpdateStatus();
     if (ScreenManager::BackPressed(this) && IsTopmostScreen()) PopScreen(nullptr, false);
 }

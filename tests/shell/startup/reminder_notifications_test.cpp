@@ -149,6 +149,8 @@ TEST(ReminderNames, JoinedWithCommasAndAmpersand) {
     EXPECT_EQ(ReminderNotifications::ConcatenatedNames({"Pip"}), "Pip");
     EXPECT_EQ(ReminderNotifications::ConcatenatedNames({"Pip", "Dot"}), "Pip & Dot");
     EXPECT_EQ(ReminderNotifications::ConcatenatedNames({"Pip", "Dot", "Zig", "Zag"}), "Pip, Dot, Zig & Zag");
+    EXPECT_EQ(ReminderNotifications::ConcatenatedNames({"", "Dot", "Zig"}), "Dot & Zig")
+        << "an empty first name adds no separator";
 }
 
 // The names come from the saved group and traits records; an amoeba without traits is skipped
