@@ -274,6 +274,10 @@ bool AmoebaFile::SaveEncoded(const SaveRequest& request, const void* record, Enc
 
     std::string root;
     if (request.overrideUserFolder.empty()) {
+        // An account whose user id cannot be a folder has no root: nothing is written, so nothing
+        // may be queued for it either.
+        root = CurrentRoot();
+        if (root.empty()) return false;
         if (request.queueForServerUpdate) {
             if (RemoteUpdateManager* queue = RemoteUpdateManager::Manager())
                 queue->AddEntry(request.className, request.baseDirectory, request.guidDirectory, fileName, {},
@@ -282,14 +286,12 @@ bool AmoebaFile::SaveEncoded(const SaveRequest& request, const void* record, Enc
                 Log::Error(Join({"RemoteUpdateManager singleton does not exist in SaveObjectToDisk! file:",
                                  fileName, ", baseDir: ", request.baseDirectory}));
         }
-        root = CurrentRoot();
     } else {
         LoginType loginType = request.overrideUserLoginType;
         if (loginType == LoginType::None) {
             Log::Error(
                 "ERROR: Must specify overrideUserLoginType in SaveObjectToDisk, using the current user's "
-                "login type "
-                "instead.");
+                "login type instead.");
             loginType = account->loginType;
         }
         root = RootForUser(request.overrideUserFolder, loginType);
@@ -600,8 +602,12 @@ std::optional<std::vector<uint8_t>> AmoebaFile::GetImageBytes(const ImageTexture
             return std::nullopt;
         case ImageFormat::Raw:
             return texture.pixels;
-        default:
+        case ImageFormat::PNG:
+        case ImageFormat::JPEG:
+        case ImageFormat::EXR:
             break;
+        default:
+            return std::nullopt;  // a value that names no format has no encoding
     }
     if (const ImageEncoder& encoder = Images().encoder) return encoder(texture, format, jpegQuality);
     if (texture.width <= 0 || texture.height <= 0 ||
@@ -772,6 +778,9 @@ std::optional<DateTime> AmoebaFile::GetMerchandiseAmoebaImageDate(std::string_vi
 
 void AmoebaFile::SetInventoryLink(InventoryLink* inventory) {
     inventoryLink = inventory;
+}
+InventoryLink::~InventoryLink() {
+    if (inventoryLink == this) inventoryLink = nullptr;
 }
 InventoryLink* AmoebaFile::Inventory() {
     return inventoryLink;

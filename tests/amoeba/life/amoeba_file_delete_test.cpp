@@ -142,6 +142,16 @@ TEST_F(EnclosureDelete, AMissingFolderOnlyRemovesTheOwnedItem) {
     EXPECT_TRUE(Queued().empty());
 }
 
+TEST_F(AmoebaFileDelete, AnInventoryThatGoesAwayIsNoLongerAsked) {
+    auto inventory = std::make_unique<FakeInventory>();
+    AmoebaFile::SetInventoryLink(inventory.get());
+    inventory.reset();
+    Guid item = Guid::NewGuid();
+    Touch(Root() + "/itemstates/" + item.ToString() + "/itemstate.dat");
+    AmoebaFile::DeletePlaygroundItemFromDisk(item, UploadPriority::Low);
+    EXPECT_FALSE(Files::DirectoryExists(Root() + "/itemstates/" + item.ToString()));
+}
+
 struct Microbe {
     static constexpr std::string_view RecordClassName = "Microbe+MicrobeData";
     int32_t versionCode = 1;

@@ -157,6 +157,7 @@ TEST_F(AmoebaFileImages, RawBytesAndAReplaceableEncoder) {
     auto texture = Picture(1, 1);
     EXPECT_EQ(AmoebaFile::GetImageBytes(*texture, Format::Raw), texture->pixels);
     EXPECT_FALSE(AmoebaFile::GetImageBytes(*texture, Format::None));
+    EXPECT_FALSE(AmoebaFile::GetImageBytes(*texture, static_cast<Format>(9)));
     auto jpeg = AmoebaFile::GetImageBytes(*texture, Format::JPEG);
     ASSERT_TRUE(jpeg);
     EXPECT_EQ((*jpeg)[0], 0xFF);

@@ -104,6 +104,7 @@ TEST_F(AmoebaFilePaths, NamesFromOutsideCannotLeaveTheirFolder) {
     EXPECT_EQ(AmoebaFile::CurrentRoot(), "");
     EXPECT_FALSE(AmoebaFile::MarkCurrentAccountDirectoryAsValid());
     EXPECT_TRUE(log.Contains("Refused the user id"));
+    EXPECT_FALSE(AmoebaFile::SaveUserInfoRecord(AccountValidInfo{}, "x.dat", UploadPriority::High));
     EXPECT_TRUE(Queued().empty());
     account->userId = "12345";
 
