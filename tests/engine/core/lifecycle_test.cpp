@@ -116,6 +116,23 @@ TEST_F(Lifecycle, DestroyingAnObjectDestroysItsChildren) {
     EXPECT_FALSE(childRef);
 }
 
+class FocusListener : public engine::Component {
+public:
+    std::vector<bool> seen;
+    void OnApplicationFocus(bool focused) override { seen.push_back(focused); }
+};
+
+TEST_F(Lifecycle, FocusChangesReachActiveComponentsOnly) {
+    auto& on = engine::GameObject::Create("on").AddComponent<FocusListener>();
+    auto& offObject = engine::GameObject::Create("off");
+    auto& off = offObject.AddComponent<FocusListener>();
+    offObject.SetActive(false);
+    game.engine().NotifyApplicationFocus(false);
+    game.engine().NotifyApplicationFocus(true);
+    EXPECT_EQ(on.seen, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(off.seen.empty());
+}
+
 struct PhysicsCase {
     float timeScale;
     float frameTime;

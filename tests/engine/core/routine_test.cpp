@@ -40,6 +40,10 @@ public:
         co_await Inner();
         log.push_back("outer");
     }
+    engine::Routine WaitFor(engine::RoutineHandle other) {
+        co_await other;
+        log.push_back("joined");
+    }
     engine::Routine EndOfFrameThenNext() {
         co_await engine::EndOfFrame{};
         log.push_back("end");
@@ -101,6 +105,26 @@ TEST_F(Routines, StopAndWaitForAnotherRoutine) {
     EXPECT_FALSE(handle.IsRunning());
     game.Step(3);
     EXPECT_EQ(r.log, (std::vector<std::string>{"begin"}));
+}
+
+TEST_F(Routines, AwaitingAnotherRoutineResumesWhenItEnds) {
+    auto& other = engine::GameObject::Create("other").AddComponent<Runner>();
+    auto frames = other.StartRoutine(other.Frames());
+    r.StartRoutine(r.WaitFor(frames));
+    game.Step();
+    EXPECT_TRUE(r.log.empty());
+    game.Step();  // the other routine ends in this frame, and the waiter goes on in the same frame
+    EXPECT_EQ(other.log.back(), "frame2");
+    EXPECT_EQ(r.log, (std::vector<std::string>{"joined"}));
+}
+
+TEST_F(Routines, AwaitingAStoppedRoutineGoesOn) {
+    auto& other = engine::GameObject::Create("other").AddComponent<Runner>();
+    auto frames = other.StartRoutine(other.Frames());
+    r.StartRoutine(r.WaitFor(frames));
+    other.StopRoutine(frames);
+    game.Step();
+    EXPECT_EQ(r.log, (std::vector<std::string>{"joined"}));
 }
 
 TEST_F(Routines, SwitchingTheObjectOffStopsItsRoutines) {
