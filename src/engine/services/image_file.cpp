@@ -4,12 +4,18 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <string>
 
 #include "engine/core/log.h"
 
 namespace engine {
 
 std::optional<RgbaImage> ImageFile::Load(const std::string& path) {
+    if (auto size = Files::FileSize(path); size && *size > kMaxFileBytes) {
+        Log::Error("The picture " + path + " is larger than " + std::to_string(kMaxFileBytes >> 20) +
+                   " MB; it is not read");
+        return std::nullopt;
+    }
     auto bytes = Files::ReadAllBytes(path);
     if (!bytes) {
         Log::Error("Could not read the picture " + path);

@@ -88,6 +88,19 @@ TEST(DesktopDeviceTest, OnlyWebAndMailAddressesAreOpened) {
     }
 }
 
+TEST(DesktopDeviceTest, TheLogShowsOnlyTheSchemeAndHostOfAnAddress) {
+    DesktopDevice device;
+    device.SetUrlOpenerForTests([](const std::string&) { return true; });
+    engine::LogCapture log;
+    EXPECT_TRUE(device.OpenUrl("mailto:support@example.com?subject=Help&body=user%20secret-id"));
+    EXPECT_TRUE(device.OpenUrl("https://player:secret-pass@example.com/store?token=secret-token"));
+    EXPECT_FALSE(device.OpenUrl("javascript:x\n[Error] forged line"));
+    EXPECT_TRUE(log.Contains("a mail address"));
+    EXPECT_TRUE(log.Contains("https://example.com"));
+    EXPECT_FALSE(log.Contains("secret"));
+    EXPECT_FALSE(log.Contains("forged"));
+}
+
 TEST(DesktopDeviceTest, VibrationIsLoggedAndQuitAsksTheEngine) {
     engine_test::HeadlessEngine game;
     auto& device = engine::Services::Get().device();

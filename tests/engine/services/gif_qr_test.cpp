@@ -1,9 +1,11 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
 
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/services/gif/gif_encoder.h"
 #include "engine/services/gif/gif_recorder.h"
@@ -214,6 +216,22 @@ TEST(QrCodeTest, ACodeSurvivesEncodingAPngFileAndDecoding) {
 TEST(QrCodeTest, APictureWithoutACodeGivesNothing) {
     EXPECT_TRUE(engine::QrCode::Decode(RgbaImage(100, 100, {255, 255, 255, 255})).empty());
     EXPECT_TRUE(engine::QrCode::Decode(RgbaImage()).empty());
+}
+
+TEST(ImageFileCameraTest, AMissingDamagedOrHugeFileIsRefused) {
+    engine_test::HeadlessEngine game;
+    engine::ImageFileCamera camera;
+    std::string damaged = game.dataFolder() / "damaged.png";
+    std::string huge = game.dataFolder() / "huge.png";
+    ASSERT_TRUE(engine::Files::WriteAllText(damaged, "\x89PNG not really"));
+    ASSERT_TRUE(engine::Files::WriteAllText(huge, "x"));
+    ASSERT_EQ(truncate(huge.c_str(), engine::ImageFile::kMaxFileBytes + 1), 0);  // sparse, nothing written
+    engine::LogCapture log;
+    for (const std::string& path : {game.dataFolder() / "missing.png", damaged, huge})
+        EXPECT_FALSE(camera.ChooseImageFile(path)) << path;
+    EXPECT_TRUE(log.Contains("larger than"));
+    camera.Play();
+    EXPECT_FALSE(camera.TakeNewFrame());
 }
 
 TEST(QrScannerTest, AChosenPictureIsReportedOnceUntilTheFlagsAreCleared) {

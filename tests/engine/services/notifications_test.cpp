@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <thread>
 
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
@@ -13,6 +20,7 @@ namespace {
 
 using engine::DateTime;
 using engine::DesktopNotifications;
+using engine::Files;
 using engine::LocalNotification;
 using engine::NotificationRepeat;
 using engine::TimeSpan;
@@ -51,6 +59,62 @@ protected:
     engine::MainThreadQueue queue;
     std::vector<LocalNotification> presented;
 };
+
+// Puts a stand-in notify-send, which writes its arguments one a line, in a folder of the data
+// folder, and the given PATH in place while the test runs.
+class DesktopServiceTest : public NotificationsTest {
+protected:
+    DesktopServiceTest() : folder(game.dataFolder() / "bin") {
+        const char* path = std::getenv("PATH");
+        oldPath = path ? path : "";
+        Files::CreateDirectory(folder);
+        std::string script = Files::Combine(folder, "notify-send");
+        Files::WriteAllText(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + ArgsFile() + ".part\"\nmv \"" +
+                                        ArgsFile() + ".part\" \"" + ArgsFile() + "\"\n");
+        chmod(script.c_str(), 0755);
+    }
+    ~DesktopServiceTest() override { setenv("PATH", oldPath.c_str(), 1); }
+
+    std::string ArgsFile() const { return Files::Combine(folder, "args.txt"); }
+    std::optional<std::string> WaitForArgs() const {
+        for (int i = 0; i < 500 && !Files::FileExists(ArgsFile()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return Files::ReadAllText(ArgsFile());
+    }
+
+    std::string folder;
+    std::string oldPath;
+};
+
+TEST_F(DesktopServiceTest, TitleAndBodyReachNotifySendAsPlainArguments) {
+    setenv("PATH", (folder + ":/usr/bin:/bin").c_str(), 1);
+    DesktopNotifications notifications(queue);
+    LocalNotification n = Reminder(DateTime::UtcNow().AddMinutes(-1), NotificationRepeat::None, "--help");
+    n.body = "$(touch pwned); `id` \"quoted\"";
+    ASSERT_NE(notifications.Schedule(n), 0);
+    notifications.Update();
+    auto args = WaitForArgs();
+    ASSERT_TRUE(args);
+    EXPECT_EQ(*args, "--app-name=Zindelo\n--\n--help\n$(touch pwned); `id` \"quoted\"\n");
+    EXPECT_FALSE(Files::FileExists(Files::Combine(folder, "pwned")));
+}
+
+TEST_F(DesktopServiceTest, AProgramFoundOnlyThroughARelativePathEntryIsNotRun) {
+    setenv("PATH", "bin", 1);
+    char here[4096];
+    ASSERT_TRUE(getcwd(here, sizeof(here)));
+    ASSERT_EQ(chdir(game.dataFolder().path().c_str()), 0);
+    engine::LogCapture log;
+    {
+        DesktopNotifications notifications(queue);
+        ASSERT_NE(notifications.Schedule(
+                      Reminder(DateTime::UtcNow().AddMinutes(-1), NotificationRepeat::None, "t")),
+                  0);
+        notifications.Update();
+    }
+    EXPECT_EQ(chdir(here), 0);
+    EXPECT_TRUE(log.Contains("only logged"));
+}
 
 TEST_F(NotificationsTest, TheScheduleSurvivesARestart) {
     DateTime now = DateTime::UtcNow();
@@ -109,6 +173,27 @@ TEST_F(NotificationsTest, ADamagedScheduleIsSetAsideAndTheGameStartsEmpty) {
     EXPECT_TRUE(notifications->Pending().empty());
     EXPECT_TRUE(log.Contains("could not be read"));
     EXPECT_TRUE(engine::Files::FileExists(DesktopNotifications::FilePath() + ".damaged"));
+}
+
+TEST_F(NotificationsTest, EntriesWithImpossibleValuesAreSkippedAndTheRestKept) {
+    ASSERT_TRUE(engine::Files::WriteAllText(DesktopNotifications::FilePath(), R"({"nextId": 99999999999,
+        "notifications": [
+          {"id": 2147483647, "fireDateTicks": 0},
+          {"id": -4, "fireDateTicks": 0},
+          {"id": 3, "fireDateTicks": "soon"},
+          {"id": 5, "fireDateTicks": -99999999999999999, "title": "kept", "repeat": "weekly"},
+          "not an entry"
+        ]})"));
+    engine::LogCapture log;
+    auto notifications = Make();
+    ASSERT_EQ(notifications->Pending().size(), 1u);
+    EXPECT_EQ(notifications->Pending()[0].title, "kept");
+    EXPECT_TRUE(log.Contains("Skipped a damaged entry"));
+    EXPECT_GT(
+        notifications->Schedule(Reminder(DateTime::UtcNow().AddDays(1), NotificationRepeat::None, "new")), 5);
+    notifications->Update();  // the weekly one from long ago shows once and moves on
+    EXPECT_EQ(presented.size(), 1u);
+    EXPECT_EQ(notifications->Pending().size(), 2u);
 }
 
 TEST_F(NotificationsTest, TheLaunchOptionDeliversItsPayloadToTheLaunchHandlers) {

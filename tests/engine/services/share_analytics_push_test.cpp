@@ -57,6 +57,41 @@ TEST_F(ShareTest, AFileIsCopiedUnderItsOwnName) {
     EXPECT_TRUE(Files::FileExists(Files::Combine(outcome->location, "painting.png")));
 }
 
+TEST_F(ShareTest, AttachedFileNamesStayInsideTheirShareFolder) {
+    struct Case {
+        std::string fileName;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"../../escape.txt", "escape.txt"}, {"..", "attachment"},         {"", "attachment"},
+        {"share.txt", "attachment"},        {"a\nb\x7f.gif", "a_b_.gif"}, {"..\\up.gif", ".._up.gif"},
+    };
+    for (const auto& c : cases) {
+        engine::ShareRequest request;
+        request.text = "text";
+        request.fileBytes = {1, 2, 3};
+        request.fileName = c.fileName;
+        auto outcome = Share(std::move(request));
+        ASSERT_TRUE(outcome && outcome->result == ShareResult::Completed) << c.fileName;
+        EXPECT_EQ(Files::ReadAllText(Files::Combine(outcome->location, "share.txt")), "text") << c.fileName;
+        EXPECT_EQ(Files::ListFiles(outcome->location).size(), 2u) << c.fileName;
+        EXPECT_TRUE(Files::FileExists(Files::Combine(outcome->location, c.expected))) << c.fileName;
+    }
+    EXPECT_FALSE(Files::FileExists(game.dataFolder() / "escape.txt"));
+}
+
+TEST_F(ShareTest, APictureAndAFileOfTheSameNameAreBothKept) {
+    engine::ShareRequest request;
+    request.image = engine::RgbaImage(2, 2);
+    request.fileBytes = {1, 2, 3};
+    request.fileName = "image.png";
+    auto outcome = Share(std::move(request));
+    ASSERT_TRUE(outcome && outcome->result == ShareResult::Completed);
+    EXPECT_TRUE(engine::ImageFile::Load(Files::Combine(outcome->location, "image.png")));
+    EXPECT_EQ(Files::ReadAllBytes(Files::Combine(outcome->location, "file-image.png")),
+              (std::vector<uint8_t>{1, 2, 3}));
+}
+
 TEST_F(ShareTest, AMissingFileFailsAndLeavesNothingBehind) {
     engine::ShareRequest request;
     request.text = "lost";

@@ -41,6 +41,11 @@ std::string TestHttpServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
+void TestHttpServer::Redirect(const std::string& path, const std::string& location) {
+    std::lock_guard lock(mutex_);
+    redirects_[path] = location;
+}
+
 void TestHttpServer::Route(const std::string& path, Reply reply) {
     std::lock_guard lock(mutex_);
     routes_[path] = std::move(reply);
@@ -105,14 +110,20 @@ void TestHttpServer::Answer(int connection) {
     request.body = data.substr(headerEnd + 4, contentLength);
 
     Reply reply{404, "not found", "text/plain"};
+    std::string location;
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(request);
         auto it = routes_.find(request.path);
         if (it != routes_.end()) reply = it->second;
+        if (auto hop = redirects_.find(request.path); hop != redirects_.end()) {
+            reply = {302, "", "text/plain"};
+            location = hop->second;
+        }
     }
     std::string response = "HTTP/1.1 " + std::to_string(reply.status) +
                            " Test\r\nContent-Type: " + reply.contentType +
+                           (location.empty() ? "" : "\r\nLocation: " + location) +
                            "\r\nContent-Length: " + std::to_string(reply.body.size()) +
                            "\r\nConnection: close\r\n\r\n" + reply.body;
     size_t sent = 0;

@@ -33,6 +33,8 @@ public:
     int port() const { return port_; }
     std::string Url(const std::string& path) const;
     void Route(const std::string& path, Reply reply);
+    // Answers `path` with a 302 to `location`.
+    void Redirect(const std::string& path, const std::string& location);
     std::vector<Request> requests() const;
     // Closes the listening socket; later connections are refused.
     void Stop();
@@ -46,6 +48,7 @@ private:
     std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
     std::map<std::string, Reply> routes_;
+    std::map<std::string, std::string> redirects_;
     std::vector<Request> requests_;
     std::thread thread_;
 };

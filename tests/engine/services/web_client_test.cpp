@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -117,6 +118,48 @@ TEST_F(WebClientTest, PlainHttpToAnotherMachineAndOtherSchemesAreRefused) {
     EXPECT_TRUE(log.Contains("Refused request"));
 }
 
+TEST_F(WebClientTest, HeadersAndFormPartsThatCouldStartAnotherHeaderAreRefused) {
+    engine::LogCapture log;
+    const std::map<std::string, std::string> badHeaders[] = {
+        {{"Authorization", "Bearer secret-token\r\nX-Evil: 1"}},
+        {{"X-Evil\r\nHost", "a"}},
+        {{"Bad Name", "a"}},
+        {{"", "a"}},
+    };
+    for (const auto& headers : badHeaders) {
+        engine::WebRequestOptions options;
+        options.headers = headers;
+        auto r = Await([&](auto cb) { web().Get(server.Url("/pic"), cb, options); });
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find("Refused"), std::string::npos) << r.error;
+    }
+    auto badPart = [](engine::MultipartFile file, int which) {
+        std::string& field = which == 0 ? file.fileName : which == 1 ? file.contentType : file.fieldName;
+        field += "\r\nContent-Type: text/html";
+        return file;
+    };
+    for (int which = 0; which < 3; ++which) {
+        engine::MultipartFile file;
+        file.fileName = "pic.png";
+        file.contentType = "image/png";
+        auto r = Await(
+            [&](auto cb) { web().PostFile(server.Url("/upload"), badPart(std::move(file), which), cb); });
+        EXPECT_FALSE(r.ok) << which;
+        EXPECT_NE(r.error.find("Refused upload"), std::string::npos) << r.error;
+    }
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_FALSE(log.Contains("secret-token"));
+}
+
+TEST_F(WebClientTest, ARedirectToPlainHttpIsNotFollowed) {
+    server.Redirect("/hop", server.Url("/pic"));
+    server.Route("/pic", {200, "x"});
+    auto r = Await([&](auto cb) { web().Get(server.Url("/hop"), cb); });
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
 TEST(WebAddressTest, HttpsAnywhereAndHttpOnlyToThisMachine) {
     struct Case {
         const char* url;
@@ -132,6 +175,10 @@ TEST(WebAddressTest, HttpsAnywhereAndHttpOnlyToThisMachine) {
         {"http://127.0.0.1.example.com/", false},
         {"ftp://127.0.0.1/", false},
         {"mailto:a@b.c", false},
+        {"HTTPS://Example.com/x", true},
+        {"http://localhost.example.com/", false},
+        {"http://127.0.0.1@example.com/", false},
+        {"http://127.0.0.1:80@example.com/", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(engine::WebAddress::RefusalReason(c.url).empty(), c.allowed) << c.url;

@@ -69,6 +69,23 @@ bool ConnectWithin(const addrinfo& address, int timeoutMs) {
     return connected;
 }
 
+// What the log says about an address: its scheme and host only. The rest (a mail's subject and
+// body, a query) may carry the player's data or a token, and raw text could forge log lines.
+std::string DescribeAddress(const std::string& url) {
+    if (Lower(url).rfind("mailto:", 0) == 0) return "a mail address";
+    size_t schemeEnd = url.find("://");
+    size_t end = schemeEnd == std::string::npos ? url.find(':') : url.find_first_of("/?#", schemeEnd + 3);
+    std::string described = url.substr(0, end);
+    // The user-info part of a web address may hold a password.
+    if (size_t at = described.rfind('@');
+        at != std::string::npos && schemeEnd != std::string::npos && at > schemeEnd)
+        described.erase(schemeEnd + 3, at + 1 - (schemeEnd + 3));
+    if (described.size() > 80) described = described.substr(0, 80) + "...";
+    for (char& c : described)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7f) c = '?';
+    return "\"" + described + "\"";
+}
+
 }  // namespace
 
 DesktopDevice::DesktopDevice() : appVersion_(ZINDELO_APP_VERSION) {}
@@ -216,16 +233,17 @@ bool DesktopDevice::IsOpenableUrl(const std::string& url) {
 
 bool DesktopDevice::OpenUrl(const std::string& url) {
     if (!IsOpenableUrl(url)) {
-        Log::Error("Refused to open the address \"" + url +
-                   "\": only http, https and mailto addresses are opened");
+        Log::Error("Refused to open the address " + DescribeAddress(url) +
+                   ": only http, https and mailto addresses without spaces or control characters are opened");
         return false;
     }
-    if (urlOpener_) return urlOpener_(url);
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::Error("Could not open " + url + ": " + SDL_GetError());
+    if (urlOpener_) {
+        if (!urlOpener_(url)) return false;
+    } else if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Error("Could not open " + DescribeAddress(url) + ": " + SDL_GetError());
         return false;
     }
-    Log::Info("Opened " + url);
+    Log::Info("Opened " + DescribeAddress(url));
     return true;
 }
 

@@ -42,6 +42,21 @@ namespace {
 std::once_flag curlInit;
 static_assert(std::is_same_v<curl_off_t, int64_t>, "the progress notice takes curl's offsets as int64_t");
 
+// A line break or other control character in a header or form part would let the text start
+// a header of its own, so such values are refused rather than sent.
+bool HasControlCharacter(const std::string& text, bool tabAllowed = false) {
+    for (unsigned char c : text)
+        if ((c < 0x20 && !(tabAllowed && c == '\t')) || c == 0x7f) return true;
+    return false;
+}
+
+bool IsHeaderName(const std::string& name) {
+    if (name.empty()) return false;
+    for (unsigned char c : name)
+        if (c <= 0x20 || c >= 0x7f || c == ':') return false;
+    return true;
+}
+
 }  // namespace
 
 CurlWebClient::CurlWebClient(MainThreadQueue& queue) : CurlWebClient(queue, Settings{}) {}
@@ -94,7 +109,24 @@ uint64_t CurlWebClient::Enqueue(std::shared_ptr<Request> request) {
         Refuse(std::move(request), "Refused request: " + refusal);
         return id;
     }
+    for (const auto& [name, value] : request->options.headers) {
+        if (!IsHeaderName(name) || HasControlCharacter(value, true)) {
+            // The value may be a secret (an authorisation header), so only the name is told.
+            std::string why = "Refused request: the header \"" +
+                              (HasControlCharacter(name) ? std::string("(unreadable)") : name) +
+                              "\" is not a valid header";
+            Refuse(std::move(request), std::move(why));
+            return id;
+        }
+    }
     if (request->post) {
+        if (HasControlCharacter(request->file.fieldName) || HasControlCharacter(request->file.fileName) ||
+            HasControlCharacter(request->file.contentType)) {
+            Refuse(std::move(request),
+                   "Refused upload: the form part's field name, file name or content type holds a control "
+                   "character");
+            return id;
+        }
         if (request->file.fileName.empty() || request->file.fieldName.empty()) {
             Refuse(std::move(request), "Refused upload: the form part needs a field name and a file name");
             return id;

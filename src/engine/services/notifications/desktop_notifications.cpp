@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -42,7 +43,8 @@ Json ToJson(const LocalNotification& n) {
 std::optional<LocalNotification> FromJson(const Json& j) {
     auto id = JsonUtil::GetInt(j, "id");
     auto ticks = JsonUtil::GetInt(j, "fireDateTicks");
-    if (!id || *id <= 0 || !ticks) return std::nullopt;
+    // Ids stay below the largest int, so the next id can always be counted up to.
+    if (!id || *id <= 0 || *id >= std::numeric_limits<int>::max() || !ticks) return std::nullopt;
     LocalNotification n;
     n.id = int(*id);
     n.fireDate = DateTime::FromTicks(*ticks, DateTimeKind::Utc);
@@ -68,7 +70,9 @@ std::optional<std::string> FindOnPath(const std::string& program) {
         size_t end = all.find(':', start);
         if (end == std::string::npos) end = all.size();
         std::string folder = all.substr(start, end - start);
-        if (!folder.empty()) {
+        // A relative entry (or an empty one, meaning the working folder) would run whatever
+        // program of that name lies in the folder the game was started from.
+        if (!folder.empty() && folder.front() == '/') {
             std::string candidate = folder + "/" + program;
             if (access(candidate.c_str(), X_OK) == 0) return candidate;
         }
@@ -140,7 +144,9 @@ void DesktopNotifications::Load() {
             Log::Error("Skipped a damaged entry of the notification schedule");
         }
     }
-    nextId_ = std::max<int>(nextId_, int(JsonUtil::IntOr(*record, "nextId", 1)));
+    int64_t savedNextId = JsonUtil::IntOr(*record, "nextId", 1);
+    if (savedNextId > 0 && savedNextId < std::numeric_limits<int>::max())
+        nextId_ = std::max(nextId_, int(savedNextId));
     std::stable_sort(pending_.begin(), pending_.end(),
                      [](const auto& a, const auto& b) { return a.fireDate < b.fireDate; });
 }

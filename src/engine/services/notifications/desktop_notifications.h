@@ -1,9 +1,10 @@
 #pragma once
 // Local notifications on the desktop. The schedule lives in "notifications.json" in the data
 // folder (written atomically), so it survives restarts. A due notification is shown through the
-// desktop's notification service (notify-send, when it is on the PATH; started with an argument
-// vector, never through a shell) and logged; a weekly one is then moved on by whole weeks, a
-// single one is dropped. A notification that fell due while the game was closed shows at start.
+// desktop's notification service (notify-send, when it is in an absolute PATH folder; started
+// with an argument vector, never through a shell) and logged; a weekly one is then moved on by
+// whole weeks, a single one is dropped. A notification that fell due while the game was closed
+// shows at start.
 
 #include <functional>
 #include <memory>

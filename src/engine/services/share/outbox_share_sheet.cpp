@@ -14,7 +14,7 @@ std::string SafeFileName(const std::string& name, const std::string& fallback) {
     std::string base = Files::FileName(name);
     std::string out;
     for (char c : base)
-        out.push_back((c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) ? '_' : c);
+        out.push_back((c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '_' : c);
     if (out.empty() || out == "." || out == ".." || out == "share.txt") return fallback;
     return out;
 }
@@ -65,12 +65,18 @@ ShareOutcome OutboxShareSheet::WriteShare(const ShareRequest& request) {
         if (auto r = ImageFile::SavePng(Files::Combine(staging, "image.png"), *request.image); !r)
             return fail(r.error);
     }
+    // The attached file never takes the picture's place when both carry the same name.
+    auto besideThePicture = [&](std::string fileName) {
+        return Files::FileExists(Files::Combine(staging, fileName)) ? "file-" + fileName : fileName;
+    };
     if (!request.filePath.empty()) {
-        std::string target = Files::Combine(staging, SafeFileName(request.filePath, "attachment"));
+        std::string target =
+            Files::Combine(staging, besideThePicture(SafeFileName(request.filePath, "attachment")));
         if (auto r = Files::Copy(request.filePath, target, true); !r)
             return fail("the file could not be attached: " + r.error);
     } else if (!request.fileBytes.empty()) {
-        std::string target = Files::Combine(staging, SafeFileName(request.fileName, "attachment"));
+        std::string target =
+            Files::Combine(staging, besideThePicture(SafeFileName(request.fileName, "attachment")));
         if (auto r = Files::WriteAllBytes(target, request.fileBytes); !r) return fail(r.error);
     }
     if (auto r = Files::Move(staging, folder); !r) return fail(r.error);
