@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/sdl_input_backend.h"
 
@@ -87,7 +88,7 @@ bool InputModule::MustWait(const InputEvent& e) const {
             return Valid(e.id) && mouseChanged_[size_t(e.id)];
         case T::KeyDown:
         case T::KeyUp:
-            return e.key < KeyCode::Count && keyChanged_[size_t(e.key)] && e.id == 0;
+            return ValidKey(e.key) && keyChanged_[size_t(e.key)] && e.id == 0;
         default:
             return false;
     }
@@ -129,7 +130,7 @@ void InputModule::Apply(const InputEvent& e) {
             break;
         case T::KeyDown:
         case T::KeyUp: {
-            if (e.key >= KeyCode::Count || e.key == KeyCode::None) break;
+            if (!ValidKey(e.key) || e.key == KeyCode::None) break;
             auto& k = keys_[size_t(e.key)];
             // A held key's repeat (id 1) counts as another press, for deleting and moving in text.
             if (e.type == T::KeyDown && e.id == 1 && k.held) k.down = true;
@@ -158,6 +159,11 @@ void InputModule::Apply(const InputEvent& e) {
 
 void InputModule::ApplyTouch(const InputEvent& e) {
     using T = InputEvent::Type;
+    // Negative ids belong to the mouse's pointers in the UI, so a finger never has one.
+    if (e.id < 0) {
+        Log::Warning("A touch with the negative finger id " + std::to_string(e.id) + " was ignored.");
+        return;
+    }
     double now = Time::unscaledTime();
     auto it =
         std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });

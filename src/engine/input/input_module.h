@@ -41,9 +41,9 @@ public:
     Vector2 mousePosition() const { return mousePosition_; }
     Vector2 scrollDelta() const { return scrollDelta_; }
     bool mousePresent() const { return mousePresent_; }
-    bool keyDown(KeyCode k) const { return keys_[size_t(k)].down; }
-    bool keyHeld(KeyCode k) const { return keys_[size_t(k)].held; }
-    bool keyUp(KeyCode k) const { return keys_[size_t(k)].up; }
+    bool keyDown(KeyCode k) const { return ValidKey(k) && keys_[size_t(k)].down; }
+    bool keyHeld(KeyCode k) const { return ValidKey(k) && keys_[size_t(k)].held; }
+    bool keyUp(KeyCode k) const { return ValidKey(k) && keys_[size_t(k)].up; }
     const std::string& inputString() const { return inputString_; }
 
     void StartTextInput();
@@ -55,6 +55,7 @@ private:
         bool down = false, held = false, up = false;
     };
     static bool Valid(int b) { return b >= 0 && b < 3; }
+    static bool ValidKey(KeyCode k) { return k >= KeyCode::None && k < KeyCode::Count; }
 
     void BeginFrameState();
     void ApplyTouch(const InputEvent& e);

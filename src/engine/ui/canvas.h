@@ -1,5 +1,5 @@
 #pragma once
-// The root of a piece of UI. A screen-space canvas covers the screen in pixels (divided by its
+// The root of a tree of UI. A screen-space canvas covers the screen in pixels (divided by its
 // scale factor): its world space is screen pixels, y up from the bottom-left. A world-space
 // canvas is a rectangle placed in the world and seen through its camera. Canvases draw after
 // the cameras in ascending sorting order; a nested canvas shares its parent's order unless it

@@ -75,8 +75,9 @@ void EventSystem::ProcessTouches() {
         p.position = t.position;
         Raycast(p);
         bool pressed = t.phase == TouchPhase::Began;
-        bool released = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-        ProcessPress(p, pressed, released, true);
+        bool cancelled = t.phase == TouchPhase::Canceled;
+        bool released = t.phase == TouchPhase::Ended || cancelled;
+        ProcessPress(p, pressed, released, true, cancelled);
         if (!released) {
             ProcessMove(p);
             ProcessDrag(p);
@@ -116,7 +117,8 @@ void EventSystem::ProcessMouse() {
     }
 }
 
-void EventSystem::ProcessPress(PointerEventData& p, bool pressed, bool released, bool isTouch) {
+void EventSystem::ProcessPress(PointerEventData& p, bool pressed, bool released, bool isTouch,
+                               bool cancelled) {
     // Handlers may destroy what is under the pointer, so it is looked up again after each.
     Ref<GameObject> overRef = p.pointerCurrentRaycast.gameObject;
     if (pressed) {
@@ -148,12 +150,14 @@ void EventSystem::ProcessPress(PointerEventData& p, bool pressed, bool released,
                 d, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(p); });
     }
     if (released) {
+        // A cancelled touch (a call coming in, the app losing focus) lets go without a click or drop.
+        if (cancelled) p.eligibleForClick = false;
         Execute<IPointerUpHandler>(p.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(p); });
         GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(overRef.get());
         GameObject* press = p.pointerPress.get();
         if (press && press == clickHandler && p.eligibleForClick) {
             Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(p); });
-        } else if (p.pointerDrag && p.dragging) {
+        } else if (p.pointerDrag && p.dragging && !cancelled) {
             ExecuteHierarchy<IDropHandler>(overRef.get(), [&](IDropHandler& h) { h.OnDrop(p); });
         }
         p.eligibleForClick = false;
@@ -225,11 +229,12 @@ void EventSystem::HandleEnterAndExit(PointerEventData& p, GameObject* newEnter) 
         }
     }
     p.pointerEnter = newEnter;
-    std::vector<GameObject*> entering;
+    // Held as references: an enter handler may destroy an object entered after it.
+    std::vector<Ref<GameObject>> entering;
     for (Transform* t = &newEnter->transform(); t && t != common; t = t->parent())
-        entering.push_back(&t->gameObject());
+        entering.emplace_back(&t->gameObject());
     for (auto it = entering.rbegin(); it != entering.rend(); ++it) {
-        Ref<GameObject> ref(*it);
+        const Ref<GameObject>& ref = *it;
         if (!ref) continue;
         Execute<IPointerEnterHandler>(ref.get(), [&](IPointerEnterHandler& x) { x.OnPointerEnter(p); });
         p.hovered.push_back(ref);

@@ -50,7 +50,7 @@ private:
     PointerEventData& Pointer(int id, bool& created);
     void ProcessTouches();
     void ProcessMouse();
-    void ProcessPress(PointerEventData& p, bool pressed, bool released, bool isTouch);
+    void ProcessPress(PointerEventData& p, bool pressed, bool released, bool isTouch, bool cancelled = false);
     void ProcessMove(PointerEventData& p);
     void ProcessDrag(PointerEventData& p);
     void HandleEnterAndExit(PointerEventData& p, GameObject* newEnter);

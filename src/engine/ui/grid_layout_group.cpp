@@ -35,8 +35,10 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
     } else {
         float width = rectTransform().rect().width;
         int cellCountX =
-            std::max(1, int(std::floor((width - float(padding.horizontal()) + spacing.x + 0.001f) /
-                                       (cellSize.x + spacing.x))));
+            cellSize.x + spacing.x <= 0
+                ? std::max(count, 1)
+                : std::max(1, int(std::floor((width - float(padding.horizontal()) + spacing.x + 0.001f) /
+                                             (cellSize.x + spacing.x))));
         minRows = int(std::ceil(float(count) / float(cellCountX)));
     }
     float space = float(padding.vertical()) + (cellSize.y + spacing.y) * float(minRows) - spacing.y;

@@ -66,12 +66,13 @@ Rect Image::DrawRect() const {
 void Image::PopulateMesh(UiMesh& mesh) const {
     Rect r = DrawRect();
     Rect uv = SpriteUv();
-    if (!sprite || type == Type::Simple) {
+    // A filled image without a sprite still fills part way: bars are often plain colour.
+    if (type == Type::Filled) {
+        AddFilled(mesh, r, uv);
+    } else if (!sprite || type == Type::Simple) {
         mesh.AddQuad(r, uv, color());
     } else if (type == Type::Sliced) {
         AddSliced(mesh, r, uv);
-    } else {
-        AddFilled(mesh, r, uv);
     }
 }
 

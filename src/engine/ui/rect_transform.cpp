@@ -1,6 +1,9 @@
 #include "engine/ui/rect_transform.h"
 
+#include <vector>
+
 #include "engine/core/game_object.h"
+#include "engine/core/object.h"
 
 namespace engine::ui {
 
@@ -182,10 +185,11 @@ void RectTransform::Apply() {
     for (int i = 0; i < t.childCount(); ++i)
         if (auto* c = t.GetChild(i)->gameObject().GetComponent<RectTransform>()) c->Apply();
     if (first) return;
-    // A copy: a listener may add components.
-    std::vector<Component*> components;
-    for (auto& c : gameObject().components()) components.push_back(c.get());
-    for (Component* c : components) c->OnRectTransformDimensionsChange();
+    // A copy of references: a listener may add components or destroy them at once.
+    std::vector<Ref<Component>> components;
+    for (auto& c : gameObject().components()) components.emplace_back(c.get());
+    for (auto& r : components)
+        if (Component* c = r.get()) c->OnRectTransformDimensionsChange();
 }
 
 }  // namespace engine::ui

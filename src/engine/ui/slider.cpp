@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform_utility.h"
 
@@ -46,6 +47,11 @@ void Slider::setNormalizedValue(float v) {
 }
 
 void Slider::Set(float v, bool notify) {
+    if (!std::isfinite(v)) {
+        Log::Warning("The slider " + gameObject().name() +
+                     " was given a value that is not a number; it keeps " + std::to_string(value_) + ".");
+        return;
+    }
     float clamped = ClampValue(v);
     if (clamped == value_) return;
     value_ = clamped;

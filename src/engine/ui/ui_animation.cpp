@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -42,7 +43,11 @@ int UiAnimation::Find(std::string_view name) const {
 
 void UiAnimation::Play(std::string_view clip) {
     int i = Find(clip);
-    if (i < 0) return;
+    if (i < 0) {
+        Log::Warning("The animation on " + gameObject().name() + " has no clip called \"" +
+                     std::string(clip) + "\".");
+        return;
+    }
     playing_ = i;
     time_ = 0;
     Apply(clips[size_t(i)], 0);

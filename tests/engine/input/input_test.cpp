@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_module.h"
 #include "engine/input/screen.h"
@@ -64,6 +65,17 @@ TEST_F(InputTest, FramesWrittenAheadArePlayedOneByOne) {
     game.Step();
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     EXPECT_EQ(Input::mousePosition(), Vector2(120, 60));
+}
+
+TEST_F(InputTest, OutOfRangeIdsAndKeysAreIgnored) {
+    engine::LogCapture log;
+    script().TouchDown(-1, {5, 5}).MouseDown(7, {5, 5}).KeyDown(KeyCode::Count);
+    game.Step();
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_FALSE(Input::GetMouseButtonDown(7));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Count));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Count));
+    EXPECT_TRUE(log.Contains("negative finger id"));
 }
 
 TEST_F(InputTest, FirstFingerDrivesTheMouseButton) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
@@ -59,6 +61,9 @@ TEST_F(ControlsTest, DragMovesTheSliderToTheValueUnderTheFinger) {
 
     slider.setWholeNumbers(true);
     slider.setValue(3.4f);
+    EXPECT_FLOAT_EQ(slider.value(), 3.0f);
+    // A value that is not a number is refused, not stored.
+    slider.setValue(std::nanf(""));
     EXPECT_FLOAT_EQ(slider.value(), 3.0f);
 }
 
@@ -128,6 +133,25 @@ TEST_F(ScrollTest, ElasticViewSpringsBackAndNormalisedPositionMoves) {
     EXPECT_FLOAT_EQ(scroll.content->anchoredPosition().y, 200.0f);
     game.Step();
     EXPECT_FLOAT_EQ(last.y, 0.5f);
+}
+
+TEST_F(ScrollTest, InertiaGlidesOnAfterAFlickAndSlowsDown) {
+    auto& scroll = MakeScroll();
+    scroll.inertia = true;
+    game.Step();
+    Drag({400, 220}, {400, 300});
+    float released = scroll.content->anchoredPosition().y;
+    EXPECT_GT(scroll.velocity.y, 0.0f);
+    game.Step(5);
+    float glided = scroll.content->anchoredPosition().y;
+    EXPECT_GT(glided, released);
+    float speed = scroll.velocity.y;
+    game.Step(5);
+    EXPECT_LT(scroll.velocity.y, speed);
+    // It comes to rest, never past the bottom end.
+    game.Advance(5.0);
+    EXPECT_FLOAT_EQ(scroll.velocity.y, 0.0f);
+    EXPECT_LE(scroll.content->anchoredPosition().y, 400.0f);
 }
 
 TEST_F(ScrollTest, WheelScrollsTheViewUnderTheMouse) {

@@ -12,6 +12,7 @@
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_overlay.h"
 #include "headless_device.h"
 #include "ui_test_fixture.h"
 
@@ -62,6 +63,18 @@ TEST_F(DrawingTest, ImagesDrawInTheirRectanglesWithTintAndGroupAlpha) {
     EXPECT_NEAR(inside.g, 0.0f, 0.02f);
     EXPECT_NEAR(PixelAt({600, 300}).r, 0.5f, 0.03f);
     EXPECT_NEAR(PixelAt({400, 300}).r, 0.0f, 0.02f);
+}
+
+TEST_F(DrawingTest, OverlayDrawsAboveTheUiForOneFrame) {
+    auto& canvas = MakeCanvas("Top", 100);
+    auto& red = MakeRect("Red", canvas, {0, 0}, {400, 400});
+    red.AddComponent<engine::ui::Image>().setColor(Color::red());
+    engine::ui::UiOverlay::Box(engine::Rect(380, 280, 40, 40), Color::green());
+    Color over = PixelAt({400, 300});
+    EXPECT_NEAR(over.g, 1.0f, 0.02f);
+    EXPECT_NEAR(over.r, 0.0f, 0.02f);
+    // Nothing asked for in the next frame: the box is gone.
+    EXPECT_NEAR(PixelAt({400, 300}).r, 1.0f, 0.02f);
 }
 
 TEST_F(DrawingTest, SpriteMaskCutsChildrenToItsShapeAndClipMaskToItsRectangle) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/aspect_ratio_fitter.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/horizontal_layout_group.h"
@@ -146,6 +147,35 @@ TEST_F(LayoutTest, ContentSizeFitterTakesThePreferredSizeOfItsGroup) {
     LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform::Of(group));
     EXPECT_EQ(RectTransform::Of(group).rect().size(), Vector2(54, 3 * 40 + 2 * 4 + 6));
 }
+
+struct AspectCase {
+    engine::ui::AspectRatioFitter::AspectMode mode;
+    float ratio;
+    Vector2 size;
+};
+
+class AspectTable : public LayoutTest, public ::testing::WithParamInterface<AspectCase> {};
+
+// The group is 300 x 200; the fitted box starts at 100 x 50.
+TEST_P(AspectTable, FitterKeepsTheRatio) {
+    auto& group = Group(0);
+    auto& box = MakeRect("Box", group, {0, 0}, {100, 50});
+    auto& fitter = box.AddComponent<engine::ui::AspectRatioFitter>();
+    fitter.aspectMode = GetParam().mode;
+    fitter.aspectRatio = GetParam().ratio;
+    LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform::Of(group));
+    EXPECT_EQ(RectTransform::Of(box).rect().size(), GetParam().size);
+}
+
+using Mode = engine::ui::AspectRatioFitter::AspectMode;
+INSTANTIATE_TEST_SUITE_P(Cases, AspectTable,
+                         ::testing::Values(AspectCase{Mode::WidthControlsHeight, 2.0f, {100, 50}},
+                                           AspectCase{Mode::WidthControlsHeight, 0.5f, {100, 200}},
+                                           AspectCase{Mode::HeightControlsWidth, 4.0f, {200, 50}},
+                                           AspectCase{Mode::FitInParent, 1.0f, {200, 200}},
+                                           AspectCase{Mode::FitInParent, 3.0f, {300, 100}},
+                                           AspectCase{Mode::EnvelopeParent, 1.0f, {300, 300}},
+                                           AspectCase{Mode::None, 1.0f, {100, 50}}));
 
 TEST_F(LayoutTest, MinimumSizesHoldWhenTheGroupIsTooSmall) {
     auto& canvas = MakeCanvas();

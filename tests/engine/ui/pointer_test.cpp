@@ -152,6 +152,17 @@ TEST_F(PointerTest, PointerOverUiAndTintTransitions) {
     EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
 }
 
+TEST_F(PointerTest, CancelledTouchDoesNotClick) {
+    int clicks = 0;
+    MakeButton(MakeCanvas(), "Button", {0, 0}, clicks);
+    game.Step();
+    script().TouchDown(0, {400, 300}).NextFrame().TouchCancel(0).NextFrame();
+    game.Step(2);
+    EXPECT_EQ(clicks, 0);
+    Tap({400, 300});
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(PointerTest, DragPastTheThresholdCancelsTheClick) {
     int clicks = 0;
     MakeButton(MakeCanvas(), "Button", {0, 0}, clicks);
