@@ -14,6 +14,9 @@ void HingeJoint2D::setUseLimits(bool on) {
     ApplySettings();
 }
 void HingeJoint2D::setLimits(JointAngleLimits2D limits) {
+    if (!detail::CheckFinite(limits.min, "a hinge limit") ||
+        !detail::CheckFinite(limits.max, "a hinge limit"))
+        return;
     limits_ = limits;
     ApplySettings();
 }
@@ -22,6 +25,7 @@ void HingeJoint2D::setUseMotor(bool on) {
     ApplySettings();
 }
 void HingeJoint2D::setMotor(JointMotor2D motor) {
+    if (!detail::CheckFinite(motor.motorSpeed, "a hinge motor speed")) return;
     motor_ = motor;
     ApplySettings();
 }
@@ -46,7 +50,7 @@ void Tune(b2RevoluteJoint& joint, bool useLimits, JointAngleLimits2D limits, boo
     joint.SetLimits(lower, upper);
     joint.EnableLimit(useLimits);
     joint.SetMotorSpeed(-motor.motorSpeed * kDegToRad);
-    joint.SetMaxMotorTorque(motor.maxMotorTorque);
+    joint.SetMaxMotorTorque(detail::ForceLimit(motor.maxMotorTorque));
     joint.EnableMotor(useMotor);
 }
 }  // namespace

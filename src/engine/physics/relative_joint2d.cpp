@@ -12,10 +12,12 @@ using detail::kRadToDeg;
 using detail::ToB2;
 
 void RelativeJoint2D::setLinearOffset(Vector2 offset) {
+    if (!detail::CheckFinite(offset, "a joint offset")) return;
     linearOffset_ = offset;
     ApplySettings();
 }
 void RelativeJoint2D::setAngularOffset(float degrees) {
+    if (!detail::CheckFinite(degrees, "a joint angle offset")) return;
     angularOffset_ = degrees;
     ApplySettings();
 }
@@ -41,9 +43,9 @@ void Tune(b2MotorJoint& joint, Vector2 linear, float angular, float maxForce, fl
           float correction) {
     joint.SetLinearOffset(ToB2(linear));
     joint.SetAngularOffset(angular * kDegToRad);
-    joint.SetMaxForce(std::max(maxForce, 0.0f));
-    joint.SetMaxTorque(std::max(maxTorque, 0.0f));
-    joint.SetCorrectionFactor(std::clamp(correction, 0.0f, 1.0f));
+    joint.SetMaxForce(detail::ForceLimit(maxForce));
+    joint.SetMaxTorque(detail::ForceLimit(maxTorque));
+    joint.SetCorrectionFactor(std::isfinite(correction) ? std::clamp(correction, 0.0f, 1.0f) : 0.3f);
 }
 }  // namespace
 

@@ -10,6 +10,12 @@ detail::WorldState& World() {
     return PhysicsModule::Current();
 }
 
+// Drag must be finite and not negative for Box2D.
+float ValidDrag(float drag, const char* what) {
+    if (!detail::CheckFinite(drag, what)) return 0.0f;
+    return std::max(drag, 0.0f);
+}
+
 b2BodyType ToB2(RigidbodyType2D type) {
     switch (type) {
         case RigidbodyType2D::Dynamic:
@@ -24,6 +30,7 @@ b2BodyType ToB2(RigidbodyType2D type) {
 
 }  // namespace
 
+using detail::CheckFinite;
 using detail::FromB2;
 using detail::kDegToRad;
 using detail::kRadToDeg;
@@ -84,16 +91,17 @@ void Rigidbody2D::setUseAutoMass(bool on) {
 }
 
 void Rigidbody2D::setDrag(float drag) {
-    drag_ = drag;
-    if (b2Body* b = BodyOf(state_)) b->SetLinearDamping(drag);
+    drag_ = ValidDrag(drag, "a drag");
+    if (b2Body* b = BodyOf(state_)) b->SetLinearDamping(drag_);
 }
 
 void Rigidbody2D::setAngularDrag(float drag) {
-    angularDrag_ = drag;
-    if (b2Body* b = BodyOf(state_)) b->SetAngularDamping(drag);
+    angularDrag_ = ValidDrag(drag, "an angular drag");
+    if (b2Body* b = BodyOf(state_)) b->SetAngularDamping(angularDrag_);
 }
 
 void Rigidbody2D::setGravityScale(float scale) {
+    if (!CheckFinite(scale, "a gravity scale")) return;
     gravityScale_ = scale;
     if (b2Body* b = BodyOf(state_)) {
         b->SetGravityScale(scale);
@@ -107,6 +115,7 @@ Vector2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::setVelocity(Vector2 velocity) {
+    if (!CheckFinite(velocity, "a velocity")) return;
     velocity_ = velocity;
     if (b2Body* b = BodyOf(state_)) b->SetLinearVelocity(detail::ToB2(velocity));
 }
@@ -117,6 +126,7 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
+    if (!CheckFinite(degreesPerSecond, "an angular velocity")) return;
     angularVelocity_ = degreesPerSecond;
     if (b2Body* b = BodyOf(state_)) b->SetAngularVelocity(degreesPerSecond * kDegToRad);
 }
@@ -181,6 +191,7 @@ void Rigidbody2D::setRotation(float degrees) {
 }
 
 void Rigidbody2D::Teleport(Vector2 position, float degrees) {
+    if (!CheckFinite(position, "a position") || !CheckFinite(degrees, "a rotation")) return;
     b2Body* b = BodyOf(state_);
     if (!b) {
         Transform& t = transform();
@@ -198,6 +209,7 @@ void Rigidbody2D::Teleport(Vector2 position, float degrees) {
 }
 
 void Rigidbody2D::MovePosition(Vector2 position) {
+    if (!CheckFinite(position, "a position to move to")) return;
     detail::BodyState* s = state_.get();
     if (!s || !s->body) {
         Teleport(position, rotation());
@@ -208,6 +220,7 @@ void Rigidbody2D::MovePosition(Vector2 position) {
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
+    if (!CheckFinite(degrees, "a rotation to turn to")) return;
     detail::BodyState* s = state_.get();
     if (!s || !s->body) {
         Teleport(position(), degrees);
@@ -222,7 +235,7 @@ void Rigidbody2D::MoveRotation(float degrees) {
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     b2Body* b = BodyOf(state_);
-    if (!b) return;
+    if (!b || !CheckFinite(force, "a force")) return;
     if (mode == ForceMode2D::Force)
         b->ApplyForceToCenter(detail::ToB2(force), true);
     else
@@ -231,7 +244,7 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode) {
     b2Body* b = BodyOf(state_);
-    if (!b) return;
+    if (!b || !CheckFinite(force, "a force") || !CheckFinite(worldPoint, "a point of force")) return;
     if (mode == ForceMode2D::Force)
         b->ApplyForce(detail::ToB2(force), detail::ToB2(worldPoint), true);
     else
@@ -240,7 +253,7 @@ void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMod
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     b2Body* b = BodyOf(state_);
-    if (!b) return;
+    if (!b || !CheckFinite(torque, "a torque")) return;
     if (mode == ForceMode2D::Force)
         b->ApplyTorque(torque, true);
     else

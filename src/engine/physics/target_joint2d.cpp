@@ -15,6 +15,7 @@ void TargetJoint2D::setAnchor(Vector2 anchor) {
     MarkRebuild();
 }
 void TargetJoint2D::setTarget(Vector2 target) {
+    if (!detail::CheckFinite(target, "a joint target")) return;
     target_ = target;
     ApplySettings();
 }
@@ -38,10 +39,11 @@ void TargetJoint2D::setDampingRatio(float ratio) {
 namespace {
 void Tune(b2MouseJoint& joint, Vector2 target, float maxForce, float frequency, float damping) {
     joint.SetTarget(ToB2(target));
-    joint.SetMaxForce(std::max(maxForce, 0.0f));
+    joint.SetMaxForce(detail::ForceLimit(maxForce));
     float stiffness = 0, damper = 0;
-    b2LinearStiffness(stiffness, damper, std::max(frequency, 0.001f), damping, joint.GetBodyA(),
-                      joint.GetBodyB());
+    float hertz = std::isfinite(frequency) ? std::max(frequency, 0.001f) : 0.001f;
+    b2LinearStiffness(stiffness, damper, hertz, std::isfinite(damping) ? std::max(damping, 0.0f) : 0.0f,
+                      joint.GetBodyA(), joint.GetBodyB());
     joint.SetStiffness(stiffness);
     joint.SetDamping(damper);
 }
@@ -58,7 +60,7 @@ bool TargetJoint2D::Build(detail::JointBuild& build) {
     if (autoConfigureTarget_) target_ = FromB2(anchorWorld);
     b2MouseJointDef def;
     def.target = anchorWorld;  // fixes the anchor on the body
-    def.maxForce = maxForce_;
+    def.maxForce = detail::ForceLimit(maxForce_);
     auto* joint = static_cast<b2MouseJoint*>(build.Create(def));
     if (joint) Tune(*joint, target_, maxForce_, frequency_, dampingRatio_);
     return joint != nullptr;

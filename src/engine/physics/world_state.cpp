@@ -31,6 +31,16 @@ Pose2D Relative(const Pose2D& frame, const Pose2D& pose) {
     return {Rotate(pose.position - frame.position, -frame.angle), pose.angle - frame.angle};
 }
 
+bool CheckFinite(float value, const char* what) {
+    if (std::isfinite(value)) return true;
+    Log::Error(std::string("Physics ignored ") + what + ": it is not a finite number");
+    return false;
+}
+
+bool CheckFinite(Vector2 value, const char* what) {
+    return CheckFinite(value.x, what) && CheckFinite(value.y, what);
+}
+
 PairKey MakePairKey(ObjectId x, ObjectId y) {
     uint64_t a = x.Packed(), b = y.Packed();
     return a < b ? PairKey{a, b} : PairKey{b, a};
@@ -215,6 +225,11 @@ void WorldState::AddBody(Rigidbody2D& rb) {
     BodyState& s = *rb.state();
     if (s.body) return;
     Pose2D pose = WorldPose(rb.transform());
+    if (!IsFinite(pose.position) || !std::isfinite(pose.angle)) {
+        Log::Error("The rigid body on '" + rb.gameObject().name() +
+                   "' sits at a place that is not finite; it starts at the origin");
+        pose = Pose2D{};
+    }
     b2BodyDef def;
     switch (rb.bodyType()) {
         case RigidbodyType2D::Dynamic:
@@ -285,6 +300,9 @@ void WorldState::ApplyMass(Rigidbody2D& rb) {
     out.mass = wanted;
     out.center = md.center;
     out.I = std::max(centerInertia * ratio, 0.0f) + wanted * b2Dot(md.center, md.center);
+    // Box2D asserts that the inertia about the centre stays positive after its own subtraction;
+    // a rounding loss there means the body has none to speak of.
+    if (!(out.I - out.mass * b2Dot(out.center, out.center) > 0.0f)) out.I = 0.0f;
     s->body->SetMassData(&out);
 }
 
@@ -600,6 +618,12 @@ void WorldState::SyncTransforms() {
         if (!t.hasChanged) continue;
         BodyState& s = *rb->state();
         Pose2D pose = WorldPose(t);
+        if (!IsFinite(pose.position) || !std::isfinite(pose.angle)) {
+            Log::Error("The object '" + rb->gameObject().name() +
+                       "' was moved to a place that is not finite; it goes back to its body's place");
+            PutBack(*rb);
+            continue;
+        }
         if (pose.position != s.syncedPosition || pose.angle != s.syncedAngle) {
             s.body->SetTransform(ToB2(pose.position), pose.angle);
             if (s.body->GetType() != b2_staticBody) s.body->SetAwake(true);
@@ -708,6 +732,17 @@ void WorldState::AfterStep(float) {
             body->SetLinearVelocity(v);
         }
     }
+}
+
+void WorldState::PutBack(Rigidbody2D& rb) {
+    BodyState& s = *rb.state();
+    Transform& t = rb.transform();
+    float z = std::isfinite(t.position().z) ? t.position().z : 0.0f;
+    b2Vec2 p = s.body->GetPosition();
+    t.SetPositionAndRotation(Vector3(p.x, p.y, z),
+                             QuaternionAngleAxis(s.body->GetAngle() * kRadToDeg, Vector3(0, 0, 1)));
+    s.syncedPosition = FromB2(p);
+    s.syncedAngle = s.body->GetAngle();
 }
 
 void WorldState::WriteTransform(Rigidbody2D& rb) {

@@ -5,6 +5,7 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -32,6 +33,18 @@ inline b2Vec2 ToB2(Vector2 v) {
 inline Vector2 FromB2(const b2Vec2& v) {
     return Vector2(v.x, v.y);
 }
+inline bool IsFinite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+// Box2D stops on an assertion for a limit that is negative or not finite: a bad one acts as 0,
+// an unlimited one as the largest float.
+inline float ForceLimit(float limit) {
+    if (std::isnan(limit) || limit < 0) return 0.0f;
+    return std::min(limit, b2_maxFloat);
+}
+// Logs and returns false when a value handed to a physics component is not a finite number.
+bool CheckFinite(float value, const char* what);
+bool CheckFinite(Vector2 value, const char* what);
 
 // Place of an object in the plane: x, y and the angle (radians) of its x axis.
 struct Pose2D {
@@ -154,6 +167,8 @@ public:
     void ApplyMass(Rigidbody2D& rb);
     // Puts the body's object where the body is.
     void WriteTransform(Rigidbody2D& rb);
+    // Puts an object whose place is not finite back where its body is, upright.
+    void PutBack(Rigidbody2D& rb);
     void MarkBodiesUnsorted() { bodiesSorted_ = false; }
 
     // Colliders.
