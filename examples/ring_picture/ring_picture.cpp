@@ -1,19 +1,32 @@
-// Draws a soft ring, a filled outline mesh with a generated texture, headless, and writes the
-// frame as PNG: ring_picture [output.png] [--window SECONDS]
-// With --window the same scene is shown in a desktop window for that long before the frame is
+// The soft ring of the physics example (ten spheres held in a ring by distance joints and sprung
+// to an inner anchor, dropped into a box) drawn as a filled outline mesh with a generated
+// texture. The mesh is rebuilt from the spheres every frame; after the ring has landed the frame
+// is written as PNG, headless:
+//
+//   ring_picture [output.png] [--window SECONDS]
+//
+// With --window the same scene runs in a desktop window for that long before the frame is
 // written, to compare the window with the headless picture.
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/chain_collider2d.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/distance_joint2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/physics/spring_joint2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -23,7 +36,16 @@
 
 namespace {
 
+using engine::Vector2;
+using engine::Vector3;
+
 constexpr float kPi = 3.14159265358979f;
+constexpr int kSpheres = 10;
+constexpr float kRingRadius = 1.2f;
+constexpr float kDiameter = 0.5f;
+constexpr int kSamplesPerSphere = 8;  // points of the smooth outline between two spheres
+constexpr float kSoftEdge = 0.08f;    // width of the rim that fades out
+constexpr float kSettleSeconds = 2.5f;
 
 // Soft diagonal stripes with a little shading, made here rather than loaded.
 std::shared_ptr<engine::Texture2D> MakeStripes(int size) {
@@ -31,8 +53,8 @@ std::shared_ptr<engine::Texture2D> MakeStripes(int size) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float u = float(x) / float(size), v = float(y) / float(size);
-            float stripe = 0.5f + 0.5f * std::sin((u + v) * kPi * 12.0f);
-            float shade = 0.75f + 0.25f * std::cos(u * kPi * 2.0f) * std::cos(v * kPi * 2.0f);
+            float stripe = 0.5f + 0.5f * std::sin((u + v) * kPi * 4.0f);
+            float shade = 0.8f + 0.2f * std::cos(u * kPi * 2.0f) * std::cos(v * kPi * 2.0f);
             engine::Color a{0.20f, 0.70f, 0.55f, 1}, b{0.95f, 0.85f, 0.30f, 1};
             engine::Color c = engine::Color::Lerp(a, b, stripe);
             texture->SetPixel(x, y, {c.r * shade, c.g * shade, c.b * shade, 1});
@@ -43,38 +65,136 @@ std::shared_ptr<engine::Texture2D> MakeStripes(int size) {
     return texture;
 }
 
-// A ring from four loops of points: transparent inside edge, opaque band, transparent outside
-// edge, so both rims fade out over `soft` units.
-void BuildRing(engine::Mesh& mesh, float inner, float outer, float soft, int segments) {
-    const float radii[4] = {inner - soft, inner, outer, outer + soft};
-    const uint8_t alpha[4] = {0, 255, 255, 0};
-    std::vector<engine::Vector3> vertices;
-    std::vector<engine::Color32> colors;
-    std::vector<engine::Vector2> uv;
-    for (int i = 0; i <= segments; ++i) {
-        float angle = 2.0f * kPi * float(i) / float(segments);
-        // A slight wobble makes it look drawn rather than perfect.
-        float wobble = 1.0f + 0.04f * std::sin(angle * 5.0f);
-        for (int loop = 0; loop < 4; ++loop) {
-            float r = radii[loop] * wobble;
-            engine::Vector3 p{std::cos(angle) * r, std::sin(angle) * r, 0};
-            vertices.push_back(p);
-            colors.push_back({255, 255, 255, alpha[loop]});
-            uv.push_back({float(i) / float(segments) * 4.0f, float(loop) / 3.0f});
-        }
+// The ring's spheres, held by handle: the mesh is rebuilt from wherever physics put them.
+std::vector<engine::Ref<engine::Transform>> MakeRing(Vector2 centre) {
+    std::vector<engine::Ref<engine::Transform>> spheres;
+    auto& root = engine::GameObject::Create("Ring");
+    root.transform().setPosition(Vector3(centre, 0));
+    std::vector<engine::GameObject*> made;  // used while building only
+    for (int i = 0; i < kSpheres; ++i) {
+        float a = 2.0f * kPi * float(i) / float(kSpheres);
+        auto& s = engine::GameObject::Create("Sphere" + std::to_string(i), &root.transform());
+        s.transform().setLocalPosition({kRingRadius * std::cos(a), kRingRadius * std::sin(a), 0});
+        s.transform().setLocalScale({kDiameter, kDiameter, 1});
+        s.AddComponent<engine::CircleCollider2D>().setSharedMaterial({0.6f, 0.1f});
+        auto& body = s.AddComponent<engine::Rigidbody2D>();
+        body.setMass(0.2f);
+        body.setDrag(0.5f);
+        body.setFreezeRotation(true);
+        made.push_back(&s);
+        spheres.emplace_back(s.transform());
     }
-    std::vector<int> triangles;
-    for (int i = 0; i < segments; ++i)
-        for (int loop = 0; loop < 3; ++loop) {
-            int a = i * 4 + loop, b = a + 1, c = a + 4, d = a + 5;
-            triangles.insert(triangles.end(), {a, c, b, b, c, d});
+    auto& anchor = engine::GameObject::Create("Anchor", &root.transform());
+    anchor.transform().setLocalScale({kDiameter * 1.5f, kDiameter * 1.5f, 1});
+    anchor.AddComponent<engine::CircleCollider2D>();
+    anchor.AddComponent<engine::Rigidbody2D>().setMass(0.5f);
+    for (int i = 0; i < kSpheres; ++i) {
+        auto* self = made[size_t(i)];
+        auto* next = made[size_t((i + 1) % kSpheres)];
+        Vector2 p(self->transform().position()), q(next->transform().position());
+        Vector2 u = glm::normalize(q - p);
+        auto& link = self->AddComponent<engine::DistanceJoint2D>();
+        link.setConnectedBody(next->GetComponent<engine::Rigidbody2D>());
+        link.setAutoConfigureConnectedAnchor(false);
+        link.setAutoConfigureDistance(false);
+        link.setAnchor(0.4f * u);
+        link.setConnectedAnchor(-0.4f * u);
+        link.setDistance(glm::length(q - p) - 0.8f * kDiameter);
+
+        Vector2 out = glm::normalize(p - Vector2(anchor.transform().position()));
+        auto& spring = anchor.AddComponent<engine::SpringJoint2D>();
+        spring.setConnectedBody(self->GetComponent<engine::Rigidbody2D>());
+        spring.setAutoConfigureConnectedAnchor(false);
+        spring.setAutoConfigureDistance(false);
+        spring.setDistance(kRingRadius - kDiameter * 1.25f);
+        spring.setAnchor(0.5f * out);
+        spring.setConnectedAnchor(-0.5f * out);
+        spring.setFrequency(4.0f);
+        spring.setDampingRatio(0.5f);
+    }
+    return spheres;
+}
+
+void MakeBox(Vector2 halfSize) {
+    const std::vector<Vector2> corners = {{-halfSize.x, -halfSize.y},
+                                          {halfSize.x, -halfSize.y},
+                                          {halfSize.x, halfSize.y},
+                                          {-halfSize.x, halfSize.y}};
+    auto& box = engine::GameObject::Create("Box");
+    box.AddComponent<engine::ChainCollider2D>().setPoints(corners);
+    auto& line = box.AddComponent<engine::LineRenderer>();
+    for (const Vector2& c : corners) line.positions.emplace_back(c, 0);
+    line.loop = true;
+    line.startWidth = line.endWidth = 0.06f;
+    line.colorGradient = engine::Gradient::FromTo({0.55f, 0.60f, 0.75f, 1}, {0.55f, 0.60f, 0.75f, 1});
+}
+
+Vector2 CatmullRom(Vector2 p0, Vector2 p1, Vector2 p2, Vector2 p3, float t) {
+    float t2 = t * t, t3 = t2 * t;
+    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                   (3.0f * p1 - p0 - 3.0f * p2 + p3) * t3);
+}
+
+// A filled outline around the spheres: a smooth closed curve through their centres, pushed out
+// by their radius, filled as a fan from the middle, with a rim outside that fades to nothing.
+// The arrays keep their size from frame to frame, so the dynamic mesh reuses its storage.
+void BuildOutline(engine::Mesh& mesh, const std::vector<engine::Ref<engine::Transform>>& spheres) {
+    std::vector<Vector2> centres;
+    for (const auto& s : spheres)
+        if (s) centres.emplace_back(s->position());
+    if (centres.size() < 3) {
+        mesh.Clear();
+        return;
+    }
+    Vector2 middle(0.0f);
+    for (const Vector2& c : centres) middle += c;
+    middle /= float(centres.size());
+
+    const size_t n = centres.size();
+    const size_t ring = n * kSamplesPerSphere;
+    std::vector<Vector3> vertices(1 + ring * 2);
+    std::vector<engine::Color32> colors(vertices.size(), {255, 255, 255, 255});
+    std::vector<Vector2> uv(vertices.size());
+    auto planar = [](Vector2 p) { return p * 0.35f; };  // texture in world space
+    vertices[0] = Vector3(middle, 0);
+    uv[0] = planar(middle);
+    for (size_t i = 0; i < n; ++i)
+        for (int k = 0; k < kSamplesPerSphere; ++k) {
+            Vector2 p = CatmullRom(centres[(i + n - 1) % n], centres[i], centres[(i + 1) % n],
+                                   centres[(i + 2) % n], float(k) / float(kSamplesPerSphere));
+            Vector2 away = p - middle;
+            Vector2 out = glm::length(away) > 1e-5f ? glm::normalize(away) : Vector2(1, 0);
+            Vector2 edge = p + out * (kDiameter * 0.5f);
+            Vector2 rim = edge + out * kSoftEdge;
+            size_t v = 1 + (i * kSamplesPerSphere + size_t(k)) * 2;
+            vertices[v] = Vector3(edge, 0);
+            vertices[v + 1] = Vector3(rim, 0);
+            uv[v] = planar(edge);
+            uv[v + 1] = planar(rim);
+            colors[v + 1].a = 0;
         }
+    std::vector<int> triangles;
+    triangles.reserve(ring * 9);
+    for (size_t j = 0; j < ring; ++j) {
+        int edge = int(1 + j * 2), rim = edge + 1;
+        int nextEdge = int(1 + ((j + 1) % ring) * 2), nextRim = nextEdge + 1;
+        triangles.insert(triangles.end(), {0, edge, nextEdge, edge, rim, nextRim, edge, nextRim, nextEdge});
+    }
     mesh.SetVertices(vertices);
     mesh.SetColors(colors);
     mesh.SetUVs(uv);
     mesh.SetTriangles(triangles);
     mesh.RecalculateBounds();
 }
+
+// Keeps the ring's mesh on its spheres: rebuilt after physics and the frame step, before drawing.
+class RingOutline final : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::Transform>> spheres;
+    void LateUpdate() override {
+        if (auto* filter = GetComponent<engine::MeshFilter>()) BuildOutline(filter->mesh(), spheres);
+    }
+};
 
 }  // namespace
 
@@ -89,8 +209,8 @@ int main(int argc, char** argv) {
             output = arg;
     }
     engine::Engine engine;
-    bool open = windowSeconds >= 0 ? engine::RenderDevice::OpenWindow("Ring picture", 512, 512)
-                                   : engine::RenderDevice::OpenHeadless(512, 512);
+    bool open = windowSeconds >= 0 ? engine::RenderDevice::OpenWindow("Ring picture", 640, 512)
+                                   : engine::RenderDevice::OpenHeadless(640, 512);
     if (!open) {
         std::fprintf(stderr, "ring_picture: drawing is not available\n");
         return 1;
@@ -101,22 +221,26 @@ int main(int argc, char** argv) {
     cameraObject.setTag("MainCamera");
     cameraObject.transform().setPosition({0, 0, -10});
     auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.orthographicSize = 2.5f;
+    camera.orthographicSize = 4.3f;
     camera.backgroundColor = {0.12f, 0.13f, 0.20f, 1};
 
-    auto& ring = engine::GameObject::Create("Ring");
-    auto& filter = ring.AddComponent<engine::MeshFilter>();
-    BuildRing(filter.mesh(), 1.3f, 1.9f, 0.25f, 160);
-    auto& renderer = ring.AddComponent<engine::MeshRenderer>();
+    MakeBox({5, 4});
+    const auto spheres = MakeRing({0, 1.5f});
+    auto& body = engine::GameObject::Create("Ring body");
+    auto& filter = body.AddComponent<engine::MeshFilter>();
+    filter.mesh().MarkDynamic();
+    body.AddComponent<RingOutline>().spheres = spheres;
+    auto& renderer = body.AddComponent<engine::MeshRenderer>();
     auto material = engine::Material::Create("Unlit/Texture");
     material->setMainTexture(MakeStripes(256));
     renderer.setSharedMaterial(material);
 
-    engine.Step(1.0f / 60.0f);
-    for (int frame = 1; frame < int(windowSeconds * 60.0); ++frame) {
-        SDL_PumpEvents();  // the example is its own app: it keeps the window responsive
-        engine.Step(1.0f / 60.0f);
-        SDL_Delay(16);
+    const float frameTime = 1.0f / 60.0f;
+    const int frames = std::max(int(kSettleSeconds * 60.0f), int(windowSeconds * 60.0));
+    for (int frame = 0; frame < frames; ++frame) {
+        if (windowSeconds >= 0) SDL_PumpEvents();  // the example is its own app: keep the window responsive
+        engine.Step(frameTime);
+        if (windowSeconds >= 0) SDL_Delay(16);
     }
     if (!render.SaveScreenshot(output)) return 1;
     std::printf("ring_picture: wrote %s\n", output.c_str());

@@ -1,6 +1,7 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "engine/render/gl.h"
@@ -299,6 +300,8 @@ void DrawList::Add(const Renderer& renderer, float depth, DrawCall call) {
 }
 
 void DrawList::Add(int layerValue, int order, float depth, DrawCall call) {
+    // A NaN depth (an object flung to nowhere) would break the sort's ordering.
+    if (std::isnan(depth)) depth = 0;
     items_.push_back({layerValue, order, depth, uint32_t(items_.size()), std::move(call)});
 }
 

@@ -171,7 +171,8 @@ bool Mesh::BindForDraw() {
         verticesDirty_ = false;
     }
     if (indicesDirty_) {
-        std::vector<uint32_t> all;
+        std::vector<uint32_t>& all = indexStaging_;
+        all.clear();
         submeshFirst_.assign(submeshes_.size(), 0);
         for (size_t s = 0; s < submeshes_.size(); ++s) {
             submeshFirst_[s] = all.size();

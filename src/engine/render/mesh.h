@@ -73,7 +73,8 @@ private:
     size_t vboVertices_ = 0, iboIndices_ = 0;
     uint64_t glGeneration_ = 0;
     std::vector<size_t> submeshFirst_;
-    std::vector<uint8_t> staging_;
+    std::vector<uint8_t> staging_;  // reused upload buffers, so per-frame rebuilds do not allocate
+    std::vector<uint32_t> indexStaging_;
 };
 
 }  // namespace engine

@@ -64,7 +64,8 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne();
+    int room = std::max(0, maxParticles - int(particles_.size()));
+    for (int i = 0, n = std::min(count, room); i < n; ++i) EmitOne();
 }
 
 void ParticleSystem::Simulate(float seconds) {
@@ -90,7 +91,11 @@ void ParticleSystem::Simulate(float seconds) {
         if (!looping && playTime_ >= duration) {
             emitting_ = false;
         } else {
-            emitCarry_ += rateOverTime * seconds;
+            // Whole particles are born, the fraction carries over; what finds no room is dropped
+            // rather than saved up (a huge rate must not overflow the count).
+            emitCarry_ += std::max(0.0f, rateOverTime) * seconds;
+            float room = float(std::max(0, maxParticles - int(particles_.size())));
+            if (!(emitCarry_ < room + 1.0f)) emitCarry_ = room;
             int n = int(emitCarry_);
             emitCarry_ -= float(n);
             Emit(n);

@@ -92,7 +92,8 @@ void RenderModule::RenderFrame() {
 
 void RenderModule::RenderCamera(Camera& camera) {
     if (!RenderDevice::IsOpen()) return;
-    if (camera.targetTexture && camera.targetTexture->isDestroyed()) return;
+    // A target that is destroyed or cannot be drawn into draws nothing, rather than the screen.
+    if (camera.targetTexture && !camera.targetTexture->Framebuffer()) return;
     RenderTargetScope scope(camera.targetTexture.get());
     Rect r = camera.pixelRect();
     int x = int(std::lround(r.x)), y = int(std::lround(r.y));

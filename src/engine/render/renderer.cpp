@@ -10,12 +10,14 @@ Renderer::Renderer(const Renderer& other)
       sharedMaterials(other.sharedMaterials),
       sortingLayerID(other.sortingLayerID),
       sortingOrder(other.sortingOrder),
-      instanced_(other.instanced_),
+      instances_(other.instances_.size()),
       propertyBlock_(other.propertyBlock_) {
-    // A copied renderer gets its own copies of the materials that were its own.
-    for (size_t i = 0; i < instanced_.size() && i < sharedMaterials.size(); ++i)
-        if (instanced_[i] && sharedMaterials[i])
+    // A copied renderer gets its own copies of the materials that were the original's own.
+    for (size_t i = 0; i < instances_.size() && i < sharedMaterials.size(); ++i)
+        if (sharedMaterials[i] && sharedMaterials[i] == other.instances_[i].lock()) {
             sharedMaterials[i] = std::make_shared<Material>(*sharedMaterials[i]);
+            instances_[i] = sharedMaterials[i];
+        }
 }
 
 std::shared_ptr<Material> Renderer::sharedMaterial() const {
@@ -27,31 +29,26 @@ void Renderer::setSharedMaterial(std::shared_ptr<Material> material) {
         sharedMaterials.push_back(std::move(material));
     else
         sharedMaterials[0] = std::move(material);
-    if (!instanced_.empty()) instanced_[0] = false;
+}
+
+Material* Renderer::OwnMaterial(size_t slot) {
+    if (instances_.size() < sharedMaterials.size()) instances_.resize(sharedMaterials.size());
+    std::shared_ptr<Material>& material = sharedMaterials[slot];
+    if (!material || material != instances_[slot].lock()) {
+        material = std::make_shared<Material>(material ? *material : *Material::Default());
+        instances_[slot] = material;
+    }
+    return material.get();
 }
 
 Material* Renderer::material() {
     if (sharedMaterials.empty()) sharedMaterials.push_back(Material::Default());
-    if (instanced_.size() < sharedMaterials.size()) instanced_.resize(sharedMaterials.size(), false);
-    if (!instanced_[0] || !sharedMaterials[0]) {
-        sharedMaterials[0] =
-            std::make_shared<Material>(sharedMaterials[0] ? *sharedMaterials[0] : *Material::Default());
-        instanced_[0] = true;
-    }
-    return sharedMaterials[0].get();
+    return OwnMaterial(0);
 }
 
 std::vector<Material*> Renderer::materials() {
-    if (instanced_.size() < sharedMaterials.size()) instanced_.resize(sharedMaterials.size(), false);
     std::vector<Material*> out;
-    for (size_t i = 0; i < sharedMaterials.size(); ++i) {
-        if (!instanced_[i] || !sharedMaterials[i]) {
-            sharedMaterials[i] =
-                std::make_shared<Material>(sharedMaterials[i] ? *sharedMaterials[i] : *Material::Default());
-            instanced_[i] = true;
-        }
-        out.push_back(sharedMaterials[i].get());
-    }
+    for (size_t i = 0; i < sharedMaterials.size(); ++i) out.push_back(OwnMaterial(i));
     return out;
 }
 

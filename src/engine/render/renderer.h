@@ -54,8 +54,11 @@ protected:
     friend class RenderModule;
     Renderer() = default;
     Renderer(const Renderer& other);
-    // Which of sharedMaterials is instanced already.
-    std::vector<bool> instanced_;
+    // The material of a slot as this renderer's own copy (made when the slot holds a shared one).
+    Material* OwnMaterial(size_t slot);
+    // The copies this renderer made for itself, slot by slot: a slot that was assigned another
+    // material since holds that shared material again, not an own copy.
+    std::vector<std::weak_ptr<Material>> instances_;
     MaterialPropertyBlock propertyBlock_;
     // The block to pass with draws (null when empty).
     const MaterialPropertyBlock* drawBlock() const {

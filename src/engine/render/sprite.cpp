@@ -1,5 +1,7 @@
 #include "engine/render/sprite.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/render/texture_2d.h"
 
@@ -31,8 +33,9 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, const R
         Log::Error("Sprite: a sprite needs a live texture.");
         return nullptr;
     }
-    if (rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0 ||
-        rect.xMax() > float(texture->width()) || rect.yMax() > float(texture->height())) {
+    // Written so that a NaN anywhere fails too.
+    if (!(rect.width > 0 && rect.height > 0 && rect.x >= 0 && rect.y >= 0 &&
+          rect.xMax() <= float(texture->width()) && rect.yMax() <= float(texture->height()))) {
         Log::Error("Sprite: the rectangle is empty or outside the texture.");
         return nullptr;
     }
@@ -40,7 +43,7 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, const R
     s->texture_ = std::move(texture);
     s->rect_ = rect;
     s->pivot_ = pivot;
-    s->pixelsPerUnit_ = pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f;
+    s->pixelsPerUnit_ = pixelsPerUnit > 0 && std::isfinite(pixelsPerUnit) ? pixelsPerUnit : 100.0f;
     s->meshType_ = meshType;
     s->drawRect_ = rect;
     if (meshType == SpriteMeshType::Tight)

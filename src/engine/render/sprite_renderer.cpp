@@ -1,5 +1,7 @@
 #include "engine/render/sprite_renderer.h"
 
+#include <utility>
+
 #include "engine/core/game_object.h"
 #include "engine/render/draw_list.h"
 
@@ -12,10 +14,22 @@ SpriteRenderer::SpriteRenderer() {
 Bounds SpriteRenderer::bounds() const {
     if (!sprite) return {transform().position(), Vector3(0.0f)};
     Bounds local = sprite->bounds();
-    Bounds world{transform().TransformPoint(local.min()), Vector3(0.0f)};
-    world.Encapsulate(transform().TransformPoint(local.max()));
-    world.Encapsulate(transform().TransformPoint({local.min().x, local.max().y, 0}));
-    world.Encapsulate(transform().TransformPoint({local.max().x, local.min().y, 0}));
+    // Flipping mirrors the quad about the object's origin, and the box with it.
+    Vector3 lo = local.min(), hi = local.max();
+    if (flipX) {
+        std::swap(lo.x, hi.x);
+        lo.x = -lo.x;
+        hi.x = -hi.x;
+    }
+    if (flipY) {
+        std::swap(lo.y, hi.y);
+        lo.y = -lo.y;
+        hi.y = -hi.y;
+    }
+    Bounds world{transform().TransformPoint(lo), Vector3(0.0f)};
+    world.Encapsulate(transform().TransformPoint(hi));
+    world.Encapsulate(transform().TransformPoint({lo.x, hi.y, 0}));
+    world.Encapsulate(transform().TransformPoint({hi.x, lo.y, 0}));
     return world;
 }
 

@@ -1,5 +1,9 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.h"
 #include "engine/render/gl.h"
 
 namespace engine {
@@ -17,7 +21,14 @@ int BytesPerPixel(TextureFormat format) {
 }
 
 Texture::Texture(int width, int height, TextureFormat format)
-    : width_(std::max(1, width)), height_(std::max(1, height)), format_(format) {}
+    : width_(ClampSize(width)), height_(ClampSize(height)), format_(format) {}
+
+int Texture::ClampSize(int size) {
+    if (size > maxSize)
+        Log::Warning("Texture: a size of " + std::to_string(size) + " pixels is more than " +
+                     std::to_string(maxSize) + "; the texture is made smaller.");
+    return std::clamp(size, 1, maxSize);
+}
 
 Texture::~Texture() {
     ReleaseGpu();

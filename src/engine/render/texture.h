@@ -21,6 +21,10 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
+    // Sizes are kept within 1..maxSize (the common GL limit), so a bad size cannot ask for
+    // gigabytes of pixels.
+    static constexpr int maxSize = 16384;
+
     int width() const { return width_; }
     int height() const { return height_; }
     TextureFormat format() const { return format_; }
@@ -39,6 +43,7 @@ public:
 
 protected:
     Texture(int width, int height, TextureFormat format);
+    static int ClampSize(int size);  // logs a size it had to change from above maxSize
     void ReleaseGpu();
     void ApplySampling();  // writes filter and wrap to the bound GL texture
     bool GpuValid() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/render/gl.h"
@@ -67,6 +68,11 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
         Log::Error("Texture: the image could not be read (" + error + ").");
         return false;
     }
+    if (image.width > maxSize || image.height > maxSize) {
+        Log::Error("Texture: the image could not be read (" + std::to_string(image.width) + " x " +
+                   std::to_string(image.height) + " pixels is larger than a texture can be).");
+        return false;
+    }
     bool mipmaps = hasMipmaps_;
     if (image.hasAlpha) {
         Reinitialize(image.width, image.height, TextureFormat::RGBA32, mipmaps);
@@ -83,8 +89,8 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
 void Texture2D::Reinitialize(int width, int height, TextureFormat format, bool mipmaps) {
     ReleaseGpu();
     destroyed_ = false;
-    width_ = std::max(1, width);
-    height_ = std::max(1, height);
+    width_ = ClampSize(width);
+    height_ = ClampSize(height);
     format_ = format;
     hasMipmaps_ = mipmaps;
     pixels_.assign(size_t(width_) * size_t(height_) * size_t(BytesPerPixel(format_)), 0);

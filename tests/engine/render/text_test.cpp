@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/render/font.h"
 #include "engine/render/screen_draw.h"
 #include "engine/render/text_layout.h"
@@ -40,6 +42,20 @@ TEST_F(TextTest, GlyphsHaveMetricsAndLandInTheAtlas) {
     font->GetCharacterInfo(U'H', 20, engine::FontStyle::Bold, bold);
     EXPECT_GE(bold.maxX - bold.minX, h.maxX - h.minX);
     EXPECT_FALSE(font->RequestCharacters("\xF0\x9F\x90\xB8", 20));  // not in the font
+}
+
+TEST_F(TextTest, MissingOrDamagedFontFileGivesNothingAndALog) {
+    const std::string garbage = game.dataFolder().path() + "/not_a_font.ttf";
+    ASSERT_TRUE(engine::Files::WriteAllText(garbage, "this is not a font"));
+    const struct {
+        std::string path;
+        const char* logged;
+    } cases[] = {{game.dataFolder().path() + "/missing.ttf", "could not be read"}, {garbage, "not a font"}};
+    for (const auto& c : cases) {
+        engine::LogCapture log;
+        EXPECT_EQ(engine::Font::Load(c.path), nullptr) << c.path;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.path;
+    }
 }
 
 TEST_F(TextTest, MeasuresAdvanceLineHeightAndWrapping) {

@@ -6,6 +6,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/render/image_codec.h"
 #include "engine/render/texture_2d.h"
 #include "render_test.h"
 
@@ -102,7 +103,13 @@ TEST(TextureCodec, DamagedDataGivesNothingAndALog) {
     std::vector<uint8_t> truncated(png.begin(), png.begin() + std::ptrdiff_t(png.size() / 2));
     std::vector<uint8_t> scrambled = png;
     for (size_t i = 40; i < scrambled.size(); i += 3) scrambled[i] ^= 0x5a;
-    const std::vector<std::vector<uint8_t>> cases = {truncated, scrambled, {}, {'h', 'e', 'l', 'l', 'o'}};
+    // An intact picture wider than any texture may be.
+    std::string error;
+    std::vector<uint8_t> wideRow(size_t(engine::Texture::maxSize + 1) * 3, 90);
+    auto tooWide = engine::codec::EncodePng(wideRow.data(), engine::Texture::maxSize + 1, 1, 3, error);
+    ASSERT_FALSE(tooWide.empty()) << error;
+    const std::vector<std::vector<uint8_t>> cases = {
+        truncated, scrambled, {}, {'h', 'e', 'l', 'l', 'o'}, tooWide};
     for (const auto& bytes : cases) {
         engine::LogCapture log;
         EXPECT_EQ(Texture2D::FromImageBytes(bytes), nullptr);
@@ -122,6 +129,17 @@ TEST(TextureCodec, RawBytesAndPixelAccess) {
     EXPECT_EQ(t->GetPixel(2, 0).ToColor32().a, 7);
     EXPECT_EQ(std::vector<uint8_t>(t->GetRawTextureData().begin(), t->GetRawTextureData().end()),
               (std::vector<uint8_t>{7, 200}));
+}
+
+TEST(TextureCodec, BadSizesAreKeptWithinBounds) {
+    auto tiny = Texture2D::Create(-3, 0);
+    EXPECT_EQ(tiny->width(), 1);
+    EXPECT_EQ(tiny->height(), 1);
+    engine::LogCapture log;
+    auto huge = Texture2D::Create(1 << 30, 2, TextureFormat::Alpha8);
+    EXPECT_EQ(huge->width(), engine::Texture::maxSize);
+    EXPECT_EQ(huge->GetRawTextureData().size(), size_t(engine::Texture::maxSize) * 2);
+    EXPECT_TRUE(log.Contains("made smaller"));
 }
 
 TEST(TextureCodec, DestroyedTextureIsEmptyButSafe) {

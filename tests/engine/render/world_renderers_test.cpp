@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_filter.h"
@@ -40,6 +42,10 @@ TEST_F(WorldRendererTest, MeshRendererDrawsEachSubmeshWithItsMaterial) {
     renderer.material()->setColor(engine::Color::blue());
     EXPECT_EQ(left->color(), engine::Color::red());
     EXPECT_EQ(At(*Frame(), 32 - 8, 32), Color32(0, 0, 255, 255));
+    // A shared material put back in the slot is copied again before it is changed.
+    renderer.sharedMaterials[0] = left;
+    renderer.material()->setColor(engine::Color::white());
+    EXPECT_EQ(left->color(), engine::Color::red());
 }
 
 TEST_F(WorldRendererTest, PropertyBlockOverridesTheSharedMaterialForOneRenderer) {
@@ -84,8 +90,11 @@ TEST_F(WorldRendererTest, SpriteFlipAndTintApply) {
     auto frame = Frame();
     EXPECT_EQ(At(*frame, 32 + 4, 32), Color32(255, 0, 0, 255));
     EXPECT_EQ(At(*frame, 32 + 12, 32), Color32(0, 255, 0, 255));
+    EXPECT_NEAR(renderer.bounds().min().x, 0.0f, 1e-5);
     renderer.flipX = true;
     renderer.color = {1, 1, 1, 0.5f};
+    EXPECT_NEAR(renderer.bounds().min().x, -2.0f, 1e-5);  // the box follows the mirrored quad
+    EXPECT_NEAR(renderer.bounds().max().x, 0.0f, 1e-5);
     frame = Frame();
     EXPECT_TRUE(render_test::Near(At(*frame, 32 - 4, 32), {128, 0, 0, 255}));
     EXPECT_EQ(At(*frame, 32 + 4, 32), Color32(0, 0, 0, 255));
@@ -104,6 +113,7 @@ TEST(SpriteShape, TightMeshTrimsTransparentBorders) {
     EXPECT_FLOAT_EQ(tight->localQuad().x, -0.5f + 3.0f / 8.0f);
     engine::LogCapture log;
     EXPECT_EQ(engine::Sprite::Create(texture, {4, 4, 8, 8}), nullptr);
+    EXPECT_EQ(engine::Sprite::Create(texture, {std::nanf(""), 0, 2, 2}), nullptr);
 }
 
 TEST_F(WorldRendererTest, LineRendererDrawsAStripWithItsGradient) {
@@ -148,6 +158,46 @@ TEST_F(WorldRendererTest, ParticlesLiveEmitAndFall) {
     particles.Play();
     particles.Simulate(1.0f);
     EXPECT_EQ(particles.particleCount(), 5);  // capped by maxParticles
+}
+
+TEST_F(WorldRendererTest, StopEndsEmissionAndColourFollowsLife) {
+    auto& go = engine::GameObject::Create("Particles");
+    auto& particles = go.AddComponent<engine::ParticleSystem>();
+    particles.playOnAwake = false;
+    particles.rateOverTime = 10;
+    particles.startLifetime = 2.0f;
+    particles.colorOverLifetimeEnabled = true;
+    particles.colorOverLifetime = engine::Gradient::FromTo(engine::Color::white(), engine::Color::black());
+    particles.Play();
+    particles.Simulate(0.5f);
+    EXPECT_EQ(particles.particleCount(), 5);
+    particles.Stop();
+    particles.Simulate(0.5f);
+    EXPECT_EQ(particles.particleCount(), 5);  // no new ones, the old ones live on
+    EXPECT_TRUE(particles.isPlaying());
+    // The first ones were born at 0.5 s and have lived a quarter of their two seconds.
+    EXPECT_NEAR(particles.particles()[0].color.r, 0.75f, 1e-4);
+    particles.Stop(true);
+    EXPECT_EQ(particles.particleCount(), 0);
+    EXPECT_FALSE(particles.isPlaying());
+}
+
+TEST_F(WorldRendererTest, LocalParticlesMoveWithTheirObjectWorldOnesStay) {
+    const struct {
+        engine::ParticleSimulationSpace space;
+        float expectedX;
+    } cases[] = {{engine::ParticleSimulationSpace::Local, 3.0f},
+                 {engine::ParticleSimulationSpace::World, 0.0f}};
+    for (const auto& c : cases) {
+        auto& go = engine::GameObject::Create("Particles");
+        auto& particles = go.AddComponent<engine::ParticleSystem>();
+        particles.playOnAwake = false;
+        particles.startSpeed = 0;
+        particles.simulationSpace = c.space;
+        particles.Emit(1);
+        go.transform().setPosition({3, 0, 0});
+        EXPECT_NEAR(particles.bounds().center.x, c.expectedX, 1e-4) << int(c.space);
+    }
 }
 
 TEST_F(WorldRendererTest, TriggerReportsAndChangesParticlesInsideColliders) {
