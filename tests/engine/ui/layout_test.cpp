@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/aspect_ratio_fitter.h"
+#include "engine/ui/ratio_fitter.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/horizontal_layout_group.h"
@@ -149,7 +149,7 @@ TEST_F(LayoutTest, ContentSizeFitterTakesThePreferredSizeOfItsGroup) {
 }
 
 struct AspectCase {
-    engine::ui::AspectRatioFitter::AspectMode mode;
+    engine::ui::RatioFitter::FitMode mode;
     float ratio;
     Vector2 size;
 };
@@ -160,14 +160,14 @@ class AspectTable : public LayoutTest, public ::testing::WithParamInterface<Aspe
 TEST_P(AspectTable, FitterKeepsTheRatio) {
     auto& group = Group(0);
     auto& box = MakeRect("Box", group, {0, 0}, {100, 50});
-    auto& fitter = box.AddComponent<engine::ui::AspectRatioFitter>();
-    fitter.aspectMode = GetParam().mode;
-    fitter.aspectRatio = GetParam().ratio;
+    auto& fitter = box.AddComponent<engine::ui::RatioFitter>();
+    fitter.fitMode = GetParam().mode;
+    fitter.ratio = GetParam().ratio;
     LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform::Of(group));
     EXPECT_EQ(RectTransform::Of(box).rect().size(), GetParam().size);
 }
 
-using Mode = engine::ui::AspectRatioFitter::AspectMode;
+using Mode = engine::ui::RatioFitter::FitMode;
 INSTANTIATE_TEST_SUITE_P(Cases, AspectTable,
                          ::testing::Values(AspectCase{Mode::WidthControlsHeight, 2.0f, {100, 50}},
                                            AspectCase{Mode::WidthControlsHeight, 0.5f, {100, 200}},

@@ -7,11 +7,11 @@
 
 namespace engine::ui {
 
-class AspectRatioFitter final : public Component, public ILayoutSelfController {
+class RatioFitter final : public Component, public ILayoutSelfController {
 public:
-    enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
-    AspectMode aspectMode = AspectMode::None;
-    float aspectRatio = 1.0f;
+    enum class FitMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
+    FitMode fitMode = FitMode::None;
+    float ratio = 1.0f;
 
     void SetLayoutHorizontal() override { UpdateRect(); }
     void SetLayoutVertical() override { UpdateRect(); }
