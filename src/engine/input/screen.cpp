@@ -1,7 +1,5 @@
 #include "engine/input/screen.h"
 
-#include "engine/input/screen_backend.h"
-
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -78,12 +76,6 @@ void Screen::RemoveResizeListener(int token) {
     l.erase(std::remove_if(l.begin(), l.end(), [token](auto& e) { return e.first == token; }), l.end());
 }
 
-void detail::SetScreenFromWindow(int width, int height) {
-    Screen::SetResolution(width, height);
-}
-void detail::SetScreenDpiFromWindow(float dpi) {
-    Screen::SetDpi(dpi);
-}
 
 void Screen::Reset() {
     auto& s = State();

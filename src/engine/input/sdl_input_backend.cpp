@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/engine.h"
-#include "engine/input/screen_backend.h"
+#include "engine/input/screen.h"
 #include "engine/render/render_device.h"
 
 namespace engine {
@@ -81,7 +81,7 @@ InputEvent FocusEvent(bool focused) {
 void SdlInputBackend::Poll(std::vector<InputEvent>& out, std::unordered_map<int64_t, int>& fingers) {
     // A headless drawing device has no events, but its size is the screen's.
     if (RenderDevice::IsOpen() && RenderDevice::IsHeadless())
-        detail::SetScreenFromWindow(RenderDevice::width(), RenderDevice::height());
+        Screen::SetResolution(RenderDevice::width(), RenderDevice::height());
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     auto* window = static_cast<SDL_Window*>(RenderDevice::sdlWindow());
     if (!window) window = SDL_GL_GetCurrentWindow();
@@ -90,7 +90,7 @@ void SdlInputBackend::Poll(std::vector<InputEvent>& out, std::unordered_map<int6
         int ww = 0, wh = 0, dw = 0, dh = 0;
         SDL_GetWindowSize(window, &ww, &wh);
         SDL_GL_GetDrawableSize(window, &dw, &dh);
-        if (dw > 0 && dh > 0) detail::SetScreenFromWindow(dw, dh);
+        if (dw > 0 && dh > 0) Screen::SetResolution(dw, dh);
         if (ww > 0 && wh > 0) {
             scaleX = float(dw) / float(ww);
             scaleY = float(dh) / float(wh);
@@ -101,7 +101,7 @@ void SdlInputBackend::Poll(std::vector<InputEvent>& out, std::unordered_map<int6
             float ddpi = 0;
             if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 &&
                 ddpi > 0)
-                detail::SetScreenDpiFromWindow(ddpi);
+                Screen::SetDpi(ddpi);
         }
     }
     int pixelW = 0, pixelH = 0;
@@ -126,7 +126,7 @@ void SdlInputBackend::Poll(std::vector<InputEvent>& out, std::unordered_map<int6
                     RenderDevice::HandleWindowResize();
                     int dw = 0, dh = 0;
                     SDL_GL_GetDrawableSize(window, &dw, &dh);
-                    detail::SetScreenFromWindow(dw, dh);
+                    Screen::SetResolution(dw, dh);
                 }
                 break;
             case SDL_MOUSEMOTION:

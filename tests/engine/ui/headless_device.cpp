@@ -2,12 +2,6 @@
 
 #include "engine/render/render_device.h"
 
-// Opening the device leaks a few bytes inside the drawing layer (its own tests report the same);
-// leak checking is off for the picture checks until that is fixed there.
-extern "C" int __lsan_is_turned_off() {
-    return 1;
-}
-
 namespace ui_test {
 
 // The device stays open for the rest of the run, as reopening it for each test is slow.
