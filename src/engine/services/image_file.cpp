@@ -1,12 +1,10 @@
 #include "engine/services/image_file.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstring>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/render/image_codec.h"
 
 namespace engine {
 
@@ -26,49 +24,36 @@ std::optional<RgbaImage> ImageFile::Load(const std::string& path) {
     return image;
 }
 
+// The picture codec keeps rows bottom first, as textures do; pictures here run top row first.
+namespace {
+void CopyRowsFlipped(const uint8_t* from, uint8_t* to, int width, int height) {
+    const size_t rowBytes = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(to + size_t(height - 1 - y) * rowBytes, from + size_t(y) * rowBytes, rowBytes);
+}
+}  // namespace
+
 std::optional<RgbaImage> ImageFile::Decode(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return std::nullopt;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!rw) return std::nullopt;
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded) {
-        Log::Error(std::string("Picture decoding failed: ") + IMG_GetError());
+    codec::DecodedImage decoded;
+    std::string error;
+    if (!codec::Decode(bytes, decoded, error)) {
+        Log::Error("Picture decoding failed: " + error);
         return std::nullopt;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return std::nullopt;
-    RgbaImage image(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
-        std::memcpy(&image.bytes()[size_t(y) * size_t(rgba->w) * 4], row, size_t(rgba->w) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    RgbaImage image(decoded.width, decoded.height);
+    CopyRowsFlipped(decoded.rgba.data(), image.bytes().data(), decoded.width, decoded.height);
     return image;
 }
 
 std::vector<uint8_t> ImageFile::EncodePng(const RgbaImage& image) {
     if (image.empty()) return {};
-    std::vector<uint8_t> pixels = image.bytes();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image.width(), image.height(),
-                                                              32, image.width() * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return {};
-    // Encode into a growing memory stream, then copy out what was written.
-    std::vector<uint8_t> buffer(size_t(image.width()) * size_t(image.height()) * 5 + 4096);
-    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
-    std::vector<uint8_t> out;
-    if (rw) {
-        if (IMG_SavePNG_RW(surface, rw, 0) == 0) {
-            out.assign(buffer.begin(), buffer.begin() + SDL_RWtell(rw));
-        } else {
-            Log::Error(std::string("PNG encoding failed: ") + IMG_GetError());
-        }
-        SDL_RWclose(rw);
-    }
-    SDL_FreeSurface(surface);
-    return out;
+    std::vector<uint8_t> bottomFirst(image.bytes().size());
+    CopyRowsFlipped(image.bytes().data(), bottomFirst.data(), image.width(), image.height());
+    std::string error;
+    auto png = codec::EncodePng(bottomFirst.data(), image.width(), image.height(), 4, error);
+    if (png.empty()) Log::Error("PNG encoding failed: " + error);
+    return png;
 }
 
 FileResult ImageFile::SavePng(const std::string& path, const RgbaImage& image) {
