@@ -11,65 +11,21 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider2d.h"
-#include "engine/physics/chain_collider2d.h"
 #include "engine/physics/circle_collider2d.h"
-#include "engine/physics/distance_joint2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/physics/spring_joint2d.h"
+#include "soft_ring_scene.h"
 
 namespace {
 
 using engine::Vector2;
-using engine::Vector3;
-
-void MakeRing(Vector2 centre, int count, float ringRadius, float diameter) {
-    auto& root = engine::GameObject::Create("Ring");
-    root.transform().setPosition(Vector3(centre, 0));
-    std::vector<engine::GameObject*> spheres;
-    for (int i = 0; i < count; ++i) {
-        float a = 6.2831853f * float(i) / float(count);
-        auto& s = engine::GameObject::Create("Sphere", &root.transform());
-        s.transform().setLocalPosition({ringRadius * std::cos(a), ringRadius * std::sin(a), 0});
-        s.transform().setLocalScale({diameter, diameter, 1});
-        s.AddComponent<engine::CircleCollider2D>();
-        s.AddComponent<engine::Rigidbody2D>().setMass(0.2f);
-        s.GetComponent<engine::Rigidbody2D>()->setSleepMode(engine::RigidbodySleepMode2D::NeverSleep);
-        s.GetComponent<engine::Rigidbody2D>()->setFreezeRotation(true);
-        spheres.push_back(&s);
-    }
-    auto& anchor = engine::GameObject::Create("Anchor", &root.transform());
-    anchor.transform().setLocalScale({diameter * 1.5f, diameter * 1.5f, 1});
-    anchor.AddComponent<engine::CircleCollider2D>();
-    anchor.AddComponent<engine::Rigidbody2D>().setMass(0.5f);
-    for (int i = 0; i < count; ++i) {
-        auto* self = spheres[size_t(i)];
-        auto* next = spheres[size_t((i + 1) % count)];
-        Vector2 p(self->transform().position()), q(next->transform().position());
-        Vector2 u = glm::normalize(q - p);
-        auto& link = self->AddComponent<engine::DistanceJoint2D>();
-        link.setConnectedBody(next->GetComponent<engine::Rigidbody2D>());
-        link.setAutoConfigureConnectedAnchor(false);
-        link.setAutoConfigureDistance(false);
-        link.setAnchor(0.4f * u);
-        link.setConnectedAnchor(-0.4f * u);
-        link.setDistance(glm::length(q - p) - 0.8f * diameter);
-        auto& spring = anchor.AddComponent<engine::SpringJoint2D>();
-        spring.setConnectedBody(self->GetComponent<engine::Rigidbody2D>());
-        spring.setAutoConfigureDistance(false);
-        spring.setDistance(ringRadius - diameter);
-        spring.setFrequency(3.0f);
-        spring.setDampingRatio(0.5f);
-    }
-}
 
 void BM_PhysicsStep(benchmark::State& state) {
     auto engine = std::make_unique<engine::Engine>();
-    auto& walls = engine::GameObject::Create("Walls");
-    walls.AddComponent<engine::ChainCollider2D>().setPoints({{-10, -6}, {10, -6}, {10, 6}, {-10, 6}});
-    for (int r = 0; r < 3; ++r) MakeRing({-6.0f + 6.0f * float(r), 2.0f}, 10, 1.2f, 0.5f);
+    MakeBox({10, 6});
+    for (int r = 0; r < 3; ++r) MakeSoftRing({-6.0f + 6.0f * float(r), 2.0f}, 10, 1.2f, 0.5f);
     for (int i = 0; i < 30; ++i) {
         auto& item = engine::GameObject::Create("Item");
         item.transform().setPosition({-9.0f + 0.6f * float(i), -3.0f + 0.3f * float(i % 5), 0});

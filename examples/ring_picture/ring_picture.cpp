@@ -20,11 +20,6 @@
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/physics/chain_collider2d.h"
-#include "engine/physics/circle_collider2d.h"
-#include "engine/physics/distance_joint2d.h"
-#include "engine/physics/rigidbody2d.h"
-#include "engine/physics/spring_joint2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
@@ -33,6 +28,7 @@
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
 #include "engine/render/texture_2d.h"
+#include "soft_ring_scene.h"
 
 namespace {
 
@@ -65,65 +61,12 @@ std::shared_ptr<engine::Texture2D> MakeStripes(int size) {
     return texture;
 }
 
-// The ring's spheres, held by handle: the mesh is rebuilt from wherever physics put them.
-std::vector<engine::Ref<engine::Transform>> MakeRing(Vector2 centre) {
-    std::vector<engine::Ref<engine::Transform>> spheres;
-    auto& root = engine::GameObject::Create("Ring");
-    root.transform().setPosition(Vector3(centre, 0));
-    std::vector<engine::GameObject*> made;  // used while building only
-    for (int i = 0; i < kSpheres; ++i) {
-        float a = 2.0f * kPi * float(i) / float(kSpheres);
-        auto& s = engine::GameObject::Create("Sphere" + std::to_string(i), &root.transform());
-        s.transform().setLocalPosition({kRingRadius * std::cos(a), kRingRadius * std::sin(a), 0});
-        s.transform().setLocalScale({kDiameter, kDiameter, 1});
-        s.AddComponent<engine::CircleCollider2D>().setSharedMaterial({0.6f, 0.1f});
-        auto& body = s.AddComponent<engine::Rigidbody2D>();
-        body.setMass(0.2f);
-        body.setDrag(0.5f);
-        body.setFreezeRotation(true);
-        made.push_back(&s);
-        spheres.emplace_back(s.transform());
-    }
-    auto& anchor = engine::GameObject::Create("Anchor", &root.transform());
-    anchor.transform().setLocalScale({kDiameter * 1.5f, kDiameter * 1.5f, 1});
-    anchor.AddComponent<engine::CircleCollider2D>();
-    anchor.AddComponent<engine::Rigidbody2D>().setMass(0.5f);
-    for (int i = 0; i < kSpheres; ++i) {
-        auto* self = made[size_t(i)];
-        auto* next = made[size_t((i + 1) % kSpheres)];
-        Vector2 p(self->transform().position()), q(next->transform().position());
-        Vector2 u = glm::normalize(q - p);
-        auto& link = self->AddComponent<engine::DistanceJoint2D>();
-        link.setConnectedBody(next->GetComponent<engine::Rigidbody2D>());
-        link.setAutoConfigureConnectedAnchor(false);
-        link.setAutoConfigureDistance(false);
-        link.setAnchor(0.4f * u);
-        link.setConnectedAnchor(-0.4f * u);
-        link.setDistance(glm::length(q - p) - 0.8f * kDiameter);
-
-        Vector2 out = glm::normalize(p - Vector2(anchor.transform().position()));
-        auto& spring = anchor.AddComponent<engine::SpringJoint2D>();
-        spring.setConnectedBody(self->GetComponent<engine::Rigidbody2D>());
-        spring.setAutoConfigureConnectedAnchor(false);
-        spring.setAutoConfigureDistance(false);
-        spring.setDistance(kRingRadius - kDiameter * 1.25f);
-        spring.setAnchor(0.5f * out);
-        spring.setConnectedAnchor(-0.5f * out);
-        spring.setFrequency(4.0f);
-        spring.setDampingRatio(0.5f);
-    }
-    return spheres;
-}
-
-void MakeBox(Vector2 halfSize) {
-    const std::vector<Vector2> corners = {{-halfSize.x, -halfSize.y},
-                                          {halfSize.x, -halfSize.y},
-                                          {halfSize.x, halfSize.y},
-                                          {-halfSize.x, halfSize.y}};
-    auto& box = engine::GameObject::Create("Box");
-    box.AddComponent<engine::ChainCollider2D>().setPoints(corners);
+// The shared box, with its walls drawn.
+void MakeDrawnBox(Vector2 halfSize) {
+    auto& box = MakeBox(halfSize);
     auto& line = box.AddComponent<engine::LineRenderer>();
-    for (const Vector2& c : corners) line.positions.emplace_back(c, 0);
+    line.positions = {{-halfSize.x, -halfSize.y, 0}, {halfSize.x, -halfSize.y, 0}, {halfSize.x, halfSize.y, 0},
+                      {-halfSize.x, halfSize.y, 0}};
     line.loop = true;
     line.startWidth = line.endWidth = 0.06f;
     line.colorGradient = engine::Gradient::FromTo({0.55f, 0.60f, 0.75f, 1}, {0.55f, 0.60f, 0.75f, 1});
@@ -224,8 +167,8 @@ int main(int argc, char** argv) {
     camera.orthographicSize = 4.3f;
     camera.backgroundColor = {0.12f, 0.13f, 0.20f, 1};
 
-    MakeBox({5, 4});
-    const auto spheres = MakeRing({0, 1.5f});
+    MakeDrawnBox({5, 4});
+    const auto spheres = MakeSoftRing({0, 1.5f}, kSpheres, kRingRadius, kDiameter).spheres;
     auto& body = engine::GameObject::Create("Ring body");
     auto& filter = body.AddComponent<engine::MeshFilter>();
     filter.mesh().MarkDynamic();
