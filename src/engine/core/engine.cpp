@@ -40,6 +40,7 @@ Engine::~Engine() {
     if (state_->staging) SceneGraph::DestroyObjectNow(*state_->staging);
     routines_.reset();
     state_->objects.clear();
+    moduleOrder_ = std::make_shared<const std::vector<EngineModule*>>();
     modules_.clear();
     moduleIndex_.clear();
     instance = nullptr;
@@ -55,13 +56,10 @@ bool Engine::HasInstance() { return instance != nullptr; }
 size_t Engine::objectCount() const { return state_->objects.size() - (state_->staging ? 1 : 0); }
 
 namespace {
-// Hooks walk a copy: a module may be added while another one runs.
+// The snapshot is held for the whole walk, so a module added meanwhile does not disturb it.
 template <class F>
-void EachModule(const std::vector<std::unique_ptr<EngineModule>>& modules, F&& f) {
-    std::vector<EngineModule*> copy;
-    copy.reserve(modules.size());
-    for (auto& m : modules) copy.push_back(m.get());
-    for (EngineModule* m : copy) f(*m);
+void EachModule(std::shared_ptr<const std::vector<EngineModule*>> modules, F&& f) {
+    for (EngineModule* m : *modules) f(*m);
 }
 }  // namespace
 
@@ -76,15 +74,15 @@ void Engine::Step(float unscaledDeltaSeconds) {
     t.time += double(t.deltaTime);
 
     inFrame_ = true;
-    EachModule(modules_, [](EngineModule& m) { m.FrameBegin(); });
+    EachModule(moduleOrder_, [](EngineModule& m) { m.FrameBegin(); });
     RunStarts();
     RunFixedSteps(t.deltaTime);
     RunPass(&Component::Update);
     routines_->ResumeAfterUpdate();
     RunPass(&Component::LateUpdate);
-    EachModule(modules_, [](EngineModule& m) { m.LateFrame(); });
+    EachModule(moduleOrder_, [](EngineModule& m) { m.LateFrame(); });
     routines_->ResumeEndOfFrame();
-    EachModule(modules_, [](EngineModule& m) { m.FrameEnd(); });
+    EachModule(moduleOrder_, [](EngineModule& m) { m.FrameEnd(); });
     FlushDestroyed();
     RunSceneOperations();
     inFrame_ = false;
@@ -94,6 +92,9 @@ void Engine::InsertModule(std::unique_ptr<EngineModule> module) {
     int order = module->Order();
     auto at = std::find_if(modules_.begin(), modules_.end(), [&](auto& m) { return m->Order() > order; });
     modules_.insert(at, std::move(module));
+    auto inFrameOrder = std::make_shared<std::vector<EngineModule*>>();
+    for (auto& m : modules_) inFrameOrder->push_back(m.get());
+    moduleOrder_ = std::move(inFrameOrder);
 }
 
 void Engine::RunStarts() {
@@ -122,7 +123,7 @@ void Engine::RunFixedSteps(float scaledFrameTime) {
         t.fixedTime += step;
         t.inFixedStep = true;
         RunPass(&Component::FixedUpdate);
-        EachModule(modules_, [&](EngineModule& m) { m.FixedStep(float(step)); });
+        EachModule(moduleOrder_, [&](EngineModule& m) { m.FixedStep(float(step)); });
         t.inFixedStep = false;
     }
 }

@@ -101,6 +101,10 @@ private:
     std::unique_ptr<State> state_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
+    // The modules in frame order, remade only when one is added: hooks walk the list they took,
+    // so a module added while another runs does not disturb the walk.
+    std::shared_ptr<const std::vector<EngineModule*>> moduleOrder_ =
+        std::make_shared<const std::vector<EngineModule*>>();
     std::unordered_map<std::type_index, EngineModule*> moduleIndex_;
     bool inFrame_ = false;
     bool quitRequested_ = false;

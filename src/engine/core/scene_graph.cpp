@@ -229,9 +229,8 @@ void SceneGraph::MarkDestroyed(GameObject& go) {
 void SceneGraph::Free(GameObject& go) {
     auto children = go.transform_->children_;
     for (Transform* c : children) Free(c->gameObject());
-    std::vector<EngineModule*> modules;
-    for (auto& m : EngineAccess::Modules()) modules.push_back(m.get());
-    for (EngineModule* m : modules) m->ObjectDestroyed(go);
+    auto modules = EngineAccess::Modules();
+    for (EngineModule* m : *modules) m->ObjectDestroyed(go);
     auto& objects = S().objects;
     size_t index = go.storageIndex_;
     if (index >= objects.size() || objects[index].get() != &go) return;

@@ -133,6 +133,26 @@ TEST_F(Lifecycle, FocusChangesReachActiveComponentsOnly) {
     EXPECT_TRUE(off.seen.empty());
 }
 
+struct LateModule : engine::EngineModule {
+    int frames = 0;
+    int Order() const override { return -50; }
+    void FrameBegin() override { ++frames; }
+};
+
+struct AddingModule : engine::EngineModule {
+    void FrameBegin() override { engine::Engine::Instance().RequireModule<LateModule>(); }
+};
+
+TEST_F(Lifecycle, AModuleAddedDuringAHookRunsFromTheNextHookOn) {
+    game.engine().RequireModule<AddingModule>();
+    game.Step();  // adds the late module while the frame's modules are being walked
+    auto* late = game.engine().GetModule<LateModule>();
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->frames, 0);
+    game.Step(2);
+    EXPECT_EQ(late->frames, 2);
+}
+
 struct PhysicsCase {
     float timeScale;
     float frameTime;
