@@ -62,15 +62,20 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, Component::C
     return c;
 }
 
+const std::vector<Ref<Component>>* GameObject::ComponentList() {
+    return Engine::HasInstance() ? &EngineAccess::State().components : nullptr;
+}
+
+bool GameObject::Findable(const Component* c, bool includeInactive) {
+    if (!c || c->destroyed_ || c->owner_->hidden_) return false;
+    return includeInactive || c->owner_->activeInHierarchy_;
+}
+
 std::vector<Component*> GameObject::AllComponents(bool includeInactive) {
     std::vector<Component*> out;
-    if (!Engine::HasInstance()) return out;
-    for (auto& ref : EngineAccess::State().components) {
-        Component* c = ref.get();
-        if (!c || c->destroyed_ || c->owner_->hidden_) continue;
-        if (!includeInactive && !c->owner_->activeInHierarchy_) continue;
-        out.push_back(c);
-    }
+    if (auto* list = ComponentList())
+        for (auto& ref : *list)
+            if (Component* c = ref.get(); Findable(c, includeInactive)) out.push_back(c);
     return out;
 }
 

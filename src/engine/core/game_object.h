@@ -80,6 +80,10 @@ private:
     GameObject(const GameObject& other);  // used only by Instantiate: copies name, tag, layer, active
     Component& Attach(std::unique_ptr<Component> component, Component::Cloner cloner);
     static std::vector<Component*> AllComponents(bool includeInactive);
+    // The engine's components in creation order (null without an engine), and whether a look-up
+    // over every object may return one.
+    static const std::vector<Ref<Component>>* ComponentList();
+    static bool Findable(const Component* c, bool includeInactive);
     int ChildCount() const;
     GameObject& ChildObject(int index) const;
     GameObject* ParentObject() const;
@@ -144,15 +148,19 @@ std::vector<T*> GameObject::GetComponents() const {
 template <class T>
 std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
-    for (Component* c : AllComponents(includeInactive))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    if (auto* list = ComponentList())
+        for (auto& ref : *list)
+            if (Component* c = ref.get(); Findable(c, includeInactive))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     return out;
 }
 
 template <class T>
 T* GameObject::FindObjectOfType(bool includeInactive) {
-    for (Component* c : AllComponents(includeInactive))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    if (auto* list = ComponentList())
+        for (auto& ref : *list)
+            if (Component* c = ref.get(); Findable(c, includeInactive))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
 }
 
