@@ -1,0 +1,14 @@
+#include "online/screens/account_prompt_screen.h"
+
+#include "shell/components/placeholder_screen_layout.h"
+
+void AccountPromptScreen::Update() {
+    ScreenBase::Update();
+    if (ScreenManager::BackPressed(this) && IsTopmostScreen()) {
+        if (allowBackButton_) PopScreen(nullptr, false);
+    }
+}
+
+void AccountPromptScreen::BuildPlaceholder(engine::GameObject& root, const char* title) {
+    PlaceholderScreenLayout::Build(root, title);
+}
