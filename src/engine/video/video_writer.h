@@ -1,5 +1,5 @@
 #pragma once
-// Writes the game's own video files: RGBA pictures encoded as MPEG-4 part 2, with an optional
+// Writes the game's own video files: RGBA pictures encoded as MPEG-4 Visual, with an optional
 // AAC sound track, in the container the file name asks for (.mp4, .mkv, .avi). The make_video
 // tool and the tests make their clips with it.
 
