@@ -1,8 +1,29 @@
 #include "economy/score_manager.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "shell/managers/asset_manager.h"
+
 void ScoreManager::Awake() {
     if (!AwakeSingleton()) return;
     singletonLoadingWeight = 1.0f;
     isSingletonLoaded = true;
     singletonLoadingPercentComplete = 100.0f;
+}
+
+int ScoreManager::NewlyNotifiedBadgesCoins() const {
+    int coins = 0;
+    for (const BadgeInfo& badge : newlyNotifiedBadges) coins += badge.coins;
+    return coins;
+}
+
+std::shared_ptr<engine::Sprite> ScoreManager::BadgeInfo::BadgeSprite(bool unknownBadgeIfNotAwarded) const {
+    const AssetManager* assets = AssetManager::Manager();
+    if (!assets) return nullptr;
+    if (!awarded && unknownBadgeIfNotAwarded) return assets->unknownBadge.sprite;
+    std::string name = "badge-";
+    for (char c : iconName)
+        if (c != ' ') name += char(std::tolower(static_cast<unsigned char>(c)));
+    return assets->GetBadgeIcon(name);
 }
