@@ -7,10 +7,8 @@
 #include "ui/layout/sprite_size.h"
 
 void AutoImageAspect::OnRectTransformDimensionsChange() {
-    if (layingOut) return;
-    layingOut = true;
-    Layout();
-    layingOut = false;
+    // The change this component makes itself does not lay it out again.
+    if (!layingOut) Layout();
 }
 
 void AutoImageAspect::Layout() {
@@ -19,6 +17,7 @@ void AutoImageAspect::Layout() {
     if (!imageRT) imageRT = &img->rectTransform();
     auto sprite = UsableSpriteSize(img, loggedBadSprite_, "AutoImageAspect on " + name());
     if (!sprite) return;
+    layingOut = true;
     float w = sprite->x, h = sprite->y;
     float W = imageRT->rect().width, H = imageRT->rect().height;
     if (adjustHeight) {
@@ -27,4 +26,5 @@ void AutoImageAspect::Layout() {
         engine::Log::Error("H: " + std::to_string(H));
         imageRT->setSizeDelta({w * H / h, H});
     }
+    layingOut = false;
 }

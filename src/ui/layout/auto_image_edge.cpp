@@ -6,10 +6,8 @@
 namespace ui = engine::ui;
 
 void AutoImageEdge::OnRectTransformDimensionsChange() {
-    if (layingOut) return;
-    layingOut = true;
-    Layout();
-    layingOut = false;
+    // The change this component makes itself does not lay it out again.
+    if (!layingOut) Layout();
 }
 
 void AutoImageEdge::Layout() {
@@ -18,6 +16,7 @@ void AutoImageEdge::Layout() {
     if (!imageRT) imageRT = &img->rectTransform();
     auto sprite = UsableSpriteSize(img, loggedBadSprite_, "AutoImageEdge on " + name());
     if (!sprite) return;
+    layingOut = true;
     ui::RectTransform& rt = *imageRT;
     rt.setSizeDelta({0.0f, 0.0f});
     rt.setAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
@@ -41,4 +40,5 @@ void AutoImageEdge::Layout() {
             break;
         }
     }
+    layingOut = false;
 }

@@ -75,13 +75,13 @@ void ScrollRectCenterLayout::DoLayout() {
     if (auto* grid = content->gameObject().GetComponent<ui::GridLayoutGroup>()) {
         float W = container->rect().width;
         lastWidthForPadding = W;
-        float f = std::floor(W * 0.05f);
-        float g = std::floor((W - 3.0f * f) * 0.5f);
-        grid->cellSize = {g, g * 1.2f};
-        grid->spacing = {f, f};
+        // Worked in double, so that whole results (a padding of 185) are not cut to one less.
+        double f = std::floor(double(W) * 0.05);
+        double g = std::floor((double(W) - 3.0 * f) * 0.5);
+        grid->cellSize = {float(g), float(g * 1.2)};
+        grid->spacing = {float(f), float(f)};
         int rows = int(items.size() + 1) / 2;
-        float pad = std::max(
-            (container->rect().height - (g * 1.2f * float(rows) + f * float(rows - 1))) * 0.5f, 0.0f);
+        double pad = std::max((double(container->rect().height) - (g * 1.2 * rows + f * (rows - 1))) * 0.5, 0.0);
         grid->padding = ui::RectOffset{int(f), int(f), int(pad), int(pad)};
         ui::LayoutRebuilder::MarkLayoutForRebuild(*content);
     }
