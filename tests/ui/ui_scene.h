@@ -70,7 +70,8 @@ protected:
     engine::ScriptedInput& script() { return game.engine().RequireModule<engine::InputModule>().scripted(); }
 
     // A rectangle under `parent` (the canvas when none), anchored at the parent's centre.
-    engine::ui::RectTransform& MakeRect(const char* name, engine::Vector2 size, engine::GameObject* parent = nullptr,
+    engine::ui::RectTransform& MakeRect(const char* name, engine::Vector2 size,
+                                        engine::GameObject* parent = nullptr,
                                         engine::Vector2 position = {0, 0}) {
         auto& go = engine::GameObject::Create(name, &(parent ? parent : canvasObject)->transform());
         auto& rt = engine::ui::RectTransform::Of(go);
@@ -81,8 +82,8 @@ protected:
 
     static std::shared_ptr<engine::Sprite> MakeSprite(int width, int height) {
         auto texture = engine::Texture2D::Create(width, height, engine::TextureFormat::RGBA32, false);
-        return engine::Sprite::Create(texture, engine::Rect(0, 0, float(width), float(height)), {0.5f, 0.5f}, 100.0f,
-                                      engine::SpriteMeshType::FullRect);
+        return engine::Sprite::Create(texture, engine::Rect(0, 0, float(width), float(height)), {0.5f, 0.5f},
+                                      100.0f, engine::SpriteMeshType::FullRect);
     }
 
     bool Logged(const std::string& part) const {

@@ -27,7 +27,8 @@ protected:
             content.gameObject().AddComponent<ui::HorizontalLayoutGroup>().spacing = 10;
         for (int i = 0; i < items; ++i) {
             auto& item = MakeRect("Item", {50, 50}, &content.gameObject());
-            if (itemWidth > 0) item.gameObject().AddComponent<ui::LayoutElement>().setPreferredWidth(itemWidth);
+            if (itemWidth > 0)
+                item.gameObject().AddComponent<ui::LayoutElement>().setPreferredWidth(itemWidth);
         }
         scroll.content = &content;
         return view.gameObject().AddComponent<ScrollRectCenterLayout>();
@@ -70,7 +71,11 @@ TEST_F(GridLayoutTest, RowIsCentredWhenNarrowerThanTheView) {
         auto* row = layout.scrollRect()->content->gameObject().GetComponent<ui::HorizontalLayoutGroup>();
         EXPECT_EQ(row->padding.left, c.padding);
         EXPECT_EQ(row->padding.right, c.padding);
-        auto* first = layout.scrollRect()->content->transform().GetChild(0)->gameObject().GetComponent<ui::LayoutElement>();
+        auto* first = layout.scrollRect()
+                          ->content->transform()
+                          .GetChild(0)
+                          ->gameObject()
+                          .GetComponent<ui::LayoutElement>();
         EXPECT_FLOAT_EQ(first->preferredHeight(), 200);
     }
 }
@@ -80,7 +85,9 @@ TEST_F(GridLayoutTest, RowItemWithoutLayoutElementCountsOnlyForTheSpacing) {
     MakeRect("Bare", {50, 50}, &layout.scrollRect()->content->gameObject());
     layout.DoLayout();
     // 200 wide + 2 spacings of 10.
-    EXPECT_EQ(layout.scrollRect()->content->gameObject().GetComponent<ui::HorizontalLayoutGroup>()->padding.left, 140);
+    EXPECT_EQ(
+        layout.scrollRect()->content->gameObject().GetComponent<ui::HorizontalLayoutGroup>()->padding.left,
+        140);
 }
 
 TEST_F(GridLayoutTest, GridBecomesTwoColumnsCentredVertically) {
@@ -99,7 +106,8 @@ TEST_F(GridLayoutTest, GridBecomesTwoColumnsCentredVertically) {
 TEST_F(GridLayoutTest, EmptyGridIsPaddedByHalfOfHeightPlusSpacing) {
     auto& layout = MakeView({1000, 2000}, true, 0, 0);
     layout.DoLayout();
-    EXPECT_EQ(layout.scrollRect()->content->gameObject().GetComponent<ui::GridLayoutGroup>()->padding.top, 1025);
+    EXPECT_EQ(layout.scrollRect()->content->gameObject().GetComponent<ui::GridLayoutGroup>()->padding.top,
+              1025);
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST_F(RectCalculationsTest, ScreenRectScalesByTheWorldScaleAndUsesOneMinusPivot
     EXPECT_FLOAT_EQ(r.y, p.y - 20);
     element.setPivot({0.5f, 1.0f});
     game.Step();
-    EXPECT_FLOAT_EQ(RectTransformCalculations::RectTransformToScreenRect(element).y, element.transform().position().y);
+    EXPECT_FLOAT_EQ(RectTransformCalculations::RectTransformToScreenRect(element).y,
+                    element.transform().position().y);
 }
 
 TEST_F(RectCalculationsTest, InContainerAppliesEachParentUpToTheContainer) {
@@ -69,7 +70,8 @@ TEST_F(RectCalculationsTest, InContainerAppliesEachParentUpToTheContainer) {
     ExpectRect(once, 75, 40, 50, 20);
     engine::Rect twice = RectTransformCalculations::RectTransformInContainer(rect, element, &grand);
     ExpectRect(twice, 200 + 10 - 25, 100 + 5 - 10, 50, 20);
-    ExpectRect(RectTransformCalculations::RectTransformInContainer(rect, element, &element), rect.x, rect.y, 50, 20);
+    ExpectRect(RectTransformCalculations::RectTransformInContainer(rect, element, &element), rect.x, rect.y,
+               50, 20);
 }
 
 }  // namespace

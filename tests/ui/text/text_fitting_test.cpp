@@ -34,11 +34,11 @@ TEST_F(TextFittingTest, EllipsesCutWholeLettersUntilTheTextFits) {
         const char* shown;
     };
     const Case cases[] = {
-        {100, "Amoeba", "Amoeba"},          // fits unchanged
-        {60, "Amoebas pond", "Amo..."},      // 3 letters + "..." = 60
-        {75, "Big amoeba", "Big..."},        // "Big " trimmed of its blank
-        {25, "Amoeba", "..."},              // not even one letter
-        {60, "Ämöbé Ülé", "Ämö..."},         // two-byte letters are cut whole
+        {100, "Amoeba", "Amoeba"},              // fits unchanged
+        {60, "Amoebas pond", "Amo..."},         // 3 letters + "..." = 60
+        {75, "Big amoeba", "Big..."},           // "Big " trimmed of its blank
+        {25, "Amoeba", "..."},                  // not even one letter
+        {60, "Ämöbé Ülé", "Ämö..."},            // two-byte letters are cut whole
         {60, "日本語のテキスト", "日本語..."},  // three-byte letters too
     };
     for (const Case& c : cases) {
