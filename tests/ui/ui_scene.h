@@ -14,6 +14,7 @@
 #include "engine/input/input_module.h"
 #include "engine/input/screen.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_device.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_2d.h"
 #include "engine/ui/canvas.h"
@@ -47,6 +48,9 @@ protected:
     void SetUp() override {
         UiLinks::Clear();
         engine::Screen::Reset();
+        // The main camera's viewport needs a drawing target of the screen's size.
+        ASSERT_TRUE(engine::RenderDevice::OpenHeadless(int(ScreenSize().x), int(ScreenSize().y)))
+            << "no headless drawing";
         engine::Screen::SetResolution(int(ScreenSize().x), int(ScreenSize().y));
         engine::ui::UiModule::Get();
         auto& cameraObject = engine::GameObject::Create("Main Camera");
@@ -64,6 +68,7 @@ protected:
     void TearDown() override {
         engine::Log::RemoveListener(logToken);
         UiLinks::Clear();
+        engine::RenderDevice::Close();
         engine::Screen::Reset();
     }
 
