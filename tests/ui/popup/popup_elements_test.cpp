@@ -71,7 +71,8 @@ TEST_F(PopupElementsTest, AWideFittedButtonFillsItsColumnAndAnUnfittedOneHasNoPa
 }
 
 TEST_F(PopupElementsTest, AFittedButtonOutsideAColumnKeepsItsPadding) {
-    auto& object = *engine::Templates::Instantiate(InfoPopupTemplates::Name("Button", "Dark"), &parent->transform());
+    auto& object =
+        *engine::Templates::Instantiate(InfoPopupTemplates::Name("Button", "Dark"), &parent->transform());
     auto* button = object.GetComponent<InfoButton>();
     button->horizontalLayoutGroup()->padding.left = 5;
     button->setFitText(true);
@@ -104,8 +105,8 @@ TEST_F(PopupElementsTest, SpacersKeepOneOfFractionAndExactSize) {
     EXPECT_FLOAT_EQ(spacer->exactHeight(), -1);
     EXPECT_FLOAT_EQ(le->preferredHeight(), 19.2f);
 
-    auto& hObject =
-        *engine::Templates::Instantiate(InfoPopupTemplates::Name("HorizontalSpacer", "Dark"), &column.transform());
+    auto& hObject = *engine::Templates::Instantiate(InfoPopupTemplates::Name("HorizontalSpacer", "Dark"),
+                                                    &column.transform());
     auto* h = hObject.GetComponent<InfoHorizontalSpacer>();
     h->setExactWidth(12);
     EXPECT_FLOAT_EQ(h->widthFrac(), -1);
