@@ -81,7 +81,8 @@ void ScrollRectCenterLayout::DoLayout() {
         grid->cellSize = {float(g), float(g * 1.2)};
         grid->spacing = {float(f), float(f)};
         int rows = int(items.size() + 1) / 2;
-        double pad = std::max((double(container->rect().height) - (g * 1.2 * rows + f * (rows - 1))) * 0.5, 0.0);
+        double pad =
+            std::max((double(container->rect().height) - (g * 1.2 * rows + f * (rows - 1))) * 0.5, 0.0);
         grid->padding = ui::RectOffset{int(f), int(f), int(pad), int(pad)};
         ui::LayoutRebuilder::MarkLayoutForRebuild(*content);
     }
