@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "amoeba/life/background_image_write_module.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -25,7 +24,8 @@
 #include "shell/constants/global_layers.h"
 #include "shell/constants/scenes.h"
 #include "shell/managers/asset_folder.h"
-#include "shell/startup/game_scenes.h"
+#include "startup/game_scenes.h"
+#include "storage/background_image_write_module.h"
 
 namespace {
 
