@@ -234,10 +234,8 @@ void Build(const Art& art, Gallery& g) {
     MakeToggle(toggles, art, "Medium", &group, true);
     MakeToggle(toggles, art, "Large", &group, false);
     auto& sound = MakeToggle(toggles, art, "Sound", nullptr, true);
-    engine::Ref<ui::Text> status = g.status;
-    sound.onValueChanged.AddListener([status](bool on) {
-        if (auto* s = status.get()) s->setText(on ? "Sound on" : "Sound off");
-    });
+    sound.onValueChanged.AddListener(*g.status,
+                                     [](ui::Text& s, bool on) { s.setText(on ? "Sound on" : "Sound off"); });
 
     // Slider: track, fill and handle, with its value beside it.
     auto& sliderRow = Row("Slider Row", column, 48);
@@ -269,10 +267,8 @@ void Build(const Art& art, Gallery& g) {
     auto& valueObject = Node("Value", sliderRow);
     valueObject.AddComponent<ui::LayoutElement>().setPreferredWidth(90);
     g.sliderValue = &Label(valueObject, "40", 28, ui::TextAnchor::MiddleRight, kPaper);
-    engine::Ref<ui::Text> value = g.sliderValue;
-    slider.onValueChanged.AddListener([value](float x) {
-        if (auto* t = value.get()) t->setText(std::to_string(int(x)));
-    });
+    slider.onValueChanged.AddListener(*g.sliderValue,
+                                      [](ui::Text& t, float x) { t.setText(std::to_string(int(x))); });
 
     // Two text fields: a password and a name with a placeholder.
     auto& fields = Row("Fields", column, 60);
@@ -298,9 +294,8 @@ void Build(const Art& art, Gallery& g) {
             field.characterLimit = 16;
             g.name = &field;
         }
-        engine::Ref<ui::Text> s = g.status;
-        field.onEndEdit.AddListener([s](const std::string& text) {
-            if (auto* t = s.get()) t->setText("Typed " + std::to_string(text.size()) + " bytes");
+        field.onEndEdit.AddListener(*g.status, [](ui::Text& t, const std::string& text) {
+            t.setText("Typed " + std::to_string(text.size()) + " bytes");
         });
     }
 
@@ -350,9 +345,8 @@ void Build(const Art& art, Gallery& g) {
     g.dropdown = &dropdown;
     dropdown.AddOptions({"Green amoeba", "Blue amoeba", "Pink amoeba"});
     engine::Ref<ui::Text> ds = g.status;
-    engine::Ref<ui::Dropdown> dref(dropdown);
-    dropdown.onValueChanged.AddListener([ds, dref](int) {
-        if (auto* t = ds.get()) t->setText("Chose " + dref->options[size_t(dref->value())].text);
+    dropdown.onValueChanged.AddListener(dropdown, [ds](ui::Dropdown& d, int choice) {
+        if (auto* t = ds.get()) t->setText("Chose " + d.options[size_t(choice)].text);
     });
 
     // Images: simple, sliced, filled bar, radial timer, raw texture.

@@ -8,15 +8,8 @@
 
 void FirstLoginScreen::Awake() {
     ScreenBase::Awake();
-    engine::Ref<FirstLoginScreen> self(this);
-    if (auto* login = loginButton.get())
-        login->onClick.AddListener([self] {
-            if (FirstLoginScreen* screen = self.get()) screen->OnLoginPressed();
-        });
-    if (auto* later = laterButton.get())
-        later->onClick.AddListener([self] {
-            if (FirstLoginScreen* screen = self.get()) screen->OnLaterPressed();
-        });
+    if (auto* login = loginButton.get()) login->onClick.AddListener(*this, &FirstLoginScreen::OnLoginPressed);
+    if (auto* later = laterButton.get()) later->onClick.AddListener(*this, &FirstLoginScreen::OnLaterPressed);
 }
 
 void FirstLoginScreen::OnLoginPressed() {

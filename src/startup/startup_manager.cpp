@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/advertising_manager.h"
-#include "storage/amoeba_file.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"
 #include "economy/inventory_manager.h"
 #include "economy/score_manager.h"
@@ -30,6 +29,7 @@
 #include "startup/first_login_screen.h"
 #include "startup/rate_app_rule.h"
 #include "startup/uri_escape.h"
+#include "storage/amoeba_file.h"
 
 namespace {
 
@@ -273,11 +273,7 @@ bool StartupManager::AskToRateApp() {
     DialogBox* dialog = screens->CreateDialogBox(screenGroup, nullptr, StartupPrompts::rateAppText,
                                                  "Rate Now", "Later", true);
     if (!dialog) return false;
-    engine::Ref<StartupManager> self(this);
-    if (auto* yes = dialog->buttonYes.get())
-        yes->onClick.AddListener([self] {
-            if (StartupManager* manager = self.get()) manager->LaunchRateApp();
-        });
+    if (auto* yes = dialog->buttonYes.get()) yes->onClick.AddListener(*this, &StartupManager::LaunchRateApp);
     if (auto* noThanks = dialog->AddButton("No Thanks"))
         noThanks->onClick.AddListener([] {
             if (AccountManager* a = AccountManager::Manager()) a->DoNotAskRateApp = true;

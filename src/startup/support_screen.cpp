@@ -10,12 +10,8 @@
 
 void SupportScreen::Awake() {
     ScreenBase::Awake();
-    engine::Ref<SupportScreen> self(this);
-    auto bind = [&self](engine::ui::Button* button, void (SupportScreen::*action)()) {
-        if (!button) return;
-        button->onClick.AddListener([self, action] {
-            if (SupportScreen* screen = self.get()) (screen->*action)();
-        });
+    auto bind = [this](engine::ui::Button* button, void (SupportScreen::*action)()) {
+        if (button) button->onClick.AddListener(*this, action);
     };
     bind(okButton.get(), &SupportScreen::OnOKButtonPressed);
     bind(reconnectButton.get(), &SupportScreen::OnReconnectButtonPressed);
