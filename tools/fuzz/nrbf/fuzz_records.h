@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/record.h"
 #include "geometry/float2.h"
-#include "records/structure_values.h"
 #include "records/amoeba_exposure_data.h"
 #include "records/amoeba_skills_info.h"
 #include "records/combined_amoeba_sphere_state.h"
 #include "records/genetics_values.h"
 #include "records/snapshots_data.h"
-#include "engine/storage/record.h"
+#include "records/structure_values.h"
 
 enum class FuzzKind : int16_t { A = 0, B = 5 };
 constexpr std::string_view RecordEnumName(FuzzKind) {
