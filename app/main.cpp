@@ -25,6 +25,7 @@
 #include "shell/constants/scenes.h"
 #include "shell/managers/asset_folder.h"
 #include "startup/game_scenes.h"
+#include "startup/reminder_notifications.h"
 #include "storage/background_image_write_module.h"
 
 namespace {
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
         engine::Services::Get();
         engine.RequireModule<BackgroundImageWriteModule>();
         if (!options.launchNotification.empty() &&
-            !engine::DesktopNotifications::SetLaunchOption(options.launchNotification))
+            !engine::DesktopNotifications::SetLaunchOption(std::string(ReminderNotifications::userDataKey) +
+                                                           "=" + options.launchNotification))
             result = 2;
         engine::Time::setTargetFrameRate(60);
         GlobalLayers::SetUpProjectLayers();
