@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input_module.h"
+#include "engine/input/screen.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
 
@@ -40,10 +41,14 @@ bool FrameLoop::Open() {
     opened_ = settings_.surface == Surface::Window
                   ? RenderDevice::OpenWindow(settings_.title, settings_.width, settings_.height)
                   : RenderDevice::OpenHeadless(settings_.width, settings_.height);
-    if (!opened_)
+    if (!opened_) {
         Log::Error(std::string("Could not open the ") +
                    (settings_.surface == Surface::Window ? "window" : "headless renderer"));
-    return opened_;
+        return false;
+    }
+    // The first scene is built before the first input poll: it must already see the real size.
+    Screen::SetResolution(RenderDevice::width(), RenderDevice::height());
+    return true;
 }
 
 bool FrameLoop::Run(Engine& engine, const FrameHook& beforeFrame) {

@@ -52,7 +52,8 @@ public:
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
 
-    // Opens the surface; false and a logged error when it cannot be opened.
+    // Opens the surface and gives the Screen its size; false and a logged error when it cannot be
+    // opened.
     bool Open();
     bool windowed() const { return settings_.surface == Surface::Window; }
     const Settings& settings() const { return settings_; }

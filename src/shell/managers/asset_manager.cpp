@@ -145,14 +145,21 @@ void AssetManager::Awake() {
     if (!preloadText)
         preloadText = engine::Ref<engine::ui::Text>(GetComponentInChildren<engine::ui::Text>(true));
 
-    for (const FontInfo& definition : cachedFontDefinitions) {
-        FontInfo& info = cachedFonts[definition.fontType] = definition;
-        info.Preload(preloadText.get(), nullptr, true);
-    }
+    for (const FontInfo& definition : cachedFontDefinitions) cachedFonts[definition.fontType] = definition;
+    MeasureFonts();
 
     isSingletonLoaded = false;
     singletonLoadingPercentComplete = 0;
     singletonLoadingWeight = float(initialTotalSpritesToPreload_) * 0.5f;
+}
+
+void AssetManager::MeasureFonts() {
+    fontsMeasuredForHeight_ = ScreenHeightPixels();
+    for (auto& [type, info] : cachedFonts) info.Preload(preloadText.get(), nullptr, true);
+}
+
+void AssetManager::Update() {
+    if (Manager() == this && ScreenHeightPixels() != fontsMeasuredForHeight_) MeasureFonts();
 }
 
 void AssetManager::OnEnable() {

@@ -106,8 +106,12 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // Measures the text styles again when the screen height changed since they were measured.
+    void Update() override;
 
 private:
+    void MeasureFonts();
+
     void QueueSprite(const SpriteAsset& sprite);
     void QueueSprites(const std::vector<SpriteAsset>& sprites);
     engine::Routine PreloadRoutine();
@@ -121,6 +125,7 @@ private:
     std::vector<std::string> allParticleSystemsToPreload;
     int initialTotalSpritesToPreload_ = 0;
     std::map<FontType, FontInfo> cachedFonts;
+    float fontsMeasuredForHeight_ = -1.0f;
     std::vector<engine::Ref<engine::GameObject>> warmUpImages;
     std::vector<engine::Ref<engine::GameObject>> effectCopies;
     bool routineStarted_ = false;

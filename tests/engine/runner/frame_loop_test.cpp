@@ -11,6 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
+#include "engine/input/screen.h"
 #include "engine_test/headless_engine.h"
 
 namespace {
@@ -41,6 +42,15 @@ TEST_F(FrameLoopTest, HeadlessRunStepsItsFramesByTheFixedFrameTime) {
     ASSERT_EQ(heard.size(), 30u);
     EXPECT_EQ(heard.front(), 0);
     EXPECT_EQ(heard.back(), 29);
+}
+
+TEST_F(FrameLoopTest, OpeningGivesTheScreenTheSurfaceSizeBeforeTheFirstFrame) {
+    engine::Screen::Reset();
+    FrameLoop loop({.surface = FrameLoop::Surface::Headless, .width = 1280, .height = 720});
+    ASSERT_TRUE(loop.Open());
+    EXPECT_EQ(engine::Screen::width(), 1280);
+    EXPECT_EQ(engine::Screen::height(), 720);
+    engine::Screen::Reset();
 }
 
 TEST_F(FrameLoopTest, WritesTheLastFrameAsAPicture) {

@@ -103,6 +103,25 @@ TEST_F(AssetManagerTest, FontSizeIsTheLargestWhoseLineFitsTheHeightFraction) {
     EXPECT_GT(title->font->lineHeight(title->fontSize + 2), 50);
 }
 
+// The title's slot is 0.05 of the screen height: 36 pixels on a 1280 x 720 screen.
+TEST_F(AssetManagerTest, FontsAreMeasuredForTheScreenOfTheRunAndAgainAfterAResize) {
+    engine::Screen::SetResolution(1280, 720);
+    auto& assets = Make();
+    const auto* title = assets.GetFontInfo(AssetManager::FontType::Title);
+    ASSERT_TRUE(title && title->font);
+    EXPECT_LE(title->font->lineHeight(title->fontSize), 36);
+    EXPECT_GT(title->font->lineHeight(title->fontSize + 2), 36);
+    const int landscapeSize = title->fontSize;
+
+    engine::Screen::SetResolution(720, 1280);
+    game.Step();
+
+    // 64 pixels of slot now.
+    EXPECT_GT(title->fontSize, landscapeSize);
+    EXPECT_LE(title->font->lineHeight(title->fontSize), 64);
+    EXPECT_GT(title->font->lineHeight(title->fontSize + 2), 64);
+}
+
 TEST_F(AssetManagerTest, WarmUpRunsAtMostFourBatchesThenReportsLoaded) {
     engine::Templates::Register("warm image",
                                 [](engine::GameObject& root) { root.AddComponent<engine::ui::Image>(); });

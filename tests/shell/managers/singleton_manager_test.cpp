@@ -223,3 +223,28 @@ TEST_F(SingletonManagerTest, ResettingWalksBackwardsAndSwitchesOffTheNonPersiste
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SingletonManagerTest, AnUnknownSceneLeavesEveryManagerAsItWas) {
+    ResetOrder().clear();
+    engine::Templates::Register("R0",
+                                [](engine::GameObject& root) { root.AddComponent<ResetRecorder<0>>(); });
+    engine::Templates::Register("R2",
+                                [](engine::GameObject& root) { root.AddComponent<ResetRecorder<2>>(); });
+    MakeLoader({"R0", "R2"});
+    game.Step();
+    const std::string sceneBefore = engine::SceneManager::GetActiveScene().name();
+
+    EXPECT_FALSE(SingletonManager::LoadScene("NoSuchScene"));
+    game.Step();
+
+    EXPECT_TRUE(ResetOrder().empty());
+    ASSERT_NE(ResetRecorder<0>::Manager(), nullptr);
+    EXPECT_TRUE(ResetRecorder<0>::Manager()->enabled());
+    EXPECT_TRUE(ResetRecorder<2>::Manager()->enabled());
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), sceneBefore);
+    EXPECT_TRUE(log.Contains("NoSuchScene"));
+}
+
+}  // namespace
