@@ -2,6 +2,7 @@
 // headless.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@
 #include "shell/constants/global_layers.h"
 #include "shell/constants/scenes.h"
 #include "shell/managers/asset_folder.h"
+#include "shell/managers/save_failures.h"
+#include "shell/screens/save_failure_notice.h"
 #include "startup/game_scenes.h"
 #include "startup/reminder_notifications.h"
 #include "storage/background_image_write_module.h"
@@ -34,6 +37,27 @@ constexpr int screenWidth = 1280;
 constexpr int screenHeight = 720;
 // Frames of a headless run that names no count.
 constexpr int headlessFrames = 600;
+
+// Why nothing can be saved in the data folder, or nothing when it can be used. The file layer's
+// own complaints stay off the terminal: the caller says it in one line.
+std::optional<std::string> DataFolderProblem() {
+    engine::Log::SetStderr(false);
+    const std::string& folder = engine::Files::DataFolder();
+    std::optional<std::string> problem;
+    if (!engine::Files::DirectoryExists(folder)) {
+        problem = "it is not a folder and cannot be made one";
+    } else {
+        const std::string probe = engine::Files::Combine(folder, ".write-check");
+        if (auto written = engine::Files::WriteAllText(probe, ""); !written)
+            problem = written.error;
+        else
+            engine::Files::DeleteFile(probe);
+    }
+    engine::Log::SetStderr(true);
+    if (problem)
+        problem = "the data folder " + folder + " cannot be used, so nothing can be saved: " + *problem;
+    return problem;
+}
 
 }  // namespace
 
@@ -53,13 +77,21 @@ int main(int argc, char** argv) {
     if (options.seed) engine::Random::InitState(*options.seed);
     if (!options.assetsDir.empty()) AssetFolder::SetPath(options.assetsDir);
 
-    if (auto opened = engine::LogFile::Open(); !opened) engine::Log::Warning(opened.error);
-
     bool headless = options.headless;
     if (!headless && !engine::FrameLoop::DisplayAvailable()) {
         engine::Log::Warning("No display found: running headless");
         headless = true;
     }
+    const std::optional<std::string> folderProblem = DataFolderProblem();
+    if (folderProblem && headless) {
+        SaveFailureNotice::PrintLine(*folderProblem);
+        return 1;
+    }
+    if (folderProblem)
+        SaveFailures::Report("", *folderProblem);
+    else if (auto opened = engine::LogFile::Open(); !opened)
+        engine::Log::Warning(opened.error);
+
     int result = 0;
     {
         engine::FrameLoop loop(
@@ -95,5 +127,8 @@ int main(int argc, char** argv) {
         }
     }
     engine::Preferences::Save();
+    // A save that failed is an error of the run, told once if the game has not told it yet.
+    if (std::string message; SaveFailures::TakeMessageToTell(message)) SaveFailureNotice::PrintLine(message);
+    if (SaveFailures::count() > 0 && result == 0) result = 1;
     return result;
 }

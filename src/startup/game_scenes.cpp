@@ -37,9 +37,11 @@
 #include "shell/input/camera_manager.h"
 #include "shell/input/in_store_display_gate.h"
 #include "shell/managers/asset_manager.h"
+#include "shell/managers/save_failures.h"
 #include "shell/managers/singleton_manager.h"
 #include "shell/screens/loading_screen.h"
 #include "shell/screens/overlay_canvas.h"
+#include "shell/screens/save_failure_notice.h"
 #include "shell/screens/screen_links.h"
 #include "shell/screens/screen_manager.h"
 #include "shell/screens/screen_templates.h"
@@ -144,6 +146,7 @@ void GameScenes::RegisterManagerTemplates() {
 }
 
 void GameScenes::ConnectLinks() {
+    SaveFailures::Watch();
     SingletonManager::SetNotificationSwitch(StartupManager::EnableNotifications,
                                             StartupManager::DisableNotifications);
     ScreenLinks::mainBannerAd = []() -> ScreenBannerAd* {
@@ -190,6 +193,7 @@ void GameScenes::BuildMainScene(engine::Scene& scene) {
     auto& initializer = scene.CreateObject("Initializer");
     initializer.AddComponent<Initializer>();
     initializer.AddComponent<EventSystemInitializer>();
+    initializer.AddComponent<SaveFailureNotice>();
 
     engine::Templates::Instantiate(ScreenTemplates::overlayCanvas);
     engine::Templates::Instantiate(SingletonManagerTemplate);

@@ -1,6 +1,7 @@
 #include "engine/runner/frame_loop.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -22,12 +23,34 @@ double Now() {
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void NoteStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+using SignalHandler = void (*)(int);
+SignalHandler previousInterrupt = SIG_DFL;
+SignalHandler previousTerminate = SIG_DFL;
+
 }  // namespace
 
 FrameLoop::FrameLoop(Settings settings) : settings_(std::move(settings)) {}
 
 FrameLoop::~FrameLoop() {
+    if (hearsSignals_) {
+        std::signal(SIGINT, previousInterrupt == SIG_ERR ? SIG_DFL : previousInterrupt);
+        std::signal(SIGTERM, previousTerminate == SIG_ERR ? SIG_DFL : previousTerminate);
+    }
     if (opened_) RenderDevice::Close();
+}
+
+void FrameLoop::HearStopSignals() {
+    if (hearsSignals_) return;
+    hearsSignals_ = true;
+    stopSignal = 0;
+    previousInterrupt = std::signal(SIGINT, NoteStopSignal);
+    previousTerminate = std::signal(SIGTERM, NoteStopSignal);
 }
 
 bool FrameLoop::DisplayAvailable() {
@@ -37,6 +60,8 @@ bool FrameLoop::DisplayAvailable() {
 }
 
 bool FrameLoop::Open() {
+    // From here on a stop signal ends the run cleanly, even one that comes while the game is set up.
+    HearStopSignals();
     if (opened_ || settings_.surface == Surface::None) return true;
     opened_ = settings_.surface == Surface::Window
                   ? RenderDevice::OpenWindow(settings_.title, settings_.width, settings_.height)
@@ -62,7 +87,13 @@ void FrameLoop::RunFrames(Engine& engine, int count, const FrameHook& beforeFram
         engine.RequireModule<InputModule>();
         engine.RequireModule<RenderModule>();
     }
+    HearStopSignals();
     for (int i = 0; count < 0 || i < count; ++i) {
+        if (stopSignal != 0) {
+            Log::Info(stopSignal == SIGINT ? "Interrupted: stopping" : "Asked to terminate: stopping");
+            stoppedBySignal_ = true;
+            engine.Quit();
+        }
         if (engine.quitRequested()) break;
         StepFrame(engine, beforeFrame);
     }

@@ -8,6 +8,11 @@
 // answering the window system. Headless and surface-less runs step by the fixed frame time as fast
 // as the machine goes, so a run gives the same frames every time.
 //
+// From Open on, an interrupt or terminate signal (Ctrl-C, SIGTERM) ends the run as closing the
+// window does: the frame in progress finishes, the engine is asked to quit and Run goes on to its
+// screenshot, so the program shuts down as after any requested stop. The loop puts the earlier
+// signal handlers back when it goes away; one loop at a time hears the signals.
+//
 //   engine::FrameLoop loop({.surface = FrameLoop::Surface::Headless, .width = 640, .height = 512,
 //                           .frames = 150, .screenshot = "ring.png"});
 //   if (!loop.Open()) return 1;
@@ -59,6 +64,8 @@ public:
     const Settings& settings() const { return settings_; }
     // Frames stepped by this loop so far, over all runs.
     int framesRun() const { return framesRun_; }
+    // Whether an interrupt or terminate signal ended a run.
+    bool stoppedBySignal() const { return stoppedBySignal_; }
 
     // Runs the settings' frames, then writes the screenshot when one is named. False when the
     // screenshot could not be written.
@@ -73,11 +80,14 @@ public:
 
 private:
     void StepFrame(Engine& engine, const FrameHook& beforeFrame);
+    void HearStopSignals();
 
     Settings settings_;
     bool opened_ = false;
     int framesRun_ = 0;
     double lastFrameStart_ = -1;
+    bool stoppedBySignal_ = false;
+    bool hearsSignals_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -93,6 +94,24 @@ TEST_F(FrameLoopTest, RunWithoutACountEndsWhenTheEngineIsAskedToQuit) {
 
     // The frame that asked still runs to its end.
     EXPECT_EQ(loop.framesRun(), 4);
+}
+
+TEST_F(FrameLoopTest, ATerminateSignalEndsTheRunAfterItsFrameAndStillWritesThePicture) {
+    const std::string path = PicturePath("stopped.png");
+    FrameLoop loop({.surface = FrameLoop::Surface::Headless,
+                    .width = 64,
+                    .height = 48,
+                    .frames = -1,
+                    .screenshot = path});
+    ASSERT_TRUE(loop.Open());
+
+    EXPECT_TRUE(loop.Run(game.engine(), [](int frame) {
+        if (frame == 2) std::raise(SIGTERM);
+    }));
+
+    EXPECT_TRUE(loop.stoppedBySignal());
+    EXPECT_EQ(loop.framesRun(), 3);
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 TEST_F(FrameLoopTest, NoPictureWithoutASurface) {
