@@ -30,11 +30,12 @@ void FirstLoginScreen::Update() {
 
 void FirstLoginScreen::RegisterTemplate() {
     engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
-        PlaceholderScreenLayout::Build(root, "Log In");
-        StartupScreenLayout::AddLine(root, "Log in to keep your amoebas safe and play with friends.", 1);
-        auto& login = StartupScreenLayout::AddButton(root, "Log In", 0, 2);
-        auto& later = StartupScreenLayout::AddButton(root, "Later", 1, 2);
+        engine::GameObject& content = PlaceholderScreenLayout::Build(root, "Log In");
+        StartupScreenLayout::AddLine(content, "Log in to keep your amoebas safe and play with friends.", 1);
+        auto& login = StartupScreenLayout::AddButton(content, "Log In", 0, 2);
+        auto& later = StartupScreenLayout::AddButton(content, "Later", 1, 2);
         auto& screen = root.AddComponent<FirstLoginScreen>();
+        PlaceholderScreenLayout::ListBannerArea(screen, content);
         screen.loginButton = engine::Ref<engine::ui::Button>(&login);
         screen.laterButton = engine::Ref<engine::ui::Button>(&later);
     });

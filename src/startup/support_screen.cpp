@@ -54,13 +54,14 @@ void SupportScreen::LaunchSupportEmail() {
 
 void SupportScreen::RegisterTemplate() {
     engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
-        PlaceholderScreenLayout::Build(root, "Support");
-        auto& userId = StartupScreenLayout::AddLine(root, "User ID: {0}", 1);
-        auto& version = StartupScreenLayout::AddLine(root, "", 2);
-        auto& ok = StartupScreenLayout::AddButton(root, "OK", 0, 3);
-        auto& reconnect = StartupScreenLayout::AddButton(root, "Reconnect", 1, 3);
-        auto& email = StartupScreenLayout::AddButton(root, "Email Us", 2, 3);
+        engine::GameObject& content = PlaceholderScreenLayout::Build(root, "Support");
+        auto& userId = StartupScreenLayout::AddLine(content, "User ID: {0}", 1);
+        auto& version = StartupScreenLayout::AddLine(content, "", 2);
+        auto& ok = StartupScreenLayout::AddButton(content, "OK", 0, 3);
+        auto& reconnect = StartupScreenLayout::AddButton(content, "Reconnect", 1, 3);
+        auto& email = StartupScreenLayout::AddButton(content, "Email Us", 2, 3);
         auto& screen = root.AddComponent<SupportScreen>();
+        PlaceholderScreenLayout::ListBannerArea(screen, content);
         screen.userIDText = engine::Ref<engine::ui::Text>(&userId);
         screen.versionText = engine::Ref<engine::ui::Text>(&version);
         screen.okButton = engine::Ref<engine::ui::Button>(&ok);
