@@ -74,7 +74,7 @@ std::vector<std::string> NamesOf(const auto& entries) {
 
 const std::vector<GameScenes::ManagerEntry>& GameScenes::Managers() {
     static const std::vector<ManagerEntry> managers = {
-        Manager<AssetManager>(),
+        {SingletonBehaviour::ClassName(typeid(AssetManager)), AssetManager::BuildTemplate},
         {SingletonBehaviour::ClassName(typeid(ScreenManager)),
          [](engine::GameObject& root) { ScreenTemplates::BuildScreenManager(root, ScreenTemplateNames()); }},
         Manager<BrickClientManager>(),

@@ -60,6 +60,16 @@ public:
         initializeNameGenerator;
     static inline std::function<bool()> nameGeneratorInitialized;
 
+    // Templates that the game's layers bring for the warm-up (an image to show each sprite in, an
+    // effect to play off-screen), added before the manager is made; a manager made after takes
+    // them besides its own lists. The shell brings its warm-up image; effects come with the
+    // subsystems that have them.
+    static void AddWarmUpImageTemplate(const std::string& name);
+    static void AddWarmUpEffectTemplate(const std::string& name);
+    static void ClearWarmUpTemplates();
+    // The manager's template: the manager with a canvas below it for the warm-up images.
+    static void BuildTemplate(engine::GameObject& root);
+
     // Template values (left empty, they are read from the asset folder at creation).
     bool loadFromAssetFolder = true;
     std::optional<TextAsset> femaleNamesAsset, maleNamesAsset, lastNamesAsset;

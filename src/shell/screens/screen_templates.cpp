@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_build.h"
 #include "shell/managers/asset_folder.h"
+#include "shell/managers/asset_manager.h"
 #include "shell/screens/dialog_box.h"
 #include "shell/screens/loading_panel.h"
 #include "shell/screens/overlay_canvas.h"
@@ -158,9 +159,17 @@ void BuildOverlayCanvas(GameObject& root) {
         Ref<LoadingPanel>(BuildLoadingPanel(GameObject::Create("PanelOverlay", &root.transform())));
 }
 
+void BuildWarmUpImage(GameObject& root) {
+    ui::RectTransform::Of(root).setSizeDelta({64.0f, 64.0f});
+    auto& image = root.AddComponent<ui::Image>();
+    image.raycastTarget = false;
+}
+
 }  // namespace
 
 void ScreenTemplates::Register() {
+    engine::Templates::Register(warmUpImage, BuildWarmUpImage);
+    AssetManager::AddWarmUpImageTemplate(warmUpImage);
     engine::Templates::Register(dialogBox, BuildDialogBox);
     engine::Templates::Register(progressDialogBox, BuildProgressDialogBox);
     engine::Templates::Register(waitPanel, BuildWaitPanel);
