@@ -1,6 +1,7 @@
 #include "startup/game_scenes.h"
 
 #include "ads/advertising_manager.h"
+#include "amoeba/body/maker/amoeba_maker.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"
 #include "clothes/clothes_manager.h"
 #include "economy/brick_display_manager.h"
@@ -152,6 +153,12 @@ void GameScenes::ConnectLinks() {
     ScreenLinks::mainBannerAd = []() -> ScreenBannerAd* {
         AdvertisingManager* ads = AdvertisingManager::Manager();
         return ads ? ads->GetBannerAd("main") : nullptr;
+    };
+    // A banner's "{0}": the name in the amoeba's traits, found on the amoeba's root component.
+    ScreenLinks::amoebaName = [](engine::Component& amoeba) -> std::string {
+        const AmoebaMaker* maker = dynamic_cast<const AmoebaMaker*>(&amoeba);
+        if (!maker) maker = amoeba.GetComponentInParent<AmoebaMaker>(true);
+        return maker ? maker->name() : std::string();
     };
     ScreenLinks::launchSupportEmail = [](bool detailed) {
         if (StartupManager* startup = StartupManager::Manager()) startup->LaunchSupportEmail(detailed);

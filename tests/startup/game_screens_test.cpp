@@ -1,7 +1,11 @@
 // The game's own screens in a whole start of "Main": each that allows ads lists its banner areas,
-// and the screen in front lays itself out below a banner that is shown.
+// and the screen in front lays itself out below a banner that is shown. Banners name an amoeba by
+// the name in its traits.
 
 #include <gtest/gtest.h>
+
+#include "amoeba/body/maker/amoeba_maker.h"
+#include "engine/core/game_object.h"
 
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
@@ -77,6 +81,19 @@ TEST_F(GameScreensTest, TheScreenInFrontKeepsClearOfAShownBanner) {
     banner.height = 0;
     game.Step(2);
     EXPECT_EQ(engine::ui::RectTransformUtility::ScreenRect(*content), engine::Rect(0, 0, 1280, 720));
+}
+
+TEST_F(GameScreensTest, ABannerNamesTheAmoebaByTheNameInItsTraits) {
+    auto& amoeba = engine::GameObject::Create("Amoeba");
+    auto& maker = amoeba.AddComponent<AmoebaMaker>();
+    maker.traits.traitsRawValues.name = "Blobby";
+    auto& eye = engine::GameObject::Create("Eye", &amoeba.transform());
+    auto& stranger = engine::GameObject::Create("Stranger");
+    ASSERT_TRUE(ScreenLinks::amoebaName);
+
+    EXPECT_EQ(ScreenLinks::amoebaName(maker), "Blobby");
+    EXPECT_EQ(ScreenLinks::amoebaName(eye.transform()), "Blobby") << "a part of the amoeba names it too";
+    EXPECT_EQ(ScreenLinks::amoebaName(stranger.transform()), "");
 }
 
 }  // namespace
