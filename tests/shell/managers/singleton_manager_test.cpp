@@ -95,6 +95,18 @@ TEST_F(SingletonManagerTest, ManagersLoadedAtCreationTakeOneFrameEachThenHalfASe
     }
 }
 
+// In frames of 1/128 s the half second is exactly 64 frames: the gate opens in the frame after it,
+// not one frame earlier.
+TEST_F(SingletonManagerTest, TheFinalWaitIsHalfASecondToTheFrame) {
+    SingletonManager& loader = MakeLoader({"M0", "M1"});
+    int frames = 0;
+    while (!loader.hasFullyLoaded() && frames < 200) {
+        game.Step(1, 1.0f / 128.0f);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 2 + 64 + 2);
+}
+
 TEST_F(SingletonManagerTest, TheBarIsTheWeightedMeanAndAManagerHoldsTheQueueUntilLoaded) {
     RegisterManager<4>("Slow", 3.0f, false);
     SingletonManager& loader = MakeLoader({"M0", "Slow"});
