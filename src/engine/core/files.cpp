@@ -8,11 +8,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <chrono>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <system_error>
 
@@ -248,7 +249,8 @@ std::optional<DateTime> Files::LastWriteTime(const std::string& path) {
     auto written = std::filesystem::last_write_time(path, ec);
     if (ec) return std::nullopt;
     auto system = std::chrono::file_clock::to_sys(written);
-    auto sinceEpoch = std::chrono::duration_cast<std::chrono::microseconds>(system.time_since_epoch()).count();
+    auto sinceEpoch =
+        std::chrono::duration_cast<std::chrono::microseconds>(system.time_since_epoch()).count();
     constexpr int64_t unixEpochTicks = 621'355'968'000'000'000;
     return DateTime::FromTicks(unixEpochTicks + sinceEpoch * 10, DateTimeKind::Utc);
 }
@@ -262,17 +264,35 @@ std::optional<int64_t> Files::FileSize(const std::string& path) {
 }
 
 std::optional<std::vector<uint8_t>> Files::ReadAllBytes(const std::string& path) {
-    if (!FileExists(path)) return std::nullopt;
+    return ReadAllBytes(path, std::numeric_limits<size_t>::max(), nullptr);
+}
+
+std::optional<std::vector<uint8_t>> Files::ReadAllBytes(const std::string& path, size_t maxBytes,
+                                                        std::string* error) {
+    auto fail = [&](std::string why) -> std::optional<std::vector<uint8_t>> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    if (!FileExists(path)) return fail("The file " + path + " does not exist");
+    std::string tooLarge = "The file " + path + " is larger than " + std::to_string(maxBytes) + " bytes";
+    if (auto size = FileSize(path); size && static_cast<uint64_t>(*size) > maxBytes) return fail(tooLarge);
     std::FILE* file = std::fopen(path.c_str(), "rbe");
-    if (!file) return std::nullopt;
+    if (!file) return fail("Could not open " + path + ": " + ErrnoText());
     std::vector<uint8_t> bytes;
     uint8_t chunk[65536];
     size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    bool over = false;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        if (got > maxBytes - bytes.size()) {
+            over = true;
+            break;
+        }
         bytes.insert(bytes.end(), chunk, chunk + got);
+    }
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    if (failed) return std::nullopt;
+    if (over) return fail(tooLarge);
+    if (failed) return fail("Could not read " + path);
     return bytes;
 }
 
