@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/background_writer.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/log.h"
 #include "engine/core/routine_scheduler.h"
@@ -43,6 +44,9 @@ Engine::~Engine() {
     moduleOrder_ = std::make_shared<const std::vector<EngineModule*>>();
     modules_.clear();
     moduleIndex_.clear();
+    // Quitting loses no save: what the objects and modules wrote on their way out is on the disk
+    // before the engine is gone.
+    BackgroundWriter::Shared().Flush();
     instance = nullptr;
 }
 
@@ -51,9 +55,13 @@ Engine& Engine::Instance() {
     return *instance;
 }
 
-bool Engine::HasInstance() { return instance != nullptr; }
+bool Engine::HasInstance() {
+    return instance != nullptr;
+}
 
-size_t Engine::objectCount() const { return state_->objects.size() - (state_->staging ? 1 : 0); }
+size_t Engine::objectCount() const {
+    return state_->objects.size() - (state_->staging ? 1 : 0);
+}
 
 namespace {
 // The snapshot is held for the whole walk, so a module added meanwhile does not disturb it.
@@ -83,6 +91,7 @@ void Engine::Step(float unscaledDeltaSeconds) {
     EachModule(moduleOrder_, [](EngineModule& m) { m.LateFrame(); });
     routines_->ResumeEndOfFrame();
     EachModule(moduleOrder_, [](EngineModule& m) { m.FrameEnd(); });
+    BackgroundWriter::Shared().DeliverCompletions();
     FlushDestroyed();
     RunSceneOperations();
     inFrame_ = false;
@@ -151,7 +160,8 @@ void Engine::FlushDestroyed() {
     }
     if (state_->componentsDirty) {
         auto& list = state_->components;
-        list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Component>& r) { return !r; }), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Component>& r) { return !r; }),
+                   list.end());
         state_->componentsDirty = false;
     }
 }
@@ -164,12 +174,22 @@ void Engine::NotifyApplicationFocus(bool focused) {
 void Engine::NotifyApplicationPause(bool paused) {
     for (auto* c : GameObject::AllComponents(false))
         if (c->enabledCalled_) c->OnApplicationPause(paused);
+    // The process may be stopped at any time while paused: every save made so far goes to disk now.
+    if (paused) BackgroundWriter::Shared().Flush();
 }
 
-void Destroy(GameObject& object) { SceneGraph::QueueDestroy(object); }
-void Destroy(Component& component) { SceneGraph::QueueDestroy(component); }
+void Destroy(GameObject& object) {
+    SceneGraph::QueueDestroy(object);
+}
+void Destroy(Component& component) {
+    SceneGraph::QueueDestroy(component);
+}
 
-void DestroyImmediate(GameObject& object) { SceneGraph::DestroyObjectNow(object); }
-void DestroyImmediate(Component& component) { SceneGraph::DestroyComponentNow(component); }
+void DestroyImmediate(GameObject& object) {
+    SceneGraph::DestroyObjectNow(object);
+}
+void DestroyImmediate(Component& component) {
+    SceneGraph::DestroyComponentNow(component);
+}
 
 }  // namespace engine

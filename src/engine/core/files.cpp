@@ -44,6 +44,17 @@ CrashHookState& CrashHook() {
     return state;
 }
 
+DateTime FromSystemTime(std::chrono::system_clock::time_point time) {
+    auto sinceEpoch = std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count();
+    constexpr int64_t unixEpochTicks = 621'355'968'000'000'000;
+    return DateTime::FromTicks(unixEpochTicks + sinceEpoch * 10, DateTimeKind::Utc);
+}
+
+const DateTime runStart = FromSystemTime(std::chrono::system_clock::now());
+
+// The name an atomic write gives its temporary file: ".<name>.tmp-" and six characters.
+constexpr std::string_view temporaryPattern = ".*.tmp-??????";
+
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
@@ -248,11 +259,25 @@ std::optional<DateTime> Files::LastWriteTime(const std::string& path) {
     std::error_code ec;
     auto written = std::filesystem::last_write_time(path, ec);
     if (ec) return std::nullopt;
-    auto system = std::chrono::file_clock::to_sys(written);
-    auto sinceEpoch =
-        std::chrono::duration_cast<std::chrono::microseconds>(system.time_since_epoch()).count();
-    constexpr int64_t unixEpochTicks = 621'355'968'000'000'000;
-    return DateTime::FromTicks(unixEpochTicks + sinceEpoch * 10, DateTimeKind::Utc);
+    return FromSystemTime(std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+        std::chrono::file_clock::to_sys(written)));
+}
+
+DateTime Files::RunStartTime() {
+    return runStart;
+}
+
+size_t Files::RemoveLeftoverTemporaries(const std::string& folder, std::optional<DateTime> before) {
+    const DateTime cutOff = before.value_or(runStart);
+    size_t removed = 0;
+    for (const std::string& file : ListFiles(folder, temporaryPattern, ListMode::Recursive)) {
+        auto written = LastWriteTime(file);
+        if (!written || !(*written < cutOff)) continue;
+        if (DeleteFile(file)) ++removed;
+    }
+    Log::Info("Removed " + std::to_string(removed) + " leftover temporary file" + (removed == 1 ? "" : "s") +
+              " of interrupted saves under " + folder);
+    return removed;
 }
 
 std::optional<int64_t> Files::FileSize(const std::string& path) {
