@@ -20,11 +20,11 @@
 #include "engine/render/render_module.h"
 #include "engine/services/notifications/desktop_notifications.h"
 #include "engine/services/services.h"
-#include "amoeba/life/background_image_write_module.h"
+#include "storage/background_image_write_module.h"
 #include "shell/constants/global_layers.h"
 #include "shell/constants/scenes.h"
 #include "shell/managers/asset_folder.h"
-#include "shell/startup/game_scenes.h"
+#include "startup/game_scenes.h"
 #include "options.h"
 
 #include <chrono>

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "amoeba/life/amoeba_file.h"
+#include "storage/amoeba_file.h"
 #include "engine/core/files.h"
 #include "online/account_manager.h"
 

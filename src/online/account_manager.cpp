@@ -1,5 +1,7 @@
 #include "online/account_manager.h"
 
+#include "storage/amoeba_file.h"
+
 namespace {
 
 bool IsBlank(const std::string& text) {
@@ -16,8 +18,13 @@ bool AccountManager::ShouldForceAskForDisplayName() const {
     return !userId.empty() && IsBlank(DisplayName);
 }
 
+AccountManager::AccountManager() {
+    if (Manager() == this) AmoebaFile::SetAccountLink(this);
+}
+
 void AccountManager::Awake() {
     if (!AwakeSingleton()) return;
+    AmoebaFile::SetAccountLink(this);
     singletonLoadingWeight = 1.0f;
     isSingletonLoaded = true;
     singletonLoadingPercentComplete = 100.0f;

@@ -7,11 +7,15 @@
 #include <cstdint>
 #include <string>
 
-#include "online/login_type.h"
+#include "records/login_type.h"
 #include "shell/managers/singleton_behaviour.h"
+#include "storage/storage_links.h"
 
-class AccountManager : public Singleton<AccountManager> {
+class AccountManager : public Singleton<AccountManager>, public AccountLink {
 public:
+    // The instance that holds the manager slot is the storage layer's account.
+    AccountManager();
+
     std::string userId;  // the backend user id, may be empty
     std::string DisplayName;
     LoginType loginType = LoginType::None;
@@ -35,6 +39,9 @@ public:
     static void InitializeFacebook() {}
 
     void Awake() override;
+
+    std::string CurrentUserId() const override { return userId; }
+    LoginType CurrentLoginType() const override { return loginType; }
 
 private:
     bool askDisplayName_ = false;

@@ -12,7 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "shell/input/in_store_display_gate.h"
-#include "shell/managers/loading_panel.h"
+#include "shell/screens/loading_panel.h"
 #include "shell/managers/singleton_manager.h"
 #include "shell/screens/dialog_box.h"
 #include "shell/screens/playground_screen_base.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "shell/managers/asset_folder.h"
-#include "shell/managers/loading_panel.h"
+#include "shell/screens/loading_panel.h"
 #include "shell/screens/dialog_box.h"
 #include "shell/screens/overlay_canvas.h"
 #include "shell/screens/progress_dialog_box.h"

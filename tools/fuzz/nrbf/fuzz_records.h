@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "amoeba/body/geometry/float2.h"
-#include "amoeba/body/maker/structure_values.h"
-#include "amoeba/life/records/amoeba_exposure_data.h"
-#include "amoeba/life/records/amoeba_skills_info.h"
-#include "amoeba/life/records/combined_amoeba_sphere_state.h"
-#include "amoeba/life/records/genetics_values.h"
-#include "amoeba/life/records/snapshots_data.h"
+#include "geometry/float2.h"
+#include "records/structure_values.h"
+#include "records/amoeba_exposure_data.h"
+#include "records/amoeba_skills_info.h"
+#include "records/combined_amoeba_sphere_state.h"
+#include "records/genetics_values.h"
+#include "records/snapshots_data.h"
 #include "engine/storage/record.h"
 
 enum class FuzzKind : int16_t { A = 0, B = 5 };
