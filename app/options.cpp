@@ -69,8 +69,10 @@ const char* OptionsHelp() {
            "  --frames N              run N frames and exit\n"
            "  --frame-time S          fixed frame time in seconds for headless runs (default 1/60)\n"
            "  --screenshot FILE       write the last frame as PNG\n"
-           "  --data-dir DIR          keep saved data in DIR (else $ZINDELO_DATA_DIR, else the user's data folder)\n"
-           "  --assets DIR            read the generated assets from DIR (else $ZINDELO_ASSETS, else next to the program)\n"
+           "  --data-dir DIR          keep saved data in DIR (else $ZINDELO_DATA_DIR, else the user's data "
+           "folder)\n"
+           "  --assets DIR            read the generated assets from DIR (else $ZINDELO_ASSETS, else next to "
+           "the program)\n"
            "  --seed N                seed the random generators, for replayable runs\n"
            "  --launch-notification P start as if opened from a reminder whose payload is P\n";
 }

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "storage/amoeba_file.h"
 #include "engine/core/files.h"
 #include "online/account_manager.h"
+#include "storage/amoeba_file.h"
 
 namespace {
 

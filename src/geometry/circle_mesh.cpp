@@ -1,11 +1,11 @@
 #include "geometry/circle_mesh.h"
 
-#include "geometry/circle_mesh_shape.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
+#include "geometry/circle_mesh_shape.h"
 
 void CircleMesh::DoMesh() {
     float z = zPosition;

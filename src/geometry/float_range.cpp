@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "geometry/range_position.h"
 #include "engine/core/number_format.h"
 #include "engine/core/random.h"
+#include "geometry/range_position.h"
 
 namespace Range {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "geometry/range_position.h"
 #include "engine/core/log.h"
 #include "engine/core/number_format.h"
 #include "engine/core/random.h"
+#include "geometry/range_position.h"
 
 namespace Range {
 namespace {

@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
-#include "geometry/general_buffer.h"
 #include "engine/core/transform.h"
+#include "geometry/general_buffer.h"
 
 class Triangulator3D {
 public:

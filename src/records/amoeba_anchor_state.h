@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/date_time.h"
 #include "geometry/float3.h"
 #include "geometry/float4.h"
-#include "engine/core/date_time.h"
 
 struct AmoebaAnchorState {
     static constexpr std::string_view RecordClassName = "AmoebaFile+AmoebaAnchorState";

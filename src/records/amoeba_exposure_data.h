@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/item_exposure_entry.h"
 #include "engine/core/guid.h"
+#include "records/item_exposure_entry.h"
 
 struct AmoebaExposureData {
     static constexpr std::string_view RecordClassName = "AmoebaExposure+AmoebaExposureData";

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/single_snapshot.h"
 #include "engine/core/guid.h"
+#include "records/single_snapshot.h"
 
 struct SnapshotsData {
     static constexpr std::string_view RecordClassName = "AmoebaSnapshots+SnapshotsData";

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "records/bezier_point.h"
 #include "engine/storage/record.h"
+#include "records/bezier_point.h"
 
 struct StructureValues {
     static constexpr std::string_view RecordClassName = "AmoebaStructure+StructureValues";

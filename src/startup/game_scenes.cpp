@@ -21,8 +21,8 @@
 #include "media/media_manager.h"
 #include "minigames/mini_game_info_manager.h"
 #include "online/account_manager.h"
-#include "online/events/brick_client_manager.h"
 #include "online/brick_remote_update_manager.h"
+#include "online/events/brick_client_manager.h"
 #include "online/image_cache.h"
 #include "online/privacy_manager.h"
 #include "online/remote_update_manager.h"
@@ -37,8 +37,8 @@
 #include "shell/input/camera_manager.h"
 #include "shell/input/in_store_display_gate.h"
 #include "shell/managers/asset_manager.h"
-#include "shell/screens/loading_screen.h"
 #include "shell/managers/singleton_manager.h"
+#include "shell/screens/loading_screen.h"
 #include "shell/screens/overlay_canvas.h"
 #include "shell/screens/screen_links.h"
 #include "shell/screens/screen_manager.h"
@@ -53,7 +53,8 @@ namespace {
 // A manager whose template is the class's component on the root object.
 template <class T>
 GameScenes::ManagerEntry Manager() {
-    return {SingletonBehaviour::ClassName(typeid(T)), [](engine::GameObject& root) { root.AddComponent<T>(); }};
+    return {SingletonBehaviour::ClassName(typeid(T)),
+            [](engine::GameObject& root) { root.AddComponent<T>(); }};
 }
 
 template <class T>
@@ -102,9 +103,9 @@ const std::vector<GameScenes::ManagerEntry>& GameScenes::Managers() {
 
 const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
     static const std::vector<ScreenEntry> screens = {
-        Screen<AmoebaHomeScreen>(),     Screen<AmoebaPond>(),          Screen<StoreScreen>(),
-        Screen<DisplayNameScreen>(),    Screen<RegionSettingsScreen>(), Screen<PrivacySettingsScreen>(),
-        Screen<FirstLoginScreen>(),     Screen<SupportScreen>(),
+        Screen<AmoebaHomeScreen>(),  Screen<AmoebaPond>(),           Screen<StoreScreen>(),
+        Screen<DisplayNameScreen>(), Screen<RegionSettingsScreen>(), Screen<PrivacySettingsScreen>(),
+        Screen<FirstLoginScreen>(),  Screen<SupportScreen>(),
     };
     return screens;
 }

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/advertising_manager.h"
-#include "storage/amoeba_file.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"
 #include "economy/inventory_manager.h"
 #include "economy/score_manager.h"
@@ -30,6 +29,7 @@
 #include "startup/first_login_screen.h"
 #include "startup/rate_app_rule.h"
 #include "startup/uri_escape.h"
+#include "storage/amoeba_file.h"
 
 namespace {
 

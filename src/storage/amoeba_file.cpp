@@ -5,8 +5,8 @@
 #include <charconv>
 #include <chrono>
 
-#include "storage/background_image_writer.h"
 #include "engine/render/image_codec.h"
+#include "storage/background_image_writer.h"
 
 using engine::DateTime;
 using engine::Files;
@@ -1005,8 +1005,7 @@ std::vector<std::string> AmoebaFile::LoadMessageIDs(MessageTypes type) {
     std::string folder = GetUserMessagesDirectory(type, true);
     if (folder.empty()) return ids;
     if (auto made = Files::CreateDirectory(folder); !made) {
-        Log::Error("Error loading message of type " + ToString(type) +
-                   ", message IDs: " + made.error);
+        Log::Error("Error loading message of type " + ToString(type) + ", message IDs: " + made.error);
         return ids;
     }
     for (const std::string& file : Files::ListFiles(folder, "*.dat")) {

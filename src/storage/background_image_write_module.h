@@ -3,8 +3,8 @@
 // each frame it encodes the pictures asked for on earlier frames and delivers finished writes'
 // callbacks; when the engine goes away it writes what is left and joins the writer thread.
 
-#include "storage/amoeba_file.h"
 #include "engine/core/engine.h"
+#include "storage/amoeba_file.h"
 
 class BackgroundImageWriteModule : public engine::EngineModule {
 public:

@@ -2,10 +2,10 @@
 
 #include <set>
 
-#include "geometry/float_range.h"
-#include "geometry/int_range.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "geometry/float_range.h"
+#include "geometry/int_range.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "geometry/curve.h"
 #include "geometry/curver.h"
 #include "geometry/shape_generator.h"
-#include "engine/core/log.h"
 
 namespace {
 

@@ -57,8 +57,9 @@ TEST_F(LayoutRules, APlantedUpwardIncludeIsNamedWithFileAndLine) {
 
 TEST_F(LayoutRules, AnIncludeIntoATargetNotDependedOnFails) {
     Write("src/mid/mid.cpp", "#include \"side/side.h\"\n");
-    EXPECT_EQ(Check(), std::vector<std::string>{
-                           "src/mid/mid.cpp:1: includes src/side/side.h of side, which mid does not depend on"});
+    EXPECT_EQ(Check(),
+              std::vector<std::string>{
+                  "src/mid/mid.cpp:1: includes src/side/side.h of side, which mid does not depend on"});
 }
 
 TEST_F(LayoutRules, DependenciesAreFollowedThroughTheirOwn) {

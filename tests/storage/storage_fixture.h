@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "storage/amoeba_file.h"
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine_test/temp_folder.h"
 #include "online/account_manager.h"
 #include "online/remote_update_manager.h"
+#include "storage/amoeba_file.h"
 
 class StorageTest : public ::testing::Test {
 protected:

@@ -62,9 +62,7 @@ public:
     }
 
 private:
-    std::string Relative(const fs::path& path) const {
-        return fs::relative(path, root_).generic_string();
-    }
+    std::string Relative(const fs::path& path) const { return fs::relative(path, root_).generic_string(); }
 
     // The layer whose folder holds the file most closely, or null.
     const Layer* Owner(const std::string& relative) const {
@@ -180,7 +178,8 @@ std::optional<LayerMap> ParseLayerMap(const std::string& text, std::string& erro
         layer.target = first;
         std::string folders, depends;
         if (!(words >> layer.tier >> folders)) {
-            error = "line " + std::to_string(number) + " of the layer map is not \"<target> <tier> <folders>\"";
+            error =
+                "line " + std::to_string(number) + " of the layer map is not \"<target> <tier> <folders>\"";
             return std::nullopt;
         }
         words >> depends;

@@ -99,7 +99,7 @@ private:
     bool destroyQueued_ = false;
     bool hidden_ = false;  // engine-internal objects (the template staging area)
     int sceneHandle_ = 0;
-    size_t storageIndex_ = 0;  // place in the engine's object list
+    size_t storageIndex_ = 0;         // place in the engine's object list
     Transform* transform_ = nullptr;  // always components_[0]
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -76,11 +76,19 @@ Object* ObjectRegistry::Find(ObjectId id) {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-size_t ObjectRegistry::LiveCount() { return TheRegistry().live; }
+size_t ObjectRegistry::LiveCount() {
+    return TheRegistry().live;
+}
 
-ObjectId detail::CopyRemap::Apply(ObjectId id) { return currentRemap ? (*currentRemap)(id) : id; }
-void detail::CopyRemap::Set(const Map* map) { currentRemap = map; }
-const detail::CopyRemap::Map* detail::CopyRemap::Current() { return currentRemap; }
+ObjectId detail::CopyRemap::Apply(ObjectId id) {
+    return currentRemap ? (*currentRemap)(id) : id;
+}
+void detail::CopyRemap::Set(const Map* map) {
+    currentRemap = map;
+}
+const detail::CopyRemap::Map* detail::CopyRemap::Current() {
+    return currentRemap;
+}
 
 Object::Object() : id_(ObjectRegistry::Register(this)) {}
 
@@ -94,6 +102,8 @@ Object::Object(const Object& other) {
     }
 }
 
-Object::~Object() { ObjectRegistry::Unregister(id_); }
+Object::~Object() {
+    ObjectRegistry::Unregister(id_);
+}
 
 }  // namespace engine

@@ -6,8 +6,8 @@
 // moves on and the Ref reads empty instead of dangling. The registry is used from the main
 // thread only.
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <type_traits>
 
@@ -69,8 +69,7 @@ public:
     Ref(T* target) : id_(target ? static_cast<const Object*>(target)->id() : ObjectId{}) {}
     Ref(T& target) : id_(static_cast<const Object&>(target).id()) {}
     template <class U>
-        requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
-    Ref(const Ref<U>& other) : id_(other.id()) {}
+    requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>) Ref(const Ref<U>& other) : id_(other.id()) {}
     Ref(const Ref& other) : id_(detail::CopyRemap::Apply(other.id_)) {}
     Ref& operator=(const Ref& other) {
         id_ = detail::CopyRemap::Apply(other.id_);
