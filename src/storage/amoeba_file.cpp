@@ -5,8 +5,8 @@
 #include <charconv>
 #include <chrono>
 
+#include "engine/core/background_writer.h"
 #include "engine/render/image_codec.h"
-#include "storage/background_image_writer.h"
 
 using engine::DateTime;
 using engine::Files;
@@ -28,7 +28,6 @@ struct ImageState {
     AmoebaFile::ImageDecoder decoder;
     std::vector<PendingImage> pending;
     uint64_t updates = 0;
-    BackgroundImageWriter writer;
 };
 
 ImageState& Images() {
@@ -318,15 +317,38 @@ bool AmoebaFile::SaveEncoded(const SaveRequest& request, const void* record, Enc
         Log::Error("ERROR: Could not open file to save general object data: " + path);
         return false;
     }
-    auto written = Files::WriteAllBytes(path, encode(record));
-    if (!written) {
-        Log::Error("ERROR: Exception saving general object to disk: " + path + ", " + written.error);
-        return false;
-    }
+    // Written off the frame; a load before it lands reads these bytes, and a failure is logged
+    // by the writer.
+    engine::BackgroundWriter::Shared().Write(path, encode(record), [path](const engine::FileResult& written) {
+        if (!written)
+            Log::Error("ERROR: Exception saving general object to disk: " + path + ", " + written.error);
+    });
     return true;
 }
 
+void AmoebaFile::WhenSaved(std::string_view baseDirectory, std::string_view guidDirectory,
+                           std::string_view fileName, std::function<void(bool)> done) {
+    std::string path = RecordPath(baseDirectory, guidDirectory, GetDataFileFileName(fileName));
+    if (path.empty()) {
+        if (done) done(false);
+        return;
+    }
+    engine::BackgroundWriter::Shared().WhenWritten(
+        path,
+        [done = std::move(done)](const engine::FileResult& result) { done(static_cast<bool>(result)); });
+}
+
+void AmoebaFile::FlushPendingSaves() {
+    FlushPendingImages();
+    engine::BackgroundWriter::Shared().Flush();
+}
+
+void AmoebaFile::SettlePendingSaves() {
+    engine::BackgroundWriter::Shared().Wait();
+}
+
 std::optional<std::vector<uint8_t>> AmoebaFile::ReadRecordFile(const std::string& path, bool system) {
+    if (auto pending = engine::BackgroundWriter::Shared().PendingBytes(path)) return *pending;
     if (!Files::FileExists(path)) return std::nullopt;
     // A record file is never this large: reading it whole would only exhaust memory.
     if (Files::FileSize(path).value_or(0) > static_cast<int64_t>(engine::nrbf::ReadLimits().maxInputBytes)) {
@@ -354,6 +376,7 @@ void AmoebaFile::ReportUnreadable(const std::string& path, const std::string& re
     else
         Log::Error("ERROR: Exception loading general object from disk: " + path + ", " + reason);
 
+    SettlePendingSaves();
     // Keep the damaged file beside the record, where the next save cannot overwrite it.
     std::string aside = path + ".corrupt-" + std::to_string(DateTime::UtcNow().Ticks());
     for (int n = 1; Files::FileExists(aside) || Files::DirectoryExists(aside); ++n)
@@ -641,11 +664,14 @@ std::optional<std::vector<uint8_t>> AmoebaFile::GetImageBytes(const ImageTexture
 bool AmoebaFile::SaveImageToDiskImmediate(const std::string& fullPath, const ImageTexture& texture) {
     if (!UnderDataRoot(fullPath) || !Files::CreateDirectory(Files::ParentFolder(fullPath))) return false;
     auto bytes = GetImageBytes(texture, GetImageFormatFromExtension(fullPath));
-    return bytes && Files::WriteAllBytes(fullPath, *bytes);
+    if (!bytes) return false;
+    SettlePendingSaves();  // an earlier save of the file must not land after this one
+    return static_cast<bool>(Files::WriteAllBytes(fullPath, *bytes));
 }
 
 bool AmoebaFile::WriteAllBytes(const std::string& fullPath, const std::vector<uint8_t>& bytes) {
     if (!UnderDataRoot(fullPath) || !Files::CreateDirectory(Files::ParentFolder(fullPath))) return false;
+    SettlePendingSaves();
     return static_cast<bool>(Files::WriteAllBytes(fullPath, bytes));
 }
 
@@ -666,9 +692,26 @@ void AmoebaFile::SaveImage(const std::string& fullPath, const std::shared_ptr<Im
         {fullPath, texture, destroyTextureWhenDone, std::move(callback), images.updates});
 }
 
+namespace {
+
+// Hands an encoded picture to the background writer; without bytes (the encoding failed) there
+// is nothing to write, and the callback comes once earlier writes of the file are done.
+void QueueImageWrite(const std::string& path, std::optional<std::vector<uint8_t>> bytes,
+                     AmoebaFile::ImageSavedCallback callback) {
+    auto done = [path, callback = std::move(callback)](const engine::FileResult&) {
+        if (callback) callback(path);
+    };
+    if (bytes)
+        engine::BackgroundWriter::Shared().Write(path, std::move(*bytes), std::move(done));
+    else
+        engine::BackgroundWriter::Shared().WhenWritten(path, std::move(done));
+}
+
+}  // namespace
+
 void AmoebaFile::UpdateBackgroundImageWrites() {
     ImageState& images = Images();
-    images.writer.DeliverFinished();
+    engine::BackgroundWriter::Shared().DeliverCompletions();
     // Encode on the main thread what was asked for before this frame; only the write is threaded.
     std::vector<PendingImage> due;
     std::erase_if(images.pending, [&](PendingImage& job) {
@@ -679,26 +722,40 @@ void AmoebaFile::UpdateBackgroundImageWrites() {
     for (PendingImage& job : due) {
         auto bytes = GetImageBytes(*job.texture, GetImageFormatFromExtension(job.path));
         if (job.destroy) job.texture->Destroy();
-        images.writer.Enqueue(job.path, std::move(bytes), std::move(job.callback));
+        QueueImageWrite(job.path, std::move(bytes), std::move(job.callback));
     }
     ++images.updates;
 }
 
-void AmoebaFile::FinishBackgroundImageWrites() {
+void AmoebaFile::FlushPendingImages() {
     ImageState& images = Images();
-    for (PendingImage& job : images.pending) {
+    std::vector<PendingImage> due;
+    due.swap(images.pending);
+    for (PendingImage& job : due) {
         auto bytes = GetImageBytes(*job.texture, GetImageFormatFromExtension(job.path));
         if (job.destroy) job.texture->Destroy();
-        images.writer.Enqueue(job.path, std::move(bytes), std::move(job.callback));
+        QueueImageWrite(job.path, std::move(bytes), std::move(job.callback));
     }
-    images.pending.clear();
-    images.writer.Shutdown();
+}
+
+void AmoebaFile::FinishBackgroundImageWrites() {
+    FlushPendingSaves();
 }
 
 std::shared_ptr<ImageTexture> AmoebaFile::LoadImage(const std::string& fullPath, bool mipmaps, bool linear) {
     if (!UnderDataRoot(fullPath)) return nullptr;
-    auto bytes = Files::ReadAllBytes(fullPath);
-    if (!bytes) return nullptr;
+    std::optional<std::vector<uint8_t>> bytes;
+    if (auto pending = engine::BackgroundWriter::Shared().PendingBytes(fullPath)) {
+        bytes = *pending;
+    } else {
+        if (!Files::FileExists(fullPath)) return nullptr;
+        std::string error;
+        bytes = engine::codec::ReadImageFile(fullPath, error);
+        if (!bytes) {
+            Log::Error("Could not read the picture " + fullPath + ": " + error);
+            return nullptr;
+        }
+    }
     auto texture = std::make_shared<ImageTexture>(1, 1);
     texture->mipmaps = mipmaps;
     texture->linear = linear;
@@ -710,7 +767,10 @@ std::shared_ptr<ImageTexture> AmoebaFile::LoadImage(const std::string& fullPath,
     if (const ImageDecoder& decoder = Images().decoder) return decoder(*bytes, *texture) ? texture : nullptr;
     engine::codec::DecodedImage image;
     std::string error;
-    if (!engine::codec::Decode(*bytes, image, error)) return nullptr;
+    if (!engine::codec::Decode(*bytes, image, error)) {
+        Log::Error("Could not decode the picture " + fullPath + ": " + error);
+        return nullptr;
+    }
     texture->width = image.width;
     texture->height = image.height;
     texture->pixels = std::move(image.rgba);
@@ -762,6 +822,7 @@ std::shared_ptr<ImageTexture> AmoebaFile::LoadAmoebaSnapshotImage(const Guid& am
 }
 
 void AmoebaFile::DeleteAmoebaSnapshotImage(const Guid& amoeba, std::string_view fileName) {
+    SettlePendingSaves();
     if (RefuseUnlessSafe(fileName)) return;
     std::string path = GetAmoebaSnapshotImagePath(amoeba, fileName);
     if (!path.empty()) Files::DeleteFile(path);
@@ -773,6 +834,7 @@ std::shared_ptr<ImageTexture> AmoebaFile::GetMerchandiseAmoebaImage(std::string_
 }
 
 std::optional<DateTime> AmoebaFile::GetMerchandiseAmoebaImageDate(std::string_view amoebaGuid) {
+    SettlePendingSaves();
     if (RefuseUnlessSafe(amoebaGuid)) return std::nullopt;
     std::string path = GetMerchandiseAmoebaImagePath(amoebaGuid);
     if (path.empty() || !Files::FileExists(path)) return std::nullopt;
@@ -823,6 +885,7 @@ void AmoebaFile::QueueServerDelete(std::string_view baseDirectory, std::string_v
 }
 
 void AmoebaFile::DeleteAmoebaFromDisk(const Guid& amoeba, UploadPriority priority) {
+    SettlePendingSaves();
     const std::string guid = amoeba.ToString();
     for (std::string_view file : amoebaFiles) QueueServerDelete(amoebasDirectory, guid, file, priority);
     std::string root = CurrentRoot();
@@ -834,6 +897,7 @@ void AmoebaFile::DeleteAmoebaFromDisk(const Guid& amoeba, UploadPriority priorit
 }
 
 bool AmoebaFile::DeleteGroupFromDisk(const Guid& group, UploadPriority priority) {
+    SettlePendingSaves();
     const std::string guid = group.ToString();
     QueueServerDelete(amoebaGroupsDirectory, guid, groupFile, priority);
     std::string root = CurrentRoot();
@@ -846,6 +910,7 @@ bool AmoebaFile::DeleteGroupFromDisk(const Guid& group, UploadPriority priority)
 }
 
 void AmoebaFile::DeletePlaygroundItemFromDisk(const Guid& item, UploadPriority priority) {
+    SettlePendingSaves();
     if (InventoryLink* inventory = Inventory()) inventory->RemoveItemByGUID(item);
     std::string root = CurrentRoot();
     if (root.empty()) return;
@@ -860,11 +925,13 @@ void AmoebaFile::DeletePlaygroundItemFromDisk(const Guid& item, UploadPriority p
 }
 
 void AmoebaFile::DeleteOwnedItemFile(std::string_view fileName) {
+    SettlePendingSaves();
     std::string path = RecordPath(inventoryDirectory, {}, fileName);
     if (!path.empty()) Files::DeleteFile(path);
 }
 
 bool AmoebaFile::DeleteOwnedInstanceFromDisk(std::string_view itemGuid) {
+    SettlePendingSaves();
     std::string path = RecordPath(inventoryDirectory, {}, std::string(itemGuid) + ".dat");
     if (path.empty()) return false;
     auto deleted = Files::DeleteFile(path);
@@ -873,6 +940,7 @@ bool AmoebaFile::DeleteOwnedInstanceFromDisk(std::string_view itemGuid) {
 }
 
 void AmoebaFile::DeleteDeleteItemFromDisk(std::string_view guid) {
+    SettlePendingSaves();
     std::string path = RecordPath(inventoryDeleteDirectory, {}, std::string(guid) + ".dat");
     if (!path.empty()) Files::DeleteFile(path);
 }
@@ -882,6 +950,7 @@ std::string AmoebaFile::MicrobeFileName(const Guid& microbe) {
 }
 
 void AmoebaFile::DeleteMicroscopeMicrobe(const Guid& microscope, const Guid& microbe) {
+    SettlePendingSaves();
     std::string name = MicrobeFileName(microbe);
     std::string path = RecordPath(microscopeDirectory, microscope.ToString(), name);
     if (path.empty()) return;
@@ -894,6 +963,7 @@ void AmoebaFile::DeleteMicroscopeMicrobe(const Guid& microscope, const Guid& mic
 }
 
 void AmoebaFile::DeleteMiniGameSettings(std::string_view miniGameName) {
+    SettlePendingSaves();
     std::string path = RecordPath(userInfoDirectory, {}, MiniGameFileName(miniGameName));
     if (path.empty() || !Files::FileExists(path)) return;
     if (!Files::DeleteFile(path))
@@ -901,6 +971,7 @@ void AmoebaFile::DeleteMiniGameSettings(std::string_view miniGameName) {
 }
 
 void AmoebaFile::DeleteClothesGroups() {
+    SettlePendingSaves();
     std::string path = RecordPath(clothesDirectory, {}, "clothesgroups.dat");
     if (path.empty() || !Files::FileExists(path)) return;
     if (auto deleted = Files::DeleteFile(path); !deleted)
@@ -908,6 +979,7 @@ void AmoebaFile::DeleteClothesGroups() {
 }
 
 void AmoebaFile::DeleteAllClothesData() {
+    SettlePendingSaves();
     std::string root = CurrentRoot();
     if (root.empty()) return;
     std::string folder = root + "/" + std::string(clothesDirectory);
@@ -917,6 +989,7 @@ void AmoebaFile::DeleteAllClothesData() {
 }
 
 void AmoebaFile::DeleteMessagesDirectory(MessageTypes type) {
+    SettlePendingSaves();
     std::string folder = GetUserMessagesDirectory(type, true);
     if (folder.empty() || !Files::DirectoryExists(folder)) return;
     if (auto deleted = Files::DeleteDirectory(folder, true); !deleted)
@@ -925,6 +998,7 @@ void AmoebaFile::DeleteMessagesDirectory(MessageTypes type) {
 }
 
 void AmoebaFile::DeleteUserMessageFiles(std::string_view messageId) {
+    SettlePendingSaves();
     Log::Info("Deleting message: " + std::string(messageId));
     if (RefuseUnlessSafe(messageId)) return;
     struct Folder {
@@ -943,6 +1017,7 @@ void AmoebaFile::DeleteUserMessageFiles(std::string_view messageId) {
 }
 
 void AmoebaFile::DeleteUserDirectory(std::string_view userId, LoginType loginType) {
+    SettlePendingSaves();
     std::string root = RootForUser(userId, loginType);
     if (root.empty() || !Files::DirectoryExists(root)) return;
     if (auto deleted = Files::DeleteDirectory(root, true); !deleted)
@@ -951,6 +1026,7 @@ void AmoebaFile::DeleteUserDirectory(std::string_view userId, LoginType loginTyp
 }
 
 void AmoebaFile::DeleteCurrentUserDirectory() {
+    SettlePendingSaves();
     if (const AccountLink* account = Account())
         DeleteUserDirectory(account->CurrentUserId(), account->CurrentLoginType());
     else
@@ -959,6 +1035,7 @@ void AmoebaFile::DeleteCurrentUserDirectory() {
 
 void AmoebaFile::MoveUserDirectory(std::string_view fromUserId, LoginType fromLoginType,
                                    std::string_view toUserId, LoginType toLoginType) {
+    SettlePendingSaves();
     std::string source = RootForUser(fromUserId, fromLoginType);
     std::string target = RootForUser(toUserId, toLoginType);
     if (source.empty() || target.empty()) return;
@@ -992,6 +1069,7 @@ void AmoebaFile::MoveUserDirectory(std::string_view fromUserId, LoginType fromLo
 }
 
 std::vector<std::string> AmoebaFile::GetInventoryOwnedItemsFiles() {
+    SettlePendingSaves();
     std::vector<std::string> names;
     std::string root = CurrentRoot();
     if (root.empty()) return names;
@@ -1001,6 +1079,7 @@ std::vector<std::string> AmoebaFile::GetInventoryOwnedItemsFiles() {
 }
 
 std::vector<std::string> AmoebaFile::LoadMessageIDs(MessageTypes type) {
+    SettlePendingSaves();
     std::vector<std::string> ids;
     std::string folder = GetUserMessagesDirectory(type, true);
     if (folder.empty()) return ids;
@@ -1022,6 +1101,7 @@ std::vector<std::string> AmoebaFile::LoadMessageIDs(MessageTypes type) {
 }
 
 bool AmoebaFile::AmoebaInfoExists(std::string_view amoebaGuid) {
+    SettlePendingSaves();
     if (amoebaGuid.empty() || RefuseUnlessSafe(amoebaGuid)) return false;
     std::string root = CurrentRoot();
     return !root.empty() &&
@@ -1029,6 +1109,7 @@ bool AmoebaFile::AmoebaInfoExists(std::string_view amoebaGuid) {
 }
 
 bool AmoebaFile::EnclosureInfoExists(const Guid& enclosure) {
+    SettlePendingSaves();
     if (enclosure.IsEmpty()) return false;
     std::string root = CurrentRoot();
     return !root.empty() && Files::DirectoryExists(root + GetDataFileSubDirectory(amoebaEnclosuresDirectory,
@@ -1036,6 +1117,7 @@ bool AmoebaFile::EnclosureInfoExists(const Guid& enclosure) {
 }
 
 bool AmoebaFile::NonInfoUserDiskDataExists(std::string_view userId, LoginType loginType) {
+    SettlePendingSaves();
     std::string root = userId.empty() ? CurrentRoot() : RootForUser(userId, loginType);
     if (root.empty() || !Files::DirectoryExists(root)) return false;
     for (const std::string& file : Files::ListFiles(root, "*.dat", engine::ListMode::Recursive)) {
@@ -1050,12 +1132,14 @@ bool AmoebaFile::NonInfoUserDiskDataExists(std::string_view userId, LoginType lo
 }
 
 bool AmoebaFile::HasValidOrExistingAccountDirectory(std::string_view userId, LoginType loginType) {
+    SettlePendingSaves();
     if (NonInfoUserDiskDataExists(userId, loginType)) return true;
     std::string root = userId.empty() ? CurrentRoot() : RootForUser(userId, loginType);
     return !root.empty() && Files::FileExists(Join({root, "/", userInfoDirectory, "/", accountValidFile}));
 }
 
 std::optional<DateTime> AmoebaFile::GetAmoebaModificationDate(std::string_view amoebaGuid) {
+    SettlePendingSaves();
     if (RefuseUnlessSafe(amoebaGuid)) return std::nullopt;
     std::string root = CurrentRoot();
     if (root.empty()) return std::nullopt;

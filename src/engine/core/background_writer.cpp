@@ -93,11 +93,24 @@ void BackgroundWriter::Run() {
     }
 }
 
+void BackgroundWriter::WhenWritten(const std::string& path, Completion done) {
+    if (!done) return;
+    std::lock_guard lock(mutex_);
+    if (auto found = waiting_.find(path); found != waiting_.end())
+        found->second->completions.push_back(std::move(done));
+    else if (writing_ && writing_->path == path)
+        writing_->completions.push_back(std::move(done));
+    else
+        finished_.push_back({FileResult::Ok(), {std::move(done)}});
+}
+
+void BackgroundWriter::Wait() {
+    std::unique_lock lock(mutex_);
+    drained_.wait(lock, [this] { return queue_.empty() && !writing_; });
+}
+
 void BackgroundWriter::Flush() {
-    {
-        std::unique_lock lock(mutex_);
-        drained_.wait(lock, [this] { return queue_.empty() && !writing_; });
-    }
+    Wait();
     DeliverCompletions();
 }
 

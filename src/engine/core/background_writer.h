@@ -49,8 +49,14 @@ public:
     bool HasPendingUnder(const std::string& path) const;
     size_t pendingCount() const;
 
+    // `done` runs once the write of `path` now on its way has reached the disk (from
+    // DeliverCompletions or Flush); with none on its way, at the next delivery, with success.
+    void WhenWritten(const std::string& path, Completion done);
+
     // Blocks until every write asked for so far is on the disk, then runs the completions.
     void Flush();
+    // Blocks as Flush does but runs no completion: for callers in the middle of their own work.
+    void Wait();
     // Main thread: runs the completions of the writes finished so far, in order.
     void DeliverCompletions();
 
