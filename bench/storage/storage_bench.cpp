@@ -138,14 +138,14 @@ struct FullAmoeba {
     AmoebaFile::AmoebaRecords records;
 };
 
-// The family record of the slow-input shape: its parent list holds a million references to one
-// GUID object that carries a thousand members before its own (about 5 MB).
-std::vector<uint8_t> HostileFamily() {
+// The family record of the slow-input shape: its parent list holds `references` references to one
+// GUID object that carries a thousand members before its own (a million: about 5 MB).
+std::vector<uint8_t> HostileFamily(int32_t references) {
     nrbf_test::StreamBuilder s;
     s.Library(2, AmoebaFile::recordLibraryName);
     s.Class(1, FamilyValues::RecordClassName, {{"parentGUIDs"}}, 2).Reference(3);
-    s.ObjectArray(3, 1'000'000);
-    for (int i = 0; i < 1'000'000; ++i) s.Reference(4);
+    s.ObjectArray(3, references);
+    for (int32_t i = 0; i < references; ++i) s.Reference(4);
     std::vector<nrbf_test::StreamBuilder::Member> members;
     for (int i = 0; i < 1000; ++i) members.push_back({"decoy" + std::to_string(i), 0, 2});
     members.push_back({"_a", 0, 8});
@@ -249,7 +249,7 @@ void BM_LargestAmoebaLoad(benchmark::State& state) {
 // budget runs out, move aside). The file is put back between iterations, untimed.
 void BM_HostileFamilyRefused(benchmark::State& state) {
     DataFolder folder;
-    const std::vector<uint8_t> hostile = HostileFamily();
+    const std::vector<uint8_t> hostile = HostileFamily(static_cast<int32_t>(state.range(0)));
     const engine::Guid guid = engine::Guid::NewGuid();
     const std::string amoebaFolder = AmoebaFile::CurrentRoot() + "/amoebas/" + guid.ToString();
     const std::string path = amoebaFolder + "/family.dat";
@@ -271,7 +271,7 @@ void BM_HostileFamilyRefused(benchmark::State& state) {
 BENCHMARK(BM_AmoebaFullSaveCallerCost)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AmoebaFullSaveSynchronous)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargestAmoebaLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HostileFamilyRefused)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileFamilyRefused)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeneticsEncode);
 BENCHMARK(BM_GeneticsDecode);
 BENCHMARK(BM_SphereStateEncode);
