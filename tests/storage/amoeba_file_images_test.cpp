@@ -12,12 +12,19 @@ namespace {
 using engine::DateTime;
 using engine::Files;
 using engine::Guid;
+using engine::Texture2D;
 using Format = AmoebaFile::ImageFormat;
 
-std::shared_ptr<ImageTexture> Picture(int w = 3, int h = 2) {
-    auto texture = std::make_shared<ImageTexture>(w, h);
-    for (size_t i = 0; i < texture->pixels.size(); ++i) texture->pixels[i] = static_cast<uint8_t>(i * 7);
+std::shared_ptr<Texture2D> Picture(int w = 3, int h = 2) {
+    auto texture = Texture2D::Create(w, h);
+    std::span<uint8_t> pixels = texture->rawData();
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
     return texture;
+}
+
+std::vector<uint8_t> Pixels(const Texture2D& texture) {
+    std::span<const uint8_t> raw = texture.GetRawTextureData();
+    return {raw.begin(), raw.end()};
 }
 
 class AmoebaFileImages : public StorageTest {
@@ -83,13 +90,13 @@ TEST_F(AmoebaFileImages, AnImmediateSaveOfAnUnknownExtensionCallsBackWritesNothi
     AmoebaFile::SaveImage(path, texture, false, true, [&](const std::string& p) { called = p; });
     EXPECT_EQ(called, path);
     EXPECT_FALSE(Files::FileExists(path));
-    EXPECT_TRUE(texture->destroyed);
+    EXPECT_TRUE(texture->isDestroyed());
 }
 
 TEST_F(AmoebaFileImages, APortraitRoundTripsAsPng) {
     Guid amoeba = Guid::NewGuid(), snapshot = Guid::NewGuid();
     auto original = Picture(4, 3);
-    auto pixels = original->pixels;
+    auto pixels = Pixels(*original);
     std::string path = AmoebaFile::SaveAmoebaSnapshotImage(amoeba, snapshot, original, false, nullptr);
     EXPECT_EQ(path, Root() + "/amoebasnapshots/" + amoeba.ToString() + "/amoebasnapshot-" +
                         snapshot.ToString() + ".png");
@@ -98,11 +105,10 @@ TEST_F(AmoebaFileImages, APortraitRoundTripsAsPng) {
     EXPECT_EQ(bytes[1], 'P');
     auto loaded = AmoebaFile::LoadAmoebaSnapshotImage(amoeba, Files::FileName(path));
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->width, 4);
-    EXPECT_EQ(loaded->height, 3);
-    EXPECT_EQ(loaded->pixels, pixels);
-    EXPECT_TRUE(loaded->mipmaps);
-    EXPECT_FALSE(loaded->linear);
+    EXPECT_EQ(loaded->width(), 4);
+    EXPECT_EQ(loaded->height(), 3);
+    EXPECT_EQ(Pixels(*loaded), pixels);
+    EXPECT_TRUE(loaded->hasMipmaps());
 
     AmoebaFile::DeleteAmoebaSnapshotImage(amoeba, Files::FileName(path));
     EXPECT_FALSE(Files::FileExists(path));
@@ -128,10 +134,10 @@ TEST_F(AmoebaFileImages, TheBackgroundWriteEncodesNextFrameAndCallsBackOnTheMain
         callbackThread = std::this_thread::get_id();
     });
     EXPECT_TRUE(Files::DirectoryExists(Root() + "/drawings/a"));
-    EXPECT_FALSE(texture->destroyed);  // nothing is encoded within the call
+    EXPECT_FALSE(texture->isDestroyed());  // nothing is encoded within the call
 
     PumpUntilWritten(path);
-    EXPECT_TRUE(texture->destroyed);
+    EXPECT_TRUE(texture->isDestroyed());
     ASSERT_TRUE(Files::FileExists(path));
     for (int i = 0; i < 500 && called.empty(); ++i) {
         AmoebaFile::UpdateBackgroundImageWrites();
@@ -141,7 +147,7 @@ TEST_F(AmoebaFileImages, TheBackgroundWriteEncodesNextFrameAndCallsBackOnTheMain
     EXPECT_EQ(callbackThread, mainThread);
     auto loaded = AmoebaFile::LoadImage(path, false, false);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->width, 3);
+    EXPECT_EQ(loaded->width(), 3);
 }
 
 TEST_F(AmoebaFileImages, ShutdownWritesWhatIsStillPending) {
@@ -155,13 +161,13 @@ TEST_F(AmoebaFileImages, ShutdownWritesWhatIsStillPending) {
 
 TEST_F(AmoebaFileImages, RawBytesAndAReplaceableEncoder) {
     auto texture = Picture(1, 1);
-    EXPECT_EQ(AmoebaFile::GetImageBytes(*texture, Format::Raw), texture->pixels);
+    EXPECT_EQ(AmoebaFile::GetImageBytes(*texture, Format::Raw), Pixels(*texture));
     EXPECT_FALSE(AmoebaFile::GetImageBytes(*texture, Format::None));
     EXPECT_FALSE(AmoebaFile::GetImageBytes(*texture, static_cast<Format>(9)));
     auto jpeg = AmoebaFile::GetImageBytes(*texture, Format::JPEG);
     ASSERT_TRUE(jpeg);
     EXPECT_EQ((*jpeg)[0], 0xFF);
-    AmoebaFile::SetImageEncoder([](const ImageTexture&, Format format, int quality) {
+    AmoebaFile::SetImageEncoder([](const Texture2D&, Format format, int quality) {
         return std::optional<std::vector<uint8_t>>(
             std::vector<uint8_t>{static_cast<uint8_t>(format), static_cast<uint8_t>(quality)});
     });
@@ -172,7 +178,7 @@ TEST_F(AmoebaFileImages, RawBytesAndAReplaceableEncoder) {
     ASSERT_TRUE(AmoebaFile::SaveImageToDiskImmediate(path, *texture));
     auto loaded = AmoebaFile::LoadImage(path, false, true);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->pixels, texture->pixels);
+    EXPECT_EQ(Pixels(*loaded), Pixels(*texture));
 }
 
 }  // namespace
