@@ -361,8 +361,8 @@ public:
     // Every record of class T (the inventory's DeleteItem) among the pending item deletions.
     template <class T>
     static std::vector<T> LoadDeleteItems();
-    // Every record of class T (the microscope's MicrobeData) of one microscope; files holding
-    // anything else are deleted.
+    // Every record of class T (the microscope's MicrobeData) of one microscope; a file holding
+    // another record class is deleted, a damaged one is moved aside by the load.
     template <class T>
     static std::vector<T> LoadAllMicroscopeMicrobes(const engine::Guid& microscope);
     static std::vector<std::string> LoadMessageIDs(MessageTypes type);
