@@ -87,10 +87,14 @@ int main(int argc, char** argv) {
         SaveFailureNotice::PrintLine(*folderProblem);
         return 1;
     }
-    if (folderProblem)
+    if (folderProblem) {
         SaveFailures::Report("", *folderProblem);
-    else if (auto opened = engine::LogFile::Open(); !opened)
-        engine::Log::Warning(opened.error);
+    } else {
+        if (auto opened = engine::LogFile::Open(); !opened) engine::Log::Warning(opened.error);
+        // Saves cut short by a crash or a kill leave their temporary files; the saved files
+        // themselves are whole.
+        engine::Files::RemoveLeftoverTemporaries(engine::Files::DataFolder());
+    }
 
     int result = 0;
     {
