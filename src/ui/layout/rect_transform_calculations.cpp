@@ -37,8 +37,12 @@ engine::Rect RectTransformCalculations::RectInParent(const engine::Rect& rect, c
                                      ? engine::Vector2(canvasRect->rect().width, canvasRect->rect().height)
                                      : engine::Vector2(0.0f);
     if (canvasSize.x <= 0.0f || canvasSize.y <= 0.0f) {
-        // Dividing by a zero canvas would hand infinities to every layout that reads this.
-        engine::Log::Error("Cannot normalise a rectangle by a canvas without size: " + rt.name());
+        // Dividing by a zero canvas would hand infinities to every layout that reads this. Logged
+        // once: layouts ask every frame.
+        static bool logged = false;
+        if (!logged)
+            engine::Log::Error("Cannot normalise a rectangle by a canvas without size: " + rt.name());
+        logged = true;
         return result;
     }
     engine::Vector2 c = centre / canvasSize;

@@ -569,6 +569,8 @@ Vector2 InfoPopupPanel::ConstrainStep(Vector2 step) const {
 }
 
 void InfoPopupPanel::StepAnimations(float frameTime) {
+    // A stopped clock gives a zero step, which would count as arrived and snap: stand still instead.
+    if (frameTime <= 0.0f) return;
     float k = std::min(1.0f, frameTime * animateSpeed);
     ui::RectTransform& rt = rectTransform();
     if (animatingAnchoredPosition) {

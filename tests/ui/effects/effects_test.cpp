@@ -107,3 +107,22 @@ TEST_F(EffectsTest, TinterPassesItsColourOn) {
 }
 
 }  // namespace
+
+#include "ui/effects/billboard.h"
+
+namespace {
+
+TEST_F(EffectsTest, BillboardFacesStraightAwayFromTheCamera) {
+    auto& object = engine::GameObject::Create("Sign");
+    object.transform().setPosition({3, 1, 0});
+    object.AddComponent<Billboard>();
+    game.Step(2);
+    engine::Vector3 away = glm::normalize(object.transform().position() - camera->transform().position());
+    engine::Vector3 forward = object.transform().forward();
+    EXPECT_NEAR(forward.x, away.x, 1e-4f);
+    EXPECT_NEAR(forward.y, away.y, 1e-4f);
+    EXPECT_NEAR(forward.z, away.z, 1e-4f);
+    EXPECT_GT(object.transform().up().y, 0.0f);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "popup_scene.h"
 #include "ui/popup/arrow_maker.h"
@@ -228,6 +229,81 @@ TEST_F(InfoPopupPanelTest, TextColourFollowsTheScheme) {
     light.colorScheme = InfoPopupPanel::ColorScheme(9);
     EXPECT_EQ(light.TextColor().r, 1.0f);
     EXPECT_TRUE(Logged("Missing case for color scheme: 9"));
+}
+
+}  // namespace
+
+namespace {
+
+using engine::Vector2;
+
+class PopupAnimationTest : public popup_scene::PopupScene {
+protected:
+    InfoPopupPanel& Placed() {
+        InfoPopupPanel& panel = MakePanel();
+        panel.AddRow()->AddColumn()->AddMultiLineText("A banner", 0.3f, -1, false);
+        panel.SetPositionRelativeToParentTopLeft(200, 1500, InfoPopupPanel::AnimateDirection::None, false);
+        return panel;
+    }
+};
+
+TEST_F(PopupAnimationTest, RelativePlacementEntersAgainstItsDirectionOfMotion) {
+    InfoPopupPanel& panel = Placed();
+    Vector2 home = panel.rectTransform().anchoredPosition();
+    EXPECT_FALSE(panel.IsAnimating());
+    EXPECT_FLOAT_EQ(panel.rectTransform().offsetMin().x, 200);
+    EXPECT_FLOAT_EQ(panel.rectTransform().offsetMax().y, 1500);
+
+    panel.SetPositionRelativeToParentTopLeft(200, 1500, InfoPopupPanel::AnimateDirection::Up, false);
+    EXPECT_FLOAT_EQ(panel.rectTransform().anchoredPosition().y, -panel.PanelHeight() / 2);  // from below
+    EXPECT_EQ(panel.targetAnchoredPosition, home);
+    panel.SetPositionRelativeToParentTopLeft(200, 1500, InfoPopupPanel::AnimateDirection::Left, false);
+    EXPECT_FLOAT_EQ(panel.rectTransform().anchoredPosition().x,
+                    1080 + panel.PanelWidth() / 2);  // from the right
+    game.Advance(3.0);
+    EXPECT_EQ(panel.rectTransform().anchoredPosition(), home);
+}
+
+TEST_F(PopupAnimationTest, LeavingDoesNotDestroyAndSizeAnimationsGrowToThePanel) {
+    InfoPopupPanel& panel = Placed();
+    Vector2 lowerLeft = panel.rectTransform().offsetMin(), upperRight = panel.rectTransform().offsetMax();
+    panel.AnimateBottomRightSize();
+    EXPECT_EQ(panel.rectTransform().offsetMin(), Vector2(upperRight.x, lowerLeft.y));
+    EXPECT_EQ(panel.rectTransform().offsetMax(), Vector2(upperRight.x, lowerLeft.y));
+    game.Advance(3.0);
+    EXPECT_FALSE(panel.IsAnimating());
+    EXPECT_EQ(panel.rectTransform().offsetMin(), lowerLeft);
+    EXPECT_EQ(panel.rectTransform().offsetMax(), upperRight);
+
+    panel.AnimateLeaveBottom();
+    game.Advance(3.0);
+    EXPECT_FALSE(panel.IsAnimating());
+    EXPECT_FLOAT_EQ(panel.rectTransform().anchoredPosition().y, -panel.PanelHeight() / 1.5f);
+    EXPECT_TRUE(panel.gameObject().activeSelf());
+}
+
+TEST_F(PopupAnimationTest, AnimationsStandStillWithoutGameTime) {
+    InfoPopupPanel& panel = Placed();
+    panel.AnimateEnterLeft();
+    Vector2 start = panel.rectTransform().anchoredPosition();
+    engine::Time::setTimeScale(0);
+    game.Step(20);
+    EXPECT_EQ(panel.rectTransform().anchoredPosition(), start);
+    engine::Time::setTimeScale(1);
+}
+
+TEST_F(PopupAnimationTest, PressOnThePanelDismissesOnlyWhenAsked) {
+    InfoPopupPanel& panel = Placed();
+    int dismissed = 0;
+    panel.destroyWhenDismissed = false;
+    panel.onDismiss.AddListener([&](InfoPopupPanel&) { ++dismissed; });
+    panel.OnPanelPressed();
+    EXPECT_EQ(dismissed, 0);
+    panel.dismissWhenClickedInside = true;
+    panel.OnPanelPressed();
+    panel.OnPanelPressed();
+    EXPECT_EQ(dismissed, 2);  // not destroyed: may be dismissed again
+    EXPECT_FALSE(panel.TestScreenTouch(panel.rectTransform().anchoredPosition()));  // inside
 }
 
 }  // namespace

@@ -201,6 +201,7 @@ TEST_F(TutorialManagerTest, TheRecordSurvivesAReload) {
     manager->MarkComplete(Entry::PlaygroundShop);
     manager->MarkRequiresDisplay(Entry::PlaygroundPictures);
     engine::DateTime setup = manager->tutorialsInfo.setupDate;
+    AmoebaFile::FlushPendingSaves();
     engine::DestroyImmediate(manager->gameObject());
     TutorialManager& again = MakeManager();
     EXPECT_TRUE(again.IsComplete(Entry::PlaygroundShop));
@@ -211,6 +212,7 @@ TEST_F(TutorialManagerTest, TheRecordSurvivesAReload) {
 
 TEST_F(TutorialManagerTest, ADamagedRecordGivesANewOne) {
     manager->MarkComplete(Entry::PlaygroundShop);
+    AmoebaFile::FlushPendingSaves();  // the save is on the disk before it is damaged
     std::string path = AmoebaFile::CurrentRoot() + "/userinfo/tutorials.dat";
     ASSERT_TRUE(engine::Files::WriteAllBytes(path, std::vector<uint8_t>{1, 2, 3}));
     engine::DestroyImmediate(manager->gameObject());
