@@ -120,8 +120,7 @@ engine::Color InfoPopupPanel::TextColor() const {
 
 void InfoPopupPanel::Preload() {
     InitialPopulateMembers();
-    engine::Transform* parent = transform().parent();
-    if (engine::GameObject* a = engine::Templates::Instantiate(arrowPrefab, parent ? parent : &transform()))
+    if (engine::GameObject* a = engine::Templates::Instantiate(arrowPrefab, &transform()))
         engine::DestroyImmediate(*a);
     if (engine::GameObject* row = engine::Templates::Instantiate(rowPrefab)) {
         if (auto* r = row->GetComponent<InfoRow>()) r->Preload();

@@ -126,3 +126,19 @@ TEST_F(EffectsTest, BillboardFacesStraightAwayFromTheCamera) {
 }
 
 }  // namespace
+
+#include "engine/render/shader.h"
+#include "ui/effects/corner_gradient_material.h"
+
+namespace {
+
+TEST_F(EffectsTest, CornerGradientMaterialHasTheFourCornerColours) {
+    auto material = CornerGradientMaterial::Create();
+    ASSERT_TRUE(material);
+    auto shader = engine::Shader::Find(CornerGradientMaterial::shaderName);
+    ASSERT_TRUE(shader);
+    for (const char* name : {"_ColorBottomLeft", "_ColorTopLeft", "_ColorTopRight", "_ColorBottomRight"})
+        EXPECT_TRUE(shader->HasProperty(name)) << name;
+}
+
+}  // namespace
