@@ -29,10 +29,12 @@ void WorldState::AddBody(Rigidbody2D& rb) {
             def.type = b2_staticBody;
             break;
     }
+    const Vector2 velocity = rb.velocity();
+    const float angularVelocity = rb.angularVelocity() * kDegToRad;
+    def.linearVelocity = ToB2(velocity);
+    def.angularVelocity = angularVelocity;
     def.position = ToB2(pose.position);
     def.angle = pose.angle;
-    def.linearVelocity = ToB2(rb.velocity());
-    def.angularVelocity = rb.angularVelocity() * kDegToRad;
     def.linearDamping = rb.drag();
     def.angularDamping = rb.angularDrag();
     def.gravityScale = rb.gravityScale();
@@ -56,6 +58,12 @@ void WorldState::AddBody(Rigidbody2D& rb) {
     for (Collider2D* c : rb.gameObject().GetComponentsInChildren<Collider2D>())
         if (c->state() && c->state()->listed && ResolveBody(*c) != c->state()->bodyRef.get()) RebuildNow(*c);
     ApplyMass(rb);
+    // Given once the shapes have moved the centre of mass: Box2D would otherwise carry a turning
+    // body's velocity over to the new centre and change it.
+    if (s.body->IsAwake()) {
+        s.body->SetLinearVelocity(ToB2(velocity));
+        s.body->SetAngularVelocity(angularVelocity);
+    }
 }
 
 void WorldState::RemoveBody(Rigidbody2D& rb) {

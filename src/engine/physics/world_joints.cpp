@@ -14,6 +14,54 @@ b2Joint* JointBuild::Create(b2JointDef& def) {
     return joint;
 }
 
+namespace {
+void Tune(b2DistanceJoint& joint, const LengthTuning& t) {
+    joint.SetMinLength(b2_linearSlop);
+    if (t.frequency > 0) {
+        // A spring only pulls towards its length.
+        joint.SetMaxLength(b2_maxFloat);
+        joint.SetLength(t.distance);
+        float stiffness = 0, damper = 0;
+        b2LinearStiffness(stiffness, damper, t.frequency, t.dampingRatio, joint.GetBodyA(), joint.GetBodyB());
+        joint.SetStiffness(stiffness);
+        joint.SetDamping(damper);
+    } else {
+        // With a stiffness of 0 and a range of lengths Box2D only keeps the limits.
+        joint.SetMaxLength(t.distance);
+        joint.SetMinLength(t.maxOnly ? b2_linearSlop : t.distance);
+        joint.SetLength(t.distance);
+        joint.SetStiffness(0);
+        joint.SetDamping(0);
+    }
+}
+}  // namespace
+
+bool BuildLengthJoint(JointBuild& build, float& distance, bool autoDistance, const LengthTuning& tuning) {
+    if (autoDistance)
+        distance = b2Distance(build.bodyA->GetWorldPoint(build.localAnchorA),
+                              build.bodyB->GetWorldPoint(build.localAnchorB));
+    b2DistanceJointDef def;
+    def.localAnchorA = build.localAnchorA;
+    def.localAnchorB = build.localAnchorB;
+    def.length = distance;
+    def.minLength = distance;
+    def.maxLength = distance;
+    auto* joint = static_cast<b2DistanceJoint*>(build.Create(def));
+    if (!joint) return false;
+    LengthTuning t = tuning;
+    t.distance = distance;
+    Tune(*joint, t);
+    return true;
+}
+
+bool RetuneLengthJoint(JointState* state, const LengthTuning& tuning) {
+    if (!state || !state->joint) return false;
+    Tune(*static_cast<b2DistanceJoint*>(state->joint), tuning);
+    state->joint->GetBodyA()->SetAwake(true);
+    state->joint->GetBodyB()->SetAwake(true);
+    return true;
+}
+
 // ---- Joints -----------------------------------------------------------------------------------
 
 void WorldState::AddJoint(Joint2D& j) {

@@ -129,6 +129,20 @@ struct JointBuild {
     b2Joint* Create(b2JointDef& def);
 };
 
+// Distance and spring joints are both one Box2D distance joint: a spring of frequency 0 is rigid,
+// and a rigid one may keep only its longest length (a rope).
+struct LengthTuning {
+    float distance = 1.0f;
+    float frequency = 0.0f;
+    float dampingRatio = 0.0f;
+    bool maxOnly = false;
+};
+// Makes the joint between the build's (already resolved) anchors; with autoDistance the distance
+// becomes the anchors' distance now.
+bool BuildLengthJoint(JointBuild& build, float& distance, bool autoDistance, const LengthTuning& tuning);
+// Changes a made joint in place; false when there is none yet (it is then made before the step).
+bool RetuneLengthJoint(JointState* state, const LengthTuning& tuning);
+
 struct PairKey {
     uint64_t a = 0, b = 0;
     friend bool operator==(const PairKey&, const PairKey&) = default;

@@ -16,12 +16,14 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Vector3;
 
-bool Near(const Vector3& a, const Vector3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+bool Near(const Vector3& a, const Vector3& b) {
+    return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
 
 class Marker : public engine::Component {
 public:
     int value = 0;
-    Ref<GameObject> target;      // points inside or outside a copied hierarchy
+    Ref<GameObject> target;  // points inside or outside a copied hierarchy
     Ref<Marker> sibling;
 };
 
@@ -37,6 +39,22 @@ TEST_F(SceneObjects, AHandleToADestroyedTargetReadsEmptyEvenWhenTheSlotIsReused)
     auto& b = GameObject::Create("b");  // may take the freed slot
     EXPECT_FALSE(ref);
     EXPECT_EQ(Ref<GameObject>(b).get(), &b);
+}
+
+// Reaching through a handle whose object is gone stops at once and names the type, whether the
+// slot stayed free or was taken by a new object.
+using SceneObjectsDeathTest = SceneObjects;
+
+TEST_F(SceneObjectsDeathTest, DereferencingAHandleToADestroyedObjectStopsAndNamesTheType) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto& a = GameObject::Create("a");
+    Ref<Marker> marker(a.AddComponent<Marker>());
+    Ref<GameObject> ref(a);
+    engine::DestroyImmediate(a);
+    EXPECT_DEATH((void)marker->value, "destroyed .*Marker was dereferenced \\(Ref<.*Marker>\\)");
+    GameObject::Create("b");  // may take the freed slot
+    EXPECT_DEATH((void)(*ref).name(), "destroyed engine::GameObject");
+    EXPECT_EQ(marker.get(), nullptr);
 }
 
 TEST_F(SceneObjects, DestroyingOthersWhileUpdatingIsSafe) {
@@ -73,7 +91,7 @@ TEST_F(SceneObjects, HierarchySiblingsAndFind) {
     EXPECT_EQ(GameObject::Find("Root/B/Deep"), &deep);
     EXPECT_EQ(root.transform().Find("B/Deep"), &deep.transform());
     b.SetActive(false);
-    EXPECT_EQ(GameObject::Find("Deep"), nullptr);           // Find sees active objects only
+    EXPECT_EQ(GameObject::Find("Deep"), nullptr);                   // Find sees active objects only
     EXPECT_EQ(root.transform().Find("B/Deep"), &deep.transform());  // Transform::Find sees all
 }
 
@@ -145,8 +163,8 @@ TEST_F(SceneObjects, TemplatesBuildNewHierarchiesAndKeepSwitchedOffCopiesAsleep)
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
     EXPECT_EQ(a->GetComponent<Marker>()->value, 7);
-    EXPECT_EQ(journal.Take(), (std::vector<std::string>{"label.Awake", "label.OnEnable", "label.Awake",
-                                                        "label.OnEnable"}));
+    EXPECT_EQ(journal.Take(),
+              (std::vector<std::string>{"label.Awake", "label.OnEnable", "label.Awake", "label.OnEnable"}));
     EXPECT_EQ(a->transform().parent(), nullptr);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), 2);
 
@@ -178,11 +196,12 @@ TEST_F(SceneObjects, CopyingAHierarchyRepointsReferencesInsideIt) {
     GameObject& copy = engine::Instantiate(original);
     auto* copyMarker = copy.GetComponent<Marker>();
     ASSERT_NE(copyMarker, nullptr);
-    GameObject* copyKey = copy.transform().Find("key") ? &copy.transform().Find("key")->gameObject() : nullptr;
+    GameObject* copyKey =
+        copy.transform().Find("key") ? &copy.transform().Find("key")->gameObject() : nullptr;
     ASSERT_NE(copyKey, nullptr);
     EXPECT_NE(copyKey, &key);
     EXPECT_EQ(copyMarker->value, 3);
-    EXPECT_EQ(copyMarker->target.get(), copyKey);                         // inside: the copy
+    EXPECT_EQ(copyMarker->target.get(), copyKey);  // inside: the copy
     EXPECT_EQ(copyMarker->sibling.get(), copyKey->GetComponent<Marker>());
     EXPECT_EQ(copyKey->GetComponent<Marker>()->target.get(), &outside);  // outside: unchanged
     EXPECT_TRUE(Near(copy.transform().localPosition(), {1, 2, 3}));
