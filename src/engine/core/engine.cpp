@@ -51,9 +51,13 @@ Engine& Engine::Instance() {
     return *instance;
 }
 
-bool Engine::HasInstance() { return instance != nullptr; }
+bool Engine::HasInstance() {
+    return instance != nullptr;
+}
 
-size_t Engine::objectCount() const { return state_->objects.size() - (state_->staging ? 1 : 0); }
+size_t Engine::objectCount() const {
+    return state_->objects.size() - (state_->staging ? 1 : 0);
+}
 
 namespace {
 // The snapshot is held for the whole walk, so a module added meanwhile does not disturb it.
@@ -151,7 +155,8 @@ void Engine::FlushDestroyed() {
     }
     if (state_->componentsDirty) {
         auto& list = state_->components;
-        list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Component>& r) { return !r; }), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Component>& r) { return !r; }),
+                   list.end());
         state_->componentsDirty = false;
     }
 }
@@ -166,10 +171,18 @@ void Engine::NotifyApplicationPause(bool paused) {
         if (c->enabledCalled_) c->OnApplicationPause(paused);
 }
 
-void Destroy(GameObject& object) { SceneGraph::QueueDestroy(object); }
-void Destroy(Component& component) { SceneGraph::QueueDestroy(component); }
+void Destroy(GameObject& object) {
+    SceneGraph::QueueDestroy(object);
+}
+void Destroy(Component& component) {
+    SceneGraph::QueueDestroy(component);
+}
 
-void DestroyImmediate(GameObject& object) { SceneGraph::DestroyObjectNow(object); }
-void DestroyImmediate(Component& component) { SceneGraph::DestroyComponentNow(component); }
+void DestroyImmediate(GameObject& object) {
+    SceneGraph::DestroyObjectNow(object);
+}
+void DestroyImmediate(Component& component) {
+    SceneGraph::DestroyComponentNow(component);
+}
 
 }  // namespace engine

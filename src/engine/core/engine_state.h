@@ -37,7 +37,9 @@ struct Engine::State {
 // The core's implementation files reach the engine's state through this one door.
 struct EngineAccess {
     static Engine::State& State() { return *Engine::Instance().state_; }
-    static std::shared_ptr<const std::vector<EngineModule*>> Modules() { return Engine::Instance().moduleOrder_; }
+    static std::shared_ptr<const std::vector<EngineModule*>> Modules() {
+        return Engine::Instance().moduleOrder_;
+    }
 };
 
 namespace detail {

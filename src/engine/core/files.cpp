@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -248,7 +248,8 @@ std::optional<DateTime> Files::LastWriteTime(const std::string& path) {
     auto written = std::filesystem::last_write_time(path, ec);
     if (ec) return std::nullopt;
     auto system = std::chrono::file_clock::to_sys(written);
-    auto sinceEpoch = std::chrono::duration_cast<std::chrono::microseconds>(system.time_since_epoch()).count();
+    auto sinceEpoch =
+        std::chrono::duration_cast<std::chrono::microseconds>(system.time_since_epoch()).count();
     constexpr int64_t unixEpochTicks = 621'355'968'000'000'000;
     return DateTime::FromTicks(unixEpochTicks + sinceEpoch * 10, DateTimeKind::Utc);
 }

@@ -54,7 +54,8 @@ public:
     static FileResult DeleteFile(const std::string& path);       // ok if it does not exist
     static FileResult DeleteDirectory(const std::string& path, bool recursive);
     // Move and Copy create the destination's parent folder when it is missing; a file copy is atomic.
-    static FileResult Move(const std::string& from, const std::string& to);  // file or folder; fails if `to` exists
+    static FileResult Move(const std::string& from,
+                           const std::string& to);  // file or folder; fails if `to` exists
     static FileResult Copy(const std::string& from, const std::string& to, bool overwrite);
 
     // Full paths of files (or folders) under `folder` whose file name matches `pattern`
@@ -64,10 +65,10 @@ public:
     static std::vector<std::string> ListDirectories(const std::string& folder, std::string_view pattern = "*",
                                                     ListMode mode = ListMode::TopLevel);
 
-    static std::string FileName(std::string_view path);                   // "a/b.dat" -> "b.dat"
-    static std::string FileNameWithoutExtension(std::string_view path);   // "a/b.dat" -> "b"
-    static std::string Extension(std::string_view path);                  // "a/b.dat" -> ".dat"
-    static std::string ParentFolder(std::string_view path);               // "a/b.dat" -> "a"
+    static std::string FileName(std::string_view path);                  // "a/b.dat" -> "b.dat"
+    static std::string FileNameWithoutExtension(std::string_view path);  // "a/b.dat" -> "b"
+    static std::string Extension(std::string_view path);                 // "a/b.dat" -> ".dat"
+    static std::string ParentFolder(std::string_view path);              // "a/b.dat" -> "a"
 
     // Tests only: called between the flushed temporary file and the rename of an atomic write;
     // returning false simulates a crash at that point (the write fails, the temporary file stays).

@@ -10,7 +10,11 @@ namespace engine {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::GameObject(const GameObject& other)
-    : Object(other), name_(other.name_), tag_(other.tag_), layer_(other.layer_), activeSelf_(other.activeSelf_) {}
+    : Object(other),
+      name_(other.name_),
+      tag_(other.tag_),
+      layer_(other.layer_),
+      activeSelf_(other.activeSelf_) {}
 
 GameObject::~GameObject() = default;
 
@@ -38,26 +42,34 @@ Scene* GameObject::scene() const {
     return nullptr;
 }
 
-int GameObject::ChildCount() const { return transform_->childCount(); }
-GameObject& GameObject::ChildObject(int index) const { return transform_->GetChild(index)->gameObject(); }
+int GameObject::ChildCount() const {
+    return transform_->childCount();
+}
+GameObject& GameObject::ChildObject(int index) const {
+    return transform_->GetChild(index)->gameObject();
+}
 GameObject* GameObject::ParentObject() const {
     Transform* p = transform_->parent();
     return p ? &p->gameObject() : nullptr;
 }
 
-int GameObject::sceneHandle() const { return sceneHandle_; }
+int GameObject::sceneHandle() const {
+    return sceneHandle_;
+}
 
 Component& GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner cloner) {
     Component& c = *component;
     c.owner_ = this;
     c.cloner_ = cloner;
     components_.push_back(std::move(component));
+    contactHooks_ |= c.contactHooks_;
     auto& state = EngineAccess::State();
     state.components.push_back(Ref<Component>(c));
     if (activeInHierarchy_) {
         c.awoken_ = true;
         c.Awake();
-        if (c.enabled_ && activeInHierarchy_ && !c.destroyed_ && !c.enabledCalled_) SceneGraph::EnableComponent(c);
+        if (c.enabled_ && activeInHierarchy_ && !c.destroyed_ && !c.enabledCalled_)
+            SceneGraph::EnableComponent(c);
     }
     return c;
 }

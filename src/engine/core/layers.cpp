@@ -49,6 +49,8 @@ unsigned Layers::GetMask(std::initializer_list<std::string_view> names) {
     return mask;
 }
 
-void Layers::ResetToDefaults() { Names() = Defaults(); }
+void Layers::ResetToDefaults() {
+    Names() = Defaults();
+}
 
 }  // namespace engine

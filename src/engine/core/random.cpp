@@ -3,7 +3,9 @@
 namespace engine {
 namespace {
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint64_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
@@ -14,7 +16,9 @@ uint64_t SplitMix(uint64_t& x) {
 
 }  // namespace
 
-RandomStream::RandomStream(uint64_t seed) { Seed(seed); }
+RandomStream::RandomStream(uint64_t seed) {
+    Seed(seed);
+}
 
 void RandomStream::Seed(uint64_t seed) {
     uint64_t x = seed;
@@ -63,9 +67,17 @@ RandomStream& Random::Shared() {
     return stream;
 }
 
-void Random::InitState(uint64_t seed) { Shared().Seed(seed); }
-float Random::value() { return Shared().Value(); }
-float Random::Range(float minInclusive, float maxInclusive) { return Shared().Range(minInclusive, maxInclusive); }
-int Random::Range(int minInclusive, int maxExclusive) { return Shared().Range(minInclusive, maxExclusive); }
+void Random::InitState(uint64_t seed) {
+    Shared().Seed(seed);
+}
+float Random::value() {
+    return Shared().Value();
+}
+float Random::Range(float minInclusive, float maxInclusive) {
+    return Shared().Range(minInclusive, maxInclusive);
+}
+int Random::Range(int minInclusive, int maxExclusive) {
+    return Shared().Range(minInclusive, maxExclusive);
+}
 
 }  // namespace engine

@@ -12,7 +12,7 @@ public:
     void Seed(uint64_t seed);
 
     uint32_t NextUInt();
-    float Value();                                 // [0, 1], both ends included
+    float Value();  // [0, 1], both ends included
     float Range(float minInclusive, float maxInclusive);
     int Range(int minInclusive, int maxExclusive);  // returns min when max <= min
 

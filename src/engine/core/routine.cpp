@@ -45,8 +45,12 @@ std::suspend_always Set(Routine::promise_type& p, Wait::Kind kind) {
 }
 }  // namespace
 
-std::suspend_always Routine::promise_type::await_transform(NextFrame) { return Set(*this, Wait::Kind::NextFrame); }
-std::suspend_always Routine::promise_type::await_transform(EndOfFrame) { return Set(*this, Wait::Kind::EndOfFrame); }
+std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+    return Set(*this, Wait::Kind::NextFrame);
+}
+std::suspend_always Routine::promise_type::await_transform(EndOfFrame) {
+    return Set(*this, Wait::Kind::EndOfFrame);
+}
 std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
     Set(*this, Wait::Kind::ScaledUntil);
     wait.until = Time::time() + double(w.seconds);
@@ -175,14 +179,21 @@ bool RoutineScheduler::Due(const Entry& e, bool endOfFrame) const {
     if (endOfFrame) return w.kind == Wait::Kind::EndOfFrame;
     bool laterFrame = w.requestedFrame < Time::frameCount();
     switch (w.kind) {
-        case Wait::Kind::NextFrame: return laterFrame;
-        case Wait::Kind::ScaledUntil: return laterFrame && Time::time() >= w.until;
-        case Wait::Kind::UnscaledUntil: return laterFrame && Time::unscaledTime() >= w.until;
-        case Wait::Kind::Until: return laterFrame && w.condition && w.condition();
-        case Wait::Kind::While: return laterFrame && !(w.condition && w.condition());
-        case Wait::Kind::Routine: return !IsRunning(w.routine);
+        case Wait::Kind::NextFrame:
+            return laterFrame;
+        case Wait::Kind::ScaledUntil:
+            return laterFrame && Time::time() >= w.until;
+        case Wait::Kind::UnscaledUntil:
+            return laterFrame && Time::unscaledTime() >= w.until;
+        case Wait::Kind::Until:
+            return laterFrame && w.condition && w.condition();
+        case Wait::Kind::While:
+            return laterFrame && !(w.condition && w.condition());
+        case Wait::Kind::Routine:
+            return !IsRunning(w.routine);
         case Wait::Kind::None:
-        case Wait::Kind::EndOfFrame: return false;
+        case Wait::Kind::EndOfFrame:
+            return false;
     }
     return false;
 }

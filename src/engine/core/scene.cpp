@@ -35,11 +35,17 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return out;
 }
 
-GameObject& Scene::CreateObject(std::string name) { return SceneGraph::CreateObject(std::move(name), nullptr, this); }
+GameObject& Scene::CreateObject(std::string name) {
+    return SceneGraph::CreateObject(std::move(name), nullptr, this);
+}
 
-void SceneManager::Register(std::string name, Builder builder) { Builders()[std::move(name)] = std::move(builder); }
+void SceneManager::Register(std::string name, Builder builder) {
+    Builders()[std::move(name)] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(std::string_view name) { return Builders().find(name) != Builders().end(); }
+bool SceneManager::IsRegistered(std::string_view name) {
+    return Builders().find(name) != Builders().end();
+}
 
 bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     if (!IsRegistered(name)) {
@@ -47,7 +53,8 @@ bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
         return false;
     }
     Engine& engine = Engine::Instance();
-    engine.state_->sceneOperations.push_back({Engine::State::SceneOperation::Kind::Load, std::string(name), mode, {}});
+    engine.state_->sceneOperations.push_back(
+        {Engine::State::SceneOperation::Kind::Load, std::string(name), mode, {}});
     if (!engine.inFrame()) engine.RunSceneOperations();
     return true;
 }
@@ -72,7 +79,9 @@ bool SceneManager::UnloadScene(std::string_view name) {
     return true;
 }
 
-Scene& SceneManager::GetActiveScene() { return *Engine::Instance().state_->active; }
+Scene& SceneManager::GetActiveScene() {
+    return *Engine::Instance().state_->active;
+}
 
 bool SceneManager::SetActiveScene(Scene& scene) {
     auto& s = *Engine::Instance().state_;
@@ -91,7 +100,9 @@ Scene* SceneManager::GetSceneByName(std::string_view name) {
 }
 
 // The surviving objects' scene is counted last, after the loaded scenes.
-int SceneManager::sceneCount() { return int(Engine::Instance().state_->scenes.size()) + 1; }
+int SceneManager::sceneCount() {
+    return int(Engine::Instance().state_->scenes.size()) + 1;
+}
 
 Scene* SceneManager::GetSceneAt(int index) {
     auto& s = *Engine::Instance().state_;
@@ -119,7 +130,8 @@ void Engine::RunSceneOperations() {
             }
         }
         if (op.kind == State::SceneOperation::Kind::Unload) {
-            auto it = std::find_if(s.scenes.begin(), s.scenes.end(), [&](auto& sc) { return sc->name_ == op.name; });
+            auto it = std::find_if(s.scenes.begin(), s.scenes.end(),
+                                   [&](auto& sc) { return sc->name_ == op.name; });
             if (it == s.scenes.end()) continue;
             auto roots = (*it)->roots_;
             for (Transform* t : roots) SceneGraph::DestroyObjectNow(t->gameObject());
@@ -170,6 +182,8 @@ int Resources::AddUnloadHook(std::function<void()> hook) {
     return token;
 }
 
-void Resources::RemoveUnloadHook(int token) { Hooks().hooks.erase(token); }
+void Resources::RemoveUnloadHook(int token) {
+    Hooks().hooks.erase(token);
+}
 
 }  // namespace engine

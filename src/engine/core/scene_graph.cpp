@@ -27,7 +27,9 @@ std::vector<Ref<Transform>> Children(const Transform& t) {
 }  // namespace
 
 namespace {
-Engine::State& S() { return EngineAccess::State(); }
+Engine::State& S() {
+    return EngineAccess::State();
+}
 
 }  // namespace
 
@@ -99,7 +101,8 @@ void SceneGraph::Activate(GameObject& go) {
             c->awoken_ = true;
             c->Awake();
         }
-        if (c->enabled_ && !c->destroyed_ && self && go.activeInHierarchy_ && !c->enabledCalled_) EnableComponent(*c);
+        if (c->enabled_ && !c->destroyed_ && self && go.activeInHierarchy_ && !c->enabledCalled_)
+            EnableComponent(*c);
     }
     if (!self || !go.activeInHierarchy_) return;
     for (auto& child : Children(*go.transform_))
@@ -160,7 +163,8 @@ void SceneGraph::Reparent(Transform& child, Transform* parent, bool worldPositio
         parent->children_.push_back(&child);
         SetSceneRecursive(child, parent->gameObject().sceneHandle_);
     } else {
-        int handle = go.hidden_ || go.sceneHandle_ == S().persistent->handle_ ? S().active->handle_ : go.sceneHandle_;
+        int handle =
+            go.hidden_ || go.sceneHandle_ == S().persistent->handle_ ? S().active->handle_ : go.sceneHandle_;
         if (oldParent) handle = oldParent->gameObject().sceneHandle_;
         if (oldParent && oldParent->gameObject().hidden_) handle = S().active->handle_;
         RootList(handle).push_back(&child);
@@ -169,9 +173,11 @@ void SceneGraph::Reparent(Transform& child, Transform* parent, bool worldPositio
 
     if (worldPositionStays) {
         child.localPosition_ = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
-        child.localRotation_ = parent ? glm::normalize(glm::inverse(parent->rotation()) * worldRotation) : worldRotation;
+        child.localRotation_ =
+            parent ? glm::normalize(glm::inverse(parent->rotation()) * worldRotation) : worldRotation;
         Vector3 parentScale = parent ? parent->lossyScale() : Vector3(1.0f);
-        for (int i = 0; i < 3; ++i) child.localScale_[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : 0;
+        for (int i = 0; i < 3; ++i)
+            child.localScale_[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : 0;
     }
     child.worldDirty_ = false;  // force the full mark below
     child.MarkDirty();
@@ -256,7 +262,9 @@ void SceneGraph::QueueDestroy(GameObject& go) {
     S().destroyObjects.push_back(Ref<GameObject>(go));
 }
 
-void SceneGraph::QueueDestroy(Component& c) { S().destroyComponents.push_back(Ref<Component>(c)); }
+void SceneGraph::QueueDestroy(Component& c) {
+    S().destroyComponents.push_back(Ref<Component>(c));
+}
 
 void SceneGraph::DestroyObjectNow(GameObject& go) {
     Ref<GameObject> self(go);
@@ -297,13 +305,16 @@ void SceneGraph::DestroyComponentNow(Component& c) {
         std::unique_ptr<Component> doomed = std::move(*it);
         list.erase(it);
         S().componentsDirty = true;
+        go.contactHooks_ = 0;
+        for (auto& rest : list) go.contactHooks_ |= rest->contactHooks_;
     }
 }
 
 // Copies happen in three steps: reserve ids for every object and component of the original,
 // copy them with those ids (so Refs are re-pointed as they are copied), then move the copy out
 // of the switched-off staging area, which runs its Awake and OnEnable.
-GameObject& SceneGraph::CopyHierarchy(const GameObject& original, Transform* parent, bool worldPositionStays) {
+GameObject& SceneGraph::CopyHierarchy(const GameObject& original, Transform* parent,
+                                      bool worldPositionStays) {
     CopyState state;
     ReserveCopy(original, state);
     detail::CopyRemap::Map remap = [&state](ObjectId id) {

@@ -17,11 +17,17 @@ std::map<std::string, Templates::Factory, std::less<>>& Factories() {
 
 }  // namespace
 
-void Templates::Register(std::string name, Factory factory) { Factories()[std::move(name)] = std::move(factory); }
+void Templates::Register(std::string name, Factory factory) {
+    Factories()[std::move(name)] = std::move(factory);
+}
 
-bool Templates::Has(std::string_view name) { return Factories().find(name) != Factories().end(); }
+bool Templates::Has(std::string_view name) {
+    return Factories().find(name) != Factories().end();
+}
 
-void Templates::Clear() { Factories().clear(); }
+void Templates::Clear() {
+    Factories().clear();
+}
 
 GameObject* Templates::Instantiate(std::string_view name, Transform* parent) {
     auto it = Factories().find(name);
@@ -29,7 +35,8 @@ GameObject* Templates::Instantiate(std::string_view name, Transform* parent) {
         Log::Error("There is no template named '" + std::string(name) + "'");
         return nullptr;
     }
-    GameObject& root = SceneGraph::CreateObject(std::string(name), &SceneGraph::StagingRoot().transform(), nullptr);
+    GameObject& root =
+        SceneGraph::CreateObject(std::string(name), &SceneGraph::StagingRoot().transform(), nullptr);
     Ref<GameObject> made(root);
     it->second(root);
     if (!made) return nullptr;

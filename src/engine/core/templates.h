@@ -26,6 +26,7 @@ public:
     static GameObject* Instantiate(std::string_view name, Transform* parent = nullptr);
 };
 
-GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr,
+                        bool worldPositionStays = false);
 
 }  // namespace engine

@@ -10,20 +10,20 @@ namespace engine {
 
 class Time {
 public:
-    static float deltaTime();          // scaled; the fixed step length inside FixedUpdate
+    static float deltaTime();  // scaled; the fixed step length inside FixedUpdate
     static float unscaledDeltaTime();
-    static float fixedDeltaTime();     // 0.02 s of scaled time
+    static float fixedDeltaTime();  // 0.02 s of scaled time
     static void setFixedDeltaTime(float seconds);
-    static float maximumDeltaTime();   // frame time cap for physics and scaled time: 1/3 s
+    static float maximumDeltaTime();  // frame time cap for physics and scaled time: 1/3 s
     static float timeScale();
     static void setTimeScale(float scale);
-    static double time();              // scaled seconds since start
+    static double time();  // scaled seconds since start
     static double unscaledTime();
     static double fixedTime();
     static double realtimeSinceStartup();
     static int64_t frameCount();
     static bool inFixedTimeStep();
-    static int targetFrameRate();      // -1: as fast as possible
+    static int targetFrameRate();  // -1: as fast as possible
     static void setTargetFrameRate(int fps);
 
     // The real-time clock behind realtimeSinceStartup and Stopwatch; tests replace it.

@@ -87,7 +87,7 @@ private:
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};
-    Transform* parent_ = nullptr;          // ownership links kept by the engine: never dangling
+    Transform* parent_ = nullptr;  // ownership links kept by the engine: never dangling
     std::vector<Transform*> children_;
     mutable Matrix4x4 world_{1.0f};
     mutable bool worldDirty_ = true;

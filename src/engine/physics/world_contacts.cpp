@@ -33,14 +33,37 @@ Collision2D WorldState::MakeCollision(Collider2D& own, Collider2D& other, b2Cont
     return col;
 }
 
+namespace {
+
+unsigned HookOf(int kind) {
+    static constexpr unsigned char bits[] = {ContactHooks::CollisionEnter, ContactHooks::CollisionStay,
+                                             ContactHooks::CollisionExit,  ContactHooks::TriggerEnter,
+                                             ContactHooks::TriggerStay,    ContactHooks::TriggerExit};
+    return bits[kind];
+}
+
+}  // namespace
+
+unsigned WorldState::Listening(const Collider2D& c) {
+    unsigned hooks = c.gameObject().contactHooks();
+    if (const ColliderState* s = c.state())
+        if (Rigidbody2D* rb = s->bodyRef.get()) hooks |= rb->gameObject().contactHooks();
+    return hooks;
+}
+
 void WorldState::AddPairEvents(EventKind kind, const Touch& touch, bool withContacts) {
+    // Only objects that handle this notice get one.
+    const unsigned hook = HookOf(int(kind));
     Collider2D* a = touch.a.get();
     Collider2D* b = touch.b.get();
     if (!a || !b) return;
+    const bool toA = (Listening(*a) & hook) != 0;
+    const bool toB = (Listening(*b) & hook) != 0;
+    if (!toA && !toB) return;
     b2Contact* contact = withContacts ? touch.contact : nullptr;
     bool aIsFixtureA = contact && ColliderOf(contact->GetFixtureA()) == a;
-    Collision2D ofA = MakeCollision(*a, *b, contact, aIsFixtureA);
-    Collision2D ofB = MakeCollision(*b, *a, contact, !aIsFixtureA);
+    Collision2D ofA = toA ? MakeCollision(*a, *b, contact, aIsFixtureA) : Collision2D();
+    Collision2D ofB = toB ? MakeCollision(*b, *a, contact, !aIsFixtureA) : Collision2D();
     if (kind == EventKind::CollisionEnter) {
         // The velocities before the contact was solved tell how hard the two met.
         PairKey key = MakePairKey(a->id(), b->id());
@@ -48,70 +71,83 @@ void WorldState::AddPairEvents(EventKind kind, const Touch& touch, bool withCont
         if (it != impactVelocity_.end()) {
             Vector2 largerMinusSmaller = it->second;
             bool aIsLarger = key.b == a->id().Packed();
-            ofA.relativeVelocity = aIsLarger ? -largerMinusSmaller : largerMinusSmaller;
-            ofB.relativeVelocity = -ofA.relativeVelocity;
+            Vector2 ofAVelocity = aIsLarger ? -largerMinusSmaller : largerMinusSmaller;
+            ofA.relativeVelocity = ofAVelocity;
+            ofB.relativeVelocity = -ofAVelocity;
         }
     }
-    events_.push_back({kind, ofA});
-    events_.push_back({kind, ofB});
+    if (toA) events_.push_back({kind, std::move(ofA)});
+    if (toB) events_.push_back({kind, std::move(ofB)});
 }
 
 void WorldState::CollectContacts() {
-    current_.clear();
+    // Pairs that go on touching keep their entry: no allocation for them from step to step.
+    const long long step = steps_;
     for (b2Contact* contact = world_.GetContactList(); contact; contact = contact->GetNext()) {
         if (!contact->IsTouching()) continue;
         Collider2D* a = ColliderOf(contact->GetFixtureA());
         Collider2D* b = ColliderOf(contact->GetFixtureB());
         if (!a || !b || a == b) continue;
-        auto [it, added] = current_.try_emplace(MakePairKey(a->id(), b->id()));
-        if (!added) continue;
-        it->second.a = Ref<Collider2D>(a);
-        it->second.b = Ref<Collider2D>(b);
-        it->second.contact = contact;
-        it->second.trigger = a->isTrigger() || b->isTrigger();
-    }
-    for (auto& [key, touch] : current_) {
-        auto before = touching_.find(key);
-        if (before == touching_.end()) {
-            AddPairEvents(touch.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, touch, true);
+        auto [it, added] = touching_.try_emplace(MakePairKey(a->id(), b->id()));
+        Touch& touch = it->second;
+        if (!added && touch.seen == step) continue;  // another shape of the same two colliders
+        const bool trigger = a->isTrigger() || b->isTrigger();
+        touch.seen = step;
+        touch.contact = contact;
+        if (added) {
+            touch.a = Ref<Collider2D>(a);
+            touch.b = Ref<Collider2D>(b);
+            touch.trigger = trigger;
+            AddPairEvents(trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, touch, true);
             continue;
         }
         // A pair that turned from trigger to solid (or back) ends and begins again.
-        if (before->second.trigger != touch.trigger) {
-            AddPairEvents(before->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit,
-                          before->second, false);
-            AddPairEvents(touch.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, touch, true);
+        if (touch.trigger != trigger) {
+            AddPairEvents(touch.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, touch, false);
+            touch.trigger = trigger;
+            AddPairEvents(trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, touch, true);
             continue;
         }
-        b2Body* ba = touch.contact->GetFixtureA()->GetBody();
-        b2Body* bb = touch.contact->GetFixtureB()->GetBody();
+        b2Body* ba = contact->GetFixtureA()->GetBody();
+        b2Body* bb = contact->GetFixtureB()->GetBody();
         if (!ba->IsAwake() && !bb->IsAwake()) continue;
-        AddPairEvents(touch.trigger ? EventKind::TriggerStay : EventKind::CollisionStay, touch, true);
+        AddPairEvents(trigger ? EventKind::TriggerStay : EventKind::CollisionStay, touch, true);
     }
-    for (auto& [key, touch] : touching_)
-        if (!current_.count(key))
-            AddPairEvents(touch.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, touch, false);
-    touching_.swap(current_);
+    for (auto it = touching_.begin(); it != touching_.end();) {
+        if (it->second.seen == step) {
+            // The contacts belong to this step only.
+            it->second.contact = nullptr;
+            ++it;
+            continue;
+        }
+        AddPairEvents(it->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, it->second,
+                      false);
+        it = touching_.erase(it);
+    }
     impactVelocity_.clear();
-    // The contacts belong to this step only.
-    for (auto& [key, touch] : touching_) touch.contact = nullptr;
 }
 
 void WorldState::DeliverEvents(std::vector<Event>& events) {
-    std::vector<Ref<Component>> targets;
+    // Handlers may add, remove or destroy components and cause notices of their own (a collider
+    // switched off ends its pairs at once), so each depth of delivery has its own receiver list.
+    if (size_t(deliveryDepth_) >= receivers_.size()) receivers_.resize(size_t(deliveryDepth_) + 1);
+    ++deliveryDepth_;
     for (Event& e : events) {
         Collider2D* own = e.collision.ownCollider();
         if (!own || !e.collision.otherCollider()) continue;
-        std::array<Ref<GameObject>, 2> receivers{Ref<GameObject>(own->gameObject()), Ref<GameObject>()};
+        const unsigned hook = HookOf(int(e.kind));
+        std::array<Ref<GameObject>, 2> objects{Ref<GameObject>(own->gameObject()), Ref<GameObject>()};
         if (Rigidbody2D* rb = e.collision.ownRigidbody())
-            if (&rb->gameObject() != &own->gameObject()) receivers[1] = Ref<GameObject>(rb->gameObject());
-        for (auto& receiver : receivers) {
-            GameObject* go = receiver.get();
-            if (!go || !go->activeInHierarchy()) continue;
-            targets.clear();
-            for (auto& c : go->components()) targets.push_back(Ref<Component>(c.get()));
-            for (auto& t : targets) {
-                Component* c = t.get();
+            if (&rb->gameObject() != &own->gameObject()) objects[1] = Ref<GameObject>(rb->gameObject());
+        for (auto& object : objects) {
+            GameObject* go = object.get();
+            if (!go || !go->activeInHierarchy() || !(go->contactHooks() & hook)) continue;
+            const size_t depth = size_t(deliveryDepth_ - 1);
+            receivers_[depth].clear();
+            for (auto& c : go->components())
+                if (c->contactHooks() & hook) receivers_[depth].push_back(Ref<Component>(c.get()));
+            for (size_t i = 0; i < receivers_[depth].size(); ++i) {
+                Component* c = receivers_[depth][i].get();
                 Collider2D* other = e.collision.otherCollider();
                 if (!other || !e.collision.ownCollider()) break;
                 if (!c) continue;
@@ -138,6 +174,7 @@ void WorldState::DeliverEvents(std::vector<Event>& events) {
             }
         }
     }
+    --deliveryDepth_;
 }
 
 }  // namespace engine::detail

@@ -230,6 +230,7 @@ private:
         Ref<Collider2D> a, b;
         b2Contact* contact = nullptr;
         bool trigger = false;
+        long long seen = 0;  // the last step the pair touched in
     };
     enum class EventKind {
         CollisionEnter,
@@ -256,6 +257,8 @@ private:
     void CheckJointBreaks(float dt);
     void CollectContacts();
     void AddPairEvents(EventKind kind, const Touch& touch, bool withContacts);
+    // ContactHooks bits of the objects that receive a collider's notices.
+    static unsigned Listening(const Collider2D& c);
     Collision2D MakeCollision(Collider2D& own, Collider2D& other, b2Contact* contact, bool ownIsA) const;
     void DeliverEvents(std::vector<Event>& events);
     void DeliverJointBreaks();
@@ -274,9 +277,11 @@ private:
     std::array<unsigned, 32> layerMasks_;
     std::unordered_set<PairKey, PairKeyHash> ignored_;
     std::unordered_map<PairKey, Touch, PairKeyHash> touching_;
-    std::unordered_map<PairKey, Touch, PairKeyHash> current_;
     std::unordered_map<PairKey, Vector2, PairKeyHash> impactVelocity_;  // B's minus A's, by collider id order
     std::vector<Event> events_;
+    std::vector<Event> delivering_;                       // the step's notices while they are delivered
+    std::vector<std::vector<Ref<Component>>> receivers_;  // one list per depth of delivery
+    int deliveryDepth_ = 0;
     std::vector<Ref<Joint2D>> brokenJoints_;
 };
 

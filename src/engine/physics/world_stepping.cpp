@@ -196,9 +196,10 @@ void WorldState::Step(float dt) {
     CheckJointBreaks(dt);
     CollectContacts();
     DeliverJointBreaks();
-    std::vector<Event> events;
-    events.swap(events_);
-    DeliverEvents(events);
+    // Both lists keep their room from step to step.
+    delivering_.swap(events_);
+    DeliverEvents(delivering_);
+    delivering_.clear();
 }
 
 void WorldState::CheckJointBreaks(float dt) {
