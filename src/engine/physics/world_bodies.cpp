@@ -45,6 +45,8 @@ void WorldState::AddBody(Rigidbody2D& rb) {
     def.enabled = rb.simulated();
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     s.body = world_.CreateBody(&def);
+    s.transform = &rb.transform();
+    s.scale = Scale2D(rb.transform());
     s.removing = false;
     s.syncedPosition = pose.position;
     s.syncedAngle = pose.angle;

@@ -94,6 +94,7 @@ void WorldState::AddCollider(Collider2D& c) {
     ColliderState& s = *c.state();
     if (!s.listed) {
         s.listed = true;
+        s.transform = &c.transform();
         colliders_.push_back(Ref<Collider2D>(c));
     }
     RebuildNow(c);

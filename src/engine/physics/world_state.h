@@ -59,9 +59,11 @@ Pose2D Relative(const Pose2D& frame, const Pose2D& pose);
 
 struct BodyState {
     b2Body* body = nullptr;
-    bool removing = false;         // colliders no longer attach to it
-    int depth = 0;                 // number of ancestors, so parents are written back first
-    Vector2 syncedPosition{0.0f};  // the object's place when physics last wrote or read it
+    Transform* transform = nullptr;  // the body's object's, fixed for the component's life
+    Vector2 scale{1.0f};             // world scale as last synced
+    bool removing = false;           // colliders no longer attach to it
+    int depth = 0;                   // number of ancestors, so parents are written back first
+    Vector2 syncedPosition{0.0f};    // the object's place when physics last wrote or read it
     float syncedAngle = 0.0f;
     bool movePending = false;
     bool rotatePending = false;
@@ -92,6 +94,7 @@ struct ShapeSink {
 
 struct ColliderState {
     std::vector<b2Fixture*> fixtures;
+    Transform* transform = nullptr;  // the collider's object's
     b2Body* body = nullptr;
     Ref<Rigidbody2D> bodyRef;  // empty for a static collider
     bool listed = false;       // in the world's collider list

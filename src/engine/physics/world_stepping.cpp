@@ -19,12 +19,15 @@ void WorldState::PrepareShapes() {
 
 void WorldState::SyncTransforms() {
     PrepareShapes();
+    // Only objects moved (or scaled) since the physics last wrote them: a body's own write-back
+    // leaves its object unmarked.
     for (auto& ref : bodies_) {
         Rigidbody2D* rb = ref.get();
         if (!rb || !rb->state() || !rb->state()->body) continue;
-        Transform& t = rb->transform();
-        if (!t.hasChanged) continue;
         BodyState& s = *rb->state();
+        Transform& t = *s.transform;
+        if (!t.hasChanged) continue;
+        s.scale = Scale2D(t);
         Pose2D pose = WorldPose(t);
         if (!IsFinite(pose.position) || !std::isfinite(pose.angle)) {
             Log::Error("The object '" + rb->gameObject().name() +
@@ -44,24 +47,31 @@ void WorldState::SyncTransforms() {
         Collider2D* c = ref.get();
         if (!c || !c->state()) continue;
         ColliderState& s = *c->state();
-        if (s.layer != std::clamp(c->gameObject().layer(), 0, 31)) {
-            s.layer = std::clamp(c->gameObject().layer(), 0, 31);
+        Transform& t = *s.transform;
+        const int layer = std::clamp(c->gameObject().layer(), 0, 31);
+        if (s.layer != layer) {
+            s.layer = layer;
             for (b2Fixture* f : s.fixtures) f->Refilter();
         }
-        if (!c->transform().hasChanged) continue;
+        if (!t.hasChanged) continue;
         Rigidbody2D* rb = s.bodyRef.get();
-        Pose2D rel =
-            rb ? Relative(WorldPose(rb->transform()), WorldPose(c->transform())) : WorldPose(c->transform());
-        Vector2 scale = Scale2D(c->transform());
+        // A collider on its body's own object moves with it.
+        if (rb && rb->state() && rb->state()->transform == &t && s.relativePose.position == Vector2(0.0f) &&
+            s.relativePose.angle == 0.0f && s.scale == rb->state()->scale)
+            continue;
+        Pose2D rel = rb ? Relative(WorldPose(*rb->state()->transform), WorldPose(t)) : WorldPose(t);
+        Vector2 scale = Scale2D(t);
         const float eps = 1e-5f;
         if (glm::length(rel.position - s.relativePose.position) > eps ||
             std::fabs(rel.angle - s.relativePose.angle) > eps || glm::length(scale - s.scale) > eps)
             RebuildNow(*c);
     }
     for (auto& ref : bodies_)
-        if (Rigidbody2D* rb = ref.get()) rb->transform().hasChanged = false;
+        if (Rigidbody2D* rb = ref.get())
+            if (rb->state()) rb->state()->transform->hasChanged = false;
     for (auto& ref : colliders_)
-        if (Collider2D* c = ref.get()) c->transform().hasChanged = false;
+        if (Collider2D* c = ref.get())
+            if (c->state() && c->state()->transform) c->state()->transform->hasChanged = false;
 }
 
 void WorldState::BeforeStep(float dt) {
@@ -72,11 +82,13 @@ void WorldState::BeforeStep(float dt) {
         JointState& s = *j->state();
         if (s.broken) continue;
         if (s.joint) {
+            // The bodies' world scales as synced: a joint is made again when either changes.
             Rigidbody2D* own = s.builtOn.get();
             Rigidbody2D* connected = s.builtWith.get();
-            bool scaled = own && glm::length(Scale2D(own->transform()) - s.ownScale) > 1e-6f;
-            if (connected)
-                scaled = scaled || glm::length(Scale2D(connected->transform()) - s.connectedScale) > 1e-6f;
+            auto moved = [](Vector2 a, Vector2 b) { return glm::length(a - b) > 1e-6f; };
+            bool scaled = own && own->state() && moved(own->state()->scale, s.ownScale);
+            if (connected && connected->state())
+                scaled = scaled || moved(connected->state()->scale, s.connectedScale);
             if (scaled) s.dirty = true;
         }
         if (s.dirty || !s.joint) TryBuild(*j);
@@ -156,22 +168,42 @@ void WorldState::PutBack(Rigidbody2D& rb) {
 void WorldState::WriteTransform(Rigidbody2D& rb) {
     BodyState& s = *rb.state();
     b2Body* body = s.body;
-    Transform& t = rb.transform();
-    Pose2D now = WorldPose(t);
-    Vector2 p = FromB2(body->GetPosition());
-    float angle = body->GetAngle();
+    Transform& t = *s.transform;
+    const Vector2 p = FromB2(body->GetPosition());
+    const float angle = body->GetAngle();
+    if (!t.hasChanged && p == s.syncedPosition && angle == s.syncedAngle) return;
+    // The object's pose is known without reading it back when nothing moved it since the last
+    // write: the synced one.
+    Pose2D now = t.hasChanged ? WorldPose(t) : Pose2D{s.syncedPosition, s.syncedAngle};
     if (p == now.position && std::fabs(std::remainder(angle - now.angle, 2.0f * b2_pi)) < 1e-7f) {
         s.syncedPosition = now.position;
         s.syncedAngle = now.angle;
+        t.hasChanged = false;
         return;
     }
     // Only the turn about z changes; a tilt about x or y that the object has is kept.
-    Quaternion tilt = QuaternionAngleAxis(-now.angle * kRadToDeg, Vector3(0, 0, 1)) * t.rotation();
-    Quaternion rotation = QuaternionAngleAxis(angle * kRadToDeg, Vector3(0, 0, 1)) * tilt;
-    t.SetPositionAndRotation(Vector3(p.x, p.y, t.position().z), glm::normalize(rotation));
-    Pose2D written = WorldPose(t);
-    s.syncedPosition = written.position;
-    s.syncedAngle = written.angle;
+    const bool flat = t.localRotation().x == 0.0f && t.localRotation().y == 0.0f;
+    if (!t.parent()) {
+        // A top-level object: its local place is its world place.
+        Quaternion rotation = flat ? QuaternionAngleAxis(angle * kRadToDeg, Vector3(0, 0, 1))
+                                   : QuaternionAngleAxis(angle * kRadToDeg, Vector3(0, 0, 1)) *
+                                         QuaternionAngleAxis(-now.angle * kRadToDeg, Vector3(0, 0, 1)) *
+                                         t.localRotation();
+        t.setLocalPosition(Vector3(p.x, p.y, t.localPosition().z));
+        t.setLocalRotation(rotation);
+        Vector3 right = t.localRotation() * Vector3(1, 0, 0);
+        s.syncedPosition = p;
+        s.syncedAngle = std::atan2(right.y, right.x);
+    } else {
+        Quaternion tilt = QuaternionAngleAxis(-now.angle * kRadToDeg, Vector3(0, 0, 1)) * t.rotation();
+        Quaternion rotation = QuaternionAngleAxis(angle * kRadToDeg, Vector3(0, 0, 1)) * tilt;
+        t.SetPositionAndRotation(Vector3(p.x, p.y, t.position().z), glm::normalize(rotation));
+        Pose2D written = WorldPose(t);
+        s.syncedPosition = written.position;
+        s.syncedAngle = written.angle;
+    }
+    // The body's own write needs no sync back; what sits below it is still marked.
+    t.hasChanged = false;
 }
 
 void WorldState::WriteBack() {
