@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "amoeba/life/background_image_write_module.h"
+#include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -14,18 +16,16 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/audio/audio_module.h"
 #include "engine/input/input_module.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
 #include "engine/services/notifications/desktop_notifications.h"
 #include "engine/services/services.h"
-#include "amoeba/life/background_image_write_module.h"
+#include "options.h"
 #include "shell/constants/global_layers.h"
 #include "shell/constants/scenes.h"
 #include "shell/managers/asset_folder.h"
 #include "shell/startup/game_scenes.h"
-#include "options.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -45,7 +45,15 @@ bool HasDisplay() {
 // Headless: fixed frame time, as fast as the machine goes.
 void RunHeadless(engine::Engine& engine, const Options& options) {
     int frames = options.frames < 0 ? 600 : options.frames;
-    for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Step(options.frameTime);
+    auto& render = engine::RenderModule::Get();
+    bool drewLast = true;
+    for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
+        drewLast = !options.drawFinalOnly || i == frames - 1;
+        render.setDrawing(drewLast);
+        engine.Step(options.frameTime);
+    }
+    render.setDrawing(true);
+    if (!drewLast) render.RenderFrame();  // the game quit early: its last state is the picture
 }
 
 // Window: real frame times, paced to the target frame rate.
@@ -60,7 +68,8 @@ void RunWindow(engine::Engine& engine, const Options& options) {
         engine.Step(dt);
         int fps = engine::Time::targetFrameRate();
         if (fps > 0) {
-            auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            auto frameEnd =
+                now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
             std::this_thread::sleep_until(frameEnd);
         }
     }
@@ -119,7 +128,8 @@ int main(int argc, char** argv) {
                 RunHeadless(engine, options);
             else
                 RunWindow(engine, options);
-            if (!options.screenshot.empty() && !engine::RenderModule::Get().SaveScreenshot(options.screenshot)) {
+            if (!options.screenshot.empty() &&
+                !engine::RenderModule::Get().SaveScreenshot(options.screenshot)) {
                 std::fprintf(stderr, "Could not write the screenshot %s\n", options.screenshot.c_str());
                 result = 1;
             }

@@ -8,14 +8,16 @@
 
 struct Options {
     bool headless = false;
-    int frames = -1;             // -1: until the game quits
+    int frames = -1;                 // -1: until the game quits
     float frameTime = 1.0f / 60.0f;  // fixed frame time of headless runs
-    std::string screenshot;      // PNG written after the last frame
+    std::string screenshot;          // PNG written after the last frame
     std::string dataDir;
-    std::string assetsDir;       // where the generated assets are (default: next to the program)
+    std::string assetsDir;  // where the generated assets are (default: next to the program)
     std::optional<uint64_t> seed;
     std::string launchNotification;  // payload of a notification the game was "launched from"
     bool help = false;
+    // Headless runs: draw every frame, or only the last one (the one the screenshot shows).
+    bool drawFinalOnly = false;
 };
 
 // Fills `options` from argv; on a bad option returns false and sets `error`.

@@ -69,7 +69,13 @@ std::vector<Camera*> RenderModule::cameras() const {
 }
 
 void RenderModule::LateFrame() {
-    RenderFrame();
+    if (drawing_) {
+        RenderFrame();
+        return;
+    }
+    Prune(renderers_);
+    Prune(cameras_);
+    ScreenDraw::Clear();  // what the frame asked to draw over the screen goes unseen
 }
 
 void RenderModule::RenderFrame() {
