@@ -72,6 +72,8 @@ void WorldState::AddJoint(Joint2D& j) {
     }
     // Made before the next step, so settings given right after adding the joint count.
     s.dirty = true;
+    jointsPending_ = true;
+    breakLimitsKnown_ = false;
 }
 
 void WorldState::RemoveJoint(Joint2D& j) {
@@ -83,7 +85,10 @@ void WorldState::RemoveJoint(Joint2D& j) {
 }
 
 void WorldState::MarkDirty(Joint2D& j) {
-    if (JointState* s = j.state()) s->dirty = true;
+    if (JointState* s = j.state()) {
+        s->dirty = true;
+        jointsPending_ = true;
+    }
 }
 
 void WorldState::DestroyJoint(Joint2D& j) {

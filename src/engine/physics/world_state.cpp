@@ -89,6 +89,7 @@ void WorldState::SayGoodbye(b2Joint* joint) {
     if (j && j->state()) {
         j->state()->joint = nullptr;
         j->state()->dirty = true;
+        jointsPending_ = true;
     }
 }
 

@@ -199,6 +199,8 @@ public:
     void AddJoint(Joint2D& j);
     void RemoveJoint(Joint2D& j);
     void MarkDirty(Joint2D& j);
+    // A joint's break force or torque changed.
+    void MarkBreakLimitsChanged() { breakLimitsKnown_ = false; }
 
     // Layers and pairs.
     std::array<unsigned, 32>& layerMasks() { return layerMasks_; }
@@ -276,6 +278,10 @@ private:
     std::vector<Ref<Collider2D>> colliders_;
     std::vector<Ref<Collider2D>> dirtyColliders_;
     std::vector<Ref<Joint2D>> joints_;
+    bool jointsPending_ = false;    // a joint waits to be made or made again
+    bool scalesChanged_ = false;    // a body's world scale changed at the last sync
+    bool breakLimitsKnown_ = true;  // anyBreakable_ is up to date
+    bool anyBreakable_ = false;     // a joint has a finite break force or torque
 
     std::array<unsigned, 32> layerMasks_;
     std::unordered_set<PairKey, PairKeyHash> ignored_;

@@ -27,7 +27,9 @@ void WorldState::SyncTransforms() {
         BodyState& s = *rb->state();
         Transform& t = *s.transform;
         if (!t.hasChanged) continue;
-        s.scale = Scale2D(t);
+        Vector2 scale = Scale2D(t);
+        if (scale != s.scale) scalesChanged_ = true;
+        s.scale = scale;
         Pose2D pose = WorldPose(t);
         if (!IsFinite(pose.position) || !std::isfinite(pose.angle)) {
             Log::Error("The object '" + rb->gameObject().name() +
@@ -76,8 +78,11 @@ void WorldState::SyncTransforms() {
 
 void WorldState::BeforeStep(float dt) {
     SyncTransforms();
-    for (auto& ref : joints_) {
-        Joint2D* j = ref.get();
+    // Joints are looked at only when one waits to be made or a body changed its scale.
+    const bool lookAtJoints = jointsPending_ || scalesChanged_;
+    jointsPending_ = scalesChanged_ = false;
+    for (size_t i = 0; lookAtJoints && i < joints_.size(); ++i) {
+        Joint2D* j = joints_[i].get();
         if (!j || !j->state()) continue;
         JointState& s = *j->state();
         if (s.broken) continue;
@@ -92,6 +97,7 @@ void WorldState::BeforeStep(float dt) {
             if (scaled) s.dirty = true;
         }
         if (s.dirty || !s.joint) TryBuild(*j);
+        if (!s.joint && s.listed) jointsPending_ = true;  // tried again at the next step
     }
     for (auto& ref : bodies_) {
         Rigidbody2D* rb = ref.get();
@@ -235,6 +241,15 @@ void WorldState::Step(float dt) {
 }
 
 void WorldState::CheckJointBreaks(float dt) {
+    if (!breakLimitsKnown_) {
+        anyBreakable_ = false;
+        for (auto& ref : joints_)
+            if (Joint2D* j = ref.get())
+                anyBreakable_ =
+                    anyBreakable_ || std::isfinite(j->breakForce()) || std::isfinite(j->breakTorque());
+        breakLimitsKnown_ = true;
+    }
+    if (!anyBreakable_) return;
     float invDt = 1.0f / dt;
     for (auto& ref : joints_) {
         Joint2D* j = ref.get();
