@@ -278,6 +278,11 @@ private:
     std::vector<Ref<Collider2D>> colliders_;
     std::vector<Ref<Collider2D>> dirtyColliders_;
     std::vector<Ref<Joint2D>> joints_;
+    struct ParentCache {
+        Transform* parent = nullptr;
+        Matrix4x4 worldToLocal{1.0f};
+        Quaternion inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    } parentCache_;                 // during a write-back: the parent last written under
     bool jointsPending_ = false;    // a joint waits to be made or made again
     bool scalesChanged_ = false;    // a body's world scale changed at the last sync
     bool breakLimitsKnown_ = true;  // anyBreakable_ is up to date

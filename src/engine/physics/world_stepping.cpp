@@ -201,19 +201,29 @@ void WorldState::WriteTransform(Rigidbody2D& rb) {
         s.syncedPosition = p;
         s.syncedAngle = std::atan2(right.y, right.x);
     } else {
+        // What SetPositionAndRotation does, with the parent's inverse kept for its siblings.
+        Transform* parent = t.parent();
+        if (parent != parentCache_.parent) {
+            parentCache_.parent = parent;
+            parentCache_.worldToLocal = parent->worldToLocalMatrix();
+            parentCache_.inverseRotation = glm::inverse(parent->rotation());
+        }
         Quaternion tilt = QuaternionAngleAxis(-now.angle * kRadToDeg, Vector3(0, 0, 1)) * t.rotation();
         Quaternion rotation = QuaternionAngleAxis(angle * kRadToDeg, Vector3(0, 0, 1)) * tilt;
-        t.SetPositionAndRotation(Vector3(p.x, p.y, t.position().z), glm::normalize(rotation));
+        t.setLocalPosition(Vector3(parentCache_.worldToLocal * Vector4(p.x, p.y, t.position().z, 1.0f)));
+        t.setLocalRotation(parentCache_.inverseRotation * glm::normalize(rotation));
         Pose2D written = WorldPose(t);
         s.syncedPosition = written.position;
         s.syncedAngle = written.angle;
     }
     // The body's own write needs no sync back; what sits below it is still marked.
     t.hasChanged = false;
+    if (t.childCount() > 0) parentCache_.parent = nullptr;  // it may be the cached parent
 }
 
 void WorldState::WriteBack() {
     SortBodies();
+    parentCache_.parent = nullptr;
     for (auto& ref : bodies_) {
         Rigidbody2D* rb = ref.get();
         if (!rb || !rb->state() || !rb->state()->body) continue;
