@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "amoeba/life/background_image_write_module.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -25,7 +24,8 @@
 #include "shell/constants/global_layers.h"
 #include "shell/constants/scenes.h"
 #include "shell/managers/asset_folder.h"
-#include "shell/startup/game_scenes.h"
+#include "startup/game_scenes.h"
+#include "storage/background_image_write_module.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
     if (!options.assetsDir.empty()) AssetFolder::SetPath(options.assetsDir);
 
     if (auto opened = engine::LogFile::Open(); !opened) engine::Log::Warning(opened.error);
+    // Saves cut short by a crash or a kill leave their temporary files; the saved files themselves
+    // are whole.
+    engine::Files::RemoveLeftoverTemporaries(engine::Files::DataFolder());
 
     bool headless = options.headless;
     if (!headless && !HasDisplay()) {

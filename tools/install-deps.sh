@@ -3,7 +3,7 @@
 set -eu
 
 PACKAGES="
-  cmake ninja-build g++ ccache pkg-config git
+  cmake ninja-build g++ ccache pkg-config git clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev

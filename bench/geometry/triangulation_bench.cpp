@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "amoeba/body/geometry/triangulator_3d.h"
+#include "geometry/triangulator_3d.h"
 
 namespace {
 

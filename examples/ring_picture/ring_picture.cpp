@@ -65,7 +65,9 @@ std::shared_ptr<engine::Texture2D> MakeStripes(int size) {
 void MakeDrawnBox(Vector2 halfSize) {
     auto& box = MakeBox(halfSize);
     auto& line = box.AddComponent<engine::LineRenderer>();
-    line.positions = {{-halfSize.x, -halfSize.y, 0}, {halfSize.x, -halfSize.y, 0}, {halfSize.x, halfSize.y, 0},
+    line.positions = {{-halfSize.x, -halfSize.y, 0},
+                      {halfSize.x, -halfSize.y, 0},
+                      {halfSize.x, halfSize.y, 0},
                       {-halfSize.x, halfSize.y, 0}};
     line.loop = true;
     line.startWidth = line.endWidth = 0.06f;

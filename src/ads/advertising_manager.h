@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ads/advertising_banner_ad.h"
-#include "online/backend_event_response.h"
+#include "online/events/backend_event_response.h"
 #include "shell/managers/singleton_behaviour.h"
 
 class AdvertisingManager : public Singleton<AdvertisingManager> {

@@ -3,7 +3,7 @@
 // This is the minimal form that keeps start-up and loading running; the economy subsystem's
 // manager replaces it in place.
 
-#include "online/backend_event_response.h"
+#include "online/events/backend_event_response.h"
 #include "shell/managers/singleton_behaviour.h"
 
 class ScoreManager : public Singleton<ScoreManager> {

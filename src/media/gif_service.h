@@ -3,7 +3,7 @@
 // This is the minimal form that keeps start-up and loading running; the media subsystem's
 // manager replaces it in place.
 
-#include "online/backend_event_response.h"
+#include "online/events/backend_event_response.h"
 #include "shell/managers/singleton_behaviour.h"
 
 class GifService : public Singleton<GifService> {

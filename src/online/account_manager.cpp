@@ -1,5 +1,7 @@
 #include "online/account_manager.h"
 
+#include "storage/amoeba_file.h"
+
 namespace {
 
 bool IsBlank(const std::string& text) {
@@ -16,9 +18,20 @@ bool AccountManager::ShouldForceAskForDisplayName() const {
     return !userId.empty() && IsBlank(DisplayName);
 }
 
+AccountManager::AccountManager() {
+    if (Manager() == this) AmoebaFile::SetAccountLink(this);
+}
+
 void AccountManager::Awake() {
     if (!AwakeSingleton()) return;
+    AmoebaFile::SetAccountLink(this);
     singletonLoadingWeight = 1.0f;
     isSingletonLoaded = true;
     singletonLoadingPercentComplete = 100.0f;
+}
+
+void AccountManager::SwitchAccount(std::string newUserId, LoginType newLoginType) {
+    AmoebaFile::FlushPendingSaves();
+    userId = std::move(newUserId);
+    loginType = newLoginType;
 }

@@ -7,17 +7,25 @@
 #include <cstdint>
 #include <string>
 
-#include "online/login_type.h"
+#include "records/login_type.h"
 #include "shell/managers/singleton_behaviour.h"
+#include "storage/storage_links.h"
 
-class AccountManager : public Singleton<AccountManager> {
+class AccountManager : public Singleton<AccountManager>, public AccountLink {
 public:
+    // The instance that holds the manager slot is the storage layer's account.
+    AccountManager();
+
     std::string userId;  // the backend user id, may be empty
     std::string DisplayName;
     LoginType loginType = LoginType::None;
     bool isDownloading = false;
     bool isAuthenticated = false;   // logged in to an available backend (never, in this form)
     bool isAuthenticating = false;  // a login or log-out is in progress
+
+    // Makes another account the current one; every save still on its way to the old account's
+    // folder reaches the disk first.
+    void SwitchAccount(std::string newUserId, LoginType newLoginType);
 
     bool IsSocialLinked() const { return loginType == LoginType::Facebook; }
     // The display name is blank after trimming (or the account asks again). An account without a
@@ -35,6 +43,9 @@ public:
     static void InitializeFacebook() {}
 
     void Awake() override;
+
+    std::string CurrentUserId() const override { return userId; }
+    LoginType CurrentLoginType() const override { return loginType; }
 
 private:
     bool askDisplayName_ = false;

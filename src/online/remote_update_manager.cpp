@@ -1,6 +1,7 @@
 #include "online/remote_update_manager.h"
 
 #include "online/account_manager.h"
+#include "storage/amoeba_file.h"
 
 namespace {
 
@@ -10,8 +11,13 @@ bool IsUpdateGroup(std::string_view groupName) {
 
 }  // namespace
 
+RemoteUpdateManager::RemoteUpdateManager() {
+    if (Manager() == this) AmoebaFile::SetUploadSink(this);
+}
+
 void RemoteUpdateManager::Awake() {
     if (!AwakeSingleton()) return;
+    AmoebaFile::SetUploadSink(this);
     singletonLoadingWeight = 5.0f;
     isSingletonLoaded = false;
     singletonLoadingPercentComplete = 0.0f;

@@ -9,11 +9,15 @@
 #include <string_view>
 #include <vector>
 
-#include "online/upload_priority.h"
+#include "records/upload_priority.h"
 #include "shell/managers/singleton_behaviour.h"
+#include "storage/storage_links.h"
 
-class RemoteUpdateManager : public Singleton<RemoteUpdateManager> {
+class RemoteUpdateManager : public Singleton<RemoteUpdateManager>, public UploadSink {
 public:
+    // The instance that holds the manager slot is the storage layer's upload sink.
+    RemoteUpdateManager();
+
     struct UpdateEntry {
         std::string objectClass;  // the class of the record queued; empty for a deletion
         std::string groupName;
@@ -26,6 +30,11 @@ public:
     };
 
     void Awake() override;
+
+    void AddEntry(const UploadRequest& request) override {
+        AddEntry(request.objectClass, request.baseDirectory, request.guidDirectory, request.fileName,
+                 request.groupName, request.update, request.priority, request.doNotGroup, request.brickId);
+    }
     void Start() override;
 
     // Queues an upload (update true) or a deletion of one file, or merges it into the entry

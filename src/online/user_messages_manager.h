@@ -4,24 +4,14 @@
 
 #include <string>
 
+#include "records/user_message_types.h"
 #include "shell/managers/singleton_behaviour.h"
 
 class UserMessagesManager : public Singleton<UserMessagesManager> {
 public:
-    enum class MessageTypes { UnreadMessage = 0, ReadMessage = 1, LocalMessage = 2 };
+    using MessageTypes = UserMessageTypes;
 
-    // The enumerator's name, or the number for a value that names none.
-    static std::string ToString(MessageTypes type) {
-        switch (type) {
-            case MessageTypes::UnreadMessage:
-                return "UnreadMessage";
-            case MessageTypes::ReadMessage:
-                return "ReadMessage";
-            case MessageTypes::LocalMessage:
-                return "LocalMessage";
-        }
-        return std::to_string(static_cast<int>(type));
-    }
+    static std::string ToString(MessageTypes type) { return ::ToString(type); }
 
     void Awake() override;
 };

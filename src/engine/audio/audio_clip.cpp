@@ -131,8 +131,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, wav.channels,
-                                  wav.freq);
+    int built =
+        SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, wav.channels, wav.freq);
     if (built < 0) {
         Log::Error("Cannot convert WAV file " + path + ": " + SDL_GetError());
         SDL_FreeWAV(buffer);

@@ -76,7 +76,6 @@ void Screen::RemoveResizeListener(int token) {
     l.erase(std::remove_if(l.begin(), l.end(), [token](auto& e) { return e.first == token; }), l.end());
 }
 
-
 void Screen::Reset() {
     auto& s = State();
     s.width = 720;

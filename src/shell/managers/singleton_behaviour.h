@@ -39,6 +39,9 @@ public:
     void Start() override {}
     void OnDestroy() override {}
 
+    // The readable class name of a manager type: for messages, and the name of its template.
+    static std::string ClassName(const std::type_info& type);
+
 protected:
     SingletonBehaviour() = default;
     SingletonBehaviour(const SingletonBehaviour&) = default;
@@ -47,9 +50,6 @@ protected:
     // its object is destroyed, the error "ERROR: Found multiple copies of <class>" is logged
     // (unless `logDuplicate` is false) and false is returned.
     bool ClaimSlot(engine::Ref<SingletonBehaviour>& slot, const std::type_info& type, bool logDuplicate);
-
-    // The readable class name of a manager type, for messages.
-    static std::string ClassName(const std::type_info& type);
 
 private:
     bool onObject_ = false;  // its creation step ran, so it sits on a scene object

@@ -8,7 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/templates.h"
 #include "engine/ui/canvas.h"
-#include "shell/managers/loading_screen.h"
+#include "shell/screens/loading_screen.h"
 
 namespace {
 

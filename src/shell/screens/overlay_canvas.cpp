@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
-#include "shell/managers/loading_panel.h"
+#include "shell/screens/loading_panel.h"
 
 void OverlayCanvas::Awake() {
     OverlayCanvas* current = manager_.get();

@@ -84,8 +84,8 @@ TEST_F(Lifecycle, DestroyInMidFrameTakesEffectAtTheEndOfTheFrame) {
 
     ra.onUpdate = [&] { engine::Destroy(*bRef); };
     game.Step();
-    EXPECT_EQ(journal.Take(), (Events{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "b.OnDisable",
-                                      "b.OnDestroy"}));
+    EXPECT_EQ(journal.Take(),
+              (Events{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "b.OnDisable", "b.OnDestroy"}));
     EXPECT_FALSE(bRef);
 }
 
@@ -181,12 +181,13 @@ TEST_P(PhysicsSteps, FollowScaledTimeInFixedSteps) {
     EXPECT_EQ(seen, c.stepsPerFrame);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PhysicsSteps,
-                         ::testing::Values(PhysicsCase{0, 0.01f, {0, 0, 0, 0}}, PhysicsCase{0, 0.02f, {0, 0, 0, 0}},
-                                           PhysicsCase{0, 0.05f, {0, 0, 0, 0}}, PhysicsCase{1, 0.01f, {0, 1, 0, 1}},
-                                           PhysicsCase{1, 0.02f, {1, 1, 1, 1}}, PhysicsCase{1, 0.05f, {2, 3, 2, 3}},
-                                           PhysicsCase{5, 0.01f, {2, 3, 2, 3}}, PhysicsCase{5, 0.02f, {5, 5, 5, 5}},
-                                           PhysicsCase{5, 0.05f, {12, 13, 12, 13}}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, PhysicsSteps,
+    ::testing::Values(PhysicsCase{0, 0.01f, {0, 0, 0, 0}}, PhysicsCase{0, 0.02f, {0, 0, 0, 0}},
+                      PhysicsCase{0, 0.05f, {0, 0, 0, 0}}, PhysicsCase{1, 0.01f, {0, 1, 0, 1}},
+                      PhysicsCase{1, 0.02f, {1, 1, 1, 1}}, PhysicsCase{1, 0.05f, {2, 3, 2, 3}},
+                      PhysicsCase{5, 0.01f, {2, 3, 2, 3}}, PhysicsCase{5, 0.02f, {5, 5, 5, 5}},
+                      PhysicsCase{5, 0.05f, {12, 13, 12, 13}}));
 
 TEST_F(Lifecycle, LongFramesAreCappedForPhysics) {
     auto& counter = engine::GameObject::Create("counter").AddComponent<StepCounter>();

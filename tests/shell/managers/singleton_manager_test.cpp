@@ -12,8 +12,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/templates.h"
 #include "engine_test/headless_engine.h"
-#include "shell/managers/loading_screen.h"
 #include "shell/managers/singleton_manager.h"
+#include "shell/screens/loading_screen.h"
 
 namespace {
 

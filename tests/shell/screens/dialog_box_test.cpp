@@ -9,7 +9,7 @@
 #include "engine/services/device/desktop_device.h"
 #include "engine/services/services.h"
 #include "screen_test_fixture.h"
-#include "shell/managers/loading_panel.h"
+#include "shell/screens/loading_panel.h"
 #include "shell/screens/overlay_canvas.h"
 #include "shell/screens/playground_screen_base.h"
 #include "shell/screens/progress_dialog_box.h"

@@ -28,7 +28,8 @@ HeadlessEngine::~HeadlessEngine() {
 void HeadlessEngine::Step(int frames, float frameTime) {
     for (int i = 0; i < frames; ++i) {
         realTime_ += double(frameTime);
-        deviceClock_->Advance(engine::TimeSpan(int64_t(double(frameTime) * double(engine::TimeSpan::TicksPerSecond) + 0.5)));
+        deviceClock_->Advance(
+            engine::TimeSpan(int64_t(double(frameTime) * double(engine::TimeSpan::TicksPerSecond) + 0.5)));
         engine_->Step(frameTime);
     }
 }

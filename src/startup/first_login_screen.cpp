@@ -1,0 +1,48 @@
+#include "startup/first_login_screen.h"
+
+#include "engine/core/templates.h"
+#include "online/account_manager.h"
+#include "shell/components/placeholder_screen_layout.h"
+#include "startup/startup_manager.h"
+#include "startup/startup_screen_layout.h"
+
+void FirstLoginScreen::Awake() {
+    ScreenBase::Awake();
+    engine::Ref<FirstLoginScreen> self(this);
+    if (auto* login = loginButton.get())
+        login->onClick.AddListener([self] {
+            if (FirstLoginScreen* screen = self.get()) screen->OnLoginPressed();
+        });
+    if (auto* later = laterButton.get())
+        later->onClick.AddListener([self] {
+            if (FirstLoginScreen* screen = self.get()) screen->OnLaterPressed();
+        });
+}
+
+void FirstLoginScreen::OnLoginPressed() {
+    if (StartupManager* startup = StartupManager::Manager()) startup->MarkHasShownFirstLogin();
+}
+
+void FirstLoginScreen::OnLaterPressed() {
+    if (StartupManager* startup = StartupManager::Manager()) startup->MarkHasShownFirstLogin();
+    PopScreen(nullptr, false);
+}
+
+void FirstLoginScreen::Update() {
+    ScreenBase::Update();
+    if (isPreloading) return;
+    AccountManager* account = AccountManager::Manager();
+    if (account && account->IsSocialLinked() && IsTopmostScreen()) PopScreen(nullptr, false);
+}
+
+void FirstLoginScreen::RegisterTemplate() {
+    engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
+        PlaceholderScreenLayout::Build(root, "Log In");
+        StartupScreenLayout::AddLine(root, "Log in to keep your amoebas safe and play with friends.", 1);
+        auto& login = StartupScreenLayout::AddButton(root, "Log In", 0, 2);
+        auto& later = StartupScreenLayout::AddButton(root, "Later", 1, 2);
+        auto& screen = root.AddComponent<FirstLoginScreen>();
+        screen.loginButton = engine::Ref<engine::ui::Button>(&login);
+        screen.laterButton = engine::Ref<engine::ui::Button>(&later);
+    });
+}

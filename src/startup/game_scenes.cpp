@@ -1,0 +1,196 @@
+#include "startup/game_scenes.h"
+
+#include "ads/advertising_manager.h"
+#include "amoeba/life/screens/amoeba_home_screen.h"
+#include "clothes/clothes_manager.h"
+#include "economy/brick_display_manager.h"
+#include "economy/iap_manager.h"
+#include "economy/inventory_manager.h"
+#include "economy/scanner_manager.h"
+#include "economy/score_manager.h"
+#include "economy/shopify_manager.h"
+#include "economy/store_screen.h"
+#include "enclosure/amoeba_pond.h"
+#include "enclosure/enclosure_manager.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/templates.h"
+#include "engine/render/camera.h"
+#include "media/gif_service.h"
+#include "media/media_manager.h"
+#include "minigames/mini_game_info_manager.h"
+#include "online/account_manager.h"
+#include "online/brick_remote_update_manager.h"
+#include "online/events/brick_client_manager.h"
+#include "online/image_cache.h"
+#include "online/privacy_manager.h"
+#include "online/remote_update_manager.h"
+#include "online/screens/display_name_screen.h"
+#include "online/screens/privacy_settings_screen.h"
+#include "online/screens/region_settings_screen.h"
+#include "online/user_messages_manager.h"
+#include "parental/parental_controls_manager.h"
+#include "shell/components/event_system_initializer.h"
+#include "shell/components/initializer.h"
+#include "shell/constants/scenes.h"
+#include "shell/input/camera_manager.h"
+#include "shell/input/in_store_display_gate.h"
+#include "shell/managers/asset_manager.h"
+#include "shell/managers/singleton_manager.h"
+#include "shell/screens/loading_screen.h"
+#include "shell/screens/overlay_canvas.h"
+#include "shell/screens/screen_links.h"
+#include "shell/screens/screen_manager.h"
+#include "shell/screens/screen_templates.h"
+#include "startup/first_login_screen.h"
+#include "startup/startup_manager.h"
+#include "startup/support_screen.h"
+#include "ui/tutorial/tutorial_manager.h"
+
+namespace {
+
+// A manager whose template is the class's component on the root object.
+template <class T>
+GameScenes::ManagerEntry Manager() {
+    return {SingletonBehaviour::ClassName(typeid(T)),
+            [](engine::GameObject& root) { root.AddComponent<T>(); }};
+}
+
+template <class T>
+GameScenes::ScreenEntry Screen() {
+    return {T::TemplateName, [] { T::RegisterTemplate(); }};
+}
+
+std::vector<std::string> NamesOf(const auto& entries) {
+    std::vector<std::string> names;
+    for (const auto& entry : entries) names.push_back(entry.name);
+    return names;
+}
+
+}  // namespace
+
+const std::vector<GameScenes::ManagerEntry>& GameScenes::Managers() {
+    static const std::vector<ManagerEntry> managers = {
+        Manager<AssetManager>(),
+        {SingletonBehaviour::ClassName(typeid(ScreenManager)),
+         [](engine::GameObject& root) { ScreenTemplates::BuildScreenManager(root, ScreenTemplateNames()); }},
+        Manager<BrickClientManager>(),
+        Manager<AccountManager>(),
+        Manager<PrivacyManager>(),
+        Manager<UserMessagesManager>(),
+        Manager<RemoteUpdateManager>(),
+        Manager<BrickRemoteUpdateManager>(),
+        Manager<ImageCache>(),
+        Manager<InventoryManager>(),
+        Manager<ScoreManager>(),
+        Manager<IAPManager>(),
+        Manager<ShopifyManager>(),
+        Manager<ScannerManager>(),
+        Manager<BrickDisplayManager>(),
+        Manager<EnclosureManager>(),
+        Manager<ClothesManager>(),
+        Manager<MediaManager>(),
+        Manager<GifService>(),
+        Manager<AdvertisingManager>(),
+        Manager<ParentalControlsManager>(),
+        Manager<MiniGameInfoManager>(),
+        Manager<TutorialManager>(),
+        Manager<StartupManager>(),
+    };
+    return managers;
+}
+
+const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
+    static const std::vector<ScreenEntry> screens = {
+        Screen<AmoebaHomeScreen>(),  Screen<AmoebaPond>(),           Screen<StoreScreen>(),
+        Screen<DisplayNameScreen>(), Screen<RegionSettingsScreen>(), Screen<PrivacySettingsScreen>(),
+        Screen<FirstLoginScreen>(),  Screen<SupportScreen>(),
+    };
+    return screens;
+}
+
+const std::vector<std::string>& GameScenes::ManagerTemplateNames() {
+    static const std::vector<std::string> names = NamesOf(Managers());
+    return names;
+}
+
+const std::vector<std::string>& GameScenes::ScreenTemplateNames() {
+    static const std::vector<std::string> names = NamesOf(Screens());
+    return names;
+}
+
+void GameScenes::Register() {
+    RegisterScreenTemplates();
+    RegisterManagerTemplates();
+    ConnectLinks();
+    engine::SceneManager::Register(std::string(Scenes::MainScene), BuildMainScene);
+}
+
+void GameScenes::RegisterScreenTemplates() {
+    ScreenTemplates::Register();
+    LoadingScreen::RegisterTemplate();
+    for (const ScreenEntry& screen : Screens()) screen.registerTemplate();
+}
+
+void GameScenes::RegisterManagerTemplates() {
+    for (const ManagerEntry& manager : Managers()) engine::Templates::Register(manager.name, manager.build);
+    engine::Templates::Register(SingletonManagerTemplate, [](engine::GameObject& root) {
+        auto& loader = root.AddComponent<SingletonManager>();
+        if (OverlayCanvas* overlay = OverlayCanvas::Manager()) loader.overlayCanvas = overlay->canvas;
+        loader.loadingScreenPrefab = LoadingScreen::TemplateName;
+        loader.singletonPrefabs = ManagerTemplateNames();
+    });
+}
+
+void GameScenes::ConnectLinks() {
+    SingletonManager::SetNotificationSwitch(StartupManager::EnableNotifications,
+                                            StartupManager::DisableNotifications);
+    ScreenLinks::mainBannerAd = []() -> ScreenBannerAd* {
+        AdvertisingManager* ads = AdvertisingManager::Manager();
+        return ads ? ads->GetBannerAd("main") : nullptr;
+    };
+    ScreenLinks::launchSupportEmail = [](bool detailed) {
+        if (StartupManager* startup = StartupManager::Manager()) startup->LaunchSupportEmail(detailed);
+    };
+    ScreenLinks::isAuthenticated = [] {
+        AccountManager* account = AccountManager::Manager();
+        return account && account->isAuthenticated;
+    };
+    ScreenLinks::isAuthenticating = [] {
+        AccountManager* account = AccountManager::Manager();
+        return account && account->isAuthenticating;
+    };
+    InStoreDisplayGate::isInDisplayMode = [] {
+        BrickDisplayManager* display = BrickDisplayManager::Manager();
+        return display && display->IsInDisplayMode();
+    };
+    InStoreDisplayGate::isInPlayMode = [] {
+        BrickDisplayManager* display = BrickDisplayManager::Manager();
+        return !display || display->IsInPlayMode();
+    };
+    ScreenLinks::launchStore = [](const std::string& itemToSelect) {
+        ScreenManager* screens = ScreenManager::Manager();
+        if (!screens) return;
+        if (auto* store = screens->CreateActiveScreen<StoreScreen>(ScreenManager::ScreenGroup::Normal, true))
+            store->SelectButtonWithSKU(itemToSelect, true);
+    };
+}
+
+void GameScenes::BuildMainScene(engine::Scene& scene) {
+    auto& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.setTag("MainCamera");
+    cameraObject.transform().setPosition({0.0f, 0.0f, -10.0f});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.orthographicSize = 5.0f;
+    camera.backgroundColor = {0.62f, 0.83f, 0.78f, 1.0f};
+    cameraObject.AddComponent<engine::AudioListener>();
+    cameraObject.AddComponent<CameraManager>();
+
+    auto& initializer = scene.CreateObject("Initializer");
+    initializer.AddComponent<Initializer>();
+    initializer.AddComponent<EventSystemInitializer>();
+
+    engine::Templates::Instantiate(ScreenTemplates::overlayCanvas);
+    engine::Templates::Instantiate(SingletonManagerTemplate);
+}

@@ -1,0 +1,74 @@
+#include "startup/support_screen.h"
+
+#include "engine/core/templates.h"
+#include "online/account_manager.h"
+#include "shell/components/placeholder_screen_layout.h"
+#include "startup/backend_link.h"
+#include "startup/startup_manager.h"
+#include "startup/startup_screen_layout.h"
+#include "startup/support_mail.h"
+
+void SupportScreen::Awake() {
+    ScreenBase::Awake();
+    engine::Ref<SupportScreen> self(this);
+    auto bind = [&self](engine::ui::Button* button, void (SupportScreen::*action)()) {
+        if (!button) return;
+        button->onClick.AddListener([self, action] {
+            if (SupportScreen* screen = self.get()) (screen->*action)();
+        });
+    };
+    bind(okButton.get(), &SupportScreen::OnOKButtonPressed);
+    bind(reconnectButton.get(), &SupportScreen::OnReconnectButtonPressed);
+    bind(emailButton.get(), &SupportScreen::LaunchSupportEmail);
+}
+
+void SupportScreen::Start() {
+    ScreenBase::Start();
+    if (isPreloading) return;
+    if (auto* text = userIDText.get()) {
+        AccountManager* account = AccountManager::Manager();
+        text->setText(SupportMail::FormatWith(text->text(), account ? account->userId : ""));
+    }
+    UpdateStatus();
+}
+
+void SupportScreen::Update() {
+    ScreenBase::Update();
+    if (isPreloading) return;
+    UpdateStatus();
+    if (ScreenManager::BackPressed(this) && IsTopmostScreen()) PopScreen(nullptr, false);
+}
+
+void SupportScreen::UpdateStatus() {
+    if (auto* text = versionText.get())
+        text->setText(SupportMail::StatusLine(StartupManager::GatherSupportStatus()));
+}
+
+void SupportScreen::OnOKButtonPressed() {
+    PopScreen(nullptr, false);
+}
+
+void SupportScreen::OnReconnectButtonPressed() {
+    if (BackendLink::reconnect) BackendLink::reconnect();
+}
+
+void SupportScreen::LaunchSupportEmail() {
+    if (StartupManager* startup = StartupManager::Manager()) startup->LaunchSupportEmail(true);
+}
+
+void SupportScreen::RegisterTemplate() {
+    engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
+        PlaceholderScreenLayout::Build(root, "Support");
+        auto& userId = StartupScreenLayout::AddLine(root, "User ID: {0}", 1);
+        auto& version = StartupScreenLayout::AddLine(root, "", 2);
+        auto& ok = StartupScreenLayout::AddButton(root, "OK", 0, 3);
+        auto& reconnect = StartupScreenLayout::AddButton(root, "Reconnect", 1, 3);
+        auto& email = StartupScreenLayout::AddButton(root, "Email Us", 2, 3);
+        auto& screen = root.AddComponent<SupportScreen>();
+        screen.userIDText = engine::Ref<engine::ui::Text>(&userId);
+        screen.versionText = engine::Ref<engine::ui::Text>(&version);
+        screen.okButton = engine::Ref<engine::ui::Button>(&ok);
+        screen.reconnectButton = engine::Ref<engine::ui::Button>(&reconnect);
+        screen.emailButton = engine::Ref<engine::ui::Button>(&email);
+    });
+}

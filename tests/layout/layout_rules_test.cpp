@@ -1,0 +1,93 @@
+#include "layout_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine_test/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A tree of three targets in three tiers: low <- mid <- top, plus a sibling of mid that mid
+// does not depend on.
+const char* const kMap =
+    "tiers engine base world\n"
+    "low 0 src/low\n"
+    "mid 1 src/mid low\n"
+    "side 1 src/side low\n"
+    "top 2 src/top mid\n";
+
+class LayoutRules : public ::testing::Test {
+protected:
+    void Write(const std::string& relative, const std::string& text) {
+        fs::path path = fs::path(temp.path()) / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+    std::vector<std::string> Check() {
+        std::string error;
+        auto map = layout::ParseLayerMap(kMap, error);
+        EXPECT_TRUE(map) << error;
+        std::vector<std::string> found;
+        for (const auto& v : layout::CheckTree(temp.path(), *map)) found.push_back(layout::Describe(v));
+        return found;
+    }
+    void SetUp() override {
+        Write("src/low/low.h", "#pragma once\n");
+        Write("src/mid/mid.h", "#pragma once\n#include \"low/low.h\"\n");
+        Write("src/side/side.h", "#pragma once\n");
+        Write("src/top/top.cpp", "#include \"mid/mid.h\"\n#include \"low/low.h\"\n#include <vector>\n");
+    }
+    engine_test::TempFolder temp;
+};
+
+TEST_F(LayoutRules, ADownwardTreePasses) {
+    EXPECT_TRUE(Check().empty());
+}
+
+TEST_F(LayoutRules, APlantedUpwardIncludeIsNamedWithFileAndLine) {
+    Write("src/low/low.cpp", "#include \"low/low.h\"\n\n#include \"mid/mid.h\"\n");
+    EXPECT_EQ(Check(), std::vector<std::string>{
+                           "src/low/low.cpp:3: includes src/mid/mid.h of mid (tier base), above its own low "
+                           "(tier engine)"});
+}
+
+TEST_F(LayoutRules, AnIncludeIntoATargetNotDependedOnFails) {
+    Write("src/mid/mid.cpp", "#include \"side/side.h\"\n");
+    EXPECT_EQ(Check(),
+              std::vector<std::string>{
+                  "src/mid/mid.cpp:1: includes src/side/side.h of side, which mid does not depend on"});
+}
+
+TEST_F(LayoutRules, DependenciesAreFollowedThroughTheirOwn) {
+    // top depends on mid only, and mid on low: top may include low.
+    EXPECT_TRUE(Check().empty());
+    Write("src/top/top.h", "#  include   \"low/low.h\"\n");
+    EXPECT_TRUE(Check().empty());
+}
+
+TEST_F(LayoutRules, RelativeIncludesResolveFromTheFileFirst) {
+    Write("src/top/detail/helper.h", "#pragma once\n");
+    Write("src/top/detail/helper.cpp", "#include \"helper.h\"\n#include \"../../side/side.h\"\n");
+    EXPECT_EQ(Check(), std::vector<std::string>{"src/top/detail/helper.cpp:2: includes src/side/side.h of "
+                                                "side, which top does not depend on"});
+}
+
+TEST_F(LayoutRules, FilesOutsideEveryLayerAndMissingIncludesAreReported) {
+    Write("src/stray/stray.cpp", "\n");
+    Write("src/top/gone.cpp", "#include \"top/missing.h\"\n");
+    EXPECT_EQ(Check(), (std::vector<std::string>{"src/stray/stray.cpp: is in no layer of the map",
+                                                 "src/top/gone.cpp:1: includes \"top/missing.h\", which is "
+                                                 "not in the tree"}));
+}
+
+TEST(LayerMap, AMalformedLineIsRefused) {
+    std::string error;
+    EXPECT_FALSE(layout::ParseLayerMap("tiers a b\nlow notanumber\n", error));
+    EXPECT_EQ(error, "line 2 of the layer map is not \"<target> <tier> <folders>\"");
+}
+
+}  // namespace
