@@ -216,6 +216,13 @@ void ResetDrawState() {
 bool ExecuteDraw(const DrawCall& call, const Matrix4x4& viewProjection) {
     if (!call.material || !gl::Alive(gl::Generation())) return false;
     Shader* shader = call.material->shader().get();
+    if (Shader* plain = shader ? shader->withoutCutoff() : nullptr) {
+        static const std::string cutoff = "_Cutoff";
+        Vector4 v(0.0f);
+        float cut = 0.0f;
+        LookupValue(*shader, *call.material, call.properties, cutoff, v, cut);
+        if (!(cut > 0.0f)) shader = plain;
+    }
     if (!shader || !shader->Prepare()) return false;
     if (call.mesh) {
         if (!call.mesh->BindForDraw()) return false;
