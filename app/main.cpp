@@ -20,6 +20,7 @@
 #include "engine/render/render_module.h"
 #include "engine/services/notifications/desktop_notifications.h"
 #include "engine/services/services.h"
+#include "online/events/brick_client_manager.h"
 #include "options.h"
 #include "shell/constants/global_layers.h"
 #include "shell/constants/scenes.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     }
     if (!options.dataDir.empty()) engine::Files::SetDataFolder(options.dataDir);
     if (options.seed) engine::Random::InitState(*options.seed);
+    BrickClientManager::backendAddress = options.backend;
     if (!options.assetsDir.empty()) AssetFolder::SetPath(options.assetsDir);
 
     if (auto opened = engine::LogFile::Open(); !opened) engine::Log::Warning(opened.error);

@@ -53,6 +53,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                 return false;
             }
             options.seed = uint64_t(*n);
+        } else if (a == "--backend") {
+            if (!Next(args, i, options.backend, error)) return false;
         } else if (a == "--launch-notification") {
             if (!Next(args, i, options.launchNotification, error)) return false;
         } else {
@@ -74,5 +76,7 @@ const char* OptionsHelp() {
            "  --assets DIR            read the generated assets from DIR (else $ZINDELO_ASSETS, else next to "
            "the program)\n"
            "  --seed N                seed the random generators, for replayable runs\n"
-           "  --launch-notification P start as if opened from a reminder whose payload is P\n";
+           "  --launch-notification P start as if opened from a reminder whose payload is P\n"
+           "  --backend URL           the game backend's server (else the backend runs in-process over\n"
+           "                          backend.sqlite in the data folder)\n";
 }

@@ -421,7 +421,7 @@ SupportStatus StartupManager::GatherSupportStatus() {
     status.clientAvailable = BackendLink::ClientAvailable();
     status.clientExists = BrickClientManager::Manager() != nullptr;
     if (AccountManager* account = AccountManager::Manager()) {
-        status.accountAuthenticated = account->isAuthenticated;
+        status.accountAuthenticated = account->isAuthenticated();
         status.accountAuthenticating = account->isAuthenticating;
         status.accountDownloading = account->isDownloading;
     }
