@@ -15,7 +15,8 @@ struct Options {
     std::string assetsDir;  // where the generated assets are (default: next to the program)
     std::optional<uint64_t> seed;
     std::string launchNotification;
-    std::string backend;  // the backend server's address; empty: the in-process backend  // payload of a notification the game was "launched from"
+    std::string backend;  // the backend server's address; empty: the in-process backend  // payload of a
+                          // notification the game was "launched from"
     bool help = false;
 };
 

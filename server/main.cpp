@@ -86,9 +86,8 @@ int main(int argc, char** argv) {
     running = &server;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    std::cout << "Serving on " << host << ":" << port << " over " << service->WithStore([](auto& s) {
-        return s.kind();
-    }) << std::endl;
+    std::cout << "Serving on " << host << ":" << port << " over "
+              << service->WithStore([](auto& s) { return s.kind(); }) << std::endl;
     if (!server.Listen(host, port, error)) {
         std::cerr << error << "\n";
         return 1;

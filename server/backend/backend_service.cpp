@@ -14,8 +14,8 @@ using Json = nlohmann::json;
 
 // The folders a player's records may lie in (the game's mirrored folders and the inventory's
 // pending deletions).
-const char* const kDirectories[] = {"amoebas",   "groups",    "enclosures",  "itemstates", "userinfo",
-                                    "inventory", "microscopes", "clothes",   "inventorydelete"};
+const char* const kDirectories[] = {"amoebas",   "groups",      "enclosures", "itemstates",     "userinfo",
+                                    "inventory", "microscopes", "clothes",    "inventorydelete"};
 constexpr int kPasswordIterations = 100000;
 constexpr const char* kSocialTokenPrefix = "zt1";
 
@@ -152,7 +152,8 @@ std::string BackendService::CleanText(const std::string& text, size_t maxCodePoi
         if (valid) {
             // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
             static constexpr uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-            if (code < kMinimum[length] || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff) valid = false;
+            if (code < kMinimum[length] || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff)
+                valid = false;
         }
         if (valid) {
             out.append(text, i, length);
@@ -206,7 +207,8 @@ std::unique_ptr<BackendService> BackendService::Open(const std::string& address,
 
 int64_t BackendService::Now() const {
     if (settings_.clock) return settings_.clock();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -281,7 +283,8 @@ BackendReply BackendService::Login(const std::string& player, bool newPlayer) {
 BackendReply BackendService::DeviceAuth(const Json& request) {
     std::string deviceId = StringOf(request, "deviceId");
     std::string secret = StringOf(request, "deviceSecret");
-    if (deviceId.size() < 32 || deviceId.size() > 64 || !IsHex(deviceId) || secret.size() != 64 || !IsHex(secret))
+    if (deviceId.size() < 32 || deviceId.size() > 64 || !IsHex(deviceId) || secret.size() != 64 ||
+        !IsHex(secret))
         return Error(400, "authentication", "The device credential is malformed");
     bool known = false;
     auto player = store_->DevicePlayer(deviceId, Sha256Hex(secret), known);
@@ -366,9 +369,11 @@ BackendReply BackendService::Register(const Json& request) {
 BackendReply BackendService::UserNameLogin(const Json& request) {
     std::string userName = StringOf(request, "userName");
     std::string password = StringOf(request, "password");
-    auto row = userName.size() <= 64 && password.size() <= 256 ? store_->FindUserName(userName) : std::nullopt;
+    auto row =
+        userName.size() <= 64 && password.size() <= 256 ? store_->FindUserName(userName) : std::nullopt;
     // A missing user costs the same work as a wrong password.
-    std::string hash = Pbkdf2Hex(password, row ? row->salt : std::string("no-such-user"), kPasswordIterations);
+    std::string hash =
+        Pbkdf2Hex(password, row ? row->salt : std::string("no-such-user"), kPasswordIterations);
     if (!row || !ConstantTimeEquals(hash, row->passwordHash)) return Error(401, "DETAILS", "UNRECOGNISED");
     return Login(row->playerId, false);
 }
@@ -393,7 +398,8 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
     if (key == "UnauthenticatedData") return UnauthenticatedData(player, request);
     if (key == "GetGeneralSettings") return Script(settings_.generalSettings);
     if (key == "UpdateAccountInfo") {
-        std::string name = CleanText(StringOf(request, "displayName"), settings_.limits.maxDisplayNameCodePoints);
+        std::string name =
+            CleanText(StringOf(request, "displayName"), settings_.limits.maxDisplayNameCodePoints);
         bool optIn = IntOf(request, "facebookEmailOptIn").value_or(1) != 0;
         if (!store_->SetAccountInfo(player, name, optIn)) return EventError("server", "UPDATE_FAILED");
         return Script({{"facebookEmailOptIn", optIn}});
@@ -463,8 +469,9 @@ BackendReply BackendService::UploadOrDelete(const std::string& player, const Jso
         if (entries->size() > limits.maxGroupEntries) return EventError("data", "TOO_MANY_ENTRIES");
         for (const Json& entry : *entries) {
             auto entryData = entry.is_object() ? entry.find("data") : entry.end();
-            std::string why = addItem(StringOf(entry, "directory"), StringOf(entry, "guid"), StringOf(entry, "file"),
-                                      entry.is_object() && entryData != entry.end() ? &*entryData : nullptr);
+            std::string why =
+                addItem(StringOf(entry, "directory"), StringOf(entry, "guid"), StringOf(entry, "file"),
+                        entry.is_object() && entryData != entry.end() ? &*entryData : nullptr);
             if (!why.empty()) return EventError("data", why);
         }
     } else {
@@ -476,8 +483,9 @@ BackendReply BackendService::UploadOrDelete(const std::string& player, const Jso
     if (!store_->Begin()) return EventError("server", "UNAVAILABLE");
     int64_t now = Now();
     for (const Item& item : items) {
-        bool ok = upload ? store_->PutRecord(player, item.record, now)
-                         : store_->DeleteRecord(player, item.record.directory, item.record.guid, item.record.file);
+        bool ok =
+            upload ? store_->PutRecord(player, item.record, now)
+                   : store_->DeleteRecord(player, item.record.directory, item.record.guid, item.record.file);
         if (!ok) {
             store_->Rollback();
             return EventError("server", "UPDATE_FAILED");
@@ -552,7 +560,8 @@ BackendReply BackendService::UnauthenticatedData(const std::string& player, cons
     if (!coins.transaction.empty())
         ok = store_->CreditTransaction(player, "coins:" + coins.transaction, coins.coins, 0, now).has_value();
     if (ok && !points.transaction.empty())
-        ok = store_->CreditTransaction(player, "points:" + points.transaction, 0, points.points, now).has_value();
+        ok = store_->CreditTransaction(player, "points:" + points.transaction, 0, points.points, now)
+                 .has_value();
     if (!ok || !store_->Commit()) {
         store_->Rollback();
         return EventError("server", "UPDATE_FAILED");

@@ -45,7 +45,8 @@ int64_t Number(const SqlRow& row, size_t column) {
 
 BackendStore::BackendStore(std::unique_ptr<SqlDatabase> database) : db_(std::move(database)) {}
 
-bool BackendStore::Run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows) {
+bool BackendStore::Run(const std::string& sql, const std::vector<SqlValue>& params,
+                       std::vector<SqlRow>* rows) {
     error_.clear();
     return db_->Exec(sql, params, rows, error_);
 }
@@ -69,7 +70,8 @@ void BackendStore::Rollback() {
 
 std::optional<PlayerRow> BackendStore::FindPlayer(const std::string& id) {
     std::vector<SqlRow> rows;
-    if (!Run("SELECT id, display_name, email_opt_in, coins, social_id FROM players WHERE id = $1", {id}, &rows) ||
+    if (!Run("SELECT id, display_name, email_opt_in, coins, social_id FROM players WHERE id = $1", {id},
+             &rows) ||
         rows.empty())
         return std::nullopt;
     PlayerRow player;
@@ -90,7 +92,8 @@ std::string BackendStore::CreatePlayer(const std::string& displayName, int64_t n
     return id;
 }
 
-bool BackendStore::SetAccountInfo(const std::string& player, const std::string& displayName, bool emailOptIn) {
+bool BackendStore::SetAccountInfo(const std::string& player, const std::string& displayName,
+                                  bool emailOptIn) {
     return Run("UPDATE players SET display_name = $2, email_opt_in = $3 WHERE id = $1",
                {player, displayName, int64_t{emailOptIn ? 1 : 0}});
 }
@@ -99,15 +102,17 @@ bool BackendStore::SetSocialProfile(const std::string& player, const std::string
     return Run("UPDATE players SET social_profile = $2 WHERE id = $1", {player, json});
 }
 
-bool BackendStore::SetPush(const std::string& player, const std::string& deviceOS, const std::string& pushId) {
+bool BackendStore::SetPush(const std::string& player, const std::string& deviceOS,
+                           const std::string& pushId) {
     return Run("UPDATE players SET push_os = $2, push_id = $3 WHERE id = $1", {player, deviceOS, pushId});
 }
 
-std::optional<std::string> BackendStore::DevicePlayer(const std::string& deviceId, const std::string& secretHash,
-                                                      bool& known) {
+std::optional<std::string> BackendStore::DevicePlayer(const std::string& deviceId,
+                                                      const std::string& secretHash, bool& known) {
     known = false;
     std::vector<SqlRow> rows;
-    if (!Run("SELECT secret_hash, player_id FROM devices WHERE device_id = $1", {deviceId}, &rows) || rows.empty())
+    if (!Run("SELECT secret_hash, player_id FROM devices WHERE device_id = $1", {deviceId}, &rows) ||
+        rows.empty())
         return std::nullopt;
     known = true;
     if (!ConstantTimeEquals(Text(rows[0], 0), secretHash)) return std::nullopt;
@@ -133,7 +138,8 @@ bool BackendStore::SetSocialId(const std::string& player, const std::string& soc
 
 std::optional<UserNameRow> BackendStore::FindUserName(const std::string& userName) {
     std::vector<SqlRow> rows;
-    if (!Run("SELECT player_id, password_hash, salt FROM user_names WHERE user_name = $1", {userName}, &rows) ||
+    if (!Run("SELECT player_id, password_hash, salt FROM user_names WHERE user_name = $1", {userName},
+             &rows) ||
         rows.empty())
         return std::nullopt;
     return UserNameRow{Text(rows[0], 0), Text(rows[0], 1), Text(rows[0], 2)};
@@ -151,7 +157,8 @@ bool BackendStore::AddSession(const std::string& tokenHash, const std::string& p
 
 std::optional<std::string> BackendStore::SessionPlayer(const std::string& tokenHash, int64_t now) {
     std::vector<SqlRow> rows;
-    if (!Run("SELECT player_id FROM sessions WHERE token_hash = $1 AND expires > $2", {tokenHash, now}, &rows) ||
+    if (!Run("SELECT player_id FROM sessions WHERE token_hash = $1 AND expires > $2", {tokenHash, now},
+             &rows) ||
         rows.empty())
         return std::nullopt;
     return Text(rows[0], 0);
@@ -162,14 +169,15 @@ bool BackendStore::DeleteExpiredSessions(int64_t now) {
 }
 
 bool BackendStore::PutRecord(const std::string& player, const StoredRecord& record, int64_t now) {
-    return Run("INSERT INTO records (player_id, directory, guid, file, data, updated) "
-               "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (player_id, directory, guid, file) "
-               "DO UPDATE SET data = excluded.data, updated = excluded.updated",
-               {player, record.directory, record.guid, record.file, record.data, now});
+    return Run(
+        "INSERT INTO records (player_id, directory, guid, file, data, updated) "
+        "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (player_id, directory, guid, file) "
+        "DO UPDATE SET data = excluded.data, updated = excluded.updated",
+        {player, record.directory, record.guid, record.file, record.data, now});
 }
 
-bool BackendStore::DeleteRecord(const std::string& player, const std::string& directory, const std::string& guid,
-                                const std::string& file) {
+bool BackendStore::DeleteRecord(const std::string& player, const std::string& directory,
+                                const std::string& guid, const std::string& file) {
     return Run("DELETE FROM records WHERE player_id = $1 AND directory = $2 AND guid = $3 AND file = $4",
                {player, directory, guid, file});
 }
@@ -216,8 +224,9 @@ std::optional<int64_t> BackendStore::StartupCount(const std::string& player) {
     return Number(rows[0], 0);
 }
 
-std::optional<bool> BackendStore::CreditTransaction(const std::string& player, const std::string& transactionId,
-                                                    int64_t coins, int64_t points, int64_t now) {
+std::optional<bool> BackendStore::CreditTransaction(const std::string& player,
+                                                    const std::string& transactionId, int64_t coins,
+                                                    int64_t points, int64_t now) {
     std::vector<SqlRow> rows;
     if (!Run("INSERT INTO coin_transactions (player_id, transaction_id, coins, points, received) "
              "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (player_id, transaction_id) DO NOTHING "
@@ -225,7 +234,8 @@ std::optional<bool> BackendStore::CreditTransaction(const std::string& player, c
              {player, transactionId, coins, points, now}, &rows))
         return std::nullopt;
     if (rows.empty()) return false;
-    if (!Run("UPDATE players SET coins = coins + $2, points = points + $3 WHERE id = $1", {player, coins, points}))
+    if (!Run("UPDATE players SET coins = coins + $2, points = points + $3 WHERE id = $1",
+             {player, coins, points}))
         return std::nullopt;
     return true;
 }

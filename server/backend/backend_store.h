@@ -77,7 +77,8 @@ public:
                       const std::string& file);
     // The player's records of one folder ordered by GUID folder and file, after the given key,
     // at most `limit`; nothing (with lastError) on failure.
-    std::optional<std::vector<StoredRecord>> RecordsPage(const std::string& player, const std::string& directory,
+    std::optional<std::vector<StoredRecord>> RecordsPage(const std::string& player,
+                                                         const std::string& directory,
                                                          const std::string& afterGuid,
                                                          const std::string& afterFile, int limit);
     std::optional<int64_t> RecordCount(const std::string& player);
@@ -92,7 +93,8 @@ public:
                                           int64_t coins, int64_t points, int64_t now);
 
 private:
-    bool Run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows = nullptr);
+    bool Run(const std::string& sql, const std::vector<SqlValue>& params,
+             std::vector<SqlRow>* rows = nullptr);
 
     std::unique_ptr<SqlDatabase> db_;
     std::string error_;

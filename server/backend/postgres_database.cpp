@@ -69,7 +69,8 @@ std::unique_ptr<SqlDatabase> SqlDatabase::OpenPostgres(const std::string& addres
     }
     auto database = std::make_unique<PostgresDatabase>(connection);
     // Notices (a table that already exists) are not errors of the game.
-    PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        connection, [](void*, const char*) {}, nullptr);
     return database;
 }
 

@@ -19,8 +19,8 @@ class SqlDatabase {
 public:
     virtual ~SqlDatabase() = default;
     // False with `error` set when the statement fails; `rows` (when given) gets the result.
-    virtual bool Exec(const std::string& sql, const std::vector<SqlValue>& params,
-                      std::vector<SqlRow>* rows, std::string& error) = 0;
+    virtual bool Exec(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows,
+                      std::string& error) = 0;
     virtual std::string kind() const = 0;
 
     bool Exec(const std::string& sql, std::string& error) { return Exec(sql, {}, nullptr, error); }

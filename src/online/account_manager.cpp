@@ -24,9 +24,12 @@ bool IsBlank(const std::string& text) {
 
 std::string LoginTypeText(LoginType type) {
     switch (type) {
-        case LoginType::None: return "None";
-        case LoginType::Device: return "Device";
-        case LoginType::Facebook: return "Facebook";
+        case LoginType::None:
+            return "None";
+        case LoginType::Device:
+            return "Device";
+        case LoginType::Facebook:
+            return "Facebook";
     }
     return "None";
 }
@@ -147,7 +150,8 @@ void AccountManager::SetLoginType(LoginType type) {
 
 void AccountManager::SetAuthenticating(bool authenticating) {
     isAuthenticating = authenticating;
-    if (RemoteUpdateManager* queue = RemoteUpdateManager::Manager()) queue->DisableFuturePushes(authenticating);
+    if (RemoteUpdateManager* queue = RemoteUpdateManager::Manager())
+        queue->DisableFuturePushes(authenticating);
 }
 
 void AccountManager::ClearLoginPreferencesOnly() {
@@ -188,7 +192,8 @@ void AccountManager::LoadAndCountLaunch() {
     auto loaded = AmoebaFile::LoadLaunchInfo();
     hasLaunchInfo_ = true;
     launchInfo_ = loaded ? *loaded : LaunchInfo{};
-    if (launchInfo_.firstLaunch == engine::DateTime::MinValue()) launchInfo_.firstLaunch = engine::DateTime::Now();
+    if (launchInfo_.firstLaunch == engine::DateTime::MinValue())
+        launchInfo_.firstLaunch = engine::DateTime::Now();
     if (engine::Preferences::HasKey("numlaunches")) {
         launchInfo_.numberOfLaunches = engine::Preferences::GetInt("numlaunches");
         engine::Preferences::DeleteKey("numlaunches");
@@ -232,7 +237,8 @@ void AccountManager::Awake() {
         else if (typeText == "None")
             loginType = LoginType::None;
         else if (typeText != "Device")
-            engine::Log::Error("AccountManager: unknown login type \"" + typeText + "\", logging in by device");
+            engine::Log::Error("AccountManager: unknown login type \"" + typeText +
+                               "\", logging in by device");
     }
     LoadAndCountLaunch();
     LoadAccountInfo();
@@ -254,7 +260,8 @@ void AccountManager::Start() {
             accountInfo_.hasSentSocialProfileInfo = false;
         });
         availabilityListener_ = client->AddAvailabilityListener([](bool available) {
-            engine::Log::Info(std::string("AccountManager: the backend is ") + (available ? "available" : "unavailable"));
+            engine::Log::Info(std::string("AccountManager: the backend is ") +
+                              (available ? "available" : "unavailable"));
         });
     }
 }
@@ -364,28 +371,30 @@ void AccountManager::DoImmediateDeviceLogin() {
         return;
     }
     std::weak_ptr<int> life = lifetime_;
-    client->DeviceAuthentication(
-        accountInfo_.displayName, {{"previousPlayerId", previousUsedPlayerId}},
-        [this, life](const AuthenticationResponse& reply) {
-            if (life.expired()) return;
-            SetAuthenticating(false);
-            if (reply.HasErrors) {
-                engine::Log::Error("AccountManager: device login failed: " + engine::JsonUtil::ToText(reply.Errors));
-                ReattemptLoginAfterDelay();
-                return;
-            }
-            loginRetryDelay_ = loginWhenReadyDuration;
-            std::string previousUserId = userId;
-            LoginType previousLoginType = loginType;
-            bool changed = reply.UserId != userId;
-            SetLoginType(LoginType::Device);
-            SetUserId(reply.UserId);
-            fbAuthToken_.clear();
-            LoadAccountInfo();
-            SetEmailOptInFromResponseIfRequired(reply.ScriptData);
-            if (accountInfo_.hasSentDisplayName) SetDisplayName(reply.DisplayName, false);
-            HandleAuthentication(previousUserId, previousLoginType, changed, reply.NewPlayer);
-        });
+    client->DeviceAuthentication(accountInfo_.displayName, {{"previousPlayerId", previousUsedPlayerId}},
+                                 [this, life](const AuthenticationResponse& reply) {
+                                     if (life.expired()) return;
+                                     SetAuthenticating(false);
+                                     if (reply.HasErrors) {
+                                         engine::Log::Error("AccountManager: device login failed: " +
+                                                            engine::JsonUtil::ToText(reply.Errors));
+                                         ReattemptLoginAfterDelay();
+                                         return;
+                                     }
+                                     loginRetryDelay_ = loginWhenReadyDuration;
+                                     std::string previousUserId = userId;
+                                     LoginType previousLoginType = loginType;
+                                     bool changed = reply.UserId != userId;
+                                     SetLoginType(LoginType::Device);
+                                     SetUserId(reply.UserId);
+                                     fbAuthToken_.clear();
+                                     LoadAccountInfo();
+                                     SetEmailOptInFromResponseIfRequired(reply.ScriptData);
+                                     if (accountInfo_.hasSentDisplayName)
+                                         SetDisplayName(reply.DisplayName, false);
+                                     HandleAuthentication(previousUserId, previousLoginType, changed,
+                                                          reply.NewPlayer);
+                                 });
 }
 
 void AccountManager::DoImmediateFacebookLogin() {
@@ -401,7 +410,8 @@ void AccountManager::DoImmediateFacebookLogin() {
         return;
     }
     social.ActivateApp();
-    if (auto token = social.currentAccessToken(); token && social.isLoggedIn()) fbAuthToken_ = token->tokenString;
+    if (auto token = social.currentAccessToken(); token && social.isLoggedIn())
+        fbAuthToken_ = token->tokenString;
     if (!fbAuthToken_.empty()) {
         FacebookConnect(true);
         return;
@@ -469,7 +479,8 @@ void AccountManager::HandleAuthentication(const std::string&, LoginType previous
             // The move of a device account into the new account and the download of a linked
             // account's data come with the linked-account transfer; until then the new account
             // starts from the main scene.
-            if (newAccountCreated) engine::Log::Info("AccountManager: a new linked account; its data is not moved yet");
+            if (newAccountCreated)
+                engine::Log::Info("AccountManager: a new linked account; its data is not moved yet");
             return RestartMainScene(true);
         }
         engine::Log::Info("AccountManager: the linked account's data download is not built yet");
@@ -518,7 +529,8 @@ void AccountManager::SendReports() {
     if (!sendingAccountInfo_ && accountInfo_.RequiresAccountInfoUpdate() && !isAuthenticating &&
         engine::DateTime::Now() >= nextSendAccountInfoAttempt_) {
         sendingAccountInfo_ = true;
-        nextSendAccountInfoAttempt_ = engine::DateTime::Now().AddSeconds(minSecondsBetweenSendAccountInfoAttempts);
+        nextSendAccountInfoAttempt_ =
+            engine::DateTime::Now().AddSeconds(minSecondsBetweenSendAccountInfoAttempts);
         Json request = {{"eventKey", "UpdateAccountInfo"},
                         {"displayName", accountInfo_.displayName},
                         {"facebookEmailOptIn", accountInfo_.emailOptIn ? 1 : 0}};
@@ -526,7 +538,8 @@ void AccountManager::SendReports() {
             if (life.expired()) return;
             sendingAccountInfo_ = false;
             if (reply.HasErrors) {
-                engine::Log::Error("AccountManager: account info not sent: " + engine::JsonUtil::ToText(reply.Errors));
+                engine::Log::Error("AccountManager: account info not sent: " +
+                                   engine::JsonUtil::ToText(reply.Errors));
                 return;
             }
             accountInfo_.hasSentEmailOptIn = true;
@@ -546,7 +559,8 @@ void AccountManager::SendReports() {
             if (life.expired()) return;
             isSendingPushRegistration_ = false;
             if (reply.HasErrors) {
-                engine::Log::Error("AccountManager: push registration failed: " + engine::JsonUtil::ToText(reply.Errors));
+                engine::Log::Error("AccountManager: push registration failed: " +
+                                   engine::JsonUtil::ToText(reply.Errors));
                 nextPushAttempt_ = NowSeconds() + pushRetry_;
                 pushRetry_ = std::min(maxReportRetryDelay, pushRetry_ * 2.0f);
                 return;
@@ -558,8 +572,9 @@ void AccountManager::SendReports() {
     // The social profile, only while the privacy choice allows storing it.
     bool profileAllowed = privacy && privacy->PrivacyAllowsSocialInfoStorage();
     engine::SocialLogin& social = engine::Services::Get().socialLogin();
-    if (!isSendingSocialProfileInfo_ && !accountInfo_.hasSentSocialProfileInfo && loginType == LoginType::Facebook &&
-        social.isInitialized() && !isDownloading && profileAllowed && now >= nextSocialProfileAttempt_) {
+    if (!isSendingSocialProfileInfo_ && !accountInfo_.hasSentSocialProfileInfo &&
+        loginType == LoginType::Facebook && social.isInitialized() && !isDownloading && profileAllowed &&
+        now >= nextSocialProfileAttempt_) {
         isSendingSocialProfileInfo_ = true;
         social.GraphRequest(
             "/me?fields=email,cover,name,first_name,last_name,locale,picture,timezone,updated_time,verified",
@@ -606,7 +621,8 @@ void AccountManager::SendReports() {
                         {"os", os.empty() ? "empty" : os}};
         client->SendEvent(request, true, [this, life](const BackendEventResponse& reply) {
             if (life.expired() || !reply.HasErrors) return;
-            engine::Log::Error("AccountManager: start-up not registered: " + engine::JsonUtil::ToText(reply.Errors));
+            engine::Log::Error("AccountManager: start-up not registered: " +
+                               engine::JsonUtil::ToText(reply.Errors));
             hasRegisteredStartup_ = false;
             nextStartupAttempt_ = NowSeconds() + startupRetry_;
             startupRetry_ = std::min(maxReportRetryDelay, startupRetry_ * 2.0f);

@@ -69,7 +69,9 @@ public:
     // Logged in to an available backend with a user id.
     bool isAuthenticated() const;
     bool IsSocialLinked() const { return loginType == LoginType::Facebook; }
-    static bool IsDeviceOrNoneLogin(LoginType type) { return type == LoginType::None || type == LoginType::Device; }
+    static bool IsDeviceOrNoneLogin(LoginType type) {
+        return type == LoginType::None || type == LoginType::Device;
+    }
     // The display name is blank after trimming (or the account asks again). An account without a
     // backend user id has no name to ask for.
     bool ShouldAskForDisplayName() const;
@@ -129,8 +131,8 @@ private:
     void FacebookConnect(bool loginFirstIfFailed);
     void HandleConnectReply(const AuthenticationResponse& reply);
     void ReattemptLoginAfterDelay();
-    void HandleAuthentication(const std::string& previousUserId, LoginType previousLoginType, bool userIdChanged,
-                              bool newAccountCreated);
+    void HandleAuthentication(const std::string& previousUserId, LoginType previousLoginType,
+                              bool userIdChanged, bool newAccountCreated);
     void FinishLogin();
     void RestartMainScene(bool clearAuthenticating);
     void SetAuthenticating(bool authenticating);

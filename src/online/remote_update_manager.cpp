@@ -18,16 +18,21 @@ using Json = nlohmann::json;
 
 std::string_view PriorityName(UploadPriority priority) {
     switch (priority) {
-        case UploadPriority::Never: return "Never";
-        case UploadPriority::Low: return "Low";
-        case UploadPriority::Medium: return "Medium";
-        case UploadPriority::High: return "High";
+        case UploadPriority::Never:
+            return "Never";
+        case UploadPriority::Low:
+            return "Low";
+        case UploadPriority::Medium:
+            return "Medium";
+        case UploadPriority::High:
+            return "High";
     }
     return "Never";
 }
 
 std::optional<UploadPriority> PriorityFromName(std::string_view name) {
-    for (UploadPriority p : {UploadPriority::Never, UploadPriority::Low, UploadPriority::Medium, UploadPriority::High})
+    for (UploadPriority p :
+         {UploadPriority::Never, UploadPriority::Low, UploadPriority::Medium, UploadPriority::High})
         if (PriorityName(p) == name) return p;
     return std::nullopt;
 }
@@ -86,13 +91,14 @@ std::string RemoteUpdateManager::InProgressPath() {
 }
 
 std::string RemoteUpdateManager::BuildTrackingFileName(bool update, std::string_view baseDirectory,
-                                                       std::string_view guidDirectory, std::string_view fileName,
-                                                       std::string_view groupName, UploadPriority priority,
-                                                       int64_t brickId) {
+                                                       std::string_view guidDirectory,
+                                                       std::string_view fileName, std::string_view groupName,
+                                                       UploadPriority priority, int64_t brickId) {
     if (priority == UploadPriority::Never)
         engine::Log::Error("Tracking file should never exist when UploadPriority is set to Never.");
     std::string name = update ? "upd" : "del";
-    for (std::string_view piece : {baseDirectory, guidDirectory, fileName, groupName}) name += "_" + Escape(piece);
+    for (std::string_view piece : {baseDirectory, guidDirectory, fileName, groupName})
+        name += "_" + Escape(piece);
     name += "_" + std::string(PriorityName(priority));
     if (brickId > 0) name += "_" + std::to_string(brickId);
     return name + std::string(updateExtension);
@@ -152,7 +158,8 @@ std::string RemoteUpdateManager::NewGroupName(bool update) {
 }
 
 std::string RemoteUpdateManager::UpdateEntry::TrackingFileName() const {
-    return BuildTrackingFileName(update, baseDirectory, guidDirectory, fileName, groupName, priority, brickId);
+    return BuildTrackingFileName(update, baseDirectory, guidDirectory, fileName, groupName, priority,
+                                 brickId);
 }
 
 std::string RemoteUpdateManager::UpdateEntry::FileNameWithoutExtension() const {
@@ -206,14 +213,15 @@ void RemoteUpdateManager::LoadEntriesFromDisk() {
             }
             // An entry from "updating" is queued afresh; its old tracking file goes with the folder.
             if (folder == UpdatePath()) {
-                std::string expected = folder + "/" +
-                                       BuildTrackingFileName(parsed->update, parsed->baseDirectory,
-                                                             parsed->guidDirectory, parsed->fileName,
-                                                             parsed->groupName, parsed->priority, parsed->brickId);
+                std::string expected =
+                    folder + "/" +
+                    BuildTrackingFileName(parsed->update, parsed->baseDirectory, parsed->guidDirectory,
+                                          parsed->fileName, parsed->groupName, parsed->priority,
+                                          parsed->brickId);
                 if (expected != file) engine::Files::DeleteFile(file);
             }
-            AddEntry({}, "", parsed->baseDirectory, parsed->guidDirectory, parsed->fileName, parsed->groupName,
-                     parsed->update, parsed->priority, false, parsed->brickId);
+            AddEntry({}, "", parsed->baseDirectory, parsed->guidDirectory, parsed->fileName,
+                     parsed->groupName, parsed->update, parsed->priority, false, parsed->brickId);
         }
     }
     DeleteInProgressDirectory();
@@ -224,7 +232,8 @@ void RemoteUpdateManager::DeleteInProgressDirectory() {
     if (path.empty() || !engine::Files::DirectoryExists(path)) return;
     auto deleted = engine::Files::DeleteDirectory(path, true);
     if (!deleted)
-        engine::Log::Error("Could not delete in progress directory " + path + ", Exception: " + deleted.error);
+        engine::Log::Error("Could not delete in progress directory " + path +
+                           ", Exception: " + deleted.error);
 }
 
 bool RemoteUpdateManager::CanPushCurrentAccountToServer() const {
@@ -237,8 +246,9 @@ bool RemoteUpdateManager::CanPushCurrentAccountToServer() const {
 // Queueing
 
 void RemoteUpdateManager::AddEntry(const UploadRequest& request) {
-    AddEntry(request.cloudCopy, request.objectClass, request.baseDirectory, request.guidDirectory, request.fileName,
-             request.groupName, request.update, request.priority, request.doNotGroup, request.brickId);
+    AddEntry(request.cloudCopy, request.objectClass, request.baseDirectory, request.guidDirectory,
+             request.fileName, request.groupName, request.update, request.priority, request.doNotGroup,
+             request.brickId);
 }
 
 void RemoteUpdateManager::SetTrackingName(UpdateEntry& entry) {
@@ -248,7 +258,8 @@ void RemoteUpdateManager::SetTrackingName(UpdateEntry& entry) {
     if (entry.trackingFile == next) return;
     if (!entry.trackingFile.empty() && engine::Files::FileExists(entry.trackingFile)) {
         auto moved = engine::Files::Move(entry.trackingFile, next);
-        if (!moved) engine::Log::Error("Could not rename tracking file from " + entry.trackingFile + " to " + next);
+        if (!moved)
+            engine::Log::Error("Could not rename tracking file from " + entry.trackingFile + " to " + next);
     }
     entry.trackingFile = next;
 }
@@ -278,7 +289,8 @@ void RemoteUpdateManager::AddEntry(std::function<Json()> obj, std::string_view o
         entry.update = update;
         if (priority > entry.priority) entry.priority = priority;
         if ((!group.empty() && group != entry.groupName) || entry.groupName.empty()) entry.groupName = group;
-        if (!entry.groupName.empty() && IsUpdateGroup(entry.groupName) != entry.update) entry.groupName.clear();
+        if (!entry.groupName.empty() && IsUpdateGroup(entry.groupName) != entry.update)
+            entry.groupName.clear();
         SetTrackingName(entry);
         return;
     }
@@ -293,7 +305,8 @@ void RemoteUpdateManager::AddEntry(std::function<Json()> obj, std::string_view o
         engine::Files::CreateDirectory(folder);
         wanted.trackingFile = folder + "/" + wanted.TrackingFileName();
         auto written = engine::Files::WriteAllBytes(wanted.trackingFile, std::vector<uint8_t>());
-        if (!written) engine::Log::Error("Could not write tracking file " + wanted.trackingFile + ": " + written.error);
+        if (!written)
+            engine::Log::Error("Could not write tracking file " + wanted.trackingFile + ": " + written.error);
     }
     updateEntries_.push_back(std::move(wanted));
 }
@@ -329,7 +342,8 @@ void RemoteUpdateManager::PopAllEntriesGroup(bool update) {
 }
 
 void RemoteUpdateManager::AddListener(RemoteUpdateManagerListener* listener) {
-    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) listeners_.push_back(listener);
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
 }
 
 void RemoteUpdateManager::RemoveListener(RemoteUpdateManagerListener* listener) {
@@ -354,7 +368,8 @@ bool RemoteUpdateManager::PushToServer(UploadPriority minPriority) {
         if (immediatePushPriority_ == UploadPriority::Low) hasPerformedInitialFullPush_ = true;
         return true;
     }
-    if (immediatePushAfterCurrentPush_ && immediatePushPriority_ < minPriority) minPriority = immediatePushPriority_;
+    if (immediatePushAfterCurrentPush_ && immediatePushPriority_ < minPriority)
+        minPriority = immediatePushPriority_;
     if (minPriority == UploadPriority::Low) hasPerformedInitialFullPush_ = true;
     immediatePushAfterCurrentPush_ = false;
     immediatePushPriority_ = UploadPriority::High;
@@ -386,8 +401,8 @@ void RemoteUpdateManager::PopulateInProgress(UploadPriority minPriority) {
         std::string to = progress + "/" + entry.TrackingFileName();
         auto moved = engine::Files::Move(entry.trackingFile, to);
         if (!moved)
-            engine::Log::Error("Could not move tracking file to in-progress directory: " + entry.trackingFile +
-                               " => " + to);
+            engine::Log::Error(
+                "Could not move tracking file to in-progress directory: " + entry.trackingFile + " => " + to);
         entry.trackingFile = to;
     }
 }
@@ -452,13 +467,16 @@ std::optional<Json> RemoteUpdateManager::EntryObject(const UpdateEntry& entry) c
     std::optional<Json> copy;
     if (bytes) copy = BackendSerializer::RecordFileToBackendData(*bytes);
     if (!copy)
-        engine::Log::Error("ERROR: Could not deserialize object file at " + path + ", Exception: " +
-                           (bytes ? "the file holds no record this game mirrors" : "the file cannot be read"));
+        engine::Log::Error(
+            "ERROR: Could not deserialize object file at " + path + ", Exception: " +
+            (bytes ? "the file holds no record this game mirrors" : "the file cannot be read"));
     return copy;
 }
 
 void RemoteUpdateManager::SendGroup(const std::vector<UpdateEntry>& entries, bool update) {
-    Json group = {{"type", "RemoteUpdateManager+UpdateToServerGroup"}, {"versionCode", 1}, {"groupEntries", Json::array()}};
+    Json group = {{"type", "RemoteUpdateManager+UpdateToServerGroup"},
+                  {"versionCode", 1},
+                  {"groupEntries", Json::array()}};
     std::vector<uint64_t> serials;
     for (const UpdateEntry& entry : entries) {
         Json item = {{"type", "RemoteUpdateManager+UpdateToServerGroupEntry"},
@@ -541,18 +559,21 @@ void RemoteUpdateManager::OnReply(const std::vector<uint64_t>& serials, bool upd
     std::string errors = engine::JsonUtil::ToText(reply.Errors);
     std::string success = engine::JsonUtil::StringOr(reply.ScriptData, "update-success", "");
     if (grouped && serials.empty() && reply.HasErrors)
-        engine::Log::Error(update ? "ERROR: Error updating empty group" : "ERROR: Error deleting empty group");
+        engine::Log::Error(update ? "ERROR: Error updating empty group"
+                                  : "ERROR: Error deleting empty group");
     for (uint64_t serial : serials) {
         const UpdateEntry* found = FindInProgress(serial);
         std::string names = found ? found->fileName + ", " + found->guidDirectory : std::string("?");
         if (reply.HasErrors) {
-            std::string what = update ? (grouped ? "ERROR: Error updating group entry: " : "ERROR: Error updating entry: ")
-                                      : (grouped ? "ERROR: Error deleting group entry: " : "ERROR: Error deleting entry: ");
+            std::string what =
+                update ? (grouped ? "ERROR: Error updating group entry: " : "ERROR: Error updating entry: ")
+                       : (grouped ? "ERROR: Error deleting group entry: " : "ERROR: Error deleting entry: ");
             engine::Log::Error(what + names + ", " + errors);
             RemoveInProgress(serial, true);
             continue;
         }
-        if (update && grouped) engine::Log::Info("Successfully updated group entry: " + names + ", " + success);
+        if (update && grouped)
+            engine::Log::Info("Successfully updated group entry: " + names + ", " + success);
         if (!update && !grouped) engine::Log::Info("Successfully deleted entry: " + names + ", " + success);
         if (update && found) {
             UpdateEntry copy = *found;
@@ -578,7 +599,8 @@ void RemoteUpdateManager::RemoveInProgress(uint64_t serial, bool retry) {
     auto found = std::find_if(inProgressEntries_.begin(), inProgressEntries_.end(),
                               [&](const UpdateEntry& e) { return e.serial == serial; });
     if (found == inProgressEntries_.end()) {
-        engine::Log::Error("ERROR: Could not delete UpdateEntry in inProgressEntries: " + std::to_string(serial));
+        engine::Log::Error("ERROR: Could not delete UpdateEntry in inProgressEntries: " +
+                           std::to_string(serial));
         return;
     }
     UpdateEntry entry = std::move(*found);

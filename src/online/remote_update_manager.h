@@ -75,7 +75,8 @@ public:
     // Tracking file names.
     static std::string BuildTrackingFileName(bool update, std::string_view baseDirectory,
                                              std::string_view guidDirectory, std::string_view fileName,
-                                             std::string_view groupName, UploadPriority priority, int64_t brickId);
+                                             std::string_view groupName, UploadPriority priority,
+                                             int64_t brickId);
     struct ParsedTrackingFile {
         std::string baseDirectory, guidDirectory, fileName, groupName;
         bool update = true;
@@ -101,9 +102,10 @@ public:
     // Queues an upload (update true) or a deletion of one file, or merges it into the entry
     // already queued for the same file: the kind follows the new call, the priority only rises.
     // Nothing happens for priority Never or an account that may not be mirrored.
-    void AddEntry(std::function<nlohmann::json()> obj, std::string_view objectClass, std::string_view baseDirectory,
-                  std::string_view guidDirectory, std::string_view fileName, std::string_view groupName,
-                  bool update, UploadPriority priority, bool doNotGroup, int64_t brickId);
+    void AddEntry(std::function<nlohmann::json()> obj, std::string_view objectClass,
+                  std::string_view baseDirectory, std::string_view guidDirectory, std::string_view fileName,
+                  std::string_view groupName, bool update, UploadPriority priority, bool doNotGroup,
+                  int64_t brickId);
     void AddAllUserFilesForUpdate(UploadPriority priority);
     void ClearAll() { updateEntries_.clear(); }
     void LoadEntriesFromDisk();
@@ -143,7 +145,8 @@ private:
     void SendGroup(const std::vector<UpdateEntry>& entries, bool update);
     void SendEntry(const UpdateEntry& entry);
     std::optional<nlohmann::json> EntryObject(const UpdateEntry& entry) const;
-    void OnReply(const std::vector<uint64_t>& serials, bool update, bool grouped, const BackendEventResponse& reply);
+    void OnReply(const std::vector<uint64_t>& serials, bool update, bool grouped,
+                 const BackendEventResponse& reply);
     void RemoveInProgress(uint64_t serial, bool retry);
     void InventoryDeletionCheck(const UpdateEntry& entry);
     const UpdateEntry* FindInProgress(uint64_t serial) const;

@@ -33,8 +33,8 @@ std::optional<nlohmann::json> BackendSerializer::RecordFileToBackendData(std::sp
 std::string BackendSerializer::DateText(engine::DateTime moment) {
     engine::DateTime utc = moment.ToUniversalTime();
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02dZ", utc.Year(), utc.Month(), utc.Day(), utc.Hour(),
-                  utc.Minute());
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02dZ", utc.Year(), utc.Month(), utc.Day(),
+                  utc.Hour(), utc.Minute());
     return text;
 }
 
@@ -45,6 +45,7 @@ std::optional<engine::DateTime> BackendSerializer::ParseDateText(std::string_vie
     if (std::sscanf(copy.c_str(), "%4d-%2d-%2dT%2d:%2d%c", &year, &month, &day, &hour, &minute, &zone) != 6 ||
         zone != 'Z' || copy.size() != 17)
         return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || year < 1) return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || year < 1)
+        return std::nullopt;
     return engine::DateTime(year, month, day, hour, minute, 0, 0, engine::DateTimeKind::Utc);
 }

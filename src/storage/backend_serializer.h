@@ -82,7 +82,9 @@ public:
                 return ObjectToBackendData(record);
             }};
     }
-    static bool IsRegistered(std::string_view className) { return Classes().count(std::string(className)) > 0; }
+    static bool IsRegistered(std::string_view className) {
+        return Classes().count(std::string(className)) > 0;
+    }
     // A registered class named by the copy's "type"; nothing for any other name.
     static std::optional<std::any> BackendDataToObject(const Json& data);
     // The cloud copy of a record file's contents, when the file holds a registered class.
@@ -303,10 +305,10 @@ private:
             using V = typename IsMap<M>::Value;
             if (!value.is_array()) return false;
             M map;
-            std::string_view entryClass = std::is_same_v<V, float> || std::is_same_v<V, double> ? doubleEntryClass
-                                          : std::is_same_v<V, int32_t> || std::is_same_v<V, int64_t>
-                                              ? longEntryClass
-                                              : dictionaryEntryClass;
+            std::string_view entryClass =
+                std::is_same_v<V, float> || std::is_same_v<V, double>      ? doubleEntryClass
+                : std::is_same_v<V, int32_t> || std::is_same_v<V, int64_t> ? longEntryClass
+                                                                           : dictionaryEntryClass;
             for (const Json& entry : value) {
                 if (!entry.is_object() || entry.value("type", std::string()) != entryClass) return false;
                 auto key = entry.find("Key");

@@ -77,7 +77,8 @@ bool BrickClientManager::EnsureTransport() {
         transport_ = std::make_unique<engine::HttpBackendTransport>(services.web(), backendAddress);
     } else {
         backend::BackendSettings settings;
-        std::string identities = engine::Files::Combine(engine::Files::DataFolder(), "social_identities.json");
+        std::string identities =
+            engine::Files::Combine(engine::Files::DataFolder(), "social_identities.json");
         std::string error;
         if (engine::Files::FileExists(identities) && !settings.LoadSocialIdentities(identities, error))
             engine::Log::Warning("Backend: social logins are off: " + error);
@@ -129,7 +130,8 @@ void BrickClientManager::Update() {
         auto done = std::move(found->second.done);
         inFlight_.erase(found);
         engine::BackendTransportReply reply;
-        reply.error = "The backend did not answer within " + std::to_string(int(requestTimeoutSeconds)) + " s";
+        reply.error =
+            "The backend did not answer within " + std::to_string(int(requestTimeoutSeconds)) + " s";
         SetAvailable(false);
         nextProbe_ = now + 5.0;
         if (done) done(reply);
@@ -207,14 +209,16 @@ void BrickClientManager::Authenticate(const std::string& path, const Json& body,
         std::string token = engine::JsonUtil::StringOr(reply.body, "authToken", "");
         if (!reply.error.empty() || errors || token.size() != 64) {
             response.HasErrors = true;
-            response.Errors = errors ? *errors : Json{{"error", reply.error.empty() ? "NO_SESSION" : reply.error}};
+            response.Errors =
+                errors ? *errors : Json{{"error", reply.error.empty() ? "NO_SESSION" : reply.error}};
         } else {
             sessionToken_ = token;
             userId_ = engine::JsonUtil::StringOr(reply.body, "userId", "");
             response.UserId = userId_;
             response.DisplayName = engine::JsonUtil::StringOr(reply.body, "displayName", "");
             response.NewPlayer = engine::JsonUtil::GetBool(reply.body, "newPlayer").value_or(false);
-            if (const Json* data = engine::JsonUtil::GetObject(reply.body, "scriptData")) response.ScriptData = *data;
+            if (const Json* data = engine::JsonUtil::GetObject(reply.body, "scriptData"))
+                response.ScriptData = *data;
         }
         if (done) done(response);
         if (!response.HasErrors && !life.expired()) {

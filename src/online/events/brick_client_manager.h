@@ -60,7 +60,8 @@ public:
     int AddAvailabilityListener(std::function<void(bool available)> listener);
     void RemoveListener(int id);
 
-    void DeviceAuthentication(const std::string& displayName, const nlohmann::json& scriptData, AuthCallback done);
+    void DeviceAuthentication(const std::string& displayName, const nlohmann::json& scriptData,
+                              AuthCallback done);
     void SocialConnect(const std::string& accessToken, bool doNotLinkToCurrentPlayer, bool switchIfPossible,
                        const nlohmann::json& scriptData, AuthCallback done);
     void PushRegistration(const std::string& deviceOS, const std::string& pushId, EventCallback done);

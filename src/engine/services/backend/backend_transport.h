@@ -32,7 +32,8 @@ public:
 class HttpBackendTransport : public BackendTransport {
 public:
     HttpBackendTransport(WebClient& web, std::string baseAddress);
-    void Post(const std::string& path, const Json& body, const std::string& sessionToken, Callback done) override;
+    void Post(const std::string& path, const Json& body, const std::string& sessionToken,
+              Callback done) override;
     std::string Describe() const override { return baseAddress_; }
 
 private:

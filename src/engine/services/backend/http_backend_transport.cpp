@@ -12,24 +12,25 @@ void HttpBackendTransport::Post(const std::string& path, const Json& body, const
     WebRequestOptions options;
     if (!sessionToken.empty()) options.headers["Authorization"] = "Bearer " + sessionToken;
     options.maxResponseBytes = 16ull << 20;
-    web_.PostJson(baseAddress_ + path, JsonUtil::ToText(body),
-                  [done = std::move(done)](const WebResponse& response) {
-                      BackendTransportReply reply;
-                      reply.status = static_cast<int>(response.statusCode);
-                      if (!response.body.empty()) {
-                          if (auto parsed = JsonUtil::Parse(response.text()))
-                              reply.body = std::move(*parsed);
-                          else if (response.ok)
-                              reply.error = "The backend's reply is not JSON";
-                      }
-                      if (!response.ok && reply.error.empty()) reply.error = response.error;
-                      if (reply.error.empty() && !reply.body.is_object()) {
-                          reply.error = "The backend's reply is not a JSON object";
-                          reply.body = Json::object();
-                      }
-                      if (done) done(reply);
-                  },
-                  std::move(options));
+    web_.PostJson(
+        baseAddress_ + path, JsonUtil::ToText(body),
+        [done = std::move(done)](const WebResponse& response) {
+            BackendTransportReply reply;
+            reply.status = static_cast<int>(response.statusCode);
+            if (!response.body.empty()) {
+                if (auto parsed = JsonUtil::Parse(response.text()))
+                    reply.body = std::move(*parsed);
+                else if (response.ok)
+                    reply.error = "The backend's reply is not JSON";
+            }
+            if (!response.ok && reply.error.empty()) reply.error = response.error;
+            if (reply.error.empty() && !reply.body.is_object()) {
+                reply.error = "The backend's reply is not a JSON object";
+                reply.body = Json::object();
+            }
+            if (done) done(reply);
+        },
+        std::move(options));
 }
 
 }  // namespace engine

@@ -43,10 +43,10 @@ std::string SignedTokenText(const std::string& id, const std::string& key) {
     std::random_device device;
     unsigned char nonce[16];
     for (unsigned char& byte : nonce) byte = static_cast<unsigned char>(device());
-    int64_t expiry = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count() +
-                     3600;
+    int64_t expiry =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count() +
+        3600;
     std::string text = "zt1." + Hex(reinterpret_cast<const unsigned char*>(id.data()), id.size()) + "." +
                        std::to_string(expiry) + "." + Hex(nonce, sizeof nonce);
     unsigned char digest[EVP_MAX_MD_SIZE];
