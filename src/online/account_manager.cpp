@@ -136,6 +136,8 @@ void AccountManager::SendSocialProfile() {
 }
 
 void AccountManager::SetUserId(const std::string& id) {
+    // Saves still on their way to the old account's folder reach the disk first.
+    if (id != userId) AmoebaFile::FlushPendingSaves();
     if (id != userId && !userId.empty()) previousUsedPlayerId = userId;
     userId = id;
     engine::Preferences::SetString("loginuserid", id);
@@ -143,6 +145,7 @@ void AccountManager::SetUserId(const std::string& id) {
 }
 
 void AccountManager::SetLoginType(LoginType type) {
+    if (type != loginType) AmoebaFile::FlushPendingSaves();
     loginType = type;
     engine::Preferences::SetString("logintype", LoginTypeText(type));
     engine::Preferences::Save();
@@ -628,4 +631,10 @@ void AccountManager::SendReports() {
             startupRetry_ = std::min(maxReportRetryDelay, startupRetry_ * 2.0f);
         });
     }
+}
+
+void AccountManager::SwitchAccount(std::string newUserId, LoginType newLoginType) {
+    AmoebaFile::FlushPendingSaves();
+    userId = std::move(newUserId);
+    loginType = newLoginType;
 }

@@ -60,6 +60,10 @@ public:
     bool isDownloading = false;
     bool isAuthenticating = false;  // a login or log-out is in progress
 
+    // Makes another account the current one; every save still on its way to the old account's
+    // folder reaches the disk first.
+    void SwitchAccount(std::string newUserId, LoginType newLoginType);
+
     // Mirrors of the launch and account records for their readers.
     int64_t NumberOfLaunches = 0;
     int64_t NumberOfUniqueDayLaunches = 0;
