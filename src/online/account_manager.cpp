@@ -81,6 +81,18 @@ std::string AccountManager::FirstWordOfDisplayName() const {
     return DisplayName.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+void AccountManager::SetLastRateAppUniqueDay(int64_t day) {
+    LastRateAppUniqueDay = day;
+    accountInfo_.lastRateAppUniqueDay = day;
+    SaveAccountInfo();
+}
+
+void AccountManager::SetDoNotAskRateApp(bool doNotAsk) {
+    DoNotAskRateApp = doNotAsk;
+    accountInfo_.doNotAskRateApp = doNotAsk;
+    SaveAccountInfo();
+}
+
 void AccountManager::SaveAccountInfo() {
     AmoebaFile::SaveAccountInfo(accountInfo_);
 }

@@ -70,6 +70,10 @@ public:
     int64_t LastRateAppUniqueDay = -1;  // negative: never asked
     bool DoNotAskRateApp = false;
 
+    // The rate-app prompt's fields; each write saves the account record.
+    void SetLastRateAppUniqueDay(int64_t day);
+    void SetDoNotAskRateApp(bool doNotAsk);
+
     // Logged in to an available backend with a user id.
     bool isAuthenticated() const;
     bool IsSocialLinked() const { return loginType == LoginType::Facebook; }

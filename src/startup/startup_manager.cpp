@@ -269,7 +269,7 @@ bool StartupManager::AskToRateApp() {
     facts.lastRateAppUniqueDay = account->LastRateAppUniqueDay;
     if (!rule.IsDue(facts)) return false;
 
-    account->LastRateAppUniqueDay = account->NumberOfUniqueDayLaunches;
+    account->SetLastRateAppUniqueDay(account->NumberOfUniqueDayLaunches);
     DialogBox* dialog = screens->CreateDialogBox(screenGroup, nullptr, StartupPrompts::rateAppText,
                                                  "Rate Now", "Later", true);
     if (!dialog) return false;
@@ -280,7 +280,7 @@ bool StartupManager::AskToRateApp() {
         });
     if (auto* noThanks = dialog->AddButton("No Thanks"))
         noThanks->onClick.AddListener([] {
-            if (AccountManager* a = AccountManager::Manager()) a->DoNotAskRateApp = true;
+            if (AccountManager* a = AccountManager::Manager()) a->SetDoNotAskRateApp(true);
         });
     return true;
 }
@@ -291,7 +291,7 @@ void StartupManager::MarkHasShownFirstLogin() {
 }
 
 void StartupManager::LaunchRateApp() {
-    if (AccountManager* account = AccountManager::Manager()) account->DoNotAskRateApp = true;
+    if (AccountManager* account = AccountManager::Manager()) account->SetDoNotAskRateApp(true);
     LaunchAppStorePage(iOSAppID, "");
 }
 

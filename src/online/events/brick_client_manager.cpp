@@ -71,6 +71,7 @@ void BrickClientManager::SetTransport(std::unique_ptr<engine::BackendTransport> 
 }
 
 bool BrickClientManager::EnsureTransport() {
+    if (offline) return false;
     if (transport_) return true;
     engine::Services& services = engine::Services::Get();
     if (!backendAddress.empty()) {

@@ -41,6 +41,9 @@ public:
     static constexpr double requestTimeoutSeconds = 30.0;
     // The server's base address ("http://127.0.0.1:8080"); empty: the in-process backend.
     static inline std::string backendAddress;
+    // No backend at all: the client is never available and every request ends with an error (the
+    // shell's tests run the game this way).
+    static inline bool offline = false;
     static constexpr const char* inProcessDatabaseFile = "backend.sqlite";
     static constexpr const char* credentialFile = "device_credential.json";
     static constexpr const char* durableFile = "backend_durable.json";
@@ -52,7 +55,7 @@ public:
     void Update() override;
 
     bool IsAuthenticated() const { return !sessionToken_.empty(); }
-    bool IsAvailable() const { return available_; }
+    bool IsAvailable() const { return available_ && !offline; }
     const std::string& userId() const { return userId_; }
 
     // Notices; the returned id removes the listener.
