@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/services/json_util.h"
 #include "engine/services/services.h"
+#include "online/events/log_event_requests.h"
 #include "online/privacy_manager.h"
 #include "online/remote_update_manager.h"
 #include "shell/constants/scenes.h"
@@ -546,10 +547,10 @@ void AccountManager::SendReports() {
         sendingAccountInfo_ = true;
         nextSendAccountInfoAttempt_ =
             engine::DateTime::Now().AddSeconds(minSecondsBetweenSendAccountInfoAttempts);
-        Json request = {{"eventKey", "UpdateAccountInfo"},
-                        {"displayName", accountInfo_.displayName},
-                        {"facebookEmailOptIn", accountInfo_.emailOptIn ? 1 : 0}};
-        client->SendEvent(request, false, [this, life](const BackendEventResponse& reply) {
+        LogEventRequest_UpdateAccountInfo request;
+        request.Set_displayName(accountInfo_.displayName)
+            .Set_facebookEmailOptIn(accountInfo_.emailOptIn ? 1 : 0);
+        request.Send([this, life](const BackendEventResponse& reply) {
             if (life.expired()) return;
             sendingAccountInfo_ = false;
             if (reply.HasErrors) {
@@ -603,8 +604,9 @@ void AccountManager::SendReports() {
                     socialProfileRetry_ = std::min(maxReportRetryDelay, socialProfileRetry_ * 2.0f);
                     return;
                 }
-                Json request = {{"eventKey", "UpdateSocialProfileInformation"}, {"socialInfo", *profile}};
-                current->SendEvent(request, false, [this, life](const BackendEventResponse& reply) {
+                LogEventRequest_UpdateSocialProfileInformation request;
+                request.Set_socialInfo(*profile);
+                request.Send([this, life](const BackendEventResponse& reply) {
                     if (life.expired()) return;
                     isSendingSocialProfileInfo_ = false;
                     if (reply.HasErrors) {
@@ -625,16 +627,16 @@ void AccountManager::SendReports() {
     if (!hasRegisteredStartup_ && now >= nextStartupAttempt_) {
         hasRegisteredStartup_ = true;
         std::string model = device.deviceModel(), os = device.operatingSystem();
-        Json request = {{"eventKey", "RegisterStartup"},
-                        {"version", device.appVersion()},
-                        {"platform", "Android"},
-                        {"date", DateText(engine::DateTime::UtcNow())},
-                        {"numberOfLaunches", launchInfo_.numberOfLaunches},
-                        {"numberOfUniqueDayLaunches", launchInfo_.numberOfUniqueDayLaunches},
-                        {"device", model.empty() ? "empty" : model},
-                        {"memory", device.systemMemorySizeMB()},
-                        {"os", os.empty() ? "empty" : os}};
-        client->SendEvent(request, true, [this, life](const BackendEventResponse& reply) {
+        LogEventRequest_RegisterStartup request;
+        request.Set_version(device.appVersion())
+            .Set_platform("Android")
+            .Set_date(DateText(engine::DateTime::UtcNow()))
+            .Set_numberOfLaunches(launchInfo_.numberOfLaunches)
+            .Set_numberOfUniqueDayLaunches(launchInfo_.numberOfUniqueDayLaunches)
+            .Set_device(model.empty() ? "empty" : model)
+            .Set_memory(device.systemMemorySizeMB())
+            .Set_os(os.empty() ? "empty" : os);
+        request.Send([this, life](const BackendEventResponse& reply) {
             if (life.expired() || !reply.HasErrors) return;
             engine::Log::Error("AccountManager: start-up not registered: " +
                                engine::JsonUtil::ToText(reply.Errors));

@@ -10,6 +10,7 @@
 #include "engine/services/services.h"
 #include "online/account_manager.h"
 #include "online/events/brick_client_manager.h"
+#include "online/events/log_event_requests.h"
 #include "storage/amoeba_file.h"
 
 namespace {
@@ -498,29 +499,33 @@ void RemoteUpdateManager::SendGroup(const std::vector<UpdateEntry>& entries, boo
         group["groupEntries"].push_back(std::move(item));
         serials.push_back(entry.serial);
     }
-    Json request = {{"eventKey", update ? "UploadAndDeleteGameData" : "DeleteGameData"},
-                    {"guid", ""},
-                    {"directory", ""},
-                    {"dataFile", ""},
-                    {"data", std::move(group)},
-                    {"dataIsGrouped", 1}};
-    if (update) request["brickId"] = 0;
-    BrickClientManager* client = BrickClientManager::Manager();
     std::weak_ptr<int> life = lifetime_;
     auto reply = [this, life, serials, update](const BackendEventResponse& response) {
         if (!life.expired()) OnReply(serials, update, true, response);
     };
-    if (client)
-        client->SendEvent(request, false, reply);
-    else
-        reply(BackendEventResponse{true, {{"error", "No backend client"}}, Json::object()});
+    if (update) {
+        LogEventRequest_UploadAndDeleteGameData request;
+        request.Set_guid("")
+            .Set_directory("")
+            .Set_dataFile("")
+            .Set_data(group)
+            .Set_dataIsGrouped(1)
+            .Set_brickId(0);
+        request.Send(reply);
+    } else {
+        LogEventRequest_DeleteGameData request;
+        request.Set_guid("").Set_directory("").Set_dataFile("").Set_data(group).Set_dataIsGrouped(1);
+        request.Send(reply);
+    }
 }
 
 void RemoteUpdateManager::SendEntry(const UpdateEntry& entry) {
-    Json request = {{"guid", entry.guidDirectory},
-                    {"directory", entry.baseDirectory},
-                    {"dataFile", entry.FileNameWithoutExtension()},
-                    {"dataIsGrouped", 0}};
+    std::weak_ptr<int> life = lifetime_;
+    std::vector<uint64_t> serials{entry.serial};
+    bool update = entry.update;
+    auto reply = [this, life, serials, update](const BackendEventResponse& response) {
+        if (!life.expired()) OnReply(serials, update, false, response);
+    };
     if (entry.update) {
         auto data = EntryObject(entry);
         if (!data) {
@@ -528,24 +533,23 @@ void RemoteUpdateManager::SendEntry(const UpdateEntry& entry) {
             RemoveInProgress(entry.serial, false);
             return;
         }
-        request["eventKey"] = "UploadAndDeleteGameData";
-        request["data"] = std::move(*data);
-        request["brickId"] = entry.brickId;
+        LogEventRequest_UploadAndDeleteGameData request;
+        request.Set_guid(entry.guidDirectory)
+            .Set_directory(entry.baseDirectory)
+            .Set_dataFile(entry.FileNameWithoutExtension())
+            .Set_data(*data)
+            .Set_dataIsGrouped(0)
+            .Set_brickId(entry.brickId);
+        request.Send(reply);
     } else {
-        request["eventKey"] = "DeleteGameData";
-        request["data"] = Json::object();
+        LogEventRequest_DeleteGameData request;
+        request.Set_guid(entry.guidDirectory)
+            .Set_directory(entry.baseDirectory)
+            .Set_dataFile(entry.FileNameWithoutExtension())
+            .Set_dataIsGrouped(0)
+            .Set_data(Json::object());
+        request.Send(reply);
     }
-    BrickClientManager* client = BrickClientManager::Manager();
-    std::weak_ptr<int> life = lifetime_;
-    std::vector<uint64_t> serials{entry.serial};
-    bool update = entry.update;
-    auto reply = [this, life, serials, update](const BackendEventResponse& response) {
-        if (!life.expired()) OnReply(serials, update, false, response);
-    };
-    if (client)
-        client->SendEvent(request, false, reply);
-    else
-        reply(BackendEventResponse{true, {{"error", "No backend client"}}, Json::object()});
 }
 
 const RemoteUpdateManager::UpdateEntry* RemoteUpdateManager::FindInProgress(uint64_t serial) const {

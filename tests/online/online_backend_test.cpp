@@ -41,15 +41,15 @@ class OnlineBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Preferences::ResetForTests();
-        engine::Files::WriteAllText(engine::Files::Combine(game.dataFolder().path(), "social_identities.json"),
-                                    kIdentities);
+        engine::Files::WriteAllText(
+            engine::Files::Combine(game.dataFolder().path(), "social_identities.json"), kIdentities);
         backend::BackendSettings settings;
         std::string error;
         ASSERT_TRUE(settings.LoadSocialIdentities(
             engine::Files::Combine(game.dataFolder().path(), "social_identities.json"), error))
             << error;
-        service = backend::BackendService::Open(engine::Files::Combine(game.dataFolder().path(), "server.sqlite"),
-                                                settings, error);
+        service = backend::BackendService::Open(
+            engine::Files::Combine(game.dataFolder().path(), "server.sqlite"), settings, error);
         ASSERT_TRUE(service) << error;
         server = std::make_unique<backend::BackendHttpServer>(*service);
         ASSERT_TRUE(server->Start("127.0.0.1", 0, error)) << error;
@@ -99,11 +99,14 @@ TEST_F(OnlineBackendTest, AFreshInstallLogsInByDeviceWithoutARestart) {
     EXPECT_EQ(engine::Preferences::GetString("loginuserid"), account->userId);
     // The start-up registration is durable and reaches the server once.
     std::string id = account->userId;
-    ASSERT_TRUE(StepUntil([&] { return service->WithStore([&](auto& s) { return s.StartupCount(id); }) == 1; }));
+    ASSERT_TRUE(
+        StepUntil([&] { return service->WithStore([&](auto& s) { return s.StartupCount(id); }) == 1; }));
     // The device credential is the owner's only.
-    auto perms = std::filesystem::status(engine::Files::Combine(game.dataFolder().path(), "device_credential.json"))
-                     .permissions();
-    EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    auto perms =
+        std::filesystem::status(engine::Files::Combine(game.dataFolder().path(), "device_credential.json"))
+            .permissions();
+    EXPECT_EQ(perms & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(OnlineBackendTest, ATestIdentitysSocialLoginMirrorsItsSaves) {
@@ -125,7 +128,8 @@ TEST_F(OnlineBackendTest, ATestIdentitysSocialLoginMirrorsItsSaves) {
     queue->PushToServer(UploadPriority::High);
     std::string id = account->userId;
     ASSERT_TRUE(StepUntil([&] {
-        return !queue->pushingToServer() && service->WithStore([&](auto& s) { return s.RecordCount(id); }) == 1;
+        return !queue->pushingToServer() &&
+               service->WithStore([&](auto& s) { return s.RecordCount(id); }) == 1;
     }));
     EXPECT_TRUE(queue->updateEntries().empty());
     auto page = service->WithStore([&](auto& s) { return s.RecordsPage(id, "userinfo", "", "", 10); });
@@ -169,7 +173,8 @@ TEST_F(OnlineBackendTest, ASilentServerEndsThePushAfterThirtySeconds) {
     plainAccount.loginType = LoginType::Facebook;
     queue = &root.AddComponent<RemoteUpdateManager>();
     bool authenticated = false;
-    client->DeviceAuthentication("", Json::object(), [&](const AuthenticationResponse& r) { authenticated = !r.HasErrors; });
+    client->DeviceAuthentication("", Json::object(),
+                                 [&](const AuthenticationResponse& r) { authenticated = !r.HasErrors; });
     game.Step(2);
     ASSERT_TRUE(authenticated);
     Note note;
