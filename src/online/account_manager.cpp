@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "backend/backend_service.h"
+#include "economy/iap_manager.h"
+#include "economy/score_manager.h"
+#include "engine/core/guid.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/time.h"
@@ -289,8 +292,11 @@ double AccountManager::NowSeconds() const {
 void AccountManager::Update() {
     if (!started_) return;
     BrickClientManager* client = BrickClientManager::Manager();
-    if (loginWhenReadyRemain_ > 0) loginWhenReadyRemain_ -= engine::Time::unscaledDeltaTime();
     bool online = engine::Services::Get().device().isInternetReachable();
+    if (HasUnauthenticatedData() && client && client->IsAuthenticated() && !sendingUnauthenticatedData_ &&
+        !isAuthenticating && online)
+        SendUnauthenticatedData();
+    if (loginWhenReadyRemain_ > 0) loginWhenReadyRemain_ -= engine::Time::unscaledDeltaTime();
     if (loginWhenReady_ && !isAuthenticating && client && client->IsAvailable() && online &&
         loginWhenReadyRemain_ <= 0) {
         if (loginType == LoginType::Facebook)
@@ -651,4 +657,84 @@ void AccountManager::SwitchAccount(std::string newUserId, LoginType newLoginType
     AmoebaFile::FlushPendingSaves();
     userId = std::move(newUserId);
     loginType = newLoginType;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pending offline data
+
+void AccountManager::AddUnauthenticatedData(int64_t coins, int64_t points) {
+    if (IAPManager* iap = IAPManager::Manager()) iap->pending.AddUnauthenticatedData(coins, points);
+    if (ScoreManager* score = ScoreManager::Manager()) score->pending.AddUnauthenticatedData(coins, points);
+}
+
+bool AccountManager::HasUnauthenticatedData() const {
+    IAPManager* iap = IAPManager::Manager();
+    ScoreManager* score = ScoreManager::Manager();
+    return (iap && iap->pending.HasUnauthenticatedData()) ||
+           (score && score->pending.HasUnauthenticatedData());
+}
+
+void AccountManager::ResetAllUnauthenticatedData() {
+    if (IAPManager* iap = IAPManager::Manager()) iap->pending.ResetUnauthenticatedData();
+    if (ScoreManager* score = ScoreManager::Manager()) score->pending.ResetUnauthenticatedData();
+}
+
+void AccountManager::CheckForNewDeviceAccount() {
+    if (loginType != LoginType::Facebook && !AmoebaFile::HasValidOrExistingAccountDirectory("", loginType))
+        MarkForNewDeviceAccount(true);
+}
+
+void AccountManager::MarkForNewDeviceAccount(bool newAccount) {
+    std::string guid = newAccount ? engine::Guid::NewGuid().ToString() : std::string();
+    if (ScoreManager* score = ScoreManager::Manager()) score->MarkForNewDeviceAccount(newAccount, guid);
+    if (IAPManager* iap = IAPManager::Manager()) iap->MarkForNewDeviceAccount(newAccount, guid);
+}
+
+void AccountManager::SendUnauthenticatedData() {
+    IAPManager* iap = IAPManager::Manager();
+    ScoreManager* score = ScoreManager::Manager();
+    BrickClientManager* client = BrickClientManager::Manager();
+    if (!iap || !client) return;
+    auto [coins, points, mark] = iap->pending.GetUnauthenticatedInfo();
+    if (coins <= 0 && points <= 0 && mark == 0) return;
+    std::string guid = iap->pending.GetNewDeviceAccountGUID();
+    std::string deviceAccountGUID =
+        loginType != LoginType::Facebook && mark != 0 && !guid.empty() ? guid : "";
+    // What each record carried off, so that amounts added while the event is in flight stay.
+    int64_t sentCoins = coins, sentPoints = points;
+    int64_t scoreCoins = 0, scorePoints = 0;
+    std::string dataB;
+    if (score) {
+        auto [c, p, m] = score->pending.GetUnauthenticatedInfo();
+        scoreCoins = c;
+        scorePoints = p;
+        dataB = score->pending.PendingDataText();
+    }
+    sendingUnauthenticatedData_ = true;
+    LogEventRequest_UnauthenticatedData request;
+    request.Set_dataA(iap->pending.PendingDataText())
+        .Set_dataB(dataB)
+        .Set_deviceAccountGUID(deviceAccountGUID);
+    std::weak_ptr<int> life = lifetime_;
+    request.Send(
+        [this, life, sentCoins, sentPoints, scoreCoins, scorePoints](const BackendEventResponse& reply) {
+            if (life.expired()) return;
+            sendingUnauthenticatedData_ = false;
+            if (reply.HasErrors) {
+                engine::Log::Error("AccountManager: offline coins and points not sent: " +
+                                   engine::JsonUtil::ToText(reply.Errors));
+                return;
+            }
+            IAPManager* iapNow = IAPManager::Manager();
+            ScoreManager* scoreNow = ScoreManager::Manager();
+            if (!iapNow || !scoreNow) return;
+            iapNow->pending.NewUnauthenticatedTransactionGUID();
+            scoreNow->pending.NewUnauthenticatedTransactionGUID();
+            iapNow->pending.Subtract(sentCoins, sentPoints);
+            scoreNow->pending.Subtract(scoreCoins, scorePoints);
+            MarkForNewDeviceAccount(false);
+            iapNow->UpdateNumberOfCoinsFromBackendResponse(reply);
+            BrickClientManager* client = BrickClientManager::Manager();
+            if (HasUnauthenticatedData() && client && client->IsAuthenticated()) SendUnauthenticatedData();
+        });
 }

@@ -99,7 +99,15 @@ public:
     // replaced by U+FFFD.
     static std::string CutDisplayName(const std::string& name, size_t maxCodePoints = maxDisplayNameLength);
 
-    void CheckForNewDeviceAccount() {}
+    // Pending offline data: coins and points earned while the backend was out of reach, on the
+    // coin record and on the points record.
+    void AddUnauthenticatedData(int64_t coins, int64_t points);
+    bool HasUnauthenticatedData() const;
+    void ResetAllUnauthenticatedData();
+    // At start-up: a device account whose folder has neither data nor the valid mark is new.
+    void CheckForNewDeviceAccount();
+    void MarkForNewDeviceAccount(bool newAccount);
+    bool sendingUnauthenticatedData() const { return sendingUnauthenticatedData_; }
     static void InitializeFacebook() {}
     void SubscribePushTopic(bool) {}
     bool RequestFacebookLogin();
@@ -145,6 +153,7 @@ private:
     void RestartMainScene(bool clearAuthenticating);
     void SetAuthenticating(bool authenticating);
     void SendReports();
+    void SendUnauthenticatedData();
     double NowSeconds() const;
 
     AccountInfo accountInfo_;
@@ -173,5 +182,6 @@ private:
     double nextPushAttempt_ = 0;
     float pushRetry_ = reportRetryDelay;
     std::string pushToken_;
+    bool sendingUnauthenticatedData_ = false;
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
