@@ -16,6 +16,7 @@ const char* const kSchema[] = {
     "REFERENCES players(id), password_hash TEXT NOT NULL, salt TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS sessions (token_hash TEXT PRIMARY KEY, player_id TEXT NOT NULL "
     "REFERENCES players(id), expires BIGINT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions (expires)",
     "CREATE TABLE IF NOT EXISTS records (player_id TEXT NOT NULL REFERENCES players(id), "
     "directory TEXT NOT NULL, guid TEXT NOT NULL, file TEXT NOT NULL, data TEXT NOT NULL, "
     "updated BIGINT NOT NULL, PRIMARY KEY (player_id, directory, guid, file))",

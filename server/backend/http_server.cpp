@@ -20,6 +20,9 @@ void BackendHttpServer::Configure() {
     server_->set_read_timeout(10, 0);
     server_->set_write_timeout(10, 0);
     server_->set_keep_alive_max_count(1000);
+    server_->set_tcp_nodelay(true);
+    // A kept-alive connection holds its thread, so there are threads for many players at once.
+    server_->new_task_queue = [] { return new httplib::ThreadPool(128); };
     server_->Post(R"(/v1/.*)", [this](const httplib::Request& request, httplib::Response& response) {
         std::string bearer;
         std::string authorization = request.get_header_value("Authorization");

@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <map>
+
 #include "backend/sql_database.h"
 
 namespace backend {
@@ -9,7 +11,10 @@ namespace {
 class SqliteDatabase : public SqlDatabase {
 public:
     explicit SqliteDatabase(sqlite3* db) : db_(db) {}
-    ~SqliteDatabase() override { sqlite3_close(db_); }
+    ~SqliteDatabase() override {
+        for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+        sqlite3_close(db_);
+    }
 
     using SqlDatabase::Exec;
     std::string kind() const override { return "sqlite"; }
@@ -25,9 +30,11 @@ public:
             }
             return true;
         }
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        // Statements are prepared once and kept: the store runs the same few again and again.
+        sqlite3_stmt*& statement = statements_[sql];
+        if (!statement && sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
             error = sqlite3_errmsg(db_);
+            statements_.erase(sql);
             return false;
         }
         for (size_t i = 0; i < params.size(); ++i) {
@@ -61,12 +68,14 @@ public:
         }
         bool ok = step == SQLITE_DONE;
         if (!ok) error = sqlite3_errmsg(db_);
-        sqlite3_finalize(statement);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
         return ok;
     }
 
 private:
     sqlite3* db_;
+    std::map<std::string, sqlite3_stmt*> statements_;
 };
 
 }  // namespace
