@@ -37,7 +37,8 @@ struct Phase {
     double Percentile(double p) {
         if (millis.empty()) return 0;
         std::sort(millis.begin(), millis.end());
-        return millis[std::min(millis.size() - 1, static_cast<size_t>(p * static_cast<double>(millis.size())))];
+        return millis[std::min(millis.size() - 1,
+                               static_cast<size_t>(p * static_cast<double>(millis.size())))];
     }
 };
 
@@ -116,20 +117,21 @@ void Players(benchmark::State& state, const std::string& address) {
             std::snprintf(id, sizeof id, "%s%024d", run.c_str(), player);
             Json reply;
             if (Post(client, "/v1/auth/device",
-                     {{"deviceId", id}, {"deviceSecret", std::string(64, 'b')}, {"displayName", "Player"}}, "",
-                     millis, &reply))
+                     {{"deviceId", id}, {"deviceSecret", std::string(64, 'b')}, {"displayName", "Player"}},
+                     "", millis, &reply))
                 tokens[static_cast<size_t>(player)] = reply.value("authToken", "");
             else
                 ++errors;
         });
         RunPhase(clients, noop, [&](int player, httplib::Client& client, auto& millis, int& errors) {
-            if (!Post(client, "/v1/event", {{"eventKey", "GetGeneralSettings"}}, tokens[static_cast<size_t>(player)],
-                      millis, nullptr))
+            if (!Post(client, "/v1/event", {{"eventKey", "GetGeneralSettings"}},
+                      tokens[static_cast<size_t>(player)], millis, nullptr))
                 ++errors;
         });
         RunPhase(clients, records, [&](int player, httplib::Client& client, auto& millis, int& errors) {
             const std::string& token = tokens[static_cast<size_t>(player)];
-            Json group = {{"type", "RemoteUpdateManager+UpdateToServerGroup"}, {"versionCode", 1},
+            Json group = {{"type", "RemoteUpdateManager+UpdateToServerGroup"},
+                          {"versionCode", 1},
                           {"groupEntries", Json::array()}};
             for (int i = 0; i < kRecords; ++i) {
                 char guid[40];
@@ -138,18 +140,21 @@ void Players(benchmark::State& state, const std::string& address) {
                     {{"directory", "amoebas"},
                      {"guid", guid},
                      {"file", "states"},
-                     {"data", {{"type", "AmoebaStateDynamics+AmoebaStateValues"}, {"moo", 0.5 + i}, {"hun", 0.25}}}});
+                     {"data",
+                      {{"type", "AmoebaStateDynamics+AmoebaStateValues"}, {"moo", 0.5 + i}, {"hun", 0.25}}}});
             }
-            if (!Post(client, "/v1/event", {{"eventKey", "UploadAndDeleteGameData"}, {"dataIsGrouped", 1}, {"data", group}},
-                      token, millis, nullptr))
+            if (!Post(client, "/v1/event",
+                      {{"eventKey", "UploadAndDeleteGameData"}, {"dataIsGrouped", 1}, {"data", group}}, token,
+                      millis, nullptr))
                 ++errors;
             std::string page;
             int seen = 0;
             for (int pages = 0; pages < 10; ++pages) {
                 Json reply;
-                if (!Post(client, "/v1/event",
-                          {{"eventKey", "DownloadGameDataPaginated"}, {"directory", "amoebas"}, {"page", page}}, token,
-                          millis, &reply)) {
+                if (!Post(
+                        client, "/v1/event",
+                        {{"eventKey", "DownloadGameDataPaginated"}, {"directory", "amoebas"}, {"page", page}},
+                        token, millis, &reply)) {
                     ++errors;
                     break;
                 }
@@ -177,7 +182,8 @@ void Players(benchmark::State& state, const std::string& address) {
 }
 
 void BM_ServerPlayersSqlite(benchmark::State& state) {
-    auto path = std::filesystem::temp_directory_path() / ("zindelo-server-bench-" + backend::RandomHex(4) + ".sqlite");
+    auto path = std::filesystem::temp_directory_path() /
+                ("zindelo-server-bench-" + backend::RandomHex(4) + ".sqlite");
     Players(state, path.string());
     std::filesystem::remove(path);
     std::filesystem::remove(path.string() + "-wal");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "backend/crypto.h"
 
@@ -194,15 +195,51 @@ int BackendService::JsonDepth(const std::string& text) {
 // Service
 
 BackendService::BackendService(std::unique_ptr<BackendStore> store, BackendSettings settings)
-    : store_(std::move(store)), settings_(std::move(settings)) {}
+    : settings_(std::move(settings)) {
+    stores_.push_back(std::move(store));
+    idle_.push_back(stores_.back().get());
+}
+
+BackendService::BackendService(std::vector<std::unique_ptr<BackendStore>> stores, BackendSettings settings)
+    : stores_(std::move(stores)), settings_(std::move(settings)) {
+    for (auto& store : stores_) idle_.push_back(store.get());
+}
 
 std::unique_ptr<BackendService> BackendService::Open(const std::string& address, BackendSettings settings,
-                                                     std::string& error) {
-    auto database = SqlDatabase::Open(address, error);
-    if (!database) return nullptr;
-    auto store = std::make_unique<BackendStore>(std::move(database));
-    if (!store->Migrate(error)) return nullptr;
-    return std::make_unique<BackendService>(std::move(store), std::move(settings));
+                                                     std::string& error, int postgresConnections) {
+    auto first = SqlDatabase::Open(address, error);
+    if (!first) return nullptr;
+    int count = first->kind() == "postgresql" ? std::max(1, postgresConnections) : sqliteConnections;
+    std::vector<std::unique_ptr<BackendStore>> stores;
+    stores.push_back(std::make_unique<BackendStore>(std::move(first)));
+    if (!stores[0]->Migrate(error)) return nullptr;
+    for (int i = 1; i < count; ++i) {
+        auto database = SqlDatabase::Open(address, error);
+        if (!database) return nullptr;
+        stores.push_back(std::make_unique<BackendStore>(std::move(database)));
+    }
+    return std::make_unique<BackendService>(std::move(stores), std::move(settings));
+}
+
+BackendService::Lease::Lease(BackendService& owner) : service(owner), previous(current_) {
+    std::unique_lock lock(service.poolMutex_);
+    service.poolFree_.wait(lock, [&] { return !service.idle_.empty(); });
+    store = service.idle_.back();
+    service.idle_.pop_back();
+    current_ = store;
+}
+
+BackendService::Lease::~Lease() {
+    current_ = previous;
+    {
+        std::lock_guard lock(service.poolMutex_);
+        service.idle_.push_back(store);
+    }
+    service.poolFree_.notify_one();
+}
+
+BackendStore& BackendService::Store() {
+    return *current_;
 }
 
 int64_t BackendService::Now() const {
@@ -221,7 +258,7 @@ BackendReply BackendService::Handle(const std::string& path, const std::string& 
     if (request.is_discarded() || !request.is_object())
         return Error(400, "request", "The request is not a JSON object");
 
-    std::lock_guard lock(mutex_);
+    Lease lease(*this);
     try {
         if (path == "/v1/auth/device") return DeviceAuth(request);
         if (path == "/v1/auth/social") return SocialAuth(request, bearerToken);
@@ -234,18 +271,19 @@ BackendReply BackendService::Handle(const std::string& path, const std::string& 
         if (path == "/v1/push") return Push(*player, request);
         return Event(*player, request);
     } catch (const std::exception& e) {
-        store_->Rollback();
+        Store().Rollback();
         return Error(500, "server", std::string("The request failed: ") + e.what());
     }
 }
 
 std::optional<std::string> BackendService::SessionPlayer(const std::string& bearer) {
     if (bearer.size() != 64 || !IsHex(bearer)) return std::nullopt;
-    return store_->SessionPlayer(Sha256Hex(bearer), Now());
+    return Store().SessionPlayer(Sha256Hex(bearer), Now());
 }
 
 bool BackendService::AllowRequest(const std::string& bearer) {
     const BackendLimits& limits = settings_.limits;
+    std::lock_guard lock(bucketsMutex_);
     int64_t nowMillis = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now().time_since_epoch())
                             .count();
@@ -266,10 +304,10 @@ bool BackendService::AllowRequest(const std::string& bearer) {
 BackendReply BackendService::Login(const std::string& player, bool newPlayer) {
     std::string token = RandomHex(32);
     int64_t now = Now();
-    store_->DeleteExpiredSessions(now);
-    if (!store_->AddSession(Sha256Hex(token), player, now + settings_.limits.sessionSeconds))
+    Store().DeleteExpiredSessions(now);
+    if (!Store().AddSession(Sha256Hex(token), player, now + settings_.limits.sessionSeconds))
         return Error(500, "authentication", "The session could not be stored");
-    auto row = store_->FindPlayer(player);
+    auto row = Store().FindPlayer(player);
     if (!row) return Error(500, "authentication", "The player could not be read");
     BackendReply reply;
     reply.body = {{"authToken", token},
@@ -287,14 +325,14 @@ BackendReply BackendService::DeviceAuth(const Json& request) {
         !IsHex(secret))
         return Error(400, "authentication", "The device credential is malformed");
     bool known = false;
-    auto player = store_->DevicePlayer(deviceId, Sha256Hex(secret), known);
+    auto player = Store().DevicePlayer(deviceId, Sha256Hex(secret), known);
     if (player) return Login(*player, false);
     if (known) return Error(401, "authentication", "The device credential does not match");
     std::string name = CleanText(StringOf(request, "displayName"), settings_.limits.maxDisplayNameCodePoints);
-    if (!store_->Begin()) return Error(500, "authentication", "The store is not available");
-    std::string id = store_->CreatePlayer(name, Now());
-    if (id.empty() || !store_->AddDevice(deviceId, Sha256Hex(secret), id) || !store_->Commit()) {
-        store_->Rollback();
+    if (!Store().Begin()) return Error(500, "authentication", "The store is not available");
+    std::string id = Store().CreatePlayer(name, Now());
+    if (id.empty() || !Store().AddDevice(deviceId, Sha256Hex(secret), id) || !Store().Commit()) {
+        Store().Rollback();
         return Error(500, "authentication", "The player could not be created");
     }
     return Login(id, true);
@@ -324,23 +362,23 @@ BackendReply BackendService::SocialAuth(const Json& request, const std::string& 
     std::string socialId;
     if (!VerifySocialToken(StringOf(request, "accessToken"), socialId))
         return Error(401, "authentication", "The access token is not valid");
-    if (auto existing = store_->PlayerBySocialId(socialId)) return Login(*existing, false);
+    if (auto existing = Store().PlayerBySocialId(socialId)) return Login(*existing, false);
     bool doNotLink = request.value("doNotLinkToCurrentPlayer", false);
     if (!doNotLink) {
         // Linking the current player needs its session.
         if (auto current = SessionPlayer(bearer)) {
-            auto row = store_->FindPlayer(*current);
-            if (row && row->socialId.empty() && store_->SetSocialId(*current, socialId))
+            auto row = Store().FindPlayer(*current);
+            if (row && row->socialId.empty() && Store().SetSocialId(*current, socialId))
                 return Login(*current, false);
         }
     }
     auto named = settings_.socialNames.find(socialId);
     std::string name = CleanText(named != settings_.socialNames.end() ? named->second : std::string(),
                                  settings_.limits.maxDisplayNameCodePoints);
-    if (!store_->Begin()) return Error(500, "authentication", "The store is not available");
-    std::string id = store_->CreatePlayer(name, Now());
-    if (id.empty() || !store_->SetSocialId(id, socialId) || !store_->Commit()) {
-        store_->Rollback();
+    if (!Store().Begin()) return Error(500, "authentication", "The store is not available");
+    std::string id = Store().CreatePlayer(name, Now());
+    if (id.empty() || !Store().SetSocialId(id, socialId) || !Store().Commit()) {
+        Store().Rollback();
         return Error(500, "authentication", "The player could not be created");
     }
     return Login(id, true);
@@ -352,15 +390,15 @@ BackendReply BackendService::Register(const Json& request) {
     if (userName.empty() || userName.size() > 64 || !IsSafeFileName(userName))
         return Error(400, "USERNAME", "INVALID");
     if (password.size() < 8 || password.size() > 256) return Error(400, "PASSWORD", "INVALID");
-    if (store_->FindUserName(userName)) return Error(409, "USERNAME", "TAKEN");
+    if (Store().FindUserName(userName)) return Error(409, "USERNAME", "TAKEN");
     std::string name = CleanText(StringOf(request, "displayName"), settings_.limits.maxDisplayNameCodePoints);
     UserNameRow row;
     row.salt = RandomHex(16);
     row.passwordHash = Pbkdf2Hex(password, row.salt, kPasswordIterations);
-    if (!store_->Begin()) return Error(500, "authentication", "The store is not available");
-    row.playerId = store_->CreatePlayer(name, Now());
-    if (row.playerId.empty() || !store_->AddUserName(userName, row) || !store_->Commit()) {
-        store_->Rollback();
+    if (!Store().Begin()) return Error(500, "authentication", "The store is not available");
+    row.playerId = Store().CreatePlayer(name, Now());
+    if (row.playerId.empty() || !Store().AddUserName(userName, row) || !Store().Commit()) {
+        Store().Rollback();
         return Error(500, "authentication", "The player could not be created");
     }
     return Login(row.playerId, true);
@@ -370,7 +408,7 @@ BackendReply BackendService::UserNameLogin(const Json& request) {
     std::string userName = StringOf(request, "userName");
     std::string password = StringOf(request, "password");
     auto row =
-        userName.size() <= 64 && password.size() <= 256 ? store_->FindUserName(userName) : std::nullopt;
+        userName.size() <= 64 && password.size() <= 256 ? Store().FindUserName(userName) : std::nullopt;
     // A missing user costs the same work as a wrong password.
     std::string hash =
         Pbkdf2Hex(password, row ? row->salt : std::string("no-such-user"), kPasswordIterations);
@@ -383,7 +421,7 @@ BackendReply BackendService::Push(const std::string& player, const Json& request
     std::string pushId = StringOf(request, "pushId");
     if (os.empty() || os.size() > 32 || pushId.empty() || pushId.size() > settings_.limits.maxTextBytes)
         return EventError("pushId", "INVALID");
-    if (!store_->SetPush(player, os, pushId)) return EventError("server", "The push id could not be stored");
+    if (!Store().SetPush(player, os, pushId)) return EventError("server", "The push id could not be stored");
     return Script();
 }
 
@@ -401,7 +439,7 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
         std::string name =
             CleanText(StringOf(request, "displayName"), settings_.limits.maxDisplayNameCodePoints);
         bool optIn = IntOf(request, "facebookEmailOptIn").value_or(1) != 0;
-        if (!store_->SetAccountInfo(player, name, optIn)) return EventError("server", "UPDATE_FAILED");
+        if (!Store().SetAccountInfo(player, name, optIn)) return EventError("server", "UPDATE_FAILED");
         return Script({{"facebookEmailOptIn", optIn}});
     }
     if (key == "UpdateSocialProfileInformation") {
@@ -409,7 +447,7 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
         if (info == request.end() || !info->is_object()) return EventError("socialInfo", "INVALID");
         std::string text = info->dump(-1, ' ', false, Json::error_handler_t::replace);
         if (text.size() > settings_.limits.maxRecordBytes) return EventError("socialInfo", "TOO_LARGE");
-        if (!store_->SetSocialProfile(player, text)) return EventError("server", "UPDATE_FAILED");
+        if (!Store().SetSocialProfile(player, text)) return EventError("server", "UPDATE_FAILED");
         return Script();
     }
     if (key == "RegisterStartup") {
@@ -421,18 +459,18 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
         }
         for (const char* field : {"numberOfLaunches", "numberOfUniqueDayLaunches", "memory"})
             startup[field] = IntOf(request, field).value_or(0);
-        if (!store_->Begin()) return EventError("server", "UNAVAILABLE");
+        if (!Store().Begin()) return EventError("server", "UNAVAILABLE");
         bool apply = true;
         if (!requestId.empty()) {
-            auto fresh = store_->MarkRequestApplied(player, requestId, Now());
+            auto fresh = Store().MarkRequestApplied(player, requestId, Now());
             if (!fresh) {
-                store_->Rollback();
+                Store().Rollback();
                 return EventError("server", "UNAVAILABLE");
             }
             apply = *fresh;
         }
-        if ((apply && !store_->AddStartup(player, startup.dump(), Now())) || !store_->Commit()) {
-            store_->Rollback();
+        if ((apply && !Store().AddStartup(player, startup.dump(), Now())) || !Store().Commit()) {
+            Store().Rollback();
             return EventError("server", "UPDATE_FAILED");
         }
         return Script();
@@ -480,19 +518,33 @@ BackendReply BackendService::UploadOrDelete(const std::string& player, const Jso
         if (!why.empty()) return EventError("data", why);
     }
 
-    if (!store_->Begin()) return EventError("server", "UNAVAILABLE");
+    if (!Store().Begin()) return EventError("server", "UNAVAILABLE");
     int64_t now = Now();
+    // One statement for the uploads; a group that names one file twice keeps the last copy.
+    std::vector<StoredRecord> uploads;
+    std::map<std::tuple<std::string, std::string, std::string>, size_t> seen;
     for (const Item& item : items) {
-        bool ok =
-            upload ? store_->PutRecord(player, item.record, now)
-                   : store_->DeleteRecord(player, item.record.directory, item.record.guid, item.record.file);
-        if (!ok) {
-            store_->Rollback();
-            return EventError("server", "UPDATE_FAILED");
+        if (!upload) {
+            if (!Store().DeleteRecord(player, item.record.directory, item.record.guid, item.record.file)) {
+                Store().Rollback();
+                return EventError("server", "UPDATE_FAILED");
+            }
+            continue;
+        }
+        auto key = std::make_tuple(item.record.directory, item.record.guid, item.record.file);
+        if (auto found = seen.find(key); found != seen.end()) {
+            uploads[found->second] = item.record;
+        } else {
+            seen[key] = uploads.size();
+            uploads.push_back(item.record);
         }
     }
-    if (!store_->Commit()) {
-        store_->Rollback();
+    if (upload && !Store().PutRecords(player, uploads, now)) {
+        Store().Rollback();
+        return EventError("server", "UPDATE_FAILED");
+    }
+    if (!Store().Commit()) {
+        Store().Rollback();
         return EventError("server", "UPDATE_FAILED");
     }
     return Script({{"update-success", std::to_string(items.size()) + (upload ? " stored" : " deleted")}});
@@ -512,7 +564,7 @@ BackendReply BackendService::Download(const std::string& player, const Json& req
         afterFile = key.substr(slash + 1);
     }
     int limit = settings_.limits.pageSize;
-    auto records = store_->RecordsPage(player, directory, afterGuid, afterFile, limit + 1);
+    auto records = Store().RecordsPage(player, directory, afterGuid, afterFile, limit + 1);
     if (!records) return EventError("server", "UNAVAILABLE");
     bool more = static_cast<int>(records->size()) > limit;
     if (more) records->resize(static_cast<size_t>(limit));
@@ -554,19 +606,20 @@ BackendReply BackendService::UnauthenticatedData(const std::string& player, cons
     if (!read("dataA", coins) || !read("dataB", points)) return EventError("data", "INVALID");
     std::string deviceGuid = StringOf(request, "deviceAccountGUID");
     if (!deviceGuid.empty() && !IsGuidText(deviceGuid)) return EventError("deviceAccountGUID", "INVALID");
-    if (!store_->Begin()) return EventError("server", "UNAVAILABLE");
+    if (!Store().Begin()) return EventError("server", "UNAVAILABLE");
     int64_t now = Now();
     bool ok = true;
     if (!coins.transaction.empty())
-        ok = store_->CreditTransaction(player, "coins:" + coins.transaction, coins.coins, 0, now).has_value();
+        ok = Store().CreditTransaction(player, "coins:" + coins.transaction, coins.coins, 0, now).has_value();
     if (ok && !points.transaction.empty())
-        ok = store_->CreditTransaction(player, "points:" + points.transaction, 0, points.points, now)
+        ok = Store()
+                 .CreditTransaction(player, "points:" + points.transaction, 0, points.points, now)
                  .has_value();
-    if (!ok || !store_->Commit()) {
-        store_->Rollback();
+    if (!ok || !Store().Commit()) {
+        Store().Rollback();
         return EventError("server", "UPDATE_FAILED");
     }
-    auto row = store_->FindPlayer(player);
+    auto row = Store().FindPlayer(player);
     return Script({{"NewNumberOfCoins", row ? row->coins : 0}});
 }
 

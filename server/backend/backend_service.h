@@ -15,12 +15,14 @@
 // {"scriptData": {...}} or {"error": {...}}. The player of a request is always the session's.
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -65,10 +67,14 @@ struct BackendSettings {
 class BackendService {
 public:
     BackendService(std::unique_ptr<BackendStore> store, BackendSettings settings);
+    // Several connections to one database, each serving one request at a time.
+    BackendService(std::vector<std::unique_ptr<BackendStore>> stores, BackendSettings settings);
 
-    // Opens and migrates the store at `address` (a SQLite file or a postgresql:// address).
+    // Opens and migrates the store at `address` (a SQLite file, or a postgresql:// address) with
+    // that many connections.
+    static constexpr int sqliteConnections = 4;
     static std::unique_ptr<BackendService> Open(const std::string& address, BackendSettings settings,
-                                                std::string& error);
+                                                std::string& error, int postgresConnections = 8);
 
     BackendReply Handle(const std::string& path, const std::string& bearerToken, const std::string& body);
 
@@ -76,8 +82,8 @@ public:
     // For tests and tools: direct reads of the store under the service's lock.
     template <class F>
     auto WithStore(F&& f) {
-        std::lock_guard lock(mutex_);
-        return f(*store_);
+        Lease lease(*this);
+        return f(*lease.store);
     }
 
     // The first `maxCodePoints` code points of `text`, with invalid UTF-8 replaced by U+FFFD.
@@ -86,6 +92,17 @@ public:
     static int JsonDepth(const std::string& text);
 
 private:
+    // A connection taken from the pool for one request; the handlers reach it through Store().
+    struct Lease {
+        explicit Lease(BackendService& service);
+        ~Lease();
+        BackendService& service;
+        BackendStore* store;
+        BackendStore* previous;
+    };
+    static BackendStore& Store();
+    static inline thread_local BackendStore* current_ = nullptr;
+
     struct Bucket {
         double tokens = 0;
         int64_t lastMillis = 0;
@@ -108,9 +125,12 @@ private:
     bool AllowRequest(const std::string& bearer);
     bool VerifySocialToken(const std::string& token, std::string& socialId) const;
 
-    std::unique_ptr<BackendStore> store_;
+    std::vector<std::unique_ptr<BackendStore>> stores_;
+    std::vector<BackendStore*> idle_;
     BackendSettings settings_;
-    std::mutex mutex_;
+    std::mutex poolMutex_;
+    std::condition_variable poolFree_;
+    std::mutex bucketsMutex_;
     std::map<std::string, Bucket> buckets_;
 };
 

@@ -59,7 +59,8 @@ bool BackendStore::Migrate(std::string& error) {
 }
 
 bool BackendStore::Begin() {
-    return Run("BEGIN", {});
+    // SQLite takes the write lock at once, so that two connections never deadlock on upgrading.
+    return Run(db_->kind() == "sqlite" ? "BEGIN IMMEDIATE" : "BEGIN", {});
 }
 bool BackendStore::Commit() {
     return Run("COMMIT", {});
@@ -175,6 +176,24 @@ bool BackendStore::PutRecord(const std::string& player, const StoredRecord& reco
         "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (player_id, directory, guid, file) "
         "DO UPDATE SET data = excluded.data, updated = excluded.updated",
         {player, record.directory, record.guid, record.file, record.data, now});
+}
+
+bool BackendStore::PutRecords(const std::string& player, const std::vector<StoredRecord>& records,
+                              int64_t now) {
+    if (records.empty()) return true;
+    std::string sql = "INSERT INTO records (player_id, directory, guid, file, data, updated) VALUES ";
+    std::vector<SqlValue> params{player, now};
+    for (size_t i = 0; i < records.size(); ++i) {
+        size_t at = params.size() + 1;
+        sql += (i ? ", ($1, $" : "($1, $") + std::to_string(at) + ", $" + std::to_string(at + 1) + ", $" +
+               std::to_string(at + 2) + ", $" + std::to_string(at + 3) + ", $2)";
+        params.insert(params.end(),
+                      {records[i].directory, records[i].guid, records[i].file, records[i].data});
+    }
+    sql +=
+        " ON CONFLICT (player_id, directory, guid, file) DO UPDATE SET data = excluded.data, "
+        "updated = excluded.updated";
+    return Run(sql, params);
 }
 
 bool BackendStore::DeleteRecord(const std::string& player, const std::string& directory,

@@ -73,6 +73,8 @@ public:
     bool DeleteExpiredSessions(int64_t now);
 
     bool PutRecord(const std::string& player, const StoredRecord& record, int64_t now);
+    // Several records in one statement.
+    bool PutRecords(const std::string& player, const std::vector<StoredRecord>& records, int64_t now);
     bool DeleteRecord(const std::string& player, const std::string& directory, const std::string& guid,
                       const std::string& file);
     // The player's records of one folder ordered by GUID folder and file, after the given key,
