@@ -18,6 +18,7 @@
 #include "engine/input/input_module.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
+#include "engine/services/device/desktop_device.h"
 #include "engine/services/notifications/desktop_notifications.h"
 #include "engine/services/services.h"
 #include "online/events/brick_client_manager.h"
@@ -112,6 +113,18 @@ int main(int argc, char** argv) {
         auto& audio = engine.RequireModule<engine::AudioModule>();
         if (!headless) audio.OpenSystemDevice();
         engine::Services::Get();
+        if (!options.backend.empty()) {
+            // The device counts the backend as reachable while a connection to it can be made.
+            std::string address = options.backend.substr(
+                options.backend.find("://") == std::string::npos ? 0 : options.backend.find("://") + 3);
+            address = address.substr(0, address.find('/'));
+            size_t colon = address.rfind(':');
+            bool https = options.backend.rfind("https://", 0) == 0;
+            int port = https ? 443 : 80;
+            if (colon != std::string::npos) port = std::atoi(address.substr(colon + 1).c_str());
+            if (auto* device = engine::Services::Get().desktopDevice())
+                device->SetBackendAddress(address.substr(0, colon), port);
+        }
         engine.RequireModule<BackgroundImageWriteModule>();
         if (!options.launchNotification.empty() &&
             !engine::DesktopNotifications::SetLaunchOption(options.launchNotification))

@@ -5,12 +5,14 @@
 
 #include "economy/iap_manager.h"
 #include "economy/score_manager.h"
+#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/preferences.h"
 #include "engine/services/services.h"
 #include "engine_test/headless_engine.h"
 #include "online/account_manager.h"
 #include "online/events/brick_client_manager.h"
+#include "online/privacy_manager.h"
 #include "online/remote_update_manager.h"
 #include "storage/amoeba_file.h"
 
@@ -24,7 +26,7 @@ public:
     void Post(const std::string& path, const engine::Json& body, const std::string&, Callback done) override {
         engine::BackendTransportReply reply;
         reply.status = 200;
-        if (path == "/v1/auth/device") {
+        if (path == "/v1/auth/device" || path == "/v1/auth/social") {
             reply.body = {{"authToken", std::string(64, 'a')},
                           {"userId", "u1"},
                           {"displayName", "Server Name"},
@@ -162,6 +164,61 @@ TEST_F(AccountReportsTest, AStartupErrorIsSentAgainAfterAPause) {
     transport->failing.clear();
     game.Advance(1.5, 0.05f);
     EXPECT_GT(transport->Sent("RegisterStartup").size(), first);
+}
+
+struct Note {
+    static constexpr std::string_view RecordClassName = "Test+Note";
+    int32_t versionCode = 1;
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("versionCode", versionCode);
+    }
+};
+
+TEST_F(AccountReportsTest, ALogOutDuringAPushWaitsForThePushThenRestartsAsADevice) {
+    int restarts = 0;
+    AccountManager::restartMainScene = [&] { ++restarts; };
+    StartGame();
+    game.Step(5);
+    ASSERT_TRUE(account->isAuthenticated());
+    account->loginType = LoginType::Facebook;  // as after a social login
+    auto* queue = RemoteUpdateManager::Manager();
+    transport->holding.insert("UploadAndDeleteGameData");
+    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(Note{}, "note.dat", UploadPriority::High));
+    ASSERT_TRUE(queue->PushToServer(UploadPriority::Low));
+    game.Step(3);
+    ASSERT_TRUE(queue->pushingToServer());
+    ASSERT_TRUE(account->RequestFacebookLogout(false));
+    game.Step(10);
+    EXPECT_EQ(account->deferredLogin(), LoginType::Device);
+    EXPECT_EQ(restarts, 0);
+    transport->holding.clear();
+    transport->Release();
+    game.Step(3);
+    EXPECT_FALSE(queue->pushingToServer());
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(account->loginType, LoginType::Device);
+    EXPECT_TRUE(account->userId.empty());
+}
+
+TEST_F(AccountReportsTest, TheSocialProfileWaitsWhileThePrivacyChoiceForbidsIt) {
+    engine::Files::WriteAllText(engine::Files::Combine(game.dataFolder().path(), "social_identities.json"),
+                                R"({"identities": [{"id": "10001", "name": "Ann Example"}]})");
+    engine::Preferences::SetString("logintype", "Facebook");
+    engine::Preferences::SetString("loginuserid", "u1");
+    StartGame();
+    auto& privacy = account->gameObject().AddComponent<PrivacyManager>();
+    privacy.region = "Europe";
+    privacy.privacyType = PrivacyManager::PrivacyType::None;
+    game.Step(10);
+    ASSERT_TRUE(account->isAuthenticated());
+    EXPECT_EQ(account->loginType, LoginType::Facebook);
+    EXPECT_TRUE(transport->Sent("UpdateSocialProfileInformation").empty());
+    privacy.privacyType = PrivacyManager::PrivacyType::Full;
+    game.Step(5);
+    auto sent = transport->Sent("UpdateSocialProfileInformation");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["socialInfo"]["name"], "Ann Example");
 }
 
 TEST(LaunchCounting, TwoLaunchesOnOneDayAreTwoLaunchesOnOneDay) {

@@ -161,6 +161,71 @@ TEST(BackendSerializerTest, NumbersDatesDictionariesAndPrivateFields) {
     engine::DateTime::SetLocalOffsetForTests(std::nullopt);
 }
 
+enum class Mood { Calm = 0, Grumpy = 1 };
+constexpr std::string_view RecordEnumName(Mood) {
+    return "Tests+Mood";
+}
+constexpr std::string_view RecordEnumValueName(Mood mood) {
+    return mood == Mood::Calm ? "Calm" : mood == Mood::Grumpy ? "Grumpy" : "";
+}
+constexpr bool RecordEnumFromName(std::string_view name, Mood& mood) {
+    if (name == "Calm")
+        mood = Mood::Calm;
+    else if (name == "Grumpy")
+        mood = Mood::Grumpy;
+    else
+        return false;
+    return true;
+}
+
+struct MoodLog {
+    static constexpr std::string_view RecordClassName = "Tests+MoodLog";
+    std::vector<Mood> moods;
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("moods", moods);
+    }
+};
+
+TEST(BackendSerializerTest, EnumerationsAreWrittenByNameAndAnUnknownNameFails) {
+    MoodLog log{{Mood::Grumpy, Mood::Calm}};
+    nlohmann::json copy = BackendSerializer::ObjectToBackendData(log);
+    EXPECT_EQ(copy["moods"], (nlohmann::json{"Grumpy", "Calm"}));
+    EXPECT_EQ(BackendSerializer::BackendDataToObject<MoodLog>(copy)->moods, log.moods);
+    copy["moods"][1] = "Sleepy";
+    EXPECT_FALSE(BackendSerializer::BackendDataToObject<MoodLog>(copy));
+}
+
+struct Node {
+    static constexpr std::string_view RecordClassName = "Tests+Node";
+    std::vector<Node> children;
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("children", children);
+    }
+};
+
+TEST(BackendSerializerTest, NestingDeeperThan32LevelsFails) {
+    auto nested = [](int levels) {
+        nlohmann::json copy = {{"type", "Tests+Node"}, {"children", nlohmann::json::array()}};
+        for (int i = 1; i < levels; ++i) copy = {{"type", "Tests+Node"}, {"children", {copy}}};
+        return copy;
+    };
+    EXPECT_TRUE(BackendSerializer::BackendDataToObject<Node>(nested(32)));
+    EXPECT_FALSE(BackendSerializer::BackendDataToObject<Node>(nested(33)));
+}
+
+TEST(BackendSerializerTest, OnlyRegisteredClassesAreMadeByName) {
+    BackendSerializer::Register<MoodLog>();
+    nlohmann::json copy = {{"type", "Tests+MoodLog"}, {"moods", {"Calm"}}};
+    auto made = BackendSerializer::BackendDataToObject(copy);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(std::any_cast<MoodLog>(*made).moods, std::vector<Mood>{Mood::Calm});
+    copy["type"] = "System.IO.File";
+    EXPECT_FALSE(BackendSerializer::BackendDataToObject(copy));
+    EXPECT_FALSE(BackendSerializer::BackendDataToObject(nlohmann::json{{"moods", {"Calm"}}}));
+}
+
 TEST(AccountManagerTest, DisplayNamesAreCutTo25CodePointsWithEmojiWhole) {
     EXPECT_EQ(AccountManager::CutDisplayName(std::string(30, 'n')), std::string(25, 'n'));
     std::string emoji = "\xF0\x9F\x98\x80";
