@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/files.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/services/device/desktop_device.h"
 #include "engine/services/services.h"
 #include "engine_test/headless_engine.h"
 #include "online/account_manager.h"
@@ -148,6 +150,42 @@ TEST_F(PushTest, RequestsDuringAPushAreRemembered) {
     queue->PushToServer(UploadPriority::High);
     EXPECT_TRUE(queue->immediatePushAfterCurrentPush());
     EXPECT_EQ(queue->immediatePushAfterCurrentPushPriority(), UploadPriority::Medium);
+}
+
+TEST_F(PushTest, AnHourOfflinePushesHighAtTheFirstFrameBackOnline) {
+    auto* device = engine::Services::Get().desktopDevice();
+    ASSERT_NE(device, nullptr);
+    device->ForceReachabilityForTests(engine::NetworkReachability::NotReachable);
+    Save("a.dat");
+    game.Advance(3600.0, 0.5f);
+    EXPECT_TRUE(transport->events.empty());
+    device->ForceReachabilityForTests(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    game.Step(3);
+    EXPECT_EQ(transport->events.size(), 1u);
+    device->ForceReachabilityForTests(std::nullopt);
+}
+
+TEST_F(PushTest, ADurableRequestWaitsInItsFileUntilAnswered) {
+    client->Reset();  // not logged in: the request waits
+    LogEventRequest_RegisterStartup request;
+    request.Set_version("1.0");
+    request.Send({});
+    game.Step(2);
+    EXPECT_TRUE(transport->events.empty());
+    EXPECT_TRUE(engine::Files::FileExists(engine::Files::Combine(engine::Files::DataFolder(), "backend_durable.json")));
+    // A new client (a restart) finds it and sends it once logged in.
+    engine::DestroyImmediate(client->gameObject());
+    auto& root = engine::GameObject::Create("Again");
+    auto& again = root.AddComponent<BrickClientManager>();
+    auto owned = std::make_unique<RecordingTransport>();
+    RecordingTransport* second = owned.get();
+    again.SetTransport(std::move(owned));
+    again.DeviceAuthentication("", Json::object(), {});
+    game.Step(4);
+    ASSERT_EQ(second->events.size(), 1u);
+    EXPECT_EQ(second->events[0]["eventKey"], "RegisterStartup");
+    EXPECT_FALSE(second->events[0].value("requestId", "").empty());
+    EXPECT_EQ(again.durableCount(), 0u);
 }
 
 TEST(LogEventRequestTest, ClassesCarryTheirKeyAndTheSetAttributesOnly) {
