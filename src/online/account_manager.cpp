@@ -415,7 +415,7 @@ void AccountManager::DoImmediateDeviceLogin() {
                                      if (accountInfo_.hasSentDisplayName)
                                          SetDisplayName(reply.DisplayName, false);
                                      HandleAuthentication(previousUserId, previousLoginType, changed,
-                                                          reply.NewPlayer);
+                                                          reply.NewPlayer, "");
                                  });
 }
 
@@ -487,26 +487,30 @@ void AccountManager::HandleConnectReply(const AuthenticationResponse& reply) {
     LoadAccountInfo();
     if (accountInfo_.hasSentDisplayName) SetDisplayName(reply.DisplayName, false);
     SetEmailOptInFromResponseIfRequired(reply.ScriptData);
-    HandleAuthentication(previousUserId, previousLoginType, changed, reply.NewPlayer);
+    HandleAuthentication(previousUserId, previousLoginType, changed, reply.NewPlayer,
+                         reply.NewPlayer ? reply.DisplayName : std::string());
 }
 
 void AccountManager::HandleAuthentication(const std::string&, LoginType previousLoginType, bool userIdChanged,
-                                          bool newAccountCreated) {
+                                          bool newAccountCreated, const std::string& newDisplayName) {
     if (Manager() != this) return;
     bool folderHasData = AmoebaFile::HasValidOrExistingAccountDirectory("", loginType);
     if (IsDeviceOrNoneLogin(previousLoginType) && IsDeviceOrNoneLogin(loginType)) return FinishLogin();
     if (loginType == LoginType::Device && userIdChanged) return RestartMainScene(true);
     if (loginType == LoginType::Facebook && userIdChanged) {
-        if (newAccountCreated || folderHasData) {
-            // The move of a device account into the new account and the download of a linked
-            // account's data come with the linked-account transfer; until then the new account
-            // starts from the main scene.
-            if (newAccountCreated)
-                engine::Log::Info("AccountManager: a new linked account; its data is not moved yet");
-            return RestartMainScene(true);
+        if (newAccountCreated) {
+            if (!IsBlank(newDisplayName) && accountInfo_.hasSentDisplayName)
+                SetDisplayName(newDisplayName, false);
+            SetShouldAskForDisplayName(true);
+            // The move of the device account into the new account comes with the linked-account
+            // transfer; until then the login simply finishes.
+            engine::Log::Info(
+                "AccountManager: a new linked account; moving the device account is not built yet");
+            return FinishLogin();
         }
+        if (folderHasData) return RestartMainScene(true);
         engine::Log::Info("AccountManager: the linked account's data download is not built yet");
-        return RestartMainScene(true);
+        return FinishLogin();
     }
     if (loginType == LoginType::Facebook && !newAccountCreated && !folderHasData)
         engine::Log::Info("AccountManager: the linked account's data download is not built yet");

@@ -148,7 +148,7 @@ private:
     void HandleConnectReply(const AuthenticationResponse& reply);
     void ReattemptLoginAfterDelay();
     void HandleAuthentication(const std::string& previousUserId, LoginType previousLoginType,
-                              bool userIdChanged, bool newAccountCreated);
+                              bool userIdChanged, bool newAccountCreated, const std::string& newDisplayName);
     void FinishLogin();
     void RestartMainScene(bool clearAuthenticating);
     void SetAuthenticating(bool authenticating);

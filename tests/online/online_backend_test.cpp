@@ -114,8 +114,11 @@ TEST_F(OnlineBackendTest, ATestIdentitysSocialLoginMirrorsItsSaves) {
     ASSERT_TRUE(StepUntil([&] { return account->isAuthenticated() && !account->isAuthenticating; }));
     std::string deviceId = account->userId;
     ASSERT_TRUE(account->RequestFacebookLogin());
-    ASSERT_TRUE(StepUntil([&] { return restarts == 1; }));
-    EXPECT_EQ(account->loginType, LoginType::Facebook);
+    ASSERT_TRUE(
+        StepUntil([&] { return account->loginType == LoginType::Facebook && !account->isAuthenticating; }));
+    EXPECT_EQ(restarts, 0);  // a new linked account: the login finishes
+    EXPECT_EQ(account->DisplayName, "Ann Example");
+    EXPECT_TRUE(account->ShouldAskForDisplayName());
     EXPECT_NE(account->userId, deviceId);
     EXPECT_EQ(AccountManager::previousUsedPlayerId, deviceId);
 

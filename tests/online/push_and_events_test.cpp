@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/files.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/services/device/desktop_device.h"
@@ -172,7 +172,8 @@ TEST_F(PushTest, ADurableRequestWaitsInItsFileUntilAnswered) {
     request.Send({});
     game.Step(2);
     EXPECT_TRUE(transport->events.empty());
-    EXPECT_TRUE(engine::Files::FileExists(engine::Files::Combine(engine::Files::DataFolder(), "backend_durable.json")));
+    EXPECT_TRUE(engine::Files::FileExists(
+        engine::Files::Combine(engine::Files::DataFolder(), "backend_durable.json")));
     // A new client (a restart) finds it and sends it once logged in.
     engine::DestroyImmediate(client->gameObject());
     auto& root = engine::GameObject::Create("Again");

@@ -173,6 +173,41 @@ TEST(BackendService, DisplayNamesAreCutToWholeCodePoints) {
     EXPECT_EQ(backend::BackendService::CleanText(std::string(30, 'x'), 25), std::string(25, 'x'));
 }
 
+TEST(BackendService, UserNamesLogInWithTheirPasswordOnly) {
+    Backend b(TempDatabase());
+    int status = 0;
+    Json made =
+        b.Call("/v1/auth/register", {{"userName", "ann"}, {"password", "correct horse"}}, {}, &status);
+    EXPECT_EQ(status, 200);
+    b.Call("/v1/auth/register", {{"userName", "ann"}, {"password", "another one"}}, {}, &status);
+    EXPECT_EQ(status, 409);
+    Json again = b.Call("/v1/auth/login", {{"userName", "ann"}, {"password", "correct horse"}}, {}, &status);
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(again["userId"], made["userId"]);
+    EXPECT_NE(again["authToken"], made["authToken"]);
+    b.Call("/v1/auth/login", {{"userName", "ann"}, {"password", "wrong horse"}}, {}, &status);
+    EXPECT_EQ(status, 401);
+    b.Call("/v1/auth/login", {{"userName", "bob"}, {"password", "correct horse"}}, {}, &status);
+    EXPECT_EQ(status, 401);
+}
+
+TEST(BackendService, ASessionIsLimitedInItsRateAndSettingsComeFromTheFile) {
+    backend::BackendSettings settings;
+    settings.limits.requestBurst = 3;
+    settings.limits.requestsPerSecond = 0.001;
+    settings.generalSettings = {{"playgroundCoinsSettings", {{"max", 5}}}};
+    Backend b(TempDatabase(), settings);
+    std::string token = b.DeviceLogin(std::string(32, '6'));
+    int status = 0;
+    for (int i = 0; i < 3; ++i) {
+        Json reply = b.Call("/v1/event", {{"eventKey", "GetGeneralSettings"}}, token, &status);
+        EXPECT_EQ(status, 200);
+        EXPECT_EQ(reply["scriptData"]["playgroundCoinsSettings"]["max"], 5);
+    }
+    b.Call("/v1/event", {{"eventKey", "GetGeneralSettings"}}, token, &status);
+    EXPECT_EQ(status, 429);
+}
+
 TEST(BackendHttp, OversizeDeepAndMalformedBodiesAreRefused) {
     Backend b(TempDatabase());
     backend::BackendHttpServer server(*b.service);

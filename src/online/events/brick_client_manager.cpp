@@ -258,6 +258,18 @@ void BrickClientManager::SocialConnect(const std::string& accessToken, bool doNo
     Authenticate("/v1/auth/social", body, std::move(done));
 }
 
+void BrickClientManager::RegisterUserName(const std::string& userName, const std::string& password,
+                                          const std::string& displayName, AuthCallback done) {
+    Authenticate("/v1/auth/register",
+                 {{"userName", userName}, {"password", password}, {"displayName", displayName}},
+                 std::move(done));
+}
+
+void BrickClientManager::UserNameLogin(const std::string& userName, const std::string& password,
+                                       AuthCallback done) {
+    Authenticate("/v1/auth/login", {{"userName", userName}, {"password", password}}, std::move(done));
+}
+
 BackendEventResponse BrickClientManager::EventResponse(const engine::BackendTransportReply& reply) {
     BackendEventResponse response;
     const Json* errors = engine::JsonUtil::GetObject(reply.body, "error");

@@ -67,6 +67,10 @@ public:
                               AuthCallback done);
     void SocialConnect(const std::string& accessToken, bool doNotLinkToCurrentPlayer, bool switchIfPossible,
                        const nlohmann::json& scriptData, AuthCallback done);
+    // A user name with a password: a new player, or a login of an existing one.
+    void RegisterUserName(const std::string& userName, const std::string& password,
+                          const std::string& displayName, AuthCallback done);
+    void UserNameLogin(const std::string& userName, const std::string& password, AuthCallback done);
     void PushRegistration(const std::string& deviceOS, const std::string& pushId, EventCallback done);
     // A named event: {"eventKey": key, attributes...}. A durable one is kept until answered.
     void SendEvent(const nlohmann::json& request, bool durable, EventCallback done);
