@@ -87,6 +87,23 @@ TEST_F(UploadQueueTest, AnUnderscoreInANameSurvivesARestart) {
     EXPECT_EQ(queue->updateEntries()[0].fileName, "my_coat.dat");
 }
 
+TEST_F(UploadQueueTest, AllUserFilesAreQueuedFromTheirFoldersAndGuidFolders) {
+    std::string root = AmoebaFile::CurrentRoot();
+    for (const std::string& file :
+         {root + "/userinfo/launches.dat", root + "/amoebas/" + std::string(kGuid) + "/states.dat",
+          root + "/amoebas/not-a-guid/states.dat", root + "/userinfo/notes.txt"}) {
+        engine::Files::CreateDirectory(engine::Files::ParentFolder(file));
+        engine::Files::WriteAllText(file, "x");
+    }
+    queue->AddAllUserFilesForUpdate(UploadPriority::High);
+    ASSERT_EQ(queue->updateEntries().size(), 2u);
+    for (const auto& entry : queue->updateEntries()) {
+        EXPECT_TRUE(entry.update);
+        EXPECT_EQ(entry.priority, UploadPriority::High);
+        EXPECT_TRUE(entry.guidDirectory.empty() || entry.guidDirectory == kGuid);
+    }
+}
+
 TEST_F(UploadQueueTest, ADeviceAccountQueuesNothing) {
     account->loginType = LoginType::Device;
     Add(true, UploadPriority::High);
