@@ -154,7 +154,7 @@ public:
     float NaturalMass() const { return naturalMass; }
     float NaturalDrag() const { return naturalDrag; }
     engine::CircleCollider2D* circleCollider() const { return _circleCollider.get(); }
-    AmoebaMeshWrapper* meshWrapper() const { return _meshWrapper.get(); }
+    AmoebaMeshWrapper* meshWrapper() const;
     const std::vector<SideGrowth>& Growths() const { return growths; }
     bool HasGrowths() const { return !growths.empty(); }
     bool IsContracting() const { return contractingGrowths; }
