@@ -12,6 +12,7 @@
 
 #include "amoeba/body/amoeba_object.h"
 #include "amoeba/body/amoeba_sphere.h"
+#include "amoeba/life/scene/amoeba_master.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -22,7 +23,7 @@ class AmoebaAnchor;
 class EyeScript;
 class BaseBehavior;
 
-class AmoebaController : public AmoebaObject {
+class AmoebaController : public AmoebaObject, public AmoebaRegistrant {
 public:
     static constexpr float targetForceMagMultiplierForSingleSpheredAmoeba = 1.4f;
     static constexpr float maxSqrVelocityForNonMovingAnchor = 10.0f;
@@ -53,8 +54,8 @@ public:
     float overrideMovementToTargetForce = -1.0f;
     float timeSinceLastAnchorVelocity = 0;
     bool lastPauseState = false;
-    std::map<std::string, float> stealFoodAwardUnits{{"moo", -20.0f}, {"str", 20.0f}};
-    std::map<std::string, float> movementAwardUnits{{"hun", 1.0f}};
+    std::map<std::string, float, std::less<>> stealFoodAwardUnits{{"moo", -20.0f}, {"str", 20.0f}};
+    std::map<std::string, float, std::less<>> movementAwardUnits{{"hun", 1.0f}};
     float movementAwardThreshold = 1.0f;
     float movementAwardNumUnits = 0;
 
@@ -98,6 +99,11 @@ public:
     void HandleSphereCollision(AmoebaSphere& originatingSphere, const engine::Collision2D& collision,
                                bool onMainBody, bool collisionEnter);
     void UpdatePauseState(bool forceUpdate);
+
+    // What the scene's registry reads and writes.
+    AmoebaLifeLink* RegisteredAmoeba() override;
+    engine::GameObject& RegisteredObject() override { return gameObject(); }
+    void SetRegistration(int number, int layerNumber, const std::string& sphereTag) override;
 
     void Awake() override;
     void Start() override;

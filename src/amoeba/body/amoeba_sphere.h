@@ -173,6 +173,7 @@ public:
     void StartLocalMovement(LocalMovement movement, engine::Component* scriptParam = nullptr,
                             engine::GameObject* gameObjectParam = nullptr);
     void EndLocalMovement(LocalMovement movement);
+    void EndLocalMovement(AmoebaSphereMovement& movement);
     void EndAllLocalMovements();
     AmoebaSphereMovement* GetLocalMovement(LocalMovement movement) const;
     void AddLocalMovementForce(engine::Vector2 addForce);
