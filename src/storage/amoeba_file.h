@@ -4,6 +4,13 @@
 // under the data folder's "p2" folder, in the user root of the current account, which is worked
 // out afresh on every call. Records are written atomically as one MS-NRBF stream per file; a
 // record file that exists but cannot be read is moved aside, never overwritten unseen.
+//
+// Record and picture saves are written off the frame by the engine's background writer, in the
+// order they were made; a save returns once its bytes are handed over (and its upload queued). A
+// load of a file whose save has not landed yet reads the saved bytes; deletes, moves, listings and
+// existence checks wait for the saves on their way first. WhenSaved tells a caller that must know
+// when a save reached the disk; FlushPendingSaves writes everything out (before an account switch;
+// the engine flushes on pause and at quit).
 
 #include <any>
 #include <array>
@@ -16,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/background_writer.h"
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/guid.h"
@@ -173,6 +181,14 @@ public:
                                                       std::string_view fileName,
                                                       const engine::nrbf::RecordRegistry& registry);
 
+    // Runs `done` (on the main thread) once the file's latest save is on the disk: true when it was
+    // written, false when that write failed or the path is unsafe. At once when no save is on its way.
+    static void WhenSaved(std::string_view baseDirectory, std::string_view guidDirectory,
+                          std::string_view fileName, std::function<void(bool written)> done);
+    // Encodes the pictures still waiting and writes every save on its way; returns when all of them
+    // are on the disk and their callbacks have run.
+    static void FlushPendingSaves();
+
     template <class T>
     static void SaveSystemObject(const T& record, std::string_view fileName, std::string_view folder);
     template <class T>
@@ -308,10 +324,10 @@ public:
     static std::optional<engine::DateTime> GetMerchandiseAmoebaImageDate(std::string_view amoebaGuid);
 
     // The background image write: encodes what was asked for on an earlier frame, hands the bytes
-    // to the writer thread and runs the callbacks of finished writes. Called once per frame on the
-    // main thread (BackgroundImageWriteModule does it at the end of each engine frame).
+    // to the background writer and runs the callbacks of finished writes. Called once per frame on
+    // the main thread (BackgroundImageWriteModule does it at the end of each engine frame).
     static void UpdateBackgroundImageWrites();
-    // At shutdown: encodes and writes everything still pending, joins the writer thread.
+    // At shutdown: encodes everything still waiting and writes every save on its way.
     static void FinishBackgroundImageWrites();
 
     // ---- Links to the layers above (see storage_links.h and inventory_link.h)
@@ -380,6 +396,9 @@ private:
     using Encoder = std::vector<uint8_t> (*)(const void* record);
 
     static bool SaveEncoded(const SaveRequest& request, const void* record, Encoder encode);
+    // Waits until every save on its way is on the disk (runs no callback).
+    static void SettlePendingSaves();
+    static void FlushPendingImages();
     // The record file's path, or empty (logged) when a piece is unsafe.
     static std::string RecordPath(std::string_view baseDirectory, std::string_view guidDirectory,
                                   std::string_view fileName);
@@ -450,8 +469,11 @@ template <class T>
 void AmoebaFile::SaveSystemObject(const T& record, std::string_view fileName, std::string_view folder) {
     std::string path = GetSystemPath(fileName, folder);
     if (path.empty()) return;
-    auto written = engine::Files::WriteAllBytes(path, engine::nrbf::Encode(record, recordLibraryName));
-    if (!written) engine::Log::Error("Error saving system object to disk: " + path + ", e: " + written.error);
+    engine::BackgroundWriter::Shared().Write(
+        path, engine::nrbf::Encode(record, recordLibraryName), [path](const engine::FileResult& written) {
+            if (!written)
+                engine::Log::Error("Error saving system object to disk: " + path + ", e: " + written.error);
+        });
 }
 
 template <class T>
@@ -470,6 +492,7 @@ std::optional<T> AmoebaFile::LoadSystemObject(std::string_view fileName, std::st
 template <class EnclosureRecord>
 bool AmoebaFile::DeleteEnclosureFromDisk(const engine::Guid& enclosure, UploadPriority priority,
                                          bool deleteAllItems, bool deleteAmoebas) {
+    SettlePendingSaves();
     if (InventoryLink* inventory = Inventory()) inventory->RemoveItemByGUID(enclosure);
     std::string folder =
         CurrentRoot() + GetDataFileSubDirectory(amoebaEnclosuresDirectory, enclosure.ToString());
@@ -501,6 +524,7 @@ bool AmoebaFile::DeleteEnclosureFromDisk(const engine::Guid& enclosure, UploadPr
 
 template <class T>
 std::vector<T> AmoebaFile::LoadDeleteItems() {
+    SettlePendingSaves();
     std::vector<T> items;
     std::string root = CurrentRoot();
     if (root.empty()) return items;
@@ -515,6 +539,7 @@ std::vector<T> AmoebaFile::LoadDeleteItems() {
 
 template <class T>
 std::vector<T> AmoebaFile::LoadAllMicroscopeMicrobes(const engine::Guid& microscope) {
+    SettlePendingSaves();
     std::vector<T> microbes;
     std::string root = CurrentRoot();
     if (root.empty()) return microbes;

@@ -174,7 +174,7 @@ TEST_F(AmoebaFileDelete, UnloadableMicrobesAreDroppedAndMissingOnesReported) {
     ASSERT_EQ(microbes.size(), 1u);
     EXPECT_EQ(microbes[0].name, "m");
     EXPECT_TRUE(log.Contains("Deleting unloadable microbe: " + AmoebaFile::MicrobeFileName(other)));
-    EXPECT_FALSE(Files::FileExists(
+    EXPECT_FALSE(OnDisk(
         AmoebaFile::GetDataFilePath("microscopes", scope.ToString(), AmoebaFile::MicrobeFileName(other))));
 
     AmoebaFile::DeleteMicroscopeMicrobe(scope, other);
@@ -217,8 +217,8 @@ TEST_F(AmoebaFileDelete, MessageFilesGoFromEveryFolder) {
     Touch(Root() + "/localmessages/5.dat");
     AmoebaFile::DeleteUserMessageFiles("5");
     EXPECT_TRUE(log.Contains("Deleting message: 5"));
-    EXPECT_FALSE(Files::FileExists(Root() + "/readmessages/5.dat"));
-    EXPECT_FALSE(Files::FileExists(Root() + "/localmessages/5.dat"));
+    EXPECT_FALSE(OnDisk(Root() + "/readmessages/5.dat"));
+    EXPECT_FALSE(OnDisk(Root() + "/localmessages/5.dat"));
     AmoebaFile::DeleteMessagesDirectory(AmoebaFile::MessageTypes::ReadMessage);
     EXPECT_FALSE(Files::DirectoryExists(Root() + "/readmessages"));
 }
@@ -226,12 +226,12 @@ TEST_F(AmoebaFileDelete, MessageFilesGoFromEveryFolder) {
 TEST_F(AmoebaFileDelete, SettingsAndClothesFiles) {
     Touch(Root() + "/userinfo/miniverivaduveduz.dat");
     AmoebaFile::DeleteMiniGameSettings("VeriVadUveduz");
-    EXPECT_FALSE(Files::FileExists(Root() + "/userinfo/miniverivaduveduz.dat"));
+    EXPECT_FALSE(OnDisk(Root() + "/userinfo/miniverivaduveduz.dat"));
     Touch(Root() + "/clothes/clothesgroups.dat");
     Touch(Root() + "/clothes/c.png");
     AmoebaFile::DeleteClothesGroups();
-    EXPECT_FALSE(Files::FileExists(Root() + "/clothes/clothesgroups.dat"));
-    EXPECT_TRUE(Files::FileExists(Root() + "/clothes/c.png"));
+    EXPECT_FALSE(OnDisk(Root() + "/clothes/clothesgroups.dat"));
+    EXPECT_TRUE(OnDisk(Root() + "/clothes/c.png"));
     AmoebaFile::DeleteAllClothesData();
     EXPECT_FALSE(Files::DirectoryExists(Root() + "/clothes"));
 }
@@ -259,17 +259,17 @@ TEST_F(AmoebaFileDelete, MovingAUserRootReplacesTheTargetOnlyWhenTheSourceIsTher
 
     // Equal roots: nothing happens.
     AmoebaFile::MoveUserDirectory("12345", LoginType::Facebook, "12345", LoginType::Facebook);
-    EXPECT_TRUE(Files::FileExists(Root() + "/userinfo/old.dat"));
+    EXPECT_TRUE(OnDisk(Root() + "/userinfo/old.dat"));
 
     // A missing source keeps the target.
     AmoebaFile::MoveUserDirectory("777", LoginType::Facebook, "12345", LoginType::Facebook);
-    EXPECT_TRUE(Files::FileExists(Root() + "/userinfo/old.dat"));
+    EXPECT_TRUE(OnDisk(Root() + "/userinfo/old.dat"));
     EXPECT_TRUE(log.Contains("Moving directory from " + temp.path() + "/p2/777 to " + Root()));
 
     AmoebaFile::MoveUserDirectory("", LoginType::Device, "12345", LoginType::Facebook);
     EXPECT_FALSE(Files::DirectoryExists(device));
-    EXPECT_TRUE(Files::FileExists(Root() + "/amoebas/a/states.dat"));
-    EXPECT_FALSE(Files::FileExists(Root() + "/userinfo/old.dat"));
+    EXPECT_TRUE(OnDisk(Root() + "/amoebas/a/states.dat"));
+    EXPECT_FALSE(OnDisk(Root() + "/userinfo/old.dat"));
     EXPECT_EQ(Files::ListDirectories(temp.path() + "/p2").size(), 1u);  // nothing left aside
 }
 

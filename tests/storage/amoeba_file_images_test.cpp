@@ -82,7 +82,7 @@ TEST_F(AmoebaFileImages, AnImmediateSaveOfAnUnknownExtensionCallsBackWritesNothi
     std::string path = Root() + "/screenshots/x.gif";
     AmoebaFile::SaveImage(path, texture, false, true, [&](const std::string& p) { called = p; });
     EXPECT_EQ(called, path);
-    EXPECT_FALSE(Files::FileExists(path));
+    EXPECT_FALSE(OnDisk(path));
     EXPECT_TRUE(texture->destroyed);
 }
 
@@ -105,7 +105,7 @@ TEST_F(AmoebaFileImages, APortraitRoundTripsAsPng) {
     EXPECT_FALSE(loaded->linear);
 
     AmoebaFile::DeleteAmoebaSnapshotImage(amoeba, Files::FileName(path));
-    EXPECT_FALSE(Files::FileExists(path));
+    EXPECT_FALSE(OnDisk(path));
     AmoebaFile::DeleteAmoebaSnapshotImage(amoeba, "missing.png");
 }
 
@@ -132,7 +132,7 @@ TEST_F(AmoebaFileImages, TheBackgroundWriteEncodesNextFrameAndCallsBackOnTheMain
 
     PumpUntilWritten(path);
     EXPECT_TRUE(texture->destroyed);
-    ASSERT_TRUE(Files::FileExists(path));
+    ASSERT_TRUE(OnDisk(path));
     for (int i = 0; i < 500 && called.empty(); ++i) {
         AmoebaFile::UpdateBackgroundImageWrites();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -149,7 +149,7 @@ TEST_F(AmoebaFileImages, ShutdownWritesWhatIsStillPending) {
     bool called = false;
     AmoebaFile::SaveImage(path, Picture(), true, true, [&](const std::string&) { called = true; });
     AmoebaFile::FinishBackgroundImageWrites();
-    EXPECT_TRUE(Files::FileExists(path));
+    EXPECT_TRUE(OnDisk(path));
     EXPECT_TRUE(called);
 }
 

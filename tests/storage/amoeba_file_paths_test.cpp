@@ -31,8 +31,8 @@ TEST_F(AmoebaFilePaths, ChangingTheUserIdBetweenSavesMovesTheSecondSave) {
     ASSERT_TRUE(AmoebaFile::MarkCurrentAccountDirectoryAsValid());
     account->userId = "999";
     ASSERT_TRUE(AmoebaFile::MarkCurrentAccountDirectoryAsValid());
-    EXPECT_TRUE(engine::Files::FileExists(Root() + "/userinfo/accountvalid.dat"));
-    EXPECT_TRUE(engine::Files::FileExists(temp.path() + "/p2/999/userinfo/accountvalid.dat"));
+    EXPECT_TRUE(OnDisk(Root() + "/userinfo/accountvalid.dat"));
+    EXPECT_TRUE(OnDisk(temp.path() + "/p2/999/userinfo/accountvalid.dat"));
 }
 
 TEST_F(AmoebaFilePaths, SubDirectoriesAndFilePaths) {
@@ -114,6 +114,7 @@ TEST_F(AmoebaFilePaths, NamesFromOutsideCannotLeaveTheirFolder) {
     EXPECT_FALSE(AmoebaFile::LoadObjectFromDisk<AccountValidInfo>("userinfo", "", "../../x.dat"));
     EXPECT_TRUE(Queued().empty());
     EXPECT_TRUE(log.Contains("Refused an unsafe folder or file name"));
+    Settle();
     EXPECT_TRUE(engine::Files::ListFiles(temp.path(), "*", engine::ListMode::Recursive).empty());
 
     AmoebaFile::DeleteUserMessageFiles("../../p2");

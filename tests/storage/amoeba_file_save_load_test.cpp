@@ -37,7 +37,7 @@ TEST_F(AmoebaFileSaveLoad, ANameWithoutExtensionIsSavedAndQueuedWithIt) {
     Tutorials t;
     t.seen = {"hint1"};
     ASSERT_TRUE(AmoebaFile::SaveObjectToDisk(t, "userinfo", "", "tutorials", UploadPriority::Low));
-    EXPECT_TRUE(Files::FileExists(Root() + "/userinfo/tutorials.dat"));
+    EXPECT_TRUE(OnDisk(Root() + "/userinfo/tutorials.dat"));
     ASSERT_EQ(Queued().size(), 1u);
     EXPECT_EQ(Queued()[0].fileName, "tutorials.dat");
     EXPECT_EQ(Queued()[0].guidDirectory, "");
@@ -61,14 +61,14 @@ TEST_F(AmoebaFileSaveLoad, ARecordWithoutVersionCodeIsSavedWithALog) {
 
 TEST_F(AmoebaFileSaveLoad, PriorityNeverWritesButQueuesNothing) {
     ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(Tutorials{}, "tutorials.dat", UploadPriority::Never));
-    EXPECT_TRUE(Files::FileExists(Root() + "/userinfo/tutorials.dat"));
+    EXPECT_TRUE(OnDisk(Root() + "/userinfo/tutorials.dat"));
     EXPECT_TRUE(Queued().empty());
 }
 
 TEST_F(AmoebaFileSaveLoad, ADeviceAccountIsNotMirrored) {
     account->loginType = LoginType::Device;
     ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(Tutorials{}, "tutorials.dat", UploadPriority::High));
-    EXPECT_TRUE(Files::FileExists(temp.path() + "/p2/0/userinfo/tutorials.dat"));
+    EXPECT_TRUE(OnDisk(temp.path() + "/p2/0/userinfo/tutorials.dat"));
     EXPECT_TRUE(Queued().empty());
 }
 
@@ -78,14 +78,14 @@ TEST_F(AmoebaFileSaveLoad, AnOverrideFolderWithoutLoginTypeUsesTheCurrentOneAndQ
     EXPECT_TRUE(
         log.Contains("ERROR: Must specify overrideUserLoginType in SaveObjectToDisk, using the current "
                      "user's login type instead."));
-    EXPECT_TRUE(Files::FileExists(temp.path() + "/p2/staging55/userinfo/tutorials.dat"));
+    EXPECT_TRUE(OnDisk(temp.path() + "/p2/staging55/userinfo/tutorials.dat"));
     EXPECT_TRUE(Queued().empty());
 
     log.Clear();
     ASSERT_TRUE(AmoebaFile::SaveObjectToDisk(Tutorials{}, "userinfo", "", "tutorials", UploadPriority::High,
                                              false, true, "staging55", LoginType::Device));
     EXPECT_TRUE(log.entries().empty());
-    EXPECT_TRUE(Files::FileExists(temp.path() + "/p2/0/userinfo/tutorials.dat"));
+    EXPECT_TRUE(OnDisk(temp.path() + "/p2/0/userinfo/tutorials.dat"));
 }
 
 TEST_F(AmoebaFileSaveLoad, WithoutAnAccountManagerNothingIsWritten) {
@@ -94,6 +94,7 @@ TEST_F(AmoebaFileSaveLoad, WithoutAnAccountManagerNothingIsWritten) {
         AmoebaFile::SaveObjectToDisk(Tutorials{}, "userinfo", "", "tutorials", UploadPriority::High));
     EXPECT_TRUE(log.Contains(
         "Could not save file tutorials in directory userinfo since AccountManager is not available"));
+    Settle();
     EXPECT_FALSE(Files::DirectoryExists(temp.path() + "/p2"));
     EXPECT_TRUE(Queued().empty());
 }
@@ -104,7 +105,7 @@ TEST_F(AmoebaFileSaveLoad, WithoutAnUploadQueueTheFileIsStillWritten) {
     EXPECT_TRUE(
         log.Contains("RemoteUpdateManager singleton does not exist in SaveObjectToDisk! file:tutorials.dat, "
                      "baseDir: userinfo"));
-    EXPECT_TRUE(Files::FileExists(Root() + "/userinfo/tutorials.dat"));
+    EXPECT_TRUE(OnDisk(Root() + "/userinfo/tutorials.dat"));
 }
 
 TEST_F(AmoebaFileSaveLoad, ATruncatedFileIsLoggedOnceAndMovedAside) {
@@ -122,7 +123,7 @@ TEST_F(AmoebaFileSaveLoad, ATruncatedFileIsLoggedOnceAndMovedAside) {
         if (e.message.starts_with("ERROR: Exception loading general object from disk: " + path + ", "))
             ++exceptions;
     EXPECT_EQ(exceptions, 1);
-    EXPECT_FALSE(Files::FileExists(path));
+    EXPECT_FALSE(OnDisk(path));
     auto aside = FilesStartingWith(Root() + "/userinfo", "tutorials.dat.corrupt-");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(Read(aside[0]), bytes);
@@ -149,7 +150,12 @@ TEST_F(AmoebaFileSaveLoad, ACrashBetweenWriteAndRenameKeepsTheOldFileWhole) {
     Files::SetCrashHookForTests([](const std::string&) { return false; });
     Tutorials second;
     second.seen = {"new", "newer"};
-    EXPECT_FALSE(AmoebaFile::SaveUserInfoRecord(second, "tutorials.dat", UploadPriority::Never));
+    // The save is handed to the writer; the caller that must know hears that it never landed.
+    EXPECT_TRUE(AmoebaFile::SaveUserInfoRecord(second, "tutorials.dat", UploadPriority::Never));
+    std::optional<bool> landed;
+    AmoebaFile::WhenSaved(AmoebaFile::userInfoDirectory, {}, "tutorials.dat", [&](bool w) { landed = w; });
+    AmoebaFile::FlushPendingSaves();
+    EXPECT_EQ(landed, false);
     EXPECT_TRUE(log.Contains("ERROR: Exception saving general object to disk: " + Root() +
                              "/userinfo/tutorials.dat"));
     Files::SetCrashHookForTests(nullptr);
@@ -158,6 +164,12 @@ TEST_F(AmoebaFileSaveLoad, ACrashBetweenWriteAndRenameKeepsTheOldFileWhole) {
     auto back = AmoebaFile::LoadUserInfoRecord<Tutorials>("tutorials.dat");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->seen, first.seen);
+
+    // The temporary file the crash left is gone at the next start; the record stays.
+    EXPECT_EQ(FilesStartingWith(Root() + "/userinfo", ".tutorials.dat.tmp-").size(), 1u);
+    Files::RemoveLeftoverTemporaries(temp.path(), engine::DateTime::UtcNow().AddSeconds(1));
+    EXPECT_TRUE(FilesStartingWith(Root() + "/userinfo", ".tutorials.dat.tmp-").empty());
+    EXPECT_EQ(Read(Root() + "/userinfo/tutorials.dat"), before);
 }
 
 TEST_F(AmoebaFileSaveLoad, AFolderInTheWayOfTheFileFailsTheSave) {
@@ -173,7 +185,7 @@ TEST_F(AmoebaFileSaveLoad, SystemRecordsLiveInTheDataRootForAllAccounts) {
     t.seen = {"cached"};
     account.reset();
     AmoebaFile::SaveSystemObject(t, "imagecachedata.dat", "imagecache");
-    EXPECT_TRUE(Files::FileExists(temp.path() + "/p2/imagecache/imagecachedata.dat"));
+    EXPECT_TRUE(OnDisk(temp.path() + "/p2/imagecache/imagecachedata.dat"));
     auto back = AmoebaFile::LoadSystemObject<Tutorials>("imagecachedata.dat", "/imagecache/");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->seen, t.seen);
@@ -213,7 +225,7 @@ TEST_F(AmoebaFileSaveLoad, ItemStatesLoadAsWhateverRegisteredClassTheyHold) {
     ToiletState state;
     state.fill = 0.75f;
     ASSERT_TRUE(AmoebaFile::SavePlaygroundItemState(state, item, UploadPriority::Medium));
-    EXPECT_TRUE(Files::FileExists(Root() + "/itemstates/" + item.ToString() + "/itemstate.dat"));
+    EXPECT_TRUE(OnDisk(Root() + "/itemstates/" + item.ToString() + "/itemstate.dat"));
     auto loaded = AmoebaFile::LoadPlaygroundItemState(item);
     ASSERT_TRUE(loaded);
     auto* toilet = std::any_cast<ToiletState>(&*loaded);

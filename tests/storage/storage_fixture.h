@@ -27,6 +27,7 @@ protected:
         engine::DateTime::SetLocalOffsetForTests(engine::TimeSpan());
     }
     void TearDown() override {
+        AmoebaFile::FlushPendingSaves();
         engine::Files::SetCrashHookForTests(nullptr);
         engine::DateTime::ResetDeviceClock();
         engine::DateTime::SetLocalOffsetForTests(std::nullopt);
@@ -34,11 +35,19 @@ protected:
 
     std::string Root() const { return temp.path() + "/p2/12345"; }
     const std::vector<RemoteUpdateManager::UpdateEntry>& Queued() const { return queue->updateEntries(); }
+    // Saves are written off the frame: a test that looks at the disk itself lets them land first.
+    static void Settle() { AmoebaFile::FlushPendingSaves(); }
     std::vector<uint8_t> Read(const std::string& path) const {
+        Settle();
         return engine::Files::ReadAllBytes(path).value_or(std::vector<uint8_t>());
+    }
+    bool OnDisk(const std::string& path) const {
+        Settle();
+        return engine::Files::FileExists(path);
     }
     // Files in the folder whose names begin with `prefix` (a damaged record moved aside).
     std::vector<std::string> FilesStartingWith(const std::string& folder, const std::string& prefix) const {
+        Settle();
         return engine::Files::ListFiles(folder, prefix + "*");
     }
 
