@@ -95,8 +95,7 @@ protected:
         master = &playgroundObject.AddComponent<AmoebaMaster>();
         auto& enclosureObject = engine::GameObject::Create("Enclosure", &playgroundObject.transform());
         enclosure = &enclosureObject.AddComponent<Enclosure>();
-        auto& poolObject = engine::GameObject::Create("TransientItems", &playgroundObject.transform());
-        coins = &poolObject.AddComponent<TransientPlaygroundItems>();
+        coins = &playgroundObject.AddComponent<TransientPlaygroundItems>();
         game.Step();
     }
     void TearDown() override {
@@ -120,7 +119,8 @@ protected:
             maker.Inherit(&genes, nullptr);
         }
         root->SetActive(true);
-        if (step) game.Step();
+        // Genesis in the first frame, the parts' own first steps in the second.
+        if (step) game.Step(2);
         return maker;
     }
     AmoebaMaker& MakeAmoebaWithGenes(const GeneticsValues& genes) {
