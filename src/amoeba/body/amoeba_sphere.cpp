@@ -500,7 +500,7 @@ void AmoebaSphere::ApplyLocalForces() {
     if (!body) return;
     if (!IsZero(localMovementForce))
         body->AddForce(localMovementForce *
-                       (IsSingleSpheredAmoeba() ? localForceMultiplierSingleSphere : localForceMultiplier));
+                       LocalForceMultiplier(IsSingleSpheredAmoeba()));
     if (localMovementTorque != 0) body->AddTorque(localMovementTorque);
 }
 
