@@ -499,8 +499,7 @@ void AmoebaSphere::ApplyLocalForces() {
     engine::Rigidbody2D* body = rb.get();
     if (!body) return;
     if (!IsZero(localMovementForce))
-        body->AddForce(localMovementForce *
-                       LocalForceMultiplier(IsSingleSpheredAmoeba()));
+        body->AddForce(localMovementForce * LocalForceMultiplier(IsSingleSpheredAmoeba()));
     if (localMovementTorque != 0) body->AddTorque(localMovementTorque);
 }
 

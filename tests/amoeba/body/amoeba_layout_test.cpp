@@ -40,7 +40,8 @@ TEST_P(BodyLayout, SpheresTouchAroundTheRing) {
     float smallestX = std::numeric_limits<float>::infinity(), smallestGap = smallestX;
     const AmoebaSphereInfo* tail = nullptr;
     for (auto it = maker.amoebaSpheresInfo.begin(); it != maker.amoebaSpheresInfo.end(); ++it) {
-        auto next = std::next(it) == maker.amoebaSpheresInfo.end() ? maker.amoebaSpheresInfo.begin() : std::next(it);
+        auto next =
+            std::next(it) == maker.amoebaSpheresInfo.end() ? maker.amoebaSpheresInfo.begin() : std::next(it);
         EXPECT_FLOAT_EQ((*it)->radius, r);
         if ((*it)->position.x < smallestX) {
             smallestX = (*it)->position.x;
@@ -79,7 +80,8 @@ TEST_P(BodyLayout, JointsAsTheTableSays) {
     int distanceJoints = 0, springs = 0;
     for (auto it = maker.amoebaSpheresInfo.begin(); it != maker.amoebaSpheresInfo.end(); ++it) {
         const auto& info = *it;
-        const auto& next = std::next(it) == maker.amoebaSpheresInfo.end() ? maker.amoebaSpheresInfo.front() : *std::next(it);
+        const auto& next =
+            std::next(it) == maker.amoebaSpheresInfo.end() ? maker.amoebaSpheresInfo.front() : *std::next(it);
         AmoebaSphere* sphere = info->amoebaSphere.get();
         ASSERT_NE(sphere, nullptr);
         if (engine::DistanceJoint2D* joint = sphere->gameObject().GetComponent<engine::DistanceJoint2D>()) {
@@ -89,8 +91,8 @@ TEST_P(BodyLayout, JointsAsTheTableSays) {
             EXPECT_FALSE(joint->autoConfigureConnectedAnchor());
             EXPECT_EQ(joint->breakForce(), std::numeric_limits<float>::infinity());
             // Between the points 0.8 radius inside each sphere towards the other.
-            EXPECT_NEAR(joint->distance(), glm::length(next->position - info->position) - 2 * 0.8f * info->radius,
-                        1e-3f);
+            EXPECT_NEAR(joint->distance(),
+                        glm::length(next->position - info->position) - 2 * 0.8f * info->radius, 1e-3f);
             EXPECT_EQ(joint->connectedBody(), next->rb.get());
             EXPECT_NEAR(glm::length(joint->anchor()), 0.4f, 1e-4f);
         }
@@ -99,7 +101,8 @@ TEST_P(BodyLayout, JointsAsTheTableSays) {
         ASSERT_NE(spring, nullptr);
         ++springs;
         EXPECT_EQ(spring->connectedBody(), sphere->rb.get());
-        EXPECT_FLOAT_EQ(spring->frequency(), maker.genetics->AnchorToBodySphereSpringFrequencyForNumberOfSpheres(n));
+        EXPECT_FLOAT_EQ(spring->frequency(),
+                        maker.genetics->AnchorToBodySphereSpringFrequencyForNumberOfSpheres(n));
         EXPECT_FLOAT_EQ(spring->dampingRatio(), 1.0f);
         EXPECT_EQ(spring->enableCollision(), n > 1);
         EXPECT_FALSE(spring->autoConfigureDistance());
@@ -168,9 +171,11 @@ TEST_F(BodyTest, TwoAnchorsSitSymmetricallyAndTheNearerOneHoldsEachSphere) {
     a0.GetAnchorPositions(cur, next, -1, -1);
     EXPECT_NEAR(cur.x, -next.x, 1e-5f);
     for (const auto& info : maker.amoebaSpheresInfo) {
-        const float d0 = glm::length(info->position - a0.position), d1 = glm::length(info->position - a1.position);
+        const float d0 = glm::length(info->position - a0.position),
+                    d1 = glm::length(info->position - a1.position);
         const auto& owner = info->anchorToSphereJoint->owningAnchor;
-        EXPECT_EQ(owner.get(), d1 < d0 ? maker.amoebaAnchorsInfo.back().get() : maker.amoebaAnchorsInfo.front().get());
+        EXPECT_EQ(owner.get(),
+                  d1 < d0 ? maker.amoebaAnchorsInfo.back().get() : maker.amoebaAnchorsInfo.front().get());
     }
 }
 
@@ -179,7 +184,8 @@ TEST_F(BodyTest, AGrowthPassKeepsTheSpheresThatExist) {
     GrowTo(maker, 5);
     game.Step(30);
     std::vector<std::pair<AmoebaSphere*, engine::Vector3>> before;
-    for (const auto& ref : maker.bodySpheres) before.emplace_back(ref.get(), ref->transform().localPosition());
+    for (const auto& ref : maker.bodySpheres)
+        before.emplace_back(ref.get(), ref->transform().localPosition());
     maker.CreateAmoebaSphereObjects(true);
     for (auto& [sphere, position] : before) EXPECT_EQ(sphere->transform().localPosition(), position);
     EXPECT_EQ(maker.bodySpheres.size(), 5u);
@@ -277,7 +283,9 @@ TEST_F(BodyTest, ALoneSphereDoesNotWobble) {
 class RecordingBehavior : public BaseBehavior {
 public:
     int collisions = 0;
-    void HandleSphereCollision(AmoebaSphere&, const engine::Collision2D&, bool, bool) override { ++collisions; }
+    void HandleSphereCollision(AmoebaSphere&, const engine::Collision2D&, bool, bool) override {
+        ++collisions;
+    }
 };
 
 TEST_F(BodyTest, ContactsInsideOneAmoebaAreNotReported) {

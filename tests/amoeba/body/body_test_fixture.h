@@ -130,8 +130,8 @@ protected:
     // Moves the device clock past each next due date until the amoeba has `spheres` spheres.
     void GrowTo(AmoebaMaker& maker, int spheres) {
         for (int guard = 0; maker.numberOfSpheres() < spheres && guard < 20; ++guard) {
-            const engine::DateTime due =
-                maker.GetCreationDate(maker.numberOfSpheres(), maker.numberOfSpheres() + 1, maker.lastCreationDate);
+            const engine::DateTime due = maker.GetCreationDate(
+                maker.numberOfSpheres(), maker.numberOfSpheres() + 1, maker.lastCreationDate);
             game.AdvanceDeviceClock(due - engine::DateTime::Now() + engine::TimeSpan::FromSeconds(1));
             game.Step(2);
         }
@@ -179,7 +179,8 @@ protected:
     }
     std::vector<uint8_t> FileBytes(const engine::Guid& guid, std::string_view file) const {
         AmoebaFile::FlushPendingSaves();
-        return engine::Files::ReadAllBytes(AmoebaFolder(guid) + "/" + std::string(file)).value_or(std::vector<uint8_t>());
+        return engine::Files::ReadAllBytes(AmoebaFolder(guid) + "/" + std::string(file))
+            .value_or(std::vector<uint8_t>());
     }
 
     int CountEvents(std::string_view name) const {
