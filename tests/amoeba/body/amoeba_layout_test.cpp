@@ -8,8 +8,10 @@
 #include "amoeba/body/amoeba_sphere.h"
 #include "amoeba/life/amoeba_genetics.h"
 #include "body_test_fixture.h"
+#include "engine/core/layers.h"
 #include "engine/physics/distance_joint2d.h"
 #include "engine/physics/fixed_joint2d.h"
+#include "engine/physics/physics2d.h"
 #include "engine/physics/spring_joint2d.h"
 
 namespace body_test {
@@ -306,6 +308,21 @@ TEST_F(BodyTest, ContactsInsideOneAmoebaAreNotReported) {
     EXPECT_EQ(recorder.collisions, 0);
     sphere->OnCollisionEnter2D(contactWith(*b.bodySpheres[0]));
     EXPECT_EQ(recorder.collisions, 1);
+}
+
+}  // namespace
+}  // namespace body_test
+
+namespace body_test {
+namespace {
+
+TEST_F(BodyTest, TheSpheresOfOneAmoebaPassThroughEachOtherButNotAnothers) {
+    const int own = engine::Layers::NameToLayer("Skeletal0");
+    const int other = engine::Layers::NameToLayer("Skeletal1");
+    ASSERT_GE(own, 0);
+    ASSERT_GE(other, 0);
+    EXPECT_TRUE(engine::Physics2D::GetIgnoreLayerCollision(own, own));
+    EXPECT_FALSE(engine::Physics2D::GetIgnoreLayerCollision(own, other));
 }
 
 }  // namespace
