@@ -21,6 +21,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/background_writer.h"
@@ -28,6 +29,7 @@
 #include "engine/core/files.h"
 #include "engine/core/guid.h"
 #include "engine/core/log.h"
+#include "engine/render/texture_2d.h"
 #include "engine/storage/nrbf.h"
 #include "engine/storage/record_registry.h"
 #include "records/account_valid_info.h"
@@ -45,7 +47,6 @@
 #include "records/traits_values.h"
 #include "records/upload_priority.h"
 #include "records/user_message_types.h"
-#include "storage/image_texture.h"
 #include "storage/inventory_link.h"
 #include "storage/storage_links.h"
 
@@ -194,6 +195,8 @@ public:
     template <class T>
     static std::optional<T> LoadSystemObject(std::string_view fileName, std::string_view folder);
 
+    // Text files of the data root, shared by all accounts. Both take the same names: pieces
+    // between "/" that are each a safe name (IsSafePathPiece); any other name is refused and logged.
     static bool SaveTextFileToDataRoot(std::string_view file, std::string_view contents);
     static std::optional<std::string> LoadTextFileInDataRoot(std::string_view file);
 
@@ -284,9 +287,9 @@ public:
     // ---- Images
 
     using ImageSavedCallback = std::function<void(const std::string& path)>;
-    using ImageEncoder =
-        std::function<std::optional<std::vector<uint8_t>>(const ImageTexture&, ImageFormat, int quality)>;
-    using ImageDecoder = std::function<bool(std::span<const uint8_t>, ImageTexture&)>;
+    using ImageEncoder = std::function<std::optional<std::vector<uint8_t>>(const engine::Texture2D&,
+                                                                           ImageFormat, int quality)>;
+    using ImageDecoder = std::function<bool(std::span<const uint8_t>, engine::Texture2D&)>;
     // The codecs for PNG, JPEG and EXR; the defaults are the render module's. Empty restores them.
     static void SetImageEncoder(ImageEncoder encoder);
     static void SetImageDecoder(ImageDecoder decoder);
@@ -296,31 +299,37 @@ public:
     static std::string ClothesImageMIMEType() { return GetImageMIMEType(clothesImageFormat); }
     static std::string GetExtension(std::string_view pathOrUrl);
     static ImageFormat GetImageFormatFromExtension(std::string_view path);
-    static std::optional<std::vector<uint8_t>> GetImageBytes(const ImageTexture& texture, ImageFormat format);
+    static std::optional<std::vector<uint8_t>> GetImageBytes(const engine::Texture2D& texture,
+                                                             ImageFormat format);
 
-    static void SaveImage(const std::string& fullPath, const std::shared_ptr<ImageTexture>& texture,
+    static void SaveImage(const std::string& fullPath, const std::shared_ptr<engine::Texture2D>& texture,
                           bool threaded, bool destroyTextureWhenDone, ImageSavedCallback callback);
-    static bool SaveImageToDiskImmediate(const std::string& fullPath, const ImageTexture& texture);
+    static bool SaveImageToDiskImmediate(const std::string& fullPath, const engine::Texture2D& texture);
     static bool WriteAllBytes(const std::string& fullPath, const std::vector<uint8_t>& bytes);
-    static std::shared_ptr<ImageTexture> LoadImage(const std::string& fullPath, bool mipmaps, bool linear);
+    // A new RGBA32 texture of the picture, ready to draw; nothing on any failure. The engine's
+    // textures have one colour space, so `linear` is not kept.
+    static std::shared_ptr<engine::Texture2D> LoadImage(const std::string& fullPath, bool mipmaps,
+                                                        bool linear);
 
-    // These return the picture's path relative to the current root (beginning with "/").
+    // These return the picture's path relative to the current root (beginning with "/"). A missing
+    // texture is refused with a log: nothing is written, the callback is not called, the path is
+    // empty.
     static std::string SaveAmoebaDrawing(const engine::Guid& amoeba,
-                                         const std::shared_ptr<ImageTexture>& texture, ImageFormat format,
-                                         bool threaded, ImageSavedCallback callback);
+                                         const std::shared_ptr<engine::Texture2D>& texture,
+                                         ImageFormat format, bool threaded, ImageSavedCallback callback);
     static std::string SaveAmoebaCertificate(const engine::Guid& amoeba, std::string_view certificateTag,
-                                             const std::shared_ptr<ImageTexture>& texture, ImageFormat format,
-                                             bool threaded, ImageSavedCallback callback);
-    static std::string SaveScreenshot(const std::shared_ptr<ImageTexture>& texture, ImageFormat format,
+                                             const std::shared_ptr<engine::Texture2D>& texture,
+                                             ImageFormat format, bool threaded, ImageSavedCallback callback);
+    static std::string SaveScreenshot(const std::shared_ptr<engine::Texture2D>& texture, ImageFormat format,
                                       ImageSavedCallback callback);
     // Returns the portrait's full path.
     static std::string SaveAmoebaSnapshotImage(const engine::Guid& amoeba, const engine::Guid& snapshot,
-                                               const std::shared_ptr<ImageTexture>& texture, bool threaded,
-                                               ImageSavedCallback callback);
-    static std::shared_ptr<ImageTexture> LoadAmoebaSnapshotImage(const engine::Guid& amoeba,
-                                                                 std::string_view fileName);
+                                               const std::shared_ptr<engine::Texture2D>& texture,
+                                               bool threaded, ImageSavedCallback callback);
+    static std::shared_ptr<engine::Texture2D> LoadAmoebaSnapshotImage(const engine::Guid& amoeba,
+                                                                      std::string_view fileName);
     static void DeleteAmoebaSnapshotImage(const engine::Guid& amoeba, std::string_view fileName);
-    static std::shared_ptr<ImageTexture> GetMerchandiseAmoebaImage(std::string_view amoebaGuid);
+    static std::shared_ptr<engine::Texture2D> GetMerchandiseAmoebaImage(std::string_view amoebaGuid);
     static std::optional<engine::DateTime> GetMerchandiseAmoebaImageDate(std::string_view amoebaGuid);
 
     // The background image write: encodes what was asked for on an earlier frame, hands the bytes
@@ -368,8 +377,8 @@ public:
     // Every record of class T (the inventory's DeleteItem) among the pending item deletions.
     template <class T>
     static std::vector<T> LoadDeleteItems();
-    // Every record of class T (the microscope's MicrobeData) of one microscope; files holding
-    // anything else are deleted.
+    // Every record of class T (the microscope's MicrobeData) of one microscope; a file holding
+    // another record class is deleted, a damaged one is moved aside by the load.
     template <class T>
     static std::vector<T> LoadAllMicroscopeMicrobes(const engine::Guid& microscope);
     static std::vector<std::string> LoadMessageIDs(MessageTypes type);
@@ -381,7 +390,7 @@ public:
 
 private:
     struct SaveRequest {
-        std::string_view className;
+        std::string className;
         bool isList = false;
         bool hasVersionCode = true;
         std::string_view baseDirectory;
@@ -402,6 +411,8 @@ private:
     // The record file's path, or empty (logged) when a piece is unsafe.
     static std::string RecordPath(std::string_view baseDirectory, std::string_view guidDirectory,
                                   std::string_view fileName);
+    // The text file's path in the data root, or empty (logged) when a piece of the name is unsafe.
+    static std::string TextFilePath(std::string_view file);
     // The bytes of an existing record file; nothing (silently) when there is none.
     static std::optional<std::vector<uint8_t>> ReadRecordFile(const std::string& path, bool system);
     // Logs the failure and moves the damaged file aside.
@@ -412,16 +423,47 @@ private:
     static InventoryLink* Inventory();
     static UploadSink* Uploads();
 
+    // What a root that is no record is: a generic list, a plain array or a dictionary, as the
+    // stream writer tells them apart. Only a list is exempt from the versionCode check.
     template <class T>
-    static constexpr bool IsListRecord() {
-        return !engine::Record<T>;
+    static constexpr bool IsDictionaryRoot() {
+        return !engine::Record<T> && requires {
+            typename T::mapped_type;
+        };
     }
     template <class T>
-    static std::string_view ClassNameOf() {
-        if constexpr (engine::Record<T>)
-            return T::RecordClassName;
+    static constexpr bool IsArrayRoot() {
+        if constexpr (engine::Record<T> || IsDictionaryRoot<T>())
+            return false;
         else
+            return std::is_base_of_v<std::vector<typename T::value_type>, T> &&
+                   !std::is_same_v<std::vector<typename T::value_type>, T>;
+    }
+    template <class T>
+    static constexpr bool IsListRecord() {
+        return !engine::Record<T> && !IsDictionaryRoot<T>() && !IsArrayRoot<T>();
+    }
+    // The root's class as the upload entry names it: the record's class, the generic class of a
+    // list or dictionary, or the item type's full name with "[]" for an array.
+    template <class T>
+    static std::string ClassNameOf() {
+        if constexpr (engine::Record<T>) {
+            return std::string(T::RecordClassName);
+        } else if constexpr (IsDictionaryRoot<T>()) {
+            return "System.Collections.Generic.Dictionary`2";
+        } else if constexpr (IsArrayRoot<T>()) {
+            engine::nrbf::RecordWriter writer(recordLibraryName);
+            engine::nrbf::MemberType array =
+                engine::nrbf::ArrayTypeOf(engine::nrbf::Codec<typename T::value_type>::Type(writer));
+            std::string name = engine::nrbf::QualifiedName(array);
+            size_t library = array.binaryType == engine::nrbf::BinaryType::Class
+                                 ? array.libraryName.size() + 2
+                                 : engine::nrbf::SystemLibrarySuffix.size();
+            name.resize(name.size() - library);  // the full name without its library
+            return name;
+        } else {
             return "System.Collections.Generic.List`1";
+        }
     }
     template <class T>
     static std::vector<uint8_t> EncodeRecord(const void* record) {
@@ -439,7 +481,10 @@ bool AmoebaFile::SaveObjectToDisk(const T& record, std::string_view baseDirector
     SaveRequest request;
     request.className = ClassNameOf<T>();
     request.isList = IsListRecord<T>();
-    if constexpr (engine::Record<T>) request.hasVersionCode = engine::RecordHasField(record, "versionCode");
+    if constexpr (engine::Record<T>)
+        request.hasVersionCode = engine::RecordHasField(record, "versionCode");
+    else
+        request.hasVersionCode = false;  // a list, array or dictionary has no fields of its own
     request.baseDirectory = baseDirectory;
     request.guidDirectory = guidDirectory;
     request.fileName = fileName;
@@ -551,8 +596,13 @@ std::vector<T> AmoebaFile::LoadAllMicroscopeMicrobes(const engine::Guid& microsc
             microbes.push_back(std::move(*microbe));
             continue;
         }
+        // A damaged file was moved aside by the load (and said so); one holding another record
+        // class is still here, and goes.
+        if (!engine::Files::FileExists(file)) {
+            engine::Log::Error("Set aside unloadable microbe: " + name);
+            continue;
+        }
         engine::Log::Error("Deleting unloadable microbe: " + name);
-        // A damaged file was moved aside by the load; one of another class is still here.
         auto deleted = engine::Files::DeleteFile(file);
         if (!deleted)
             engine::Log::Error("Error deleting unloadable microbe from disk: " + name + ", " + deleted.error);

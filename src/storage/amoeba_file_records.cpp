@@ -164,15 +164,20 @@ std::optional<std::any> AmoebaFile::LoadObjectFromDisk(std::string_view baseDire
     return std::nullopt;
 }
 
-bool AmoebaFile::SaveTextFileToDataRoot(std::string_view file, std::string_view contents) {
-    std::string path = DataRoot() + std::string(file);
-    std::string_view rest = file;
-    while (!rest.empty()) {
-        size_t slash = rest.find('/');
-        if (RefuseUnlessSafe(rest.substr(0, slash))) return false;
-        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+std::string AmoebaFile::TextFilePath(std::string_view file) {
+    for (size_t start = 0;;) {
+        size_t slash = file.find('/', start);
+        if (RefuseUnlessSafe(file.substr(start, slash - start))) return {};
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
     }
-    if (file.empty() || !Files::DirectoryExists(Files::ParentFolder(path))) {
+    return DataRoot() + std::string(file);
+}
+
+bool AmoebaFile::SaveTextFileToDataRoot(std::string_view file, std::string_view contents) {
+    std::string path = TextFilePath(file);
+    if (path.empty()) return false;
+    if (!Files::DirectoryExists(Files::ParentFolder(path))) {
         Log::Error("Error saving text file " + path + ": the folder does not exist");
         return false;
     }
@@ -185,8 +190,8 @@ bool AmoebaFile::SaveTextFileToDataRoot(std::string_view file, std::string_view 
 }
 
 std::optional<std::string> AmoebaFile::LoadTextFileInDataRoot(std::string_view file) {
-    std::string path = DataRoot() + std::string(file);
-    if (file.empty() || path.find("..") != std::string::npos || !Files::FileExists(path)) return std::nullopt;
+    std::string path = TextFilePath(file);
+    if (path.empty() || !Files::FileExists(path)) return std::nullopt;
     auto text = Files::ReadAllText(path);
     if (!text) Log::Error("Error reading text file " + path + ": the file could not be read");
     return text;

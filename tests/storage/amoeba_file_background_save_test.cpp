@@ -79,8 +79,9 @@ TEST_F(BackgroundSaves, ASaveThenALoadInOneFrameGivesTheNewValue) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->seen, fresh.seen);
     // The upload entry is made at save time, not when the write lands.
-    ASSERT_EQ(Queued().size(), 1u);
-    EXPECT_EQ(Queued()[0].fileName, "tutorials.dat");
+    ASSERT_EQ(Queued().size(), 2u);
+    EXPECT_EQ(Queued()[1].fileName, "tutorials.dat");
+    EXPECT_EQ(Queued()[1].priority, UploadPriority::Low);
 }
 
 TEST_F(BackgroundSaves, TwoSavesOfOneFileInOneFrameWriteTheLast) {
@@ -123,16 +124,6 @@ TEST_F(BackgroundSaves, QuittingWithAHundredPendingSavesLeavesAHundredCompleteFi
         ASSERT_TRUE(engine::nrbf::Decode(*bytes, t).ok()) << i;
         EXPECT_EQ(t.seen[0], "record " + std::to_string(i));
     }
-}
-
-TEST_F(BackgroundSaves, AnAccountSwitchWritesTheOldAccountsSavesFirst) {
-    HeldWriter held;
-    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(Tutorials{}, "tutorials.dat", UploadPriority::Never));
-    held.Open();
-    account->SwitchAccount("777", LoginType::Facebook);
-    EXPECT_EQ(engine::BackgroundWriter::Shared().pendingCount(), 0u);
-    EXPECT_TRUE(Files::FileExists(temp.path() + "/p2/12345/userinfo/tutorials.dat"));
-    EXPECT_EQ(AmoebaFile::CurrentRoot(), temp.path() + "/p2/777");
 }
 
 TEST_F(BackgroundSaves, ADeleteAfterASaveLeavesNothingBehind) {

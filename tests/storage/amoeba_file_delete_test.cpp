@@ -36,11 +36,12 @@ TEST_F(AmoebaFileDelete, DeletingAnAmoebaQueuesItsElevenServerDeletesEvenWithout
                                         "family.dat", "exposureactive.dat", "exposureinactive.dat"}));
 }
 
-TEST_F(AmoebaFileDelete, DeletingWithNeverQueuesNothingAndDeletesTheFolder) {
+TEST_F(AmoebaFileDelete, DeletingWithNeverHandsTheDeletesOnAsNeverAndDeletesTheFolder) {
     Guid amoeba = Guid::NewGuid();
     Touch(AmoebaFolder(amoeba) + "/states.dat");
     AmoebaFile::DeleteAmoebaFromDisk(amoeba, UploadPriority::Never);
-    EXPECT_TRUE(Queued().empty());
+    ASSERT_EQ(Queued().size(), 11u);  // the upload queue drops them
+    for (const auto& e : Queued()) EXPECT_EQ(e.priority, UploadPriority::Never) << e.fileName;
     EXPECT_FALSE(Files::DirectoryExists(AmoebaFolder(amoeba)));
 }
 
@@ -95,6 +96,7 @@ protected:
             Touch(Root() + "/itemstates/" + item.itemGUID.ToString() + "/itemstate.dat");
         ASSERT_TRUE(AmoebaFile::SaveOwnedRecord(record, "enclosures", enclosure, "enclosure.dat",
                                                 UploadPriority::Never));
+        queue->entries.clear();
     }
     void TearDown() override {
         AmoebaFile::SetInventoryLink(nullptr);
@@ -183,6 +185,18 @@ TEST_F(AmoebaFileDelete, UnloadableMicrobesAreDroppedAndMissingOnesReported) {
     AmoebaFile::DeleteMicroscopeMicrobe(scope, good);
     EXPECT_TRUE(AmoebaFile::LoadAllMicroscopeMicrobes<Microbe>(scope).empty());
     EXPECT_TRUE(AmoebaFile::LoadAllMicroscopeMicrobes<Microbe>(Guid::NewGuid()).empty());
+}
+
+TEST_F(AmoebaFileDelete, ADamagedMicrobeIsSetAsideAndSaidSo) {
+    Guid scope = Guid::NewGuid(), damaged = Guid::NewGuid();
+    std::string name = AmoebaFile::MicrobeFileName(damaged);
+    std::string folder = Root() + "/microscopes/" + scope.ToString();
+    ASSERT_TRUE(Files::WriteAllBytes(folder + "/" + name, std::vector<uint8_t>{0x00, 0x01, 0xFF}));
+    EXPECT_TRUE(AmoebaFile::LoadAllMicroscopeMicrobes<Microbe>(scope).empty());
+    EXPECT_TRUE(log.Contains("Set aside unloadable microbe: " + name));
+    EXPECT_FALSE(log.Contains("Deleting unloadable microbe"));
+    EXPECT_FALSE(log.Contains("Error deleting unloadable microbe"));
+    EXPECT_EQ(FilesStartingWith(folder, name + ".corrupt-").size(), 1u);
 }
 
 TEST_F(AmoebaFileDelete, PendingDeletionsAndOwnedFilesAreListed) {
@@ -303,6 +317,7 @@ TEST_F(AmoebaFileDelete, DeletingAGroupAndAPlacedItem) {
     AmoebaGroupValues group;
     group.groupGUID = Guid::NewGuid();
     ASSERT_TRUE(AmoebaFile::SaveAmoebaGroup(group, UploadPriority::Never));
+    queue->entries.clear();
     EXPECT_TRUE(AmoebaFile::DeleteGroupFromDisk(group.groupGUID, UploadPriority::Medium));
     EXPECT_FALSE(AmoebaFile::LoadAmoebaGroup(group.groupGUID));
     ASSERT_EQ(Queued().size(), 1u);

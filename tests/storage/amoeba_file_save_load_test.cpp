@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <map>
 
 #include "storage_fixture.h"
 
@@ -59,17 +60,58 @@ TEST_F(AmoebaFileSaveLoad, ARecordWithoutVersionCodeIsSavedWithALog) {
     EXPECT_EQ(*list, (std::vector<int32_t>{1, 2}));
 }
 
-TEST_F(AmoebaFileSaveLoad, PriorityNeverWritesButQueuesNothing) {
-    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(Tutorials{}, "tutorials.dat", UploadPriority::Never));
-    EXPECT_TRUE(OnDisk(Root() + "/userinfo/tutorials.dat"));
-    EXPECT_TRUE(Queued().empty());
+// The upload queue drops priority Never and accounts it does not mirror (tested with the queue);
+// the storage layer writes the file and hands the entry on as it is.
+TEST_F(AmoebaFileSaveLoad, RootsThatAreNoRecordAreNamedByWhatTheyAre) {
+    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(std::map<std::string, int32_t>{{"a", 1}}, "dictionary.dat",
+                                               UploadPriority::Low));
+    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(engine::RecordArray<int32_t>{4, 5}, "numbers.dat",
+                                               UploadPriority::Low));
+    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(engine::RecordArray<NoVersion>(1), "records.dat",
+                                               UploadPriority::Low));
+    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(std::vector<int32_t>{6}, "list.dat", UploadPriority::Low));
+    struct Case {
+        const char* file;
+        const char* objectClass;
+    };
+    const Case cases[] = {{"dictionary.dat", "System.Collections.Generic.Dictionary`2"},
+                          {"numbers.dat", "System.Int32[]"},
+                          {"records.dat", "Test+NoVersion[]"},
+                          {"list.dat", "System.Collections.Generic.List`1"}};
+    ASSERT_EQ(Queued().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(Queued()[i].fileName, cases[i].file);
+        EXPECT_EQ(Queued()[i].objectClass, cases[i].objectClass);
+    }
+    // Only a list is exempt from the versionCode check.
+    std::vector<std::string> noVersion;
+    for (const auto& e : log.entries())
+        if (e.message.starts_with("No versionCode for object of type ")) noVersion.push_back(e.message);
+    EXPECT_EQ(noVersion, (std::vector<std::string>{
+                             "No versionCode for object of type System.Collections.Generic.Dictionary`2",
+                             "No versionCode for object of type System.Int32[]",
+                             "No versionCode for object of type Test+NoVersion[]"}));
+    auto dictionary = AmoebaFile::LoadUserInfoRecord<std::map<std::string, int32_t>>("dictionary.dat");
+    ASSERT_TRUE(dictionary);
+    EXPECT_EQ(dictionary->at("a"), 1);
+    auto numbers = AmoebaFile::LoadUserInfoRecord<engine::RecordArray<int32_t>>("numbers.dat");
+    ASSERT_TRUE(numbers);
+    EXPECT_EQ(*numbers, (engine::RecordArray<int32_t>{4, 5}));
 }
 
-TEST_F(AmoebaFileSaveLoad, ADeviceAccountIsNotMirrored) {
+TEST_F(AmoebaFileSaveLoad, PriorityNeverWritesAndHandsTheEntryOnAsNever) {
+    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(Tutorials{}, "tutorials.dat", UploadPriority::Never));
+    EXPECT_TRUE(OnDisk(Root() + "/userinfo/tutorials.dat"));
+    ASSERT_EQ(Queued().size(), 1u);
+    EXPECT_EQ(Queued()[0].priority, UploadPriority::Never);
+}
+
+TEST_F(AmoebaFileSaveLoad, ADeviceAccountWritesInTheDeviceRoot) {
     account->loginType = LoginType::Device;
     ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(Tutorials{}, "tutorials.dat", UploadPriority::High));
     EXPECT_TRUE(OnDisk(temp.path() + "/p2/0/userinfo/tutorials.dat"));
-    EXPECT_TRUE(Queued().empty());
+    EXPECT_FALSE(Files::DirectoryExists(Root()));
+    EXPECT_EQ(Queued().size(), 1u);
 }
 
 TEST_F(AmoebaFileSaveLoad, AnOverrideFolderWithoutLoginTypeUsesTheCurrentOneAndQueuesNothing) {
@@ -206,6 +248,35 @@ TEST_F(AmoebaFileSaveLoad, TextFilesInTheDataRoot) {
     EXPECT_FALSE(AmoebaFile::SaveTextFileToDataRoot("nofolder/colours.json", "x"));
     EXPECT_TRUE(log.Contains("Error saving text file " + AmoebaFile::DataRoot() + "nofolder/colours.json: "));
     EXPECT_FALSE(AmoebaFile::SaveTextFileToDataRoot("../colours.json", "x"));
+}
+
+TEST_F(AmoebaFileSaveLoad, TextFilesAreSavedAndLoadedUnderOneNameRule) {
+    ASSERT_TRUE(Files::CreateDirectory(AmoebaFile::DataRoot() + "sub"));
+    for (const char* name : {"a..b.json", "sub/colours.json", "..x", "sub/x.."}) {
+        EXPECT_TRUE(AmoebaFile::SaveTextFileToDataRoot(name, name)) << name;
+        EXPECT_EQ(AmoebaFile::LoadTextFileInDataRoot(name), name) << name;
+    }
+    // Each of these names reaches a file that exists; both refuse it.
+    ASSERT_TRUE(Files::WriteAllText(temp.path() + "/outside.json", "kept"));
+    ASSERT_TRUE(Files::WriteAllText(AmoebaFile::DataRoot() + "inside.json", "kept"));
+    ASSERT_TRUE(Files::WriteAllText(AmoebaFile::DataRoot() + "sub/inner.json", "kept"));
+    struct Case {
+        const char* name;
+        std::string reaches;
+    };
+    for (const Case& c : {Case{"../outside.json", temp.path() + "/outside.json"},
+                          Case{"sub/../inside.json", AmoebaFile::DataRoot() + "inside.json"},
+                          Case{"./inside.json", AmoebaFile::DataRoot() + "inside.json"},
+                          Case{"sub//inner.json", AmoebaFile::DataRoot() + "sub/inner.json"},
+                          Case{"/sub/inner.json", AmoebaFile::DataRoot() + "sub/inner.json"}}) {
+        log.Clear();
+        EXPECT_FALSE(AmoebaFile::LoadTextFileInDataRoot(c.name)) << c.name;
+        EXPECT_FALSE(AmoebaFile::SaveTextFileToDataRoot(c.name, "overwritten")) << c.name;
+        EXPECT_EQ(Files::ReadAllText(c.reaches), "kept") << c.name;
+        EXPECT_TRUE(log.Contains("Refused an unsafe folder or file name")) << c.name;
+    }
+    EXPECT_FALSE(AmoebaFile::SaveTextFileToDataRoot("", "x"));
+    EXPECT_FALSE(AmoebaFile::SaveTextFileToDataRoot("sub/", "x"));
 }
 
 struct ToiletState {

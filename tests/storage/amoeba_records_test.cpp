@@ -292,7 +292,9 @@ TEST_F(AmoebaRecords, AmoebaMarksDecideWhatIsWrittenAndQueued) {
     AmoebaFile::SaveAmoeba(records, true, UploadPriority::High);
     Settle();
     EXPECT_EQ(engine::Files::ListFiles(AmoebaFolder(s.guid), "*.dat").size(), 11u);
-    EXPECT_TRUE(Queued().empty());
+    ASSERT_EQ(Queued().size(), 11u);  // handed on as Never, which the upload queue drops
+    for (const auto& entry : Queued()) EXPECT_EQ(entry.priority, UploadPriority::Never) << entry.fileName;
+    queue->entries.clear();
 
     Sample display;
     AmoebaFile::AmoebaRecords copy = display.Records();
@@ -303,6 +305,7 @@ TEST_F(AmoebaRecords, AmoebaMarksDecideWhatIsWrittenAndQueued) {
     EXPECT_TRUE(AmoebaFile::SaveAmoebaTraits(copy, UploadPriority::High, true, true));
     ASSERT_EQ(Queued().size(), 1u);
     EXPECT_EQ(Queued()[0].fileName, "traits.dat");
+    EXPECT_EQ(Queued()[0].priority, UploadPriority::High);
 }
 
 TEST_F(AmoebaRecords, APartialSaveLeavesTheIdentityFilesAlone) {
