@@ -116,7 +116,8 @@ void AmoebaMonitor::UpdateCoinAward(float deltaTime, float unscaledDeltaTime) {
     const float dt = std::min(deltaTime, unscaledDeltaTime);
     const float m = states->GetStateValue(AmoebaStateDynamics::AmoebaState::Mood, true);
     const float f = std::clamp((m - minMoodForCoinsAward) / (1 - minMoodForCoinsAward), 0.0f, 1.0f);
-    auto R = [this](float x) { return awardCoinAddTimeFracRange.ValueInRange(1 - x, false); };
+    // R(x) = 1 - x with the default range: the share of frame time that does not count down.
+    auto R = [this](float x) { return awardCoinAddTimeFracRange.ValueInRange(x, false); };
     timeUntilNextAwardCoin += dt * R(f) - dt;
     if (!amoebaPlayground->IsPlayMode() || timeUntilNextAwardCoin >= 0) return;
     const float d = AwardCoinDuration();
