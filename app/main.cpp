@@ -86,6 +86,9 @@ int main(int argc, char** argv) {
     if (!options.assetsDir.empty()) AssetFolder::SetPath(options.assetsDir);
 
     if (auto opened = engine::LogFile::Open(); !opened) engine::Log::Warning(opened.error);
+    // Saves cut short by a crash or a kill leave their temporary files; the saved files themselves
+    // are whole.
+    engine::Files::RemoveLeftoverTemporaries(engine::Files::DataFolder());
 
     bool headless = options.headless;
     if (!headless && !HasDisplay()) {

@@ -29,3 +29,9 @@ void AccountManager::Awake() {
     isSingletonLoaded = true;
     singletonLoadingPercentComplete = 100.0f;
 }
+
+void AccountManager::SwitchAccount(std::string newUserId, LoginType newLoginType) {
+    AmoebaFile::FlushPendingSaves();
+    userId = std::move(newUserId);
+    loginType = newLoginType;
+}

@@ -23,6 +23,10 @@ public:
     bool isAuthenticated = false;   // logged in to an available backend (never, in this form)
     bool isAuthenticating = false;  // a login or log-out is in progress
 
+    // Makes another account the current one; every save still on its way to the old account's
+    // folder reaches the disk first.
+    void SwitchAccount(std::string newUserId, LoginType newLoginType);
+
     bool IsSocialLinked() const { return loginType == LoginType::Facebook; }
     // The display name is blank after trimming (or the account asks again). An account without a
     // backend user id has no name to ask for.

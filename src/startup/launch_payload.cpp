@@ -26,6 +26,21 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+// A payload comes from outside and may be long: a log line quotes at most this much of a text.
+constexpr size_t excerptLength = 80;
+
+std::string Excerpt(std::string_view text) {
+    if (text.size() <= excerptLength) return std::string(text);
+    return std::string(text.substr(0, excerptLength)) + "... (" + std::to_string(text.size()) +
+           " characters)";
+}
+
+// Builds the message only when the log will take it.
+template <class Message>
+void LogInfo(Message message) {
+    if (engine::Log::IsEnabled()) engine::Log::Info(message());
+}
+
 }  // namespace
 
 void LaunchPayload::Process(const std::optional<std::string>& payload) {
@@ -34,8 +49,10 @@ void LaunchPayload::Process(const std::optional<std::string>& payload) {
     for (const std::string& item : SplitDroppingEmpty(full, PayloadStrings::ItemSeparator)) {
         std::vector<std::string> parts = SplitDroppingEmpty(item, PayloadStrings::EqualsSymbol);
         if (parts.size() != 2) {
-            engine::Log::Info("Unrecognized item in notification payload string: " + item +
-                              ", full payload: " + full);
+            LogInfo([&] {
+                return "Unrecognized item in notification payload string: " + Excerpt(item) +
+                       ", full payload: " + Excerpt(full);
+            });
             continue;
         }
         std::string key = Trim(parts[0]);
@@ -45,14 +62,18 @@ void LaunchPayload::Process(const std::optional<std::string>& payload) {
                 firstEnclosureToDisplay = *guid;
             } else {
                 firstEnclosureToDisplay = engine::Guid::Empty();
-                engine::Log::Info("Invalid GUID in notification payload: " + value +
-                                  ", full payload: " + full);
+                LogInfo([&] {
+                    return "Invalid GUID in notification payload: " + Excerpt(value) +
+                           ", full payload: " + Excerpt(full);
+                });
             }
         } else if (key == NotificationLaunchKeys::Screen) {
             firstScreen = value;
         } else {
-            engine::Log::Info("Unrecognized key in notification payload string: " + key +
-                              ", value: " + value);
+            LogInfo([&] {
+                return "Unrecognized key in notification payload string: " + Excerpt(key) +
+                       ", value: " + Excerpt(value);
+            });
         }
     }
 }

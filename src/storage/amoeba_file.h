@@ -4,6 +4,13 @@
 // under the data folder's "p2" folder, in the user root of the current account, which is worked
 // out afresh on every call. Records are written atomically as one MS-NRBF stream per file; a
 // record file that exists but cannot be read is moved aside, never overwritten unseen.
+//
+// Record and picture saves are written off the frame by the engine's background writer, in the
+// order they were made; a save returns once its bytes are handed over (and its upload queued). A
+// load of a file whose save has not landed yet reads the saved bytes; deletes, moves, listings and
+// existence checks wait for the saves on their way first. WhenSaved tells a caller that must know
+// when a save reached the disk; FlushPendingSaves writes everything out (before an account switch;
+// the engine flushes on pause and at quit).
 
 #include <any>
 #include <array>
@@ -14,12 +21,15 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/background_writer.h"
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/guid.h"
 #include "engine/core/log.h"
+#include "engine/render/texture_2d.h"
 #include "engine/storage/nrbf.h"
 #include "engine/storage/record_registry.h"
 #include "records/account_valid_info.h"
@@ -37,7 +47,6 @@
 #include "records/traits_values.h"
 #include "records/upload_priority.h"
 #include "records/user_message_types.h"
-#include "storage/image_texture.h"
 #include "storage/inventory_link.h"
 #include "storage/storage_links.h"
 
@@ -173,11 +182,21 @@ public:
                                                       std::string_view fileName,
                                                       const engine::nrbf::RecordRegistry& registry);
 
+    // Runs `done` (on the main thread) once the file's latest save is on the disk: true when it was
+    // written, false when that write failed or the path is unsafe. At once when no save is on its way.
+    static void WhenSaved(std::string_view baseDirectory, std::string_view guidDirectory,
+                          std::string_view fileName, std::function<void(bool written)> done);
+    // Encodes the pictures still waiting and writes every save on its way; returns when all of them
+    // are on the disk and their callbacks have run.
+    static void FlushPendingSaves();
+
     template <class T>
     static void SaveSystemObject(const T& record, std::string_view fileName, std::string_view folder);
     template <class T>
     static std::optional<T> LoadSystemObject(std::string_view fileName, std::string_view folder);
 
+    // Text files of the data root, shared by all accounts. Both take the same names: pieces
+    // between "/" that are each a safe name (IsSafePathPiece); any other name is refused and logged.
     static bool SaveTextFileToDataRoot(std::string_view file, std::string_view contents);
     static std::optional<std::string> LoadTextFileInDataRoot(std::string_view file);
 
@@ -268,9 +287,9 @@ public:
     // ---- Images
 
     using ImageSavedCallback = std::function<void(const std::string& path)>;
-    using ImageEncoder =
-        std::function<std::optional<std::vector<uint8_t>>(const ImageTexture&, ImageFormat, int quality)>;
-    using ImageDecoder = std::function<bool(std::span<const uint8_t>, ImageTexture&)>;
+    using ImageEncoder = std::function<std::optional<std::vector<uint8_t>>(const engine::Texture2D&,
+                                                                           ImageFormat, int quality)>;
+    using ImageDecoder = std::function<bool(std::span<const uint8_t>, engine::Texture2D&)>;
     // The codecs for PNG, JPEG and EXR; the defaults are the render module's. Empty restores them.
     static void SetImageEncoder(ImageEncoder encoder);
     static void SetImageDecoder(ImageDecoder decoder);
@@ -280,38 +299,44 @@ public:
     static std::string ClothesImageMIMEType() { return GetImageMIMEType(clothesImageFormat); }
     static std::string GetExtension(std::string_view pathOrUrl);
     static ImageFormat GetImageFormatFromExtension(std::string_view path);
-    static std::optional<std::vector<uint8_t>> GetImageBytes(const ImageTexture& texture, ImageFormat format);
+    static std::optional<std::vector<uint8_t>> GetImageBytes(const engine::Texture2D& texture,
+                                                             ImageFormat format);
 
-    static void SaveImage(const std::string& fullPath, const std::shared_ptr<ImageTexture>& texture,
+    static void SaveImage(const std::string& fullPath, const std::shared_ptr<engine::Texture2D>& texture,
                           bool threaded, bool destroyTextureWhenDone, ImageSavedCallback callback);
-    static bool SaveImageToDiskImmediate(const std::string& fullPath, const ImageTexture& texture);
+    static bool SaveImageToDiskImmediate(const std::string& fullPath, const engine::Texture2D& texture);
     static bool WriteAllBytes(const std::string& fullPath, const std::vector<uint8_t>& bytes);
-    static std::shared_ptr<ImageTexture> LoadImage(const std::string& fullPath, bool mipmaps, bool linear);
+    // A new RGBA32 texture of the picture, ready to draw; nothing on any failure. The engine's
+    // textures have one colour space, so `linear` is not kept.
+    static std::shared_ptr<engine::Texture2D> LoadImage(const std::string& fullPath, bool mipmaps,
+                                                        bool linear);
 
-    // These return the picture's path relative to the current root (beginning with "/").
+    // These return the picture's path relative to the current root (beginning with "/"). A missing
+    // texture is refused with a log: nothing is written, the callback is not called, the path is
+    // empty.
     static std::string SaveAmoebaDrawing(const engine::Guid& amoeba,
-                                         const std::shared_ptr<ImageTexture>& texture, ImageFormat format,
-                                         bool threaded, ImageSavedCallback callback);
+                                         const std::shared_ptr<engine::Texture2D>& texture,
+                                         ImageFormat format, bool threaded, ImageSavedCallback callback);
     static std::string SaveAmoebaCertificate(const engine::Guid& amoeba, std::string_view certificateTag,
-                                             const std::shared_ptr<ImageTexture>& texture, ImageFormat format,
-                                             bool threaded, ImageSavedCallback callback);
-    static std::string SaveScreenshot(const std::shared_ptr<ImageTexture>& texture, ImageFormat format,
+                                             const std::shared_ptr<engine::Texture2D>& texture,
+                                             ImageFormat format, bool threaded, ImageSavedCallback callback);
+    static std::string SaveScreenshot(const std::shared_ptr<engine::Texture2D>& texture, ImageFormat format,
                                       ImageSavedCallback callback);
     // Returns the portrait's full path.
     static std::string SaveAmoebaSnapshotImage(const engine::Guid& amoeba, const engine::Guid& snapshot,
-                                               const std::shared_ptr<ImageTexture>& texture, bool threaded,
-                                               ImageSavedCallback callback);
-    static std::shared_ptr<ImageTexture> LoadAmoebaSnapshotImage(const engine::Guid& amoeba,
-                                                                 std::string_view fileName);
+                                               const std::shared_ptr<engine::Texture2D>& texture,
+                                               bool threaded, ImageSavedCallback callback);
+    static std::shared_ptr<engine::Texture2D> LoadAmoebaSnapshotImage(const engine::Guid& amoeba,
+                                                                      std::string_view fileName);
     static void DeleteAmoebaSnapshotImage(const engine::Guid& amoeba, std::string_view fileName);
-    static std::shared_ptr<ImageTexture> GetMerchandiseAmoebaImage(std::string_view amoebaGuid);
+    static std::shared_ptr<engine::Texture2D> GetMerchandiseAmoebaImage(std::string_view amoebaGuid);
     static std::optional<engine::DateTime> GetMerchandiseAmoebaImageDate(std::string_view amoebaGuid);
 
     // The background image write: encodes what was asked for on an earlier frame, hands the bytes
-    // to the writer thread and runs the callbacks of finished writes. Called once per frame on the
-    // main thread (BackgroundImageWriteModule does it at the end of each engine frame).
+    // to the background writer and runs the callbacks of finished writes. Called once per frame on
+    // the main thread (BackgroundImageWriteModule does it at the end of each engine frame).
     static void UpdateBackgroundImageWrites();
-    // At shutdown: encodes and writes everything still pending, joins the writer thread.
+    // At shutdown: encodes everything still waiting and writes every save on its way.
     static void FinishBackgroundImageWrites();
 
     // ---- Links to the layers above (see storage_links.h and inventory_link.h)
@@ -352,8 +377,8 @@ public:
     // Every record of class T (the inventory's DeleteItem) among the pending item deletions.
     template <class T>
     static std::vector<T> LoadDeleteItems();
-    // Every record of class T (the microscope's MicrobeData) of one microscope; files holding
-    // anything else are deleted.
+    // Every record of class T (the microscope's MicrobeData) of one microscope; a file holding
+    // another record class is deleted, a damaged one is moved aside by the load.
     template <class T>
     static std::vector<T> LoadAllMicroscopeMicrobes(const engine::Guid& microscope);
     static std::vector<std::string> LoadMessageIDs(MessageTypes type);
@@ -365,7 +390,7 @@ public:
 
 private:
     struct SaveRequest {
-        std::string_view className;
+        std::string className;
         bool isList = false;
         bool hasVersionCode = true;
         std::string_view baseDirectory;
@@ -380,9 +405,14 @@ private:
     using Encoder = std::vector<uint8_t> (*)(const void* record);
 
     static bool SaveEncoded(const SaveRequest& request, const void* record, Encoder encode);
+    // Waits until every save on its way is on the disk (runs no callback).
+    static void SettlePendingSaves();
+    static void FlushPendingImages();
     // The record file's path, or empty (logged) when a piece is unsafe.
     static std::string RecordPath(std::string_view baseDirectory, std::string_view guidDirectory,
                                   std::string_view fileName);
+    // The text file's path in the data root, or empty (logged) when a piece of the name is unsafe.
+    static std::string TextFilePath(std::string_view file);
     // The bytes of an existing record file; nothing (silently) when there is none.
     static std::optional<std::vector<uint8_t>> ReadRecordFile(const std::string& path, bool system);
     // Logs the failure and moves the damaged file aside.
@@ -393,16 +423,47 @@ private:
     static InventoryLink* Inventory();
     static UploadSink* Uploads();
 
+    // What a root that is no record is: a generic list, a plain array or a dictionary, as the
+    // stream writer tells them apart. Only a list is exempt from the versionCode check.
     template <class T>
-    static constexpr bool IsListRecord() {
-        return !engine::Record<T>;
+    static constexpr bool IsDictionaryRoot() {
+        return !engine::Record<T> && requires {
+            typename T::mapped_type;
+        };
     }
     template <class T>
-    static std::string_view ClassNameOf() {
-        if constexpr (engine::Record<T>)
-            return T::RecordClassName;
+    static constexpr bool IsArrayRoot() {
+        if constexpr (engine::Record<T> || IsDictionaryRoot<T>())
+            return false;
         else
+            return std::is_base_of_v<std::vector<typename T::value_type>, T> &&
+                   !std::is_same_v<std::vector<typename T::value_type>, T>;
+    }
+    template <class T>
+    static constexpr bool IsListRecord() {
+        return !engine::Record<T> && !IsDictionaryRoot<T>() && !IsArrayRoot<T>();
+    }
+    // The root's class as the upload entry names it: the record's class, the generic class of a
+    // list or dictionary, or the item type's full name with "[]" for an array.
+    template <class T>
+    static std::string ClassNameOf() {
+        if constexpr (engine::Record<T>) {
+            return std::string(T::RecordClassName);
+        } else if constexpr (IsDictionaryRoot<T>()) {
+            return "System.Collections.Generic.Dictionary`2";
+        } else if constexpr (IsArrayRoot<T>()) {
+            engine::nrbf::RecordWriter writer(recordLibraryName);
+            engine::nrbf::MemberType array =
+                engine::nrbf::ArrayTypeOf(engine::nrbf::Codec<typename T::value_type>::Type(writer));
+            std::string name = engine::nrbf::QualifiedName(array);
+            size_t library = array.binaryType == engine::nrbf::BinaryType::Class
+                                 ? array.libraryName.size() + 2
+                                 : engine::nrbf::SystemLibrarySuffix.size();
+            name.resize(name.size() - library);  // the full name without its library
+            return name;
+        } else {
             return "System.Collections.Generic.List`1";
+        }
     }
     template <class T>
     static std::vector<uint8_t> EncodeRecord(const void* record) {
@@ -420,7 +481,10 @@ bool AmoebaFile::SaveObjectToDisk(const T& record, std::string_view baseDirector
     SaveRequest request;
     request.className = ClassNameOf<T>();
     request.isList = IsListRecord<T>();
-    if constexpr (engine::Record<T>) request.hasVersionCode = engine::RecordHasField(record, "versionCode");
+    if constexpr (engine::Record<T>)
+        request.hasVersionCode = engine::RecordHasField(record, "versionCode");
+    else
+        request.hasVersionCode = false;  // a list, array or dictionary has no fields of its own
     request.baseDirectory = baseDirectory;
     request.guidDirectory = guidDirectory;
     request.fileName = fileName;
@@ -450,8 +514,11 @@ template <class T>
 void AmoebaFile::SaveSystemObject(const T& record, std::string_view fileName, std::string_view folder) {
     std::string path = GetSystemPath(fileName, folder);
     if (path.empty()) return;
-    auto written = engine::Files::WriteAllBytes(path, engine::nrbf::Encode(record, recordLibraryName));
-    if (!written) engine::Log::Error("Error saving system object to disk: " + path + ", e: " + written.error);
+    engine::BackgroundWriter::Shared().Write(
+        path, engine::nrbf::Encode(record, recordLibraryName), [path](const engine::FileResult& written) {
+            if (!written)
+                engine::Log::Error("Error saving system object to disk: " + path + ", e: " + written.error);
+        });
 }
 
 template <class T>
@@ -470,6 +537,7 @@ std::optional<T> AmoebaFile::LoadSystemObject(std::string_view fileName, std::st
 template <class EnclosureRecord>
 bool AmoebaFile::DeleteEnclosureFromDisk(const engine::Guid& enclosure, UploadPriority priority,
                                          bool deleteAllItems, bool deleteAmoebas) {
+    SettlePendingSaves();
     if (InventoryLink* inventory = Inventory()) inventory->RemoveItemByGUID(enclosure);
     std::string folder =
         CurrentRoot() + GetDataFileSubDirectory(amoebaEnclosuresDirectory, enclosure.ToString());
@@ -501,6 +569,7 @@ bool AmoebaFile::DeleteEnclosureFromDisk(const engine::Guid& enclosure, UploadPr
 
 template <class T>
 std::vector<T> AmoebaFile::LoadDeleteItems() {
+    SettlePendingSaves();
     std::vector<T> items;
     std::string root = CurrentRoot();
     if (root.empty()) return items;
@@ -515,6 +584,7 @@ std::vector<T> AmoebaFile::LoadDeleteItems() {
 
 template <class T>
 std::vector<T> AmoebaFile::LoadAllMicroscopeMicrobes(const engine::Guid& microscope) {
+    SettlePendingSaves();
     std::vector<T> microbes;
     std::string root = CurrentRoot();
     if (root.empty()) return microbes;
@@ -526,8 +596,13 @@ std::vector<T> AmoebaFile::LoadAllMicroscopeMicrobes(const engine::Guid& microsc
             microbes.push_back(std::move(*microbe));
             continue;
         }
+        // A damaged file was moved aside by the load (and said so); one holding another record
+        // class is still here, and goes.
+        if (!engine::Files::FileExists(file)) {
+            engine::Log::Error("Set aside unloadable microbe: " + name);
+            continue;
+        }
         engine::Log::Error("Deleting unloadable microbe: " + name);
-        // A damaged file was moved aside by the load; one of another class is still here.
         auto deleted = engine::Files::DeleteFile(file);
         if (!deleted)
             engine::Log::Error("Error deleting unloadable microbe from disk: " + name + ", " + deleted.error);

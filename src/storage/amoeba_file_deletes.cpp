@@ -39,6 +39,7 @@ void AmoebaFile::QueueServerDelete(std::string_view baseDirectory, std::string_v
 }
 
 void AmoebaFile::DeleteAmoebaFromDisk(const Guid& amoeba, UploadPriority priority) {
+    SettlePendingSaves();
     const std::string guid = amoeba.ToString();
     for (std::string_view file : amoebaFiles) QueueServerDelete(amoebasDirectory, guid, file, priority);
     std::string root = CurrentRoot();
@@ -50,6 +51,7 @@ void AmoebaFile::DeleteAmoebaFromDisk(const Guid& amoeba, UploadPriority priorit
 }
 
 bool AmoebaFile::DeleteGroupFromDisk(const Guid& group, UploadPriority priority) {
+    SettlePendingSaves();
     const std::string guid = group.ToString();
     QueueServerDelete(amoebaGroupsDirectory, guid, groupFile, priority);
     std::string root = CurrentRoot();
@@ -62,6 +64,7 @@ bool AmoebaFile::DeleteGroupFromDisk(const Guid& group, UploadPriority priority)
 }
 
 void AmoebaFile::DeletePlaygroundItemFromDisk(const Guid& item, UploadPriority priority) {
+    SettlePendingSaves();
     if (InventoryLink* inventory = Inventory()) inventory->RemoveItemByGUID(item);
     std::string root = CurrentRoot();
     if (root.empty()) return;
@@ -76,11 +79,13 @@ void AmoebaFile::DeletePlaygroundItemFromDisk(const Guid& item, UploadPriority p
 }
 
 void AmoebaFile::DeleteOwnedItemFile(std::string_view fileName) {
+    SettlePendingSaves();
     std::string path = RecordPath(inventoryDirectory, {}, fileName);
     if (!path.empty()) Files::DeleteFile(path);
 }
 
 bool AmoebaFile::DeleteOwnedInstanceFromDisk(std::string_view itemGuid) {
+    SettlePendingSaves();
     std::string path = RecordPath(inventoryDirectory, {}, std::string(itemGuid) + ".dat");
     if (path.empty()) return false;
     auto deleted = Files::DeleteFile(path);
@@ -89,6 +94,7 @@ bool AmoebaFile::DeleteOwnedInstanceFromDisk(std::string_view itemGuid) {
 }
 
 void AmoebaFile::DeleteDeleteItemFromDisk(std::string_view guid) {
+    SettlePendingSaves();
     std::string path = RecordPath(inventoryDeleteDirectory, {}, std::string(guid) + ".dat");
     if (!path.empty()) Files::DeleteFile(path);
 }
@@ -98,6 +104,7 @@ std::string AmoebaFile::MicrobeFileName(const Guid& microbe) {
 }
 
 void AmoebaFile::DeleteMicroscopeMicrobe(const Guid& microscope, const Guid& microbe) {
+    SettlePendingSaves();
     std::string name = MicrobeFileName(microbe);
     std::string path = RecordPath(microscopeDirectory, microscope.ToString(), name);
     if (path.empty()) return;
@@ -110,6 +117,7 @@ void AmoebaFile::DeleteMicroscopeMicrobe(const Guid& microscope, const Guid& mic
 }
 
 void AmoebaFile::DeleteMiniGameSettings(std::string_view miniGameName) {
+    SettlePendingSaves();
     std::string path = RecordPath(userInfoDirectory, {}, MiniGameFileName(miniGameName));
     if (path.empty() || !Files::FileExists(path)) return;
     if (!Files::DeleteFile(path))
@@ -117,6 +125,7 @@ void AmoebaFile::DeleteMiniGameSettings(std::string_view miniGameName) {
 }
 
 void AmoebaFile::DeleteClothesGroups() {
+    SettlePendingSaves();
     std::string path = RecordPath(clothesDirectory, {}, "clothesgroups.dat");
     if (path.empty() || !Files::FileExists(path)) return;
     if (auto deleted = Files::DeleteFile(path); !deleted)
@@ -124,6 +133,7 @@ void AmoebaFile::DeleteClothesGroups() {
 }
 
 void AmoebaFile::DeleteAllClothesData() {
+    SettlePendingSaves();
     std::string root = CurrentRoot();
     if (root.empty()) return;
     std::string folder = root + "/" + std::string(clothesDirectory);
@@ -133,6 +143,7 @@ void AmoebaFile::DeleteAllClothesData() {
 }
 
 void AmoebaFile::DeleteMessagesDirectory(MessageTypes type) {
+    SettlePendingSaves();
     std::string folder = GetUserMessagesDirectory(type, true);
     if (folder.empty() || !Files::DirectoryExists(folder)) return;
     if (auto deleted = Files::DeleteDirectory(folder, true); !deleted)
@@ -141,6 +152,7 @@ void AmoebaFile::DeleteMessagesDirectory(MessageTypes type) {
 }
 
 void AmoebaFile::DeleteUserMessageFiles(std::string_view messageId) {
+    SettlePendingSaves();
     Log::Info("Deleting message: " + std::string(messageId));
     if (RefuseUnlessSafe(messageId)) return;
     struct Folder {
@@ -159,6 +171,7 @@ void AmoebaFile::DeleteUserMessageFiles(std::string_view messageId) {
 }
 
 void AmoebaFile::DeleteUserDirectory(std::string_view userId, LoginType loginType) {
+    SettlePendingSaves();
     std::string root = RootForUser(userId, loginType);
     if (root.empty() || !Files::DirectoryExists(root)) return;
     if (auto deleted = Files::DeleteDirectory(root, true); !deleted)
@@ -167,6 +180,7 @@ void AmoebaFile::DeleteUserDirectory(std::string_view userId, LoginType loginTyp
 }
 
 void AmoebaFile::DeleteCurrentUserDirectory() {
+    SettlePendingSaves();
     if (const AccountLink* account = Account())
         DeleteUserDirectory(account->CurrentUserId(), account->CurrentLoginType());
     else
@@ -175,6 +189,7 @@ void AmoebaFile::DeleteCurrentUserDirectory() {
 
 void AmoebaFile::MoveUserDirectory(std::string_view fromUserId, LoginType fromLoginType,
                                    std::string_view toUserId, LoginType toLoginType) {
+    SettlePendingSaves();
     std::string source = RootForUser(fromUserId, fromLoginType);
     std::string target = RootForUser(toUserId, toLoginType);
     if (source.empty() || target.empty()) return;
@@ -208,6 +223,7 @@ void AmoebaFile::MoveUserDirectory(std::string_view fromUserId, LoginType fromLo
 }
 
 std::vector<std::string> AmoebaFile::GetInventoryOwnedItemsFiles() {
+    SettlePendingSaves();
     std::vector<std::string> names;
     std::string root = CurrentRoot();
     if (root.empty()) return names;
@@ -217,6 +233,7 @@ std::vector<std::string> AmoebaFile::GetInventoryOwnedItemsFiles() {
 }
 
 std::vector<std::string> AmoebaFile::LoadMessageIDs(MessageTypes type) {
+    SettlePendingSaves();
     std::vector<std::string> ids;
     std::string folder = GetUserMessagesDirectory(type, true);
     if (folder.empty()) return ids;
@@ -238,6 +255,7 @@ std::vector<std::string> AmoebaFile::LoadMessageIDs(MessageTypes type) {
 }
 
 bool AmoebaFile::AmoebaInfoExists(std::string_view amoebaGuid) {
+    SettlePendingSaves();
     if (amoebaGuid.empty() || RefuseUnlessSafe(amoebaGuid)) return false;
     std::string root = CurrentRoot();
     return !root.empty() &&
@@ -245,6 +263,7 @@ bool AmoebaFile::AmoebaInfoExists(std::string_view amoebaGuid) {
 }
 
 bool AmoebaFile::EnclosureInfoExists(const Guid& enclosure) {
+    SettlePendingSaves();
     if (enclosure.IsEmpty()) return false;
     std::string root = CurrentRoot();
     return !root.empty() && Files::DirectoryExists(root + GetDataFileSubDirectory(amoebaEnclosuresDirectory,
@@ -252,6 +271,7 @@ bool AmoebaFile::EnclosureInfoExists(const Guid& enclosure) {
 }
 
 bool AmoebaFile::NonInfoUserDiskDataExists(std::string_view userId, LoginType loginType) {
+    SettlePendingSaves();
     std::string root = userId.empty() ? CurrentRoot() : RootForUser(userId, loginType);
     if (root.empty() || !Files::DirectoryExists(root)) return false;
     for (const std::string& file : Files::ListFiles(root, "*.dat", engine::ListMode::Recursive)) {
@@ -266,12 +286,14 @@ bool AmoebaFile::NonInfoUserDiskDataExists(std::string_view userId, LoginType lo
 }
 
 bool AmoebaFile::HasValidOrExistingAccountDirectory(std::string_view userId, LoginType loginType) {
+    SettlePendingSaves();
     if (NonInfoUserDiskDataExists(userId, loginType)) return true;
     std::string root = userId.empty() ? CurrentRoot() : RootForUser(userId, loginType);
     return !root.empty() && Files::FileExists(Join({root, "/", userInfoDirectory, "/", accountValidFile}));
 }
 
 std::optional<DateTime> AmoebaFile::GetAmoebaModificationDate(std::string_view amoebaGuid) {
+    SettlePendingSaves();
     if (RefuseUnlessSafe(amoebaGuid)) return std::nullopt;
     std::string root = CurrentRoot();
     if (root.empty()) return std::nullopt;

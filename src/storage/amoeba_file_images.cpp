@@ -3,8 +3,8 @@
 
 #include "storage/amoeba_file.h"
 
+#include "engine/core/background_writer.h"
 #include "engine/render/image_codec.h"
-#include "storage/background_image_writer.h"
 
 #include "storage/amoeba_file_support.h"
 
@@ -16,12 +16,13 @@ using engine::DateTime;
 using engine::Files;
 using engine::Guid;
 using engine::Log;
+using engine::Texture2D;
 
 namespace {
 
 struct PendingImage {
     std::string path;
-    std::shared_ptr<ImageTexture> texture;
+    std::shared_ptr<Texture2D> texture;
     bool destroy = false;
     AmoebaFile::ImageSavedCallback callback;
     uint64_t queuedAt = 0;
@@ -32,7 +33,6 @@ struct ImageState {
     AmoebaFile::ImageDecoder decoder;
     std::vector<PendingImage> pending;
     uint64_t updates = 0;
-    BackgroundImageWriter writer;
 };
 
 ImageState& Images() {
@@ -70,8 +70,25 @@ std::string DateStamp() {
     return DateTime::Now().ToString("yy-MM-dd-hh-mm-ss");
 }
 
-std::string SizeText(const ImageTexture& texture) {
-    return std::to_string(texture.width) + "x" + std::to_string(texture.height);
+std::string SizeText(const Texture2D& texture) {
+    return std::to_string(texture.width()) + "x" + std::to_string(texture.height());
+}
+
+// Decodes PNG or JPEG bytes into the texture as 8-bit RGBA, whatever the picture's own channels.
+bool DecodeInto(std::span<const uint8_t> bytes, Texture2D& texture, const std::string& path) {
+    engine::codec::DecodedImage image;
+    std::string error;
+    if (!engine::codec::Decode(bytes, image, error)) {
+        Log::Error("Could not read the picture " + path + ": " + error);
+        return false;
+    }
+    if (image.width > Texture2D::maxSize || image.height > Texture2D::maxSize) {
+        Log::Error("Could not read the picture " + path + ": " + std::to_string(image.width) + "x" +
+                   std::to_string(image.height) + " is larger than a texture can be");
+        return false;
+    }
+    texture.Reinitialize(image.width, image.height, engine::TextureFormat::RGBA32, texture.hasMipmaps());
+    return texture.LoadRawTextureData(image.rgba);
 }
 
 }  // namespace
@@ -132,13 +149,14 @@ AmoebaFile::ImageFormat AmoebaFile::GetImageFormatFromExtension(std::string_view
     return ImageFormat::None;
 }
 
-std::optional<std::vector<uint8_t>> AmoebaFile::GetImageBytes(const ImageTexture& texture,
-                                                              ImageFormat format) {
+std::optional<std::vector<uint8_t>> AmoebaFile::GetImageBytes(const Texture2D& texture, ImageFormat format) {
     switch (format) {
         case ImageFormat::None:
             return std::nullopt;
-        case ImageFormat::Raw:
-            return texture.pixels;
+        case ImageFormat::Raw: {
+            std::span<const uint8_t> raw = texture.GetRawTextureData();
+            return std::vector<uint8_t>(raw.begin(), raw.end());
+        }
         case ImageFormat::PNG:
         case ImageFormat::JPEG:
         case ImageFormat::EXR:
@@ -147,41 +165,41 @@ std::optional<std::vector<uint8_t>> AmoebaFile::GetImageBytes(const ImageTexture
             return std::nullopt;  // a value that names no format has no encoding
     }
     if (const ImageEncoder& encoder = Images().encoder) return encoder(texture, format, jpegQuality);
-    if (texture.width <= 0 || texture.height <= 0 ||
-        texture.pixels.size() !=
-            static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4) {
+    if (texture.isDestroyed()) {
         Log::Error("Cannot encode a picture without pixels");
         return std::nullopt;
     }
-    std::string error;
     std::vector<uint8_t> bytes;
     if (format == ImageFormat::PNG)
-        bytes = engine::codec::EncodePng(texture.pixels.data(), texture.width, texture.height, 4, error);
+        bytes = texture.EncodeToPNG();
     else if (format == ImageFormat::JPEG)
-        bytes = engine::codec::EncodeJpeg(texture.pixels.data(), texture.width, texture.height, 4,
-                                          jpegQuality, error);
+        bytes = texture.EncodeToJPG(jpegQuality);
     else
-        bytes = engine::codec::EncodeExr(texture.pixels.data(), texture.width, texture.height, 4, error);
+        bytes = texture.EncodeToEXR();
     if (bytes.empty()) {
-        Log::Error("Could not encode a picture as " + FormatName(format) + ": " + error);
+        Log::Error("Could not encode a picture as " + FormatName(format));
         return std::nullopt;
     }
     return bytes;
 }
 
-bool AmoebaFile::SaveImageToDiskImmediate(const std::string& fullPath, const ImageTexture& texture) {
+bool AmoebaFile::SaveImageToDiskImmediate(const std::string& fullPath, const Texture2D& texture) {
     if (!UnderDataRoot(fullPath) || !Files::CreateDirectory(Files::ParentFolder(fullPath))) return false;
     auto bytes = GetImageBytes(texture, GetImageFormatFromExtension(fullPath));
-    return bytes && Files::WriteAllBytes(fullPath, *bytes);
+    if (!bytes) return false;
+    SettlePendingSaves();  // an earlier save of the file must not land after this one
+    return static_cast<bool>(Files::WriteAllBytes(fullPath, *bytes));
 }
 
 bool AmoebaFile::WriteAllBytes(const std::string& fullPath, const std::vector<uint8_t>& bytes) {
     if (!UnderDataRoot(fullPath) || !Files::CreateDirectory(Files::ParentFolder(fullPath))) return false;
+    SettlePendingSaves();
     return static_cast<bool>(Files::WriteAllBytes(fullPath, bytes));
 }
 
-void AmoebaFile::SaveImage(const std::string& fullPath, const std::shared_ptr<ImageTexture>& texture,
+void AmoebaFile::SaveImage(const std::string& fullPath, const std::shared_ptr<Texture2D>& texture,
                            bool threaded, bool destroyTextureWhenDone, ImageSavedCallback callback) {
+    if (!texture) Log::Error("Could not save the picture " + fullPath + ": there is no texture");
     if (!threaded) {
         if (texture) SaveImageToDiskImmediate(fullPath, *texture);
         if (destroyTextureWhenDone && texture) texture->Destroy();
@@ -197,9 +215,26 @@ void AmoebaFile::SaveImage(const std::string& fullPath, const std::shared_ptr<Im
         {fullPath, texture, destroyTextureWhenDone, std::move(callback), images.updates});
 }
 
+namespace {
+
+// Hands an encoded picture to the background writer; without bytes (the encoding failed) there
+// is nothing to write, and the callback comes once earlier writes of the file are done.
+void QueueImageWrite(const std::string& path, std::optional<std::vector<uint8_t>> bytes,
+                     AmoebaFile::ImageSavedCallback callback) {
+    auto done = [path, callback = std::move(callback)](const engine::FileResult&) {
+        if (callback) callback(path);
+    };
+    if (bytes)
+        engine::BackgroundWriter::Shared().Write(path, std::move(*bytes), std::move(done));
+    else
+        engine::BackgroundWriter::Shared().WhenWritten(path, std::move(done));
+}
+
+}  // namespace
+
 void AmoebaFile::UpdateBackgroundImageWrites() {
     ImageState& images = Images();
-    images.writer.DeliverFinished();
+    engine::BackgroundWriter::Shared().DeliverCompletions();
     // Encode on the main thread what was asked for before this frame; only the write is threaded.
     std::vector<PendingImage> due;
     std::erase_if(images.pending, [&](PendingImage& job) {
@@ -210,46 +245,63 @@ void AmoebaFile::UpdateBackgroundImageWrites() {
     for (PendingImage& job : due) {
         auto bytes = GetImageBytes(*job.texture, GetImageFormatFromExtension(job.path));
         if (job.destroy) job.texture->Destroy();
-        images.writer.Enqueue(job.path, std::move(bytes), std::move(job.callback));
+        QueueImageWrite(job.path, std::move(bytes), std::move(job.callback));
     }
     ++images.updates;
 }
 
-void AmoebaFile::FinishBackgroundImageWrites() {
+void AmoebaFile::FlushPendingImages() {
     ImageState& images = Images();
-    for (PendingImage& job : images.pending) {
+    std::vector<PendingImage> due;
+    due.swap(images.pending);
+    for (PendingImage& job : due) {
         auto bytes = GetImageBytes(*job.texture, GetImageFormatFromExtension(job.path));
         if (job.destroy) job.texture->Destroy();
-        images.writer.Enqueue(job.path, std::move(bytes), std::move(job.callback));
+        QueueImageWrite(job.path, std::move(bytes), std::move(job.callback));
     }
-    images.pending.clear();
-    images.writer.Shutdown();
 }
 
-std::shared_ptr<ImageTexture> AmoebaFile::LoadImage(const std::string& fullPath, bool mipmaps, bool linear) {
+void AmoebaFile::FinishBackgroundImageWrites() {
+    FlushPendingSaves();
+}
+
+std::shared_ptr<Texture2D> AmoebaFile::LoadImage(const std::string& fullPath, bool mipmaps, bool /*linear*/) {
     if (!UnderDataRoot(fullPath)) return nullptr;
-    auto bytes = Files::ReadAllBytes(fullPath);
-    if (!bytes) return nullptr;
-    auto texture = std::make_shared<ImageTexture>(1, 1);
-    texture->mipmaps = mipmaps;
-    texture->linear = linear;
-    if (GetImageFormatFromExtension(fullPath) == ImageFormat::Raw) {
-        if (bytes->size() != texture->pixels.size()) return nullptr;
-        texture->pixels = std::move(*bytes);
-        return texture;
+    // A picture still on its way to the disk is read from the writer's queue.
+    std::optional<std::vector<uint8_t>> bytes;
+    if (auto pending = engine::BackgroundWriter::Shared().PendingBytes(fullPath)) {
+        bytes = *pending;
+    } else {
+        if (!Files::FileExists(fullPath)) return nullptr;
+        std::string error;
+        bytes = engine::codec::ReadImageFile(fullPath, error);
+        if (!bytes) {
+            Log::Error("Could not read the picture " + fullPath + ": " + error);
+            return nullptr;
+        }
     }
-    if (const ImageDecoder& decoder = Images().decoder) return decoder(*bytes, *texture) ? texture : nullptr;
-    engine::codec::DecodedImage image;
-    std::string error;
-    if (!engine::codec::Decode(*bytes, image, error)) return nullptr;
-    texture->width = image.width;
-    texture->height = image.height;
-    texture->pixels = std::move(image.rgba);
+    auto texture = Texture2D::Create(1, 1, engine::TextureFormat::RGBA32, mipmaps);
+    bool loaded = false;
+    if (GetImageFormatFromExtension(fullPath) == ImageFormat::Raw)
+        loaded = texture->LoadRawTextureData(*bytes);
+    else if (const ImageDecoder& decoder = Images().decoder)
+        loaded = decoder(*bytes, *texture);
+    else
+        loaded = DecodeInto(*bytes, *texture, fullPath);
+    if (!loaded) {
+        texture->Destroy();
+        return nullptr;
+    }
+    texture->Apply();
     return texture;
 }
 
-std::string AmoebaFile::SaveAmoebaDrawing(const Guid& amoeba, const std::shared_ptr<ImageTexture>& texture,
+std::string AmoebaFile::SaveAmoebaDrawing(const Guid& amoeba, const std::shared_ptr<Texture2D>& texture,
                                           ImageFormat format, bool threaded, ImageSavedCallback callback) {
+    if (!texture) {
+        Log::Error("Could not save a painting of amoeba " + amoeba.ToString() + ": there is no texture");
+        return {};
+    }
     std::string relative =
         Join({"/", amoebaDrawingsDirectory, "/", amoeba.ToString(), "/painting-", DateStamp(), "-",
               Guid::NewGuid().ToString(), "-", SizeText(*texture), GetImageFormatExtension(format)});
@@ -258,9 +310,13 @@ std::string AmoebaFile::SaveAmoebaDrawing(const Guid& amoeba, const std::shared_
 }
 
 std::string AmoebaFile::SaveAmoebaCertificate(const Guid& amoeba, std::string_view certificateTag,
-                                              const std::shared_ptr<ImageTexture>& texture,
-                                              ImageFormat format, bool threaded,
-                                              ImageSavedCallback callback) {
+                                              const std::shared_ptr<Texture2D>& texture, ImageFormat format,
+                                              bool threaded, ImageSavedCallback callback) {
+    if (!texture) {
+        Log::Error("Could not save the certificate \"" + std::string(certificateTag) + "\" of amoeba " +
+                   amoeba.ToString() + ": there is no texture");
+        return {};
+    }
     std::string relative =
         Join({"/", amoebaCertificatesDirectory, "/", amoeba.ToString(), "/", certificateTag, "-", DateStamp(),
               "-", Guid::NewGuid().ToString(), "-", SizeText(*texture), GetImageFormatExtension(format)});
@@ -268,8 +324,12 @@ std::string AmoebaFile::SaveAmoebaCertificate(const Guid& amoeba, std::string_vi
     return relative;
 }
 
-std::string AmoebaFile::SaveScreenshot(const std::shared_ptr<ImageTexture>& texture, ImageFormat format,
+std::string AmoebaFile::SaveScreenshot(const std::shared_ptr<Texture2D>& texture, ImageFormat format,
                                        ImageSavedCallback callback) {
+    if (!texture) {
+        Log::Error("Could not save a photo: there is no texture");
+        return {};
+    }
     std::string relative =
         Join({"/", screenshotsDirectory, "/screenshot-", DateStamp(), "-", Guid::NewGuid().ToString(), "-",
               SizeText(*texture), GetImageFormatExtension(format)});
@@ -278,7 +338,7 @@ std::string AmoebaFile::SaveScreenshot(const std::shared_ptr<ImageTexture>& text
 }
 
 std::string AmoebaFile::SaveAmoebaSnapshotImage(const Guid& amoeba, const Guid& snapshot,
-                                                const std::shared_ptr<ImageTexture>& texture, bool threaded,
+                                                const std::shared_ptr<Texture2D>& texture, bool threaded,
                                                 ImageSavedCallback callback) {
     std::string path = GetAmoebaSnapshotImagePath(
         amoeba, "amoebasnapshot-" + snapshot.ToString() + GetImageFormatExtension(amoebaSnapshotFormat));
@@ -286,24 +346,26 @@ std::string AmoebaFile::SaveAmoebaSnapshotImage(const Guid& amoeba, const Guid& 
     return path;
 }
 
-std::shared_ptr<ImageTexture> AmoebaFile::LoadAmoebaSnapshotImage(const Guid& amoeba,
-                                                                  std::string_view fileName) {
+std::shared_ptr<Texture2D> AmoebaFile::LoadAmoebaSnapshotImage(const Guid& amoeba,
+                                                               std::string_view fileName) {
     if (RefuseUnlessSafe(fileName)) return nullptr;
     return LoadImage(GetAmoebaSnapshotImagePath(amoeba, fileName), true, false);
 }
 
 void AmoebaFile::DeleteAmoebaSnapshotImage(const Guid& amoeba, std::string_view fileName) {
+    SettlePendingSaves();
     if (RefuseUnlessSafe(fileName)) return;
     std::string path = GetAmoebaSnapshotImagePath(amoeba, fileName);
     if (!path.empty()) Files::DeleteFile(path);
 }
 
-std::shared_ptr<ImageTexture> AmoebaFile::GetMerchandiseAmoebaImage(std::string_view amoebaGuid) {
+std::shared_ptr<Texture2D> AmoebaFile::GetMerchandiseAmoebaImage(std::string_view amoebaGuid) {
     if (RefuseUnlessSafe(amoebaGuid)) return nullptr;
     return LoadImage(GetMerchandiseAmoebaImagePath(amoebaGuid), true, false);
 }
 
 std::optional<DateTime> AmoebaFile::GetMerchandiseAmoebaImageDate(std::string_view amoebaGuid) {
+    SettlePendingSaves();
     if (RefuseUnlessSafe(amoebaGuid)) return std::nullopt;
     std::string path = GetMerchandiseAmoebaImagePath(amoebaGuid);
     if (path.empty() || !Files::FileExists(path)) return std::nullopt;

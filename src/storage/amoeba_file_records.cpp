@@ -3,6 +3,8 @@
 
 #include "storage/amoeba_file.h"
 
+#include "engine/core/background_writer.h"
+
 #include "storage/amoeba_file_support.h"
 
 using amoeba_file_detail::Join;
@@ -78,15 +80,37 @@ bool AmoebaFile::SaveEncoded(const SaveRequest& request, const void* record, Enc
         Log::Error("ERROR: Could not open file to save general object data: " + path);
         return false;
     }
-    auto written = Files::WriteAllBytes(path, encode(record));
-    if (!written) {
-        Log::Error("ERROR: Exception saving general object to disk: " + path + ", " + written.error);
-        return false;
-    }
+    // Written off the frame; a load before it lands reads these bytes, and a failure is logged.
+    engine::BackgroundWriter::Shared().Write(path, encode(record), [path](const engine::FileResult& written) {
+        if (!written)
+            Log::Error("ERROR: Exception saving general object to disk: " + path + ", " + written.error);
+    });
     return true;
 }
 
+void AmoebaFile::WhenSaved(std::string_view baseDirectory, std::string_view guidDirectory,
+                           std::string_view fileName, std::function<void(bool)> done) {
+    std::string path = RecordPath(baseDirectory, guidDirectory, GetDataFileFileName(fileName));
+    if (path.empty()) {
+        if (done) done(false);
+        return;
+    }
+    engine::BackgroundWriter::Shared().WhenWritten(
+        path,
+        [done = std::move(done)](const engine::FileResult& result) { done(static_cast<bool>(result)); });
+}
+
+void AmoebaFile::FlushPendingSaves() {
+    FlushPendingImages();
+    engine::BackgroundWriter::Shared().Flush();
+}
+
+void AmoebaFile::SettlePendingSaves() {
+    engine::BackgroundWriter::Shared().Wait();
+}
+
 std::optional<std::vector<uint8_t>> AmoebaFile::ReadRecordFile(const std::string& path, bool system) {
+    if (auto pending = engine::BackgroundWriter::Shared().PendingBytes(path)) return *pending;
     if (!Files::FileExists(path)) return std::nullopt;
     // A record file is never this large: reading it whole would only exhaust memory.
     if (Files::FileSize(path).value_or(0) > static_cast<int64_t>(engine::nrbf::ReadLimits().maxInputBytes)) {
@@ -114,6 +138,7 @@ void AmoebaFile::ReportUnreadable(const std::string& path, const std::string& re
     else
         Log::Error("ERROR: Exception loading general object from disk: " + path + ", " + reason);
 
+    SettlePendingSaves();
     // Keep the damaged file beside the record, where the next save cannot overwrite it.
     std::string aside = path + ".corrupt-" + std::to_string(DateTime::UtcNow().Ticks());
     for (int n = 1; Files::FileExists(aside) || Files::DirectoryExists(aside); ++n)
@@ -139,15 +164,20 @@ std::optional<std::any> AmoebaFile::LoadObjectFromDisk(std::string_view baseDire
     return std::nullopt;
 }
 
-bool AmoebaFile::SaveTextFileToDataRoot(std::string_view file, std::string_view contents) {
-    std::string path = DataRoot() + std::string(file);
-    std::string_view rest = file;
-    while (!rest.empty()) {
-        size_t slash = rest.find('/');
-        if (RefuseUnlessSafe(rest.substr(0, slash))) return false;
-        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+std::string AmoebaFile::TextFilePath(std::string_view file) {
+    for (size_t start = 0;;) {
+        size_t slash = file.find('/', start);
+        if (RefuseUnlessSafe(file.substr(start, slash - start))) return {};
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
     }
-    if (file.empty() || !Files::DirectoryExists(Files::ParentFolder(path))) {
+    return DataRoot() + std::string(file);
+}
+
+bool AmoebaFile::SaveTextFileToDataRoot(std::string_view file, std::string_view contents) {
+    std::string path = TextFilePath(file);
+    if (path.empty()) return false;
+    if (!Files::DirectoryExists(Files::ParentFolder(path))) {
         Log::Error("Error saving text file " + path + ": the folder does not exist");
         return false;
     }
@@ -160,8 +190,8 @@ bool AmoebaFile::SaveTextFileToDataRoot(std::string_view file, std::string_view 
 }
 
 std::optional<std::string> AmoebaFile::LoadTextFileInDataRoot(std::string_view file) {
-    std::string path = DataRoot() + std::string(file);
-    if (file.empty() || path.find("..") != std::string::npos || !Files::FileExists(path)) return std::nullopt;
+    std::string path = TextFilePath(file);
+    if (path.empty() || !Files::FileExists(path)) return std::nullopt;
     auto text = Files::ReadAllText(path);
     if (!text) Log::Error("Error reading text file " + path + ": the file could not be read");
     return text;

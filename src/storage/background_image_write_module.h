@@ -1,7 +1,7 @@
 #pragma once
 // Runs the storage layer's background image writes from the engine's frame loop: at the end of
 // each frame it encodes the pictures asked for on earlier frames and delivers finished writes'
-// callbacks; when the engine goes away it writes what is left and joins the writer thread.
+// callbacks; when the engine goes away it encodes and writes what is left.
 
 #include "engine/core/engine.h"
 #include "storage/amoeba_file.h"

@@ -54,6 +54,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "Unrecognized key in notification payload string: colour, value: blue"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
+TEST(LaunchPayload, ALongPayloadOfBadItemsLogsEachWithABoundedExcerpt) {
+    // 400 KB: a hundred thousand items without a value, then a good one.
+    std::string payload;
+    for (int i = 0; i < 100000; ++i) payload += "bad;";
+    payload += "screen=pond";
+    engine::LogCapture log;
+    LaunchPayload parsed;
+    parsed.Process(payload);
+    EXPECT_EQ(parsed.firstScreen, "pond");
+    // The work is counted in what was logged: one line per bad item, each of bounded length, so
+    // the whole is linear in the payload.
+    ASSERT_EQ(log.entries().size(), 100000u);
+    for (const auto& entry : log.entries()) ASSERT_LE(entry.message.size(), 300u) << entry.message;
+    EXPECT_TRUE(
+        log.Contains("Unrecognized item in notification payload string: bad, full payload: bad;bad;"));
+    EXPECT_TRUE(log.Contains("(400011 characters)"));
+
+    // One long bad item is cut too.
+    log.Clear();
+    parsed.Process("enclosure=" + std::string(200000, 'x'));
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_LE(log.entries()[0].message.size(), 300u);
+}
+
 TEST(LaunchPayload, ReminderPayloadIsScreenThenEnclosure) {
     auto guid = *engine::Guid::Parse(enclosureText);
     EXPECT_EQ(LaunchPayload::MakeEnclosurePayload(guid),

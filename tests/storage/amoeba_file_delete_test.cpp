@@ -36,11 +36,12 @@ TEST_F(AmoebaFileDelete, DeletingAnAmoebaQueuesItsElevenServerDeletesEvenWithout
                                         "family.dat", "exposureactive.dat", "exposureinactive.dat"}));
 }
 
-TEST_F(AmoebaFileDelete, DeletingWithNeverQueuesNothingAndDeletesTheFolder) {
+TEST_F(AmoebaFileDelete, DeletingWithNeverHandsTheDeletesOnAsNeverAndDeletesTheFolder) {
     Guid amoeba = Guid::NewGuid();
     Touch(AmoebaFolder(amoeba) + "/states.dat");
     AmoebaFile::DeleteAmoebaFromDisk(amoeba, UploadPriority::Never);
-    EXPECT_TRUE(Queued().empty());
+    ASSERT_EQ(Queued().size(), 11u);  // the upload queue drops them
+    for (const auto& e : Queued()) EXPECT_EQ(e.priority, UploadPriority::Never) << e.fileName;
     EXPECT_FALSE(Files::DirectoryExists(AmoebaFolder(amoeba)));
 }
 
@@ -95,6 +96,7 @@ protected:
             Touch(Root() + "/itemstates/" + item.itemGUID.ToString() + "/itemstate.dat");
         ASSERT_TRUE(AmoebaFile::SaveOwnedRecord(record, "enclosures", enclosure, "enclosure.dat",
                                                 UploadPriority::Never));
+        queue->entries.clear();
     }
     void TearDown() override {
         AmoebaFile::SetInventoryLink(nullptr);
@@ -174,7 +176,7 @@ TEST_F(AmoebaFileDelete, UnloadableMicrobesAreDroppedAndMissingOnesReported) {
     ASSERT_EQ(microbes.size(), 1u);
     EXPECT_EQ(microbes[0].name, "m");
     EXPECT_TRUE(log.Contains("Deleting unloadable microbe: " + AmoebaFile::MicrobeFileName(other)));
-    EXPECT_FALSE(Files::FileExists(
+    EXPECT_FALSE(OnDisk(
         AmoebaFile::GetDataFilePath("microscopes", scope.ToString(), AmoebaFile::MicrobeFileName(other))));
 
     AmoebaFile::DeleteMicroscopeMicrobe(scope, other);
@@ -183,6 +185,18 @@ TEST_F(AmoebaFileDelete, UnloadableMicrobesAreDroppedAndMissingOnesReported) {
     AmoebaFile::DeleteMicroscopeMicrobe(scope, good);
     EXPECT_TRUE(AmoebaFile::LoadAllMicroscopeMicrobes<Microbe>(scope).empty());
     EXPECT_TRUE(AmoebaFile::LoadAllMicroscopeMicrobes<Microbe>(Guid::NewGuid()).empty());
+}
+
+TEST_F(AmoebaFileDelete, ADamagedMicrobeIsSetAsideAndSaidSo) {
+    Guid scope = Guid::NewGuid(), damaged = Guid::NewGuid();
+    std::string name = AmoebaFile::MicrobeFileName(damaged);
+    std::string folder = Root() + "/microscopes/" + scope.ToString();
+    ASSERT_TRUE(Files::WriteAllBytes(folder + "/" + name, std::vector<uint8_t>{0x00, 0x01, 0xFF}));
+    EXPECT_TRUE(AmoebaFile::LoadAllMicroscopeMicrobes<Microbe>(scope).empty());
+    EXPECT_TRUE(log.Contains("Set aside unloadable microbe: " + name));
+    EXPECT_FALSE(log.Contains("Deleting unloadable microbe"));
+    EXPECT_FALSE(log.Contains("Error deleting unloadable microbe"));
+    EXPECT_EQ(FilesStartingWith(folder, name + ".corrupt-").size(), 1u);
 }
 
 TEST_F(AmoebaFileDelete, PendingDeletionsAndOwnedFilesAreListed) {
@@ -217,8 +231,8 @@ TEST_F(AmoebaFileDelete, MessageFilesGoFromEveryFolder) {
     Touch(Root() + "/localmessages/5.dat");
     AmoebaFile::DeleteUserMessageFiles("5");
     EXPECT_TRUE(log.Contains("Deleting message: 5"));
-    EXPECT_FALSE(Files::FileExists(Root() + "/readmessages/5.dat"));
-    EXPECT_FALSE(Files::FileExists(Root() + "/localmessages/5.dat"));
+    EXPECT_FALSE(OnDisk(Root() + "/readmessages/5.dat"));
+    EXPECT_FALSE(OnDisk(Root() + "/localmessages/5.dat"));
     AmoebaFile::DeleteMessagesDirectory(AmoebaFile::MessageTypes::ReadMessage);
     EXPECT_FALSE(Files::DirectoryExists(Root() + "/readmessages"));
 }
@@ -226,12 +240,12 @@ TEST_F(AmoebaFileDelete, MessageFilesGoFromEveryFolder) {
 TEST_F(AmoebaFileDelete, SettingsAndClothesFiles) {
     Touch(Root() + "/userinfo/miniverivaduveduz.dat");
     AmoebaFile::DeleteMiniGameSettings("VeriVadUveduz");
-    EXPECT_FALSE(Files::FileExists(Root() + "/userinfo/miniverivaduveduz.dat"));
+    EXPECT_FALSE(OnDisk(Root() + "/userinfo/miniverivaduveduz.dat"));
     Touch(Root() + "/clothes/clothesgroups.dat");
     Touch(Root() + "/clothes/c.png");
     AmoebaFile::DeleteClothesGroups();
-    EXPECT_FALSE(Files::FileExists(Root() + "/clothes/clothesgroups.dat"));
-    EXPECT_TRUE(Files::FileExists(Root() + "/clothes/c.png"));
+    EXPECT_FALSE(OnDisk(Root() + "/clothes/clothesgroups.dat"));
+    EXPECT_TRUE(OnDisk(Root() + "/clothes/c.png"));
     AmoebaFile::DeleteAllClothesData();
     EXPECT_FALSE(Files::DirectoryExists(Root() + "/clothes"));
 }
@@ -259,17 +273,17 @@ TEST_F(AmoebaFileDelete, MovingAUserRootReplacesTheTargetOnlyWhenTheSourceIsTher
 
     // Equal roots: nothing happens.
     AmoebaFile::MoveUserDirectory("12345", LoginType::Facebook, "12345", LoginType::Facebook);
-    EXPECT_TRUE(Files::FileExists(Root() + "/userinfo/old.dat"));
+    EXPECT_TRUE(OnDisk(Root() + "/userinfo/old.dat"));
 
     // A missing source keeps the target.
     AmoebaFile::MoveUserDirectory("777", LoginType::Facebook, "12345", LoginType::Facebook);
-    EXPECT_TRUE(Files::FileExists(Root() + "/userinfo/old.dat"));
+    EXPECT_TRUE(OnDisk(Root() + "/userinfo/old.dat"));
     EXPECT_TRUE(log.Contains("Moving directory from " + temp.path() + "/p2/777 to " + Root()));
 
     AmoebaFile::MoveUserDirectory("", LoginType::Device, "12345", LoginType::Facebook);
     EXPECT_FALSE(Files::DirectoryExists(device));
-    EXPECT_TRUE(Files::FileExists(Root() + "/amoebas/a/states.dat"));
-    EXPECT_FALSE(Files::FileExists(Root() + "/userinfo/old.dat"));
+    EXPECT_TRUE(OnDisk(Root() + "/amoebas/a/states.dat"));
+    EXPECT_FALSE(OnDisk(Root() + "/userinfo/old.dat"));
     EXPECT_EQ(Files::ListDirectories(temp.path() + "/p2").size(), 1u);  // nothing left aside
 }
 
@@ -303,6 +317,7 @@ TEST_F(AmoebaFileDelete, DeletingAGroupAndAPlacedItem) {
     AmoebaGroupValues group;
     group.groupGUID = Guid::NewGuid();
     ASSERT_TRUE(AmoebaFile::SaveAmoebaGroup(group, UploadPriority::Never));
+    queue->entries.clear();
     EXPECT_TRUE(AmoebaFile::DeleteGroupFromDisk(group.groupGUID, UploadPriority::Medium));
     EXPECT_FALSE(AmoebaFile::LoadAmoebaGroup(group.groupGUID));
     ASSERT_EQ(Queued().size(), 1u);

@@ -12,12 +12,19 @@ namespace {
 using engine::DateTime;
 using engine::Files;
 using engine::Guid;
+using engine::Texture2D;
 using Format = AmoebaFile::ImageFormat;
 
-std::shared_ptr<ImageTexture> Picture(int w = 3, int h = 2) {
-    auto texture = std::make_shared<ImageTexture>(w, h);
-    for (size_t i = 0; i < texture->pixels.size(); ++i) texture->pixels[i] = static_cast<uint8_t>(i * 7);
+std::shared_ptr<Texture2D> Picture(int w = 3, int h = 2) {
+    auto texture = Texture2D::Create(w, h);
+    std::span<uint8_t> pixels = texture->rawData();
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
     return texture;
+}
+
+std::vector<uint8_t> Pixels(const Texture2D& texture) {
+    std::span<const uint8_t> raw = texture.GetRawTextureData();
+    return {raw.begin(), raw.end()};
 }
 
 class AmoebaFileImages : public StorageTest {
@@ -82,14 +89,14 @@ TEST_F(AmoebaFileImages, AnImmediateSaveOfAnUnknownExtensionCallsBackWritesNothi
     std::string path = Root() + "/screenshots/x.gif";
     AmoebaFile::SaveImage(path, texture, false, true, [&](const std::string& p) { called = p; });
     EXPECT_EQ(called, path);
-    EXPECT_FALSE(Files::FileExists(path));
-    EXPECT_TRUE(texture->destroyed);
+    EXPECT_FALSE(OnDisk(path));
+    EXPECT_TRUE(texture->isDestroyed());
 }
 
 TEST_F(AmoebaFileImages, APortraitRoundTripsAsPng) {
     Guid amoeba = Guid::NewGuid(), snapshot = Guid::NewGuid();
     auto original = Picture(4, 3);
-    auto pixels = original->pixels;
+    auto pixels = Pixels(*original);
     std::string path = AmoebaFile::SaveAmoebaSnapshotImage(amoeba, snapshot, original, false, nullptr);
     EXPECT_EQ(path, Root() + "/amoebasnapshots/" + amoeba.ToString() + "/amoebasnapshot-" +
                         snapshot.ToString() + ".png");
@@ -98,23 +105,101 @@ TEST_F(AmoebaFileImages, APortraitRoundTripsAsPng) {
     EXPECT_EQ(bytes[1], 'P');
     auto loaded = AmoebaFile::LoadAmoebaSnapshotImage(amoeba, Files::FileName(path));
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->width, 4);
-    EXPECT_EQ(loaded->height, 3);
-    EXPECT_EQ(loaded->pixels, pixels);
-    EXPECT_TRUE(loaded->mipmaps);
-    EXPECT_FALSE(loaded->linear);
+    EXPECT_EQ(loaded->width(), 4);
+    EXPECT_EQ(loaded->height(), 3);
+    EXPECT_EQ(Pixels(*loaded), pixels);
+    EXPECT_TRUE(loaded->hasMipmaps());
 
+    // Deleting a portrait that is not there does nothing: the other one stays, nothing is logged.
+    log.Clear();
+    AmoebaFile::DeleteAmoebaSnapshotImage(amoeba, "amoebasnapshot-" + Guid::NewGuid().ToString() + ".png");
+    EXPECT_TRUE(Files::FileExists(path));
+    EXPECT_TRUE(log.entries().empty());
     AmoebaFile::DeleteAmoebaSnapshotImage(amoeba, Files::FileName(path));
-    EXPECT_FALSE(Files::FileExists(path));
-    AmoebaFile::DeleteAmoebaSnapshotImage(amoeba, "missing.png");
+    EXPECT_FALSE(OnDisk(path));
+}
+
+TEST_F(AmoebaFileImages, ALoadedPictureIsAnRgbaTextureReadyToDraw) {
+    auto original = Texture2D::Create(2, 1, engine::TextureFormat::RGB24);
+    original->SetPixel(0, 0, engine::Color(1, 0, 0, 1));
+    original->SetPixel(1, 0, engine::Color(0, 0, 1, 1));
+    std::string path = Root() + "/merchandise/amoebaimages/m1.png";
+    ASSERT_TRUE(AmoebaFile::SaveImageToDiskImmediate(path, *original));
+    auto loaded = AmoebaFile::GetMerchandiseAmoebaImage("m1");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->format(), engine::TextureFormat::RGBA32);
+    EXPECT_FALSE(loaded->isDestroyed());
+    EXPECT_EQ(Pixels(*loaded), (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}));
+    EXPECT_TRUE(AmoebaFile::GetMerchandiseAmoebaImageDate("m1"));
+}
+
+TEST_F(AmoebaFileImages, SavesOfAMissingTextureAreRefused) {
+    Guid amoeba = Guid::NewGuid();
+    bool called = false;
+    auto callback = [&](const std::string&) { called = true; };
+    EXPECT_EQ(AmoebaFile::SaveAmoebaDrawing(amoeba, nullptr, Format::PNG, false, callback), "");
+    EXPECT_TRUE(
+        log.Contains("Could not save a painting of amoeba " + amoeba.ToString() + ": there is no texture"));
+    EXPECT_EQ(AmoebaFile::SaveAmoebaCertificate(amoeba, "birth", nullptr, Format::JPEG, true, callback), "");
+    EXPECT_TRUE(log.Contains("Could not save the certificate \"birth\" of amoeba " + amoeba.ToString() +
+                             ": there is no texture"));
+    EXPECT_EQ(AmoebaFile::SaveScreenshot(nullptr, Format::JPEG, callback), "");
+    EXPECT_TRUE(log.Contains("Could not save a photo: there is no texture"));
+    AmoebaFile::UpdateBackgroundImageWrites();
+    AmoebaFile::FinishBackgroundImageWrites();
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(Files::DirectoryExists(Root()));
 }
 
 TEST_F(AmoebaFileImages, LoadingMissingOrBrokenPicturesGivesNothing) {
     EXPECT_FALSE(AmoebaFile::LoadImage(Root() + "/screenshots/none.png", false, false));
     ASSERT_TRUE(Files::WriteAllBytes(Root() + "/screenshots/bad.png", std::vector<uint8_t>{1, 2, 3}));
     EXPECT_FALSE(AmoebaFile::LoadImage(Root() + "/screenshots/bad.png", false, false));
+    EXPECT_TRUE(log.Contains("Could not read the picture " + Root() + "/screenshots/bad.png"));
+    ASSERT_TRUE(Files::WriteAllBytes(Root() + "/screenshots/short.raw", std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_FALSE(AmoebaFile::LoadImage(Root() + "/screenshots/short.raw", false, false));
     EXPECT_FALSE(AmoebaFile::GetMerchandiseAmoebaImageDate(Guid::NewGuid().ToString()));
-    EXPECT_FALSE(AmoebaFile::LoadImage("/etc/passwd.png", false, false));
+}
+
+// Every path and name below reaches a picture that exists; only the refusal keeps it out.
+TEST_F(AmoebaFileImages, PicturesOutsideTheDataFolderAreRefused) {
+    std::string inside = Root() + "/screenshots/good.png";
+    ASSERT_TRUE(AmoebaFile::SaveImageToDiskImmediate(inside, *Picture()));
+    ASSERT_TRUE(AmoebaFile::LoadImage(inside, false, false));
+    auto bytes = Read(inside);
+    std::string outside = temp.path() + "/outside.png";
+    ASSERT_TRUE(Files::WriteAllBytes(outside, bytes));
+
+    for (const std::string& path : {outside, AmoebaFile::DataRoot() + "12345/../../outside.png",
+                                    AmoebaFile::DataRoot() + "12345/./screenshots/good.png"}) {
+        log.Clear();
+        EXPECT_FALSE(AmoebaFile::LoadImage(path, false, false)) << path;
+        EXPECT_TRUE(log.Contains("Refused a picture path outside the data folder: " + path)) << path;
+    }
+    std::string written = temp.path() + "/written.png";
+    EXPECT_FALSE(AmoebaFile::SaveImageToDiskImmediate(written, *Picture()));
+    EXPECT_FALSE(AmoebaFile::WriteAllBytes(AmoebaFile::DataRoot() + "../written.png", bytes));
+    AmoebaFile::SaveImage(written, Picture(), true, true, nullptr);
+    AmoebaFile::FinishBackgroundImageWrites();
+    EXPECT_FALSE(Files::FileExists(written));
+}
+
+TEST_F(AmoebaFileImages, PictureNamesThatAreNoFileNameAreRefused) {
+    Guid amoeba = Guid::NewGuid(), other = Guid::NewGuid();
+    std::string kept = AmoebaFile::SaveAmoebaSnapshotImage(other, Guid::NewGuid(), Picture(), false, nullptr);
+    std::string nested = AmoebaFile::GetAmoebaSnapshotImagePath(amoeba, "sub/nested.png");
+    ASSERT_TRUE(AmoebaFile::SaveImageToDiskImmediate(nested, *Picture()));
+    ASSERT_TRUE(
+        AmoebaFile::SaveImageToDiskImmediate(Root() + "/merchandise/amoebaimages/sub/m.png", *Picture()));
+
+    EXPECT_FALSE(AmoebaFile::LoadAmoebaSnapshotImage(amoeba, "sub/nested.png"));
+    AmoebaFile::DeleteAmoebaSnapshotImage(amoeba, "../" + other.ToString() + "/" + Files::FileName(kept));
+    EXPECT_TRUE(Files::FileExists(kept));
+    AmoebaFile::DeleteAmoebaSnapshotImage(amoeba, "sub/nested.png");
+    EXPECT_TRUE(Files::FileExists(nested));
+    EXPECT_FALSE(AmoebaFile::GetMerchandiseAmoebaImage("sub/m"));
+    EXPECT_FALSE(AmoebaFile::GetMerchandiseAmoebaImageDate("sub/m"));
+    EXPECT_TRUE(log.Contains("Refused an unsafe folder or file name: \"sub/m\""));
 }
 
 TEST_F(AmoebaFileImages, TheBackgroundWriteEncodesNextFrameAndCallsBackOnTheMainThread) {
@@ -128,11 +213,11 @@ TEST_F(AmoebaFileImages, TheBackgroundWriteEncodesNextFrameAndCallsBackOnTheMain
         callbackThread = std::this_thread::get_id();
     });
     EXPECT_TRUE(Files::DirectoryExists(Root() + "/drawings/a"));
-    EXPECT_FALSE(texture->destroyed);  // nothing is encoded within the call
+    EXPECT_FALSE(texture->isDestroyed());  // nothing is encoded within the call
 
     PumpUntilWritten(path);
-    EXPECT_TRUE(texture->destroyed);
-    ASSERT_TRUE(Files::FileExists(path));
+    EXPECT_TRUE(texture->isDestroyed());
+    ASSERT_TRUE(OnDisk(path));
     for (int i = 0; i < 500 && called.empty(); ++i) {
         AmoebaFile::UpdateBackgroundImageWrites();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -141,7 +226,7 @@ TEST_F(AmoebaFileImages, TheBackgroundWriteEncodesNextFrameAndCallsBackOnTheMain
     EXPECT_EQ(callbackThread, mainThread);
     auto loaded = AmoebaFile::LoadImage(path, false, false);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->width, 3);
+    EXPECT_EQ(loaded->width(), 3);
 }
 
 TEST_F(AmoebaFileImages, ShutdownWritesWhatIsStillPending) {
@@ -149,19 +234,19 @@ TEST_F(AmoebaFileImages, ShutdownWritesWhatIsStillPending) {
     bool called = false;
     AmoebaFile::SaveImage(path, Picture(), true, true, [&](const std::string&) { called = true; });
     AmoebaFile::FinishBackgroundImageWrites();
-    EXPECT_TRUE(Files::FileExists(path));
+    EXPECT_TRUE(OnDisk(path));
     EXPECT_TRUE(called);
 }
 
 TEST_F(AmoebaFileImages, RawBytesAndAReplaceableEncoder) {
     auto texture = Picture(1, 1);
-    EXPECT_EQ(AmoebaFile::GetImageBytes(*texture, Format::Raw), texture->pixels);
+    EXPECT_EQ(AmoebaFile::GetImageBytes(*texture, Format::Raw), Pixels(*texture));
     EXPECT_FALSE(AmoebaFile::GetImageBytes(*texture, Format::None));
     EXPECT_FALSE(AmoebaFile::GetImageBytes(*texture, static_cast<Format>(9)));
     auto jpeg = AmoebaFile::GetImageBytes(*texture, Format::JPEG);
     ASSERT_TRUE(jpeg);
     EXPECT_EQ((*jpeg)[0], 0xFF);
-    AmoebaFile::SetImageEncoder([](const ImageTexture&, Format format, int quality) {
+    AmoebaFile::SetImageEncoder([](const Texture2D&, Format format, int quality) {
         return std::optional<std::vector<uint8_t>>(
             std::vector<uint8_t>{static_cast<uint8_t>(format), static_cast<uint8_t>(quality)});
     });
@@ -172,7 +257,7 @@ TEST_F(AmoebaFileImages, RawBytesAndAReplaceableEncoder) {
     ASSERT_TRUE(AmoebaFile::SaveImageToDiskImmediate(path, *texture));
     auto loaded = AmoebaFile::LoadImage(path, false, true);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->pixels, texture->pixels);
+    EXPECT_EQ(Pixels(*loaded), Pixels(*texture));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "storage_fixture.h"
 
 namespace {
@@ -31,8 +33,8 @@ TEST_F(AmoebaFilePaths, ChangingTheUserIdBetweenSavesMovesTheSecondSave) {
     ASSERT_TRUE(AmoebaFile::MarkCurrentAccountDirectoryAsValid());
     account->userId = "999";
     ASSERT_TRUE(AmoebaFile::MarkCurrentAccountDirectoryAsValid());
-    EXPECT_TRUE(engine::Files::FileExists(Root() + "/userinfo/accountvalid.dat"));
-    EXPECT_TRUE(engine::Files::FileExists(temp.path() + "/p2/999/userinfo/accountvalid.dat"));
+    EXPECT_TRUE(OnDisk(Root() + "/userinfo/accountvalid.dat"));
+    EXPECT_TRUE(OnDisk(temp.path() + "/p2/999/userinfo/accountvalid.dat"));
 }
 
 TEST_F(AmoebaFilePaths, SubDirectoriesAndFilePaths) {
@@ -93,32 +95,92 @@ TEST_F(AmoebaFilePaths, NamedFilesAndFolders) {
     EXPECT_EQ(AmoebaFile::PathRelativeToCurrentRoot("/elsewhere/x.jpg"), "/elsewhere/x.jpg");
 }
 
-TEST_F(AmoebaFilePaths, NamesFromOutsideCannotLeaveTheirFolder) {
+TEST_F(AmoebaFilePaths, WhatASafeNameIs) {
     for (const char* bad : {"..", ".", "a/b", "a\\b", "/etc", "", "x\ny", "sp ace"}) {
         EXPECT_FALSE(AmoebaFile::IsSafePathPiece(bad)) << bad;
     }
     for (const char* good : {"12345", "00112233-4455-6677-8899-aabbccddeeff", "a.dat", "mini_x.dat", "..a"})
         EXPECT_TRUE(AmoebaFile::IsSafePathPiece(good)) << good;
+    EXPECT_TRUE(AmoebaFile::IsSafePathPiece(std::string(255, 'a')));
+    EXPECT_FALSE(AmoebaFile::IsSafePathPiece(std::string(256, 'a')));
+}
 
-    account->userId = "../../etc";
-    EXPECT_EQ(AmoebaFile::CurrentRoot(), "");
-    EXPECT_FALSE(AmoebaFile::MarkCurrentAccountDirectoryAsValid());
-    EXPECT_TRUE(log.Contains("Refused the user id"));
-    EXPECT_FALSE(AmoebaFile::SaveUserInfoRecord(AccountValidInfo{}, "x.dat", UploadPriority::High));
+// Each unsafe name below reaches a file or folder that exists; the refusal is all that keeps it
+// from being read, written or deleted.
+class UnsafeNames : public AmoebaFilePaths {
+protected:
+    void SetUp() override {
+        AmoebaFilePaths::SetUp();
+        ASSERT_TRUE(AmoebaFile::MarkCurrentAccountDirectoryAsValid());
+        AmoebaFile::SaveSystemObject(AccountValidInfo{}, "system.dat", "");
+        ASSERT_TRUE(AmoebaFile::LoadSystemObject<AccountValidInfo>("system.dat", ""));
+        ASSERT_TRUE(engine::Files::WriteAllText(Outside() + "/keep.txt", "kept"));
+        // A ".." only climbs out of a folder that exists.
+        for (const char* folder : {"amoebas", "inventory", "inventorydelete", "readmessages"})
+            ASSERT_TRUE(engine::Files::CreateDirectory(Root() + "/" + folder));
+        queue->entries.clear();
+        log.Clear();
+    }
+    std::string AccountValid() const { return Root() + "/userinfo/accountvalid.dat"; }
+    std::string Outside() const { return temp.path() + "/outside"; }
+};
+
+TEST_F(UnsafeNames, AreNotReadNorDeleted) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"message id", [] { AmoebaFile::DeleteUserMessageFiles("../userinfo/accountvalid"); },
+         AccountValid()},
+        {"owned item file", [] { AmoebaFile::DeleteOwnedItemFile("../userinfo/accountvalid.dat"); },
+         AccountValid()},
+        {"owned instance",
+         [] { EXPECT_FALSE(AmoebaFile::DeleteOwnedInstanceFromDisk("../userinfo/accountvalid")); },
+         AccountValid()},
+        {"pending deletion", [] { AmoebaFile::DeleteDeleteItemFromDisk("../userinfo/accountvalid"); },
+         AccountValid()},
+        {"user folder", [] { AmoebaFile::DeleteUserDirectory("../outside", LoginType::Facebook); },
+         Outside() + "/keep.txt"},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        c.act();
+        EXPECT_TRUE(engine::Files::FileExists(c.kept)) << c.what;
+        EXPECT_TRUE(log.Contains("Refused ")) << c.what;
+    }
+    EXPECT_FALSE(AmoebaFile::LoadObjectFromDisk<AccountValidInfo>("userinfo", "", "../../system.dat"));
+    EXPECT_FALSE(AmoebaFile::LoadObjectFromDisk<AccountValidInfo>("userinfo", "..", "userinfo/accountvalid"));
+    EXPECT_FALSE(AmoebaFile::AmoebaInfoExists(".."));  // the root, which exists
+    ASSERT_TRUE(engine::Files::WriteAllText(Root() + "/userinfo/states.dat", "x"));
+    EXPECT_FALSE(AmoebaFile::GetAmoebaModificationDate("../userinfo"));
     EXPECT_TRUE(Queued().empty());
-    account->userId = "12345";
+}
 
+TEST_F(UnsafeNames, AreNotWritten) {
     AccountValidInfo info;
     EXPECT_FALSE(AmoebaFile::SaveObjectToDisk(info, "userinfo", "", "../escape.dat", UploadPriority::High));
+    EXPECT_FALSE(engine::Files::FileExists(Root() + "/escape.dat"));
     EXPECT_FALSE(AmoebaFile::SaveObjectToDisk(info, "userinfo", "..", "a.dat", UploadPriority::High));
-    EXPECT_FALSE(AmoebaFile::LoadObjectFromDisk<AccountValidInfo>("userinfo", "", "../../x.dat"));
+    EXPECT_FALSE(engine::Files::FileExists(Root() + "/a.dat"));
+    EXPECT_FALSE(AmoebaFile::SaveObjectToDisk(info, "..", "", "escape2", UploadPriority::High));
+    EXPECT_FALSE(engine::Files::FileExists(temp.path() + "/p2/escape2.dat"));
+    EXPECT_FALSE(AmoebaFile::SaveObjectToDisk(info, "userinfo", "", "a.dat", UploadPriority::High, false,
+                                              false, "../outside", LoginType::Facebook));
+    EXPECT_FALSE(engine::Files::DirectoryExists(Outside() + "/userinfo"));
     EXPECT_TRUE(Queued().empty());
-    EXPECT_TRUE(log.Contains("Refused an unsafe folder or file name"));
-    EXPECT_TRUE(engine::Files::ListFiles(temp.path(), "*", engine::ListMode::Recursive).empty());
+}
 
-    AmoebaFile::DeleteUserMessageFiles("../../p2");
-    AmoebaFile::DeleteOwnedItemFile("../userinfo/accountvalid.dat");
-    EXPECT_FALSE(AmoebaFile::AmoebaInfoExists(".."));
+TEST_F(UnsafeNames, AnAccountWhoseIdIsNoFolderNameHasNoRoot) {
+    account->userId = "../outside";
+    EXPECT_EQ(AmoebaFile::CurrentRoot(), "");
+    EXPECT_TRUE(log.Contains("Refused the user id \"../outside\" as a folder name"));
+    EXPECT_FALSE(AmoebaFile::SaveUserInfoRecord(AccountValidInfo{}, "x.dat", UploadPriority::High));
+    EXPECT_FALSE(engine::Files::DirectoryExists(Outside() + "/userinfo"));
+    EXPECT_TRUE(Queued().empty());  // nothing written, so nothing to mirror
+    AmoebaFile::DeleteCurrentUserDirectory();
+    EXPECT_TRUE(engine::Files::FileExists(Outside() + "/keep.txt"));
 }
 
 }  // namespace

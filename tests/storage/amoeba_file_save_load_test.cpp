@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <map>
 
 #include "storage_fixture.h"
 
@@ -37,7 +38,7 @@ TEST_F(AmoebaFileSaveLoad, ANameWithoutExtensionIsSavedAndQueuedWithIt) {
     Tutorials t;
     t.seen = {"hint1"};
     ASSERT_TRUE(AmoebaFile::SaveObjectToDisk(t, "userinfo", "", "tutorials", UploadPriority::Low));
-    EXPECT_TRUE(Files::FileExists(Root() + "/userinfo/tutorials.dat"));
+    EXPECT_TRUE(OnDisk(Root() + "/userinfo/tutorials.dat"));
     ASSERT_EQ(Queued().size(), 1u);
     EXPECT_EQ(Queued()[0].fileName, "tutorials.dat");
     EXPECT_EQ(Queued()[0].guidDirectory, "");
@@ -59,17 +60,58 @@ TEST_F(AmoebaFileSaveLoad, ARecordWithoutVersionCodeIsSavedWithALog) {
     EXPECT_EQ(*list, (std::vector<int32_t>{1, 2}));
 }
 
-TEST_F(AmoebaFileSaveLoad, PriorityNeverWritesButQueuesNothing) {
-    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(Tutorials{}, "tutorials.dat", UploadPriority::Never));
-    EXPECT_TRUE(Files::FileExists(Root() + "/userinfo/tutorials.dat"));
-    EXPECT_TRUE(Queued().empty());
+// The upload queue drops priority Never and accounts it does not mirror (tested with the queue);
+// the storage layer writes the file and hands the entry on as it is.
+TEST_F(AmoebaFileSaveLoad, RootsThatAreNoRecordAreNamedByWhatTheyAre) {
+    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(std::map<std::string, int32_t>{{"a", 1}}, "dictionary.dat",
+                                               UploadPriority::Low));
+    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(engine::RecordArray<int32_t>{4, 5}, "numbers.dat",
+                                               UploadPriority::Low));
+    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(engine::RecordArray<NoVersion>(1), "records.dat",
+                                               UploadPriority::Low));
+    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(std::vector<int32_t>{6}, "list.dat", UploadPriority::Low));
+    struct Case {
+        const char* file;
+        const char* objectClass;
+    };
+    const Case cases[] = {{"dictionary.dat", "System.Collections.Generic.Dictionary`2"},
+                          {"numbers.dat", "System.Int32[]"},
+                          {"records.dat", "Test+NoVersion[]"},
+                          {"list.dat", "System.Collections.Generic.List`1"}};
+    ASSERT_EQ(Queued().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(Queued()[i].fileName, cases[i].file);
+        EXPECT_EQ(Queued()[i].objectClass, cases[i].objectClass);
+    }
+    // Only a list is exempt from the versionCode check.
+    std::vector<std::string> noVersion;
+    for (const auto& e : log.entries())
+        if (e.message.starts_with("No versionCode for object of type ")) noVersion.push_back(e.message);
+    EXPECT_EQ(noVersion, (std::vector<std::string>{
+                             "No versionCode for object of type System.Collections.Generic.Dictionary`2",
+                             "No versionCode for object of type System.Int32[]",
+                             "No versionCode for object of type Test+NoVersion[]"}));
+    auto dictionary = AmoebaFile::LoadUserInfoRecord<std::map<std::string, int32_t>>("dictionary.dat");
+    ASSERT_TRUE(dictionary);
+    EXPECT_EQ(dictionary->at("a"), 1);
+    auto numbers = AmoebaFile::LoadUserInfoRecord<engine::RecordArray<int32_t>>("numbers.dat");
+    ASSERT_TRUE(numbers);
+    EXPECT_EQ(*numbers, (engine::RecordArray<int32_t>{4, 5}));
 }
 
-TEST_F(AmoebaFileSaveLoad, ADeviceAccountIsNotMirrored) {
+TEST_F(AmoebaFileSaveLoad, PriorityNeverWritesAndHandsTheEntryOnAsNever) {
+    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(Tutorials{}, "tutorials.dat", UploadPriority::Never));
+    EXPECT_TRUE(OnDisk(Root() + "/userinfo/tutorials.dat"));
+    ASSERT_EQ(Queued().size(), 1u);
+    EXPECT_EQ(Queued()[0].priority, UploadPriority::Never);
+}
+
+TEST_F(AmoebaFileSaveLoad, ADeviceAccountWritesInTheDeviceRoot) {
     account->loginType = LoginType::Device;
     ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(Tutorials{}, "tutorials.dat", UploadPriority::High));
-    EXPECT_TRUE(Files::FileExists(temp.path() + "/p2/0/userinfo/tutorials.dat"));
-    EXPECT_TRUE(Queued().empty());
+    EXPECT_TRUE(OnDisk(temp.path() + "/p2/0/userinfo/tutorials.dat"));
+    EXPECT_FALSE(Files::DirectoryExists(Root()));
+    EXPECT_EQ(Queued().size(), 1u);
 }
 
 TEST_F(AmoebaFileSaveLoad, AnOverrideFolderWithoutLoginTypeUsesTheCurrentOneAndQueuesNothing) {
@@ -78,14 +120,14 @@ TEST_F(AmoebaFileSaveLoad, AnOverrideFolderWithoutLoginTypeUsesTheCurrentOneAndQ
     EXPECT_TRUE(
         log.Contains("ERROR: Must specify overrideUserLoginType in SaveObjectToDisk, using the current "
                      "user's login type instead."));
-    EXPECT_TRUE(Files::FileExists(temp.path() + "/p2/staging55/userinfo/tutorials.dat"));
+    EXPECT_TRUE(OnDisk(temp.path() + "/p2/staging55/userinfo/tutorials.dat"));
     EXPECT_TRUE(Queued().empty());
 
     log.Clear();
     ASSERT_TRUE(AmoebaFile::SaveObjectToDisk(Tutorials{}, "userinfo", "", "tutorials", UploadPriority::High,
                                              false, true, "staging55", LoginType::Device));
     EXPECT_TRUE(log.entries().empty());
-    EXPECT_TRUE(Files::FileExists(temp.path() + "/p2/0/userinfo/tutorials.dat"));
+    EXPECT_TRUE(OnDisk(temp.path() + "/p2/0/userinfo/tutorials.dat"));
 }
 
 TEST_F(AmoebaFileSaveLoad, WithoutAnAccountManagerNothingIsWritten) {
@@ -94,6 +136,7 @@ TEST_F(AmoebaFileSaveLoad, WithoutAnAccountManagerNothingIsWritten) {
         AmoebaFile::SaveObjectToDisk(Tutorials{}, "userinfo", "", "tutorials", UploadPriority::High));
     EXPECT_TRUE(log.Contains(
         "Could not save file tutorials in directory userinfo since AccountManager is not available"));
+    Settle();
     EXPECT_FALSE(Files::DirectoryExists(temp.path() + "/p2"));
     EXPECT_TRUE(Queued().empty());
 }
@@ -104,7 +147,7 @@ TEST_F(AmoebaFileSaveLoad, WithoutAnUploadQueueTheFileIsStillWritten) {
     EXPECT_TRUE(
         log.Contains("RemoteUpdateManager singleton does not exist in SaveObjectToDisk! file:tutorials.dat, "
                      "baseDir: userinfo"));
-    EXPECT_TRUE(Files::FileExists(Root() + "/userinfo/tutorials.dat"));
+    EXPECT_TRUE(OnDisk(Root() + "/userinfo/tutorials.dat"));
 }
 
 TEST_F(AmoebaFileSaveLoad, ATruncatedFileIsLoggedOnceAndMovedAside) {
@@ -122,7 +165,7 @@ TEST_F(AmoebaFileSaveLoad, ATruncatedFileIsLoggedOnceAndMovedAside) {
         if (e.message.starts_with("ERROR: Exception loading general object from disk: " + path + ", "))
             ++exceptions;
     EXPECT_EQ(exceptions, 1);
-    EXPECT_FALSE(Files::FileExists(path));
+    EXPECT_FALSE(OnDisk(path));
     auto aside = FilesStartingWith(Root() + "/userinfo", "tutorials.dat.corrupt-");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(Read(aside[0]), bytes);
@@ -149,7 +192,12 @@ TEST_F(AmoebaFileSaveLoad, ACrashBetweenWriteAndRenameKeepsTheOldFileWhole) {
     Files::SetCrashHookForTests([](const std::string&) { return false; });
     Tutorials second;
     second.seen = {"new", "newer"};
-    EXPECT_FALSE(AmoebaFile::SaveUserInfoRecord(second, "tutorials.dat", UploadPriority::Never));
+    // The save is handed to the writer; the caller that must know hears that it never landed.
+    EXPECT_TRUE(AmoebaFile::SaveUserInfoRecord(second, "tutorials.dat", UploadPriority::Never));
+    std::optional<bool> landed;
+    AmoebaFile::WhenSaved(AmoebaFile::userInfoDirectory, {}, "tutorials.dat", [&](bool w) { landed = w; });
+    AmoebaFile::FlushPendingSaves();
+    EXPECT_EQ(landed, false);
     EXPECT_TRUE(log.Contains("ERROR: Exception saving general object to disk: " + Root() +
                              "/userinfo/tutorials.dat"));
     Files::SetCrashHookForTests(nullptr);
@@ -158,6 +206,12 @@ TEST_F(AmoebaFileSaveLoad, ACrashBetweenWriteAndRenameKeepsTheOldFileWhole) {
     auto back = AmoebaFile::LoadUserInfoRecord<Tutorials>("tutorials.dat");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->seen, first.seen);
+
+    // The temporary file the crash left is gone at the next start; the record stays.
+    EXPECT_EQ(FilesStartingWith(Root() + "/userinfo", ".tutorials.dat.tmp-").size(), 1u);
+    Files::RemoveLeftoverTemporaries(temp.path(), engine::DateTime::UtcNow().AddSeconds(1));
+    EXPECT_TRUE(FilesStartingWith(Root() + "/userinfo", ".tutorials.dat.tmp-").empty());
+    EXPECT_EQ(Read(Root() + "/userinfo/tutorials.dat"), before);
 }
 
 TEST_F(AmoebaFileSaveLoad, AFolderInTheWayOfTheFileFailsTheSave) {
@@ -173,7 +227,7 @@ TEST_F(AmoebaFileSaveLoad, SystemRecordsLiveInTheDataRootForAllAccounts) {
     t.seen = {"cached"};
     account.reset();
     AmoebaFile::SaveSystemObject(t, "imagecachedata.dat", "imagecache");
-    EXPECT_TRUE(Files::FileExists(temp.path() + "/p2/imagecache/imagecachedata.dat"));
+    EXPECT_TRUE(OnDisk(temp.path() + "/p2/imagecache/imagecachedata.dat"));
     auto back = AmoebaFile::LoadSystemObject<Tutorials>("imagecachedata.dat", "/imagecache/");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->seen, t.seen);
@@ -196,6 +250,35 @@ TEST_F(AmoebaFileSaveLoad, TextFilesInTheDataRoot) {
     EXPECT_FALSE(AmoebaFile::SaveTextFileToDataRoot("../colours.json", "x"));
 }
 
+TEST_F(AmoebaFileSaveLoad, TextFilesAreSavedAndLoadedUnderOneNameRule) {
+    ASSERT_TRUE(Files::CreateDirectory(AmoebaFile::DataRoot() + "sub"));
+    for (const char* name : {"a..b.json", "sub/colours.json", "..x", "sub/x.."}) {
+        EXPECT_TRUE(AmoebaFile::SaveTextFileToDataRoot(name, name)) << name;
+        EXPECT_EQ(AmoebaFile::LoadTextFileInDataRoot(name), name) << name;
+    }
+    // Each of these names reaches a file that exists; both refuse it.
+    ASSERT_TRUE(Files::WriteAllText(temp.path() + "/outside.json", "kept"));
+    ASSERT_TRUE(Files::WriteAllText(AmoebaFile::DataRoot() + "inside.json", "kept"));
+    ASSERT_TRUE(Files::WriteAllText(AmoebaFile::DataRoot() + "sub/inner.json", "kept"));
+    struct Case {
+        const char* name;
+        std::string reaches;
+    };
+    for (const Case& c : {Case{"../outside.json", temp.path() + "/outside.json"},
+                          Case{"sub/../inside.json", AmoebaFile::DataRoot() + "inside.json"},
+                          Case{"./inside.json", AmoebaFile::DataRoot() + "inside.json"},
+                          Case{"sub//inner.json", AmoebaFile::DataRoot() + "sub/inner.json"},
+                          Case{"/sub/inner.json", AmoebaFile::DataRoot() + "sub/inner.json"}}) {
+        log.Clear();
+        EXPECT_FALSE(AmoebaFile::LoadTextFileInDataRoot(c.name)) << c.name;
+        EXPECT_FALSE(AmoebaFile::SaveTextFileToDataRoot(c.name, "overwritten")) << c.name;
+        EXPECT_EQ(Files::ReadAllText(c.reaches), "kept") << c.name;
+        EXPECT_TRUE(log.Contains("Refused an unsafe folder or file name")) << c.name;
+    }
+    EXPECT_FALSE(AmoebaFile::SaveTextFileToDataRoot("", "x"));
+    EXPECT_FALSE(AmoebaFile::SaveTextFileToDataRoot("sub/", "x"));
+}
+
 struct ToiletState {
     static constexpr std::string_view RecordClassName = "ToiletItem+ToiletState";
     int32_t versionCode = 1;
@@ -213,7 +296,7 @@ TEST_F(AmoebaFileSaveLoad, ItemStatesLoadAsWhateverRegisteredClassTheyHold) {
     ToiletState state;
     state.fill = 0.75f;
     ASSERT_TRUE(AmoebaFile::SavePlaygroundItemState(state, item, UploadPriority::Medium));
-    EXPECT_TRUE(Files::FileExists(Root() + "/itemstates/" + item.ToString() + "/itemstate.dat"));
+    EXPECT_TRUE(OnDisk(Root() + "/itemstates/" + item.ToString() + "/itemstate.dat"));
     auto loaded = AmoebaFile::LoadPlaygroundItemState(item);
     ASSERT_TRUE(loaded);
     auto* toilet = std::any_cast<ToiletState>(&*loaded);

@@ -290,30 +290,36 @@ TEST_F(AmoebaRecords, AmoebaMarksDecideWhatIsWrittenAndQueued) {
     AmoebaFile::AmoebaRecords records = s.Records();
     records.doNotUpdateServer = true;
     AmoebaFile::SaveAmoeba(records, true, UploadPriority::High);
+    Settle();
     EXPECT_EQ(engine::Files::ListFiles(AmoebaFolder(s.guid), "*.dat").size(), 11u);
-    EXPECT_TRUE(Queued().empty());
+    ASSERT_EQ(Queued().size(), 11u);  // handed on as Never, which the upload queue drops
+    for (const auto& entry : Queued()) EXPECT_EQ(entry.priority, UploadPriority::Never) << entry.fileName;
+    queue->entries.clear();
 
     Sample display;
     AmoebaFile::AmoebaRecords copy = display.Records();
     copy.doNotSerialize = true;
     AmoebaFile::SaveAmoeba(copy, true, UploadPriority::High);
+    Settle();
     EXPECT_FALSE(engine::Files::DirectoryExists(AmoebaFolder(display.guid)));
     EXPECT_TRUE(AmoebaFile::SaveAmoebaTraits(copy, UploadPriority::High, true, true));
     ASSERT_EQ(Queued().size(), 1u);
     EXPECT_EQ(Queued()[0].fileName, "traits.dat");
+    EXPECT_EQ(Queued()[0].priority, UploadPriority::High);
 }
 
 TEST_F(AmoebaRecords, APartialSaveLeavesTheIdentityFilesAlone) {
     Sample s;
     AmoebaFile::SaveAmoeba(s.Records(), false, UploadPriority::Low);
     for (const char* file : {"genetics.dat", "traits.dat", "structure.dat", "family.dat"})
-        EXPECT_FALSE(engine::Files::FileExists(AmoebaFolder(s.guid) + file)) << file;
+        EXPECT_FALSE(OnDisk(AmoebaFolder(s.guid) + file)) << file;
     EXPECT_EQ(engine::Files::ListFiles(AmoebaFolder(s.guid), "*.dat").size(), 7u);
 }
 
 TEST_F(AmoebaRecords, TheSnapshotListFormSavesUnderItsOwnGuid) {
     SnapshotsData data;
     EXPECT_FALSE(AmoebaFile::SaveAmoebaSnapshotsData(data, UploadPriority::Low));
+    Settle();
     EXPECT_FALSE(engine::Files::DirectoryExists(Root() + "/amoebas"));
     data.amoebaGUID = Guid::NewGuid();
     EXPECT_TRUE(AmoebaFile::SaveAmoebaSnapshotsData(data, UploadPriority::Low));

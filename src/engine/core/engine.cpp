@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/background_writer.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/log.h"
 #include "engine/core/routine_scheduler.h"
@@ -43,6 +44,9 @@ Engine::~Engine() {
     moduleOrder_ = std::make_shared<const std::vector<EngineModule*>>();
     modules_.clear();
     moduleIndex_.clear();
+    // Quitting loses no save: what the objects and modules wrote on their way out is on the disk
+    // before the engine is gone.
+    BackgroundWriter::Shared().Flush();
     instance = nullptr;
 }
 
@@ -87,6 +91,7 @@ void Engine::Step(float unscaledDeltaSeconds) {
     EachModule(moduleOrder_, [](EngineModule& m) { m.LateFrame(); });
     routines_->ResumeEndOfFrame();
     EachModule(moduleOrder_, [](EngineModule& m) { m.FrameEnd(); });
+    BackgroundWriter::Shared().DeliverCompletions();
     FlushDestroyed();
     RunSceneOperations();
     inFrame_ = false;
@@ -169,6 +174,8 @@ void Engine::NotifyApplicationFocus(bool focused) {
 void Engine::NotifyApplicationPause(bool paused) {
     for (auto* c : GameObject::AllComponents(false))
         if (c->enabledCalled_) c->OnApplicationPause(paused);
+    // The process may be stopped at any time while paused: every save made so far goes to disk now.
+    if (paused) BackgroundWriter::Shared().Flush();
 }
 
 void Destroy(GameObject& object) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <system_error>
 
@@ -42,6 +43,17 @@ CrashHookState& CrashHook() {
     static CrashHookState state;
     return state;
 }
+
+DateTime FromSystemTime(std::chrono::system_clock::time_point time) {
+    auto sinceEpoch = std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count();
+    constexpr int64_t unixEpochTicks = 621'355'968'000'000'000;
+    return DateTime::FromTicks(unixEpochTicks + sinceEpoch * 10, DateTimeKind::Utc);
+}
+
+const DateTime runStart = FromSystemTime(std::chrono::system_clock::now());
+
+// The name an atomic write gives its temporary file: ".<name>.tmp-" and six characters.
+constexpr std::string_view temporaryPattern = ".*.tmp-??????";
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -247,11 +259,25 @@ std::optional<DateTime> Files::LastWriteTime(const std::string& path) {
     std::error_code ec;
     auto written = std::filesystem::last_write_time(path, ec);
     if (ec) return std::nullopt;
-    auto system = std::chrono::file_clock::to_sys(written);
-    auto sinceEpoch =
-        std::chrono::duration_cast<std::chrono::microseconds>(system.time_since_epoch()).count();
-    constexpr int64_t unixEpochTicks = 621'355'968'000'000'000;
-    return DateTime::FromTicks(unixEpochTicks + sinceEpoch * 10, DateTimeKind::Utc);
+    return FromSystemTime(std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+        std::chrono::file_clock::to_sys(written)));
+}
+
+DateTime Files::RunStartTime() {
+    return runStart;
+}
+
+size_t Files::RemoveLeftoverTemporaries(const std::string& folder, std::optional<DateTime> before) {
+    const DateTime cutOff = before.value_or(runStart);
+    size_t removed = 0;
+    for (const std::string& file : ListFiles(folder, temporaryPattern, ListMode::Recursive)) {
+        auto written = LastWriteTime(file);
+        if (!written || !(*written < cutOff)) continue;
+        if (DeleteFile(file)) ++removed;
+    }
+    Log::Info("Removed " + std::to_string(removed) + " leftover temporary file" + (removed == 1 ? "" : "s") +
+              " of interrupted saves under " + folder);
+    return removed;
 }
 
 std::optional<int64_t> Files::FileSize(const std::string& path) {
@@ -263,17 +289,35 @@ std::optional<int64_t> Files::FileSize(const std::string& path) {
 }
 
 std::optional<std::vector<uint8_t>> Files::ReadAllBytes(const std::string& path) {
-    if (!FileExists(path)) return std::nullopt;
+    return ReadAllBytes(path, std::numeric_limits<size_t>::max(), nullptr);
+}
+
+std::optional<std::vector<uint8_t>> Files::ReadAllBytes(const std::string& path, size_t maxBytes,
+                                                        std::string* error) {
+    auto fail = [&](std::string why) -> std::optional<std::vector<uint8_t>> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    if (!FileExists(path)) return fail("The file " + path + " does not exist");
+    std::string tooLarge = "The file " + path + " is larger than " + std::to_string(maxBytes) + " bytes";
+    if (auto size = FileSize(path); size && static_cast<uint64_t>(*size) > maxBytes) return fail(tooLarge);
     std::FILE* file = std::fopen(path.c_str(), "rbe");
-    if (!file) return std::nullopt;
+    if (!file) return fail("Could not open " + path + ": " + ErrnoText());
     std::vector<uint8_t> bytes;
     uint8_t chunk[65536];
     size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    bool over = false;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        if (got > maxBytes - bytes.size()) {
+            over = true;
+            break;
+        }
         bytes.insert(bytes.end(), chunk, chunk + got);
+    }
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    if (failed) return std::nullopt;
+    if (over) return fail(tooLarge);
+    if (failed) return fail("Could not read " + path);
     return bytes;
 }
 

@@ -43,6 +43,10 @@ public:
     static std::optional<DateTime> LastWriteTime(const std::string& path);
 
     static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path);
+    // Nothing, with the reason in `error` when given, for a file that is missing, unreadable or
+    // longer than `maxBytes` (checked before reading and again while reading).
+    static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path, size_t maxBytes,
+                                                            std::string* error);
     static std::optional<std::string> ReadAllText(const std::string& path);
 
     // Atomic whole-file writes; the parent folder is created when missing.
@@ -69,6 +73,15 @@ public:
     static std::string FileNameWithoutExtension(std::string_view path);  // "a/b.dat" -> "b"
     static std::string Extension(std::string_view path);                 // "a/b.dat" -> ".dat"
     static std::string ParentFolder(std::string_view path);              // "a/b.dat" -> "a"
+
+    // Removes the temporary files that atomic writes under `folder` (and its sub-folders) left
+    // when the program stopped in the middle of one: those last written before `before`, by
+    // default the start of this run, so that writes under way now are left alone. Logs one line
+    // with the count; returns the count.
+    static size_t RemoveLeftoverTemporaries(const std::string& folder,
+                                            std::optional<DateTime> before = std::nullopt);
+    // When this run started, in UTC (taken from the system clock when the program loaded).
+    static DateTime RunStartTime();
 
     // Tests only: called between the flushed temporary file and the rename of an atomic write;
     // returning false simulates a crash at that point (the write fails, the temporary file stays).

@@ -4,6 +4,8 @@
 #include <SDL2/SDL_image.h>
 #include <tinyexr.h>
 
+#include "engine/core/files.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -82,15 +84,105 @@ SDL_Surface* MakeSurface(const uint8_t* pixels, int width, int height, int chann
     return surface;
 }
 
+uint32_t BigEndian(std::span<const uint8_t> b, size_t at, size_t size) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < size; ++i) value = (value << 8) | b[at + i];
+    return value;
+}
+
+// The frame header of a JPEG: markers are walked from the start until a start-of-frame one.
+bool JpegSize(std::span<const uint8_t> b, int& width, int& height, std::string& error) {
+    size_t at = 2;
+    while (at + 4 <= b.size()) {
+        if (b[at] != 0xff) {
+            error = "damaged JPEG: a marker was expected";
+            return false;
+        }
+        uint8_t marker = b[at + 1];
+        if (marker == 0xff) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {  // no length
+            at += 2;
+            continue;
+        }
+        uint32_t length = BigEndian(b, at + 2, 2);
+        if (length < 2) {
+            error = "damaged JPEG: a segment is too short";
+            return false;
+        }
+        bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame) {
+            if (length < 7 || at + 9 > b.size()) break;
+            height = int(BigEndian(b, at + 5, 2));
+            width = int(BigEndian(b, at + 7, 2));
+            if (width == 0 || height == 0) {
+                error = "the JPEG does not give its size in its header";
+                return false;
+            }
+            return true;
+        }
+        if (marker == 0xda || marker == 0xd9) break;  // scan data or the end before any frame
+        at += 2 + length;
+    }
+    error = "damaged JPEG: no frame header";
+    return false;
+}
+
 }  // namespace
 
-bool Decode(std::span<const uint8_t> bytes, DecodedImage& image, std::string& error) {
-    InitImageLibrary();
-    bool png = IsPng(bytes), jpeg = IsJpeg(bytes);
-    if (!png && !jpeg) {
-        error = bytes.empty() ? "no image data" : "the data is neither PNG nor JPEG";
+bool ReadImageSize(std::span<const uint8_t> bytes, int& width, int& height, std::string& error) {
+    if (IsPng(bytes)) {
+        static const uint8_t ihdr[4] = {'I', 'H', 'D', 'R'};
+        if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, ihdr, 4) != 0) {
+            error = "damaged PNG: no image header";
+            return false;
+        }
+        uint32_t w = BigEndian(bytes, 16, 4), h = BigEndian(bytes, 20, 4);
+        if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) {
+            error =
+                "damaged PNG: the header gives a size of " + std::to_string(w) + " x " + std::to_string(h);
+            return false;
+        }
+        width = int(w);
+        height = int(h);
+        return true;
+    }
+    if (IsJpeg(bytes)) return JpegSize(bytes, width, height, error);
+    error = bytes.empty() ? "no image data" : "the data is neither PNG nor JPEG";
+    return false;
+}
+
+bool CheckImageSize(int64_t width, int64_t height, const ImageLimits& limits, std::string& error) {
+    std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    if (width > limits.maxSide || height > limits.maxSide) {
+        error = "the picture is " + size + ", more than " + std::to_string(limits.maxSide) + " on a side";
         return false;
     }
+    if (width * height > limits.maxPixels) {
+        error =
+            "the picture is " + size + ", more than " + std::to_string(limits.maxPixels) + " pixels in all";
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<uint8_t>> ReadImageFile(const std::string& path, std::string& error,
+                                                  const ImageLimits& limits) {
+    std::string why;
+    auto bytes = Files::ReadAllBytes(path, limits.maxFileBytes, &why);
+    if (!bytes) error = why;
+    return bytes;
+}
+
+bool Decode(std::span<const uint8_t> bytes, DecodedImage& image, std::string& error,
+            const ImageLimits& limits) {
+    InitImageLibrary();
+    int width = 0, height = 0;
+    if (!ReadImageSize(bytes, width, height, error) || !CheckImageSize(width, height, limits, error))
+        return false;
+    bool png = IsPng(bytes);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) {
         error = SDL_GetError();
@@ -108,6 +200,10 @@ bool Decode(std::span<const uint8_t> bytes, DecodedImage& image, std::string& er
     if (loaded->format->palette)
         for (int i = 0; i < loaded->format->palette->ncolors; ++i)
             paletteAlpha |= loaded->format->palette->colors[i].a != 255;
+    if (!CheckImageSize(loaded->w, loaded->h, limits, error)) {
+        SDL_FreeSurface(loaded);
+        return false;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {

@@ -9,14 +9,12 @@
 namespace engine {
 
 std::optional<RgbaImage> ImageFile::Load(const std::string& path) {
-    if (auto size = Files::FileSize(path); size && *size > kMaxFileBytes) {
-        Log::Error("The picture " + path + " is larger than " + std::to_string(kMaxFileBytes >> 20) +
-                   " MB; it is not read");
-        return std::nullopt;
-    }
-    auto bytes = Files::ReadAllBytes(path);
+    codec::ImageLimits limits;
+    limits.maxFileBytes = static_cast<size_t>(kMaxFileBytes);
+    std::string error;
+    auto bytes = codec::ReadImageFile(path, error, limits);
     if (!bytes) {
-        Log::Error("Could not read the picture " + path);
+        Log::Error("Could not read the picture " + path + ": " + error);
         return std::nullopt;
     }
     auto image = Decode(*bytes);

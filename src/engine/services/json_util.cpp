@@ -1,5 +1,6 @@
 #include "engine/services/json_util.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/files.h"
@@ -14,9 +15,39 @@ const Json* Find(const Json& object, std::string_view key) {
     return it == object.end() ? nullptr : &*it;
 }
 
+// The deepest nesting of arrays and objects in the text, brackets inside strings aside; stops
+// counting once past `limit`. One pass, no recursion.
+int NestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 }  // namespace
 
-std::optional<Json> JsonUtil::Parse(std::string_view text, std::string* error) {
+std::optional<Json> JsonUtil::Parse(std::string_view text, std::string* error, int maxDepth) {
+    if (NestingDepth(text, maxDepth) > maxDepth) {
+        if (error) *error = "the JSON is nested more than " + std::to_string(maxDepth) + " levels deep";
+        return std::nullopt;
+    }
     Json value = Json::parse(text, nullptr, false);
     if (value.is_discarded()) {
         if (error) *error = "the text is not valid JSON";
@@ -25,14 +56,14 @@ std::optional<Json> JsonUtil::Parse(std::string_view text, std::string* error) {
     return value;
 }
 
-std::optional<Json> JsonUtil::ParseFile(const std::string& path, std::string* error) {
+std::optional<Json> JsonUtil::ParseFile(const std::string& path, std::string* error, int maxDepth) {
     auto text = Files::ReadAllText(path);
     if (!text) {
         if (error) *error = "could not read " + path;
         return std::nullopt;
     }
     std::string why;
-    auto value = Parse(*text, &why);
+    auto value = Parse(*text, &why, maxDepth);
     if (!value && error) *error = path + ": " + why;
     return value;
 }

@@ -16,9 +16,15 @@ using Json = nlohmann::json;
 
 class JsonUtil {
 public:
-    // Nothing for damaged text; `error` (when given) says why.
-    static std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
-    static std::optional<Json> ParseFile(const std::string& path, std::string* error = nullptr);
+    // Arrays and objects nested deeper than this are refused: the library walks a value
+    // recursively when it writes or compares it, so a deep one from outside could overflow the stack.
+    static constexpr int kMaxDepth = 64;
+
+    // Nothing for damaged or too deeply nested text; `error` (when given) says why.
+    static std::optional<Json> Parse(std::string_view text, std::string* error = nullptr,
+                                     int maxDepth = kMaxDepth);
+    static std::optional<Json> ParseFile(const std::string& path, std::string* error = nullptr,
+                                         int maxDepth = kMaxDepth);
     // Compact text; invalid UTF-8 in strings is replaced rather than throwing.
     static std::string ToText(const Json& value, int indent = -1);
 

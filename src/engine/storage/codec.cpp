@@ -108,7 +108,7 @@ bool Codec<std::string>::Read(RecordReader& r, const Value& v, std::string& out)
     if (v.kind != ValueKind::Object || r.doc().object(v.object).kind != ObjectKind::String)
         return r.Fail("A value is not a string");
     std::string_view text = r.doc().Text(r.doc().object(v.object));
-    if (!r.Charge(text.size())) return false;
+    if (!r.Charge(text.size()) || !r.Work(1)) return false;
     out.assign(text);
     return true;
 }
@@ -161,12 +161,18 @@ bool RecordReader::ExpectClass(const Value& value, std::string_view className, u
         return Fail("A record of class " + std::string(found) + " where " + std::string(className) +
                     " was expected");
     index = value.object;
-    return true;
+    return Work(1 + static_cast<size_t>(doc_.object(index).count));
 }
 
 bool RecordReader::Charge(size_t bytes) {
     charged_ += bytes;
     if (charged_ > limits_.maxBoundBytes) return Fail("The records take more memory than allowed");
+    return true;
+}
+
+bool RecordReader::Work(size_t units) {
+    worked_ += units;
+    if (worked_ > limits_.maxBindWork) return Fail("The records take more work to read than allowed");
     return true;
 }
 

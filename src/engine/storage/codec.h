@@ -401,18 +401,34 @@ struct ValueWriter {
     }
 };
 
+// Finds, once per class record and record type, the member behind each field: the member of that
+// name, looked for first just after the previous field's member (files keep the declared order).
+struct FieldMemberFinder {
+    const Document& doc;
+    const ClassInfo& info;
+    std::vector<int32_t>& members;
+    uint32_t next = 0;
+    template <class M>
+    void Field(std::string_view name, M&) {
+        int index = doc.FindMember(info, name, next);
+        members.push_back(index);
+        if (index >= 0) next = static_cast<uint32_t>(index) + 1;
+    }
+};
+
 struct FieldReader {
     RecordReader& r;
     const ClassInfo& info;
+    const std::vector<int32_t>& members;
     uint32_t firstValue;
-    uint32_t next = 0;
+    size_t field = 0;
     bool ok = true;
     template <class M>
     void Field(std::string_view name, M& member) {
         if (!ok) return;
-        int index = r.doc().FindMember(info, name, next);
+        int32_t index = field < members.size() ? members[field] : -1;
+        ++field;
         if (index < 0) return;  // not in the file: the field keeps its default
-        next = static_cast<uint32_t>(index) + 1;
         ok = Codec<M>::Read(r, r.doc().value(firstValue + static_cast<uint32_t>(index)), member);
         if (!ok) r.AddContext(info.name, name);
     }
@@ -594,10 +610,21 @@ std::vector<uint8_t> RecordWriter::WriteStream(const T& root) {
 // Reader templates
 
 template <class T>
+const std::vector<int32_t>& RecordReader::FieldMembers(uint32_t classIndex) {
+    auto [at, added] = fieldMembers_.try_emplace({classIndex, &MetadataTag<T>});
+    if (added) {
+        T probe{};
+        detail::FieldMemberFinder finder{doc_, doc_.classes()[classIndex], at->second};
+        probe.VisitFields(finder);
+    }
+    return at->second;
+}
+
+template <class T>
 bool RecordReader::ReadRecord(uint32_t index, T& out) {
     if (!Charge(sizeof(T)) || !Enter(index)) return false;
     const Object& object = doc_.object(index);
-    detail::FieldReader fields{*this, doc_.classOf(object), object.first};
+    detail::FieldReader fields{*this, doc_.classOf(object), FieldMembers<T>(object.info), object.first};
     out.VisitFields(fields);
     Leave(index);
     return fields.ok;
@@ -607,7 +634,7 @@ template <class T, class V>
 bool RecordReader::ReadItems(uint32_t arrayIndex, uint32_t count, V& out) {
     out.clear();
     const Object& array = doc_.object(arrayIndex);
-    if (!Charge(static_cast<size_t>(count) * sizeof(T))) return false;
+    if (!Charge(static_cast<size_t>(count) * sizeof(T)) || !Work(count)) return false;
     if (array.kind == ObjectKind::PrimitiveArray) {
         if constexpr (Codec<T>::IsPrimitive) {
             if (array.primitive != Codec<T>::Primitive)
@@ -712,7 +739,12 @@ bool Codec<std::map<std::string, T>>::Read(RecordReader& r, const Value& v, Map&
             ok = r.Fail("A dictionary key is not a string");
             break;
         }
-        std::string key(doc.Text(doc.object(keyValue.object)));
+        std::string_view keyText = doc.Text(doc.object(keyValue.object));
+        if (!r.Charge(keyText.size())) {
+            ok = false;
+            break;
+        }
+        std::string key(keyText);
         T item{};
         ok = Codec<T>::Read(r, doc.value(pair.first + static_cast<uint32_t>(valueMember)), item);
         if (!ok) break;

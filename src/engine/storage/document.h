@@ -26,6 +26,11 @@ struct ReadLimits {
     uint32_t maxDepth = 32;  // nesting of inline class records, and of records while binding
     uint32_t maxLibraries = 256;
     size_t maxBoundBytes = 64u << 20;  // memory that binding the records may take
+    // Work that binding may do: each class object bound costs one plus its member count, each
+    // string one, each array its length. A stream whose objects are each bound once costs about
+    // its objects, values and array items; only objects bound again and again through shared
+    // references come near this.
+    size_t maxBindWork = 4u << 20;
 };
 
 enum class ValueKind : uint8_t { Null, Primitive, Object, Reference };

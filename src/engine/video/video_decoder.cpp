@@ -15,6 +15,7 @@ extern "C" {
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/render/image_codec.h"
 
 namespace engine {
 
@@ -122,6 +123,9 @@ bool VideoDecoder::Open(const std::string& path) {
     if (!impl->codec) return Fail("Cannot decode video " + path + ": " + why);
     if (impl->codec->width <= 0 || impl->codec->height <= 0)
         return Fail("Video " + path + " has no picture size.");
+    // Each frame becomes a picture: the same size limits hold.
+    if (std::string tooLarge; !codec::CheckImageSize(impl->codec->width, impl->codec->height, {}, tooLarge))
+        return Fail("Video " + path + " is not played: " + tooLarge + ".");
 
     AVRational rate = av_guess_frame_rate(impl->format.get(), stream, nullptr);
     if (rate.num <= 0 || rate.den <= 0) return Fail("Video " + path + " has no frame rate.");

@@ -16,6 +16,10 @@ float UniformBelowOne() {
 float RandomNumber::RandomGaussian(float mean, float standardDeviation) {
     const float u1 = UniformBelowOne();
     const float u2 = UniformBelowOne();
+    return GaussianFromUniforms(u1, u2, mean, standardDeviation);
+}
+
+float RandomNumber::GaussianFromUniforms(float u1, float u2, float mean, float standardDeviation) {
     const float r = std::sqrt(-2.0f * std::log(1.0f - u1));
     const float z = r * std::sin(6.2831855f * (1.0f - u2));
     return z * standardDeviation + mean;

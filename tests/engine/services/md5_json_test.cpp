@@ -29,6 +29,26 @@ TEST(JsonUtilTest, DamagedTextGivesNothingAndAReason) {
     EXPECT_TRUE(JsonUtil::Parse("{\"a\": 1}"));
 }
 
+static std::string Nested(int depth, const std::string& inner = "1") {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += i % 2 ? "[" : "{\"a\":";
+    text += inner;
+    for (int i = depth - 1; i >= 0; --i) text += i % 2 ? "]" : "}";
+    return text;
+}
+
+TEST(JsonUtilTest, NestingPastSixtyFourLevelsIsRefused) {
+    std::string error;
+    EXPECT_TRUE(JsonUtil::Parse(Nested(64), &error)) << error;
+    EXPECT_FALSE(JsonUtil::Parse(Nested(65), &error));
+    EXPECT_NE(error.find("nested more than 64 levels"), std::string::npos) << error;
+    EXPECT_FALSE(JsonUtil::Parse(Nested(100000), &error));
+    EXPECT_NE(error.find("nested more than 64 levels"), std::string::npos) << error;
+    // Brackets inside strings are text, not nesting.
+    std::string brackets(500, '[');
+    EXPECT_TRUE(JsonUtil::Parse("{\"a\": \"" + brackets + "\\\"" + brackets + "\"}", &error)) << error;
+}
+
 TEST(JsonUtilTest, TypedLookupsGiveValuesOnlyOfTheirKind) {
     auto j =
         *JsonUtil::Parse(R"({"s": "text", "i": 5, "d": 2.5, "whole": 3.0, "b": true, "o": {}, "a": [1]})");

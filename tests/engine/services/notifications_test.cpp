@@ -196,6 +196,57 @@ TEST_F(NotificationsTest, EntriesWithImpossibleValuesAreSkippedAndTheRestKept) {
     EXPECT_EQ(notifications->Pending().size(), 2u);
 }
 
+TEST_F(NotificationsTest, IdsStayPositiveAndDistinctWhenTheCounterReachesTheLargestId) {
+    ASSERT_TRUE(engine::Files::WriteAllText(DesktopNotifications::FilePath(),
+                                            R"({"nextId": 2147483646, "notifications": []})"));
+    DateTime now = DateTime::UtcNow();
+    int first = 0, second = 0;
+    {
+        auto notifications = Make();
+        first = notifications->Schedule(Reminder(now.AddDays(1), NotificationRepeat::None, "first"));
+        second = notifications->Schedule(Reminder(now.AddDays(2), NotificationRepeat::None, "second"));
+    }
+    EXPECT_EQ(first, 2147483646);
+    EXPECT_GT(second, 0);
+    EXPECT_NE(first, second);
+    auto pending = Make()->Pending();
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[0].id, first);
+    EXPECT_EQ(pending[1].id, second);
+}
+
+TEST_F(NotificationsTest, ADamagedCounterIsMendedFromTheIdsPresent) {
+    struct Case {
+        const char* counter;
+        int expected;
+    };
+    const Case cases[] = {{"-7", 10},         {"0", 10}, {"\"twelve\"", 10},
+                          {"2147483648", 10}, {"4", 10}, {"20", 20}};
+    for (const Case& c : cases) {
+        std::string text = std::string(R"({"nextId": )") + c.counter +
+                           R"(, "notifications": [{"id": 9, "fireDateTicks": 639000000000000000},
+                               {"id": 3, "fireDateTicks": 639000000000000000}]})";
+        ASSERT_TRUE(engine::Files::WriteAllText(DesktopNotifications::FilePath(), text));
+        auto notifications = Make();
+        EXPECT_EQ(
+            notifications->Schedule(Reminder(DateTime::UtcNow().AddDays(1), NotificationRepeat::None, "n")),
+            c.expected)
+            << c.counter;
+    }
+}
+
+TEST_F(NotificationsTest, TwoEntriesWithOneIdKeepBothUnderDistinctIds) {
+    ASSERT_TRUE(
+        engine::Files::WriteAllText(DesktopNotifications::FilePath(), R"({"nextId": 8, "notifications": [
+        {"id": 7, "fireDateTicks": 639000000000000000, "title": "a"},
+        {"id": 7, "fireDateTicks": 639000000000000001, "title": "b"}]})"));
+    auto pending = Make()->Pending();
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_NE(pending[0].id, pending[1].id);
+    EXPECT_GT(pending[0].id, 0);
+    EXPECT_GT(pending[1].id, 0);
+}
+
 TEST_F(NotificationsTest, TheLaunchOptionDeliversItsPayloadToTheLaunchHandlers) {
     ASSERT_TRUE(DesktopNotifications::SetLaunchOption(
         "data=screen=playground;enclosure=0f8fad5b-d9cb-469f-a165-70867728950e"));

@@ -54,6 +54,17 @@ TEST_F(SocialLoginTest, WithoutTheIdentitiesFileLoginFails) {
     EXPECT_FALSE(social().isLoggedIn());
 }
 
+TEST_F(SocialLoginTest, AnIdentitiesFileNestedTooDeeplyIsRefusedWithAReason) {
+    std::string deep(100000, '[');
+    deep += std::string(100000, ']');
+    ASSERT_TRUE(engine::Files::WriteAllText(
+        engine::FileSocialLogin::FilePath(),
+        R"({"identities": [{"id": "10001", "name": "Ann", "locale": )" + deep + "}]}"));
+    auto result = LogIn({"public_profile"});
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("nested more than 64 levels"), std::string::npos) << result.error;
+}
+
 TEST_F(SocialLoginTest, LoginGivesATokenAndTheChosenUserWithoutLoggingTheToken) {
     WriteIdentities();
     engine::LogCapture log;

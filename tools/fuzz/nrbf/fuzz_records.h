@@ -1,20 +1,34 @@
 #pragma once
-// The record types the fuzzer reads streams into: the game's own amoeba records, and one record
-// with a field of every kind.
+// The record types the fuzzer reads streams into: every record class the game stores as a file,
+// and one record with a field of every kind.
 
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/storage/record.h"
 #include "geometry/float2.h"
+#include "records/account_valid_info.h"
+#include "records/amoeba_exploration_info.h"
 #include "records/amoeba_exposure_data.h"
+#include "records/amoeba_group_values.h"
 #include "records/amoeba_skills_info.h"
+#include "records/amoeba_state_values.h"
 #include "records/combined_amoeba_sphere_state.h"
+#include "records/family_values.h"
 #include "records/genetics_values.h"
 #include "records/snapshots_data.h"
 #include "records/structure_values.h"
+#include "records/traits_values.h"
+
+// The root classes of the game's record files: an amoeba's eleven (two of them exposure data),
+// its group and the account marker. A record class the game starts to store joins this list.
+using StoredRecords =
+    std::tuple<GeneticsValues, TraitsValues, StructureValues, FamilyValues, AmoebaExplorationInfo,
+               CombinedAmoebaSphereState, AmoebaSkillsInfo, AmoebaStateValues, SnapshotsData,
+               AmoebaExposureData, AmoebaGroupValues, AccountValidInfo>;
 
 enum class FuzzKind : int16_t { A = 0, B = 5 };
 constexpr std::string_view RecordEnumName(FuzzKind) {

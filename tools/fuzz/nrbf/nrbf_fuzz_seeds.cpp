@@ -1,11 +1,12 @@
-// Writes a seed corpus for the record reader's fuzzer: one stream of each record type, filled.
+// Writes the seed corpus of the record reader's fuzzer: one filled stream of each record class the
+// game stores, the record with a field of every kind, and a list. The corpus in the repository
+// (tools/fuzz/nrbf/corpus) began as these; fuzzing adds to it.
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "engine/storage/nrbf.h"
-#include "fuzz_records.h"
+#include "fuzz_check.h"
 
 namespace {
 
@@ -17,6 +18,11 @@ void Write(const std::string& folder, const std::string& name, const std::vector
     }
 }
 
+template <class T>
+void Seed(const std::string& folder, const std::string& name, const T& record) {
+    Write(folder, name, engine::nrbf::Encode(record, nrbf_fuzz::library));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -25,11 +31,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    constexpr std::string_view library = "Fuzz, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+    const engine::Guid guid(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11);
+    const engine::DateTime date = engine::DateTime::FromTicks(630822816000000000, engine::DateTimeKind::Utc);
 
     FuzzAll all;
     all.text = "hello";
-    all.guid = engine::Guid(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11);
+    all.guid = guid;
+    all.when = date;
     all.kind = FuzzKind::B;
     all.leaf.text = "leaf";
     all.leaf.children = {FuzzLeaf{"child", {}}};
@@ -40,33 +48,63 @@ int main(int argc, char** argv) {
     all.kinds = {FuzzKind::A, FuzzKind::B};
     all.nested = {{1, 2}, {}};
     all.points = {Float2(1, 2)};
-    all.dates = {engine::DateTime::FromTicks(630822816000000000, engine::DateTimeKind::Utc)};
+    all.dates = {date};
     all.weights = {{"moo", 0.5f}};
     all.leaves = {{"x", FuzzLeaf{"y", {}}}};
-    Write(folder, "all", engine::nrbf::Encode(all, library));
+    Seed(folder, "all", all);
 
     GeneticsValues genetics;
     genetics.amoebaStateValues.emplace();
     genetics.amoebaStateValues->geneticEntries["moo"] = {};
-    Write(folder, "genetics", engine::nrbf::Encode(genetics, library));
+    Seed(folder, "genetics", genetics);
+
+    TraitsValues traits;
+    traits.name = "Pip";
+    traits.dateOfBirth = date;
+    Seed(folder, "traits", traits);
+
+    StructureValues structure;
+    structure.bodyBezierPoints.resize(8);
+    Seed(folder, "structure", structure);
+
+    FamilyValues family;
+    family.parentGUIDs = {guid, guid};
+    family.childGUIDs = {engine::Guid()};
+    Seed(folder, "family", family);
+
+    AmoebaExplorationInfo exploration;
+    exploration.exploredItems = {guid};
+    Seed(folder, "exploration", exploration);
 
     CombinedAmoebaSphereState body;
     body.amoebaSphereStates.resize(3);
     body.amoebaAnchorStates.resize(1);
-    Write(folder, "spherestate", engine::nrbf::Encode(body, library));
+    Seed(folder, "spherestate", body);
 
     AmoebaSkillsInfo skills;
     skills.skills["pong"].id = "pong";
-    Write(folder, "skills", engine::nrbf::Encode(skills, library));
+    Seed(folder, "skills", skills);
+
+    AmoebaStateValues states;
+    states.rawValues = {{"hun", 0.25f}, {"moo", 0.75f}};
+    states.lastActiveTime = date;
+    Seed(folder, "states", states);
 
     SnapshotsData snapshots;
     snapshots.snapshots.resize(2);
-    Write(folder, "snapshots", engine::nrbf::Encode(snapshots, library));
+    Seed(folder, "snapshots", snapshots);
 
-    StructureValues structure;
-    structure.bodyBezierPoints.resize(8);
-    Write(folder, "structure", engine::nrbf::Encode(structure, library));
+    AmoebaExposureData exposure;
+    exposure.amoebaGUID = guid;
+    exposure.itemExposureEntries.resize(2);
+    Seed(folder, "exposure", exposure);
 
-    Write(folder, "list", engine::nrbf::Encode(std::vector<int32_t>{7, 9}, library));
+    AmoebaGroupValues group;
+    group.amoebaGUIDs = {guid};
+    group.groupName = "Pond";
+    Seed(folder, "group", group);
+
+    Seed(folder, "accountvalid", AccountValidInfo{});
+    Seed(folder, "list", std::vector<int32_t>{7, 9});
     return 0;
 }

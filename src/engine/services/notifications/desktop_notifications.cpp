@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <unordered_set>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -24,6 +25,8 @@ std::optional<LocalNotification>& LaunchOption() {
 }
 
 constexpr int kRecordVersion = 1;
+// Ids stay below the largest int, so that one more than any id is still an int.
+constexpr int kLargestId = std::numeric_limits<int>::max() - 1;
 
 Json ToJson(const LocalNotification& n) {
     Json userInfo = Json::object();
@@ -43,8 +46,7 @@ Json ToJson(const LocalNotification& n) {
 std::optional<LocalNotification> FromJson(const Json& j) {
     auto id = JsonUtil::GetInt(j, "id");
     auto ticks = JsonUtil::GetInt(j, "fireDateTicks");
-    // Ids stay below the largest int, so the next id can always be counted up to.
-    if (!id || *id <= 0 || *id >= std::numeric_limits<int>::max() || !ticks) return std::nullopt;
+    if (!id || *id <= 0 || *id > kLargestId || !ticks) return std::nullopt;
     LocalNotification n;
     n.id = int(*id);
     n.fireDate = DateTime::FromTicks(*ticks, DateTimeKind::Utc);
@@ -136,17 +138,39 @@ void DesktopNotifications::Load() {
         Files::Move(path, aside);
         return;
     }
+    std::vector<LocalNotification> sameId;
+    std::unordered_set<int> seen;
+    int64_t highest = 0;
     for (const Json& entry : *list) {
-        if (auto n = FromJson(entry)) {
-            pending_.push_back(*n);
-            nextId_ = std::max(nextId_, n->id + 1);
-        } else {
+        auto n = FromJson(entry);
+        if (!n) {
             Log::Error("Skipped a damaged entry of the notification schedule");
+            continue;
         }
+        if (!seen.insert(n->id).second) {
+            sameId.push_back(*n);
+            continue;
+        }
+        pending_.push_back(*n);
+        highest = std::max<int64_t>(highest, n->id);
     }
-    int64_t savedNextId = JsonUtil::IntOr(*record, "nextId", 1);
-    if (savedNextId > 0 && savedNextId < std::numeric_limits<int>::max())
-        nextId_ = std::max(nextId_, int(savedNextId));
+    // The counter carries on after the largest id seen; one the file gets wrong is mended from
+    // the ids themselves.
+    auto saved = JsonUtil::GetInt(*record, "nextId");
+    if (!saved || *saved <= 0 || *saved > kLargestId) {
+        if (JsonUtil::Has(*record, "nextId"))
+            Log::Error(
+                "The notification schedule's id counter is damaged; it carries on after the ids present");
+        saved = 0;
+    }
+    int64_t next = std::max<int64_t>(highest + 1, *saved);
+    nextId_ = next > kLargestId ? 1 : int(next);
+    for (LocalNotification& n : sameId) {
+        n.id = TakeId();
+        Log::Error("Two notifications in the schedule had one id; one now has the id " +
+                   std::to_string(n.id));
+        pending_.push_back(n);
+    }
     std::stable_sort(pending_.begin(), pending_.end(),
                      [](const auto& a, const auto& b) { return a.fireDate < b.fireDate; });
 }
@@ -160,9 +184,34 @@ bool DesktopNotifications::Save() const {
     return bool(result);
 }
 
+bool DesktopNotifications::IdInUse(int id) const {
+    return std::any_of(pending_.begin(), pending_.end(), [id](const auto& n) { return n.id == id; });
+}
+
+int DesktopNotifications::TakeId() {
+    // Counted up while the counter is free; past the largest id, or on an id still pending, the
+    // lowest free id is taken. The schedule never holds every id, so one is always free.
+    if (nextId_ < 1 || IdInUse(nextId_)) {
+        std::vector<int> ids;
+        ids.reserve(pending_.size());
+        for (const auto& n : pending_) ids.push_back(n.id);
+        std::sort(ids.begin(), ids.end());
+        int lowest = 1;
+        for (int id : ids) {
+            if (id > lowest) break;
+            if (id == lowest) ++lowest;
+        }
+        nextId_ = lowest;
+    }
+    int id = nextId_;
+    nextId_ = id == kLargestId ? 1 : id + 1;
+    return id;
+}
+
 int DesktopNotifications::Schedule(const LocalNotification& notification) {
     LocalNotification n = notification;
-    n.id = nextId_++;
+    const int counter = nextId_;
+    n.id = TakeId();
     if (n.fireDate.Kind() == DateTimeKind::Local) n.fireDate = n.fireDate.ToUniversalTime();
     n.fireDate = DateTime::FromTicks(n.fireDate.Ticks(), DateTimeKind::Utc);
     auto at = std::upper_bound(pending_.begin(), pending_.end(), n,
@@ -171,6 +220,7 @@ int DesktopNotifications::Schedule(const LocalNotification& notification) {
     if (!Save()) {
         // Not kept across a restart, so not scheduled at all: the caller is told.
         pending_.erase(at);
+        nextId_ = counter;
         return 0;
     }
     Log::Info("Scheduled notification " + std::to_string(n.id) + " \"" + n.title + "\" for " +

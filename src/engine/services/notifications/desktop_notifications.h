@@ -47,6 +47,9 @@ public:
 private:
     void Load();
     bool Save() const;
+    bool IdInUse(int id) const;
+    // A positive id no pending notification has, moving the counter on.
+    int TakeId();
     void Show(const LocalNotification& notification);
     void ShowOnDesktop(const LocalNotification& notification);
     void ReapChildren();

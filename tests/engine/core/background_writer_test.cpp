@@ -1,0 +1,201 @@
+#include "engine/core/background_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/files.h"
+#include "engine_test/temp_folder.h"
+
+namespace {
+
+using engine::BackgroundWriter;
+using engine::FileResult;
+using engine::Files;
+
+std::vector<uint8_t> Text(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+// Holds the writer thread just before it renames a file into place, until Open: what was asked
+// for meanwhile stays pending. Records the files in the order they were written.
+class Gate {
+public:
+    Gate() {
+        Files::SetCrashHookForTests([this](const std::string& path) {
+            std::unique_lock lock(mutex_);
+            order_.push_back(Files::FileName(path));
+            opened_.wait(lock, [this] { return open_; });
+            return !crashOn_.count(Files::FileName(path));
+        });
+    }
+    ~Gate() {
+        Open();
+        Files::SetCrashHookForTests(nullptr);
+    }
+    void Open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    void CrashOn(const std::string& name) {
+        std::lock_guard lock(mutex_);
+        crashOn_.insert(name);
+    }
+    std::vector<std::string> order() {
+        std::lock_guard lock(mutex_);
+        return order_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+    std::set<std::string> crashOn_;
+    std::vector<std::string> order_;
+};
+
+class BackgroundWriterTest : public ::testing::Test {
+protected:
+    ~BackgroundWriterTest() override { writer.Flush(); }
+    engine_test::TempFolder temp;
+    BackgroundWriter writer;
+};
+
+TEST_F(BackgroundWriterTest, ALoadWhileTheWriteIsPendingSeesTheNewBytes) {
+    std::string path = temp / "genetics.dat";
+    ASSERT_TRUE(Files::WriteAllBytes(path, Text("old")));
+    Gate gate;
+    writer.Write(path, Text("new"));
+    auto pending = writer.PendingBytes(path);
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(*pending, Text("new"));
+    EXPECT_TRUE(writer.HasPendingUnder(temp.path()));
+    EXPECT_EQ(writer.PendingBytes(temp / "other.dat"), nullptr);
+    gate.Open();
+    writer.Flush();
+    EXPECT_EQ(writer.PendingBytes(path), nullptr);
+    EXPECT_EQ(Files::ReadAllText(path), "new");
+}
+
+TEST_F(BackgroundWriterTest, ALaterWriteOfTheSameFileReplacesTheWaitingOne) {
+    Gate gate;
+    writer.Write(temp / "first.dat", Text("holds the writer"));
+    std::vector<FileResult> results;
+    writer.Write(temp / "traits.dat", Text("one"), [&](const FileResult& r) { results.push_back(r); });
+    writer.Write(temp / "skills.dat", Text("skills"));
+    writer.Write(temp / "traits.dat", Text("two"), [&](const FileResult& r) { results.push_back(r); });
+    EXPECT_EQ(*writer.PendingBytes(temp / "traits.dat"), Text("two"));
+    EXPECT_EQ(writer.pendingCount(), 3u);
+    gate.Open();
+    writer.Flush();
+    EXPECT_EQ(Files::ReadAllText(temp / "traits.dat"), "two");
+    // Written once, after the file saved in between; both callers hear that their save landed.
+    EXPECT_EQ(gate.order(), (std::vector<std::string>{"first.dat", "skills.dat", "traits.dat"}));
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_TRUE(results[0]);
+    EXPECT_TRUE(results[1]);
+}
+
+TEST_F(BackgroundWriterTest, WritesLandInTheOrderTheyWereAskedFor) {
+    Gate gate;
+    std::vector<std::string> names;
+    for (int i = 0; i < 11; ++i) {
+        names.push_back("file" + std::to_string(i) + ".dat");
+        writer.Write(temp / names.back(), Text(names.back()));
+    }
+    gate.Open();
+    writer.Flush();
+    EXPECT_EQ(gate.order(), names);
+}
+
+TEST_F(BackgroundWriterTest, CompletionsRunOnTheCallingThreadFromDeliverOrFlush) {
+    std::vector<std::string> told;
+    {
+        Gate gate;
+        writer.Write(temp / "a.dat", Text("a"),
+                     [&](const FileResult& r) { told.push_back(r ? "a" : "failed"); });
+        writer.DeliverCompletions();
+        EXPECT_TRUE(told.empty());  // not on the disk yet
+        gate.Open();
+        writer.Flush();
+        EXPECT_EQ(told, (std::vector<std::string>{"a"}));
+    }
+    // A write that cannot land is reported as failed, not as saved.
+    Files::WriteAllText(temp / "blocker", "a file where a folder is needed");
+    writer.Write(temp / "blocker/b.dat", Text("b"),
+                 [&](const FileResult& r) { told.push_back(r ? "b" : "failed"); });
+    writer.Flush();
+    EXPECT_EQ(told, (std::vector<std::string>{"a", "failed"}));
+}
+
+TEST_F(BackgroundWriterTest, ACrashBeforeTheRenameLeavesTheOldFileAndTheNextStartRemovesTheTemporary) {
+    std::string path = temp / "amoebas/x/structure.dat";
+    ASSERT_TRUE(Files::WriteAllBytes(path, Text("old structure")));
+    {
+        Gate gate;
+        gate.CrashOn("structure.dat");
+        gate.Open();
+        writer.Write(path, Text("new structure"));
+        writer.Flush();
+    }
+    EXPECT_EQ(Files::ReadAllText(path), "old structure");
+    ASSERT_EQ(Files::ListFiles(temp.path(), ".structure.dat.tmp-*", engine::ListMode::Recursive).size(), 1u);
+
+    // The next start sweeps what is older than itself; the record is left alone.
+    auto nextStart = engine::DateTime::UtcNow().AddSeconds(1);
+    EXPECT_EQ(Files::RemoveLeftoverTemporaries(temp.path(), nextStart), 1u);
+    EXPECT_TRUE(Files::ListFiles(temp.path(), ".*.tmp-*", engine::ListMode::Recursive).empty());
+    EXPECT_EQ(Files::ReadAllText(path), "old structure");
+}
+
+TEST(LeftoverTemporaries, OnlyTheAtomicWritesPatternOlderThanTheRunIsRemoved) {
+    engine_test::TempFolder temp;
+    const std::vector<std::string> leftovers = {".genetics.dat.tmp-AbC123",
+                                                "amoebas/g/.family.dat.tmp-zzzzzz"};
+    const std::vector<std::string> kept = {"genetics.dat", "amoebas/g/family.dat", "notes.tmp-123456",
+                                           ".genetics.dat.tmp-short"};
+    for (const auto& name : leftovers) ASSERT_TRUE(Files::WriteAllText(temp / name, "partial"));
+    for (const auto& name : kept) ASSERT_TRUE(Files::WriteAllText(temp / name, "kept"));
+    // Written during this run: a save under way now, not a leftover.
+    EXPECT_EQ(Files::RemoveLeftoverTemporaries(temp.path()), 0u);
+    EXPECT_EQ(Files::RemoveLeftoverTemporaries(temp.path(), engine::DateTime::UtcNow().AddSeconds(1)), 2u);
+    for (const auto& name : leftovers) EXPECT_FALSE(Files::FileExists(temp / name)) << name;
+    for (const auto& name : kept) EXPECT_EQ(Files::ReadAllText(temp / name), "kept") << name;
+}
+
+TEST(BackgroundWriterEngine, QuittingWithAHundredPendingWritesLeavesAHundredCompleteFiles) {
+    engine_test::TempFolder temp;
+    auto body = [](int i) { return std::string(4096, char('a' + i % 26)) + std::to_string(i); };
+    {
+        engine::Engine engine;
+        for (int i = 0; i < 100; ++i)
+            BackgroundWriter::Shared().Write(temp / ("f" + std::to_string(i) + ".dat"), Text(body(i)));
+        engine.Step(0.016f);
+        engine.Quit();
+    }
+    EXPECT_EQ(BackgroundWriter::Shared().pendingCount(), 0u);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(Files::ReadAllText(temp / ("f" + std::to_string(i) + ".dat")), body(i));
+}
+
+TEST(BackgroundWriterEngine, PausingFlushesEveryPendingWrite) {
+    engine_test::TempFolder temp;
+    engine::Engine engine;
+    Gate gate;
+    BackgroundWriter::Shared().Write(temp / "paused.dat", Text("saved on pause"));
+    EXPECT_EQ(BackgroundWriter::Shared().pendingCount(), 1u);
+    gate.Open();
+    engine.NotifyApplicationPause(true);
+    EXPECT_EQ(BackgroundWriter::Shared().pendingCount(), 0u);
+    EXPECT_EQ(Files::ReadAllText(temp / "paused.dat"), "saved on pause");
+}
+
+}  // namespace

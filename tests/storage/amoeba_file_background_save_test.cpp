@@ -1,0 +1,165 @@
+// Saves leave the frame: they land in order on the writer thread, a load before they land reads
+// what was saved, and nothing is lost at quit; big but honest records still load.
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "engine/core/background_writer.h"
+#include "engine/core/engine.h"
+#include "storage_fixture.h"
+
+namespace {
+
+using engine::Files;
+using engine::Guid;
+
+struct Tutorials {
+    static constexpr std::string_view RecordClassName = "TutorialManager+TutorialsInfo";
+    int32_t versionCode = 1;
+    std::vector<std::string> seen;
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("versionCode", versionCode);
+        v.Field("seen", seen);
+    }
+};
+
+// Holds the writer thread before it renames each file into place until Open, so that saves made
+// meanwhile are still on their way; counts the writes of each file name.
+class HeldWriter {
+public:
+    HeldWriter() {
+        Files::SetCrashHookForTests([this](const std::string& path) {
+            std::unique_lock lock(mutex_);
+            ++writes_[Files::FileName(path)];
+            opened_.wait(lock, [this] { return open_; });
+            return true;
+        });
+    }
+    ~HeldWriter() {
+        Open();
+        engine::BackgroundWriter::Shared().Wait();
+        Files::SetCrashHookForTests(nullptr);
+    }
+    void Open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    int writes(const std::string& name) {
+        std::lock_guard lock(mutex_);
+        return writes_[name];
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+    std::map<std::string, int> writes_;
+};
+
+class BackgroundSaves : public StorageTest {};
+
+TEST_F(BackgroundSaves, ASaveThenALoadInOneFrameGivesTheNewValue) {
+    Tutorials old;
+    old.seen = {"old"};
+    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(old, "tutorials.dat", UploadPriority::Never));
+    Settle();
+
+    HeldWriter held;
+    Tutorials fresh;
+    fresh.seen = {"new"};
+    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(fresh, "tutorials.dat", UploadPriority::Low));
+    EXPECT_GE(engine::BackgroundWriter::Shared().pendingCount(), 1u);
+    auto back = AmoebaFile::LoadUserInfoRecord<Tutorials>("tutorials.dat");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->seen, fresh.seen);
+    // The upload entry is made at save time, not when the write lands.
+    ASSERT_EQ(Queued().size(), 2u);
+    EXPECT_EQ(Queued()[1].fileName, "tutorials.dat");
+    EXPECT_EQ(Queued()[1].priority, UploadPriority::Low);
+}
+
+TEST_F(BackgroundSaves, TwoSavesOfOneFileInOneFrameWriteTheLast) {
+    HeldWriter held;
+    // The first save of another file holds the writer, so both saves of the traits wait together.
+    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(Tutorials{}, "first.dat", UploadPriority::Never));
+    Tutorials one, two;
+    one.seen = {"one"};
+    two.seen = {"two"};
+    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(one, "tutorials.dat", UploadPriority::Never));
+    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(two, "tutorials.dat", UploadPriority::Never));
+    bool told = false;
+    AmoebaFile::WhenSaved(AmoebaFile::userInfoDirectory, {}, "tutorials.dat",
+                          [&](bool written) { told = written; });
+    held.Open();
+    Settle();
+    EXPECT_TRUE(told);
+    EXPECT_EQ(held.writes("tutorials.dat"), 1);
+    auto back = AmoebaFile::LoadUserInfoRecord<Tutorials>("tutorials.dat");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->seen, two.seen);
+}
+
+TEST_F(BackgroundSaves, QuittingWithAHundredPendingSavesLeavesAHundredCompleteFiles) {
+    {
+        engine::Engine engine;
+        for (int i = 0; i < 100; ++i) {
+            Tutorials t;
+            t.seen = {"record " + std::to_string(i), std::string(2000, 'x')};
+            ASSERT_TRUE(
+                AmoebaFile::SaveUserInfoRecord(t, "t" + std::to_string(i) + ".dat", UploadPriority::Never));
+        }
+        engine.Quit();
+    }
+    EXPECT_EQ(engine::BackgroundWriter::Shared().pendingCount(), 0u);
+    for (int i = 0; i < 100; ++i) {
+        auto bytes = Files::ReadAllBytes(Root() + "/userinfo/t" + std::to_string(i) + ".dat");
+        ASSERT_TRUE(bytes) << i;
+        Tutorials t;
+        ASSERT_TRUE(engine::nrbf::Decode(*bytes, t).ok()) << i;
+        EXPECT_EQ(t.seen[0], "record " + std::to_string(i));
+    }
+}
+
+TEST_F(BackgroundSaves, ADeleteAfterASaveLeavesNothingBehind) {
+    HeldWriter held;
+    GeneticsValues genetics;
+    AmoebaFile::AmoebaRecords amoeba;
+    amoeba.guid = Guid::NewGuid();
+    amoeba.genetics = &genetics;
+    ASSERT_TRUE(AmoebaFile::SaveAmoebaGenetics(amoeba, UploadPriority::Never));
+    held.Open();
+    AmoebaFile::DeleteAmoebaFromDisk(amoeba.guid, UploadPriority::Never);
+    Settle();
+    EXPECT_FALSE(Files::DirectoryExists(Root() + "/amoebas/" + amoeba.guid.ToString()));
+}
+
+TEST_F(BackgroundSaves, ALargeHonestAmoebaStillLoads) {
+    CombinedAmoebaSphereState body;
+    body.amoebaSphereStates.resize(50);
+    for (int i = 0; i < 50; ++i) body.amoebaSphereStates[size_t(i)].position = Float3(float(i), 0, 0);
+    body.amoebaAnchorStates.resize(49);
+    AmoebaExplorationInfo explored;
+    for (int i = 0; i < 1000; ++i) explored.exploredItems.push_back(Guid::NewGuid());
+    AmoebaFile::AmoebaRecords amoeba;
+    amoeba.guid = Guid::NewGuid();
+    amoeba.body = &body;
+    amoeba.explorationInfo = &explored;
+    ASSERT_TRUE(AmoebaFile::SaveAmoebaSphereState(amoeba, UploadPriority::Never));
+    ASSERT_TRUE(AmoebaFile::SaveAmoebaExplorationInfo(amoeba, UploadPriority::Never));
+    Settle();
+    auto bodyBack = AmoebaFile::LoadAmoebaSphereState(amoeba.guid);
+    ASSERT_TRUE(bodyBack);
+    ASSERT_EQ(bodyBack->amoebaSphereStates.size(), 50u);
+    EXPECT_EQ(bodyBack->amoebaSphereStates[49].position.x, 49.0f);
+    auto exploredBack = AmoebaFile::LoadAmoebaExplorationInfo(amoeba.guid);
+    ASSERT_TRUE(exploredBack);
+    EXPECT_EQ(exploredBack->exploredItems, explored.exploredItems);
+}
+
+}  // namespace
