@@ -161,6 +161,7 @@ protected:
         master = &masterObject.AddComponent<AmoebaMaster>();
     }
     void TearDown() override {
+        AmoebaFile::FlushPendingSaves();
         LifeLinks::Reset();
         AmoebaFile::SetUploadSink(nullptr);
         AmoebaFile::SetAccountLink(nullptr);
