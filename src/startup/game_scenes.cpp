@@ -11,6 +11,8 @@
 #include "amoeba/body/amoeba_mesh_wrapper.h"
 #include "amoeba/body/amoeba_templates.h"
 #include "amoeba/body/body_links.h"
+#include "amoeba/life/life_links.h"
+#include "amoeba/life/random_name_generator.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"
 #include "clothes/clothes_manager.h"
 #include "economy/brick_display_manager.h"
@@ -168,6 +170,18 @@ void GameScenes::ConnectLinks() {
     };
     BodyLinks::loadWornClothes = [](AmoebaMaker& amoeba) {
         if (ClothesManager::Manager()) amoeba.meshWrapper()->LoadWornBodySkinFromInventory();
+    };
+    RandomNameGenerator::ConnectToAssetManager();
+    LifeLinks::playgroundCoinsPeriod = [](int numberOfAmoebas) {
+        ScoreManager* score = ScoreManager::Manager();
+        return score ? score->PlaygroundCoinsPeriod(numberOfAmoebas) : 0.0f;
+    };
+    LifeLinks::addScoreWithID = [](std::string_view scoreID, int amount) {
+        if (ScoreManager* score = ScoreManager::Manager()) score->AddScoreWithID(scoreID, amount);
+    };
+    LifeLinks::insectSquashingDisabled = [] {
+        ParentalControlsManager* parental = ParentalControlsManager::Manager();
+        return parental && parental->ShouldDisableInsectSquashing();
     };
     SingletonManager::SetNotificationSwitch(StartupManager::EnableNotifications,
                                             StartupManager::DisableNotifications);
