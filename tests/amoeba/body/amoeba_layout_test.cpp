@@ -111,7 +111,9 @@ TEST_P(BodyLayout, JointsAsTheTableSays) {
         EXPECT_FALSE(spring->autoConfigureConnectedAnchor());
         EXPECT_EQ(spring->breakForce(), std::numeric_limits<float>::infinity());
         EXPECT_NEAR(glm::length(spring->anchor()), n == 1 ? 0.0f : 0.5f, 1e-4f);
-        if (n == 1) EXPECT_FLOAT_EQ(spring->distance(), 0.0f);
+        if (n == 1) {
+            EXPECT_FLOAT_EQ(spring->distance(), 0.0f);
+        }
         EXPECT_EQ(sphere->anchorScript.get(), info->anchorToSphereJoint->owningAnchor->amoebaAnchor.get());
     }
     EXPECT_EQ(distanceJoints, n == 1 ? 0 : n);
