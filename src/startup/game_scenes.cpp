@@ -29,6 +29,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/templates.h"
 #include "engine/render/camera.h"
+#include "items/toys/insect_maker.h"
 #include "media/amoeba_snapshots.h"
 #include "media/gif_service.h"
 #include "media/media_manager.h"
@@ -182,6 +183,9 @@ void GameScenes::ConnectLinks() {
     LifeLinks::insectSquashingDisabled = [] {
         ParentalControlsManager* parental = ParentalControlsManager::Manager();
         return parental && parental->ShouldDisableInsectSquashing();
+    };
+    LifeLinks::createRandomInsect = [](engine::Component& from) {
+        if (auto* insects = from.GetComponentInParent<InsectMaker>(true)) insects->CreateRandomInsect();
     };
     SingletonManager::SetNotificationSwitch(StartupManager::EnableNotifications,
                                             StartupManager::DisableNotifications);
