@@ -1,7 +1,16 @@
 #include "startup/game_scenes.h"
 
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "ads/advertising_manager.h"
+#include "ads/amoeba_analytics.h"
 #include "amoeba/body/amoeba_maker.h"
+#include "amoeba/body/amoeba_mesh_wrapper.h"
+#include "amoeba/body/amoeba_templates.h"
+#include "amoeba/body/body_links.h"
 #include "amoeba/life/life_links.h"
 #include "amoeba/life/random_name_generator.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"
@@ -21,6 +30,7 @@
 #include "engine/core/templates.h"
 #include "engine/render/camera.h"
 #include "items/toys/insect_maker.h"
+#include "media/amoeba_snapshots.h"
 #include "media/gif_service.h"
 #include "media/media_manager.h"
 #include "minigames/mini_game_info_manager.h"
@@ -151,6 +161,17 @@ void GameScenes::RegisterManagerTemplates() {
 
 void GameScenes::ConnectLinks() {
     SaveFailures::Watch();
+    AmoebaTemplates::Register();
+    BodyLinks::customEvent = [](std::string_view eventName, int quantity) {
+        const std::map<std::string, engine::AnalyticsValue> data{{"ParameterQuantity", int64_t(quantity)}};
+        AmoebaAnalytics::CustomEvent(eventName, &data);
+    };
+    BodyLinks::makeSnapshots = [](AmoebaMaker&) -> std::unique_ptr<AmoebaSnapshotsHolder> {
+        return std::make_unique<AmoebaSnapshots>();
+    };
+    BodyLinks::loadWornClothes = [](AmoebaMaker& amoeba) {
+        if (ClothesManager::Manager()) amoeba.meshWrapper()->LoadWornBodySkinFromInventory();
+    };
     RandomNameGenerator::ConnectToAssetManager();
     LifeLinks::playgroundCoinsPeriod = [](int numberOfAmoebas) {
         ScoreManager* score = ScoreManager::Manager();
