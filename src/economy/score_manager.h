@@ -3,8 +3,10 @@
 // This is the minimal form that keeps start-up and loading running, with the points record's
 // pending offline data; the economy subsystem's manager replaces it in place.
 
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "economy/pending_offline_store.h"
@@ -23,6 +25,17 @@ public:
 
     // Keeps no coin settings in this form, so a reply changes nothing.
     void ProcessPlaygroundCoinValueInfo(const BackendEventResponse&) {}
+
+    // Seconds between the mood coins of one amoeba: one period below three active amoebas,
+    // another from three on.
+    float playgroundCoinsPeriodFewAmoebas = 40.0f;
+    float playgroundCoinsPeriodManyAmoebas = 60.0f;
+    static constexpr int playgroundCoinsManyAmoebas = 3;
+    float PlaygroundCoinsPeriod(int numberOfAmoebas) const;
+
+    // Credits a points entry; this form only keeps the totals.
+    void AddScoreWithID(std::string_view scoreID, int amount);
+    int ScoreWithID(std::string_view scoreID) const;
 
     // The badges the server has newly notified and the hint has not shown yet. Minimal form:
     // the list is kept here and filled by whoever receives the notices; the economy's manager
@@ -52,4 +65,7 @@ public:
     void ClearNewlyNotifiedBadgesList() { newlyNotifiedBadges.clear(); }
 
     void Awake() override;
+
+private:
+    std::map<std::string, int, std::less<>> scores_;
 };
