@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "records/account_info.h"
+
 #include "engine/storage/record.h"
 #include "storage_fixture.h"
 
@@ -119,8 +121,10 @@ TEST_F(OtherRecords, AccountWideRecordsAtTheirPathsAndPriorities) {
         UploadPriority priority;
     };
     Simple<0> alien{1, 10};
-    Simple<1> accountInfo{1, 11};
-    Simple<2> launches{1, 12};
+    AccountInfo accountInfo;
+    accountInfo.displayName = "Ann";
+    LaunchInfo launches;
+    launches.numberOfLaunches = 12;
     Simple<3> privacy{1, 13};
     ASSERT_TRUE(AmoebaFile::SaveAlienSettings(alien));
     ASSERT_TRUE(AmoebaFile::SaveAccountInfo(accountInfo));
@@ -140,10 +144,10 @@ TEST_F(OtherRecords, AccountWideRecordsAtTheirPathsAndPriorities) {
         EXPECT_EQ(entry->baseDirectory, "userinfo");
     }
     EXPECT_EQ(AmoebaFile::LoadAlienSettings<Simple<0>>()->value, 10);
-    EXPECT_EQ(AmoebaFile::LoadAccountInfo<Simple<1>>()->value, 11);
-    EXPECT_EQ(AmoebaFile::LoadLaunchInfo<Simple<2>>()->value, 12);
+    EXPECT_EQ(AmoebaFile::LoadAccountInfo()->displayName, "Ann");
+    EXPECT_EQ(AmoebaFile::LoadLaunchInfo()->numberOfLaunches, 12);
     EXPECT_EQ(AmoebaFile::LoadPrivacySettings<Simple<3>>()->value, 13);
-    EXPECT_FALSE(AmoebaFile::LoadLaunchInfo<Simple<3>>());  // another class
+    EXPECT_FALSE(AmoebaFile::LoadPrivacySettings<Simple<2>>());  // another class
 }
 
 TEST_F(OtherRecords, MessagesFollowTheirTypeAndReadBeatsLocal) {
