@@ -31,11 +31,9 @@ AmoebaMeshWrapper::AmoebaMeshWrapper(const AmoebaMeshWrapper& other)
 
 AmoebaMeshWrapper::~AmoebaMeshWrapper() = default;
 
-void AmoebaMeshWrapper::Awake() {
-    // An amoeba's parts are made under the maker; a wrapper made loose decides its role on its
-    // first pass or when it first becomes active.
-    if (amoebaMaker() || !amoebaSphere.get()) SetupRoles();
-}
+// The roles wait for the first pass or the first active frame: an amoeba's parts are placed
+// under the maker after they are made.
+void AmoebaMeshWrapper::Awake() {}
 
 void AmoebaMeshWrapper::SetupRoles() {
     if (rolesSet) return;
