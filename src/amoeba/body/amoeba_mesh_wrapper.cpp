@@ -128,7 +128,13 @@ void AmoebaMeshWrapper::CreateWrapping() {
         firstVerticesIndex = int(vertices().size());
     } else {
         firstVerticesIndex = 0;
-        if (_mesh) _mesh->Clear();
+        // The bounds of the last upload stay until the next one: the bounding collider is sized
+        // from them during the pass, before this pass's mesh is uploaded.
+        if (_mesh) {
+            const engine::Bounds last = _mesh->bounds();
+            _mesh->Clear();
+            _mesh->setBounds(last);
+        }
         vertices().clear();
         normals().clear();
         triangles().clear();
