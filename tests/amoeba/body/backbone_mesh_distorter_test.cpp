@@ -37,8 +37,8 @@ float ChordOf(const BackboneMeshDistorter& d) {
 TEST(BackboneMeshDistorter, FoldedAnchorsOpenToExactlyTheMinimumAngle) {
     BackboneMeshDistorter d;
     const float arm = 10 * kPi / 180;  // arms 20 degrees apart, on the same side
-    d.CreateBackboneWithAnchorPoints({std::cos(arm), std::sin(arm), 0}, {0, 0, 0}, {std::cos(arm), -std::sin(arm), 0},
-                                     0.5f, 80, true);
+    d.CreateBackboneWithAnchorPoints({std::cos(arm), std::sin(arm), 0}, {0, 0, 0},
+                                     {std::cos(arm), -std::sin(arm), 0}, 0.5f, 80, true);
     EXPECT_NEAR(ChordOf(d), std::sin(40 * kPi / 180), 1e-4f);
 
     BackboneMeshDistorter wide;  // 120 degrees apart stays as it is

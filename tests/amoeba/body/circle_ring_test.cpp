@@ -97,8 +97,8 @@ TEST_F(OutlineTest, TheTurningEndsOfAGrowthChainFaceAwayFromTheirNeighbour) {
     // A microbe-like owner with one part: the part wraps g1 g2 g3 g2 in chain mode.
     AmoebaMeshWrapper& owner = MakeWrapper({{0, 0, 1}, {10, 0, 1}, {5, 8, 1}});
     auto& microbe = owner.gameObject().AddComponent<MicrobeWrappers>();
-    AmoebaMeshWrapper& chain = MakeWrapper({{0, -3, 0.5f}, {0, -5, 0.5f}, {0, -7, 0.5f}, {0, -5, 0.5f}},
-                                           &owner.transform());
+    AmoebaMeshWrapper& chain =
+        MakeWrapper({{0, -3, 0.5f}, {0, -5, 0.5f}, {0, -7, 0.5f}, {0, -5, 0.5f}}, &owner.transform());
     microbe.childWrappers.emplace_back(&chain);
     owner.CreateWrapping();
     ASSERT_TRUE(chain.isSubWrapper);

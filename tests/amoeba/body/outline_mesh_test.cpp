@@ -76,7 +76,8 @@ TEST_F(OutlineTest, OneCircleIsADiscOfThirtyOneVertices) {
     AmoebaMeshWrapper& w = Wrapped({{0, 0, 2}});
     ASSERT_EQ(w.vertices().size(), 31u);
     EXPECT_EQ(w.triangles().size(), 29u * 3u);
-    EXPECT_NEAR(glm::length(w.vertices()[1] - w.vertices()[30]), 0, 1e-5f);  // first and last rim points coincide
+    EXPECT_NEAR(glm::length(w.vertices()[1] - w.vertices()[30]), 0,
+                1e-5f);  // first and last rim points coincide
     for (size_t k = 1; k < 31; ++k) {
         const auto& n = w.normals()[k];
         EXPECT_FLOAT_EQ(n.z, -9);
