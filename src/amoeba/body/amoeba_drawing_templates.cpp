@@ -112,7 +112,7 @@ void OrganelleAnchor::Follow() {
     const engine::Vector3 turned =
         maker->transform().TransformDirection(engine::Vector3(offset.x, offset.y, 0)) * radius;
     at += turned;
-    at.z = maker->transform().position().z;
+    at.z = maker->transform().position().z + depth;
     transform().setPosition(at);
     if (engine::GameObject* organelle = scaled.get()) {
         const float s = std::max(radius * scaleInRadii, 0.01f);
@@ -127,10 +127,11 @@ void AmoebaDrawingTemplates::DressRoot(engine::GameObject& root) {
     AmoebaMeshWrapper* wrapper = root.GetComponent<AmoebaMeshWrapper>();
     if (wrapper) wrapper->dirtyTexture = SpriteOrDisc(DirtSprite, 64);
 
-    auto anchor = [&](const char* name, float fraction, float weight,
-                      engine::Vector2 offset) -> engine::GameObject& {
+    auto anchor = [&](const char* name, float fraction, float weight, engine::Vector2 offset,
+                      float depth) -> engine::GameObject& {
         engine::GameObject& go = Child(root, name, engine::Vector3(0.0f));
         auto& follower = go.AddComponent<OrganelleAnchor>();
+        follower.depth = depth;
         follower.ringFraction = fraction;
         follower.weight = weight;
         follower.offset = offset;
@@ -138,9 +139,9 @@ void AmoebaDrawingTemplates::DressRoot(engine::GameObject& root) {
     };
     // The nucleus in the middle, a little behind the head; it bends a little with the body.
     {
-        engine::GameObject& central = anchor("NucleusAnchor", 0, 0.1f, {0, 0});
-        engine::GameObject& start = anchor("NucleusStart", 0.75f, 0.5f, {0, 0});
-        engine::GameObject& end = anchor("NucleusEnd", 0.25f, 0.5f, {0, 0});
+        engine::GameObject& central = anchor("NucleusAnchor", 0, 0.1f, {0, 0}, -0.03f);
+        engine::GameObject& start = anchor("NucleusStart", 0.75f, 0.5f, {-0.3f, 0}, -0.03f);
+        engine::GameObject& end = anchor("NucleusEnd", 0.25f, 0.5f, {0.3f, 0}, -0.03f);
         engine::GameObject& go = Child(root, "Nucleus", engine::Vector3(0, 0, -0.02f));
         auto& nucleus = go.AddComponent<NucleusScript>();
         nucleus.outerMembraneMaterial = ColorMaterial(engine::Color(0.35f, 0.2f, 0.45f, 0.9f));
@@ -156,9 +157,9 @@ void AmoebaDrawingTemplates::DressRoot(engine::GameObject& root) {
     const float places[3][3] = {{0.35f, 0.6f, 0.2f}, {0.6f, 0.6f, 0.5f}, {0.85f, 0.55f, 0.8f}};
     for (int m = 0; m < 3; ++m) {
         const float at = places[m][0], weight = places[m][1];
-        engine::GameObject& central = anchor("MitochondrionAnchor", at, weight, {0, 0});
-        engine::GameObject& start = anchor("MitochondrionStart", at - 0.12f, weight, {0, 0});
-        engine::GameObject& end = anchor("MitochondrionEnd", at + 0.12f, weight, {0, 0});
+        engine::GameObject& central = anchor("MitochondrionAnchor", at, weight, {0, 0}, -0.02f);
+        engine::GameObject& start = anchor("MitochondrionStart", at - 0.12f, weight, {-0.2f, 0}, -0.02f);
+        engine::GameObject& end = anchor("MitochondrionEnd", at + 0.12f, weight, {0.2f, 0}, -0.02f);
         engine::GameObject& go = Child(root, "Mitochondrion", engine::Vector3(0, 0, -0.01f));
         auto& mito = go.AddComponent<MitochondrionScript>();
         mito.membraneMaterial = ColorMaterial(engine::Color(0.85f, 0.45f, 0.3f, 0.95f));

@@ -20,6 +20,7 @@ public:
     float ringFraction = 0;        // which sphere of the ring, as a fraction of the ring from the head
     float weight = 0;              // 0: the middle of the body, 1: that sphere's centre
     engine::Vector2 offset{0.0f};  // in mean sphere radii, in the amoeba's space
+    float depth = 0;               // z in front of the body outline (negative is in front)
     engine::Ref<engine::GameObject> scaled;  // an organelle whose size follows the body
     float scaleInRadii = 1;
 

@@ -331,7 +331,9 @@ void MitochondrionScript::BuildBackbone() {
             transform().InverseTransformPoint(central->position()),
             transform().InverseTransformPoint(end->position()), 0.5f, minBackboneAngle, true);
         if (fixToCentralAnchor) transform().setPosition(central->position());
-    } else {
+    }
+    // Without anchors, or with anchors that have never stood apart, the organelle lies straight.
+    if (!(central && start && end) || !outerMembraneDistorter.backboneInfo) {
         outerMembraneDistorter.CreateBackbone(engine::Vector3(-0.5f, 0, 0), engine::Vector3(-0.33f, 0, 0),
                                               engine::Vector3(0.33f, 0, 0), engine::Vector3(0.5f, 0, 0),
                                               true);
