@@ -2,6 +2,7 @@
 
 #include "ads/advertising_manager.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"
+#include "amoeba/body/skin_links.h"
 #include "clothes/clothes_manager.h"
 #include "economy/brick_display_manager.h"
 #include "economy/iap_manager.h"
@@ -144,6 +145,15 @@ void GameScenes::RegisterManagerTemplates() {
 }
 
 void GameScenes::ConnectLinks() {
+    SkinLinks::blitClothesTexture = [](engine::RenderTexture& target, const SkinLinks::Blit& blit) {
+        ClothesManager::BlitClothesTexture(target, blit.sprite, blit.inGameSkin, blit.alpha, blit.color, nullptr,
+                                           blit.outputOrigin, blit.outputScale, blit.flipX, blit.flipY);
+    };
+    SkinLinks::clothesManagerExists = [] { return ClothesManager::Manager() != nullptr; };
+    SkinLinks::createFullBodySkinTexture = [](const engine::Guid& amoeba) -> std::shared_ptr<engine::Sprite> {
+        ClothesManager* clothes = ClothesManager::Manager();
+        return clothes ? clothes->amoebaClothes.CreateFullBodySkinTexture(amoeba) : nullptr;
+    };
     SingletonManager::SetNotificationSwitch(StartupManager::EnableNotifications,
                                             StartupManager::DisableNotifications);
     ScreenLinks::mainBannerAd = []() -> ScreenBannerAd* {
