@@ -1,6 +1,18 @@
 #include "startup/game_scenes.h"
 
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "ads/advertising_manager.h"
+#include "ads/amoeba_analytics.h"
+#include "amoeba/body/amoeba_maker.h"
+#include "amoeba/body/amoeba_mesh_wrapper.h"
+#include "amoeba/body/amoeba_templates.h"
+#include "amoeba/body/body_links.h"
+#include "amoeba/life/life_links.h"
+#include "amoeba/life/random_name_generator.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"
 #include "amoeba/body/skin_links.h"
 #include "clothes/clothes_manager.h"
@@ -18,6 +30,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/templates.h"
 #include "engine/render/camera.h"
+#include "media/amoeba_snapshots.h"
 #include "media/gif_service.h"
 #include "media/media_manager.h"
 #include "minigames/mini_game_info_manager.h"
@@ -38,9 +51,11 @@
 #include "shell/input/camera_manager.h"
 #include "shell/input/in_store_display_gate.h"
 #include "shell/managers/asset_manager.h"
+#include "shell/managers/save_failures.h"
 #include "shell/managers/singleton_manager.h"
 #include "shell/screens/loading_screen.h"
 #include "shell/screens/overlay_canvas.h"
+#include "shell/screens/save_failure_notice.h"
 #include "shell/screens/screen_links.h"
 #include "shell/screens/screen_manager.h"
 #include "shell/screens/screen_templates.h"
@@ -73,7 +88,7 @@ std::vector<std::string> NamesOf(const auto& entries) {
 
 const std::vector<GameScenes::ManagerEntry>& GameScenes::Managers() {
     static const std::vector<ManagerEntry> managers = {
-        Manager<AssetManager>(),
+        {SingletonBehaviour::ClassName(typeid(AssetManager)), AssetManager::BuildTemplate},
         {SingletonBehaviour::ClassName(typeid(ScreenManager)),
          [](engine::GameObject& root) { ScreenTemplates::BuildScreenManager(root, ScreenTemplateNames()); }},
         Manager<BrickClientManager>(),
@@ -154,11 +169,41 @@ void GameScenes::ConnectLinks() {
         ClothesManager* clothes = ClothesManager::Manager();
         return clothes ? clothes->amoebaClothes.CreateFullBodySkinTexture(amoeba) : nullptr;
     };
+    SaveFailures::Watch();
+    AmoebaTemplates::Register();
+    BodyLinks::customEvent = [](std::string_view eventName, int quantity) {
+        const std::map<std::string, engine::AnalyticsValue> data{{"ParameterQuantity", int64_t(quantity)}};
+        AmoebaAnalytics::CustomEvent(eventName, &data);
+    };
+    BodyLinks::makeSnapshots = [](AmoebaMaker&) -> std::unique_ptr<AmoebaSnapshotsHolder> {
+        return std::make_unique<AmoebaSnapshots>();
+    };
+    BodyLinks::loadWornClothes = [](AmoebaMaker& amoeba) {
+        if (ClothesManager::Manager()) amoeba.meshWrapper()->LoadWornBodySkinFromInventory();
+    };
+    RandomNameGenerator::ConnectToAssetManager();
+    LifeLinks::playgroundCoinsPeriod = [](int numberOfAmoebas) {
+        ScoreManager* score = ScoreManager::Manager();
+        return score ? score->PlaygroundCoinsPeriod(numberOfAmoebas) : 0.0f;
+    };
+    LifeLinks::addScoreWithID = [](std::string_view scoreID, int amount) {
+        if (ScoreManager* score = ScoreManager::Manager()) score->AddScoreWithID(scoreID, amount);
+    };
+    LifeLinks::insectSquashingDisabled = [] {
+        ParentalControlsManager* parental = ParentalControlsManager::Manager();
+        return parental && parental->ShouldDisableInsectSquashing();
+    };
     SingletonManager::SetNotificationSwitch(StartupManager::EnableNotifications,
                                             StartupManager::DisableNotifications);
     ScreenLinks::mainBannerAd = []() -> ScreenBannerAd* {
         AdvertisingManager* ads = AdvertisingManager::Manager();
         return ads ? ads->GetBannerAd("main") : nullptr;
+    };
+    // A banner's "{0}": the name in the amoeba's traits, found on the amoeba's root component.
+    ScreenLinks::amoebaName = [](engine::Component& amoeba) -> std::string {
+        const AmoebaMaker* maker = dynamic_cast<const AmoebaMaker*>(&amoeba);
+        if (!maker) maker = amoeba.GetComponentInParent<AmoebaMaker>(true);
+        return maker ? maker->AmoebaName() : std::string();
     };
     ScreenLinks::launchSupportEmail = [](bool detailed) {
         if (StartupManager* startup = StartupManager::Manager()) startup->LaunchSupportEmail(detailed);
@@ -200,6 +245,7 @@ void GameScenes::BuildMainScene(engine::Scene& scene) {
     auto& initializer = scene.CreateObject("Initializer");
     initializer.AddComponent<Initializer>();
     initializer.AddComponent<EventSystemInitializer>();
+    initializer.AddComponent<SaveFailureNotice>();
 
     engine::Templates::Instantiate(ScreenTemplates::overlayCanvas);
     engine::Templates::Instantiate(SingletonManagerTemplate);

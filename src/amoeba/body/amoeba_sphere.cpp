@@ -454,6 +454,14 @@ void AmoebaSphere::RefreshJointsAfterScaleChange() {
         }
     };
     refresh(amoebaSphereCreationInfo);
+    // The physics takes a joint's points at the body's scale when it builds the joint, so the
+    // spring that holds this sphere is rebuilt for the new size too.
+    if (amoebaSphereCreationInfo && amoebaSphereCreationInfo->anchorToSphereJoint)
+        if (engine::SpringJoint2D* spring =
+                amoebaSphereCreationInfo->anchorToSphereJoint->springJoint.get()) {
+            spring->setEnabled(false);
+            spring->setEnabled(true);
+        }
     if (AmoebaSphere* previous = previousBodySphere.get(); previous && previous != this)
         refresh(previous->amoebaSphereCreationInfo);
 }
@@ -499,8 +507,7 @@ void AmoebaSphere::ApplyLocalForces() {
     engine::Rigidbody2D* body = rb.get();
     if (!body) return;
     if (!IsZero(localMovementForce))
-        body->AddForce(localMovementForce *
-                       (IsSingleSpheredAmoeba() ? localForceMultiplierSingleSphere : localForceMultiplier));
+        body->AddForce(localMovementForce * LocalForceMultiplier(IsSingleSpheredAmoeba()));
     if (localMovementTorque != 0) body->AddTorque(localMovementTorque);
 }
 
