@@ -14,7 +14,8 @@ std::vector<AmoebaClothes::ClothesInstance> AmoebaClothes::ClothesWornByAmoeba(
 }
 
 // Owned clothes carry no pictures in this form, so the skin is the blank picture.
-std::shared_ptr<engine::Sprite> AmoebaClothes::CreateFullBodySkinTexture(const engine::Guid& amoebaGUID) const {
+std::shared_ptr<engine::Sprite> AmoebaClothes::CreateFullBodySkinTexture(
+    const engine::Guid& amoebaGUID) const {
     constexpr int size = 256;
     auto texture = engine::RenderTexture::Create(size, size);
     texture->Clear(engine::Color(0, 0, 0, 0));

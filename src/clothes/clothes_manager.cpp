@@ -22,11 +22,12 @@ engine::Routine ClothesManager::Preload() {
     isSingletonLoaded = true;
 }
 
-void ClothesManager::BlitClothesTexture(engine::RenderTexture& target, const std::shared_ptr<engine::Sprite>& sprite,
-                                        bool inGameSkin, float alpha, std::optional<engine::Color> color,
+void ClothesManager::BlitClothesTexture(engine::RenderTexture& target,
+                                        const std::shared_ptr<engine::Sprite>& sprite, bool inGameSkin,
+                                        float alpha, std::optional<engine::Color> color,
                                         const std::shared_ptr<engine::Sprite>& mask,
-                                        std::optional<engine::Vector2> outputOrigin, float outputScale, bool flipX,
-                                        bool flipY) {
+                                        std::optional<engine::Vector2> outputOrigin, float outputScale,
+                                        bool flipX, bool flipY) {
     if (!sprite || !sprite->texture()) return;
     static std::shared_ptr<engine::Material> skinMaterial = engine::Material::Create("Unlit/Texture");
     static std::shared_ptr<engine::Material> maskedMaterial = engine::Material::Create("Unlit/MaskedTexture");

@@ -21,8 +21,9 @@ public:
     // `alpha` when that is not negative), over the area from outputOrigin × the target's size
     // measuring the target's size × outputScale, mirrored as asked. The in-game skin material is
     // plain alpha blending; the mask belongs to the other material. No sprite: nothing drawn.
-    static void BlitClothesTexture(engine::RenderTexture& target, const std::shared_ptr<engine::Sprite>& sprite,
-                                   bool inGameSkin, float alpha, std::optional<engine::Color> color = {},
+    static void BlitClothesTexture(engine::RenderTexture& target,
+                                   const std::shared_ptr<engine::Sprite>& sprite, bool inGameSkin,
+                                   float alpha, std::optional<engine::Color> color = {},
                                    const std::shared_ptr<engine::Sprite>& mask = nullptr,
                                    std::optional<engine::Vector2> outputOrigin = {}, float outputScale = 1,
                                    bool flipX = false, bool flipY = false);

@@ -8,6 +8,7 @@
 #include "amoeba/body/eye_script.h"
 #include "amoeba/body/mitochondrion_script.h"
 #include "amoeba/body/nucleus_script.h"
+#include "engine/physics/polygon_collider2d.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader.h"
@@ -35,10 +36,11 @@ void main() {
 )";
 
 // The outline's normals lean outwards (z -9 against the centres' -1): light from the upper left.
+// The skin already holds the body colour, so the material's colour (the maker sets it to the
+// body colour too) is not applied again.
 const char* const kBodyFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D _MainTex;
-uniform vec4 _Color;
 in vec4 v_color;
 in vec2 v_uv0;
 in vec3 v_normal;
@@ -46,7 +48,7 @@ out vec4 fragColor;
 void main() {
     vec3 n = length(v_normal) > 0.0 ? normalize(v_normal) : vec3(0.0, 0.0, -1.0);
     float light = 0.8 + 0.2 * max(dot(n, normalize(vec3(-0.4, 0.4, -1.0))), 0.0);
-    vec4 c = texture(_MainTex, v_uv0) * v_color * _Color;
+    vec4 c = texture(_MainTex, v_uv0) * v_color;
     fragColor = vec4(c.rgb * light, c.a);
 }
 )";
@@ -139,10 +141,12 @@ void AmoebaDrawingTemplates::DressRoot(engine::GameObject& root) {
     };
     // The nucleus in the middle, a little behind the head; it bends a little with the body.
     {
-        engine::GameObject& central = anchor("NucleusAnchor", 0, 0.1f, {0, 0}, -0.03f);
-        engine::GameObject& start = anchor("NucleusStart", 0.75f, 0.5f, {-0.3f, 0}, -0.03f);
-        engine::GameObject& end = anchor("NucleusEnd", 0.25f, 0.5f, {0.3f, 0}, -0.03f);
+        engine::GameObject& central = anchor("NucleusAnchor", 0, 0.1f, {0, 0}, -0.01f);
+        engine::GameObject& start = anchor("NucleusStart", 0.75f, 0.5f, {-0.3f, 0}, -0.01f);
+        engine::GameObject& end = anchor("NucleusEnd", 0.25f, 0.5f, {0.3f, 0}, -0.01f);
         engine::GameObject& go = Child(root, "Nucleus", engine::Vector3(0, 0, -0.02f));
+        // The organelles' colliders only sense: solid ones inside the ring would push its spheres.
+        go.AddComponent<engine::PolygonCollider2D>().setIsTrigger(true);
         auto& nucleus = go.AddComponent<NucleusScript>();
         nucleus.outerMembraneMaterial = ColorMaterial(engine::Color(0.35f, 0.2f, 0.45f, 0.9f));
         nucleus.innerMembraneMaterial = ColorMaterial(engine::Color(0.6f, 0.45f, 0.75f, 0.9f));
@@ -157,10 +161,11 @@ void AmoebaDrawingTemplates::DressRoot(engine::GameObject& root) {
     const float places[3][3] = {{0.35f, 0.6f, 0.2f}, {0.6f, 0.6f, 0.5f}, {0.85f, 0.55f, 0.8f}};
     for (int m = 0; m < 3; ++m) {
         const float at = places[m][0], weight = places[m][1];
-        engine::GameObject& central = anchor("MitochondrionAnchor", at, weight, {0, 0}, -0.02f);
-        engine::GameObject& start = anchor("MitochondrionStart", at - 0.12f, weight, {-0.2f, 0}, -0.02f);
-        engine::GameObject& end = anchor("MitochondrionEnd", at + 0.12f, weight, {0.2f, 0}, -0.02f);
+        engine::GameObject& central = anchor("MitochondrionAnchor", at, weight, {0, 0}, -0.005f);
+        engine::GameObject& start = anchor("MitochondrionStart", at - 0.12f, weight, {-0.2f, 0}, -0.005f);
+        engine::GameObject& end = anchor("MitochondrionEnd", at + 0.12f, weight, {0.2f, 0}, -0.005f);
         engine::GameObject& go = Child(root, "Mitochondrion", engine::Vector3(0, 0, -0.01f));
+        go.AddComponent<engine::PolygonCollider2D>().setIsTrigger(true);
         auto& mito = go.AddComponent<MitochondrionScript>();
         mito.membraneMaterial = ColorMaterial(engine::Color(0.85f, 0.45f, 0.3f, 0.95f));
         mito.innerMaterial = ColorMaterial(engine::Color(0.98f, 0.75f, 0.55f, 0.95f));

@@ -31,9 +31,12 @@ AmoebaMeshWrapper::AmoebaMeshWrapper(const AmoebaMeshWrapper& other)
 
 AmoebaMeshWrapper::~AmoebaMeshWrapper() = default;
 
-// The roles wait for the first pass or the first active frame: an amoeba's parts are placed
-// under the maker after they are made.
-void AmoebaMeshWrapper::Awake() {}
+// A wrapper on a body sphere waits for its first pass or first active frame, when the sphere
+// hangs under its amoeba; any other takes its role at once, so that the amoeba's polygon collider
+// exists before its spheres register and learn to ignore it.
+void AmoebaMeshWrapper::Awake() {
+    if (!GetComponent<AmoebaSphere>()) SetupRoles();
+}
 
 void AmoebaMeshWrapper::SetupRoles() {
     if (rolesSet) return;
