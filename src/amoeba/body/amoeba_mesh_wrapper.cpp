@@ -164,8 +164,10 @@ void AmoebaMeshWrapper::CreateWrapping() {
                         if (!wrapper->rolesSet) wrapper->SetupRoles();
                         if (wrapper->isSubWrapper) wrapper->CreateWrapping();
                     }
-    } else if (MicrobeWrappers* owner = microbe.get()) {
-        owner->CreateChildWrappings();
+    } else {
+        // A microbe's parts may be put together after its main wrapper was made.
+        if (!microbe.get()) microbe = GetComponentInParent<MicrobeWrappers>(true);
+        if (MicrobeWrappers* owner = microbe.get()) owner->CreateChildWrappings();
     }
     UploadMesh();
 }

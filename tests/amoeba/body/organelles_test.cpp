@@ -75,7 +75,8 @@ TEST_F(Organelles, CristaeAreFlatAtAgeZeroAndGrownAtTwentySeconds) {
     for (const auto& c : m.cristae) {
         EXPECT_TRUE(c.IsFullyGrown());
         EXPECT_FLOAT_EQ(c.AgedInnerY(), c.MaxInnerY());
-        EXPECT_FLOAT_EQ(m.undistortedCristaMembraneVertices[size_t(c.firstBufferIndex + 11)].y, c.MaxInnerY());
+        EXPECT_FLOAT_EQ(m.undistortedCristaMembraneVertices[size_t(c.firstBufferIndex + 11)].y,
+                        c.MaxInnerY());
     }
 }
 
@@ -83,7 +84,8 @@ TEST_F(Organelles, WhenFewerThanTwoCristaeFitThereAreNone) {
     MitochondrionScript& m = Make<MitochondrionScript>([](MitochondrionScript& s) { s.endSpacing = 0.4f; });
     EXPECT_TRUE(m.cristae.empty());
     game.Step(3, 0.1f);
-    for (const auto& v : m.outerMembraneMesh->vertices()) EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
+    for (const auto& v : m.outerMembraneMesh->vertices())
+        EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
 }
 
 TEST_F(Organelles, AMitochondrionOnStraightAnchorsIsNotBent) {
