@@ -26,6 +26,7 @@
 #include "engine/core/random.h"
 #include "engine/core/templates.h"
 #include "engine/physics/physics_module.h"
+#include "engine/physics/rigidbody2d.h"
 #include "shell/constants/global_layers.h"
 
 namespace {
@@ -135,24 +136,36 @@ struct Scene {
         engine::DateTime::ResetDeviceClock();
     }
 
-    // The drawing work of one frame, as the components' frame steps run it.
-    void DrawingFrame() {
-        for (AmoebaMeshWrapper* w : wrappers) w->Update();
-        for (EyeScript* e : eyes) e->Update();
-        for (NucleusScript* n : nuclei) n->Update();
-        for (MitochondrionScript* m : mitochondria) m->Update();
-        for (OrganelleAnchor* a : anchors) a->Follow();
+    // The drawing work of one frame, as the components' frame steps run it: the outlines (1),
+    // the eyes (2) and the organelles with their anchors (4).
+    void DrawingFrame(int parts = 7) {
+        if (parts & 1)
+            for (AmoebaMeshWrapper* w : wrappers) w->Update();
+        if (parts & 2)
+            for (EyeScript* e : eyes) e->Update();
+        if (parts & 4) {
+            for (NucleusScript* n : nuclei) n->Update();
+            for (MitochondrionScript* m : mitochondria) m->Update();
+            for (OrganelleAnchor* a : anchors) a->Follow();
+        }
+    }
+    // Both runs step every body: a resting body would otherwise fall asleep and cost nothing.
+    void KeepAwake() {
+        for (AmoebaMaker* maker : amoebas)
+            for (auto* body : maker->gameObject().GetComponentsInChildren<engine::Rigidbody2D>(true))
+                body->setSleepMode(engine::RigidbodySleepMode2D::NeverSleep);
     }
     int ColliderPathsPerFrame() const { return int(wrappers.size() + nuclei.size() + mitochondria.size()); }
 };
 
 void BM_DrawingOneFrame(benchmark::State& state) {
     Scene scene;
-    for (int i = 0; i < 3; ++i) scene.DrawingFrame();
+    const int parts = int(state.range(0));
+    for (int i = 0; i < 3; ++i) scene.DrawingFrame(parts);
     long long frames = 0;
     const long long before = allocations.load();
     for (auto _ : state) {
-        scene.DrawingFrame();
+        scene.DrawingFrame(parts);
         ++frames;
     }
     const double perFrame = double(allocations.load() - before) / double(frames);
@@ -163,10 +176,11 @@ void BM_DrawingOneFrame(benchmark::State& state) {
     if (scene.amoebas.front()->numberOfSpheres() != 10)
         state.SkipWithError("the amoebas did not grow to ten");
 }
-BENCHMARK(BM_DrawingOneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawingOneFrame)->Arg(7)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 void BM_OnePhysicsStep(benchmark::State& state) {
     Scene scene;
+    scene.KeepAwake();
     auto& physics = scene.engine->RequireModule<engine::PhysicsModule>();
     for (auto _ : state) physics.FixedStep(0.02f);
 }

@@ -239,4 +239,5 @@ private:
     uint32_t _boundingColliderLayer = 0;
     bool rolesSet = false;
     std::vector<int> positionStarts;  // scratch of the normals pass
+    std::list<CircleInfo> spareGraphNodes;
 };

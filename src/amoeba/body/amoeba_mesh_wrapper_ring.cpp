@@ -162,12 +162,21 @@ void AmoebaMeshWrapper::SetupWrapCircles() {
     if (lastKept && firstKept && lastKept != firstKept && *lastKept == *firstKept)
         lastKept->radius = -lastKept->radius;
 
-    workingGraph.clear();
-    for (const CircleInfo& info : tempCircleInfo)
-        if (info.radius > 0) workingGraph.push_back(info);
+    // The ring's nodes are kept between passes (moved to and from a spare list), so a pass makes
+    // no new ones once the ring has had its size.
+    spareGraphNodes.splice(spareGraphNodes.end(), workingGraph);
+    for (const CircleInfo& info : tempCircleInfo) {
+        if (info.radius <= 0) continue;
+        if (spareGraphNodes.empty()) {
+            workingGraph.push_back(info);
+        } else {
+            workingGraph.splice(workingGraph.end(), spareGraphNodes, spareGraphNodes.begin());
+            workingGraph.back() = info;
+        }
+    }
     MakeNonIntersectingGraph(workingGraph);
     circleInfo.assign(workingGraph.begin(), workingGraph.end());
-    workingGraph.clear();
+    spareGraphNodes.splice(spareGraphNodes.end(), workingGraph);
 }
 
 bool AmoebaMeshWrapper::MakeNonIntersectingGraph(std::list<CircleInfo>& graph) {
@@ -201,9 +210,7 @@ bool AmoebaMeshWrapper::MakeNonIntersectingGraph(std::list<CircleInfo>& graph) {
                 const engine::Vector2 ab = b->center - a->center;
                 const engine::Vector2 ac = c->center - a->center;
                 auto moved = ab.x * ac.y - ab.y * ac.x > 0 ? c : d;
-                const CircleInfo record = *moved;
-                graph.erase(moved);
-                graph.insert(std::next(a), record);
+                graph.splice(std::next(a), graph, moved);
                 b = GraphLoopedNext(graph, a);
                 c = GraphLoopedNext(graph, b);
                 d = GraphLoopedNext(graph, c);
