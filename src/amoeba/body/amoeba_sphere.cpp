@@ -132,10 +132,9 @@ void AmoebaSphere::SetGrowthDepth(int depth) {
             naturalMass = mainBodyMass;
             naturalDrag = mainBodyDrag;
         } else {
-            const double d = depth;
-            const double mass = growthMinMass + (d - growthMinMassForDepth) /
-                                                    (double(growthMaxMassForDepth) - growthMinMassForDepth) *
-                                                    (double(growthMaxMass) - growthMinMass);
+            const double d = depth, minMass = growthMinMass, maxMass = growthMaxMass;
+            const double minDepth = growthMinMassForDepth, maxDepth = growthMaxMassForDepth;
+            const double mass = minMass + (d - minDepth) / (maxDepth - minDepth) * (maxMass - minMass);
             naturalMass = float(std::clamp(mass, double(growthMinMass), double(growthMaxMass)));
             naturalDrag = growthDrag;
         }

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       {66 * hour, 4.49999988, 24 * hour, 42 * hour, 42 * hour, 42 * hour, 66 * hour}},
         TimetableCase{"fastGrower", 0, false, true, {1, 1, 1, 1, 1, 1, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(BodyTest, WholeScheduleTotals) {
     GeneticsValues genes = FixedGenes();
