@@ -308,8 +308,6 @@ public:
     // (the owner names its fields; see each line for what the record must offer).
 
     static constexpr std::string_view alienSettingsFile = "generalal.dat";
-    static constexpr std::string_view accountInfoFile = "generali.dat";
-    static constexpr std::string_view launchInfoFile = "launches.dat";
     static constexpr std::string_view privacySettingsFile = "privacy.dat";
     static constexpr std::string_view imageCacheDataFile = "imagecachedata.dat";
 
@@ -348,22 +346,6 @@ public:
     template <class AlienSettings>
     static std::optional<AlienSettings> LoadAlienSettings() {
         return LoadUserInfoRecord<AlienSettings>(alienSettingsFile);
-    }
-    template <class AccountInfo>
-    static bool SaveAccountInfo(const AccountInfo& record) {
-        return SaveUserInfoRecord(record, accountInfoFile, UploadPriority::Never);
-    }
-    template <class AccountInfo>
-    static std::optional<AccountInfo> LoadAccountInfo() {
-        return LoadUserInfoRecord<AccountInfo>(accountInfoFile);
-    }
-    template <class LaunchInfo>
-    static bool SaveLaunchInfo(const LaunchInfo& record) {
-        return SaveUserInfoRecord(record, launchInfoFile, UploadPriority::High);
-    }
-    template <class LaunchInfo>
-    static std::optional<LaunchInfo> LoadLaunchInfo() {
-        return LoadUserInfoRecord<LaunchInfo>(launchInfoFile);
     }
     template <class PrivacySettings>
     static bool SavePrivacySettings(const PrivacySettings& record) {
