@@ -2,6 +2,8 @@
 
 #include "ads/advertising_manager.h"
 #include "amoeba/body/maker/amoeba_maker.h"
+#include "amoeba/life/life_links.h"
+#include "amoeba/life/random_name_generator.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"
 #include "clothes/clothes_manager.h"
 #include "economy/brick_display_manager.h"
@@ -148,6 +150,18 @@ void GameScenes::RegisterManagerTemplates() {
 
 void GameScenes::ConnectLinks() {
     SaveFailures::Watch();
+    RandomNameGenerator::ConnectToAssetManager();
+    LifeLinks::playgroundCoinsPeriod = [](int numberOfAmoebas) {
+        ScoreManager* score = ScoreManager::Manager();
+        return score ? score->PlaygroundCoinsPeriod(numberOfAmoebas) : 0.0f;
+    };
+    LifeLinks::addScoreWithID = [](std::string_view scoreID, int amount) {
+        if (ScoreManager* score = ScoreManager::Manager()) score->AddScoreWithID(scoreID, amount);
+    };
+    LifeLinks::insectSquashingDisabled = [] {
+        ParentalControlsManager* parental = ParentalControlsManager::Manager();
+        return parental && parental->ShouldDisableInsectSquashing();
+    };
     SingletonManager::SetNotificationSwitch(StartupManager::EnableNotifications,
                                             StartupManager::DisableNotifications);
     ScreenLinks::mainBannerAd = []() -> ScreenBannerAd* {

@@ -284,6 +284,116 @@ public:
     }
     static std::optional<std::any> LoadPlaygroundItemState(const engine::Guid& item);
 
+    // ---- Typed pairs of the enclosure's and the account's records, over the owner's record class
+    // (the owner names its fields; see each line for what the record must offer).
+
+    static constexpr std::string_view alienSettingsFile = "generalal.dat";
+    static constexpr std::string_view accountInfoFile = "generali.dat";
+    static constexpr std::string_view launchInfoFile = "launches.dat";
+    static constexpr std::string_view privacySettingsFile = "privacy.dat";
+    static constexpr std::string_view imageCacheDataFile = "imagecachedata.dat";
+
+    // The metadata record offers enclosureGUID and SetLastActiveDateToCurrent(); stamped first
+    // when asked, then saved under its own GUID with the caller's priority.
+    template <class EnclosureMetaData>
+    static bool SaveEnclosureMetaData(EnclosureMetaData& record, bool updateLastActiveDate,
+                                      UploadPriority priority) {
+        if (updateLastActiveDate) record.SetLastActiveDateToCurrent();
+        return SaveOwnedRecord(record, amoebaEnclosuresDirectory, record.enclosureGUID, enclosureFile,
+                               priority);
+    }
+    template <class EnclosureMetaData>
+    static std::optional<EnclosureMetaData> LoadEnclosureMetaData(const engine::Guid& enclosure) {
+        return LoadOwnedRecord<EnclosureMetaData>(amoebaEnclosuresDirectory, enclosure, enclosureFile);
+    }
+    // The shape record offers enclosureGUID, PrepareBeforeSerialize() and PrepareAfterDeserialize().
+    template <class EnclosureShapeInfo>
+    static bool SaveEnclosureShapeInfo(EnclosureShapeInfo& record, UploadPriority priority) {
+        record.PrepareBeforeSerialize();
+        return SaveOwnedRecord(record, amoebaEnclosuresDirectory, record.enclosureGUID, enclosureShapeFile,
+                               priority);
+    }
+    template <class EnclosureShapeInfo>
+    static std::optional<EnclosureShapeInfo> LoadEnclosureShapeInfo(const engine::Guid& enclosure) {
+        auto record =
+            LoadOwnedRecord<EnclosureShapeInfo>(amoebaEnclosuresDirectory, enclosure, enclosureShapeFile);
+        if (record) record->PrepareAfterDeserialize();
+        return record;
+    }
+
+    template <class AlienSettings>
+    static bool SaveAlienSettings(const AlienSettings& record) {
+        return SaveUserInfoRecord(record, alienSettingsFile, UploadPriority::Never);
+    }
+    template <class AlienSettings>
+    static std::optional<AlienSettings> LoadAlienSettings() {
+        return LoadUserInfoRecord<AlienSettings>(alienSettingsFile);
+    }
+    template <class AccountInfo>
+    static bool SaveAccountInfo(const AccountInfo& record) {
+        return SaveUserInfoRecord(record, accountInfoFile, UploadPriority::Never);
+    }
+    template <class AccountInfo>
+    static std::optional<AccountInfo> LoadAccountInfo() {
+        return LoadUserInfoRecord<AccountInfo>(accountInfoFile);
+    }
+    template <class LaunchInfo>
+    static bool SaveLaunchInfo(const LaunchInfo& record) {
+        return SaveUserInfoRecord(record, launchInfoFile, UploadPriority::High);
+    }
+    template <class LaunchInfo>
+    static std::optional<LaunchInfo> LoadLaunchInfo() {
+        return LoadUserInfoRecord<LaunchInfo>(launchInfoFile);
+    }
+    template <class PrivacySettings>
+    static bool SavePrivacySettings(const PrivacySettings& record) {
+        return SaveUserInfoRecord(record, privacySettingsFile, UploadPriority::High);
+    }
+    template <class PrivacySettings>
+    static std::optional<PrivacySettings> LoadPrivacySettings() {
+        return LoadUserInfoRecord<PrivacySettings>(privacySettingsFile);
+    }
+
+    // The message record offers messageType and messageID. Saved in its type's folder as the id +
+    // ".dat" (priority Never); an id that is not a safe file name is refused (logged).
+    template <class UserMessage>
+    static bool SaveUserMessage(const UserMessage& message) {
+        std::string_view folder = UserMessageFolder(message.messageType);
+        if (folder.empty() || !CheckUserMessageID(message.messageID)) return false;
+        return SaveObjectToDisk(message, folder, std::string_view(), message.messageID + ".dat",
+                                UploadPriority::Never);
+    }
+    // The first of "unreadmessages", "readmessages" and "localmessages" whose file loads, typed
+    // by its folder; nothing when none does or the id is unsafe.
+    template <class UserMessage>
+    static std::optional<UserMessage> LoadUserMessage(std::string_view messageId) {
+        if (!CheckUserMessageID(messageId)) return std::nullopt;
+        for (MessageTypes type :
+             {MessageTypes::UnreadMessage, MessageTypes::ReadMessage, MessageTypes::LocalMessage}) {
+            auto message = LoadObjectFromDisk<UserMessage>(UserMessageFolder(type), std::string_view(),
+                                                           std::string(messageId) + ".dat");
+            if (!message) continue;
+            message->messageType = type;
+            return message;
+        }
+        return std::nullopt;
+    }
+
+    // The image cache's index, shared by every account and never uploaded.
+    template <class Cache>
+    static void SaveImageCacheData(const Cache& cache) {
+        SaveSystemObject(cache, imageCacheDataFile, imageCacheDirectory);
+    }
+    template <class Cache>
+    static std::optional<Cache> LoadImageCacheData() {
+        return LoadSystemObject<Cache>(imageCacheDataFile, imageCacheDirectory);
+    }
+
+    // The folder of a message type ("" for a value that names none), and whether a message id may
+    // be a file name (logged when not).
+    static std::string_view UserMessageFolder(MessageTypes type);
+    static bool CheckUserMessageID(std::string_view messageId);
+
     // ---- Images
 
     using ImageSavedCallback = std::function<void(const std::string& path)>;

@@ -109,6 +109,7 @@ bool AssetManager::LoadFromAssetFolder() {
     FillIfEmpty(femaleIcon, AssetFolder::LoadSprite("icons/gender_female"));
     FillIfEmpty(maleIcon, AssetFolder::LoadSprite("icons/gender_male"));
     FillIfEmpty(storeIcons, AssetFolder::LoadSprites("store"));
+    FillIfEmpty(healthIcons, AssetFolder::LoadSprites("health"));
     FillIfEmpty(babysitReceiveCoins, AssetFolder::LoadSprite("icons/babysit_receive_coins"));
     FillIfEmpty(babysitReceiveCoinsDisabled, AssetFolder::LoadSprite("icons/babysit_receive_coins_disabled"));
     FillIfEmpty(babysitGiveCoins, AssetFolder::LoadSprite("icons/babysit_give_coins"));
