@@ -1,7 +1,16 @@
 #include "startup/game_scenes.h"
 
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "ads/advertising_manager.h"
-#include "amoeba/body/maker/amoeba_maker.h"
+#include "ads/amoeba_analytics.h"
+#include "amoeba/body/amoeba_maker.h"
+#include "amoeba/body/amoeba_mesh_wrapper.h"
+#include "amoeba/body/amoeba_templates.h"
+#include "amoeba/body/body_links.h"
 #include "amoeba/life/life_links.h"
 #include "amoeba/life/random_name_generator.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"
@@ -20,6 +29,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/templates.h"
 #include "engine/render/camera.h"
+#include "media/amoeba_snapshots.h"
 #include "media/gif_service.h"
 #include "media/media_manager.h"
 #include "minigames/mini_game_info_manager.h"
@@ -162,6 +172,17 @@ void GameScenes::ConnectLinks() {
         ParentalControlsManager* parental = ParentalControlsManager::Manager();
         return parental && parental->ShouldDisableInsectSquashing();
     };
+    AmoebaTemplates::Register();
+    BodyLinks::customEvent = [](std::string_view eventName, int quantity) {
+        const std::map<std::string, engine::AnalyticsValue> data{{"ParameterQuantity", int64_t(quantity)}};
+        AmoebaAnalytics::CustomEvent(eventName, &data);
+    };
+    BodyLinks::makeSnapshots = [](AmoebaMaker&) -> std::unique_ptr<AmoebaSnapshotsHolder> {
+        return std::make_unique<AmoebaSnapshots>();
+    };
+    BodyLinks::loadWornClothes = [](AmoebaMaker& amoeba) {
+        if (ClothesManager::Manager()) amoeba.meshWrapper()->LoadWornBodySkinFromInventory();
+    };
     SingletonManager::SetNotificationSwitch(StartupManager::EnableNotifications,
                                             StartupManager::DisableNotifications);
     ScreenLinks::mainBannerAd = []() -> ScreenBannerAd* {
@@ -172,7 +193,7 @@ void GameScenes::ConnectLinks() {
     ScreenLinks::amoebaName = [](engine::Component& amoeba) -> std::string {
         const AmoebaMaker* maker = dynamic_cast<const AmoebaMaker*>(&amoeba);
         if (!maker) maker = amoeba.GetComponentInParent<AmoebaMaker>(true);
-        return maker ? maker->name() : std::string();
+        return maker && maker->traits ? maker->traits->traitsRawValues.name : std::string();
     };
     ScreenLinks::launchSupportEmail = [](bool detailed) {
         if (StartupManager* startup = StartupManager::Manager()) startup->LaunchSupportEmail(detailed);

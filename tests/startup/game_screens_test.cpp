@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "amoeba/body/maker/amoeba_maker.h"
+#include "amoeba/body/amoeba_maker.h"
+#include "amoeba/life/amoeba_traits.h"
 #include "engine/core/game_object.h"
 
 #include "engine/core/log.h"
@@ -86,7 +87,8 @@ TEST_F(GameScreensTest, TheScreenInFrontKeepsClearOfAShownBanner) {
 TEST_F(GameScreensTest, ABannerNamesTheAmoebaByTheNameInItsTraits) {
     auto& amoeba = engine::GameObject::Create("Amoeba");
     auto& maker = amoeba.AddComponent<AmoebaMaker>();
-    maker.traits.traitsRawValues.name = "Blobby";
+    maker.traits = std::make_unique<AmoebaTraits>();
+    maker.traits->traitsRawValues.name = "Blobby";
     auto& eye = engine::GameObject::Create("Eye", &amoeba.transform());
     auto& stranger = engine::GameObject::Create("Stranger");
     ASSERT_TRUE(ScreenLinks::amoebaName);
