@@ -1,7 +1,10 @@
 #pragma once
 // The head movements and locomotions of an amoeba: components on the head sphere that the sphere
-// starts and ends. This is the minimal form the body needs (switching on and off, elapsed time,
-// an automatic end); the behaviour engine replaces the movements in place.
+// starts and ends. A movement runs while its component is enabled; the base keeps the time since
+// the start and an optional automatic end, which count on while the amoeba is paused.
+//
+// The sixteen movement classes below are still in their minimal form (switching on and off,
+// elapsed time, the automatic end); the work on the movements replaces them in place.
 
 #include "amoeba/body/amoeba_object.h"
 #include "engine/core/game_object.h"
@@ -23,6 +26,9 @@ public:
     virtual void EndMovement() { setEnabled(false); }
     virtual bool ShouldContinueUpdate();
     void SetAutoEndDuration(float duration) { autoEndRemain = duration; }
+    // Ends the move-to of every sphere of the body ring but `exclude`, walking from the carrying
+    // sphere; a broken ring stops the walk (logged once).
+    void EndAllSphereMovements(AmoebaSphere* exclude);
 
     void Awake() override;
     void Update() override;
