@@ -64,8 +64,8 @@ void PathFinder::PrepareFilter() {
     AmoebaController* controller = gameObject().GetComponentInParent<AmoebaController>(true);
     AmoebaMaster* master = amoebaMaster();
     if (controller && master && master->uniqueAmoebaLayers) {
-        colliderLayerMask &= ~(1u << unsigned(controller->bodyLayer));
-        colliderLayerMask &= ~(1u << unsigned(controller->skeletalLayer));
+        for (int layer : {controller->bodyLayer, controller->skeletalLayer})
+            if (layer >= 0 && layer < 32) colliderLayerMask &= ~(1u << unsigned(layer));
         colliderLayerMask &= ~unsigned(controller->playgroundItemNotSelfLayersMask);
     }
     raycastContactFilter_ = engine::ContactFilter2D();
