@@ -9,6 +9,7 @@
 #include "amoeba/body/amoeba_maker.h"
 #include "amoeba/body/amoeba_sphere.h"
 #include "amoeba/life/amoeba_genetics.h"
+#include "amoeba/life/amoeba_state_dynamics.h"
 #include "amoeba/life/scene/amoeba_sounds.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -585,4 +586,566 @@ void CuriousHeadMovement::Update() {
         currentLookDirection = Rotate(c->HeadUnitForward(), -engine::Random::Range(-80.0f, 80.0f));
         currentLookTorqueSign = -currentLookTorqueSign;
     }
+}
+
+// ---- Shared pieces of the expressive movements
+
+namespace {
+AmoebaSounds* SoundsOf(AmoebaSphereMovement& m) {
+    AmoebaMaker* maker = m.amoebaMaker();
+    return maker ? maker->Sounds() : nullptr;
+}
+void StartSound(AmoebaSphereMovement& m, AmoebaSounds::Sounds sound) {
+    if (AmoebaSounds* sounds = SoundsOf(m)) sounds->StartAmoebaSound(sound);
+}
+void StopSound(AmoebaSphereMovement& m, AmoebaSounds::Sounds sound) {
+    if (AmoebaSounds* sounds = SoundsOf(m)) sounds->StopAmoebaSound(sound);
+}
+// The sphere's local left (its rear) in world space.
+engine::Vector3 RearOf(const AmoebaSphere& s) {
+    return Flat(s.transform().right() * -1.0f);
+}
+}  // namespace
+
+// ---- Head bob
+
+void HeadBobMovement::StartMovement(engine::Component* scriptParam, engine::GameObject* gameObjectParam) {
+    AmoebaSphereMovement::StartMovement(scriptParam, gameObjectParam);
+    currentMoveRemain = moveDurationRange.RandomValueInRange();
+    currentDirection = engine::Random::Range(0, 2) == 1 ? 1.0f : -1.0f;
+    StartSound(*this, AmoebaSounds::Sounds::Happy);
+}
+
+void HeadBobMovement::EndMovement() {
+    AmoebaSphereMovement::EndMovement();
+    StopSound(*this, AmoebaSounds::Sounds::Happy);
+}
+
+void HeadBobMovement::Update() {
+    if (!BaseStep() || !ShouldContinueUpdate()) return;
+    currentMoveRemain -= engine::Time::deltaTime();
+    if (currentMoveRemain <= 0) {
+        currentMoveRemain = moveDurationRange.RandomValueInRange();
+        currentDirection = -currentDirection;
+    }
+    AmoebaController* c = controller();
+    if (AmoebaSphere* h = amoebaSphere.get(); h && c)
+        AddMovementForce(*h, c->HeadUnitForward() * currentDirection * c->totalMass * forceMultiplier);
+}
+
+// ---- Head shake
+
+void ShakeHeadMovement::StartMovement(engine::Component* scriptParam, engine::GameObject* gameObjectParam) {
+    AmoebaSphereMovement::StartMovement(scriptParam, gameObjectParam);
+    currentRemain = shakeHeadDirectionDuration.RandomValueInRange();
+    currentTorque = shakeHeadDirectionTorque.RandomValueInRange();
+    if (engine::Random::value() < 0.5f) currentTorque = -currentTorque;
+}
+
+void ShakeHeadMovement::Update() {
+    if (!BaseStep() || !ShouldContinueUpdate()) return;
+    currentRemain -= engine::Time::deltaTime();
+    if (currentRemain <= 0) {
+        currentRemain = shakeHeadDirectionDuration.RandomValueInRange();
+        const float sign = currentTorque < 0 ? -1.0f : 1.0f;
+        currentTorque = -(shakeHeadDirectionTorque.RandomValueInRange() * sign);
+    }
+    if (AmoebaSphere* h = amoebaSphere.get())
+        AddMovementTorque(*h, currentTorque * (BodySphereCount() <= 1 ? singleSphereMultiplier : 1.0f));
+}
+
+// ---- Tail wag and vibration
+
+void WagTailMovement::SetPushDirection() {
+    AmoebaController* c = controller();
+    AmoebaSphere* tail = c ? c->tail.get() : nullptr;
+    if (tail) initialBackward = RearOf(*tail);
+    // About (0, 0, -1): a positive swing turns clockwise.
+    movementDirection = Rotate(initialBackward, directionPositive ? -wagAngle : wagAngle);
+}
+
+void WagTailMovement::StartMovement(engine::Component* scriptParam, engine::GameObject* gameObjectParam) {
+    AmoebaSphereMovement::StartMovement(scriptParam, gameObjectParam);
+    EndAllSphereMovements(head());
+    directionPositive = true;
+    directionRemain = directionDuration * 0.5f;
+    SetPushDirection();
+    if (wagSound >= 0) StartSound(*this, AmoebaSounds::Sounds(wagSound));
+}
+
+void WagTailMovement::EndMovement() {
+    AmoebaSphereMovement::EndMovement();
+    if (wagSound >= 0) StopSound(*this, AmoebaSounds::Sounds(wagSound));
+}
+
+void WagTailMovement::Update() {
+    if (!BaseStep() || !ShouldContinueUpdate() || BodySphereCount() <= 1) return;
+    directionRemain -= engine::Time::deltaTime();
+    if (directionRemain <= 0) {
+        directionRemain = directionDuration;
+        directionPositive = !directionPositive;
+        SetPushDirection();
+    }
+    AmoebaController* c = controller();
+    if (AmoebaSphere* tail = c ? c->tail.get() : nullptr)
+        AddMovementForce(*tail, movementDirection * c->movementToTargetForce() * forceMul * directionRemain /
+                                    directionDuration);
+}
+
+// ---- Breathing
+
+float BreatheMovement::ColliderRadius(float s, int toHead, int toTail, float H, float T) {
+    const float b =
+        float(toHead) < T ? (T > 0 ? float(toHead) / T : 0.0f) : (H > 0 ? float(toTail) / H : 0.0f);
+    const float c = 1 - b;
+    return (s - 1) * (1 - c * c * c) * 0.5f + 0.5f;
+}
+
+void BreatheMovement::ApplyScale(float s) {
+    AmoebaController* c = controller();
+    AmoebaSphere* h = head();
+    if (!c || !h) return;
+    const int n = BodySphereCount();
+    if (n <= 1) {
+        h->currentTargetScale = h->naturalTargetScale() * s;
+        return;
+    }
+    AmoebaSphere* tail = c->tail.get();
+    const float H = float(h->numberOfSpheresToTail) * 0.5f;
+    const float T = tail ? float(tail->numberOfSpheresToHead) * 0.5f : 0.0f;
+    ForEachBodySphere(h, n, [&](AmoebaSphere& sphere) {
+        if (&sphere == h) return;
+        if (engine::CircleCollider2D* collider = sphere.circleCollider())
+            collider->setRadius(
+                ColliderRadius(s, sphere.numberOfSpheresToHead, sphere.numberOfSpheresToTail, H, T));
+    });
+}
+
+void BreatheMovement::Enter(BreatheState state) {
+    currentState = state;
+    const Range::FloatRange* duration = &breatheInDuration;
+    switch (state) {
+        case BreatheState::BreatheIn:
+            currentSpeed = breatheInSpeed.RandomValueInRange();
+            currentTargetScale = breatheInTargetScale.RandomValueInRange();
+            break;
+        case BreatheState::HoldIn:
+            duration = &holdInDuration;
+            break;
+        case BreatheState::BreatheOut:
+            currentSpeed = breatheOutSpeed.RandomValueInRange();
+            currentTargetScale = breatheOutTargetScale.RandomValueInRange();
+            duration = &breatheOutDuration;
+            break;
+        case BreatheState::HoldOut:
+            duration = &holdOutDuration;
+            break;
+    }
+    currentRemain = currentTotal = duration->RandomValueInRange();
+}
+
+void BreatheMovement::StartMovement(engine::Component* scriptParam, engine::GameObject* gameObjectParam) {
+    AmoebaSphereMovement::StartMovement(scriptParam, gameObjectParam);
+    Enter(BreatheState::BreatheIn);
+}
+
+void BreatheMovement::EndMovement() {
+    AmoebaSphereMovement::EndMovement();
+    ApplyScale(1);
+    currentScale = currentTargetScale = 1;
+}
+
+void BreatheMovement::Update() {
+    if (!BaseStep() || !enabled()) return;
+    const float t = std::clamp(currentSpeed * engine::Time::deltaTime(), 0.0f, 1.0f);
+    currentScale += (currentTargetScale - currentScale) * t;
+    ApplyScale(currentScale);
+    currentRemain -= engine::Time::deltaTime();
+    if (currentRemain <= 0) Enter(BreatheState((int(currentState) + 1) % 4));
+}
+
+// ---- Sniffing
+
+float SniffAirMovement::SwipeAngle(float q) {
+    if (q < 0.25f) return 360 * q;
+    if (q < 0.5f) return 90 - 360 * (q - 0.25f);
+    if (q < 0.75f) return -360 * (q - 0.5f);
+    return 360 * (q - 0.75f) - 90;
+}
+
+void SniffAirMovement::StartWag() {
+    wagTailRemain = wagTailRange.RandomValueInRange();
+    waitWagTailRemain = -1;
+    if (AmoebaSphere* h = amoebaSphere.get()) h->StartLocalMovement(AmoebaSphere::LocalMovement::WagTail);
+}
+
+void SniffAirMovement::StopWag() {
+    wagTailRemain = -1;
+    waitWagTailRemain = waitWagTailRange.RandomValueInRange();
+    if (AmoebaSphere* h = amoebaSphere.get()) h->EndLocalMovement(AmoebaSphere::LocalMovement::WagTail);
+}
+
+void SniffAirMovement::StartMovement(engine::Component* scriptParam, engine::GameObject* gameObjectParam) {
+    AmoebaSphereMovement::StartMovement(scriptParam, gameObjectParam);
+    currentStateRemain = 0;
+    currentState = State::None;
+    targetObject = scriptParam ? &scriptParam->gameObject() : gameObjectParam;
+    if (AmoebaController* c = controller()) c->FixAnchors(true);
+    EndAllSphereMovements(head());
+    if (engine::Random::value() < 0.5f)
+        StartWag();
+    else
+        StopWag();
+}
+
+void SniffAirMovement::EndMovement() {
+    AmoebaSphereMovement::EndMovement();
+    if (AmoebaSphere* h = amoebaSphere.get()) h->EndLocalMovement(AmoebaSphere::LocalMovement::WagTail);
+}
+
+void SniffAirMovement::ChangeState() {
+    const float draw = engine::Random::value();
+    State next = State::PullBack;
+    switch (currentState) {
+        case State::None:
+            next = draw < 0.5f
+                       ? (engine::Random::value() < 0.65f ? State::PokeForward : State::StretchForward)
+                       : State::PullBack;
+            break;
+        case State::StretchForward:
+            next = draw < 0.75f ? State::SwipeHead : State::PullBack;
+            break;
+        case State::PokeForward:
+            next = draw < 0.3f ? State::SwipeHead : State::PullBack;
+            break;
+        case State::PullBack:
+            next = draw < 0.6f ? State::PokeForward : State::StretchForward;
+            break;
+        case State::RotateHead:
+        case State::SwipeHead:
+            next = draw < 0.8f ? State::SwipeHead : State::PullBack;
+            break;
+    }
+    currentState = next;
+    Range::FloatRange length{1, 1.5f};
+    if (next == State::StretchForward) length = {0.5f, 1};
+    if (next == State::PokeForward) length = {0.1f, 0.3f};
+    if (next == State::SwipeHead) {
+        length = {1, 3};
+        numHeadSwipes = engine::Random::Range(1.0f, 3.0f);
+    }
+    currentStateTotal = currentStateRemain = length.RandomValueInRange();
+}
+
+void SniffAirMovement::Update() {
+    if (!BaseStep() || !ShouldContinueUpdate()) return;
+    const float dt = engine::Time::deltaTime();
+    if (wagTailRemain >= 0) {
+        wagTailRemain -= dt;
+        if (wagTailRemain < 0) StopWag();
+    } else if (waitWagTailRemain >= 0) {
+        waitWagTailRemain -= dt;
+        if (waitWagTailRemain < 0) StartWag();
+    }
+    currentStateRemain -= dt;
+    if (currentStateRemain < 0) ChangeState();
+
+    AmoebaSphere* h = amoebaSphere.get();
+    AmoebaController* c = controller();
+    engine::GameObject* target = targetObject.get();
+    if (!h || !c || !target) return;
+    const engine::Vector3 dir = SafeNormalized(Flat(target->transform().position() - Position(*h)));
+    const float F = c->movementToTargetForce();
+    engine::Vector3 force(0.0f);
+    float torque = 0;
+    switch (currentState) {
+        case State::StretchForward:
+            force = dir * F * 0.5f;
+            break;
+        case State::PokeForward:
+            force = dir * F * 3.0f;
+            break;
+        case State::PullBack:
+            force = dir * F * -0.1f;
+            break;
+        case State::SwipeHead: {
+            const float p = currentStateTotal > 0 ? 1 - currentStateRemain / currentStateTotal : 0.0f;
+            const float e = 1 / numHeadSwipes;
+            const float q = (p - e * std::floor(p / e)) / e;
+            const float alpha = SwipeAngle(q);
+            force = Rotate(dir, -alpha) * F * 0.8f;
+            torque = alpha * F * swipeHeadTorqueMul;
+            break;
+        }
+        default:
+            break;
+    }
+    if (force.x != 0 || force.y != 0) AddMovementForce(*h, force);
+    if (torque != 0) AddMovementTorque(*h, torque);
+}
+
+// ---- Petting
+
+const std::map<std::string, float, std::less<>>& PetMovement::awardUnitsPerSecond() {
+    static const std::map<std::string, float, std::less<>> units{{"moo", 1.33f}, {"str", -2.0f}};
+    return units;
+}
+
+AmoebaEyeLids* PetMovement::EyeLids() {
+    AmoebaMaker* maker = amoebaMaker();
+    if (!maker) return nullptr;
+    AmoebaEyeLids* lids = maker->GetComponent<AmoebaEyeLids>();
+    return lids ? lids : &maker->gameObject().AddComponent<AmoebaEyeLids>();
+}
+
+void PetMovement::ExtendDuration(bool longDuration) {
+    totalRemain = (longDuration ? totalDuration : totalShortDuration).RandomValueInRange();
+}
+
+void PetMovement::StartMovement(engine::Component* scriptParam, engine::GameObject* gameObjectParam) {
+    const bool wasRunning = enabled();
+    AmoebaSphereMovement::StartMovement(scriptParam, gameObjectParam);
+    AmoebaSounds* sounds = SoundsOf(*this);
+    if (sounds) sounds->disableStartSounds = true;
+    AmoebaController* c = controller();
+    if (c) c->paused = true;
+    totalRemain = totalDuration.RandomValueInRange();
+    if (!wasRunning) {
+        AmoebaEyeLids* lids = EyeLids();
+        initialForceEyesClose = lids && lids->IsForceEyesClosed();
+        initialAnchorsFixed = c && c->IsAnchorsFixed();
+        if (sounds) sounds->StopAllSounds();
+    }
+    if (c) c->FixAnchors(true);
+    EnterState(PetState::Still);
+}
+
+void PetMovement::EnterState(PetState state) {
+    AmoebaSounds* sounds = SoundsOf(*this);
+    if (state == PetState::StretchLengthwise || state == PetState::StretchWidthwise) {
+        if (sounds) {
+            const bool refused = sounds->disableStartSounds;
+            sounds->disableStartSounds = false;
+            sounds->StartAmoebaSound(AmoebaSounds::Sounds::Purr);
+            sounds->disableStartSounds = refused;
+        }
+    }
+    currentState = state;
+    AmoebaEyeLids* lids = EyeLids();
+    switch (state) {
+        case PetState::Still:
+            if (lids) lids->ForceEyesClosed(false);
+            currentRemain = stillDuration.RandomValueInRange();
+            break;
+        case PetState::StretchLengthwise:
+        case PetState::StretchWidthwise: {
+            currentMoveForce = moveForce.RandomValueInRange();
+            if (lids) lids->ForceEyesClosed(engine::Random::value() < forceEyesClosedProb);
+            if (AmoebaController* c = controller()) {
+                for (AmoebaAnchor* anchor : c->LiveAnchors())
+                    if (AmoebaSphere* s = anchor->sphere()) s->currentTargetScale = s->naturalTargetScale();
+                ForEachBodySphere(head(), BodySphereCount(),
+                                  [](AmoebaSphere& s) { s.currentTargetScale = s.naturalTargetScale(); });
+            }
+            currentRemain = stateDuration.RandomValueInRange();
+            break;
+        }
+        case PetState::WaitToEnd:
+            currentRemain = waitToEndDuration.RandomValueInRange();
+            waitToEndRestoreRemain = waitToEndRestoreDuration.RandomValueInRange();
+            break;
+        case PetState::Flatten:
+            break;
+    }
+}
+
+void PetMovement::Update() {
+    if (!BaseStep() || !enabled()) return;
+    const float dt = engine::Time::deltaTime();
+    if (AmoebaMaker* maker = amoebaMaker())
+        if (maker->stateDynamics) maker->stateDynamics->AddStateUnits(awardUnitsPerSecond(), dt, dt);
+    currentRemain -= dt;
+    if (currentRemain < 0) {
+        if (currentState == PetState::WaitToEnd) {
+            if (AmoebaSphere* h = amoebaSphere.get())
+                h->EndLocalMovement(*this);
+            else
+                EndMovement();
+            return;
+        }
+        if (currentState == PetState::Still) {
+            static constexpr PetState afterStill[] = {
+                PetState::StretchLengthwise, PetState::StretchLengthwise, PetState::StretchWidthwise};
+            EnterState(afterStill[engine::Random::Range(0, 3)]);
+        } else {
+            static constexpr PetState general[] = {PetState::StretchLengthwise, PetState::StretchWidthwise};
+            EnterState(general[engine::Random::Range(0, 2)]);
+        }
+    }
+    totalRemain -= dt;
+    if (totalRemain < 0 && currentState != PetState::WaitToEnd) EnterState(PetState::WaitToEnd);
+    if (currentState == PetState::WaitToEnd && waitToEndRestoreRemain >= 0) {
+        waitToEndRestoreRemain -= dt;
+        if (waitToEndRestoreRemain < 0) {
+            if (AmoebaEyeLids* lids = EyeLids()) lids->ForceEyesClosed(false);
+            StopSound(*this, AmoebaSounds::Sounds::Purr);
+        }
+    }
+}
+
+void PetMovement::FixedUpdate() {
+    if (!enabled()) return;
+    if (currentState == PetState::StretchLengthwise) Squeeze(true);
+    if (currentState == PetState::StretchWidthwise) Squeeze(false);
+}
+
+void PetMovement::Squeeze(bool lengthwise) {
+    const int n = BodySphereCount();
+    AmoebaController* c = controller();
+    AmoebaMaker* maker = amoebaMaker();
+    AmoebaSphere* h = head();
+    if (n < 2 || !c || !maker || !h) return;
+    const engine::Vector3 f = Flat(c->HeadUnitForward());
+    const engine::Vector3 s = lengthwise ? f : engine::Vector3(-f.y, f.x, 0.0f);
+    const engine::Vector3 centre = maker->AnchorCenter();
+    const engine::Vector3 p(-s.y, s.x, 0.0f);
+    auto push = [](AmoebaSphere& sphere, engine::Vector3 force) {
+        if (engine::Rigidbody2D* body = sphere.rb.get();
+            body && std::isfinite(force.x) && std::isfinite(force.y))
+            body->AddForce(engine::Vector2(force.x, force.y));
+    };
+    ForEachBodySphere(h, n, [&](AmoebaSphere& sphere) {
+        const engine::Vector3 r = Flat(Position(sphere) - centre);
+        const engine::Vector3 d = Dot2(r, p) > 0 ? p * -1.0f : p;
+        push(sphere, d * currentMoveForce - r * stretchToCenterForce);
+    });
+    if (AmoebaSphere* tail = c->tail.get()) {
+        const float extra = currentMoveForce * headTailExtraMoveForceFactor;
+        if (lengthwise) {
+            push(*h, s * extra);
+            push(*tail, s * -extra);
+        } else {
+            push(*h, f * -extra);
+            push(*tail, f * extra);
+        }
+    }
+    randomForcesRemain -= engine::Time::fixedDeltaTime();
+    if (randomForcesRemain < 0) {
+        randomForcesRemain = randomForcesDuration.RandomValueInRange();
+        randomForcesAngle = engine::Random::Range(0.0f, 6.2831853f);
+    }
+    float theta = randomForcesAngle;
+    ForEachBodySphere(h, n, [&](AmoebaSphere& sphere) {
+        push(sphere, engine::Vector3(std::cos(theta), std::sin(theta), 0.0f) * randomForce);
+        theta += randomForcesDelta;
+    });
+}
+
+void PetMovement::EndMovement() {
+    AmoebaSphereMovement::EndMovement();
+    AmoebaSounds* sounds = SoundsOf(*this);
+    if (sounds) sounds->disableStartSounds = false;
+    AmoebaController* c = controller();
+    if (c) c->paused = false;
+    currentState = PetState::Still;
+    StopSound(*this, AmoebaSounds::Sounds::Purr);
+    if (c)
+        for (AmoebaAnchor* anchor : c->LiveAnchors())
+            if (AmoebaSphere* s = anchor->sphere()) s->currentTargetScale = s->naturalTargetScale();
+    if (AmoebaEyeLids* lids = EyeLids()) lids->ForceEyesClosed(initialForceEyesClose);
+    if (c) c->FixAnchors(initialAnchorsFixed);
+}
+
+// ---- Dancing
+
+void DanceMovement::StartMovement(engine::Component* scriptParam, engine::GameObject* gameObjectParam) {
+    AmoebaSphereMovement::StartMovement(scriptParam, gameObjectParam);
+    danceForce = 0;
+    beats = 0;
+    danceMusicTorqueDirection = engine::Random::value() < 0.5f ? 1.0f : -1.0f;
+    volumeInMovementRange = false;
+    noMusicDanceCycleRemain = noMusicDanceCycleDuration.RandomValueInRange();
+    musicItem = dynamic_cast<DanceMusicSource*>(scriptParam);
+    musicComponent = musicItem ? scriptParam : nullptr;
+    volumeForMovement = (musicItem ? musicItem->VolumeForMovementRange() : defaultVolumeForMovementRange)
+                            .RandomValueInRange();
+    if (AmoebaSphere* h = head())
+        ForEachBodySphere(h, BodySphereCount(), [](AmoebaSphere& s) { s.EndMoveTo(false); });
+}
+
+bool DanceMovement::FastTest(float l) {
+    const float dt = engine::Time::deltaTime();
+    averageRunningVolume = l * currentVolumeWeight + averageRunningVolume * (1 - currentVolumeWeight);
+    if (l > previousVolume) {
+        framesPositiveSlope += dt;
+        framesConsecPositiveSlope += dt;
+        framesConsecNegativeSlope = 0;
+    } else {
+        framesNegativeSlope += dt;
+        framesConsecNegativeSlope += dt;
+        framesConsecPositiveSlope = 0;
+    }
+    if (framesConsecPositiveSlope > 0.08f && framesNegativeSlope > 0.08f) {
+        framesNegativeSlope = 0;
+        return true;
+    }
+    if (framesConsecNegativeSlope > 0.08f && framesPositiveSlope > 0.08f) {
+        framesPositiveSlope = 0;
+        return true;
+    }
+    return !volumeInMovementRange && l >= 0.27f;
+}
+
+void DanceMovement::Update() {
+    if (!BaseStep() || !ShouldContinueUpdate()) return;
+    const float dt = engine::Time::deltaTime();
+    if (danceForce > 0) danceForce = std::max(danceForce - dt * danceForceSpeed, 0.0f);
+    DanceMusicSource* music = Music();
+    bool beat = false;
+    float loudness = 0;
+    if (!music) {
+        noMusicDanceCycleRemain -= dt;
+        if (noMusicDanceCycleRemain < 0) {
+            noMusicDanceCycleRemain = noMusicDanceCycleDuration.RandomValueInRange();
+            beat = true;
+        }
+    } else {
+        loudness = music->CurrentRMSVolume();
+        if (loudness < volumeForMovement) volumeInMovementRange = false;
+        if (volumeForMovement > 0)
+            beat = beat || (!volumeInMovementRange && loudness >= volumeForMovement);
+        else
+            beat = FastTest(loudness) || beat;
+    }
+    if (beat) {
+        danceForce = musicStartingTorque;
+        volumeInMovementRange = true;
+        danceMusicTorqueDirection = -danceMusicTorqueDirection;
+        ++beats;
+    }
+    AmoebaController* c = controller();
+    AmoebaSphere* h = head();
+    if (!c || !h) return;
+    if (music && music->IsAfterFinalEmphasis() && BodySphereCount() > 3) {
+        const float torque = danceMusicTorqueDirection * musicStartingTorque;
+        if (engine::Rigidbody2D* body = h->rb.get()) body->AddTorque(torque);
+        for (AmoebaSphere* n : {h->previousBodySphere.get(), h->nextBodySphere.get()})
+            if (n)
+                if (engine::Rigidbody2D* body = n->rb.get()) body->AddTorque(-torque);
+    }
+    AmoebaMaker* maker = amoebaMaker();
+    const float rigidity = maker && maker->genetics ? maker->genetics->appendageRigidityFrac() : 0.0f;
+    applyForce = TwistTorque(rigidity, c->totalMass, danceForce, danceMusicTorqueDirection);
+    AddMovementForce(*h, c->HeadUnitForward() * applyForce * musicAdditionalDirectionalForceMultiplier);
+}
+
+void DanceMovement::FixedUpdate() {
+    if (!enabled()) return;
+    if (AmoebaSphere* h = head())
+        ForEachBodySphere(h, BodySphereCount(), [&](AmoebaSphere& s) {
+            if (engine::Rigidbody2D* body = s.rb.get(); body && std::isfinite(applyForce))
+                body->AddTorque(s.HasGrowths() ? applyForce : applyForce * -0.5f);
+        });
+    DanceMusicSource* music = Music();
+    previousVolume = music ? music->CurrentRMSVolume() : 0.0f;
 }

@@ -5,6 +5,8 @@
 // Forces given by movements are per-frame amounts that the spheres apply at their physics steps.
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "amoeba/body/amoeba_object.h"
 #include "amoeba/body/amoeba_sphere.h"
@@ -216,29 +218,217 @@ public:
     void Update() override;
 };
 
-// The expressive head movements, petting and the dance are still in their minimal form
-// (switching on and off, elapsed time, the automatic end); the work on them replaces them in place.
-#define ZINDELO_SPHERE_MOVEMENT(Name)          \
-    class Name : public AmoebaSphereMovement { \
-    public:                                    \
-        Name() = default;                      \
-        Name(const Name&) = default;           \
-    };
+// ---- Expressive head movements
 
-ZINDELO_SPHERE_MOVEMENT(WagTailMovement)
-ZINDELO_SPHERE_MOVEMENT(SniffAirMovement)
-ZINDELO_SPHERE_MOVEMENT(DanceMovement)
-ZINDELO_SPHERE_MOVEMENT(HeadBobMovement)
-ZINDELO_SPHERE_MOVEMENT(BreatheMovement)
-ZINDELO_SPHERE_MOVEMENT(PetMovement)
-ZINDELO_SPHERE_MOVEMENT(ShakeHeadMovement)
-#undef ZINDELO_SPHERE_MOVEMENT
+class HeadBobMovement : public AmoebaSphereMovement {
+public:
+    HeadBobMovement() = default;
+    HeadBobMovement(const HeadBobMovement&) = default;
+    static constexpr float forceMultiplier = 2;
+    Range::FloatRange moveDurationRange{0.15f, 0.25f};
+    float currentMoveRemain = 0;
+    float currentDirection = -1;
+    void StartMovement(engine::Component* scriptParam, engine::GameObject* gameObjectParam) override;
+    void EndMovement() override;
+    void Update() override;
+};
 
-// A tail vibration is a quicker tail wag.
+class ShakeHeadMovement : public AmoebaSphereMovement {
+public:
+    ShakeHeadMovement() = default;
+    ShakeHeadMovement(const ShakeHeadMovement&) = default;
+    static constexpr float singleSphereMultiplier = 0.4f;
+    Range::FloatRange shakeHeadDirectionDuration{0.08f, 0.125f};
+    Range::FloatRange shakeHeadDirectionTorque{25000, 30000};
+    float currentRemain = 0;
+    float currentTorque = 0;
+    void StartMovement(engine::Component* scriptParam, engine::GameObject* gameObjectParam) override;
+    void Update() override;
+};
+
+class WagTailMovement : public AmoebaSphereMovement {
+public:
+    WagTailMovement() = default;
+    WagTailMovement(const WagTailMovement&) = default;
+    float directionDuration = 0.15f;
+    float forceMul = 2;
+    float wagAngle = 90;
+    int wagSound = 3;  // the amoeba's Happy sound; -1 plays nothing
+    engine::Vector3 movementDirection{0.0f};
+    engine::Vector3 initialBackward{0.0f};
+    bool directionPositive = true;
+    float directionRemain = 0;
+    void StartMovement(engine::Component* scriptParam, engine::GameObject* gameObjectParam) override;
+    void EndMovement() override;
+    void Update() override;
+
+private:
+    void SetPushDirection();
+};
+
+// A fast, silent tremble of the tail.
 class VibrateTailMovement : public WagTailMovement {
 public:
-    VibrateTailMovement() = default;
+    VibrateTailMovement() {
+        directionDuration = 0.015f;
+        wagSound = -1;
+    }
     VibrateTailMovement(const VibrateTailMovement&) = default;
+};
+
+class BreatheMovement : public AmoebaSphereMovement {
+public:
+    enum class BreatheState { BreatheIn = 0, HoldIn = 1, BreatheOut = 2, HoldOut = 3 };
+    BreatheMovement() = default;
+    BreatheMovement(const BreatheMovement&) = default;
+    Range::FloatRange breatheInDuration{1, 1.25f}, holdInDuration{0.2f, 0.3f}, breatheOutDuration{1.6f, 1.8f},
+        holdOutDuration{1, 1.2f};
+    Range::FloatRange breatheInTargetScale{1.2f, 1.25f}, breatheOutTargetScale{0.9f, 0.95f};
+    Range::FloatRange breatheInSpeed{2.2f, 2.3f}, breatheOutSpeed{1.3f, 1.4f};
+    float currentRemain = 0, currentTotal = 0, currentSpeed = 1, currentScale = 1, currentTargetScale = 1;
+    BreatheState currentState = BreatheState::BreatheIn;
+    // The collider radius of a body sphere `toHead` steps from the head and `toTail` from the
+    // tail, at breathing scale s, for a head H = its steps to the tail / 2 and tail T likewise.
+    static float ColliderRadius(float s, int toHead, int toTail, float H, float T);
+    void ApplyScale(float s);
+    void StartMovement(engine::Component* scriptParam, engine::GameObject* gameObjectParam) override;
+    void EndMovement() override;
+    void Update() override;
+
+private:
+    void Enter(BreatheState state);
+};
+
+class SniffAirMovement : public AmoebaSphereMovement {
+public:
+    enum class State {
+        None = 0,
+        StretchForward = 1,
+        PokeForward = 2,
+        PullBack = 3,
+        RotateHead = 4,
+        SwipeHead = 5
+    };
+    SniffAirMovement() = default;
+    SniffAirMovement(const SniffAirMovement&) = default;
+    State currentState = State::None;
+    float currentStateTotal = 0, currentStateRemain = 0;
+    Range::FloatRange wagTailRange{0.5f, 3}, waitWagTailRange{1, 8};
+    float wagTailRemain = -1, waitWagTailRemain = -1;
+    float numHeadSwipes = 1;
+    engine::Ref<engine::GameObject> targetObject;
+    float swipeHeadTorqueMul = 0.25f;
+    // The swipe's triangle wave: 0, 90, 0, -90, 0 degrees over each swipe; q the place in it.
+    static float SwipeAngle(float q);
+    void StartMovement(engine::Component* scriptParam, engine::GameObject* gameObjectParam) override;
+    void EndMovement() override;
+    void Update() override;
+
+private:
+    void StartWag();
+    void StopWag();
+    void ChangeState();
+};
+
+// ---- Petting
+
+// The amoeba's forced-closed eyes. Minimal form: the flag that petting sets and restores; the
+// body's eyes read it once the body work gives the maker its eye operations.
+class AmoebaEyeLids : public AmoebaObject {
+public:
+    AmoebaEyeLids() = default;
+    AmoebaEyeLids(const AmoebaEyeLids&) = default;
+    bool forcedClosed = false;
+    void ForceEyesClosed(bool closed) { forcedClosed = closed; }
+    bool IsForceEyesClosed() const { return forcedClosed; }
+};
+
+class PetMovement : public AmoebaSphereMovement {
+public:
+    enum class PetState {
+        Still = 0,
+        Flatten = 1,
+        StretchLengthwise = 2,
+        StretchWidthwise = 3,
+        WaitToEnd = 4
+    };
+    PetMovement() = default;
+    PetMovement(const PetMovement&) = default;
+
+    static constexpr float forceEyesClosedProb = 0.8f, headTailExtraMoveForceFactor = 0.5f, randomForce = 800,
+                           stretchToCenterForce = 10;
+    Range::FloatRange totalDuration{2, 3.5f}, totalShortDuration{0.5f, 0.5f};
+    float totalRemain = 0;
+    Range::FloatRange waitToEndDuration{1, 1.5f}, waitToEndRestoreDuration{0.4f, 1};
+    float waitToEndRestoreRemain = -1;
+    PetState currentState = PetState::Still;
+    bool initialForceEyesClose = false, initialAnchorsFixed = false;
+    Range::FloatRange stateDuration{0.5f, 1}, stillDuration{0.15f, 0.25f}, moveForce{500, 800};
+    float currentRemain = 0, currentMoveForce = 0;
+    float randomForcesAngle = 0, randomForcesDelta = 0.5235988f;
+    Range::FloatRange randomForcesDuration{0.05f, 0.1f};
+    float randomForcesRemain = 0;
+    static const std::map<std::string, float, std::less<>>& awardUnitsPerSecond();
+
+    void ExtendDuration(bool longDuration);
+    void BeginWaitToEndState() { EnterState(PetState::WaitToEnd); }
+    bool ShouldContinueUpdate() override { return enabled(); }
+    void StartMovement(engine::Component* scriptParam, engine::GameObject* gameObjectParam) override;
+    void EndMovement() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+private:
+    void EnterState(PetState state);
+    void Squeeze(bool lengthwise);
+    AmoebaEyeLids* EyeLids();
+    bool everStarted_ = false;
+};
+
+// ---- Dancing
+
+// What a dance reads of the music it dances to (the boombox toy).
+class DanceMusicSource {
+public:
+    virtual ~DanceMusicSource() = default;
+    virtual float CurrentRMSVolume() const = 0;
+    virtual bool IsAfterFinalEmphasis() const = 0;
+    virtual Range::FloatRange VolumeForMovementRange() const = 0;
+};
+
+class DanceMovement : public AmoebaSphereMovement {
+public:
+    DanceMovement() = default;
+    DanceMovement(const DanceMovement&) = default;
+
+    static constexpr float musicStartingTorque = 40000, musicForceMultiplier = 0.0038461538f,
+                           musicAdditionalDirectionalForceMultiplier = 0.06f;
+    DanceMusicSource* musicItem = nullptr;
+    engine::Ref<engine::Component> musicComponent;  // keeps the music's liveness
+    float danceForce = 0, danceForceSpeed = 100000;
+    Range::FloatRange defaultVolumeForMovementRange{0.19f, 0.2f};
+    float volumeForMovement = 0;
+    bool volumeInMovementRange = false;
+    float danceMusicTorqueDirection = 1;
+    Range::FloatRange noMusicDanceCycleDuration{0.15f, 0.4f};
+    float noMusicDanceCycleRemain = -1;
+    float averageRunningVolume = 0, currentVolumeWeight = 0.5f, previousVolume = -1;
+    float framesConsecPositiveSlope = 0, framesConsecNegativeSlope = 0, framesPositiveSlope = 0,
+          framesNegativeSlope = 0;
+    float applyForce = 0;
+    int beats = 0;  // beats taken since the start
+
+    // The twist of one frame for appendage rigidity r, mass m and kick k in direction d.
+    static float TwistTorque(float rigidity, float totalMass, float kick, float direction) {
+        return (rigidity * 0.5f + 0.5f) * totalMass * kick * direction * musicForceMultiplier;
+    }
+    void StartMovement(engine::Component* scriptParam, engine::GameObject* gameObjectParam) override;
+    void Update() override;
+    void FixedUpdate() override;
+
+private:
+    DanceMusicSource* Music() const { return musicComponent.get() ? musicItem : nullptr; }
+    bool FastTest(float loudness);
 };
 
 namespace movement_detail {

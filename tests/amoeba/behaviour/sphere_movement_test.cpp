@@ -118,3 +118,67 @@ TEST_F(SphereMovementTest, AnAutomaticEndSetBeforeTheStartIsLost) {
 
 }  // namespace
 }  // namespace behaviour_test
+
+namespace behaviour_test {
+namespace {
+
+TEST(ExpressiveMovementTest, BreathingMovesMidBodyCollidersMost) {
+    EXPECT_FLOAT_EQ(BreatheMovement::ColliderRadius(1.2f, 2, 2, 2, 2), 0.6f) << "midway along the body";
+    EXPECT_FLOAT_EQ(BreatheMovement::ColliderRadius(1.2f, 0, 4, 2, 2), 0.5f) << "at the head";
+    EXPECT_FLOAT_EQ(BreatheMovement::ColliderRadius(1.0f, 1, 3, 2, 2), 0.5f)
+        << "scale 1 is the natural radius";
+}
+
+TEST(ExpressiveMovementTest, TheSwipeIsATriangleWave) {
+    const std::pair<float, float> cases[] = {
+        {0.125f, 45}, {0.375f, 45}, {0.625f, -45}, {0.875f, -45}, {0, 0}};
+    for (const auto& [q, angle] : cases) EXPECT_FLOAT_EQ(SniffAirMovement::SwipeAngle(q), angle) << "q " << q;
+}
+
+TEST(DanceTest, AnAmoebaOfRigidityZeroDancesAtHalfTorque) {
+    EXPECT_FLOAT_EQ(DanceMovement::TwistTorque(0, 10, 40000, 1) * 2,
+                    DanceMovement::TwistTorque(1, 10, 40000, 1));
+    EXPECT_NEAR(DanceMovement::TwistTorque(1, 26, 40000, -1), -40000.0f * 26 / 260, 0.5f);
+}
+
+TEST_F(SphereMovementTest, PettingRestoresEyesAndAnchorsAfterThreeRestarts) {
+    AmoebaMaker& maker = MakeAmoebaWith(4);
+    AmoebaController& controller = *maker.amoebaController();
+    AmoebaSphere& head = *controller.head;
+    auto& lids = maker.gameObject().AddComponent<AmoebaEyeLids>();
+    lids.ForceEyesClosed(true);
+    BehaviorManager& manager = Manager(maker);
+    manager.EndActiveBehaviors();
+    manager.setEnabled(false);  // the movement alone
+    controller.FixAnchors(false);
+    auto* pet = static_cast<PetMovement*>(head.GetLocalMovement(AmoebaSphere::LocalMovement::Pet));
+    ASSERT_NE(pet, nullptr);
+    const float mood = maker.stateDynamics->GetStateValue("moo");
+    for (int restart = 0; restart < 3; ++restart) {
+        head.StartLocalMovement(AmoebaSphere::LocalMovement::Pet);
+        EXPECT_TRUE(controller.paused);
+        EXPECT_TRUE(controller.IsAnchorsFixed());
+        game.Step(20);
+    }
+    EXPECT_GT(maker.stateDynamics->GetStateValue("moo"), mood) << "petting lifts the mood";
+    head.EndLocalMovement(AmoebaSphere::LocalMovement::Pet);
+    EXPECT_FALSE(controller.paused);
+    EXPECT_FALSE(controller.IsAnchorsFixed());
+    EXPECT_TRUE(lids.IsForceEyesClosed());
+}
+
+TEST_F(SphereMovementTest, WithoutMusicTheDanceBeatsEveryFewTenthsOfASecond) {
+    AmoebaMaker& maker = MakeAmoebaWith(4);
+    AmoebaSphere& head = *maker.amoebaController()->head;
+    auto* dance = static_cast<DanceMovement*>(head.GetLocalMovement(AmoebaSphere::LocalMovement::Dance));
+    ASSERT_NE(dance, nullptr);
+    Manager(maker).EndActiveBehaviors();
+    Manager(maker).setEnabled(false);  // the movement alone
+    head.StartLocalMovement(AmoebaSphere::LocalMovement::Dance);
+    game.Advance(2.0);
+    EXPECT_GE(dance->beats, 5);   // at most 0.4 s apart
+    EXPECT_LE(dance->beats, 14);  // at least 0.15 s apart
+}
+
+}  // namespace
+}  // namespace behaviour_test
