@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
              .height = screenHeight,
              .frames = headless && options.frames < 0 ? headlessFrames : options.frames,
              .frameTime = options.frameTime,
-             .screenshot = options.screenshot});
+             .screenshot = options.screenshot,
+             .drawFinalOnly = options.drawFinalOnly});
         if (!loop.Open()) {
             std::fprintf(stderr, "Could not open the %s\n", headless ? "headless renderer" : "window");
             return 1;

@@ -56,6 +56,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                 return false;
             }
             options.seed = uint64_t(*n);
+        } else if (a == "--draw") {
+            if (!Next(args, i, v, error)) return false;
+            if (v != "final" && v != "every") {
+                error = "--draw takes final or every, not '" + v + "'";
+                return false;
+            }
+            options.drawFinalOnly = v == "final";
         } else if (a == "--launch-notification") {
             if (!Next(args, i, v, error)) return false;
             // A payload naming neither a screen nor an enclosure would be ignored at start.
@@ -84,6 +91,7 @@ const char* OptionsHelp() {
            "  --frames N              run N frames and exit\n"
            "  --frame-time S          fixed frame time in seconds for headless runs (default 1/60)\n"
            "  --screenshot FILE       write the last frame as PNG\n"
+           "  --draw final|every      headless: draw only the last frame, or every frame (default)\n"
            "  --data-dir DIR          keep saved data in DIR (else $ZINDELO_DATA_DIR, else the user's data "
            "folder)\n"
            "  --assets DIR            read the generated assets from DIR (else $ZINDELO_ASSETS, else next to "

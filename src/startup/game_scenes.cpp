@@ -59,10 +59,13 @@
 #include "shell/screens/screen_links.h"
 #include "shell/screens/screen_manager.h"
 #include "shell/screens/screen_templates.h"
+#include "startup/amoeba_state_rows.h"
 #include "startup/first_login_screen.h"
 #include "startup/startup_manager.h"
 #include "startup/support_screen.h"
+#include "ui/popup/info_popup_templates.h"
 #include "ui/tutorial/tutorial_manager.h"
+#include "ui/ui_links.h"
 
 namespace {
 
@@ -146,6 +149,7 @@ void GameScenes::Register() {
 void GameScenes::RegisterScreenTemplates() {
     ScreenTemplates::Register();
     LoadingScreen::RegisterTemplate();
+    InfoPopupTemplates::Register();
     for (const ScreenEntry& screen : Screens()) screen.registerTemplate();
 }
 
@@ -214,6 +218,36 @@ void GameScenes::ConnectLinks() {
     InStoreDisplayGate::isInPlayMode = [] {
         BrickDisplayManager* display = BrickDisplayManager::Manager();
         return !display || display->IsInPlayMode();
+    };
+    UiLinks::customEvent = [](std::string_view name, const UiLinks::EventData* data) {
+        AmoebaAnalytics::CustomEvent(name, data);
+    };
+    // The life model's state table (minimal form, see amoeba_state_rows.h).
+    UiLinks::stateInfo = [] { return AmoebaStateRows::StateInfo(); };
+    UiLinks::newlyNotifiedBadgesCoins = [] {
+        ScoreManager* score = ScoreManager::Manager();
+        return score ? score->NewlyNotifiedBadgesCoins() : 0;
+    };
+    UiLinks::numberOfNewlyNotifiedBadges = [] {
+        ScoreManager* score = ScoreManager::Manager();
+        return score ? score->NumberOfNewlyNotifiedBadges() : 0;
+    };
+    UiLinks::lastNewlyNotifiedBadge = []() -> std::optional<UiLinks::Badge> {
+        ScoreManager* score = ScoreManager::Manager();
+        const ScoreManager::BadgeInfo* badge = score ? score->LastNewlyNotifiedBadge() : nullptr;
+        if (!badge) return std::nullopt;
+        return UiLinks::Badge{badge->levelNumber, badge->levelTitle, badge->BadgeSprite(true)};
+    };
+    UiLinks::hasNextLevel = [] {
+        ScoreManager* score = ScoreManager::Manager();
+        return score && score->HasNextLevel();
+    };
+    UiLinks::nextLevelTitle = [] {
+        ScoreManager* score = ScoreManager::Manager();
+        return score ? score->NextLevelTitle() : std::string();
+    };
+    UiLinks::clearNewlyNotifiedBadgesList = [] {
+        if (ScoreManager* score = ScoreManager::Manager()) score->ClearNewlyNotifiedBadgesList();
     };
     ScreenLinks::launchStore = [](const std::string& itemToSelect) {
         ScreenManager* screens = ScreenManager::Manager();

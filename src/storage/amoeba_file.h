@@ -45,6 +45,7 @@
 #include "records/snapshots_data.h"
 #include "records/structure_values.h"
 #include "records/traits_values.h"
+#include "records/tutorials_info.h"
 #include "records/upload_priority.h"
 #include "records/user_message_types.h"
 #include "storage/inventory_link.h"
@@ -253,6 +254,12 @@ public:
     static std::optional<AmoebaGroupValues> LoadAmoebaGroup(const engine::Guid& group);
 
     static bool MarkCurrentAccountDirectoryAsValid();
+
+    // ---- The tutorial hints' record: userinfo/tutorials.dat, saved whole with priority Low;
+    // nothing when the file is missing or holds no such record.
+    static constexpr std::string_view tutorialsFile = "tutorials.dat";
+    static bool SaveTutorials(const TutorialsInfo& record);
+    static std::optional<TutorialsInfo> LoadTutorials();
 
     // ---- The typed pairs of the other subsystems' records are built from these: an account-wide
     // record in "userinfo", or a record in a folder named by its owner's GUID.

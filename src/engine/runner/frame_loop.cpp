@@ -77,7 +77,19 @@ bool FrameLoop::Open() {
 }
 
 bool FrameLoop::Run(Engine& engine, const FrameHook& beforeFrame) {
-    RunFrames(engine, settings_.frames, beforeFrame);
+    if (!settings_.drawFinalOnly || windowed() || !opened_ || settings_.frames < 0) {
+        RunFrames(engine, settings_.frames, beforeFrame);
+    } else {
+        RenderModule& render = engine.RequireModule<RenderModule>();
+        const int last = framesRun_ + settings_.frames - 1;
+        RunFrames(engine, settings_.frames, [&](int frame) {
+            render.setDrawing(frame == last);
+            if (beforeFrame) beforeFrame(frame);
+        });
+        render.setDrawing(true);
+        // The game quit before the last frame: its scene as it stands is the picture.
+        if (framesRun_ <= last) render.RenderFrame();
+    }
     return settings_.screenshot.empty() || SaveScreenshot(settings_.screenshot);
 }
 

@@ -46,6 +46,9 @@ public:
         int framesPerSecond = 60;
         // Written as PNG after the last frame of Run when not empty.
         std::string screenshot{};
+        // Without a window and with a frame count: Run steps every frame but draws only the last
+        // one, the one the screenshot shows.
+        bool drawFinalOnly = false;
     };
 
     // Called before each frame with the number of frames this loop has run so far.
