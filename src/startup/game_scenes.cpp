@@ -30,6 +30,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/templates.h"
 #include "engine/render/camera.h"
+#include "items/toys/insect_maker.h"
 #include "media/amoeba_snapshots.h"
 #include "media/gif_service.h"
 #include "media/media_manager.h"
@@ -165,6 +166,17 @@ void GameScenes::RegisterManagerTemplates() {
 
 void GameScenes::ConnectLinks() {
     SaveFailures::Watch();
+    AmoebaTemplates::Register();
+    BodyLinks::customEvent = [](std::string_view eventName, int quantity) {
+        const std::map<std::string, engine::AnalyticsValue> data{{"ParameterQuantity", int64_t(quantity)}};
+        AmoebaAnalytics::CustomEvent(eventName, &data);
+    };
+    BodyLinks::makeSnapshots = [](AmoebaMaker&) -> std::unique_ptr<AmoebaSnapshotsHolder> {
+        return std::make_unique<AmoebaSnapshots>();
+    };
+    BodyLinks::loadWornClothes = [](AmoebaMaker& amoeba) {
+        if (ClothesManager::Manager()) amoeba.meshWrapper()->LoadWornBodySkinFromInventory();
+    };
     RandomNameGenerator::ConnectToAssetManager();
     LifeLinks::playgroundCoinsPeriod = [](int numberOfAmoebas) {
         ScoreManager* score = ScoreManager::Manager();
@@ -177,16 +189,8 @@ void GameScenes::ConnectLinks() {
         ParentalControlsManager* parental = ParentalControlsManager::Manager();
         return parental && parental->ShouldDisableInsectSquashing();
     };
-    AmoebaTemplates::Register();
-    BodyLinks::customEvent = [](std::string_view eventName, int quantity) {
-        const std::map<std::string, engine::AnalyticsValue> data{{"ParameterQuantity", int64_t(quantity)}};
-        AmoebaAnalytics::CustomEvent(eventName, &data);
-    };
-    BodyLinks::makeSnapshots = [](AmoebaMaker&) -> std::unique_ptr<AmoebaSnapshotsHolder> {
-        return std::make_unique<AmoebaSnapshots>();
-    };
-    BodyLinks::loadWornClothes = [](AmoebaMaker& amoeba) {
-        if (ClothesManager::Manager()) amoeba.meshWrapper()->LoadWornBodySkinFromInventory();
+    LifeLinks::createRandomInsect = [](engine::Component& from) {
+        if (auto* insects = from.GetComponentInParent<InsectMaker>(true)) insects->CreateRandomInsect();
     };
     SingletonManager::SetNotificationSwitch(StartupManager::EnableNotifications,
                                             StartupManager::DisableNotifications);
@@ -198,7 +202,7 @@ void GameScenes::ConnectLinks() {
     ScreenLinks::amoebaName = [](engine::Component& amoeba) -> std::string {
         const AmoebaMaker* maker = dynamic_cast<const AmoebaMaker*>(&amoeba);
         if (!maker) maker = amoeba.GetComponentInParent<AmoebaMaker>(true);
-        return maker && maker->traits ? maker->traits->traitsRawValues.name : std::string();
+        return maker ? maker->AmoebaName() : std::string();
     };
     ScreenLinks::launchSupportEmail = [](bool detailed) {
         if (StartupManager* startup = StartupManager::Manager()) startup->LaunchSupportEmail(detailed);

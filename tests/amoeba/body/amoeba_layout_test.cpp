@@ -4,12 +4,15 @@
 #include <limits>
 
 #include "amoeba/behaviour/behavior_manager.h"
+#include "amoeba/behaviour/path_finder.h"
 #include "amoeba/body/amoeba_anchor.h"
 #include "amoeba/body/amoeba_sphere.h"
 #include "amoeba/life/amoeba_genetics.h"
 #include "body_test_fixture.h"
+#include "engine/core/layers.h"
 #include "engine/physics/distance_joint2d.h"
 #include "engine/physics/fixed_joint2d.h"
+#include "engine/physics/physics2d.h"
 #include "engine/physics/spring_joint2d.h"
 
 namespace body_test {
@@ -109,7 +112,9 @@ TEST_P(BodyLayout, JointsAsTheTableSays) {
         EXPECT_FALSE(spring->autoConfigureConnectedAnchor());
         EXPECT_EQ(spring->breakForce(), std::numeric_limits<float>::infinity());
         EXPECT_NEAR(glm::length(spring->anchor()), n == 1 ? 0.0f : 0.5f, 1e-4f);
-        if (n == 1) EXPECT_FLOAT_EQ(spring->distance(), 0.0f);
+        if (n == 1) {
+            EXPECT_FLOAT_EQ(spring->distance(), 0.0f);
+        }
         EXPECT_EQ(sphere->anchorScript.get(), info->anchorToSphereJoint->owningAnchor->amoebaAnchor.get());
     }
     EXPECT_EQ(distanceJoints, n == 1 ? 0 : n);
@@ -308,6 +313,50 @@ TEST_F(BodyTest, ContactsInsideOneAmoebaAreNotReported) {
     EXPECT_EQ(recorder.collisions, 0);
     sphere->OnCollisionEnter2D(contactWith(*b.bodySpheres[0]));
     EXPECT_EQ(recorder.collisions, 1);
+}
+
+}  // namespace
+}  // namespace body_test
+
+namespace body_test {
+namespace {
+
+TEST_F(BodyTest, TheSpheresOfOneAmoebaPassThroughEachOtherButNotAnothers) {
+    const int own = engine::Layers::NameToLayer("Skeletal0");
+    const int other = engine::Layers::NameToLayer("Skeletal1");
+    ASSERT_GE(own, 0);
+    ASSERT_GE(other, 0);
+    EXPECT_TRUE(engine::Physics2D::GetIgnoreLayerCollision(own, own));
+    EXPECT_FALSE(engine::Physics2D::GetIgnoreLayerCollision(own, other));
+}
+
+}  // namespace
+}  // namespace body_test
+
+namespace body_test {
+namespace {
+
+TEST_F(BodyTest, CoincidingNeighboursLeaveTheLayoutUnscaled) {
+    AmoebaMaker& maker = MakeAmoeba();
+    GrowTo(maker, 4);
+    for (auto& info : maker.amoebaSpheresInfo) info->position = engine::Vector3(1, 2, 0);
+    maker.LayoutAmoebaSphereInfo();
+    for (auto& info : maker.amoebaSpheresInfo) {
+        EXPECT_TRUE(std::isfinite(info->position.x));
+        EXPECT_FLOAT_EQ(info->position.x, 1.0f);
+        EXPECT_FLOAT_EQ(info->position.y, 0.0f);  // the head's y is still taken off
+    }
+    EXPECT_TRUE(std::isfinite(maker.amoebaArea()));
+}
+
+TEST_F(BodyTest, ThePathFinderKeepsItsDistanceAndStartsAtTheHead) {
+    AmoebaMaker& maker = MakeAmoeba();
+    GrowTo(maker, 5);
+    PathFinder* finder = maker.pathFinder();
+    ASSERT_NE(finder, nullptr);
+    EXPECT_FLOAT_EQ(finder->padding, maker.amoebaWidth() * 0.5f * 1.25f);
+    EXPECT_EQ(finder->OriginObject(), &maker.bodySpheres.front()->gameObject());
+    EXPECT_GT(maker.amoebaLength(), maker.amoebaWidth());
 }
 
 }  // namespace

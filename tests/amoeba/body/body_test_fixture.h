@@ -99,6 +99,9 @@ protected:
         game.Step();
     }
     void TearDown() override {
+        // The amoebas go while the account is still there (switching off saves their states).
+        if (master) engine::DestroyImmediate(master->gameObject());
+        master = nullptr;
         AmoebaFile::FlushPendingSaves();
         BodyLinks::Clear();
         AmoebaFile::SetUploadSink(nullptr);

@@ -154,7 +154,7 @@ protected:
         LifeLinks::addScoreWithID = [this](std::string_view id, int amount) {
             scores.emplace_back(std::string(id), amount);
         };
-        LifeLinks::createRandomInsect = [this] { ++insects; };
+        LifeLinks::createRandomInsect = [this](engine::Component&) { ++insects; };
         auto& root = engine::GameObject::Create("Playground");
         playground = &root.AddComponent<PlaygroundStandIn>();
         auto& masterObject = engine::GameObject::Create("AmoebaMaster", &root.transform());

@@ -160,5 +160,5 @@ void AmoebaMonitor::UpdateAfterLoading() {
     const int nests = playgroundLink ? playgroundLink->CountEnclosureItems(Kind::BirdNest) : 0;
     const int c = RoundHalfToEven(insects * std::pow(reduceInsectsOnLoadFactor, nests));
     if (insects - c > 0) LifeLinks::AddScoreWithID("squashinsect", insects - c);
-    for (int i = 0; i < c; ++i) LifeLinks::CreateRandomInsect();
+    for (int i = 0; i < c; ++i) LifeLinks::CreateRandomInsect(*this);
 }
