@@ -11,7 +11,6 @@
 #include "amoeba/body/amoeba_mesh_wrapper.h"
 #include "amoeba/body/amoeba_templates.h"
 #include "amoeba/body/body_links.h"
-#include "amoeba/life/amoeba_traits.h"
 #include "amoeba/life/life_links.h"
 #include "amoeba/life/random_name_generator.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"

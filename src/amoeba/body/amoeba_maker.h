@@ -401,6 +401,7 @@ private:
     void MakeNewValues();
     void SendCountEvent(const char* eventName, int quantity) const;
     void DropCoins(int count);
+    engine::Vector3 AverageAnchorLocalPosition() const;
     engine::DateTime Now() const;
 
     int _numberOfSpheres = 0;
