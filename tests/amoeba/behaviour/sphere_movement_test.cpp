@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "amoeba/body/amoeba_anchor.h"
 #include "amoeba/body/amoeba_controller.h"
 #include "amoeba/body/amoeba_sphere.h"
 #include "behaviour_fixture.h"
@@ -178,6 +179,36 @@ TEST_F(SphereMovementTest, WithoutMusicTheDanceBeatsEveryFewTenthsOfASecond) {
     game.Advance(2.0);
     EXPECT_GE(dance->beats, 5);   // at most 0.4 s apart
     EXPECT_LE(dance->beats, 14);  // at least 0.15 s apart
+}
+
+}  // namespace
+}  // namespace behaviour_test
+
+namespace behaviour_test {
+namespace {
+
+TEST_F(SphereMovementTest, AligningWithOneAnchorHoldsItAtFourTimesItsMass) {
+    AmoebaMaker& maker = MakeAmoebaWith(4);
+    AmoebaController& controller = *maker.amoebaController();
+    auto anchors = controller.LiveAnchors();
+    ASSERT_GE(anchors.size(), 2u);
+    for (size_t i = 1; i < anchors.size(); ++i) engine::Destroy(anchors[i]->gameObject());
+    Manager(maker).EndActiveBehaviors();
+    Manager(maker).setEnabled(false);
+    game.Step();
+    ASSERT_EQ(controller.LiveAnchors().size(), 1u);
+    AmoebaSphere* anchorSphere = controller.LiveAnchors().front()->sphere();
+    ASSERT_NE(anchorSphere, nullptr);
+    AmoebaSphere& head = *controller.head;
+    head.StartLocalMovement(AmoebaSphere::LocalMovement::AlignAxis);
+    auto* align =
+        static_cast<AlignAxisMovement*>(head.GetLocalMovement(AmoebaSphere::LocalMovement::AlignAxis));
+    align->setTargetAxis(engine::Vector3(1, 0, 0));
+    game.Step();
+    EXPECT_FLOAT_EQ(anchorSphere->rb->mass(), anchorSphere->NaturalMass() * 4);
+    EXPECT_TRUE(std::isfinite(anchorSphere->localMovementForce.x));
+    EXPECT_FLOAT_EQ(anchorSphere->localMovementForce.x, 0.0f) << "not pushed";
+    EXPECT_TRUE(std::isfinite(align->LastAngleToAxis()));
 }
 
 }  // namespace
