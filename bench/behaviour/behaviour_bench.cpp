@@ -32,6 +32,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/physics_module.h"
+#include "engine/physics/rigidbody2d.h"
 #include "shell/constants/global_layers.h"
 
 namespace {
@@ -123,6 +124,9 @@ struct Scene {
             Frames(30);
         }
         Frames(60);
+        // Every body stays awake, so that a resting body costs the physics reference its share.
+        for (auto* body : playground->GetComponentsInChildren<engine::Rigidbody2D>(true))
+            body->setSleepMode(engine::RigidbodySleepMode2D::NeverSleep);
         // Each amoeba crawls to the far side through its path finder.
         for (AmoebaMaker* maker : amoebas)
             if (AmoebaSphere* head = maker->amoebaController()->head.get()) {
@@ -200,11 +204,11 @@ BENCHMARK(BM_ChoiceBurst)->Unit(benchmark::kMicrosecond);
 void BM_PathFinderSearch(benchmark::State& state) {
     Scene scene;
     auto& mover = engine::GameObject::Create("Mover");
-    mover.transform().setPosition({-50, 0, 0});
+    mover.transform().setPosition({-50, 6, 0});
     PathFinder& finder = mover.AddComponent<PathFinder>();
     finder.padding = 2;
     finder.setOriginObject(&mover);
-    finder.setTarget({50, 0, 0});
+    finder.setTarget({50, 6, 0});
     scene.Frames(1);
     for (auto _ : state) benchmark::DoNotOptimize(finder.RecalculatePath());
     state.counters["candidates"] = double(finder.pathTargets().size());
