@@ -308,8 +308,6 @@ public:
     // (the owner names its fields; see each line for what the record must offer).
 
     static constexpr std::string_view alienSettingsFile = "generalal.dat";
-    static constexpr std::string_view accountInfoFile = "generali.dat";
-    static constexpr std::string_view launchInfoFile = "launches.dat";
     static constexpr std::string_view privacySettingsFile = "privacy.dat";
     static constexpr std::string_view imageCacheDataFile = "imagecachedata.dat";
 
