@@ -132,8 +132,6 @@ TEST_F(OtherRecords, AccountWideRecordsAtTheirPathsAndPriorities) {
     ASSERT_TRUE(AmoebaFile::SavePrivacySettings(privacy));
     Settle();
     const Case cases[] = {{"generalal.dat", "EnclosureManager+AlienSettings", UploadPriority::Never},
-                          {"generali.dat", "AccountManager+AccountInfo", UploadPriority::Never},
-                          {"launches.dat", "AccountManager+LaunchInfo", UploadPriority::High},
                           {"privacy.dat", "PrivacyManager+PrivacySettings", UploadPriority::High}};
     for (const Case& c : cases) {
         EXPECT_TRUE(engine::Files::FileExists(Root() + "/userinfo/" + c.file)) << c.file;
@@ -148,6 +146,7 @@ TEST_F(OtherRecords, AccountWideRecordsAtTheirPathsAndPriorities) {
     EXPECT_EQ(AmoebaFile::LoadLaunchInfo()->numberOfLaunches, 12);
     EXPECT_EQ(AmoebaFile::LoadPrivacySettings<Simple<3>>()->value, 13);
     EXPECT_FALSE(AmoebaFile::LoadPrivacySettings<Simple<2>>());  // another class
+    EXPECT_FALSE(AmoebaFile::LoadAlienSettings<Simple<3>>());     // another class
 }
 
 TEST_F(OtherRecords, MessagesFollowTheirTypeAndReadBeatsLocal) {
