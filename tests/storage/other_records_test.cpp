@@ -132,6 +132,8 @@ TEST_F(OtherRecords, AccountWideRecordsAtTheirPathsAndPriorities) {
     ASSERT_TRUE(AmoebaFile::SavePrivacySettings(privacy));
     Settle();
     const Case cases[] = {{"generalal.dat", "EnclosureManager+AlienSettings", UploadPriority::Never},
+                          {"generali.dat", "AccountManager+AccountInfo", UploadPriority::Never},
+                          {"launches.dat", "AccountManager+LaunchInfo", UploadPriority::High},
                           {"privacy.dat", "PrivacyManager+PrivacySettings", UploadPriority::High}};
     for (const Case& c : cases) {
         EXPECT_TRUE(engine::Files::FileExists(Root() + "/userinfo/" + c.file)) << c.file;
