@@ -148,7 +148,7 @@ TEST_F(OtherRecords, AccountWideRecordsAtTheirPathsAndPriorities) {
     EXPECT_EQ(AmoebaFile::LoadLaunchInfo()->numberOfLaunches, 12);
     EXPECT_EQ(AmoebaFile::LoadPrivacySettings<Simple<3>>()->value, 13);
     EXPECT_FALSE(AmoebaFile::LoadPrivacySettings<Simple<2>>());  // another class
-    EXPECT_FALSE(AmoebaFile::LoadAlienSettings<Simple<3>>());     // another class
+    EXPECT_FALSE(AmoebaFile::LoadAlienSettings<Simple<3>>());    // another class
 }
 
 TEST_F(OtherRecords, MessagesFollowTheirTypeAndReadBeatsLocal) {
