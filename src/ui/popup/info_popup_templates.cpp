@@ -31,6 +31,15 @@ using engine::GameObject;
 
 namespace {
 
+using PanelAdder = std::function<InfoPopupPanel&(engine::GameObject&)>;
+using PanelFactory = std::function<engine::Templates::Factory(PanelAdder)>;
+
+// The dark scheme's panel builder, kept for panels of other classes registered later.
+PanelFactory& DarkPanelFactory() {
+    static PanelFactory factory;
+    return factory;
+}
+
 struct Look {
     std::string scheme;
     engine::Color frame, button, bar;
@@ -264,6 +273,7 @@ void RegisterScheme(const Look& look, const InfoPopupTemplates::Options& options
     engine::Templates::Register(s == "Light" ? std::string(InfoPopupTemplates::lightPanel)
                                              : std::string(InfoPopupTemplates::darkPanel),
                                 panelFactory(plain));
+    if (s == "Dark") DarkPanelFactory() = panelFactory;
     if (s == "Dark")
         engine::Templates::Register(std::string(InfoPopupTemplates::tutorialPanel),
                                     panelFactory([](GameObject& root) -> InfoPopupPanel& {
@@ -294,6 +304,13 @@ void InfoPopupTemplates::Register(const Options& options) {
     if (light.buttonSprite) light.button = engine::Color::white();
     RegisterScheme(dark, options);
     RegisterScheme(light, options);
+}
+
+bool InfoPopupTemplates::RegisterDarkPanel(std::string name,
+                                           std::function<InfoPopupPanel&(engine::GameObject&)> addPanel) {
+    if (!DarkPanelFactory() || !addPanel) return false;
+    engine::Templates::Register(std::move(name), DarkPanelFactory()(std::move(addPanel)));
+    return true;
 }
 
 bool InfoPopupTemplates::IsRegistered() {

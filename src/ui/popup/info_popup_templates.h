@@ -4,12 +4,18 @@
 // its own set, so a light panel's buttons and frame differ from a dark one's. Pictures come from
 // the made asset folder ("ui/popup_frame_dark", ...); without them the frames draw plain colour.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/render/sprite.h"
 #include "engine/ui/font_metrics.h"
+
+namespace engine {
+class GameObject;
+}
+class InfoPopupPanel;
 
 class InfoPopupTemplates {
 public:
@@ -30,6 +36,10 @@ public:
     static void Register(const Options& options);
     static void Register() { Register(Options{}); }
     static bool IsRegistered();
+    // Registers a dark panel whose panel component (a subclass) is added by `addPanel`; false
+    // before Register.
+    static bool RegisterDarkPanel(std::string name,
+                                  std::function<InfoPopupPanel&(engine::GameObject&)> addPanel);
 
     // The template names of one scheme ("Dark" or "Light").
     static std::string Name(std::string_view element, std::string_view scheme) {
