@@ -5,12 +5,25 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/guid.h"
 #include "geometry/float4.h"
 #include "records/amoeba_state_genetic_values.h"
 
 enum class Gender { Female = 0, Male = 1 };
 constexpr std::string_view RecordEnumName(Gender) {
     return "AmoebaGenetics+Gender";
+}
+constexpr std::string_view RecordEnumValueName(Gender gender) {
+    return gender == Gender::Female ? "Female" : gender == Gender::Male ? "Male" : "";
+}
+constexpr bool RecordEnumFromName(std::string_view name, Gender& gender) {
+    if (name == "Female")
+        gender = Gender::Female;
+    else if (name == "Male")
+        gender = Gender::Male;
+    else
+        return false;
+    return true;
 }
 
 struct GeneticsValues {
@@ -51,6 +64,9 @@ struct GeneticsValues {
     Float4 eyePupilColor;
     // Absent in a record that has not been given its state set points yet.
     std::optional<AmoebaStateGeneticValues> amoebaStateValues;
+
+    // Run on every load: a record without state entries gets a complete drawn set, not saved here.
+    void Sanitize(const engine::Guid& amoebaGUID);
 
     template <class Visitor>
     void VisitFields(Visitor& v) {

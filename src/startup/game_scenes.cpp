@@ -1,7 +1,19 @@
 #include "startup/game_scenes.h"
 
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "ads/advertising_manager.h"
-#include "amoeba/body/maker/amoeba_maker.h"
+#include "ads/amoeba_analytics.h"
+#include "amoeba/body/amoeba_maker.h"
+#include "amoeba/body/amoeba_mesh_wrapper.h"
+#include "amoeba/body/amoeba_templates.h"
+#include "amoeba/body/body_links.h"
+#include "amoeba/body/skin_links.h"
+#include "amoeba/life/life_links.h"
+#include "amoeba/life/random_name_generator.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"
 #include "clothes/clothes_manager.h"
 #include "economy/brick_display_manager.h"
@@ -18,6 +30,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/templates.h"
 #include "engine/render/camera.h"
+#include "items/toys/insect_maker.h"
+#include "media/amoeba_snapshots.h"
 #include "media/gif_service.h"
 #include "media/media_manager.h"
 #include "minigames/mini_game_info_manager.h"
@@ -46,10 +60,14 @@
 #include "shell/screens/screen_links.h"
 #include "shell/screens/screen_manager.h"
 #include "shell/screens/screen_templates.h"
+#include "startup/amoeba_state_rows.h"
+#include "startup/backend_link.h"
 #include "startup/first_login_screen.h"
 #include "startup/startup_manager.h"
 #include "startup/support_screen.h"
+#include "ui/popup/info_popup_templates.h"
 #include "ui/tutorial/tutorial_manager.h"
+#include "ui/ui_links.h"
 
 namespace {
 
@@ -133,6 +151,7 @@ void GameScenes::Register() {
 void GameScenes::RegisterScreenTemplates() {
     ScreenTemplates::Register();
     LoadingScreen::RegisterTemplate();
+    InfoPopupTemplates::Register();
     for (const ScreenEntry& screen : Screens()) screen.registerTemplate();
 }
 
@@ -147,7 +166,43 @@ void GameScenes::RegisterManagerTemplates() {
 }
 
 void GameScenes::ConnectLinks() {
+    SkinLinks::blitClothesTexture = [](engine::RenderTexture& target, const SkinLinks::Blit& blit) {
+        ClothesManager::BlitClothesTexture(target, blit.sprite, blit.inGameSkin, blit.alpha, blit.color,
+                                           nullptr, blit.outputOrigin, blit.outputScale, blit.flipX,
+                                           blit.flipY);
+    };
+    SkinLinks::clothesManagerExists = [] { return ClothesManager::Manager() != nullptr; };
+    SkinLinks::createFullBodySkinTexture = [](const engine::Guid& amoeba) -> std::shared_ptr<engine::Sprite> {
+        ClothesManager* clothes = ClothesManager::Manager();
+        return clothes ? clothes->amoebaClothes.CreateFullBodySkinTexture(amoeba) : nullptr;
+    };
     SaveFailures::Watch();
+    AmoebaTemplates::Register();
+    BodyLinks::customEvent = [](std::string_view eventName, int quantity) {
+        const std::map<std::string, engine::AnalyticsValue> data{{"ParameterQuantity", int64_t(quantity)}};
+        AmoebaAnalytics::CustomEvent(eventName, &data);
+    };
+    BodyLinks::makeSnapshots = [](AmoebaMaker&) -> std::unique_ptr<AmoebaSnapshotsHolder> {
+        return std::make_unique<AmoebaSnapshots>();
+    };
+    BodyLinks::loadWornClothes = [](AmoebaMaker& amoeba) {
+        if (ClothesManager::Manager()) amoeba.meshWrapper()->LoadWornBodySkinFromInventory();
+    };
+    RandomNameGenerator::ConnectToAssetManager();
+    LifeLinks::playgroundCoinsPeriod = [](int numberOfAmoebas) {
+        ScoreManager* score = ScoreManager::Manager();
+        return score ? score->PlaygroundCoinsPeriod(numberOfAmoebas) : 0.0f;
+    };
+    LifeLinks::addScoreWithID = [](std::string_view scoreID, int amount) {
+        if (ScoreManager* score = ScoreManager::Manager()) score->AddScoreWithID(scoreID, amount);
+    };
+    LifeLinks::insectSquashingDisabled = [] {
+        ParentalControlsManager* parental = ParentalControlsManager::Manager();
+        return parental && parental->ShouldDisableInsectSquashing();
+    };
+    LifeLinks::createRandomInsect = [](engine::Component& from) {
+        if (auto* insects = from.GetComponentInParent<InsectMaker>(true)) insects->CreateRandomInsect();
+    };
     SingletonManager::SetNotificationSwitch(StartupManager::EnableNotifications,
                                             StartupManager::DisableNotifications);
     ScreenLinks::mainBannerAd = []() -> ScreenBannerAd* {
@@ -158,14 +213,33 @@ void GameScenes::ConnectLinks() {
     ScreenLinks::amoebaName = [](engine::Component& amoeba) -> std::string {
         const AmoebaMaker* maker = dynamic_cast<const AmoebaMaker*>(&amoeba);
         if (!maker) maker = amoeba.GetComponentInParent<AmoebaMaker>(true);
-        return maker ? maker->name() : std::string();
+        return maker ? maker->AmoebaName() : std::string();
     };
     ScreenLinks::launchSupportEmail = [](bool detailed) {
         if (StartupManager* startup = StartupManager::Manager()) startup->LaunchSupportEmail(detailed);
     };
     ScreenLinks::isAuthenticated = [] {
         AccountManager* account = AccountManager::Manager();
-        return account && account->isAuthenticated;
+        return account && account->isAuthenticated();
+    };
+    BackendLink::isClientAuthenticated = [] {
+        BrickClientManager* client = BrickClientManager::Manager();
+        return client && client->IsAuthenticated();
+    };
+    BackendLink::isClientAvailable = [] {
+        BrickClientManager* client = BrickClientManager::Manager();
+        return client && client->IsAvailable();
+    };
+    BackendLink::reconnect = [] {
+        if (BrickClientManager* client = BrickClientManager::Manager()) client->Reset();
+    };
+    BackendLink::sendEvent = [](const std::string& eventName, const nlohmann::json& attributes,
+                                BackendLink::ReplyHandler reply) {
+        BrickClientManager* client = BrickClientManager::Manager();
+        if (!client) return;
+        nlohmann::json request = attributes.is_object() ? attributes : nlohmann::json::object();
+        request["eventKey"] = eventName;
+        client->SendEvent(request, false, std::move(reply));
     };
     ScreenLinks::isAuthenticating = [] {
         AccountManager* account = AccountManager::Manager();
@@ -178,6 +252,36 @@ void GameScenes::ConnectLinks() {
     InStoreDisplayGate::isInPlayMode = [] {
         BrickDisplayManager* display = BrickDisplayManager::Manager();
         return !display || display->IsInPlayMode();
+    };
+    UiLinks::customEvent = [](std::string_view name, const UiLinks::EventData* data) {
+        AmoebaAnalytics::CustomEvent(name, data);
+    };
+    // The life model's state table (minimal form, see amoeba_state_rows.h).
+    UiLinks::stateInfo = [] { return AmoebaStateRows::StateInfo(); };
+    UiLinks::newlyNotifiedBadgesCoins = [] {
+        ScoreManager* score = ScoreManager::Manager();
+        return score ? score->NewlyNotifiedBadgesCoins() : 0;
+    };
+    UiLinks::numberOfNewlyNotifiedBadges = [] {
+        ScoreManager* score = ScoreManager::Manager();
+        return score ? score->NumberOfNewlyNotifiedBadges() : 0;
+    };
+    UiLinks::lastNewlyNotifiedBadge = []() -> std::optional<UiLinks::Badge> {
+        ScoreManager* score = ScoreManager::Manager();
+        const ScoreManager::BadgeInfo* badge = score ? score->LastNewlyNotifiedBadge() : nullptr;
+        if (!badge) return std::nullopt;
+        return UiLinks::Badge{badge->levelNumber, badge->levelTitle, badge->BadgeSprite(true)};
+    };
+    UiLinks::hasNextLevel = [] {
+        ScoreManager* score = ScoreManager::Manager();
+        return score && score->HasNextLevel();
+    };
+    UiLinks::nextLevelTitle = [] {
+        ScoreManager* score = ScoreManager::Manager();
+        return score ? score->NextLevelTitle() : std::string();
+    };
+    UiLinks::clearNewlyNotifiedBadgesList = [] {
+        if (ScoreManager* score = ScoreManager::Manager()) score->ClearNewlyNotifiedBadgesList();
     };
     ScreenLinks::launchStore = [](const std::string& itemToSelect) {
         ScreenManager* screens = ScreenManager::Manager();

@@ -32,6 +32,7 @@
 #include "engine/render/texture_2d.h"
 #include "engine/storage/nrbf.h"
 #include "engine/storage/record_registry.h"
+#include "records/account_info.h"
 #include "records/account_valid_info.h"
 #include "records/amoeba_exploration_info.h"
 #include "records/amoeba_exposure_data.h"
@@ -45,8 +46,10 @@
 #include "records/snapshots_data.h"
 #include "records/structure_values.h"
 #include "records/traits_values.h"
+#include "records/tutorials_info.h"
 #include "records/upload_priority.h"
 #include "records/user_message_types.h"
+#include "storage/backend_serializer.h"
 #include "storage/inventory_link.h"
 #include "storage/storage_links.h"
 
@@ -254,6 +257,23 @@ public:
 
     static bool MarkCurrentAccountDirectoryAsValid();
 
+    // ---- The tutorial hints' record: userinfo/tutorials.dat, saved whole with priority Low;
+    // nothing when the file is missing or holds no such record.
+    static constexpr std::string_view tutorialsFile = "tutorials.dat";
+    static bool SaveTutorials(const TutorialsInfo& record);
+    static std::optional<TutorialsInfo> LoadTutorials();
+
+    // ---- The account manager's records (amoeba_file_account.cpp)
+
+    static constexpr std::string_view accountInfoFile = "generali.dat";
+    static constexpr std::string_view launchInfoFile = "launches.dat";
+    // userinfo/generali.dat, never uploaded; nothing when missing, unreadable or of another class.
+    static bool SaveAccountInfo(const AccountInfo& record);
+    static std::optional<AccountInfo> LoadAccountInfo();
+    // userinfo/launches.dat, uploaded with priority High.
+    static bool SaveLaunchInfo(const LaunchInfo& record);
+    static std::optional<LaunchInfo> LoadLaunchInfo();
+
     // ---- The typed pairs of the other subsystems' records are built from these: an account-wide
     // record in "userinfo", or a record in a folder named by its owner's GUID.
 
@@ -283,6 +303,98 @@ public:
         return SaveOwnedRecord(state, itemStateDirectory, item, itemStateFile, priority);
     }
     static std::optional<std::any> LoadPlaygroundItemState(const engine::Guid& item);
+
+    // ---- Typed pairs of the enclosure's and the account's records, over the owner's record class
+    // (the owner names its fields; see each line for what the record must offer).
+
+    static constexpr std::string_view alienSettingsFile = "generalal.dat";
+    static constexpr std::string_view privacySettingsFile = "privacy.dat";
+    static constexpr std::string_view imageCacheDataFile = "imagecachedata.dat";
+
+    // The metadata record offers enclosureGUID and SetLastActiveDateToCurrent(); stamped first
+    // when asked, then saved under its own GUID with the caller's priority.
+    template <class EnclosureMetaData>
+    static bool SaveEnclosureMetaData(EnclosureMetaData& record, bool updateLastActiveDate,
+                                      UploadPriority priority) {
+        if (updateLastActiveDate) record.SetLastActiveDateToCurrent();
+        return SaveOwnedRecord(record, amoebaEnclosuresDirectory, record.enclosureGUID, enclosureFile,
+                               priority);
+    }
+    template <class EnclosureMetaData>
+    static std::optional<EnclosureMetaData> LoadEnclosureMetaData(const engine::Guid& enclosure) {
+        return LoadOwnedRecord<EnclosureMetaData>(amoebaEnclosuresDirectory, enclosure, enclosureFile);
+    }
+    // The shape record offers enclosureGUID, PrepareBeforeSerialize() and PrepareAfterDeserialize().
+    template <class EnclosureShapeInfo>
+    static bool SaveEnclosureShapeInfo(EnclosureShapeInfo& record, UploadPriority priority) {
+        record.PrepareBeforeSerialize();
+        return SaveOwnedRecord(record, amoebaEnclosuresDirectory, record.enclosureGUID, enclosureShapeFile,
+                               priority);
+    }
+    template <class EnclosureShapeInfo>
+    static std::optional<EnclosureShapeInfo> LoadEnclosureShapeInfo(const engine::Guid& enclosure) {
+        auto record =
+            LoadOwnedRecord<EnclosureShapeInfo>(amoebaEnclosuresDirectory, enclosure, enclosureShapeFile);
+        if (record) record->PrepareAfterDeserialize();
+        return record;
+    }
+
+    template <class AlienSettings>
+    static bool SaveAlienSettings(const AlienSettings& record) {
+        return SaveUserInfoRecord(record, alienSettingsFile, UploadPriority::Never);
+    }
+    template <class AlienSettings>
+    static std::optional<AlienSettings> LoadAlienSettings() {
+        return LoadUserInfoRecord<AlienSettings>(alienSettingsFile);
+    }
+    template <class PrivacySettings>
+    static bool SavePrivacySettings(const PrivacySettings& record) {
+        return SaveUserInfoRecord(record, privacySettingsFile, UploadPriority::High);
+    }
+    template <class PrivacySettings>
+    static std::optional<PrivacySettings> LoadPrivacySettings() {
+        return LoadUserInfoRecord<PrivacySettings>(privacySettingsFile);
+    }
+
+    // The message record offers messageType and messageID. Saved in its type's folder as the id +
+    // ".dat" (priority Never); an id that is not a safe file name is refused (logged).
+    template <class UserMessage>
+    static bool SaveUserMessage(const UserMessage& message) {
+        std::string_view folder = UserMessageFolder(message.messageType);
+        if (folder.empty() || !CheckUserMessageID(message.messageID)) return false;
+        return SaveObjectToDisk(message, folder, std::string_view(), message.messageID + ".dat",
+                                UploadPriority::Never);
+    }
+    // The first of "unreadmessages", "readmessages" and "localmessages" whose file loads, typed
+    // by its folder; nothing when none does or the id is unsafe.
+    template <class UserMessage>
+    static std::optional<UserMessage> LoadUserMessage(std::string_view messageId) {
+        if (!CheckUserMessageID(messageId)) return std::nullopt;
+        for (MessageTypes type :
+             {MessageTypes::UnreadMessage, MessageTypes::ReadMessage, MessageTypes::LocalMessage}) {
+            auto message = LoadObjectFromDisk<UserMessage>(UserMessageFolder(type), std::string_view(),
+                                                           std::string(messageId) + ".dat");
+            if (!message) continue;
+            message->messageType = type;
+            return message;
+        }
+        return std::nullopt;
+    }
+
+    // The image cache's index, shared by every account and never uploaded.
+    template <class Cache>
+    static void SaveImageCacheData(const Cache& cache) {
+        SaveSystemObject(cache, imageCacheDataFile, imageCacheDirectory);
+    }
+    template <class Cache>
+    static std::optional<Cache> LoadImageCacheData() {
+        return LoadSystemObject<Cache>(imageCacheDataFile, imageCacheDirectory);
+    }
+
+    // The folder of a message type ("" for a value that names none), and whether a message id may
+    // be a file name (logged when not).
+    static std::string_view UserMessageFolder(MessageTypes type);
+    static bool CheckUserMessageID(std::string_view messageId);
 
     // ---- Images
 
@@ -401,6 +513,7 @@ private:
         bool queueForServerUpdate = true;
         std::string_view overrideUserFolder;
         LoginType overrideUserLoginType = LoginType::None;
+        std::function<nlohmann::json()> cloudCopy;  // the queued record's cloud copy, from a copy of it
     };
     using Encoder = std::vector<uint8_t> (*)(const void* record);
 
@@ -493,12 +606,18 @@ bool AmoebaFile::SaveObjectToDisk(const T& record, std::string_view baseDirector
     request.queueForServerUpdate = queueForServerUpdate;
     request.overrideUserFolder = overrideUserFolder;
     request.overrideUserLoginType = overrideUserLoginType;
+    if constexpr (engine::Record<T>) {
+        BackendSerializer::Register<T>();
+        if (queueForServerUpdate && priority != UploadPriority::Never)
+            request.cloudCopy = [copy = record] { return BackendSerializer::ObjectToBackendData(copy); };
+    }
     return SaveEncoded(request, &record, &EncodeRecord<T>);
 }
 
 template <class T>
 std::optional<T> AmoebaFile::LoadObjectFromDisk(std::string_view baseDirectory,
                                                 std::string_view guidDirectory, std::string_view fileName) {
+    if constexpr (engine::Record<T>) BackendSerializer::Register<T>();
     std::string path = RecordPath(baseDirectory, guidDirectory, GetDataFileFileName(fileName));
     if (path.empty()) return std::nullopt;
     auto bytes = ReadRecordFile(path, false);
