@@ -28,6 +28,7 @@ void GameObject::setLayer(int layer) {
         return;
     }
     layer_ = layer;
+    ++layerChanges_;
 }
 
 void GameObject::SetActive(bool active) {

@@ -96,6 +96,7 @@ void WorldState::AddCollider(Collider2D& c) {
         s.listed = true;
         s.transform = &c.transform();
         colliders_.push_back(Ref<Collider2D>(c));
+        layersSeen_ = ~uint64_t(0);
     }
     RebuildNow(c);
 }

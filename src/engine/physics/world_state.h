@@ -257,8 +257,8 @@ private:
     void DestroyJoint(Joint2D& j);
     void SortBodies();
     void BeforeStep(float dt);
-    void AfterStep(float dt);
-    void WriteBack();
+    void AfterStep(Rigidbody2D& rb, BodyState& s);
+    void AfterStepAndWriteBack();
     void CheckJointBreaks(float dt);
     void CollectContacts();
     void AddPairEvents(EventKind kind, const Touch& touch, bool withContacts);
@@ -282,11 +282,13 @@ private:
         Transform* parent = nullptr;
         Matrix4x4 worldToLocal{1.0f};
         Quaternion inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    } parentCache_;                 // during a write-back: the parent last written under
-    bool jointsPending_ = false;    // a joint waits to be made or made again
-    bool scalesChanged_ = false;    // a body's world scale changed at the last sync
-    bool breakLimitsKnown_ = true;  // anyBreakable_ is up to date
-    bool anyBreakable_ = false;     // a joint has a finite break force or torque
+    } parentCache_;                              // during a write-back: the parent last written under
+    bool jointsPending_ = false;                 // a joint waits to be made or made again
+    bool scalesChanged_ = false;                 // a body's world scale changed at the last sync
+    uint64_t layersSeen_ = ~uint64_t(0);         // the objects' layer change count the colliders have seen
+    std::vector<Transform*> changedTransforms_;  // marked moved at this sync, unmarked at its end
+    bool breakLimitsKnown_ = true;               // anyBreakable_ is up to date
+    bool anyBreakable_ = false;                  // a joint has a finite break force or torque
 
     std::array<unsigned, 32> layerMasks_;
     std::unordered_set<PairKey, PairKeyHash> ignored_;

@@ -20,13 +20,17 @@ void WorldState::PrepareShapes() {
 void WorldState::SyncTransforms() {
     PrepareShapes();
     // Only objects moved (or scaled) since the physics last wrote them: a body's own write-back
-    // leaves its object unmarked.
+    // leaves its object unmarked. The marked ones are unmarked at the end.
+    changedTransforms_.clear();
+    bool putBack = false;
     for (auto& ref : bodies_) {
         Rigidbody2D* rb = ref.get();
-        if (!rb || !rb->state() || !rb->state()->body) continue;
+        if (!rb || !rb->state()) continue;
         BodyState& s = *rb->state();
         Transform& t = *s.transform;
         if (!t.hasChanged) continue;
+        changedTransforms_.push_back(&t);
+        if (!s.body) continue;
         Vector2 scale = Scale2D(t);
         if (scale != s.scale) scalesChanged_ = true;
         s.scale = scale;
@@ -35,6 +39,7 @@ void WorldState::SyncTransforms() {
             Log::Error("The object '" + rb->gameObject().name() +
                        "' was moved to a place that is not finite; it goes back to its body's place");
             PutBack(*rb);
+            putBack = true;
             continue;
         }
         if (pose.position != s.syncedPosition || pose.angle != s.syncedAngle) {
@@ -45,17 +50,23 @@ void WorldState::SyncTransforms() {
             s.frozenPosition = pose.position;
         }
     }
+    // Layers are looked at only when one was set since the last look (or a collider came).
+    const bool lookAtLayers = layersSeen_ != GameObject::layerChangeCount();
+    layersSeen_ = GameObject::layerChangeCount();
     for (auto& ref : colliders_) {
         Collider2D* c = ref.get();
         if (!c || !c->state()) continue;
         ColliderState& s = *c->state();
-        Transform& t = *s.transform;
-        const int layer = std::clamp(c->gameObject().layer(), 0, 31);
-        if (s.layer != layer) {
-            s.layer = layer;
-            for (b2Fixture* f : s.fixtures) f->Refilter();
+        if (lookAtLayers) {
+            const int layer = std::clamp(c->gameObject().layer(), 0, 31);
+            if (s.layer != layer) {
+                s.layer = layer;
+                for (b2Fixture* f : s.fixtures) f->Refilter();
+            }
         }
+        Transform& t = *s.transform;
         if (!t.hasChanged) continue;
+        changedTransforms_.push_back(&t);
         Rigidbody2D* rb = s.bodyRef.get();
         // A collider on its body's own object moves with it.
         if (rb && rb->state() && rb->state()->transform == &t && s.relativePose.position == Vector2(0.0f) &&
@@ -68,12 +79,16 @@ void WorldState::SyncTransforms() {
             std::fabs(rel.angle - s.relativePose.angle) > eps || glm::length(scale - s.scale) > eps)
             RebuildNow(*c);
     }
-    for (auto& ref : bodies_)
-        if (Rigidbody2D* rb = ref.get())
-            if (rb->state()) rb->state()->transform->hasChanged = false;
-    for (auto& ref : colliders_)
-        if (Collider2D* c = ref.get())
-            if (c->state() && c->state()->transform) c->state()->transform->hasChanged = false;
+    if (putBack) {
+        // A put-back object marks what lies below it too: every body and collider is unmarked.
+        for (auto& ref : bodies_)
+            if (Rigidbody2D* rb = ref.get())
+                if (rb->state()) rb->state()->transform->hasChanged = false;
+        for (auto& ref : colliders_)
+            if (Collider2D* c = ref.get())
+                if (c->state() && c->state()->transform) c->state()->transform->hasChanged = false;
+    }
+    for (Transform* t : changedTransforms_) t->hasChanged = false;
 }
 
 void WorldState::BeforeStep(float dt) {
@@ -127,36 +142,29 @@ void WorldState::BeforeStep(float dt) {
     }
 }
 
-void WorldState::AfterStep(float) {
-    for (auto& ref : bodies_) {
-        Rigidbody2D* rb = ref.get();
-        if (!rb || !rb->state() || !rb->state()->body) continue;
-        BodyState& s = *rb->state();
-        b2Body* body = s.body;
-        if (body->GetType() == b2_staticBody) continue;
-        unsigned frozen = rb->constraints();
-        if (s.movePending || s.rotatePending) {
-            // A kinematic body lands on the target exactly; a dynamic one got there as far as
-            // gravity and contacts let it.
-            if (body->GetType() == b2_kinematicBody) {
-                b2Vec2 p = s.movePending ? ToB2(s.moveTarget) : body->GetPosition();
-                float a = s.rotatePending ? s.rotateTarget : body->GetAngle();
-                body->SetTransform(p, a);
-            }
-            body->SetLinearVelocity(s.movePending ? s.velocityBeforeMove : body->GetLinearVelocity());
-            body->SetAngularVelocity(s.rotatePending ? s.angularVelocityBeforeMove
-                                                     : body->GetAngularVelocity());
-            if (s.movePending) s.frozenPosition = FromB2(body->GetPosition());
-            s.movePending = s.rotatePending = false;
+void WorldState::AfterStep(Rigidbody2D& rb, BodyState& s) {
+    b2Body* body = s.body;
+    unsigned frozen = rb.constraints();
+    if (s.movePending || s.rotatePending) {
+        // A kinematic body lands on the target exactly; a dynamic one got there as far as
+        // gravity and contacts let it.
+        if (body->GetType() == b2_kinematicBody) {
+            b2Vec2 p = s.movePending ? ToB2(s.moveTarget) : body->GetPosition();
+            float a = s.rotatePending ? s.rotateTarget : body->GetAngle();
+            body->SetTransform(p, a);
         }
-        if (frozen & RigidbodyConstraints2D::FreezePosition) {
-            b2Vec2 p = body->GetPosition();
-            b2Vec2 v = body->GetLinearVelocity();
-            if (frozen & RigidbodyConstraints2D::FreezePositionX) p.x = s.frozenPosition.x, v.x = 0;
-            if (frozen & RigidbodyConstraints2D::FreezePositionY) p.y = s.frozenPosition.y, v.y = 0;
-            if (p != body->GetPosition()) body->SetTransform(p, body->GetAngle());
-            body->SetLinearVelocity(v);
-        }
+        body->SetLinearVelocity(s.movePending ? s.velocityBeforeMove : body->GetLinearVelocity());
+        body->SetAngularVelocity(s.rotatePending ? s.angularVelocityBeforeMove : body->GetAngularVelocity());
+        if (s.movePending) s.frozenPosition = FromB2(body->GetPosition());
+        s.movePending = s.rotatePending = false;
+    }
+    if (frozen & RigidbodyConstraints2D::FreezePosition) {
+        b2Vec2 p = body->GetPosition();
+        b2Vec2 v = body->GetLinearVelocity();
+        if (frozen & RigidbodyConstraints2D::FreezePositionX) p.x = s.frozenPosition.x, v.x = 0;
+        if (frozen & RigidbodyConstraints2D::FreezePositionY) p.y = s.frozenPosition.y, v.y = 0;
+        if (p != body->GetPosition()) body->SetTransform(p, body->GetAngle());
+        body->SetLinearVelocity(v);
     }
 }
 
@@ -221,14 +229,18 @@ void WorldState::WriteTransform(Rigidbody2D& rb) {
     if (t.childCount() > 0) parentCache_.parent = nullptr;  // it may be the cached parent
 }
 
-void WorldState::WriteBack() {
+void WorldState::AfterStepAndWriteBack() {
+    // One walk: each body's moves and freezes are settled, then its place is written.
     SortBodies();
     parentCache_.parent = nullptr;
     for (auto& ref : bodies_) {
         Rigidbody2D* rb = ref.get();
         if (!rb || !rb->state() || !rb->state()->body) continue;
-        b2Body* body = rb->state()->body;
-        if (body->GetType() == b2_staticBody || !body->IsEnabled() || !body->IsAwake()) continue;
+        BodyState& s = *rb->state();
+        b2Body* body = s.body;
+        if (body->GetType() == b2_staticBody) continue;
+        AfterStep(*rb, s);
+        if (!body->IsEnabled() || !body->IsAwake()) continue;
         WriteTransform(*rb);
     }
 }
@@ -239,8 +251,7 @@ void WorldState::Step(float dt) {
     world_.Step(dt, 8, 3);
     lastStep_ = dt;
     ++steps_;
-    AfterStep(dt);
-    WriteBack();
+    AfterStepAndWriteBack();
     CheckJointBreaks(dt);
     CollectContacts();
     DeliverJointBreaks();

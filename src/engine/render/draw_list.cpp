@@ -58,7 +58,35 @@ GLenum Operation(StencilOp op) {
     return GL_KEEP;
 }
 
+// What the draws of one run have set already, so that a draw sets only what differs from the one
+// before. Outside a run every draw sets everything and leaves the masks open, as a pass expects.
+struct StateCache {
+    bool open = false;
+    bool known = false;  // false until the run's first draw has set everything
+    unsigned program = 0;
+    BlendMode blend = BlendMode::Opaque;
+    StencilState stencil;
+    bool colorWrite = true;
+    bool depthTest = false;
+    CompareFunction depthFunction = CompareFunction::Always;
+    bool depthWrite = true;
+    bool scissor = false;
+    int scissorBox[4] = {0, 0, 0, 0};
+    bool depthOrStencilWritten = false;  // since the screen's depth and stencil were last cleared
+};
+
+StateCache& Cache() {
+    static StateCache cache;
+    return cache;
+}
+
+bool Cached() {
+    return Cache().open && Cache().known;
+}
+
 void ApplyBlend(BlendMode mode) {
+    if (Cached() && Cache().blend == mode) return;
+    Cache().blend = mode;
     if (mode == BlendMode::Opaque) {
         glDisable(GL_BLEND);
         return;
@@ -85,6 +113,9 @@ void ApplyBlend(BlendMode mode) {
 }
 
 void ApplyStencil(const StencilState& s) {
+    if (Cached() && Cache().stencil == s) return;
+    if (Cached() && !s.enabled && !Cache().stencil.enabled) return;
+    Cache().stencil = s;
     if (!s.enabled) {
         glDisable(GL_STENCIL_TEST);
         return;
@@ -93,6 +124,56 @@ void ApplyStencil(const StencilState& s) {
     glStencilFunc(Compare(s.comparison), s.reference, s.readMask);
     glStencilOp(Operation(s.fail), Operation(s.depthFail), Operation(s.pass));
     glStencilMask(s.writeMask);
+}
+
+void ApplyColorWrite(bool write) {
+    if (Cached() && Cache().colorWrite == write) return;
+    Cache().colorWrite = write;
+    glColorMask(write, write, write, write);
+}
+
+void ApplyDepth(const Material& m) {
+    bool test = !(m.depthTest == CompareFunction::Always && !m.depthWrite);
+    StateCache& c = Cache();
+    if (test && m.depthWrite) c.depthOrStencilWritten = true;
+    if (Cached() && c.depthTest == test &&
+        (!test || (c.depthFunction == m.depthTest && c.depthWrite == m.depthWrite)))
+        return;
+    c.depthTest = test;
+    c.depthFunction = m.depthTest;
+    c.depthWrite = m.depthWrite;
+    if (!test) {
+        glDisable(GL_DEPTH_TEST);
+    } else {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(Compare(m.depthTest));
+        glDepthMask(m.depthWrite ? GL_TRUE : GL_FALSE);
+    }
+}
+
+void ApplyClip(const std::optional<Rect>& clip) {
+    StateCache& c = Cache();
+    if (!clip) {
+        if (Cached() && !c.scissor) return;
+        c.scissor = false;
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const Rect& r = *clip;
+    int box[4] = {int(std::floor(r.x + 0.5f)), int(std::floor(r.y + 0.5f)),
+                  std::max(0, int(std::floor(r.width + 0.5f))),
+                  std::max(0, int(std::floor(r.height + 0.5f)))};
+    if (Cached() && c.scissor && std::equal(box, box + 4, c.scissorBox)) return;
+    if (!(Cached() && c.scissor)) glEnable(GL_SCISSOR_TEST);
+    c.scissor = true;
+    std::copy(box, box + 4, c.scissorBox);
+    glScissor(box[0], box[1], box[2], box[3]);
+}
+
+void ApplyProgram(unsigned program) {
+    if (Cached() && Cache().program == program) return;
+    Cache().program = program;
+    glUseProgram(program);
 }
 
 // A copy of the current target, for a material that samples the texture it draws into (GL does
@@ -201,9 +282,16 @@ void SetValues(const Shader& shader, const Material& m, const MaterialPropertyBl
     }
 }
 
+void OpenMasks() {
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xff);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 }  // namespace
 
 void ResetDrawState() {
+    Cache().known = false;
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
@@ -230,7 +318,7 @@ bool ExecuteDraw(const DrawCall& call, const Matrix4x4& viewProjection) {
         if (call.indexCount == 0) return false;
         device::BindStream();
     }
-    glUseProgram(shader->program());
+    ApplyProgram(shader->program());
     if (!BindTextures(*shader, call)) return false;
     SetValues(*shader, *call.material, call.properties);
     Matrix4x4 mvp = viewProjection * call.model;
@@ -242,41 +330,48 @@ bool ExecuteDraw(const DrawCall& call, const Matrix4x4& viewProjection) {
 
     const Material& m = *call.material;
     ApplyBlend(m.blend);
-    ApplyStencil(call.stencil ? *call.stencil : m.stencil);
-    bool colorWrite = call.colorWrite ? *call.colorWrite : m.colorWrite;
-    glColorMask(colorWrite, colorWrite, colorWrite, colorWrite);
-    if (m.depthTest == CompareFunction::Always && !m.depthWrite) {
-        glDisable(GL_DEPTH_TEST);
-    } else {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(Compare(m.depthTest));
-        glDepthMask(m.depthWrite ? GL_TRUE : GL_FALSE);
-    }
-    if (call.clip) {
-        const Rect& c = *call.clip;
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(int(std::floor(c.x + 0.5f)), int(std::floor(c.y + 0.5f)),
-                  std::max(0, int(std::floor(c.width + 0.5f))),
-                  std::max(0, int(std::floor(c.height + 0.5f))));
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
+    const StencilState& stencil = call.stencil ? *call.stencil : m.stencil;
+    ApplyStencil(stencil);
+    if (stencil.enabled) Cache().depthOrStencilWritten = true;
+    ApplyColorWrite(call.colorWrite ? *call.colorWrite : m.colorWrite);
+    ApplyDepth(m);
+    ApplyClip(call.clip);
+    if (Cache().open) Cache().known = true;
 
     size_t first = call.firstIndex, count = call.indexCount;
     if (call.mesh) call.mesh->SubmeshRange(call.submesh, first, count);
     if (count > 0)
         glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(first * sizeof(uint32_t)));
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xff);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (!Cache().open) OpenMasks();
     return true;
+}
+
+void BeginDrawRun() {
+    Cache().open = true;
+    Cache().known = false;
+}
+
+void EndDrawRun() {
+    if (!Cache().open) return;
+    Cache().open = false;
+    Cache().known = false;
+    OpenMasks();
+}
+
+bool ScreenDepthOrStencilWritten() {
+    return Cache().depthOrStencilWritten;
+}
+
+void ScreenDepthAndStencilCleared() {
+    Cache().depthOrStencilWritten = false;
 }
 
 void DrawList::Reset() {
     vertices.clear();
     indices.clear();
     items_.clear();
+    order_.clear();
 }
 
 DrawCall DrawList::AddGeometry(const DrawVertex* v, size_t vertexCount, const uint32_t* idx,
@@ -291,14 +386,18 @@ DrawCall DrawList::AddGeometry(const DrawVertex* v, size_t vertexCount, const ui
 }
 
 DrawCall DrawList::AddQuad(const Vector3 corners[4], const Vector2 uvs[4], const Color32& color) {
-    DrawVertex v[4];
+    DrawCall call;
+    auto base = uint32_t(vertices.size());
+    call.firstIndex = uint32_t(indices.size());
+    call.indexCount = 6;
     for (int i = 0; i < 4; ++i) {
-        v[i].position = corners[i];
-        v[i].uv = uvs[i];
-        v[i].color = color;
+        DrawVertex& v = vertices.emplace_back();
+        v.position = corners[i];
+        v.uv = uvs[i];
+        v.color = color;
     }
-    static const uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
-    return AddGeometry(v, 4, quad, 6);
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    return call;
 }
 
 void DrawList::Add(const Renderer& renderer, float depth, DrawCall call) {
@@ -313,12 +412,20 @@ void DrawList::Add(int layerValue, int order, float depth, DrawCall call) {
 }
 
 void DrawList::Sort() {
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    // The items stay where they are; only their order is sorted. Sprites of one layer and order
+    // at one depth come in already sorted.
+    auto before = [this](uint32_t ia, uint32_t ib) {
+        const Item& a = items_[ia];
+        const Item& b = items_[ib];
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.sequence < b.sequence;
-    });
+    };
+    order_.resize(items_.size());
+    std::iota(order_.begin(), order_.end(), 0u);
+    if (!std::is_sorted(order_.begin(), order_.end(), before))
+        std::sort(order_.begin(), order_.end(), before);
 }
 
 namespace {
@@ -333,30 +440,55 @@ bool Alike(const DrawCall& a, const DrawCall& b) {
 }  // namespace
 
 void DrawList::Execute(const Matrix4x4& viewProjection) {
+    // Items added since the sort (or without one) come last, in the order they came.
+    for (auto k = uint32_t(order_.size()); k < items_.size(); ++k) order_.push_back(k);
     // The immediate geometry's indices go in drawing order, so that a run of alike items (sprites
-    // of one texture, say) is one range and one draw.
-    drawOrder_.clear();
-    drawOrder_.reserve(indices.size());
-    for (Item& item : items_) {
-        if (item.call.mesh) continue;
-        auto first = uint32_t(drawOrder_.size());
-        drawOrder_.insert(drawOrder_.end(), indices.begin() + item.call.firstIndex,
-                          indices.begin() + item.call.firstIndex + item.call.indexCount);
-        item.call.firstIndex = first;
+    // of one texture, say) is one range and one draw. Often they are in that order already.
+    bool inOrder = true;
+    uint32_t next = 0;
+    for (size_t i = 0; i < order_.size() && inOrder; ++i) {
+        const DrawCall& call = items_[order_[i]].call;
+        if (call.mesh) continue;
+        inOrder = call.firstIndex == next;
+        next += call.indexCount;
+    }
+    const std::vector<uint32_t>* drawIndices = &indices;
+    if (!inOrder) {
+        drawOrder_.clear();
+        drawOrder_.reserve(indices.size());
+        for (uint32_t k : order_) {
+            Item& item = items_[k];
+            if (item.call.mesh) continue;
+            auto first = uint32_t(drawOrder_.size());
+            drawOrder_.insert(drawOrder_.end(), indices.begin() + item.call.firstIndex,
+                              indices.begin() + item.call.firstIndex + item.call.indexCount);
+            item.call.firstIndex = first;
+        }
+        drawIndices = &drawOrder_;
     }
     if (!vertices.empty())
-        device::UploadStream(vertices.data(), vertices.size(), drawOrder_.data(), drawOrder_.size());
-    for (size_t i = 0; i < items_.size();) {
-        DrawCall call = items_[i].call;
+        device::UploadStream(vertices.data(), vertices.size(), drawIndices->data(), drawIndices->size());
+    BeginDrawRun();
+    for (size_t i = 0; i < order_.size();) {
+        const DrawCall& first = items_[order_[i]].call;
+        uint32_t indexCount = first.indexCount;
         size_t next = i + 1;
-        while (next < items_.size() && Alike(call, items_[next].call) &&
-               items_[next].call.firstIndex == call.firstIndex + call.indexCount) {
-            call.indexCount += items_[next].call.indexCount;
+        while (next < order_.size()) {
+            const DrawCall& more = items_[order_[next]].call;
+            if (!Alike(first, more) || more.firstIndex != first.firstIndex + indexCount) break;
+            indexCount += more.indexCount;
             ++next;
         }
-        ExecuteDraw(call, viewProjection);
+        if (indexCount == first.indexCount) {
+            ExecuteDraw(first, viewProjection);
+        } else {
+            DrawCall call = first;
+            call.indexCount = indexCount;
+            ExecuteDraw(call, viewProjection);
+        }
         i = next;
     }
+    EndDrawRun();
 }
 
 }  // namespace engine

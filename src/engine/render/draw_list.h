@@ -50,6 +50,16 @@ bool ExecuteDraw(const DrawCall& call, const Matrix4x4& viewProjection);
 // Leaves GL in the state the module's draws expect at the start of a pass.
 void ResetDrawState();
 
+// Between these, ExecuteDraw sets only the GL state that differs from the draw before it (nothing
+// else may set GL state in between); the end leaves the write masks open again.
+void BeginDrawRun();
+void EndDrawRun();
+
+// Whether a draw may have written depth or stencil since the screen's were last cleared whole:
+// a clear of depth and stencil that are untouched can be left out.
+bool ScreenDepthOrStencilWritten();
+void ScreenDepthAndStencilCleared();
+
 class DrawList {
 public:
     void Reset();
@@ -79,6 +89,7 @@ private:
         DrawCall call;
     };
     std::vector<Item> items_;
+    std::vector<uint32_t> order_;      // item positions in drawing order, after Sort
     std::vector<uint32_t> drawOrder_;  // the immediate indices again, in drawing order
 };
 

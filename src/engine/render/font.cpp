@@ -107,7 +107,35 @@ Font::~Font() {
 }
 
 bool Font::SetSize(int size) const {
-    return FT_Set_Pixel_Sizes(Face(face_), 0, FT_UInt(std::clamp(size, 1, 1024))) == 0;
+    size = std::clamp(size, 1, 1024);
+    if (size == faceSize_) return true;
+    faceSize_ = 0;
+    if (FT_Set_Pixel_Sizes(Face(face_), 0, FT_UInt(size)) != 0) return false;
+    faceSize_ = size;
+    return true;
+}
+
+namespace {
+
+// Emboldening widens the pen advance by its strength, in 26.6 units: about size / 21 pixels.
+FT_Pos BoldStrength(int size, FontStyle style) {
+    bool bold = style == FontStyle::Bold || style == FontStyle::BoldAndItalic;
+    return bold ? FT_Pos(size) * 3 : 0;
+}
+
+}  // namespace
+
+int Font::Advance(char32_t codepoint, int size, FontStyle style) {
+    auto key = std::make_tuple(codepoint, size, int(style));
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.info.advance;
+    if (auto it = advances_.find(key); it != advances_.end()) return it->second;
+    int advance = 0;
+    FT_Face face = Face(face_);
+    if (SetSize(size) &&
+        FT_Load_Glyph(face, FT_Get_Char_Index(face, FT_ULong(codepoint)), FT_LOAD_NO_BITMAP) == 0)
+        advance = int((face->glyph->advance.x + BoldStrength(size, style)) >> 6);
+    advances_.emplace(key, advance);
+    return advance;
 }
 
 int Font::lineHeight(int size) const {
@@ -214,7 +242,7 @@ bool Font::Render(char32_t codepoint, int size, FontStyle style, Glyph& glyph) {
     FT_GlyphSlot slot = face->glyph;
     bool bold = style == FontStyle::Bold || style == FontStyle::BoldAndItalic;
     bool italic = style == FontStyle::Italic || style == FontStyle::BoldAndItalic;
-    FT_Pos strength = bold ? FT_Pos(size) * 3 : 0;  // 26.6 units: about size / 21 pixels
+    FT_Pos strength = BoldStrength(size, style);
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         if (bold) FT_Outline_EmboldenXY(&slot->outline, strength, 0);
         if (italic) {

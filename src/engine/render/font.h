@@ -45,6 +45,9 @@ public:
     bool RequestCharacters(std::string_view utf8, int size, FontStyle style = FontStyle::Normal);
     // Renders the glyph on demand.
     bool GetCharacterInfo(char32_t codepoint, int size, FontStyle style, CharacterInfo& info);
+    // The pen advance of a glyph, from its outline's metrics without rendering it: the same value
+    // GetCharacterInfo gives, for measuring text at sizes that are never drawn.
+    int Advance(char32_t codepoint, int size, FontStyle style = FontStyle::Normal);
     int Kerning(char32_t left, char32_t right, int size);
 
     // Distance between baselines, and the part above / below the baseline, in pixels.
@@ -71,6 +74,8 @@ private:
     std::vector<uint8_t> fileBytes_;
     void* face_ = nullptr;  // FT_Face
     std::map<std::tuple<char32_t, int, int>, Glyph> glyphs_;
+    std::map<std::tuple<char32_t, int, int>, int> advances_;  // measured, not rendered
+    mutable int faceSize_ = 0;                                // the size the face is set to
     std::shared_ptr<Texture2D> atlas_;
     int atlasVersion_ = 0;
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;

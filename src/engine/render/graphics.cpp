@@ -81,6 +81,11 @@ void Graphics::Clear(bool clearDepth, bool clearColor, const Color& color) {
         glClearColor(color.r, color.g, color.b, color.a);
         bits |= GL_COLOR_BUFFER_BIT;
     }
+    // The screen's depth and stencil are left alone when nothing has written them since.
+    if (clearDepth && !renderTarget()) {
+        clearDepth = ScreenDepthOrStencilWritten();
+        ScreenDepthAndStencilCleared();
+    }
     if (clearDepth) {
         glDepthMask(GL_TRUE);
         glStencilMask(0xff);

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/render/device_state.h"
 #include "engine/render/display.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/gl.h"
 
 namespace engine {
@@ -58,6 +59,7 @@ bool MakeScreen(int width, int height) {
     glViewport(0, 0, s.width, s.height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    ScreenDepthAndStencilCleared();
     return true;
 }
 

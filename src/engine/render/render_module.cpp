@@ -118,7 +118,13 @@ void RenderModule::RenderCamera(Camera& camera) {
         ResetDrawState();
         glViewport(x, y, w, h);
         if (camera.clearFlags != CameraClearFlags::Nothing) {
-            GLbitfield bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+            // The screen's depth and stencil need no clear when nothing has written them since the
+            // last whole clear.
+            bool whole =
+                x <= 0 && y <= 0 && x + w >= Graphics::targetWidth() && y + h >= Graphics::targetHeight();
+            bool depthAndStencil = camera.targetTexture || ScreenDepthOrStencilWritten();
+            GLbitfield bits = depthAndStencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0u;
+            if (!camera.targetTexture && whole) ScreenDepthAndStencilCleared();
             const Color& bg = camera.backgroundColor;
             if (camera.clearFlags == CameraClearFlags::SolidColor) {
                 glClearColor(bg.r, bg.g, bg.b, bg.a);
@@ -128,7 +134,7 @@ void RenderModule::RenderCamera(Camera& camera) {
             glScissor(x, y, w, h);
             glClearDepthf(1.0f);
             glClearStencil(0);
-            glClear(bits);
+            if (bits) glClear(bits);
             glDisable(GL_SCISSOR_TEST);
         }
         RenderView view;

@@ -187,6 +187,7 @@ void ScreenDraw::Flush() {
                                         float(Graphics::targetHeight()), -100.0f, 100.0f);
     // Consecutive items with the same material, texture and state, whose geometry follows on,
     // go in one draw.
+    BeginDrawRun();
     for (size_t i = 0; i < q.items.size();) {
         const Item& item = q.items[i];
         if (item.texture && item.texture->isDestroyed()) {
@@ -228,6 +229,7 @@ void ScreenDraw::Flush() {
         ExecuteDraw(call, item.state.viewProjection ? *item.state.viewProjection : pixels);
         i = next;
     }
+    EndDrawRun();
     ResetDrawState();
     Clear();
 }

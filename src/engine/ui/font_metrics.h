@@ -18,6 +18,13 @@ public:
 
     virtual ~FontMetrics() = default;
     virtual bool GetGlyph(char32_t codepoint, int size, FontStyle style, Glyph& glyph) = 0;
+    // The pen advance alone, for measuring; fonts that can tell it without rendering the glyph
+    // say so here.
+    virtual float Advance(char32_t codepoint, int size, FontStyle style) {
+        Glyph glyph;
+        GetGlyph(codepoint, size, style, glyph);
+        return glyph.advance;
+    }
     virtual float Kerning(char32_t /*left*/, char32_t /*right*/, int /*size*/) { return 0.0f; }
     virtual float LineHeight(int size) const = 0;
     virtual float Ascent(int size) const = 0;

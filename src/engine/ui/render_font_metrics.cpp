@@ -16,6 +16,10 @@ bool RenderFontMetrics::GetGlyph(char32_t codepoint, int size, FontStyle style, 
     return found;
 }
 
+float RenderFontMetrics::Advance(char32_t codepoint, int size, FontStyle style) {
+    return font_ ? float(font_->Advance(codepoint, size, style)) : 0.0f;
+}
+
 float RenderFontMetrics::Kerning(char32_t left, char32_t right, int size) {
     return font_ ? float(font_->Kerning(left, right, size)) : 0.0f;
 }

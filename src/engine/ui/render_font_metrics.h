@@ -13,6 +13,7 @@ public:
     const std::shared_ptr<Font>& font() const { return font_; }
 
     bool GetGlyph(char32_t codepoint, int size, FontStyle style, Glyph& glyph) override;
+    float Advance(char32_t codepoint, int size, FontStyle style) override;
     float Kerning(char32_t left, char32_t right, int size) override;
     float LineHeight(int size) const override;
     float Ascent(int size) const override;

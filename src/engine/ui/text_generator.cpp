@@ -26,9 +26,8 @@ std::vector<TextGenerator::Line> TextGenerator::BreakLines(const std::u32string&
     const int n = int(text.size());
     adv.assign(size_t(n), 0.0f);
     for (int i = 0; i < n; ++i) {
-        FontMetrics::Glyph g;
-        s.font->GetGlyph(text[size_t(i)], size, s.fontStyle, g);
-        adv[size_t(i)] = g.advance;
+        // Measured from the metrics: glyphs are rendered only for the size that is drawn.
+        adv[size_t(i)] = s.font->Advance(text[size_t(i)], size, s.fontStyle);
         if (i > 0 && text[size_t(i - 1)] != U'\n')
             adv[size_t(i)] += s.font->Kerning(text[size_t(i - 1)], text[size_t(i)], size);
     }

@@ -52,6 +52,28 @@ TEST_F(ScreenDrawTest, StencilStateMasksLaterQuads) {
     EXPECT_EQ(At(*frame, 30, 30), Color32(0, 0, 0, 255));
 }
 
+TEST_F(ScreenDrawTest, StencilWrittenInOneFrameIsClearedForTheNext) {
+    engine::ScreenDrawState writeMask;
+    writeMask.stencil =
+        engine::StencilState{true, 1, engine::CompareFunction::Always, engine::StencilOp::Replace};
+    writeMask.colorWrite = false;
+    engine::ScreenDrawState whereClear;
+    whereClear.stencil =
+        engine::StencilState{true, 0, engine::CompareFunction::Equal, engine::StencilOp::Keep};
+    ScreenDraw::Quad({0, 0, 16, 16}, nullptr, {0, 0, 1, 1}, engine::Color::white(), writeMask);
+    ScreenDraw::Quad({0, 0, 64, 64}, nullptr, {0, 0, 1, 1}, engine::Color::green(), whereClear);
+    auto first = Frame();
+    EXPECT_EQ(At(*first, 8, 8), Color32(0, 0, 0, 255));
+    EXPECT_EQ(At(*first, 30, 30), Color32(0, 255, 0, 255));
+    // The next frames start from a cleared stencil, whether or not the frame before wrote it.
+    for (int frame = 0; frame < 2; ++frame) {
+        ScreenDraw::Quad({0, 0, 64, 64}, nullptr, {0, 0, 1, 1}, engine::Color::red(), whereClear);
+        auto next = Frame();
+        EXPECT_EQ(At(*next, 8, 8), Color32(255, 0, 0, 255)) << "frame " << frame;
+        EXPECT_EQ(At(*next, 30, 30), Color32(255, 0, 0, 255)) << "frame " << frame;
+    }
+}
+
 TEST_F(ScreenDrawTest, DestroyedTextureQuadDrawsNothing) {
     auto texture = SolidTexture({255, 0, 0, 255});
     texture->Destroy();

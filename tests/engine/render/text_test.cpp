@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/render/font.h"
@@ -42,6 +45,34 @@ TEST_F(TextTest, GlyphsHaveMetricsAndLandInTheAtlas) {
     font->GetCharacterInfo(U'H', 20, engine::FontStyle::Bold, bold);
     EXPECT_GE(bold.maxX - bold.minX, h.maxX - h.minX);
     EXPECT_FALSE(font->RequestCharacters("\xF0\x9F\x90\xB8", 20));  // not in the font
+}
+
+TEST_F(TextTest, MeasuredAdvancesAreTheRenderedOnesWithoutRenderingAnything) {
+    // A font of its own, so that its atlas holds nothing yet.
+    auto fresh = engine::Font::Load(engine::Font::SystemFontPath("DejaVuSans.ttf"));
+    ASSERT_TRUE(fresh);
+    struct Case {
+        char32_t c;
+        int size;
+        engine::FontStyle style;
+    };
+    const Case cases[] = {
+        {U'W', 7, engine::FontStyle::Normal},      {U'i', 13, engine::FontStyle::Bold},
+        {U'g', 40, engine::FontStyle::Italic},     {U'M', 99, engine::FontStyle::BoldAndItalic},
+        {U' ', 24, engine::FontStyle::Normal},     {U'\u00e9', 300, engine::FontStyle::Bold},
+        {U'\u4e16', 18, engine::FontStyle::Normal}};
+    std::vector<int> measured;
+    for (const Case& k : cases) measured.push_back(fresh->Advance(k.c, k.size, k.style));
+    const auto pixels = fresh->atlas()->GetRawTextureData();
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_EQ(fresh->atlasVersion(), 0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        engine::CharacterInfo info;
+        fresh->GetCharacterInfo(cases[i].c, cases[i].size, cases[i].style, info);
+        EXPECT_EQ(measured[i], info.advance) << "case " << i;
+        EXPECT_EQ(fresh->Advance(cases[i].c, cases[i].size, cases[i].style), info.advance) << "case " << i;
+    }
+    EXPECT_GT(measured[3], measured[1]);
 }
 
 TEST_F(TextTest, MissingOrDamagedFontFileGivesNothingAndALog) {
