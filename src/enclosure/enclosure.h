@@ -1,13 +1,16 @@
 #pragma once
 // An enclosure in a playground scene and the metadata record kept for each owned enclosure. This
-// is the minimal form the reminders need (the record's dates and group); the enclosure subsystem
-// replaces it in place.
+// is the minimal form the reminders and the amoeba body need (the record's dates and group, the
+// placed items' GUIDs and the change listeners); the enclosure subsystem replaces it in place.
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/date_time.h"
 #include "engine/core/guid.h"
+
+class PlaygroundItem;
 
 class Enclosure : public engine::Component {
 public:
@@ -19,6 +22,42 @@ public:
         const engine::Guid& enclosureGUID() const { return guid; }
     };
 
-    // The owned-instance GUIDs of the items placed in the enclosure; none in this form.
-    std::vector<engine::Guid> GetPlaygroundItemGUIDs() const { return {}; }
+    enum class ChangeListenerType { ItemAdded = 0, ItemRemoved = 1 };
+
+    // Hears of items added to or removed from the enclosure.
+    class ChangeListener {
+    public:
+        virtual void EnclosureChanged(ChangeListenerType type, PlaygroundItem* item) = 0;
+
+    protected:
+        ~ChangeListener() = default;
+    };
+
+    // The owned-instance GUIDs of the items placed in the enclosure.
+    std::vector<engine::Guid> placedItemGUIDs;
+    std::vector<engine::Guid> GetPlaygroundItemGUIDs() const { return placedItemGUIDs; }
+
+    // Listeners of any item type (the item types belong to the full enclosure).
+    void AddChangeListener(ChangeListener& listener, ChangeListenerType type) {
+        auto& list = type == ChangeListenerType::ItemAdded ? addedListeners : removedListeners;
+        if (std::find(list.begin(), list.end(), &listener) == list.end()) list.push_back(&listener);
+    }
+    void RemoveChangeListener(ChangeListener& listener) {
+        std::erase(addedListeners, &listener);
+        std::erase(removedListeners, &listener);
+    }
+    // Takes the item's GUID out of the placed items and tells the listeners.
+    void RemoveItem(const engine::Guid& guid, PlaygroundItem* item) {
+        std::erase(placedItemGUIDs, guid);
+        auto listeners = removedListeners;
+        for (ChangeListener* l : listeners) l->EnclosureChanged(ChangeListenerType::ItemRemoved, item);
+    }
+    size_t ListenerCount() const { return addedListeners.size() + removedListeners.size(); }
+
+private:
+    std::vector<ChangeListener*> addedListeners;
+    std::vector<ChangeListener*> removedListeners;
 };
+
+// The enclosure's scheduler of daily events and visitors; nothing the body uses yet.
+class EnclosureEventManager : public engine::Component {};

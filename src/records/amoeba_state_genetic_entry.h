@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+struct AmoebaStateRow;
+
 struct AmoebaStateGeneticEntry {
     static constexpr std::string_view RecordClassName = "AmoebaStateDynamics+AmoebaStateGeneticEntry";
 
@@ -16,6 +18,10 @@ struct AmoebaStateGeneticEntry {
     float undershoot = 0;
     float positiveSensitivity = 0;
     float negativeSensitivity = 0;
+
+    // A fresh draw for the state of that row: set point, over- and undershoot, sensitivities
+    // (swapped for a negative state).
+    void RandomizeValues(const AmoebaStateRow& stateInfo);
 
     template <class Visitor>
     void VisitFields(Visitor& v) {

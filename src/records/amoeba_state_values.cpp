@@ -1,16 +1,20 @@
 #include "records/amoeba_state_values.h"
 
 #include <algorithm>
-#include <array>
 
-namespace {
-constexpr std::array<std::string_view, 10> kStateKeys = {"moo", "hun", "str", "bor", "int",
-                                                         "cur", "phy", "fri", "cre", "drt"};
-}
+#include "records/amoeba_state_table.h"
 
 void AmoebaStateValues::Sanitize() {
-    std::erase_if(rawValues, [](const auto& entry) {
-        return std::find(kStateKeys.begin(), kStateKeys.end(), entry.first) == kStateKeys.end();
-    });
+    std::erase_if(rawValues,
+                  [](const auto& entry) { return AmoebaStateTable::Find(entry.first) == nullptr; });
     if (lastActiveTime.Ticks() == 0) lastActiveTime = engine::DateTime::Now();
+}
+
+AmoebaStateValues AmoebaStateValues::FromValues(const std::map<std::string, float>& values,
+                                                const engine::Guid& /*amoebaGUID*/) {
+    AmoebaStateValues record;
+    record.rawValues = values;
+    record.lastActiveTime = engine::DateTime::Now();
+    record.Sanitize();
+    return record;
 }

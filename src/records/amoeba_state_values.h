@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/date_time.h"
+#include "engine/core/guid.h"
 
 struct AmoebaStateValues {
     static constexpr std::string_view RecordClassName = "AmoebaStateDynamics+AmoebaStateValues";
@@ -20,6 +21,9 @@ struct AmoebaStateValues {
 
     // Drops keys that name no state and stamps a last active time that was never set.
     void Sanitize();
+    // A record holding a copy of the values, stamped now and sanitised (the GUID is not kept).
+    static AmoebaStateValues FromValues(const std::map<std::string, float>& values,
+                                        const engine::Guid& amoebaGUID);
 
     template <class Visitor>
     void VisitFields(Visitor& v) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/guid.h"
 #include "geometry/float4.h"
 #include "records/amoeba_state_genetic_values.h"
 
@@ -51,6 +52,9 @@ struct GeneticsValues {
     Float4 eyePupilColor;
     // Absent in a record that has not been given its state set points yet.
     std::optional<AmoebaStateGeneticValues> amoebaStateValues;
+
+    // Run on every load: a record without state entries gets a complete drawn set, not saved here.
+    void Sanitize(const engine::Guid& amoebaGUID);
 
     template <class Visitor>
     void VisitFields(Visitor& v) {

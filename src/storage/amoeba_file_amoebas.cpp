@@ -81,7 +81,9 @@ bool AmoebaFile::SaveAmoebaInactiveExposure(const AmoebaRecords& a, UploadPriori
 }
 
 std::optional<GeneticsValues> AmoebaFile::LoadAmoebaGenetics(const Guid& amoeba) {
-    return LoadObjectFromDisk<GeneticsValues>(amoebasDirectory, amoeba, geneticsFile);
+    auto genetics = LoadObjectFromDisk<GeneticsValues>(amoebasDirectory, amoeba, geneticsFile);
+    if (genetics) genetics->Sanitize(amoeba);
+    return genetics;
 }
 std::optional<TraitsValues> AmoebaFile::LoadAmoebaTraits(const Guid& amoeba) {
     return LoadObjectFromDisk<TraitsValues>(amoebasDirectory, amoeba, traitsFile);

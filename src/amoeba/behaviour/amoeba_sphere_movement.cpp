@@ -1,0 +1,22 @@
+#include "amoeba/behaviour/amoeba_sphere_movement.h"
+
+#include "amoeba/body/amoeba_controller.h"
+#include "amoeba/body/amoeba_sphere.h"
+#include "engine/core/time.h"
+
+bool AmoebaSphereMovement::ShouldContinueUpdate() {
+    AmoebaController* controller = amoebaController();
+    return enabled() && !(controller && controller->paused);
+}
+
+void AmoebaSphereMovement::Awake() {
+    amoebaSphere = GetComponent<AmoebaSphere>();
+}
+
+void AmoebaSphereMovement::Update() {
+    elapsed += engine::Time::deltaTime();
+    if (autoEndRemain < 0) return;
+    autoEndRemain -= engine::Time::deltaTime();
+    if (autoEndRemain >= 0) return;
+    if (AmoebaSphere* sphere = amoebaSphere.get()) sphere->EndLocalMovement(*this);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The head movements and locomotions of an amoeba: components on the head sphere that the sphere
+// starts and ends. This is the minimal form the body needs (switching on and off, elapsed time,
+// an automatic end); the behaviour engine replaces the movements in place.
+
+#include "amoeba/body/amoeba_object.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+
+class AmoebaSphere;
+
+class AmoebaSphereMovement : public AmoebaObject {
+public:
+    engine::Ref<AmoebaSphere> amoebaSphere;
+    float elapsed = 0;
+    float autoEndRemain = -1;
+
+    void PreStartMovement(engine::Component*, engine::GameObject*) { autoEndRemain = -1; }
+    virtual void StartMovement(engine::Component*, engine::GameObject*) {
+        setEnabled(true);
+        elapsed = 0;
+    }
+    virtual void EndMovement() { setEnabled(false); }
+    virtual bool ShouldContinueUpdate();
+    void SetAutoEndDuration(float duration) { autoEndRemain = duration; }
+
+    void Awake() override;
+    void Update() override;
+};
+
+#define ZINDELO_SPHERE_MOVEMENT(Name)          \
+    class Name : public AmoebaSphereMovement { \
+    public:                                    \
+        Name() = default;                      \
+        Name(const Name&) = default;           \
+    };
+
+ZINDELO_SPHERE_MOVEMENT(InchWormMovement)
+ZINDELO_SPHERE_MOVEMENT(WagTailMovement)
+ZINDELO_SPHERE_MOVEMENT(SniffAirMovement)
+ZINDELO_SPHERE_MOVEMENT(DanceMovement)
+ZINDELO_SPHERE_MOVEMENT(CuriousHeadMovement)
+ZINDELO_SPHERE_MOVEMENT(HeadBobMovement)
+ZINDELO_SPHERE_MOVEMENT(HeadLookAtMovement)
+ZINDELO_SPHERE_MOVEMENT(AlignAxisMovement)
+ZINDELO_SPHERE_MOVEMENT(SpinToAlignMovement)
+ZINDELO_SPHERE_MOVEMENT(BackupMovement)
+ZINDELO_SPHERE_MOVEMENT(StretchMovement)
+ZINDELO_SPHERE_MOVEMENT(BreatheMovement)
+ZINDELO_SPHERE_MOVEMENT(PetMovement)
+ZINDELO_SPHERE_MOVEMENT(VibrateTailMovement)
+ZINDELO_SPHERE_MOVEMENT(ShiftCenterMovement)
+ZINDELO_SPHERE_MOVEMENT(ShakeHeadMovement)
+#undef ZINDELO_SPHERE_MOVEMENT

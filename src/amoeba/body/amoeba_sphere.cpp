@@ -1,0 +1,530 @@
+#include "amoeba/body/amoeba_sphere.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "amoeba/behaviour/amoeba_sphere_movement.h"
+#include "amoeba/behaviour/behavior_manager.h"
+#include "amoeba/body/amoeba_anchor.h"
+#include "amoeba/body/amoeba_controller.h"
+#include "amoeba/body/amoeba_maker.h"
+#include "amoeba/body/amoeba_mesh_wrapper.h"
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace {
+
+bool IsZero(engine::Vector2 v) {
+    return glm::dot(v, v) < 1e-10f;
+}
+
+}  // namespace
+
+AmoebaSphere::AmoebaSphere(const AmoebaSphere& other) = default;
+AmoebaSphere::~AmoebaSphere() = default;
+
+AmoebaMeshWrapper* AmoebaSphere::meshWrapper() const {
+    return _meshWrapper.get();
+}
+
+float AmoebaSphere::CurrentRadius() const {
+    return transform().localScale().x / 2;
+}
+
+float AmoebaSphere::AdjustedNaturalTargetScale() {
+    if (growthDepth > 0) return _naturalTargetScale;
+    AmoebaMaker* maker = amoebaMaker();
+    return _naturalTargetScale * (maker ? maker->StateAdjustSphereScale() : 1.0f);
+}
+
+float AmoebaSphere::AdjustedCurrentTargetScale() {
+    if (growthDepth > 0) return currentTargetScale;
+    AmoebaMaker* maker = amoebaMaker();
+    return currentTargetScale * (maker ? maker->StateAdjustSphereScale() : 1.0f);
+}
+
+bool AmoebaSphere::IsSingleSpheredAmoeba() {
+    AmoebaMaker* maker = amoebaMaker();
+    return maker && maker->numberOfSpheres() == 1;
+}
+
+void AmoebaSphere::setNaturalTargetScale(float scale) {
+    _naturalTargetScale = scale;
+    // Side growths follow their base sphere's size.
+    for (SideGrowth& growth : growths)
+        if (AmoebaSphere* child = growth.sphere.get()) child->setNaturalTargetScale(scale * growthScale);
+}
+
+void AmoebaSphere::setIsHead(bool value) {
+    if (_isHead != value) {
+        if (AmoebaController* c = amoebaController()) {
+            if (!value && c->head.get() == this) c->head.reset();
+            if (value) c->head = this;
+        }
+    }
+    _isHead = value;
+    BringMovementComponentsInLine();
+}
+
+void AmoebaSphere::setIsTail(bool value) {
+    if (_isTail != value) {
+        if (AmoebaController* c = amoebaController()) {
+            if (!value && c->tail.get() == this) c->tail.reset();
+            if (value) c->tail = this;
+        }
+    }
+    _isTail = value;
+}
+
+void AmoebaSphere::BringMovementComponentsInLine() {
+    if (_isHead) {
+        if (!locomotions[0]) locomotions[0] = &gameObject().AddComponent<InchWormMovement>();
+        auto add = [&](LocalMovement kind, auto* type) {
+            auto& slot = localMovements[size_t(int(kind))];
+            if (!slot) {
+                using T = std::remove_pointer_t<decltype(type)>;
+                T& movement = gameObject().AddComponent<T>();
+                movement.setEnabled(false);
+                slot = &movement;
+            }
+        };
+        add(LocalMovement::WagTail, static_cast<WagTailMovement*>(nullptr));
+        add(LocalMovement::SniffAir, static_cast<SniffAirMovement*>(nullptr));
+        add(LocalMovement::Dance, static_cast<DanceMovement*>(nullptr));
+        add(LocalMovement::CuriousHead, static_cast<CuriousHeadMovement*>(nullptr));
+        add(LocalMovement::HeadBob, static_cast<HeadBobMovement*>(nullptr));
+        add(LocalMovement::LookAt, static_cast<HeadLookAtMovement*>(nullptr));
+        add(LocalMovement::AlignAxis, static_cast<AlignAxisMovement*>(nullptr));
+        add(LocalMovement::SpinToAlign, static_cast<SpinToAlignMovement*>(nullptr));
+        add(LocalMovement::BackupMovement, static_cast<BackupMovement*>(nullptr));
+        add(LocalMovement::Stretch, static_cast<StretchMovement*>(nullptr));
+        add(LocalMovement::Breathe, static_cast<BreatheMovement*>(nullptr));
+        add(LocalMovement::Pet, static_cast<PetMovement*>(nullptr));
+        add(LocalMovement::VibrateTail, static_cast<VibrateTailMovement*>(nullptr));
+        add(LocalMovement::ShiftCenter, static_cast<ShiftCenterMovement*>(nullptr));
+        add(LocalMovement::ShakeHead, static_cast<ShakeHeadMovement*>(nullptr));
+        return;
+    }
+    for (auto& slot : locomotions)
+        if (AmoebaSphereMovement* m = slot.get()) engine::Destroy(*m);
+    for (auto& slot : localMovements)
+        if (AmoebaSphereMovement* m = slot.get()) engine::Destroy(*m);
+    for (auto& slot : locomotions) slot.reset();
+    for (auto& slot : localMovements) slot.reset();
+}
+
+void AmoebaSphere::SetGrowthDepth(int depth) {
+    growthDepth = depth;
+    if (!rb) rb = GetComponent<engine::Rigidbody2D>();
+    if (depth == 0 && _naturalTargetScale <= 0) setNaturalTargetScale(transform().localScale().x);
+    if (isAnchor) {
+        growthDepth = -1;
+        if (engine::Rigidbody2D* body = rb.get()) {
+            naturalMass = body->mass();
+            naturalDrag = body->drag();
+            naturalAngularDrag = body->angularDrag();
+        }
+    } else {
+        if (depth == 0) {
+            naturalMass = mainBodyMass;
+            naturalDrag = mainBodyDrag;
+        } else {
+            const double d = depth;
+            const double mass = growthMinMass + (d - growthMinMassForDepth) /
+                                                    (double(growthMaxMassForDepth) - growthMinMassForDepth) *
+                                                    (double(growthMaxMass) - growthMinMass);
+            naturalMass = float(std::clamp(mass, double(growthMinMass), double(growthMaxMass)));
+            naturalDrag = growthDrag;
+        }
+        naturalAngularDrag = depth == 0 ? mainBodyAngularDrag : growthAngularDrag;
+        ResetToNaturalMassAndDrag(1, 1);
+    }
+    if (depth >= 1) grower = depth < maxGrowthDepth;
+    if (grower && depth == 0 && IsSingleSpheredAmoeba()) appendageCreationDate = engine::DateTime::Now();
+}
+
+void AmoebaSphere::ResetToNaturalMassAndDrag(float massMultiplier, float dragMultiplier) {
+    engine::Rigidbody2D* body = rb.get();
+    if (!body) return;
+    body->setMass(naturalMass * massMultiplier);
+    body->setDrag(naturalDrag * dragMultiplier);
+    body->setAngularDrag(naturalAngularDrag * dragMultiplier);
+}
+
+void AmoebaSphere::ClearVelocities() {
+    if (engine::Rigidbody2D* body = rb.get()) {
+        body->setVelocity(engine::Vector2(0.0f));
+        body->setAngularVelocity(0);
+    }
+}
+
+void AmoebaSphere::BeginPuff(bool puff) {
+    if (puff == puffing) return;
+    puffing = puff;
+    scaleSpeed = puffScaleSpeed;
+    if (growthDepth == 0) {
+        if (puff) {
+            currentTargetScale = puffScale * _naturalTargetScale;
+            return;
+        }
+        currentTargetScale = _naturalTargetScale;
+        ClearVelocities();
+        return;
+    }
+    if (!puff) ClearVelocities();
+}
+
+// ---- Movement
+
+void AmoebaSphere::MoveToTargetObject(engine::GameObject* target, engine::Vector3 offset,
+                                      LocomotionStyle style, float overrideForce) {
+    targetObject = target;
+    targetObjectOffset = offset;
+    movementTargetMode = MovementTargetMode::TargetObject;
+    locomotionStyle = style;
+    overrideMovementToTargetForce = overrideForce;
+    currentTargetElapsed = 0;
+    if (_isHead) {
+        headLookObject = target;
+        if (AmoebaController* c = amoebaController()) {
+            c->lastHeadMovementTargetMode = movementTargetMode;
+            c->lastHeadTargetObject = target;
+            c->lastHeadTargetObjectOffset = offset;
+        }
+    }
+}
+
+void AmoebaSphere::MoveToTargetPosition(engine::Vector3 position, LocomotionStyle style,
+                                        float overrideForce) {
+    targetPosition = position;
+    movementTargetMode = MovementTargetMode::TargetPosition;
+    locomotionStyle = style;
+    overrideMovementToTargetForce = overrideForce;
+    currentTargetElapsed = 0;
+    if (_isHead)
+        if (AmoebaController* c = amoebaController()) {
+            c->lastHeadMovementTargetMode = movementTargetMode;
+            c->lastHeadTargetPosition = position;
+        }
+}
+
+void AmoebaSphere::MoveToTargetDirection(engine::Vector3 direction, LocomotionStyle style,
+                                         float overrideForce) {
+    targetDirection = direction;
+    movementTargetMode = MovementTargetMode::TargetDirection;
+    locomotionStyle = style;
+    overrideMovementToTargetForce = overrideForce;
+    currentTargetElapsed = 0;
+    if (_isHead)
+        if (AmoebaController* c = amoebaController()) {
+            c->lastHeadMovementTargetMode = movementTargetMode;
+            c->lastHeadTargetDirection = direction;
+        }
+}
+
+void AmoebaSphere::EndMoveTo(bool clearVelocities) {
+    movementTargetMode = MovementTargetMode::None;
+    locomotionStyle = LocomotionStyle::None;
+    forceToTarget = engine::Vector3(0.0f);
+    targetObject.reset();
+    currentTargetElapsed = 0;
+    if (clearVelocities) ClearVelocities();
+}
+
+AmoebaSphereMovement* AmoebaSphere::GetLocalMovement(LocalMovement movement) const {
+    const int index = int(movement);
+    if (index < 0 || index >= localMovementCount) return nullptr;
+    return localMovements[size_t(index)].get();
+}
+
+void AmoebaSphere::StartLocalMovement(LocalMovement movement, engine::Component* scriptParam,
+                                      engine::GameObject* gameObjectParam) {
+    if (AmoebaSphereMovement* m = GetLocalMovement(movement)) {
+        m->PreStartMovement(scriptParam, gameObjectParam);
+        m->StartMovement(scriptParam, gameObjectParam);
+    }
+}
+
+void AmoebaSphere::EndLocalMovement(LocalMovement movement) {
+    AmoebaSphereMovement* m = GetLocalMovement(movement);
+    if (m && m->enabled()) m->EndMovement();
+}
+
+void AmoebaSphere::EndLocalMovement(AmoebaSphereMovement& movement) {
+    if (movement.enabled()) movement.EndMovement();
+}
+
+void AmoebaSphere::EndAllLocalMovements() {
+    for (auto& slot : localMovements)
+        if (AmoebaSphereMovement* m = slot.get(); m && m->enabled()) m->EndMovement();
+}
+
+void AmoebaSphere::AddLocalMovementForce(engine::Vector2 addForce) {
+    ClearLocalForcesIfStale();
+    localMovementForce += addForce;
+}
+
+void AmoebaSphere::AddLocalMovementTorque(float torque) {
+    ClearLocalForcesIfStale();
+    localMovementTorque += torque;
+}
+
+void AmoebaSphere::ClearLocalForcesIfStale() {
+    const int64_t frame = engine::Time::frameCount();
+    if (localMovementForceFrame == frame) return;
+    localMovementForce = engine::Vector2(0.0f);
+    localMovementTorque = 0;
+    localMovementForceFrame = frame;
+}
+
+// ---- Side growths
+
+void AmoebaSphere::CreateGrowthIfPossible() {
+    // Growing side-growth chains belongs to the side growths; a sphere grows none in this form.
+}
+
+void AmoebaSphere::ContractAndDestroyGrowths() {
+    if (growths.empty()) return;
+    contractingGrowths = true;
+    finishedContractingGrowth = false;
+    contractingGrowthsScale = 1;
+}
+
+void AmoebaSphere::ImmediateDestroyGrowths() {
+    for (SideGrowth& growth : growths)
+        if (AmoebaSphere* child = growth.sphere.get()) engine::Destroy(child->gameObject());
+    growths.clear();
+    contractingGrowths = false;
+}
+
+void AmoebaSphere::RecalcGrowthJoints() {}
+
+void AmoebaSphere::SetGrowthMinAndMaxFrequenciesRecursive(float minFrequency, float maxFrequency) {
+    toGrowthMinFrequency = minFrequency;
+    toGrowthMaxFrequency = maxFrequency;
+    for (SideGrowth& growth : growths)
+        if (AmoebaSphere* child = growth.sphere.get())
+            child->SetGrowthMinAndMaxFrequenciesRecursive(minFrequency, maxFrequency);
+}
+
+void AmoebaSphere::SetSideGrowthDirection(engine::Vector3 direction) {
+    sideGrowthDirection = direction;
+}
+
+void AmoebaSphere::StraightenSideGrowths(bool /*reposition*/) {}
+
+// ---- Engine steps
+
+void AmoebaSphere::Awake() {
+    _circleCollider = GetComponent<engine::CircleCollider2D>();
+    AmoebaController* controller = amoebaController();
+    if (engine::CircleCollider2D* collider = _circleCollider.get();
+        collider && controller && controller->hasPhysicsMaterial)
+        collider->setSharedMaterial(controller->physicsMaterial);
+    if (!rb) rb = GetComponent<engine::Rigidbody2D>();
+    isAnchor = GetComponent<AmoebaAnchor>() != nullptr;
+    if (!_meshWrapper) _meshWrapper = GetComponent<AmoebaMeshWrapper>();
+    if (auto* renderer = GetComponent<engine::MeshRenderer>()) renderer->setEnabled(false);
+    if (controller) controller->RegisterSphere(*this);
+}
+
+void AmoebaSphere::Start() {
+    SetToSkeletalLayer();
+    SetGrowthDepth(growthDepth);
+    currentTargetScale = _naturalTargetScale;
+    if (growInitialGrowthsImmediately) {
+        CreateGrowthIfPossible();
+        growInitialGrowthsImmediately = false;
+    }
+    if (AmoebaController* controller = amoebaController()) {
+        controller->AddSphereMass(*this);
+        gameObject().setTag(controller->amoebaSphereTag);
+    }
+}
+
+void AmoebaSphere::OnDestroy() {
+    if (AmoebaController* controller = amoebaController()) controller->UnregisterSphere(*this);
+}
+
+void AmoebaSphere::Update() {
+    ClearLocalForcesIfStale();
+    UpdateStuckTracking();
+    UpdateMoveTarget();
+    if (!cannotGrow && grower && growths.empty() && appendageCreationDate <= engine::DateTime::Now() &&
+        transform().localScale().x >= AdjustedNaturalTargetScale() - std::numeric_limits<float>::denorm_min())
+        CreateGrowthIfPossible();
+    UpdateScale();
+    UpdateContraction();
+    if (growthSphereScaleChanged) {
+        growthSphereScaleChanged = false;
+        for (SideGrowth& growth : growths)
+            if (AmoebaSphere* child = growth.sphere.get()) child->RecalcGrowthJoints();
+    }
+    if (transform().localScale() != previousScale) {
+        previousScale = transform().localScale();
+        RefreshJointsAfterScaleChange();
+        if (AmoebaSphere* base = growthBaseSphere.get()) base->growthSphereScaleChanged = true;
+    }
+}
+
+void AmoebaSphere::UpdateStuckTracking() {
+    AmoebaController* controller = amoebaController();
+    if (controller && controller->paused) return;
+    const engine::Vector2 here(transform().position());
+    const engine::Vector2 d = here - minimalVelocityPosition;
+    if (movementTargetMode != MovementTargetMode::None && glm::dot(d, d) < minimalMovementDistSqr) {
+        minimalMovementDuration += engine::Time::deltaTime();
+    } else {
+        minimalMovementDuration = 0;
+        minimalVelocityPosition = here;
+    }
+}
+
+void AmoebaSphere::UpdateMoveTarget() {
+    lastMovementDirection = engine::Vector3(0.0f);
+    if (movementTargetMode == MovementTargetMode::None) {
+        forceToTarget = engine::Vector3(0.0f);
+        return;
+    }
+    currentTargetElapsed += engine::Time::deltaTime();
+    const engine::Vector3 here = transform().position();
+    engine::Vector3 direction(0.0f);
+    switch (movementTargetMode) {
+        case MovementTargetMode::TargetObject:
+            if (engine::GameObject* target = targetObject.get())
+                direction = target->transform().TransformPoint(targetObjectOffset) - here;
+            break;
+        case MovementTargetMode::TargetPosition:
+            direction = targetPosition - here;
+            break;
+        case MovementTargetMode::TargetDirection:
+            direction = targetDirection;
+            break;
+        default:
+            break;
+    }
+    direction.z = 0;
+    const float length = glm::length(direction);
+    if (_isHead) headDistanceToTarget = length;
+    if (length <= 0) {
+        forceToTarget = engine::Vector3(0.0f);
+        return;
+    }
+    direction /= length;
+    float magnitude = overrideMovementToTargetForce;
+    if (magnitude < 0) {
+        AmoebaController* controller = amoebaController();
+        magnitude = controller ? controller->movementToTargetForce() : 0.0f;
+    }
+    lastMovementDirection = direction;
+    forceToTarget = direction * magnitude;
+}
+
+void AmoebaSphere::UpdateScale() {
+    const float t = AdjustedCurrentTargetScale();
+    float s = transform().localScale().x;
+    const float dt = engine::Time::deltaTime();
+    if (t > s)
+        s = std::min(s + dt * scaleSpeed, t);
+    else if (t < s)
+        s = std::max(s - dt * scaleSpeed, t);
+    else
+        return;
+    transform().setLocalScale(engine::Vector3(s));
+}
+
+void AmoebaSphere::UpdateContraction() {
+    if (!contractingGrowths) return;
+    contractingGrowthsScale -= engine::Time::deltaTime() * contractGrowthsSpeed;
+    if (contractingGrowthsScale > 0) return;
+    contractingGrowthsScale = 0;
+    ImmediateDestroyGrowths();
+    finishedContractingGrowth = true;
+}
+
+void AmoebaSphere::RefreshJointsAfterScaleChange() {
+    auto refresh = [](const std::shared_ptr<AmoebaSphereInfo>& info) {
+        if (!info) return;
+        if (engine::DistanceJoint2D* joint = info->distanceJointToNextSphere.get()) {
+            joint->setEnabled(false);
+            joint->setEnabled(true);
+        }
+    };
+    refresh(amoebaSphereCreationInfo);
+    if (AmoebaSphere* previous = previousBodySphere.get(); previous && previous != this)
+        refresh(previous->amoebaSphereCreationInfo);
+}
+
+void AmoebaSphere::FixedUpdate() {
+    if (!paused) {
+        ApplyTargetForce();
+        ApplyWobble();
+    }
+    ApplyLocalForces();
+}
+
+void AmoebaSphere::ApplyTargetForce() {
+    if (movementTargetMode == MovementTargetMode::None) return;
+    engine::Rigidbody2D* body = rb.get();
+    if (body && !IsZero(engine::Vector2(forceToTarget))) body->AddForce(engine::Vector2(forceToTarget));
+}
+
+void AmoebaSphere::ApplyWobble() {
+    if (growthDepth != 0 || !addRandomForcesIfRoot) return;
+    AmoebaController* controller = amoebaController();
+    if (!controller || !controller->applyRandomForcesToRootSpheres) return;
+    AmoebaMaker* maker = amoebaMaker();
+    if (!maker || maker->numberOfSpheres() <= 1) return;
+    auto& random = engine::Random::Shared();
+    if (random.Range(0.0f, 100.0f) < changeForceProb) {
+        if (random.Range(0.0f, 100.0f) < zeroProb) {
+            force = engine::Vector2(0.0f);
+        } else {
+            auto component = [&] {
+                const float magnitude = random.Range(minForce, maxForce);
+                return random.Value() < 0.5f ? -magnitude : magnitude;
+            };
+            force.x = component();
+            force.y = component();
+        }
+    }
+    engine::Rigidbody2D* body = rb.get();
+    if (body && (force.x != 0 || force.y != 0)) body->AddForceAtPosition(force, engine::Vector2(0.1f, 0.1f));
+}
+
+void AmoebaSphere::ApplyLocalForces() {
+    engine::Rigidbody2D* body = rb.get();
+    if (!body) return;
+    if (!IsZero(localMovementForce))
+        body->AddForce(localMovementForce *
+                       (IsSingleSpheredAmoeba() ? localForceMultiplierSingleSphere : localForceMultiplier));
+    if (localMovementTorque != 0) body->AddTorque(localMovementTorque);
+}
+
+bool AmoebaSphere::SameAmoeba(const engine::GameObject& other) const {
+    return other.tag() == gameObject().tag();
+}
+
+void AmoebaSphere::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    engine::GameObject* other = collision.gameObject();
+    if (!other || SameAmoeba(*other)) return;
+    if (BehaviorManager* behaviors = behaviorManager())
+        behaviors->HandleSphereCollision(*this, collision, growthDepth == 0, true);
+}
+
+void AmoebaSphere::ReportTrigger(engine::Collider2D& other) {
+    if (SameAmoeba(other.gameObject())) return;
+    if (BehaviorManager* behaviors = behaviorManager())
+        behaviors->HandleSphereTrigger(*this, other, growthDepth == 0);
+}
+
+void AmoebaSphere::OnTriggerEnter2D(engine::Collider2D& other) {
+    ReportTrigger(other);
+}
+
+void AmoebaSphere::OnTriggerStay2D(engine::Collider2D& other) {
+    ReportTrigger(other);
+}

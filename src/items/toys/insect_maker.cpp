@@ -1,0 +1,1 @@
+#include "items/toys/insect_maker.h"

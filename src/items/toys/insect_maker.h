@@ -1,0 +1,8 @@
+#pragma once
+// The maker of the enclosure's insects and swarms, found by the scene objects above or on them.
+// This is the minimal form the scene-object base needs; the wildlife subsystem replaces it in
+// place.
+
+#include "amoeba/body/amoeba_object.h"
+
+class InsectMaker : public AmoebaObject {};
