@@ -7,14 +7,12 @@
 
 #include "enclosure/enclosure.h"
 #include "engine/core/guid.h"
+#include "records/single_owned_item_instance.h"
 #include "shell/managers/singleton_behaviour.h"
 
 class InventoryManager : public Singleton<InventoryManager> {
 public:
-    // One owned item instance; `guid` identifies it.
-    struct SingleOwnedItemInstance {
-        engine::Guid guid;
-    };
+    using SingleOwnedItemInstance = ::SingleOwnedItemInstance;
 
     bool HasEnclosures() const { return false; }
     const SingleOwnedItemInstance* GetOwnedInstanceByGUID(const engine::Guid&) const { return nullptr; }

@@ -1,5 +1,7 @@
 #include "startup/game_scenes.h"
 
+#include "storage/amoeba_file.h"
+
 #include "ads/advertising_manager.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"
 #include "clothes/clothes_manager.h"
@@ -144,6 +146,7 @@ void GameScenes::RegisterManagerTemplates() {
 }
 
 void GameScenes::ConnectLinks() {
+    AmoebaFile::ConnectOwnedInstanceSaver();
     SingletonManager::SetNotificationSwitch(StartupManager::EnableNotifications,
                                             StartupManager::DisableNotifications);
     ScreenLinks::mainBannerAd = []() -> ScreenBannerAd* {

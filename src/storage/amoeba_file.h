@@ -39,9 +39,11 @@
 #include "records/amoeba_skills_info.h"
 #include "records/amoeba_state_values.h"
 #include "records/combined_amoeba_sphere_state.h"
+#include "records/enclosure_shape_info.h"
 #include "records/family_values.h"
 #include "records/genetics_values.h"
 #include "records/login_type.h"
+#include "records/single_owned_item_instance.h"
 #include "records/snapshots_data.h"
 #include "records/structure_values.h"
 #include "records/traits_values.h"
@@ -283,6 +285,21 @@ public:
         return SaveOwnedRecord(state, itemStateDirectory, item, itemStateFile, priority);
     }
     static std::optional<std::any> LoadPlaygroundItemState(const engine::Guid& item);
+
+    // ---- The playground's records: enclosure wall shapes and owned items
+
+    // Copies the shape's point lists into its saved lists, then writes it as enclosureshape.dat in
+    // the folder of its enclosureGUID and queues it for upload.
+    static bool SaveEnclosureShapeInfo(EnclosureShapeInfo& shapeData, UploadPriority priority);
+    // The shape with its point lists rebuilt; nothing when the file is missing, unreadable or holds
+    // another record.
+    static std::optional<EnclosureShapeInfo> LoadEnclosureShapeInfo(const engine::Guid& enclosure);
+    // Writes nothing for an instance marked deleted; otherwise "inventory"/<guid>.dat.
+    static bool SaveOwnedInstance(const SingleOwnedItemInstance& instance, UploadPriority priority,
+                                  bool queueForServerUpdate);
+    static std::optional<SingleOwnedItemInstance> LoadOwnedInstance(std::string_view fileName);
+    // The saver the owned-item records use (SingleOwnedItemInstance::SetSaver): saved and queued.
+    static void ConnectOwnedInstanceSaver();
 
     // ---- Images
 
