@@ -8,6 +8,7 @@
 #include "amoeba/body/amoeba_object.h"
 #include "engine/core/guid.h"
 #include "engine/core/object.h"
+#include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
 #include "engine/physics/rigidbody2d.h"
 

@@ -293,6 +293,14 @@ bool AmoebaMaker::IsPaused() const {
     return controller && controller->paused;
 }
 
+AmoebaSounds* AmoebaMaker::Sounds() {
+    return amoebaSounds.get();
+}
+
+SoundPlayer* AmoebaMaker::AmoebaSoundPlayer() {
+    return soundPlayer.get();
+}
+
 AmoebaMonitor* AmoebaMaker::Monitor() {
     return amoebaMonitor();
 }

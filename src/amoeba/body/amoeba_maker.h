@@ -351,8 +351,8 @@ public:
     bool IsPaused() const override;
     engine::GameObject* AmoebaObjectRoot() override { return &gameObject(); }
     AmoebaMonitor* Monitor() override;
-    AmoebaSounds* Sounds() override { return amoebaSounds.get(); }
-    SoundPlayer* AmoebaSoundPlayer() override { return soundPlayer.get(); }
+    AmoebaSounds* Sounds() override;
+    SoundPlayer* AmoebaSoundPlayer() override;
     bool IsActiveBehaviorHighPriority() const override { return false; }
 
     // ---- Engine steps

@@ -13,6 +13,7 @@
 #include "amoeba/body/eye_script.h"
 #include "amoeba/life/amoeba_genetics.h"
 #include "amoeba/life/scene/amoeba_sounds.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/templates.h"
@@ -345,7 +346,7 @@ void AmoebaMaker::CreateAmoebaSphereObjects(bool positionOnlyIfGameplayPositionP
             info.amoebaSphere = go->GetComponent<AmoebaSphere>();
             if (isFirst) {
                 SoundPlayer& player = go->AddComponent<SoundPlayer>();
-                player.numAudioSources = numAudioSources;
+                player.setNumAudioSources(numAudioSources);
                 soundPlayer = &player;
                 amoebaSounds = &go->AddComponent<AmoebaSounds>();
             }

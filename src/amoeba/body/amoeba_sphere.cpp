@@ -287,7 +287,7 @@ void AmoebaSphere::CreateGrowthIfPossible() {
 }
 
 void AmoebaSphere::ContractAndDestroyGrowths() {
-    if (growths.empty()) return;
+    if (growths.empty() || contractingGrowths) return;
     contractingGrowths = true;
     finishedContractingGrowth = false;
     contractingGrowthsScale = 1;

@@ -1,0 +1,58 @@
+#include "amoeba/body/amoeba_templates.h"
+
+#include <string>
+
+#include "amoeba/behaviour/behavior_manager.h"
+#include "amoeba/behaviour/path_finder.h"
+#include "amoeba/body/amoeba_anchor.h"
+#include "amoeba/body/amoeba_controller.h"
+#include "amoeba/body/amoeba_maker.h"
+#include "amoeba/body/amoeba_mesh_wrapper.h"
+#include "amoeba/body/amoeba_sphere.h"
+#include "amoeba/body/eye_script.h"
+#include "engine/core/game_object.h"
+#include "engine/core/templates.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace {
+
+void AddBody(engine::GameObject& root, float mass, float drag, float angularDrag) {
+    auto& body = root.AddComponent<engine::Rigidbody2D>();
+    body.setGravityScale(AmoebaTemplates::sphereGravityScale);
+    body.setMass(mass);
+    body.setDrag(drag);
+    body.setAngularDrag(angularDrag);
+    root.AddComponent<engine::CircleCollider2D>().setRadius(AmoebaTemplates::colliderRadius);
+}
+
+}  // namespace
+
+void AmoebaTemplates::Register() {
+    engine::Templates::Register(std::string(Root), [](engine::GameObject& root) {
+        auto& controller = root.AddComponent<AmoebaController>();
+        controller.physicsMaterial = engine::PhysicsMaterial2D{sphereFriction, sphereBounciness};
+        controller.hasPhysicsMaterial = true;
+        auto& maker = root.AddComponent<AmoebaMaker>();
+        maker.amoebaSpherePrefab = Sphere;
+        maker.amoebaAnchorPrefab = Anchor;
+        maker.eyePrefab = Eye;
+        root.AddComponent<BehaviorManager>();
+        root.AddComponent<PathFinder>();
+        root.AddComponent<AmoebaMeshWrapper>();
+        // The owner sets its flags and the amoeba to load before switching it on.
+        root.SetActive(false);
+    });
+    engine::Templates::Register(std::string(Sphere), [](engine::GameObject& root) {
+        AddBody(root, AmoebaSphere::mainBodyMass, AmoebaSphere::mainBodyDrag,
+                AmoebaSphere::mainBodyAngularDrag);
+        root.AddComponent<AmoebaSphere>();
+    });
+    engine::Templates::Register(std::string(Anchor), [](engine::GameObject& root) {
+        AddBody(root, anchorMass, anchorDrag, anchorAngularDrag);
+        root.AddComponent<AmoebaSphere>();
+        root.AddComponent<AmoebaAnchor>();
+    });
+    engine::Templates::Register(std::string(Eye),
+                                [](engine::GameObject& root) { root.AddComponent<EyeScript>(); });
+}

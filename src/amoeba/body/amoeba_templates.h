@@ -1,0 +1,21 @@
+#pragma once
+// The scene templates of an amoeba: the root (controller, maker, behaviour manager, path finder,
+// outline), a body sphere, an anchor and an eye. The values the body leaves to its templates are
+// set here, in one place.
+
+#include <string_view>
+
+struct AmoebaTemplates {
+    static constexpr std::string_view Root = "AmoebaRoot";
+    static constexpr std::string_view Sphere = "AmoebaSphere";
+    static constexpr std::string_view Anchor = "AmoebaAnchor";
+    static constexpr std::string_view Eye = "AmoebaEye";
+
+    // Body spheres and anchors move in the plane of the enclosure, without gravity.
+    static constexpr float sphereGravityScale = 0;
+    static constexpr float anchorMass = 5, anchorDrag = 10, anchorAngularDrag = 10;
+    static constexpr float colliderRadius = 0.5f;  // the object's scale is the sphere's diameter
+    static constexpr float sphereFriction = 0.4f, sphereBounciness = 0.0f;
+
+    static void Register();
+};
