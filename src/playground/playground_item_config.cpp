@@ -122,7 +122,7 @@ std::optional<double> PlaygroundItem::ConfigStringToNumber(const std::string& te
 }
 
 namespace {
-constexpr std::string_view ConfigDateFormat = "yyyy-MM-ddTHH:mm:ss.fffffff";
+constexpr std::string_view ConfigDateFormat = "yyyy-MM-dd'T'HH:mm:ss.fffffff";
 }
 
 std::string PlaygroundItem::ConfigStringDate(const engine::DateTime& date) {

@@ -46,7 +46,8 @@ void PlaygroundItemContainer::Awake() {
 void PlaygroundItemContainer::OnDestroy() {
     // An item standing outside its container goes with it.
     if (PlaygroundItem* item = playgroundItem.get())
-        if (!item->transform().IsChildOf(transform())) engine::DestroyImmediate(item->gameObject());
+        if (!item->transform().IsChildOf(transform()) && !item->gameObject().isDestroyQueued())
+            engine::Destroy(item->gameObject());
 }
 
 void PlaygroundItemContainer::setOwnedInstance(std::shared_ptr<SingleOwnedItemInstance> instance) {
