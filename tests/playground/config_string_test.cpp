@@ -19,6 +19,13 @@ std::string Write(std::initializer_list<std::pair<std::string, std::optional<std
     return Config::CreateConfigString(d);
 }
 
+// Numbers written with a comma for the decimal point, as many countries do.
+struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
 size_t Errors(const engine::LogCapture& log) {
     size_t n = 0;
     for (const auto& e : log.entries()) n += e.level == engine::LogLevel::Error;
@@ -109,13 +116,15 @@ TEST(ConfigString, NumbersAndDatesReadBackUnderACommaDecimalLocale) {
     const char* old = std::setlocale(LC_ALL, nullptr);
     std::string saved = old ? old : "C";
     bool switched = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
     std::string number = Config::ConfigStringNumber(1234.5);
     std::string text = Config::AppendConfigString("", "progress", number);
     auto value = Config::ConfigStringToNumber(*Config::GetConfigStringValue(&text, "progress"));
     engine::DateTime date(2026, 3, 2, 10, 30, 15);
     auto dateBack = Config::ConfigStringToDate(Config::ConfigStringDate(date));
+    std::locale::global(previous);
     std::setlocale(LC_ALL, saved.c_str());
-    if (!switched) GTEST_LOG_(INFO) << "no comma-decimal locale installed; checked under the C locale";
+    if (!switched) GTEST_LOG_(INFO) << "no comma-decimal C locale installed; checked with the C++ one only";
     EXPECT_EQ(number, "1234.5");
     ASSERT_TRUE(value);
     EXPECT_EQ(*value, 1234.5);

@@ -7,7 +7,10 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine_test/headless_engine.h"
+#include "amoeba/body/amoeba_controller.h"
 #include "amoeba/body/amoeba_maker.h"
+#include "engine/core/layers.h"
+#include "shell/constants/global_layers.h"
 #include "playground/playground_item.h"
 #include "shell/input/touch_handler.h"
 
@@ -260,4 +263,95 @@ TEST_F(ItemTest, AKinematicItemIsNeverThrown) {
     item.HandleTouchUp(touch);
     EXPECT_EQ(item.dragReleaseForce, Vector2(0.0f));
     EXPECT_EQ(item.rb->velocity(), Vector2(0.0f));
+}
+
+namespace {
+
+// An item that ignores the amoebas a test lists, as a kind does from its own state.
+class IgnoringItem : public PlaygroundItem {
+public:
+    std::vector<engine::Ref<AmoebaMaker>> populate;
+
+protected:
+    void PopulateIgnoreAmoebaCollisions(std::vector<engine::Ref<AmoebaMaker>>& list) override {
+        list.insert(list.end(), populate.begin(), populate.end());
+    }
+};
+
+class IgnoreTest : public engine_test::EngineTest {
+protected:
+    void SetUp() override {
+        GlobalLayers::SetUpProjectLayers();
+        GlobalLayers::ResetCache();
+    }
+    AmoebaMaker& Amoeba(int layerNumber, Vector3 at = Vector3(0.0f)) {
+        auto& object = engine::GameObject::Create("Amoeba");
+        object.transform().setPosition(at);
+        object.AddComponent<AmoebaController>().amoebaLayerNumber = layerNumber;
+        return object.AddComponent<AmoebaMaker>();
+    }
+    IgnoringItem& Item() {
+        auto& object = engine::GameObject::Create("Item");
+        auto& collider = object.AddComponent<engine::CircleCollider2D>();
+        auto& item = object.AddComponent<IgnoringItem>();
+        item.collidersForIgnoringAmoebas.emplace_back(&collider);
+        return item;
+    }
+};
+
+}  // namespace
+
+TEST_F(IgnoreTest, OnlyTheFirstThreeDistinctAmoebasAreIgnored) {
+    AmoebaMaker &a = Amoeba(0), &b = Amoeba(1), &c = Amoeba(2), &d = Amoeba(2);
+    std::vector<engine::Ref<AmoebaMaker>> four = {&a, &b, &a, &c, &d};
+    EXPECT_EQ(PlaygroundItem::LayerToIgnoreCollisionsWithAmoebas(four),
+              engine::Layers::NameToLayer("PlaygroundItemNotAllAmoebas"));
+    EXPECT_EQ(four.size(), 4u);  // the duplicate is dropped from the list itself
+    std::vector<engine::Ref<AmoebaMaker>> two = {&b, &a};
+    EXPECT_EQ(PlaygroundItem::LayerToIgnoreCollisionsWithAmoebas(two), engine::Layers::NameToLayer("PlaygroundItemNot01"));
+    std::vector<engine::Ref<AmoebaMaker>> none;
+    EXPECT_EQ(PlaygroundItem::LayerToIgnoreCollisionsWithAmoebas(none), engine::Layers::NameToLayer("PlaygroundItem"));
+}
+
+TEST_F(IgnoreTest, AnAmoebaOnBothListsCountsOnceAndLeavesWhenItNoLongerOverlaps) {
+    AmoebaMaker& a = Amoeba(1, {500, 500, 0});
+    IgnoringItem& item = Item();
+    item.populate = {&a};
+    item.AddIgnoreAmoebaCollisionsUntilExited(a, false);
+    EXPECT_EQ(item.ignoreAmoebaCollisions.size(), 1u);
+    EXPECT_EQ(item.gameObject().layer(), engine::Layers::NameToLayer("PlaygroundItemNot1"));
+    // Far away and without a body it overlaps nothing: dropped at once, and with nothing else
+    // ignored the item goes back to the plain layer in the same call.
+    item.populate.clear();
+    item.AddIgnoreAmoebaCollisionsUntilExited(a, true);
+    EXPECT_FALSE(item.IsIgnoringAmoebaCollisionsUntilExited(a));
+    EXPECT_EQ(item.gameObject().layer(), engine::Layers::NameToLayer("PlaygroundItem"));
+}
+
+TEST_F(IgnoreTest, TheNearestInUseAmoebaWinsTiesByListOrder) {
+    AmoebaMaker& first = Amoeba(0, {10, 0, 0});
+    AmoebaMaker& second = Amoeba(1, {-10, 0, 0});
+    AmoebaMaker& far = Amoeba(2, {50, 0, 0});
+    IgnoringItem& item = Item();
+    EXPECT_EQ(item.GetClosestInUseAmoeba(nullptr), nullptr);
+    item.AddInUse(far);
+    item.AddInUse(first);
+    item.AddInUse(second);
+    EXPECT_EQ(item.GetClosestInUseAmoeba(nullptr), &first);
+    EXPECT_EQ(item.GetClosestInUseAmoeba(&first), &second);
+    EXPECT_EQ(item.GetClosestAmoeba(nullptr, nullptr, false), nullptr);  // no registry above the item
+    EXPECT_FALSE(item.StartExploratoryBehavior(true));
+}
+
+TEST_F(IgnoreTest, UnuseThenRegenerateGrowsTheItemInAgain) {
+    IgnoringItem& item = Item();
+    item.scaleInWhenCreated = true;
+    item.AddInUse(Amoeba(0));
+    item.Unuse();
+    EXPECT_TRUE(item.requiresRegenerate());
+    EXPECT_FALSE(item.IsInUse());
+    item.Regenerate();
+    EXPECT_FALSE(item.requiresRegenerate());
+    EXPECT_TRUE(item.ScalingIn());
+    EXPECT_EQ(item.transform().localScale(), Vector3(0.01f, 0.01f, 1.0f));
 }
