@@ -3,6 +3,7 @@
 #include "enclosure_fixture.h"
 #include "engine/core/templates.h"
 #include "engine/physics/box_collider2d.h"
+#include "shell/input/touch_camera.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -257,4 +258,36 @@ TEST_F(EnclosureTest, PointTestsLeaveEdgesOutside) {
     EXPECT_TRUE(EnclosureMaker::PointContainedInTriangle({2, -2, 0}, a, b, c));
     EXPECT_FALSE(EnclosureMaker::PointContainedInTriangle({5, 0, 0}, a, b, c));
     EXPECT_TRUE(EnclosureMaker::PointIsOnRightSide({5, 1, 0}, a, b) == false);
+}
+
+TEST_F(EnclosureTest, ScrollLimitsFollowTheInnerSizeAndTheRoomAboveTheTop) {
+    auto& playground = engine::GameObject::Create("Playground");
+    auto& camera = playground.AddComponent<TouchCamera>();
+    auto& maker = NewMaker(41);
+    maker.transform().SetParent(&playground.transform(), false);
+    maker.CreateNewEnclosure(engine::Guid(), false);
+    EXPECT_EQ(camera.minVisibleX, -125.0f);
+    EXPECT_EQ(camera.maxVisibleX, 125.0f);
+    EXPECT_EQ(camera.minVisibleY, -95.0f);
+    EXPECT_EQ(camera.maxVisibleY, 95.0f);
+    maker.setExpandTop(20.0f);
+    EXPECT_EQ(camera.maxVisibleY, 115.0f);
+    EXPECT_FALSE(log.Contains("No touchCamera in UpdateScrollLimits"));
+}
+
+TEST_F(EnclosureTest, WithoutATouchCameraTheLimitsAreLeftAndTheLackLogged) {
+    auto& maker = NewMaker(43);
+    maker.CreateNewEnclosure(engine::Guid(), false);
+    EXPECT_TRUE(log.Contains("No touchCamera in UpdateScrollLimits"));
+}
+
+TEST_F(EnclosureTest, TheBackgroundIsAQuadOfTheOuterSizeBehindTheWalls) {
+    engine::Templates::Register("TestBackground", [](engine::GameObject&) {});
+    auto& maker = NewMaker(47);
+    maker.backgroundPrefab = "TestBackground";
+    maker.CreateNewEnclosure(engine::Guid(), false);
+    engine::GameObject* background = maker.GetBackground();
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->transform().localPosition(), Vector3(0, 0, 200));
+    EXPECT_EQ(background->transform().localScale(), Vector3(250, 190, 1));
 }
