@@ -2,6 +2,7 @@
 // headless.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,55 +17,46 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input_module.h"
-#include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
+#include "engine/runner/frame_loop.h"
 #include "engine/services/notifications/desktop_notifications.h"
 #include "engine/services/services.h"
 #include "options.h"
 #include "shell/constants/global_layers.h"
 #include "shell/constants/scenes.h"
 #include "shell/managers/asset_folder.h"
+#include "shell/managers/save_failures.h"
+#include "shell/screens/save_failure_notice.h"
 #include "startup/game_scenes.h"
+#include "startup/reminder_notifications.h"
 #include "storage/background_image_write_module.h"
-
-#include <chrono>
-#include <cstdlib>
-#include <thread>
 
 namespace {
 
 constexpr int screenWidth = 1280;
 constexpr int screenHeight = 720;
+// Frames of a headless run that names no count.
+constexpr int headlessFrames = 600;
 
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
-
-// Headless: fixed frame time, as fast as the machine goes.
-void RunHeadless(engine::Engine& engine, const Options& options) {
-    int frames = options.frames < 0 ? 600 : options.frames;
-    for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Step(options.frameTime);
-}
-
-// Window: real frame times, paced to the target frame rate.
-void RunWindow(engine::Engine& engine, const Options& options) {
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    for (int i = 0; options.frames < 0 || i < options.frames; ++i) {
-        if (engine.quitRequested()) break;
-        auto now = Clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        engine.Step(dt);
-        int fps = engine::Time::targetFrameRate();
-        if (fps > 0) {
-            auto frameEnd =
-                now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            std::this_thread::sleep_until(frameEnd);
-        }
+// Why nothing can be saved in the data folder, or nothing when it can be used. The file layer's
+// own complaints stay off the terminal: the caller says it in one line.
+std::optional<std::string> DataFolderProblem() {
+    engine::Log::SetStderr(false);
+    const std::string& folder = engine::Files::DataFolder();
+    std::optional<std::string> problem;
+    if (!engine::Files::DirectoryExists(folder)) {
+        problem = "it is not a folder and cannot be made one";
+    } else {
+        const std::string probe = engine::Files::Combine(folder, ".write-check");
+        if (auto written = engine::Files::WriteAllText(probe, ""); !written)
+            problem = written.error;
+        else
+            engine::Files::DeleteFile(probe);
     }
+    engine::Log::SetStderr(true);
+    if (problem)
+        problem = "the data folder " + folder + " cannot be used, so nothing can be saved: " + *problem;
+    return problem;
 }
 
 }  // namespace
@@ -85,25 +77,40 @@ int main(int argc, char** argv) {
     if (options.seed) engine::Random::InitState(*options.seed);
     if (!options.assetsDir.empty()) AssetFolder::SetPath(options.assetsDir);
 
-    if (auto opened = engine::LogFile::Open(); !opened) engine::Log::Warning(opened.error);
-    // Saves cut short by a crash or a kill leave their temporary files; the saved files themselves
-    // are whole.
-    engine::Files::RemoveLeftoverTemporaries(engine::Files::DataFolder());
-
     bool headless = options.headless;
-    if (!headless && !HasDisplay()) {
+    if (!headless && !engine::FrameLoop::DisplayAvailable()) {
         engine::Log::Warning("No display found: running headless");
         headless = true;
     }
-    bool opened = headless ? engine::RenderDevice::OpenHeadless(screenWidth, screenHeight)
-                           : engine::RenderDevice::OpenWindow("Zindelo", screenWidth, screenHeight);
-    if (!opened) {
-        std::fprintf(stderr, "Could not open the %s\n", headless ? "headless renderer" : "window");
+    const std::optional<std::string> folderProblem = DataFolderProblem();
+    if (folderProblem && headless) {
+        SaveFailureNotice::PrintLine(*folderProblem);
         return 1;
+    }
+    if (folderProblem) {
+        SaveFailures::Report("", *folderProblem);
+    } else {
+        if (auto opened = engine::LogFile::Open(); !opened) engine::Log::Warning(opened.error);
+        // Saves cut short by a crash or a kill leave their temporary files; the saved files
+        // themselves are whole.
+        engine::Files::RemoveLeftoverTemporaries(engine::Files::DataFolder());
     }
 
     int result = 0;
     {
+        engine::FrameLoop loop(
+            {.surface = headless ? engine::FrameLoop::Surface::Headless : engine::FrameLoop::Surface::Window,
+             .title = "Zindelo",
+             .width = screenWidth,
+             .height = screenHeight,
+             .frames = headless && options.frames < 0 ? headlessFrames : options.frames,
+             .frameTime = options.frameTime,
+             .screenshot = options.screenshot,
+             .drawFinalOnly = options.drawFinalOnly});
+        if (!loop.Open()) {
+            std::fprintf(stderr, "Could not open the %s\n", headless ? "headless renderer" : "window");
+            return 1;
+        }
         engine::Engine engine;
         engine.RequireModule<engine::InputModule>();
         engine.RequireModule<engine::RenderModule>();
@@ -112,25 +119,21 @@ int main(int argc, char** argv) {
         engine::Services::Get();
         engine.RequireModule<BackgroundImageWriteModule>();
         if (!options.launchNotification.empty() &&
-            !engine::DesktopNotifications::SetLaunchOption(options.launchNotification))
+            !engine::DesktopNotifications::SetLaunchOption(std::string(ReminderNotifications::userDataKey) +
+                                                           "=" + options.launchNotification))
             result = 2;
         engine::Time::setTargetFrameRate(60);
         GlobalLayers::SetUpProjectLayers();
         GameScenes::Register();
         engine::SceneManager::LoadScene(Scenes::MainScene);
-        if (result == 0) {
-            if (headless)
-                RunHeadless(engine, options);
-            else
-                RunWindow(engine, options);
-            if (!options.screenshot.empty() &&
-                !engine::RenderModule::Get().SaveScreenshot(options.screenshot)) {
-                std::fprintf(stderr, "Could not write the screenshot %s\n", options.screenshot.c_str());
-                result = 1;
-            }
+        if (result == 0 && !loop.Run(engine)) {
+            std::fprintf(stderr, "Could not write the screenshot %s\n", options.screenshot.c_str());
+            result = 1;
         }
     }
-    engine::RenderDevice::Close();
     engine::Preferences::Save();
+    // A save that failed is an error of the run, told once if the game has not told it yet.
+    if (std::string message; SaveFailures::TakeMessageToTell(message)) SaveFailureNotice::PrintLine(message);
+    if (SaveFailures::count() > 0 && result == 0) result = 1;
     return result;
 }

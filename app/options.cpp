@@ -1,6 +1,9 @@
 #include "options.h"
 
+#include <cmath>
+
 #include "engine/core/number_format.h"
+#include "startup/launch_payload.h"
 
 namespace {
 
@@ -34,7 +37,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
         } else if (a == "--frame-time") {
             if (!Next(args, i, v, error)) return false;
             auto s = engine::ParseFloat(v);
-            if (!s || *s <= 0 || *s > 1) {
+            if (!s || !std::isfinite(*s) || *s <= 0 || *s > 1) {
                 error = "--frame-time takes seconds between 0 and 1, not '" + v + "'";
                 return false;
             }
@@ -53,8 +56,27 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                 return false;
             }
             options.seed = uint64_t(*n);
+        } else if (a == "--draw") {
+            if (!Next(args, i, v, error)) return false;
+            if (v != "final" && v != "every") {
+                error = "--draw takes final or every, not '" + v + "'";
+                return false;
+            }
+            options.drawFinalOnly = v == "final";
         } else if (a == "--launch-notification") {
-            if (!Next(args, i, options.launchNotification, error)) return false;
+            if (!Next(args, i, v, error)) return false;
+            // A payload naming neither a screen nor an enclosure would be ignored at start.
+            LaunchPayload payload;
+            payload.Process(v);
+            if (payload.firstScreen.empty() && payload.firstEnclosureToDisplay.IsEmpty()) {
+                error =
+                    "--launch-notification takes a reminder payload such as "
+                    "screen=playground;enclosure=GUID, "
+                    "not '" +
+                    v + "'";
+                return false;
+            }
+            options.launchNotification = v;
         } else {
             error = "Unknown option " + a + " (see --help)";
             return false;
@@ -69,10 +91,14 @@ const char* OptionsHelp() {
            "  --frames N              run N frames and exit\n"
            "  --frame-time S          fixed frame time in seconds for headless runs (default 1/60)\n"
            "  --screenshot FILE       write the last frame as PNG\n"
+           "  --draw final|every      headless: draw only the last frame, or every frame (default)\n"
            "  --data-dir DIR          keep saved data in DIR (else $ZINDELO_DATA_DIR, else the user's data "
            "folder)\n"
            "  --assets DIR            read the generated assets from DIR (else $ZINDELO_ASSETS, else next to "
            "the program)\n"
            "  --seed N                seed the random generators, for replayable runs\n"
-           "  --launch-notification P start as if opened from a reminder whose payload is P\n";
+           "  --launch-notification P start as if opened from a reminder whose payload is P: items "
+           "key=value\n"
+           "                          joined by ';', keys screen (homescreen, playground or pond) and\n"
+           "                          enclosure (a GUID), e.g. screen=playground;enclosure=GUID\n";
 }

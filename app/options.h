@@ -16,6 +16,8 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string launchNotification;  // payload of a notification the game was "launched from"
     bool help = false;
+    // Headless runs: draw every frame, or only the last one (the one the screenshot shows).
+    bool drawFinalOnly = false;
 };
 
 // Fills `options` from argv; on a bad option returns false and sets `error`.

@@ -1,13 +1,17 @@
 // Cost of one physics step: three soft rings (ten spheres on distance joints, sprung to an inner
-// anchor) with 30 loose boxes and circles, all moving in a walled enclosure.
+// anchor) with 30 loose boxes and circles, all moving in a walled enclosure. BM_EngineVsRaw steps
+// the same scene through the engine and on plain Box2D, in turns, and reports the engine's step
+// over the plain one ("engine/raw") at one, ten and fifty copies of the scene.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_scene.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider2d.h"
@@ -23,26 +27,40 @@ namespace {
 using engine::Vector2;
 
 void BM_PhysicsStep(benchmark::State& state) {
-    auto engine = std::make_unique<engine::Engine>();
-    MakeBox({10, 6});
-    for (int r = 0; r < 3; ++r) MakeSoftRing({-6.0f + 6.0f * float(r), 2.0f}, 10, 1.2f, 0.5f);
-    for (int i = 0; i < 30; ++i) {
-        auto& item = engine::GameObject::Create("Item");
-        item.transform().setPosition({-9.0f + 0.6f * float(i), -3.0f + 0.3f * float(i % 5), 0});
-        if (i % 2 == 0)
-            item.AddComponent<engine::BoxCollider2D>().setSize({0.4f, 0.4f});
-        else
-            item.AddComponent<engine::CircleCollider2D>().setRadius(0.2f);
-        auto& body = item.AddComponent<engine::Rigidbody2D>();
-        body.setSleepMode(engine::RigidbodySleepMode2D::NeverSleep);
-        body.setVelocity({float(i % 7) - 3.0f, float(i % 3)});
-    }
-    auto& physics = engine::Engine::Instance().RequireModule<engine::PhysicsModule>();
-    for (int i = 0; i < 50; ++i) physics.FixedStep(0.02f);  // settle the joints
-    for (auto _ : state) physics.FixedStep(0.02f);
-    engine.reset();
+    physics_bench::EngineScene scene(1);
+    for (int i = 0; i < 50; ++i) scene.Step();  // settle the joints
+    for (auto _ : state) scene.Step();
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+void BM_EngineVsRaw(benchmark::State& state) {
+    const int copies = int(state.range(0));
+    physics_bench::EngineScene viaEngine(copies);
+    physics_bench::RawScene raw(copies);
+    for (int i = 0; i < 50; ++i) {  // settle the joints
+        viaEngine.Step();
+        raw.Step();
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engineTime{}, rawTime{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        viaEngine.Step();
+        auto t1 = Clock::now();
+        raw.Step();
+        auto t2 = Clock::now();
+        engineTime += t1 - t0;
+        rawTime += t2 - t1;
+    }
+    const double n = double(state.iterations());
+    const double engineUs = std::chrono::duration<double, std::micro>(engineTime).count() / n;
+    const double rawUs = std::chrono::duration<double, std::micro>(rawTime).count() / n;
+    state.counters["engine_us"] = engineUs;
+    state.counters["raw_us"] = rawUs;
+    state.counters["engine/raw"] = engineUs / rawUs;
+    state.counters["engine_us_per_copy"] = engineUs / copies;
+}
+BENCHMARK(BM_EngineVsRaw)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -1,8 +1,11 @@
 // One headless 1280 x 720 frame: three 600-vertex meshes rebuilt every frame (like the amoeba
 // bodies), 50 sprites and 200 glyphs of overlay text, drawn and finished on the GPU.
+// BM_SpritesVsRaw draws N sprites of one texture through the engine and with plain GLES on the
+// same context, in turns, and reports the engine's frame over the plain one ("engine/raw").
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "engine/render/screen_draw.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_layout.h"
+#include "raw_sprites.h"
 
 namespace {
 
@@ -102,6 +106,57 @@ void BM_HeadlessFrame(benchmark::State& state) {
     state.counters["frames"] = double(render.framesRendered());
     engine::RenderDevice::Close();
 }
+void BM_SpritesVsRaw(benchmark::State& state) {
+    const int count = int(state.range(0));
+    engine::Engine engine;
+    if (!engine::RenderDevice::OpenHeadless(1280, 720)) {
+        state.SkipWithError("headless drawing is not available");
+        return;
+    }
+    engine.RequireModule<engine::RenderModule>();
+    auto& cam = engine::GameObject::Create("Camera");
+    cam.transform().setPosition({0, 0, -10});
+    cam.AddComponent<engine::Camera>().orthographicSize = 5;
+    auto texture = engine::Texture2D::Create(32, 32);
+    texture->Fill({255, 180, 60, 255});
+    texture->Apply();
+    auto sprite = engine::Sprite::Create(texture, {0, 0, 32, 32}, {0.5f, 0.5f}, 64);
+    // A grid over the view, 0.5-unit sprites overlapping where there are many.
+    const int columns = int(std::ceil(std::sqrt(double(count) * 16.0 / 9.0)));
+    const int rows = (count + columns - 1) / columns;
+    std::vector<engine::Vector2> centres;
+    for (int i = 0; i < count; ++i) {
+        engine::Vector2 c(-8.5f + 17.0f * (float(i % columns) + 0.5f) / float(columns),
+                          -4.5f + 9.0f * (float(i / columns) + 0.5f) / float(rows));
+        auto& go = engine::GameObject::Create("Sprite");
+        go.transform().setPosition({c.x, c.y, 0});
+        go.AddComponent<engine::SpriteRenderer>().sprite = sprite;
+        centres.push_back(c);
+    }
+    render_bench::RawSprites raw(centres, 0.5f, 5.0f, 1280.0f / 720.0f);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engineTime{}, rawTime{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        engine.Step(1.0f / 60.0f);
+        engine::RenderDevice::Finish();
+        auto t1 = Clock::now();
+        raw.Frame();
+        engine::RenderDevice::Finish();
+        auto t2 = Clock::now();
+        engineTime += t1 - t0;
+        rawTime += t2 - t1;
+    }
+    const double n = double(state.iterations());
+    const double engineMs = std::chrono::duration<double, std::milli>(engineTime).count() / n;
+    const double rawMs = std::chrono::duration<double, std::milli>(rawTime).count() / n;
+    state.counters["engine_ms"] = engineMs;
+    state.counters["raw_ms"] = rawMs;
+    state.counters["engine/raw"] = engineMs / rawMs;
+    engine::RenderDevice::Close();
+}
+BENCHMARK(BM_SpritesVsRaw)->Arg(50)->Arg(2500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -8,8 +8,6 @@
 // With --window the same scene runs in a desktop window for that long before the frame is
 // written, to compare the window with the headless picture.
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -25,9 +23,9 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
 #include "engine/render/texture_2d.h"
+#include "engine/runner/frame_loop.h"
 #include "soft_ring_scene.h"
 
 namespace {
@@ -153,14 +151,20 @@ int main(int argc, char** argv) {
         else
             output = arg;
     }
-    engine::Engine engine;
-    bool open = windowSeconds >= 0 ? engine::RenderDevice::OpenWindow("Ring picture", 640, 512)
-                                   : engine::RenderDevice::OpenHeadless(640, 512);
-    if (!open) {
+    const bool window = windowSeconds >= 0;
+    engine::FrameLoop loop(
+        {.surface = window ? engine::FrameLoop::Surface::Window : engine::FrameLoop::Surface::Headless,
+         .title = "Ring picture",
+         .width = 640,
+         .height = 512,
+         .frames = std::max(int(kSettleSeconds * 60.0f), int(windowSeconds * 60.0)),
+         .fixedFrameTime = true,
+         .screenshot = output});
+    if (!loop.Open()) {
         std::fprintf(stderr, "ring_picture: drawing is not available\n");
         return 1;
     }
-    auto& render = engine.RequireModule<engine::RenderModule>();
+    engine::Engine engine;
 
     auto& cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject.setTag("MainCamera");
@@ -180,15 +184,7 @@ int main(int argc, char** argv) {
     material->setMainTexture(MakeStripes(256));
     renderer.setSharedMaterial(material);
 
-    const float frameTime = 1.0f / 60.0f;
-    const int frames = std::max(int(kSettleSeconds * 60.0f), int(windowSeconds * 60.0));
-    for (int frame = 0; frame < frames; ++frame) {
-        if (windowSeconds >= 0) SDL_PumpEvents();  // the example is its own app: keep the window responsive
-        engine.Step(frameTime);
-        if (windowSeconds >= 0) SDL_Delay(16);
-    }
-    if (!render.SaveScreenshot(output)) return 1;
+    if (!loop.Run(engine)) return 1;
     std::printf("ring_picture: wrote %s\n", output.c_str());
-    engine::RenderDevice::Close();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/runner/frame_loop.h"
 #include "soft_ring_scene.h"
 
 namespace {
@@ -36,14 +37,14 @@ void Report(const SoftRing& ring) {
 int main(int argc, char** argv) {
     int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
     if (seconds <= 0) seconds = 10;
+    engine::FrameLoop loop({.surface = engine::FrameLoop::Surface::None, .frames = seconds * 60});
     engine::Engine engine;
     MakeBox({5, 4});
     SoftRing ring = MakeSoftRing({0, 1.5f}, 10, 1.2f, 0.5f);
     Report(ring);
-    const float frame = 1.0f / 60.0f;
-    for (int s = 1; s <= seconds; ++s) {
-        for (int f = 0; f < 60; ++f) engine.Step(frame);
-        Report(ring);
-    }
+    loop.Run(engine, [&ring](int frame) {
+        if (frame > 0 && frame % 60 == 0) Report(ring);
+    });
+    Report(ring);
     return 0;
 }

@@ -5,8 +5,6 @@
 //   ui_gallery --window SECONDS --selftest   a window fed with OS-level mouse and finger events
 //                                            through SDL's queue; prints what reached the controls
 
-#include <SDL2/SDL.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,12 +15,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input_module.h"
+#include "engine/input/sdl_input_backend.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_2d.h"
+#include "engine/runner/frame_loop.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/content_size_fitter.h"
@@ -41,6 +41,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
 #include "engine/ui/ui_animation.h"
+#include "engine/ui/ui_build.h"
 #include "engine/ui/ui_module.h"
 #include "engine/ui/ui_overlay.h"
 #include "engine/ui/vertical_layout_group.h"
@@ -117,22 +118,8 @@ GameObject& Node(const char* name, GameObject& parent) {
     return go;
 }
 
-GameObject& Stretched(const char* name, GameObject& parent, float inset = 0) {
-    auto& go = Node(name, parent);
-    auto& rt = ui::RectTransform::Of(go);
-    rt.Stretch();
-    rt.setOffsetMin({inset, inset});
-    rt.setOffsetMax({-inset, -inset});
-    return go;
-}
-
 ui::Text& Label(GameObject& go, const std::string& text, int size, ui::TextAnchor align, Color color = kInk) {
-    auto& t = go.AddComponent<ui::Text>();
-    t.setText(text);
-    t.fontSize = size;
-    t.alignment = align;
-    t.setColor(color);
-    return t;
+    return ui::AddLabel(go, text, {.size = size, .color = color, .alignment = align});
 }
 
 ui::Image& Panel(GameObject& go, const Art& art, Color color) {
@@ -150,11 +137,8 @@ GameObject& Row(const char* name, GameObject& column, float height) {
     return row;
 }
 
-ui::HorizontalLayoutGroup& Across(GameObject& row, float spacing) {
-    auto& h = row.AddComponent<ui::HorizontalLayoutGroup>();
-    h.spacing = spacing;
-    h.childForceExpandWidth = true;
-    return h;
+ui::HorizontalLayoutGroup& Across(GameObject& row, float spacing, bool shareRoom = true) {
+    return ui::AddHorizontalStack(row, {.spacing = spacing, .expandAlong = shareRoom});
 }
 
 struct Gallery {
@@ -171,11 +155,9 @@ struct Gallery {
 ui::Button& MakeButton(GameObject& parent, const Art& art, const char* name, const char* caption,
                        Gallery& g) {
     auto& go = Node(name, parent);
-    auto& image = Panel(go, art, kAccent);
-    auto& button = go.AddComponent<ui::Button>();
-    button.targetGraphic = &image;
-    auto& text = Label(Stretched("Text", go), caption, 28, ui::TextAnchor::MiddleCenter, Color::white());
-    text.fontStyle = engine::FontStyle::Bold;
+    Panel(go, art, kAccent);
+    auto& button = ui::AddButton(go, caption,
+                                 {.size = 28, .color = Color::white(), .fontStyle = engine::FontStyle::Bold});
     engine::Ref<ui::Text> status = g.status;
     std::string what = caption;
     button.onClick.AddListener([status, what, &g] {
@@ -195,12 +177,11 @@ ui::Toggle& MakeToggle(GameObject& parent, const Art& art, const char* caption, 
     boxRect.setPivot({0, 0.5f});
     boxRect.setSizeDelta({40, 40});
     auto& boxImage = Panel(box, art, kPaper);
-    auto& check = Stretched("Checkmark", box, 4);
+    auto& check = ui::FillChild(box, "Checkmark", 4);
     auto& tick = check.AddComponent<ui::Image>();
     tick.sprite = group ? art.disc : art.tick;
     tick.setColor(kAccent);
-    auto& label = Stretched("Label", go);
-    ui::RectTransform::Of(label).setOffsetMin({48, 0});
+    auto& label = ui::Child(go, "Label", {0, 0}, {1, 1}, {48, 0});
     Label(label, caption, 24, ui::TextAnchor::MiddleLeft, kPaper);
     toggle.targetGraphic = &boxImage;
     toggle.graphic = &tick;
@@ -212,14 +193,11 @@ ui::Toggle& MakeToggle(GameObject& parent, const Art& art, const char* caption, 
 void Build(const Art& art, Gallery& g) {
     auto& canvasObject = GameObject::Create("Canvas");
     canvasObject.AddComponent<ui::Canvas>();
-    auto& background = Stretched("Background", canvasObject);
+    auto& background = ui::FillChild(canvasObject, "Background");
     background.AddComponent<ui::Image>().setColor({0.16f, 0.20f, 0.30f, 1});
 
-    auto& column = Stretched("Column", canvasObject);
-    auto& v = column.AddComponent<ui::VerticalLayoutGroup>();
-    v.padding = {28, 28, 24, 24};
-    v.spacing = 14;
-    v.childForceExpandHeight = false;
+    auto& column = ui::FillChild(canvasObject, "Column");
+    ui::AddVerticalStack(column, {.spacing = 14, .padding = {28, 28, 24, 24}});
 
     auto& title = Row("Title", column, 64);
     auto& titleText = Label(title, "UI gallery — every control", 48, ui::TextAnchor::MiddleCenter, kPaper);
@@ -256,28 +234,21 @@ void Build(const Art& art, Gallery& g) {
     MakeToggle(toggles, art, "Medium", &group, true);
     MakeToggle(toggles, art, "Large", &group, false);
     auto& sound = MakeToggle(toggles, art, "Sound", nullptr, true);
-    engine::Ref<ui::Text> status = g.status;
-    sound.onValueChanged.AddListener([status](bool on) {
-        if (auto* s = status.get()) s->setText(on ? "Sound on" : "Sound off");
-    });
+    sound.onValueChanged.AddListener(*g.status,
+                                     [](ui::Text& s, bool on) { s.setText(on ? "Sound on" : "Sound off"); });
 
     // Slider: track, fill and handle, with its value beside it.
     auto& sliderRow = Row("Slider Row", column, 48);
-    Across(sliderRow, 16).childForceExpandWidth = false;
+    Across(sliderRow, 16, false);
     auto& sliderObject = Node("Slider", sliderRow);
     sliderObject.AddComponent<ui::LayoutElement>().setFlexibleWidth(1);
-    auto& track = Stretched("Track", sliderObject);
-    ui::RectTransform::Of(track).setOffsetMin({0, 16});
-    ui::RectTransform::Of(track).setOffsetMax({0, -16});
+    auto& track = ui::Child(sliderObject, "Track", {0, 0}, {1, 1}, {0, 16}, {0, -16});
     Panel(track, art, {0.35f, 0.40f, 0.52f, 1});
     auto& slider = sliderObject.AddComponent<ui::Slider>();
-    auto& fillArea = Stretched("Fill Area", sliderObject);
-    ui::RectTransform::Of(fillArea).setOffsetMin({0, 16});
-    ui::RectTransform::Of(fillArea).setOffsetMax({0, -16});
-    auto& fill = Stretched("Fill", fillArea);
+    auto& fillArea = ui::Child(sliderObject, "Fill Area", {0, 0}, {1, 1}, {0, 16}, {0, -16});
+    auto& fill = ui::FillChild(fillArea, "Fill");
     Panel(fill, art, kAccent);
-    auto& handleArea = Stretched("Handle Slide Area", sliderObject);
-    ui::RectTransform::Of(handleArea).setOffsetMin({0, 0});
+    auto& handleArea = ui::FillChild(sliderObject, "Handle Slide Area");
     auto& handle = Node("Handle", handleArea);
     auto& hr = ui::RectTransform::Of(handle);
     hr.setSizeDelta({40, 0});
@@ -296,10 +267,8 @@ void Build(const Art& art, Gallery& g) {
     auto& valueObject = Node("Value", sliderRow);
     valueObject.AddComponent<ui::LayoutElement>().setPreferredWidth(90);
     g.sliderValue = &Label(valueObject, "40", 28, ui::TextAnchor::MiddleRight, kPaper);
-    engine::Ref<ui::Text> value = g.sliderValue;
-    slider.onValueChanged.AddListener([value](float x) {
-        if (auto* t = value.get()) t->setText(std::to_string(int(x)));
-    });
+    slider.onValueChanged.AddListener(*g.sliderValue,
+                                      [](ui::Text& t, float x) { t.setText(std::to_string(int(x))); });
 
     // Two text fields: a password and a name with a placeholder.
     auto& fields = Row("Fields", column, 60);
@@ -310,9 +279,9 @@ void Build(const Art& art, Gallery& g) {
         auto& bg = Panel(go, art, kPaper);
         auto& field = go.AddComponent<ui::InputField>();
         field.targetGraphic = &bg;
-        auto& textObject = Stretched("Text", go, 12);
+        auto& textObject = ui::FillChild(go, "Text", 12);
         field.textComponent = &Label(textObject, "", 26, ui::TextAnchor::MiddleLeft);
-        auto& placeholder = Stretched("Placeholder", go, 12);
+        auto& placeholder = ui::FillChild(go, "Placeholder", 12);
         auto& ph = Label(placeholder, i == 0 ? "Password" : "Your name", 26, ui::TextAnchor::MiddleLeft,
                          {0.55f, 0.55f, 0.6f, 1});
         ph.fontStyle = engine::FontStyle::Italic;
@@ -325,21 +294,20 @@ void Build(const Art& art, Gallery& g) {
             field.characterLimit = 16;
             g.name = &field;
         }
-        engine::Ref<ui::Text> s = g.status;
-        field.onEndEdit.AddListener([s](const std::string& text) {
-            if (auto* t = s.get()) t->setText("Typed " + std::to_string(text.size()) + " bytes");
+        field.onEndEdit.AddListener(*g.status, [](ui::Text& t, const std::string& text) {
+            t.setText("Typed " + std::to_string(text.size()) + " bytes");
         });
     }
 
     // Dropdown with a template list.
     auto& dropRow = Row("Dropdown Row", column, 56);
-    auto& dropObject = Stretched("Dropdown", dropRow);
+    auto& dropObject = ui::FillChild(dropRow, "Dropdown");
     auto& dropBg = Panel(dropObject, art, kPaper);
     auto& dropdown = dropObject.AddComponent<ui::Dropdown>();
     dropdown.targetGraphic = &dropBg;
-    auto& caption = Stretched("Label", dropObject, 12);
+    auto& caption = ui::FillChild(dropObject, "Label", 12);
     dropdown.captionText = &Label(caption, "", 26, ui::TextAnchor::MiddleLeft);
-    auto& arrow = Stretched("Arrow", dropObject, 12);
+    auto& arrow = ui::FillChild(dropObject, "Arrow", 12);
     Label(arrow, "▼", 24, ui::TextAnchor::MiddleRight);
     auto& tmpl = Node("Template", dropObject);
     auto& tr = ui::RectTransform::Of(tmpl);
@@ -370,17 +338,15 @@ void Build(const Art& art, Gallery& g) {
     checkImage.sprite = art.tick;
     checkImage.setColor(kAccent);
     itemToggle.graphic = &checkImage;
-    auto& itemLabel = Stretched("Item Label", item);
-    ui::RectTransform::Of(itemLabel).setOffsetMin({48, 0});
+    auto& itemLabel = ui::Child(item, "Item Label", {0, 0}, {1, 1}, {48, 0});
     dropdown.itemText = &Label(itemLabel, "", 26, ui::TextAnchor::MiddleLeft);
     tmpl.SetActive(false);
     dropdown.templateRect = &tr;
     g.dropdown = &dropdown;
     dropdown.AddOptions({"Green amoeba", "Blue amoeba", "Pink amoeba"});
     engine::Ref<ui::Text> ds = g.status;
-    engine::Ref<ui::Dropdown> dref(dropdown);
-    dropdown.onValueChanged.AddListener([ds, dref](int) {
-        if (auto* t = ds.get()) t->setText("Chose " + dref->options[size_t(dref->value())].text);
+    dropdown.onValueChanged.AddListener(dropdown, [ds](ui::Dropdown& d, int choice) {
+        if (auto* t = ds.get()) t->setText("Chose " + d.options[size_t(choice)].text);
     });
 
     // Images: simple, sliced, filled bar, radial timer, raw texture.
@@ -394,7 +360,7 @@ void Build(const Art& art, Gallery& g) {
     auto& bar = Node("Bar", images);
     auto& barBack = Panel(bar, art, {0.3f, 0.32f, 0.4f, 1});
     (void)barBack;
-    auto& barFill = Stretched("Fill", bar, 6).AddComponent<ui::Image>();
+    auto& barFill = ui::FillChild(bar, "Fill", 6).AddComponent<ui::Image>();
     barFill.type = ui::Image::Type::Filled;
     barFill.fillMethod = ui::Image::FillMethod::Horizontal;
     barFill.setFillAmount(0.65f);
@@ -404,7 +370,7 @@ void Build(const Art& art, Gallery& g) {
     timerBack.sprite = art.disc;
     timerBack.preserveAspect = true;
     timerBack.setColor({0.3f, 0.32f, 0.4f, 1});
-    auto& timer = Stretched("Radial", timerObject).AddComponent<ui::Image>();
+    auto& timer = ui::FillChild(timerObject, "Radial").AddComponent<ui::Image>();
     timer.sprite = art.disc;
     timer.preserveAspect = true;
     timer.type = ui::Image::Type::Filled;
@@ -418,7 +384,7 @@ void Build(const Art& art, Gallery& g) {
 
     // Scroll view: a stencil mask of a rounded panel over a long list.
     auto& scrollRow = Row("Scroll Row", column, 300);
-    auto& view = Stretched("Scroll View", scrollRow);
+    auto& view = ui::FillChild(scrollRow, "Scroll View");
     Panel(view, art, {0.92f, 0.93f, 0.96f, 1});
     view.AddComponent<ui::Mask>();
     auto& scroll = view.AddComponent<ui::ScrollRect>();
@@ -428,19 +394,14 @@ void Build(const Art& art, Gallery& g) {
     lr.setAnchors({0, 1}, {1, 1});
     lr.setPivot({0.5f, 1});
     lr.setSizeDelta({0, 0});
-    auto& lv = list.AddComponent<ui::VerticalLayoutGroup>();
-    lv.padding = {16, 16, 12, 12};
-    lv.spacing = 8;
-    lv.childForceExpandHeight = false;
+    ui::AddVerticalStack(list, {.spacing = 8, .padding = {16, 16, 12, 12}});
     auto& fitter = list.AddComponent<ui::ContentSizeFitter>();
     fitter.verticalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
     for (int i = 1; i <= 14; ++i) {
         auto& rowObject = Node("Row", list);
         rowObject.AddComponent<ui::LayoutElement>().setPreferredHeight(48);
         Panel(rowObject, art, i % 2 ? Color{0.80f, 0.86f, 0.96f, 1} : Color{0.86f, 0.92f, 0.84f, 1});
-        auto& rowText = Stretched("Text", rowObject);
-        ui::RectTransform::Of(rowText).setOffsetMin({14, 0});
-        ui::RectTransform::Of(rowText).setOffsetMax({-14, 0});
+        auto& rowText = ui::Child(rowObject, "Text", {0, 0}, {1, 1}, {14, 0}, {-14, 0});
         Label(rowText, "Scroll row " + std::to_string(i) + " — drag me", 24, ui::TextAnchor::MiddleLeft);
     }
     scroll.content = &lr;
@@ -457,10 +418,7 @@ void Build(const Art& art, Gallery& g) {
         auto& shape = icon.AddComponent<ui::Image>();
         shape.sprite = art.disc;
         icon.AddComponent<ui::Mask>().showMaskGraphic = false;
-        auto& picture = Stretched("Picture", icon);
-        auto& pr = ui::RectTransform::Of(picture);
-        pr.setOffsetMin({-20, -20});
-        pr.setOffsetMax({20, 20});
+        auto& picture = ui::Child(icon, "Picture", {0, 0}, {1, 1}, {-20, -20}, {20, 20});
         auto& rawIcon = picture.AddComponent<ui::RawImage>();
         rawIcon.texture = art.stripes;
         rawIcon.uvRect = engine::Rect(float(i) * 0.13f, 0, 1, 1);
@@ -468,32 +426,15 @@ void Build(const Art& art, Gallery& g) {
     }
 }
 
-// Feeds SDL's queue as the window system would, so the events travel the real window path.
+// Feeds the window system's queue, so the events travel the real window path.
 void PushMouseClick(Vector2 at) {
-    int h = engine::RenderDevice::height();
-    for (Uint32 type : {Uint32(SDL_MOUSEMOTION), Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = int(at.x);
-            e.motion.y = h - int(at.y);
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = int(at.x);
-            e.button.y = h - int(at.y);
-        }
-        SDL_PushEvent(&e);
-    }
+    using Type = engine::InputEvent::Type;
+    for (Type type : {Type::MouseMove, Type::MouseDown, Type::MouseUp})
+        engine::SdlInputBackend::PostToWindow(engine::InputEvent::Of(type, 0, at));
 }
 
-void PushFinger(Uint32 type, Vector2 at) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = 7;
-    e.tfinger.x = at.x / float(engine::RenderDevice::width());
-    e.tfinger.y = 1.0f - at.y / float(engine::RenderDevice::height());
-    SDL_PushEvent(&e);
+void PushFinger(engine::InputEvent::Type type, Vector2 at) {
+    engine::SdlInputBackend::PostToWindow(engine::InputEvent::Of(type, 7, at));
 }
 
 Vector2 CentreOf(const ui::RectTransform& rt) {
@@ -517,13 +458,18 @@ int main(int argc, char** argv) {
             output = arg;
         }
     }
-    engine::Engine engine;
-    bool open = window ? engine::RenderDevice::OpenWindow("UI gallery", kWidth, kHeight)
-                       : engine::RenderDevice::OpenHeadless(kWidth, kHeight);
-    if (!open) {
+    engine::FrameLoop loop(
+        {.surface = window ? engine::FrameLoop::Surface::Window : engine::FrameLoop::Surface::Headless,
+         .title = "UI gallery",
+         .width = kWidth,
+         .height = kHeight,
+         .frames = seconds < 0 ? -1 : int(seconds * 60.0),
+         .screenshot = output});
+    if (!loop.Open()) {
         std::fprintf(stderr, "ui_gallery: drawing is not available\n");
         return 1;
     }
+    engine::Engine engine;
     engine.RequireModule<engine::InputModule>();
     engine.RequireModule<engine::RenderModule>();
     ui::UiModule::Get();
@@ -538,51 +484,48 @@ int main(int argc, char** argv) {
     Gallery gallery;
     Build(art, gallery);
 
-    auto step = [&] {
+    auto showFrameRate = [](int) {
         char fps[64];
         std::snprintf(
             fps, sizeof fps, "frame %lld  %.0f fps", static_cast<long long>(engine::Time::frameCount()),
             engine::Time::unscaledDeltaTime() > 0 ? 1.0 / double(engine::Time::unscaledDeltaTime()) : 0.0);
         ui::UiOverlay::Text({8, float(engine::RenderDevice::height()) - 4}, fps, {1, 1, 0.6f, 1}, 16);
-        engine.Step(1.0f / 60.0f);
     };
 
     if (!window) {
         // Long enough for the toggles' fades to settle.
-        for (int i = 0; i < 20; ++i) step();
-        auto& render = engine.RequireModule<engine::RenderModule>();
-        if (!render.SaveScreenshot(output)) return 1;
+        loop.RunFrames(engine, 20, showFrameRate);
+        if (!loop.SaveScreenshot(output)) return 1;
         std::printf("ui_gallery: wrote %s\n", output.c_str());
         // The same screen with the list open, the name being typed and the view scrolled.
         gallery.dropdown->Show();
         gallery.name->ActivateInputField();
         engine.RequireModule<engine::InputModule>().scripted().Type("ada lovelace");
         gallery.scroll->setVerticalNormalizedPosition(0.5f);
-        for (int i = 0; i < 3; ++i) step();
+        loop.RunFrames(engine, 3, showFrameRate);
         std::string second = output.substr(0, output.rfind('.')) + "_open.png";
-        if (!render.SaveScreenshot(second)) return 1;
+        if (!loop.SaveScreenshot(second)) return 1;
         std::printf("ui_gallery: wrote %s\n", second.c_str());
         return 0;
     }
 
-    int frames = seconds < 0 ? -1 : int(seconds * 60.0);
+    using Type = engine::InputEvent::Type;
     bool failed = false;
-    for (int frame = 0; frames < 0 || frame < frames; ++frame) {
-        if (engine.quitRequested()) break;
-        if (selftest && frame == 10)
-            PushMouseClick(CentreOf(ui::RectTransform::Of(gallery.play->gameObject())));
-        if (selftest && frame == 20) {
-            auto r =
-                ui::RectTransformUtility::ScreenRect(ui::RectTransform::Of(gallery.slider->gameObject()));
-            PushFinger(SDL_FINGERDOWN, {r.x + r.width * 0.2f, r.center().y});
-        }
-        if (selftest && frame == 22) {
-            auto r =
-                ui::RectTransformUtility::ScreenRect(ui::RectTransform::Of(gallery.slider->gameObject()));
-            PushFinger(SDL_FINGERMOTION, {r.x + r.width * 0.9f, r.center().y});
-        }
-        if (selftest && frame == 24) PushFinger(SDL_FINGERUP, {0, 0});
-        if (selftest && frame == 30) {
+    auto selfTest = [&](int frame) {
+        showFrameRate(frame);
+        if (!selftest) return;
+        auto sliderRect = [&] {
+            return ui::RectTransformUtility::ScreenRect(ui::RectTransform::Of(gallery.slider->gameObject()));
+        };
+        if (frame == 10) PushMouseClick(CentreOf(ui::RectTransform::Of(gallery.play->gameObject())));
+        if (frame == 20)
+            PushFinger(Type::TouchDown,
+                       {sliderRect().x + sliderRect().width * 0.2f, sliderRect().center().y});
+        if (frame == 22)
+            PushFinger(Type::TouchMove,
+                       {sliderRect().x + sliderRect().width * 0.9f, sliderRect().center().y});
+        if (frame == 24) PushFinger(Type::TouchUp, {0, 0});
+        if (frame == 30) {
             bool clicked = gallery.clicks == 1;
             float v = gallery.slider->value();
             std::printf(
@@ -592,9 +535,7 @@ int main(int argc, char** argv) {
                 v > 80 ? "(ok)" : "(WRONG)");
             failed = !clicked || v <= 80;
         }
-        step();
-        SDL_Delay(16);
-    }
-    engine.RequireModule<engine::RenderModule>().SaveScreenshot(output);
+    };
+    if (!loop.Run(engine, selfTest)) return 1;
     return failed ? 1 : 0;
 }

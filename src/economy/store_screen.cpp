@@ -11,7 +11,7 @@ void StoreScreen::Update() {
 
 void StoreScreen::RegisterTemplate() {
     engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
-        PlaceholderScreenLayout::Build(root, "Store");
-        root.AddComponent<StoreScreen>();
+        engine::GameObject& content = PlaceholderScreenLayout::Build(root, "Store");
+        PlaceholderScreenLayout::ListBannerArea(root.AddComponent<StoreScreen>(), content);
     });
 }

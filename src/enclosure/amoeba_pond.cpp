@@ -11,7 +11,7 @@ void AmoebaPond::Update() {
 
 void AmoebaPond::RegisterTemplate() {
     engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
-        PlaceholderScreenLayout::Build(root, "Pond");
-        root.AddComponent<AmoebaPond>();
+        engine::GameObject& content = PlaceholderScreenLayout::Build(root, "Pond");
+        PlaceholderScreenLayout::ListBannerArea(root.AddComponent<AmoebaPond>(), content);
     });
 }

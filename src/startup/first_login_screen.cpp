@@ -8,15 +8,8 @@
 
 void FirstLoginScreen::Awake() {
     ScreenBase::Awake();
-    engine::Ref<FirstLoginScreen> self(this);
-    if (auto* login = loginButton.get())
-        login->onClick.AddListener([self] {
-            if (FirstLoginScreen* screen = self.get()) screen->OnLoginPressed();
-        });
-    if (auto* later = laterButton.get())
-        later->onClick.AddListener([self] {
-            if (FirstLoginScreen* screen = self.get()) screen->OnLaterPressed();
-        });
+    if (auto* login = loginButton.get()) login->onClick.AddListener(*this, &FirstLoginScreen::OnLoginPressed);
+    if (auto* later = laterButton.get()) later->onClick.AddListener(*this, &FirstLoginScreen::OnLaterPressed);
 }
 
 void FirstLoginScreen::OnLoginPressed() {
@@ -37,11 +30,12 @@ void FirstLoginScreen::Update() {
 
 void FirstLoginScreen::RegisterTemplate() {
     engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
-        PlaceholderScreenLayout::Build(root, "Log In");
-        StartupScreenLayout::AddLine(root, "Log in to keep your amoebas safe and play with friends.", 1);
-        auto& login = StartupScreenLayout::AddButton(root, "Log In", 0, 2);
-        auto& later = StartupScreenLayout::AddButton(root, "Later", 1, 2);
+        engine::GameObject& content = PlaceholderScreenLayout::Build(root, "Log In");
+        StartupScreenLayout::AddLine(content, "Log in to keep your amoebas safe and play with friends.", 1);
+        auto& login = StartupScreenLayout::AddButton(content, "Log In", 0, 2);
+        auto& later = StartupScreenLayout::AddButton(content, "Later", 1, 2);
         auto& screen = root.AddComponent<FirstLoginScreen>();
+        PlaceholderScreenLayout::ListBannerArea(screen, content);
         screen.loginButton = engine::Ref<engine::ui::Button>(&login);
         screen.laterButton = engine::Ref<engine::ui::Button>(&later);
     });

@@ -3,6 +3,7 @@
 #include "storage/amoeba_file.h"
 
 #include "ads/advertising_manager.h"
+#include "amoeba/body/maker/amoeba_maker.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"
 #include "clothes/clothes_manager.h"
 #include "economy/brick_display_manager.h"
@@ -39,9 +40,11 @@
 #include "shell/input/camera_manager.h"
 #include "shell/input/in_store_display_gate.h"
 #include "shell/managers/asset_manager.h"
+#include "shell/managers/save_failures.h"
 #include "shell/managers/singleton_manager.h"
 #include "shell/screens/loading_screen.h"
 #include "shell/screens/overlay_canvas.h"
+#include "shell/screens/save_failure_notice.h"
 #include "shell/screens/screen_links.h"
 #include "shell/screens/screen_manager.h"
 #include "shell/screens/screen_templates.h"
@@ -74,7 +77,7 @@ std::vector<std::string> NamesOf(const auto& entries) {
 
 const std::vector<GameScenes::ManagerEntry>& GameScenes::Managers() {
     static const std::vector<ManagerEntry> managers = {
-        Manager<AssetManager>(),
+        {SingletonBehaviour::ClassName(typeid(AssetManager)), AssetManager::BuildTemplate},
         {SingletonBehaviour::ClassName(typeid(ScreenManager)),
          [](engine::GameObject& root) { ScreenTemplates::BuildScreenManager(root, ScreenTemplateNames()); }},
         Manager<BrickClientManager>(),
@@ -146,12 +149,19 @@ void GameScenes::RegisterManagerTemplates() {
 }
 
 void GameScenes::ConnectLinks() {
+    SaveFailures::Watch();
     AmoebaFile::ConnectOwnedInstanceSaver();
     SingletonManager::SetNotificationSwitch(StartupManager::EnableNotifications,
                                             StartupManager::DisableNotifications);
     ScreenLinks::mainBannerAd = []() -> ScreenBannerAd* {
         AdvertisingManager* ads = AdvertisingManager::Manager();
         return ads ? ads->GetBannerAd("main") : nullptr;
+    };
+    // A banner's "{0}": the name in the amoeba's traits, found on the amoeba's root component.
+    ScreenLinks::amoebaName = [](engine::Component& amoeba) -> std::string {
+        const AmoebaMaker* maker = dynamic_cast<const AmoebaMaker*>(&amoeba);
+        if (!maker) maker = amoeba.GetComponentInParent<AmoebaMaker>(true);
+        return maker ? maker->name() : std::string();
     };
     ScreenLinks::launchSupportEmail = [](bool detailed) {
         if (StartupManager* startup = StartupManager::Manager()) startup->LaunchSupportEmail(detailed);
@@ -193,6 +203,7 @@ void GameScenes::BuildMainScene(engine::Scene& scene) {
     auto& initializer = scene.CreateObject("Initializer");
     initializer.AddComponent<Initializer>();
     initializer.AddComponent<EventSystemInitializer>();
+    initializer.AddComponent<SaveFailureNotice>();
 
     engine::Templates::Instantiate(ScreenTemplates::overlayCanvas);
     engine::Templates::Instantiate(SingletonManagerTemplate);

@@ -273,11 +273,7 @@ bool StartupManager::AskToRateApp() {
     DialogBox* dialog = screens->CreateDialogBox(screenGroup, nullptr, StartupPrompts::rateAppText,
                                                  "Rate Now", "Later", true);
     if (!dialog) return false;
-    engine::Ref<StartupManager> self(this);
-    if (auto* yes = dialog->buttonYes.get())
-        yes->onClick.AddListener([self] {
-            if (StartupManager* manager = self.get()) manager->LaunchRateApp();
-        });
+    if (auto* yes = dialog->buttonYes.get()) yes->onClick.AddListener(*this, &StartupManager::LaunchRateApp);
     if (auto* noThanks = dialog->AddButton("No Thanks"))
         noThanks->onClick.AddListener([] {
             if (AccountManager* a = AccountManager::Manager()) a->DoNotAskRateApp = true;

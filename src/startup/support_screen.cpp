@@ -10,12 +10,8 @@
 
 void SupportScreen::Awake() {
     ScreenBase::Awake();
-    engine::Ref<SupportScreen> self(this);
-    auto bind = [&self](engine::ui::Button* button, void (SupportScreen::*action)()) {
-        if (!button) return;
-        button->onClick.AddListener([self, action] {
-            if (SupportScreen* screen = self.get()) (screen->*action)();
-        });
+    auto bind = [this](engine::ui::Button* button, void (SupportScreen::*action)()) {
+        if (button) button->onClick.AddListener(*this, action);
     };
     bind(okButton.get(), &SupportScreen::OnOKButtonPressed);
     bind(reconnectButton.get(), &SupportScreen::OnReconnectButtonPressed);
@@ -58,13 +54,14 @@ void SupportScreen::LaunchSupportEmail() {
 
 void SupportScreen::RegisterTemplate() {
     engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
-        PlaceholderScreenLayout::Build(root, "Support");
-        auto& userId = StartupScreenLayout::AddLine(root, "User ID: {0}", 1);
-        auto& version = StartupScreenLayout::AddLine(root, "", 2);
-        auto& ok = StartupScreenLayout::AddButton(root, "OK", 0, 3);
-        auto& reconnect = StartupScreenLayout::AddButton(root, "Reconnect", 1, 3);
-        auto& email = StartupScreenLayout::AddButton(root, "Email Us", 2, 3);
+        engine::GameObject& content = PlaceholderScreenLayout::Build(root, "Support");
+        auto& userId = StartupScreenLayout::AddLine(content, "User ID: {0}", 1);
+        auto& version = StartupScreenLayout::AddLine(content, "", 2);
+        auto& ok = StartupScreenLayout::AddButton(content, "OK", 0, 3);
+        auto& reconnect = StartupScreenLayout::AddButton(content, "Reconnect", 1, 3);
+        auto& email = StartupScreenLayout::AddButton(content, "Email Us", 2, 3);
         auto& screen = root.AddComponent<SupportScreen>();
+        PlaceholderScreenLayout::ListBannerArea(screen, content);
         screen.userIDText = engine::Ref<engine::ui::Text>(&userId);
         screen.versionText = engine::Ref<engine::ui::Text>(&version);
         screen.okButton = engine::Ref<engine::ui::Button>(&ok);

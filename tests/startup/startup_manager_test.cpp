@@ -206,6 +206,29 @@ TEST_F(StartupManagerTest, RateAppPromptOnTheThirdLaunchDayOpensTheStorePage) {
     EXPECT_EQ(TopDialog(), nullptr);
 }
 
+TEST_F(StartupManagerTest, NoThanksOnTheRatePromptEndsItForGoodWithoutTheStorePage) {
+    engine::Preferences::SetInt(GlobalPreferences::HasShownFirstLogin, 1);
+    LoadMain();
+    AccountManager::Manager()->NumberOfUniqueDayLaunches = 3;
+    RunUntilLoaded();
+    DialogBox* dialog = TopDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->buttonContainer.get(), nullptr);
+    engine::ui::Button* noThanks = nullptr;
+    for (auto* button :
+         dialog->buttonContainer->gameObject().GetComponentsInChildren<engine::ui::Button>(true))
+        if (DialogBox::LabelOf(button) == "No Thanks") noThanks = button;
+    ASSERT_NE(noThanks, nullptr);
+    EXPECT_FALSE(AccountManager::Manager()->DoNotAskRateApp);
+
+    noThanks->Press();
+    game.Step(2);
+
+    EXPECT_TRUE(AccountManager::Manager()->DoNotAskRateApp);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(TopDialog(), nullptr);
+}
+
 TEST_F(StartupManagerTest, StorePageIdentifierIsEscapedAndOnlyWebPagesOpen) {
     LoadMain();
     StartupManager* startup = StartupManager::Manager();
@@ -325,7 +348,6 @@ TEST_F(StartupManagerTest, FirstLoginLaterMarksItDoneAndCloses) {
 }
 
 TEST_F(StartupManagerTest, MainSceneCreatesEveryManagerTemplateInOrder) {
-    engine::LogCapture log;
     LoadMain();
     const auto& names = GameScenes::ManagerTemplateNames();
     for (const std::string& name : names) EXPECT_TRUE(engine::Templates::Has(name)) << name;
@@ -342,9 +364,16 @@ TEST_F(StartupManagerTest, MainSceneCreatesEveryManagerTemplateInOrder) {
     const auto& singletons = SingletonManager::Manager()->singletons;
     EXPECT_EQ(singletons.size(), names.size());
     for (const auto& manager : singletons) EXPECT_NE(manager.get(), nullptr);
-    EXPECT_FALSE(log.Contains("carries no manager"));
-    EXPECT_FALSE(log.Contains("There is no template named"));
-    EXPECT_FALSE(log.Contains("ERROR: Found multiple copies of "));
+    // The loader's complaints are written while the scene's initializer has the log off, so the
+    // conditions themselves are checked: each template made exactly its own manager, none twice.
+    ASSERT_EQ(singletons.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (SingletonBehaviour* manager = singletons[i].get()) {
+            EXPECT_EQ(SingletonBehaviour::ClassName(typeid(*manager)), names[i]);
+        }
+    }
+    // The managers and the loader itself, and no second copy of any of them.
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<SingletonBehaviour>(true).size(), names.size() + 1);
 }
 
 TEST_F(StartupManagerTest, PopulateSupportEmailShowsTheAddressAndFollowsIt) {

@@ -24,6 +24,19 @@ struct Collision2D;
 class Collider2D;
 class Joint2D;
 
+// The physics notices a component type handles, as bits: the physics builds a notice only for
+// objects that have a component handling it.
+struct ContactHooks {
+    enum : unsigned char {
+        CollisionEnter = 1,
+        CollisionStay = 2,
+        CollisionExit = 4,
+        TriggerEnter = 8,
+        TriggerStay = 16,
+        TriggerExit = 32,
+    };
+};
+
 class Component : public Object {
 public:
     ~Component() override;
@@ -36,6 +49,8 @@ public:
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
+    // ContactHooks bits of this component's type.
+    unsigned contactHooks() const { return contactHooks_; }
 
     // Routines: the coroutine runs at once until its first wait.
     RoutineHandle StartRoutine(Routine routine);
@@ -95,6 +110,7 @@ private:
     bool startQueued_ = false;
     bool destroyQueued_ = false;
     bool destroyed_ = false;
+    unsigned char contactHooks_ = 0;
 };
 
 }  // namespace engine

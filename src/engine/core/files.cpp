@@ -44,6 +44,25 @@ CrashHookState& CrashHook() {
     return state;
 }
 
+struct WriteFailureState {
+    std::mutex mutex;
+    Files::WriteFailureListener listener;
+};
+
+WriteFailureState& WriteFailures() {
+    static WriteFailureState state;
+    return state;
+}
+
+void NoteWriteFailure(const std::string& path, const std::string& why) {
+    Files::WriteFailureListener listener;
+    {
+        std::lock_guard lock(WriteFailures().mutex);
+        listener = WriteFailures().listener;
+    }
+    if (listener) listener(path, why);
+}
+
 DateTime FromSystemTime(std::chrono::system_clock::time_point time) {
     auto sinceEpoch = std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count();
     constexpr int64_t unixEpochTicks = 621'355'968'000'000'000;
@@ -336,6 +355,17 @@ FileResult Files::WriteAllText(const std::string& path, std::string_view text) {
 }
 
 FileResult Files::WriteAllBytes(const std::string& path, const uint8_t* data, size_t size) {
+    FileResult result = WriteWholeFile(path, data, size);
+    if (!result) NoteWriteFailure(path, result.error);
+    return result;
+}
+
+void Files::SetWriteFailureListener(WriteFailureListener listener) {
+    std::lock_guard lock(WriteFailures().mutex);
+    WriteFailures().listener = std::move(listener);
+}
+
+FileResult Files::WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
     if (path.empty()) return FileResult::Fail("Cannot write a file with an empty path");
     if (auto made = CreateParentOf(path); !made) return made;
 

@@ -74,6 +74,11 @@ public:
     static std::string Extension(std::string_view path);                 // "a/b.dat" -> ".dat"
     static std::string ParentFolder(std::string_view path);              // "a/b.dat" -> "a"
 
+    // Hears every whole-file write that failed (path and reason), from whichever thread wrote it;
+    // an empty function stops it. The game uses it to tell the player that a save did not happen.
+    using WriteFailureListener = std::function<void(const std::string& path, const std::string& why)>;
+    static void SetWriteFailureListener(WriteFailureListener listener);
+
     // Removes the temporary files that atomic writes under `folder` (and its sub-folders) left
     // when the program stopped in the middle of one: those last written before `before`, by
     // default the start of this run, so that writes under way now are left alone. Logs one line
@@ -86,6 +91,9 @@ public:
     // Tests only: called between the flushed temporary file and the rename of an atomic write;
     // returning false simulates a crash at that point (the write fails, the temporary file stays).
     static void SetCrashHookForTests(std::function<bool(const std::string& target)> hook);
+
+private:
+    static FileResult WriteWholeFile(const std::string& path, const uint8_t* data, size_t size);
 };
 
 }  // namespace engine

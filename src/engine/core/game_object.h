@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -58,6 +59,8 @@ public:
     std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // ContactHooks bits of all its components together.
+    unsigned contactHooks() const { return contactHooks_; }
 
     // Finds an active object by name, or by path "A/B/C" from a root, in every loaded scene.
     static GameObject* Find(std::string_view nameOrPath);
@@ -102,12 +105,35 @@ private:
     size_t storageIndex_ = 0;         // place in the engine's object list
     Transform* transform_ = nullptr;  // always components_[0]
     std::vector<std::unique_ptr<Component>> components_;
+    unsigned char contactHooks_ = 0;
 };
+
+namespace detail {
+// The ContactHooks a component type handles: the notices it overrides.
+template <class T>
+constexpr unsigned char ContactHooksOf() {
+    unsigned char hooks = 0;
+    if (!std::is_same_v<decltype(&T::OnCollisionEnter2D), void (Component::*)(const Collision2D&)>)
+        hooks |= ContactHooks::CollisionEnter;
+    if (!std::is_same_v<decltype(&T::OnCollisionStay2D), void (Component::*)(const Collision2D&)>)
+        hooks |= ContactHooks::CollisionStay;
+    if (!std::is_same_v<decltype(&T::OnCollisionExit2D), void (Component::*)(const Collision2D&)>)
+        hooks |= ContactHooks::CollisionExit;
+    if (!std::is_same_v<decltype(&T::OnTriggerEnter2D), void (Component::*)(Collider2D&)>)
+        hooks |= ContactHooks::TriggerEnter;
+    if (!std::is_same_v<decltype(&T::OnTriggerStay2D), void (Component::*)(Collider2D&)>)
+        hooks |= ContactHooks::TriggerStay;
+    if (!std::is_same_v<decltype(&T::OnTriggerExit2D), void (Component::*)(Collider2D&)>)
+        hooks |= ContactHooks::TriggerExit;
+    return hooks;
+}
+}  // namespace detail
 
 template <class T>
 Component* GameObject::CloneAs(GameObject& target, const Component& source) {
     if constexpr (std::is_copy_constructible_v<T>) {
         auto copy = std::make_unique<T>(static_cast<const T&>(source));
+        copy->contactHooks_ = detail::ContactHooksOf<T>();
         return &target.Attach(std::move(copy), &GameObject::CloneAs<T>);
     } else {
         return nullptr;
@@ -118,6 +144,7 @@ template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->contactHooks_ = detail::ContactHooksOf<T>();
     T& ref = *component;
     Attach(std::move(component), &GameObject::CloneAs<T>);
     return ref;

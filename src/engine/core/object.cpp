@@ -1,16 +1,20 @@
 #include "engine/core/object.h"
 
+#include <cxxabi.h>
+
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-    bool used = false;
-};
+using Slot = detail::RegistrySlot;
 
 struct Registry {
     std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays null
@@ -27,6 +31,21 @@ const detail::CopyRemap::Map* currentRemap = nullptr;
 
 }  // namespace
 
+detail::RegistryView detail::registryView;
+
+void detail::StaleReference(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && readable ? readable.get() : type.name();
+    std::string message = "A handle to a destroyed " + name + " was dereferenced (Ref<" + name +
+                          ">); check it with get() first";
+    Log::Error(message);
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
 ObjectId ObjectRegistry::Reserve() {
     auto& r = TheRegistry();
     uint32_t index;
@@ -36,6 +55,7 @@ ObjectId ObjectRegistry::Reserve() {
     } else {
         index = uint32_t(r.slots.size());
         r.slots.emplace_back();
+        detail::registryView = {r.slots.data(), uint32_t(r.slots.size())};
     }
     Slot& slot = r.slots[index];
     slot.used = true;
@@ -67,13 +87,6 @@ void ObjectRegistry::Unregister(ObjectId id) {
     if (slot.generation == 0) slot.generation = 1;
     r.freeList.push_back(id.index);
     --r.live;
-}
-
-Object* ObjectRegistry::Find(ObjectId id) {
-    auto& r = TheRegistry();
-    if (id.index == 0 || id.index >= r.slots.size()) return nullptr;
-    const Slot& slot = r.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 size_t ObjectRegistry::LiveCount() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
@@ -38,11 +39,34 @@ private:
     ObjectId id_;
 };
 
+namespace detail {
+// The registry's slots as look-ups see them: kept up to date whenever the slot table grows, so a
+// look-up is two compares and a load, inline.
+struct RegistrySlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+    bool used = false;
+};
+struct RegistryView {
+    const RegistrySlot* slots = nullptr;
+    uint32_t count = 0;
+};
+extern RegistryView registryView;
+
+// Stops the game: a handle to a destroyed object was dereferenced.
+[[noreturn]] void StaleReference(const std::type_info& type);
+}  // namespace detail
+
 class ObjectRegistry {
 public:
     static ObjectId Register(Object* object);
     static void Unregister(ObjectId id);
-    static Object* Find(ObjectId id);
+    static Object* Find(ObjectId id) {
+        const detail::RegistryView& view = detail::registryView;
+        if (id.index >= view.count) return nullptr;
+        const detail::RegistrySlot& slot = view.slots[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
     // Slots handed out before their objects exist (used while copying a hierarchy).
     static ObjectId Reserve();
     static void Bind(ObjectId id, Object* object);
@@ -87,8 +111,10 @@ public:
         Object* o = ObjectRegistry::Find(id_);
         return o ? static_cast<T*>(o) : nullptr;
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Dereferencing a handle whose object is gone stops the game with a message naming the type;
+    // get() is the way to ask.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return get() != nullptr; }
 
     ObjectId id() const { return id_; }
@@ -99,6 +125,13 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return !a; }
 
 private:
+    T* Checked() const {
+        T* target = get();
+        if (!target) [[unlikely]]
+            detail::StaleReference(typeid(T));
+        return target;
+    }
+
     ObjectId id_;
 };
 

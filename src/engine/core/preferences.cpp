@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -121,32 +122,58 @@ bool ParseLine(std::string_view line, Store& values) {
     return true;
 }
 
-// The reason the text is not a preferences file, or nothing when it parsed into `values`.
-std::optional<std::string> Parse(std::string_view text, Store& values) {
+// Reads every good line into `values`; the problems found, empty when the whole file is good. A
+// damaged line costs only its own key.
+std::vector<std::string> Parse(std::string_view text, Store& values) {
+    std::vector<std::string> problems;
+    std::vector<int> badLines;
     size_t lineStart = 0;
     int lineNumber = 0;
     while (lineStart < text.size()) {
         size_t end = text.find('\n', lineStart);
-        if (end == std::string_view::npos) return "the last line is cut off";
-        std::string_view line = text.substr(lineStart, end - lineStart);
         ++lineNumber;
-        if (lineNumber == 1 ? line != kHeader : !ParseLine(line, values))
-            return "line " + std::to_string(lineNumber) + " cannot be read";
+        // A line cut off by a crash may hold a shortened value: none of it is trusted.
+        if (end == std::string_view::npos) {
+            problems.push_back("the last line is cut off");
+            break;
+        }
+        std::string_view line = text.substr(lineStart, end - lineStart);
+        if (lineNumber == 1 ? line != kHeader : !ParseLine(line, values)) badLines.push_back(lineNumber);
         lineStart = end + 1;
     }
-    if (lineNumber == 0) return std::string("the file is empty");
-    return std::nullopt;
+    if (lineNumber == 0) problems.push_back("the file is empty");
+    if (!badLines.empty()) {
+        std::string which;
+        for (int n : badLines) which += (which.empty() ? "" : ", ") + std::to_string(n);
+        problems.insert(problems.begin(),
+                        (badLines.size() == 1 ? "line " : "lines ") + which + " cannot be read");
+    }
+    return problems;
 }
 
-void MoveAside(const std::string& path, const std::string& why) {
+std::string Join(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& part : parts) out += (out.empty() ? "" : "; ") + part;
+    return out;
+}
+
+// Keeps the damaged file aside and, when some keys were good, writes them back at once, so that
+// they survive even if the game does not save again.
+void KeepAside(const std::string& path, const std::string& why, const Store& good) {
     std::string aside = path + ".corrupt-" + std::to_string(DateTime::UtcNow().Ticks());
     auto moved = Files::Move(path, aside);
-    if (moved)
-        Log::Error("The preferences file " + path + " is damaged (" + why +
-                   "); starting with empty preferences. It was moved to " + aside);
-    else
-        Log::Error("The preferences file " + path + " is damaged (" + why +
-                   "); starting with empty preferences. It could not be moved aside: " + moved.error);
+    std::string kept = good.empty() ? "starting with empty preferences"
+                                    : "keeping the " + std::to_string(good.size()) + " good keys";
+    if (!moved) {
+        Log::Error("The preferences file " + path + " is damaged (" + why + "); " + kept +
+                   ". It could not be moved aside: " + moved.error);
+        return;
+    }
+    Log::Error("The preferences file " + path + " is damaged (" + why + "); " + kept + ". It was moved to " +
+               aside);
+    if (good.empty()) return;
+    if (auto written = Files::WriteAllText(path, Serialize(good)); !written)
+        Log::Error("Could not write back the good preferences: " + written.error);
 }
 
 // Called with the mutex held.
@@ -156,12 +183,13 @@ void LoadNow(PreferencesState& s) {
     std::string path = Preferences::FilePath();
     if (!Files::FileExists(path)) return;
     auto text = Files::ReadAllText(path);
-    Store values;
-    std::optional<std::string> problem = text ? Parse(*text, values) : std::string("it cannot be read");
-    if (problem) {
-        MoveAside(path, *problem);
+    if (!text) {
+        KeepAside(path, "it cannot be read", {});
         return;
     }
+    Store values;
+    std::vector<std::string> problems = Parse(*text, values);
+    if (!problems.empty()) KeepAside(path, Join(problems), values);
     s.values = std::move(values);
 }
 

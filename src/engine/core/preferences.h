@@ -1,8 +1,8 @@
 #pragma once
 // The device-wide key-value store: flags and counters the game keeps outside its records (ints,
 // floats and texts under text keys). It lives in "preferences.txt" in the data folder, is read on
-// first use and written, atomically, by Save(). A damaged file is moved aside (".corrupt-<ticks>")
-// and the store starts empty.
+// first use and written, atomically, by Save(). A damaged file is moved aside (".corrupt-<ticks>");
+// the store keeps the keys of its good lines (written back at once) and drops the damaged ones.
 
 #include "engine/core/files.h"
 

@@ -305,6 +305,8 @@ void SceneGraph::DestroyComponentNow(Component& c) {
         std::unique_ptr<Component> doomed = std::move(*it);
         list.erase(it);
         S().componentsDirty = true;
+        go.contactHooks_ = 0;
+        for (auto& rest : list) go.contactHooks_ |= rest->contactHooks_;
     }
 }
 

@@ -194,4 +194,51 @@ void SdlInputBackend::SetTextInput(bool on) {
         SDL_StopTextInput();
 }
 
+bool SdlInputBackend::PostToWindow(const InputEvent& event) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    auto* window = static_cast<SDL_Window*>(RenderDevice::sdlWindow());
+    if (!window) return false;
+    // Screen pixels (y up) back to window points (y down), as SDL reports them.
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    if (ww <= 0 || wh <= 0 || dw <= 0 || dh <= 0) return false;
+    const float px = event.position.x, py = float(dh) - event.position.y;
+    const int x = int(px * float(ww) / float(dw)), y = int(py * float(wh) / float(dh));
+
+    SDL_Event e{};
+    switch (event.type) {
+        case InputEvent::Type::MouseMove:
+            e.type = SDL_MOUSEMOTION;
+            e.motion.x = x;
+            e.motion.y = y;
+            break;
+        case InputEvent::Type::MouseDown:
+        case InputEvent::Type::MouseUp: {
+            static constexpr uint8_t kButtons[3] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+            if (event.id < 0 || event.id > 2) return false;
+            e.type = event.type == InputEvent::Type::MouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.button = kButtons[event.id];
+            e.button.state = event.type == InputEvent::Type::MouseDown ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = x;
+            e.button.y = y;
+            break;
+        }
+        case InputEvent::Type::TouchDown:
+        case InputEvent::Type::TouchMove:
+        case InputEvent::Type::TouchUp:
+            e.type = event.type == InputEvent::Type::TouchDown ? SDL_FINGERDOWN
+                     : event.type == InputEvent::Type::TouchUp ? SDL_FINGERUP
+                                                               : SDL_FINGERMOTION;
+            e.tfinger.touchId = 1;
+            e.tfinger.fingerId = event.id;
+            e.tfinger.x = px / float(dw);
+            e.tfinger.y = py / float(dh);
+            break;
+        default:
+            return false;
+    }
+    return SDL_PushEvent(&e) >= 0;
+}
+
 }  // namespace engine

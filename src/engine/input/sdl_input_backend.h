@@ -15,6 +15,10 @@ public:
     // `fingers` maps SDL's finger ids to the small ids the game sees.
     static void Poll(std::vector<InputEvent>& out, std::unordered_map<int64_t, int>& fingers);
     static void SetTextInput(bool on);
+    // Puts a mouse or finger happening into the window system's queue as the OS would deliver
+    // it, so it travels the whole window path (self-tests of a windowed program). False when
+    // there is no window or the happening is of another kind.
+    static bool PostToWindow(const InputEvent& event);
 };
 
 }  // namespace engine

@@ -4,6 +4,11 @@
 
 namespace engine {
 
+BoxCollider2D::BoxCollider2D(const BoxCollider2DDef& def) {
+    setSize(def.size);
+    SetUpFrom(def);
+}
+
 void BoxCollider2D::setSize(Vector2 size) {
     size_ = size;
     MarkShapeChanged();

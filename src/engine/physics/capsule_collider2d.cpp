@@ -7,6 +7,12 @@
 
 namespace engine {
 
+CapsuleCollider2D::CapsuleCollider2D(const CapsuleCollider2DDef& def) {
+    setSize(def.size);
+    setDirection(def.direction);
+    SetUpFrom(def);
+}
+
 void CapsuleCollider2D::setSize(Vector2 size) {
     size_ = size;
     MarkShapeChanged();

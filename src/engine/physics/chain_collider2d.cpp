@@ -4,6 +4,11 @@
 
 namespace engine {
 
+ChainCollider2D::ChainCollider2D(const ChainCollider2DDef& def) {
+    setPoints(def.points);
+    SetUpFrom(def);
+}
+
 void ChainCollider2D::setPoints(std::vector<Vector2> points) {
     points_ = std::move(points);
     MarkShapeChanged();

@@ -7,6 +7,11 @@
 
 namespace engine {
 
+CircleCollider2D::CircleCollider2D(const CircleCollider2DDef& def) {
+    setRadius(def.radius);
+    SetUpFrom(def);
+}
+
 void CircleCollider2D::setRadius(float radius) {
     radius_ = radius;
     MarkShapeChanged();

@@ -5,8 +5,18 @@
 
 namespace engine {
 
+struct CircleCollider2DDef {
+    float radius = 0.5f;
+    Vector2 offset{0.0f};
+    bool isTrigger = false;
+    PhysicsMaterial2D material;
+    float density = 1.0f;
+};
+
 class CircleCollider2D : public Collider2D {
 public:
+    CircleCollider2D() : CircleCollider2D(CircleCollider2DDef{}) {}
+    explicit CircleCollider2D(const CircleCollider2DDef& def);
     float radius() const { return radius_; }
     void setRadius(float radius);
     void AppendShapes(detail::ShapeSink& sink, Vector2 scale) const override;

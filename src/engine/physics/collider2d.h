@@ -15,6 +15,10 @@ namespace engine {
 
 class Rigidbody2D;
 
+// Each collider can be made from one definition value (CircleCollider2DDef and the others):
+// its shape first, then these settings, all with the defaults of a collider made without one.
+//   go.AddComponent<CircleCollider2D>(CircleCollider2DDef{.radius = 0.3f, .isTrigger = true});
+
 class Collider2D : public Component {
 public:
     ~Collider2D() override;
@@ -59,6 +63,14 @@ public:
 protected:
     Collider2D() = default;
     Collider2D(const Collider2D&) = default;
+    // The settings every collider definition has: offset, isTrigger, material and density.
+    template <class Def>
+    void SetUpFrom(const Def& def) {
+        setOffset(def.offset);
+        setIsTrigger(def.isTrigger);
+        setSharedMaterial(def.material);
+        setDensity(def.density);
+    }
     // Derived classes call this when their geometry changes.
     void MarkShapeChanged();
 

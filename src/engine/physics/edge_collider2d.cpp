@@ -4,7 +4,10 @@
 
 namespace engine {
 
-EdgeCollider2D::EdgeCollider2D() : points_{{-0.5f, 0.0f}, {0.5f, 0.0f}} {}
+EdgeCollider2D::EdgeCollider2D(const EdgeCollider2DDef& def) {
+    setPoints(def.points);
+    SetUpFrom(def);
+}
 
 void EdgeCollider2D::setPoints(std::vector<Vector2> points) {
     points_ = std::move(points);

@@ -4,6 +4,12 @@
 
 namespace engine {
 
+FixedJoint2D::FixedJoint2D(const FixedJoint2DDef& def) {
+    SetUpAnchoredFrom(def);
+    setFrequency(def.frequency);
+    setDampingRatio(def.dampingRatio);
+}
+
 void FixedJoint2D::setFrequency(float hertz) {
     frequency_ = hertz;
     ApplySettings();

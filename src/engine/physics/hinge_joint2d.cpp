@@ -9,6 +9,14 @@ namespace engine {
 using detail::kDegToRad;
 using detail::kRadToDeg;
 
+HingeJoint2D::HingeJoint2D(const HingeJoint2DDef& def) {
+    SetUpAnchoredFrom(def);
+    setUseLimits(def.useLimits);
+    setLimits(def.limits);
+    setUseMotor(def.useMotor);
+    setMotor(def.motor);
+}
+
 void HingeJoint2D::setUseLimits(bool on) {
     useLimits_ = on;
     ApplySettings();

@@ -3,6 +3,8 @@
 // motor. Angles are degrees: this body's turn relative to the connected body (or the world), 0 when
 // the joint is made, counter-clockwise positive; motor speed is degrees per second the same way.
 
+#include <limits>
+
 #include "engine/physics/joint2d.h"
 
 namespace engine {
@@ -17,8 +19,25 @@ struct JointMotor2D {
     float maxMotorTorque = 10000.0f;
 };
 
+struct HingeJoint2DDef {
+    Rigidbody2D* connectedBody = nullptr;  // null: the world
+    Vector2 anchor{0.0f};
+    Vector2 connectedAnchor{0.0f};
+    bool autoConfigureConnectedAnchor = true;
+    bool useLimits = false;
+    JointAngleLimits2D limits;
+    bool useMotor = false;
+    JointMotor2D motor;
+    bool enableCollision = false;
+    float breakForce = std::numeric_limits<float>::infinity();
+    float breakTorque = std::numeric_limits<float>::infinity();
+};
+
 class HingeJoint2D : public AnchoredJoint2D {
 public:
+    HingeJoint2D() : HingeJoint2D(HingeJoint2DDef{}) {}
+    explicit HingeJoint2D(const HingeJoint2DDef& def);
+
     bool useLimits() const { return useLimits_; }
     void setUseLimits(bool on);
     JointAngleLimits2D limits() const { return limits_; }

@@ -48,9 +48,11 @@ void Joint2D::setEnableCollision(bool on) {
 
 void Joint2D::setBreakForce(float force) {
     breakForce_ = force;
+    if (state_.get()) World().MarkBreakLimitsChanged();
 }
 void Joint2D::setBreakTorque(float torque) {
     breakTorque_ = torque;
+    if (state_.get()) World().MarkBreakLimitsChanged();
 }
 
 Vector2 Joint2D::reactionForce() const {

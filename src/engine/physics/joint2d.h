@@ -17,6 +17,11 @@ namespace engine {
 
 class Rigidbody2D;
 
+// Each joint can be made from one definition value (SpringJoint2DDef and the others), with the
+// defaults of a joint made without one: the connected body, the anchors, the joint's own
+// settings, then collision and break limits.
+//   anchor.AddComponent<SpringJoint2D>(SpringJoint2DDef{.connectedBody = body, .frequency = 4.0f});
+
 class Joint2D : public Component {
 public:
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
@@ -53,6 +58,18 @@ public:
 protected:
     Joint2D() = default;
     Joint2D(const Joint2D&) = default;
+    // The settings every joint definition has: connected body, collision and break limits.
+    template <class Def>
+    void SetUpJointFrom(const Def& def) {
+        setConnectedBody(def.connectedBody);
+        SetUpLimitsFrom(def);
+    }
+    template <class Def>
+    void SetUpLimitsFrom(const Def& def) {
+        setEnableCollision(def.enableCollision);
+        setBreakForce(def.breakForce);
+        setBreakTorque(def.breakTorque);
+    }
     // Settings that cannot be changed in place rebuild the joint before the next step.
     void MarkRebuild();
     // Settings that can be changed in place; the default rebuilds.
@@ -86,6 +103,13 @@ public:
 protected:
     AnchoredJoint2D() = default;
     AnchoredJoint2D(const AnchoredJoint2D&) = default;
+    template <class Def>
+    void SetUpAnchoredFrom(const Def& def) {
+        SetUpJointFrom(def);
+        setAnchor(def.anchor);
+        setConnectedAnchor(def.connectedAnchor);
+        setAutoConfigureConnectedAnchor(def.autoConfigureConnectedAnchor);
+    }
     // Fills the build's local anchors (body frames, scaled) and auto-configures the connected one.
     void ResolveAnchors(detail::JointBuild& build);
 

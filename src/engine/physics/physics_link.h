@@ -22,5 +22,6 @@ struct ColliderState;
 struct JointState;
 struct JointBuild;
 struct ShapeSink;
+struct LengthTuning;
 
 }  // namespace engine::detail

@@ -7,9 +7,8 @@
 
 namespace engine {
 
-PolygonCollider2D::PolygonCollider2D() {
-    // A unit square until the game gives its own outline.
-    paths_.push_back({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
+PolygonCollider2D::PolygonCollider2D(const PolygonCollider2DDef& def) : paths_(def.paths) {
+    SetUpFrom(def);
 }
 
 void PolygonCollider2D::setPathCount(int count) {

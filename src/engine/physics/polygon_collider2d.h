@@ -11,9 +11,19 @@
 
 namespace engine {
 
+struct PolygonCollider2DDef {
+    // A unit square until the game gives its own outline.
+    std::vector<std::vector<Vector2>> paths{{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}};
+    Vector2 offset{0.0f};
+    bool isTrigger = false;
+    PhysicsMaterial2D material;
+    float density = 1.0f;
+};
+
 class PolygonCollider2D : public Collider2D {
 public:
-    PolygonCollider2D();
+    PolygonCollider2D() : PolygonCollider2D(PolygonCollider2DDef{}) {}
+    explicit PolygonCollider2D(const PolygonCollider2DDef& def);
 
     int pathCount() const { return int(paths_.size()); }
     void setPathCount(int count);

@@ -11,6 +11,16 @@ using detail::kDegToRad;
 using detail::kRadToDeg;
 using detail::ToB2;
 
+RelativeJoint2D::RelativeJoint2D(const RelativeJoint2DDef& def) {
+    SetUpJointFrom(def);
+    setLinearOffset(def.linearOffset);
+    setAngularOffset(def.angularOffset);
+    setAutoConfigureOffset(def.autoConfigureOffset);
+    setMaxForce(def.maxForce);
+    setMaxTorque(def.maxTorque);
+    setCorrectionScale(def.correctionScale);
+}
+
 void RelativeJoint2D::setLinearOffset(Vector2 offset) {
     if (!detail::CheckFinite(offset, "a joint offset")) return;
     linearOffset_ = offset;

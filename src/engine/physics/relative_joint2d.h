@@ -2,12 +2,30 @@
 // Drives the connected body towards a linear offset (in this body's frame) and an angular offset
 // (degrees) from this body, with at most maxForce and maxTorque.
 
+#include <limits>
+
 #include "engine/physics/joint2d.h"
 
 namespace engine {
 
+struct RelativeJoint2DDef {
+    Rigidbody2D* connectedBody = nullptr;  // null: the world
+    Vector2 linearOffset{0.0f};
+    float angularOffset = 0.0f;  // degrees
+    bool autoConfigureOffset = true;
+    float maxForce = 10000.0f;
+    float maxTorque = 10000.0f;
+    float correctionScale = 0.3f;
+    bool enableCollision = false;
+    float breakForce = std::numeric_limits<float>::infinity();
+    float breakTorque = std::numeric_limits<float>::infinity();
+};
+
 class RelativeJoint2D : public Joint2D {
 public:
+    RelativeJoint2D() : RelativeJoint2D(RelativeJoint2DDef{}) {}
+    explicit RelativeJoint2D(const RelativeJoint2DDef& def);
+
     Vector2 linearOffset() const { return linearOffset_; }
     void setLinearOffset(Vector2 offset);
     float angularOffset() const { return angularOffset_; }

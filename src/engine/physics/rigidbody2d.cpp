@@ -35,6 +35,23 @@ using detail::FromB2;
 using detail::kDegToRad;
 using detail::kRadToDeg;
 
+Rigidbody2D::Rigidbody2D(const Rigidbody2DDef& def) {
+    // No body exists yet, so the setters only check and keep the values.
+    setBodyType(def.bodyType);
+    setMass(def.mass);
+    setUseAutoMass(def.useAutoMass);
+    setDrag(def.drag);
+    setAngularDrag(def.angularDrag);
+    setGravityScale(def.gravityScale);
+    setVelocity(def.velocity);
+    setAngularVelocity(def.angularVelocity);
+    setConstraints(def.freezeRotation ? def.constraints | RigidbodyConstraints2D::FreezeRotation
+                                      : def.constraints);
+    setSimulated(def.simulated);
+    setCollisionDetectionMode(def.collisionDetectionMode);
+    setSleepMode(def.sleepMode);
+}
+
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& other) = default;
 
 Rigidbody2D::~Rigidbody2D() {

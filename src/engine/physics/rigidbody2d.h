@@ -12,9 +12,29 @@
 
 namespace engine {
 
+// Everything a body is set up with, in one value; the same defaults as a body made without it:
+//   go.AddComponent<Rigidbody2D>(Rigidbody2DDef{.mass = 0.2f, .drag = 0.5f, .freezeRotation = true});
+struct Rigidbody2DDef {
+    RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
+    float mass = 1.0f;
+    bool useAutoMass = false;
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    float gravityScale = 1.0f;
+    Vector2 velocity{0.0f};
+    float angularVelocity = 0.0f;  // degrees per second
+    unsigned constraints = RigidbodyConstraints2D::None;
+    bool freezeRotation = false;  // added to the constraints
+    bool simulated = true;
+    CollisionDetectionMode2D collisionDetectionMode = CollisionDetectionMode2D::Discrete;
+    RigidbodySleepMode2D sleepMode = RigidbodySleepMode2D::StartAwake;
+};
+
 class Rigidbody2D : public Component {
 public:
-    Rigidbody2D() = default;
+    Rigidbody2D() : Rigidbody2D(Rigidbody2DDef{}) {}
+    // Values are checked as the setters check them.
+    explicit Rigidbody2D(const Rigidbody2DDef& def);
     Rigidbody2D(const Rigidbody2D& other);
     ~Rigidbody2D() override;
 

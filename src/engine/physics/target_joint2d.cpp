@@ -10,6 +10,16 @@ namespace engine {
 using detail::FromB2;
 using detail::ToB2;
 
+TargetJoint2D::TargetJoint2D(const TargetJoint2DDef& def) {
+    SetUpLimitsFrom(def);
+    setAnchor(def.anchor);
+    setTarget(def.target);
+    setAutoConfigureTarget(def.autoConfigureTarget);
+    setMaxForce(def.maxForce);
+    setFrequency(def.frequency);
+    setDampingRatio(def.dampingRatio);
+}
+
 void TargetJoint2D::setAnchor(Vector2 anchor) {
     anchor_ = anchor;
     MarkRebuild();

@@ -3,12 +3,29 @@
 // dragging it, with at most maxForce and the given frequency (Hz) and damping ratio. It has no
 // connected body.
 
+#include <limits>
+
 #include "engine/physics/joint2d.h"
 
 namespace engine {
 
+struct TargetJoint2DDef {
+    Vector2 anchor{0.0f};
+    Vector2 target{0.0f};
+    bool autoConfigureTarget = true;
+    float maxForce = 10000.0f;
+    float frequency = 5.0f;
+    float dampingRatio = 1.0f;
+    bool enableCollision = false;
+    float breakForce = std::numeric_limits<float>::infinity();
+    float breakTorque = std::numeric_limits<float>::infinity();
+};
+
 class TargetJoint2D : public Joint2D {
 public:
+    TargetJoint2D() : TargetJoint2D(TargetJoint2DDef{}) {}
+    explicit TargetJoint2D(const TargetJoint2DDef& def);
+
     Vector2 anchor() const { return anchor_; }
     void setAnchor(Vector2 anchor);
     Vector2 target() const { return target_; }

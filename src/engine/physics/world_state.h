@@ -59,9 +59,11 @@ Pose2D Relative(const Pose2D& frame, const Pose2D& pose);
 
 struct BodyState {
     b2Body* body = nullptr;
-    bool removing = false;         // colliders no longer attach to it
-    int depth = 0;                 // number of ancestors, so parents are written back first
-    Vector2 syncedPosition{0.0f};  // the object's place when physics last wrote or read it
+    Transform* transform = nullptr;  // the body's object's, fixed for the component's life
+    Vector2 scale{1.0f};             // world scale as last synced
+    bool removing = false;           // colliders no longer attach to it
+    int depth = 0;                   // number of ancestors, so parents are written back first
+    Vector2 syncedPosition{0.0f};    // the object's place when physics last wrote or read it
     float syncedAngle = 0.0f;
     bool movePending = false;
     bool rotatePending = false;
@@ -92,6 +94,7 @@ struct ShapeSink {
 
 struct ColliderState {
     std::vector<b2Fixture*> fixtures;
+    Transform* transform = nullptr;  // the collider's object's
     b2Body* body = nullptr;
     Ref<Rigidbody2D> bodyRef;  // empty for a static collider
     bool listed = false;       // in the world's collider list
@@ -128,6 +131,20 @@ struct JointBuild {
 
     b2Joint* Create(b2JointDef& def);
 };
+
+// Distance and spring joints are both one Box2D distance joint: a spring of frequency 0 is rigid,
+// and a rigid one may keep only its longest length (a rope).
+struct LengthTuning {
+    float distance = 1.0f;
+    float frequency = 0.0f;
+    float dampingRatio = 0.0f;
+    bool maxOnly = false;
+};
+// Makes the joint between the build's (already resolved) anchors; with autoDistance the distance
+// becomes the anchors' distance now.
+bool BuildLengthJoint(JointBuild& build, float& distance, bool autoDistance, const LengthTuning& tuning);
+// Changes a made joint in place; false when there is none yet (it is then made before the step).
+bool RetuneLengthJoint(JointState* state, const LengthTuning& tuning);
 
 struct PairKey {
     uint64_t a = 0, b = 0;
@@ -182,6 +199,8 @@ public:
     void AddJoint(Joint2D& j);
     void RemoveJoint(Joint2D& j);
     void MarkDirty(Joint2D& j);
+    // A joint's break force or torque changed.
+    void MarkBreakLimitsChanged() { breakLimitsKnown_ = false; }
 
     // Layers and pairs.
     std::array<unsigned, 32>& layerMasks() { return layerMasks_; }
@@ -216,6 +235,7 @@ private:
         Ref<Collider2D> a, b;
         b2Contact* contact = nullptr;
         bool trigger = false;
+        long long seen = 0;  // the last step the pair touched in
     };
     enum class EventKind {
         CollisionEnter,
@@ -242,6 +262,8 @@ private:
     void CheckJointBreaks(float dt);
     void CollectContacts();
     void AddPairEvents(EventKind kind, const Touch& touch, bool withContacts);
+    // ContactHooks bits of the objects that receive a collider's notices.
+    static unsigned Listening(const Collider2D& c);
     Collision2D MakeCollision(Collider2D& own, Collider2D& other, b2Contact* contact, bool ownIsA) const;
     void DeliverEvents(std::vector<Event>& events);
     void DeliverJointBreaks();
@@ -256,13 +278,24 @@ private:
     std::vector<Ref<Collider2D>> colliders_;
     std::vector<Ref<Collider2D>> dirtyColliders_;
     std::vector<Ref<Joint2D>> joints_;
+    struct ParentCache {
+        Transform* parent = nullptr;
+        Matrix4x4 worldToLocal{1.0f};
+        Quaternion inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    } parentCache_;                 // during a write-back: the parent last written under
+    bool jointsPending_ = false;    // a joint waits to be made or made again
+    bool scalesChanged_ = false;    // a body's world scale changed at the last sync
+    bool breakLimitsKnown_ = true;  // anyBreakable_ is up to date
+    bool anyBreakable_ = false;     // a joint has a finite break force or torque
 
     std::array<unsigned, 32> layerMasks_;
     std::unordered_set<PairKey, PairKeyHash> ignored_;
     std::unordered_map<PairKey, Touch, PairKeyHash> touching_;
-    std::unordered_map<PairKey, Touch, PairKeyHash> current_;
     std::unordered_map<PairKey, Vector2, PairKeyHash> impactVelocity_;  // B's minus A's, by collider id order
     std::vector<Event> events_;
+    std::vector<Event> delivering_;                       // the step's notices while they are delivered
+    std::vector<std::vector<Ref<Component>>> receivers_;  // one list per depth of delivery
+    int deliveryDepth_ = 0;
     std::vector<Ref<Joint2D>> brokenJoints_;
 };
 

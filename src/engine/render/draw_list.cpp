@@ -216,6 +216,13 @@ void ResetDrawState() {
 bool ExecuteDraw(const DrawCall& call, const Matrix4x4& viewProjection) {
     if (!call.material || !gl::Alive(gl::Generation())) return false;
     Shader* shader = call.material->shader().get();
+    if (Shader* plain = shader ? shader->withoutCutoff() : nullptr) {
+        static const std::string cutoff = "_Cutoff";
+        Vector4 v(0.0f);
+        float cut = 0.0f;
+        LookupValue(*shader, *call.material, call.properties, cutoff, v, cut);
+        if (!(cut > 0.0f)) shader = plain;
+    }
     if (!shader || !shader->Prepare()) return false;
     if (call.mesh) {
         if (!call.mesh->BindForDraw()) return false;
@@ -314,10 +321,42 @@ void DrawList::Sort() {
     });
 }
 
+namespace {
+
+// Two draws that differ only in their geometry: one draw can do both.
+bool Alike(const DrawCall& a, const DrawCall& b) {
+    return !a.mesh && !b.mesh && a.material == b.material && a.mainTexture == b.mainTexture &&
+           a.properties == b.properties && a.model == b.model && a.stencil == b.stencil &&
+           a.colorWrite == b.colorWrite && a.clip == b.clip;
+}
+
+}  // namespace
+
 void DrawList::Execute(const Matrix4x4& viewProjection) {
+    // The immediate geometry's indices go in drawing order, so that a run of alike items (sprites
+    // of one texture, say) is one range and one draw.
+    drawOrder_.clear();
+    drawOrder_.reserve(indices.size());
+    for (Item& item : items_) {
+        if (item.call.mesh) continue;
+        auto first = uint32_t(drawOrder_.size());
+        drawOrder_.insert(drawOrder_.end(), indices.begin() + item.call.firstIndex,
+                          indices.begin() + item.call.firstIndex + item.call.indexCount);
+        item.call.firstIndex = first;
+    }
     if (!vertices.empty())
-        device::UploadStream(vertices.data(), vertices.size(), indices.data(), indices.size());
-    for (const Item& item : items_) ExecuteDraw(item.call, viewProjection);
+        device::UploadStream(vertices.data(), vertices.size(), drawOrder_.data(), drawOrder_.size());
+    for (size_t i = 0; i < items_.size();) {
+        DrawCall call = items_[i].call;
+        size_t next = i + 1;
+        while (next < items_.size() && Alike(call, items_[next].call) &&
+               items_[next].call.firstIndex == call.firstIndex + call.indexCount) {
+            call.indexCount += items_[next].call.indexCount;
+            ++next;
+        }
+        ExecuteDraw(call, viewProjection);
+        i = next;
+    }
 }
 
 }  // namespace engine

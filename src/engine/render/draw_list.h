@@ -79,6 +79,7 @@ private:
         DrawCall call;
     };
     std::vector<Item> items_;
+    std::vector<uint32_t> drawOrder_;  // the immediate indices again, in drawing order
 };
 
 }  // namespace engine

@@ -69,7 +69,13 @@ std::vector<Camera*> RenderModule::cameras() const {
 }
 
 void RenderModule::LateFrame() {
-    RenderFrame();
+    if (drawing_) {
+        RenderFrame();
+        return;
+    }
+    Prune(renderers_);
+    Prune(cameras_);
+    ScreenDraw::Clear();  // what the frame asked to draw over the screen goes unseen
 }
 
 void RenderModule::RenderFrame() {
@@ -81,8 +87,18 @@ void RenderModule::RenderFrame() {
     }
     ResetDrawState();
     Graphics::SetRenderTarget(nullptr);
-    Graphics::Clear(true, true, Color::black());
-    for (Camera* camera : cameras()) RenderCamera(*camera);
+    std::vector<Camera*> order = cameras();
+    // The first camera clears the whole screen anyway when it draws into it edge to edge.
+    bool clearedByCamera = false;
+    if (!order.empty() && !order.front()->targetTexture &&
+        order.front()->clearFlags == CameraClearFlags::SolidColor) {
+        Rect r = order.front()->pixelRect();
+        clearedByCamera = std::lround(r.x) <= 0 && std::lround(r.y) <= 0 &&
+                          std::lround(r.xMax()) >= Graphics::targetWidth() &&
+                          std::lround(r.yMax()) >= Graphics::targetHeight();
+    }
+    if (!clearedByCamera) Graphics::Clear(true, true, Color::black());
+    for (Camera* camera : order) RenderCamera(*camera);
     Graphics::SetRenderTarget(nullptr);
     ScreenDraw::Flush();
     device::PresentScreen();

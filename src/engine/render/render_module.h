@@ -37,6 +37,11 @@ public:
 
     int64_t framesRendered() const { return framesRendered_; }
 
+    // Off: frames step as usual but are not drawn (a headless run that keeps only its last frame).
+    // Explicit renders (RenderFrame, Camera::Render) still draw.
+    bool drawing() const { return drawing_; }
+    void setDrawing(bool on) { drawing_ = on; }
+
     // Registration of switched-on renderers and cameras (they call these themselves).
     void Register(Renderer& renderer);
     void Unregister(Renderer& renderer);
@@ -53,6 +58,7 @@ private:
     std::vector<Ref<Renderer>> renderers_;
     std::vector<Ref<Camera>> cameras_;
     int64_t framesRendered_ = 0;
+    bool drawing_ = true;
 };
 
 }  // namespace engine

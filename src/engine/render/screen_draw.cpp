@@ -22,6 +22,7 @@ struct Item {
     std::shared_ptr<Mesh> mesh;
     Matrix4x4 model{1.0f};
     uint32_t firstIndex = 0, indexCount = 0;
+    bool opaque = false;  // every vertex colour is fully opaque
     ScreenDrawState state;
 };
 
@@ -45,22 +46,49 @@ void AddItem(Item item) {
     q.items.push_back(std::move(item));
 }
 
-// Appends vertices and indices; returns the first index.
+// Appends vertices and indices; returns the first index. `opaque` tells whether every vertex
+// colour ended fully opaque.
 uint32_t AppendGeometry(std::span<const ScreenVertex> vertices, std::span<const uint32_t> indices,
-                        const Color& tint) {
+                        const Color& tint, bool& opaque) {
     Queue& q = Pending();
     auto base = uint32_t(q.vertices.size());
     auto first = uint32_t(q.indices.size());
+    opaque = true;
     for (const ScreenVertex& v : vertices) {
         DrawVertex d;
         d.position = v.position;
         d.color = (v.color.ToColor() * tint).ToColor32();
         d.uv = v.uv;
+        opaque = opaque && d.color.a == 255;
         q.vertices.push_back(d);
     }
     for (uint32_t i : indices)
         if (i < vertices.size()) q.indices.push_back(base + i);
     return first;
+}
+
+// The default material as it comes: textured, alpha-blended, white, with no state of its own.
+bool IsPlainDefault(const Material& m) {
+    return &m == Material::Default().get() && m.textures().empty() && m.floats().empty() &&
+           m.vectors().empty() && m.blend == BlendMode::Alpha && m.stencil == StencilState{} &&
+           m.colorWrite && m.depthTest == CompareFunction::Always && !m.depthWrite;
+}
+
+// What the plain default material draws for an untextured item, without sampling a white
+// texture: the colour shader, blended, or not blended at all when nothing shows through.
+Material* UntexturedMaterial(bool opaque) {
+    static const std::shared_ptr<Material> blended = Material::Create("Unlit/Color");
+    static const std::shared_ptr<Material> solid = [] {
+        auto m = Material::Create("Unlit/Color");
+        m->blend = BlendMode::Opaque;
+        return m;
+    }();
+    return opaque ? solid.get() : blended.get();
+}
+
+bool SameState(const ScreenDrawState& a, const ScreenDrawState& b) {
+    return a.clip == b.clip && a.stencil == b.stencil && a.colorWrite == b.colorWrite &&
+           a.viewProjection == b.viewProjection;
 }
 
 }  // namespace
@@ -85,7 +113,7 @@ void ScreenDraw::Triangles(std::span<const ScreenVertex> vertices, std::span<con
     item.material = std::move(material);
     item.texture = texture;
     size_t before = Pending().indices.size();
-    item.firstIndex = AppendGeometry(vertices, indices, color);
+    item.firstIndex = AppendGeometry(vertices, indices, color, item.opaque);
     item.indexCount = uint32_t(Pending().indices.size() - before);
     AddItem(std::move(item));
 }
@@ -157,10 +185,33 @@ void ScreenDraw::Flush() {
         device::UploadStream(q.vertices.data(), q.vertices.size(), q.indices.data(), q.indices.size());
     const Matrix4x4 pixels = glm::ortho(0.0f, float(Graphics::targetWidth()), 0.0f,
                                         float(Graphics::targetHeight()), -100.0f, 100.0f);
-    for (const Item& item : q.items) {
-        if (item.texture && item.texture->isDestroyed()) continue;
+    // Consecutive items with the same material, texture and state, whose geometry follows on,
+    // go in one draw.
+    for (size_t i = 0; i < q.items.size();) {
+        const Item& item = q.items[i];
+        if (item.texture && item.texture->isDestroyed()) {
+            ++i;
+            continue;
+        }
+        Material* material = item.material.get();
+        if (!item.mesh && !item.texture && IsPlainDefault(*material))
+            material = UntexturedMaterial(item.opaque);
+        uint32_t indexCount = item.indexCount;
+        size_t next = i + 1;
+        if (!item.mesh)
+            for (; next < q.items.size(); ++next) {
+                const Item& more = q.items[next];
+                if (more.mesh || more.texture != item.texture || more.material != item.material ||
+                    more.firstIndex != item.firstIndex + indexCount || !SameState(more.state, item.state))
+                    break;
+                Material* moreMaterial = material;
+                if (!more.texture && IsPlainDefault(*more.material))
+                    moreMaterial = UntexturedMaterial(more.opaque);
+                if (moreMaterial != material) break;
+                indexCount += more.indexCount;
+            }
         DrawCall call;
-        call.material = item.material.get();
+        call.material = material;
         call.mainTexture =
             item.mesh ? nullptr : (item.texture ? item.texture.get() : Texture2D::White().get());
         if (item.mesh) {
@@ -169,12 +220,13 @@ void ScreenDraw::Flush() {
             call.model = item.model;
         } else {
             call.firstIndex = item.firstIndex;
-            call.indexCount = item.indexCount;
+            call.indexCount = indexCount;
         }
         call.stencil = item.state.stencil;
         call.colorWrite = item.state.colorWrite;
         call.clip = item.state.clip;
         ExecuteDraw(call, item.state.viewProjection ? *item.state.viewProjection : pixels);
+        i = next;
     }
     ResetDrawState();
     Clear();

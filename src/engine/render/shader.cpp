@@ -92,6 +92,18 @@ std::map<std::string, std::shared_ptr<Shader>, std::less<>>& Registry() {
     return shaders;
 }
 
+const char* const kTextureNoCutoffFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+in vec4 v_color;
+in vec2 v_uv0;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(_MainTex, v_uv0) * v_color * _Color;
+}
+)";
+
 GLuint Compile(GLenum kind, const std::string& source, const std::string& shaderName) {
     GLuint s = glCreateShader(kind);
     const char* text = source.c_str();
@@ -219,6 +231,18 @@ bool Shader::Prepare() {
         uniforms_.push_back(std::move(u));
     }
     return true;
+}
+
+Shader* Shader::withoutCutoff() const {
+    static const Shader* texture = Find("Unlit/Texture").get();
+    if (this != texture) return nullptr;
+    static const std::shared_ptr<Shader> plain = [] {
+        auto s = std::make_shared<Shader>("Unlit/Texture", kVertex, kTextureNoCutoffFragment);
+        s->SetDefault("_Color", Vector4(1.0f));
+        s->SetDefault("_MainUV1", Vector4(1, 1, 0, 0));
+        return s;
+    }();
+    return plain.get();
 }
 
 }  // namespace engine

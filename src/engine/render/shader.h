@@ -35,6 +35,9 @@ public:
                                           std::string fragmentSource);
 
     const std::string& name() const { return name_; }
+    // The same built-in shader without its alpha cut-off, for draws whose cut-off is 0 and so
+    // never cuts (a discard in a shader slows down software drawing); null for other shaders.
+    Shader* withoutCutoff() const;
 
     // Defaults for properties a material leaves unset. Textures default to white.
     using Value = std::variant<float, Vector4>;

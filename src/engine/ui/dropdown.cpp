@@ -83,10 +83,7 @@ GameObject* Dropdown::MakeBlocker(Canvas& root) {
     image.setColor(Color::clear());
     auto& button = go.AddComponent<Button>();
     button.transition = Selectable::Transition::None;
-    Ref<Dropdown> self(this);
-    button.onClick.AddListener([self] {
-        if (Dropdown* d = self.get()) d->Hide();
-    });
+    button.onClick.AddListener(*this, &Dropdown::Hide);
     return &go;
 }
 
@@ -123,7 +120,6 @@ void Dropdown::Show() {
     GameObject& item = itemT->gameObject();
     Transform* itemParent = itemT->parent();
     float itemHeight = RectTransform::Of(item).rect().height;
-    Ref<Dropdown> self(this);
     for (int i = 0; i < int(options.size()); ++i) {
         GameObject& row = i == 0 ? item : Instantiate(item, itemParent, false);
         row.setName("Item " + std::to_string(i) + ": " + options[size_t(i)].text);
@@ -144,9 +140,7 @@ void Dropdown::Show() {
         if (auto* toggle = row.GetComponent<Toggle>()) {
             toggle->SetIsOnWithoutNotify(i == value_);
             toggle->onValueChanged.RemoveAllListeners();
-            toggle->onValueChanged.AddListener([self, i](bool) {
-                if (Dropdown* d = self.get()) d->OnSelectItem(i);
-            });
+            toggle->onValueChanged.AddListener(*this, [i](Dropdown& d, bool) { d.OnSelectItem(i); });
         }
     }
     if (options.empty()) item.SetActive(false);

@@ -9,6 +9,10 @@ void AccountPromptScreen::Update() {
     }
 }
 
-void AccountPromptScreen::BuildPlaceholder(engine::GameObject& root, const char* title) {
-    PlaceholderScreenLayout::Build(root, title);
+engine::GameObject& AccountPromptScreen::BuildPlaceholder(engine::GameObject& root, const char* title) {
+    return PlaceholderScreenLayout::Build(root, title);
+}
+
+void AccountPromptScreen::ListBannerArea(ScreenBase& screen, engine::GameObject& content) {
+    PlaceholderScreenLayout::ListBannerArea(screen, content);
 }

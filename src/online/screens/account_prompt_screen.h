@@ -21,12 +21,13 @@ protected:
     template <class T>
     static void RegisterPromptTemplate(const char* title) {
         engine::Templates::Register(T::TemplateName, [title](engine::GameObject& root) {
-            BuildPlaceholder(root, title);
-            root.AddComponent<T>();
+            engine::GameObject& content = BuildPlaceholder(root, title);
+            ListBannerArea(root.AddComponent<T>(), content);
         });
     }
 
 private:
-    static void BuildPlaceholder(engine::GameObject& root, const char* title);
+    static engine::GameObject& BuildPlaceholder(engine::GameObject& root, const char* title);
+    static void ListBannerArea(ScreenBase& screen, engine::GameObject& content);
     bool allowBackButton_ = true;
 };

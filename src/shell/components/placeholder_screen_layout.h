@@ -1,14 +1,20 @@
 #pragma once
 // The look of a screen that is still in its minimal form: a full-screen panel with its title
-// across the top, so a player (or a screenshot) sees which screen is in front.
+// across the top, so a player (or a screenshot) sees which screen is in front. What the screen
+// shows sits on a content area that keeps clear of the banner ad.
 
 #include <string_view>
 
 namespace engine {
 class GameObject;
 }
+class ScreenBase;
 
 struct PlaceholderScreenLayout {
-    // Gives `root` a canvas, a plain background and the title; the screen component is the caller's.
-    static void Build(engine::GameObject& root, std::string_view title);
+    // Gives `root` a canvas, a plain background and a content area with the title; returns the
+    // content area, where the screen's own lines and buttons go. The screen component is the
+    // caller's.
+    static engine::GameObject& Build(engine::GameObject& root, std::string_view title);
+    // Lists the content area as the screen's area to shrink below the banner ad.
+    static void ListBannerArea(ScreenBase& screen, engine::GameObject& content);
 };

@@ -57,3 +57,10 @@ size_t CameraManager::cameraCount() {
     return size_t(std::count_if(cameras_.begin(), cameras_.end(),
                                 [](const engine::Ref<engine::Camera>& c) { return bool(c); }));
 }
+
+void CameraManager::Reset() {
+    main_.reset();
+    cameras_.clear();
+    mainPixelWidth_ = mainPixelHeight_ = screenWidth_ = screenHeight_ = 0;
+    receivedFocusFrames_ = 0;
+}

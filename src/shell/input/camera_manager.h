@@ -24,6 +24,8 @@ public:
     static void RemoveCamera(engine::Camera& camera);
     static void SetAllCamerasRect(const engine::Rect& rect);
     static size_t cameraCount();
+    // Forgets the camera, the listed cameras and the cached sizes, as in a fresh process (tests).
+    static void Reset();
 
     void Awake() override;
     void Start() override;

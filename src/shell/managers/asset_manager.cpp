@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/input/screen.h"
 #include "engine/render/particle_system.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/render_font_metrics.h"
 #include "engine/ui/text_generator.h"
@@ -37,6 +38,20 @@ void FillIfEmpty(std::vector<SpriteAsset>& field, std::vector<SpriteAsset> value
 
 void FillIfEmpty(AssetManager::ClipSet& field, std::string_view name) {
     if (field.empty()) field = AssetFolder::LoadClipSet(name);
+}
+
+struct WarmUpTemplates {
+    std::vector<std::string> images;
+    std::vector<std::string> effects;
+};
+
+WarmUpTemplates& AddedWarmUpTemplates() {
+    static WarmUpTemplates added;
+    return added;
+}
+
+void AddOnce(std::vector<std::string>& names, const std::string& name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
 }
 
 }  // namespace
@@ -117,8 +132,28 @@ void AssetManager::QueueSprites(const std::vector<SpriteAsset>& sprites) {
     for (const SpriteAsset& sprite : sprites) QueueSprite(sprite);
 }
 
+void AssetManager::AddWarmUpImageTemplate(const std::string& name) {
+    AddOnce(AddedWarmUpTemplates().images, name);
+}
+
+void AssetManager::AddWarmUpEffectTemplate(const std::string& name) {
+    AddOnce(AddedWarmUpTemplates().effects, name);
+}
+
+void AssetManager::ClearWarmUpTemplates() {
+    AddedWarmUpTemplates() = {};
+}
+
+void AssetManager::BuildTemplate(engine::GameObject& root) {
+    engine::GameObject& canvas = engine::GameObject::Create("PreloadCanvas", &root.transform());
+    canvas.AddComponent<engine::ui::Canvas>();
+    root.AddComponent<AssetManager>();
+}
+
 void AssetManager::Awake() {
     if (!AwakeSingleton(false)) return;
+    for (const std::string& name : AddedWarmUpTemplates().images) AddOnce(preloadImagePrefabs, name);
+    for (const std::string& name : AddedWarmUpTemplates().effects) AddOnce(preloadParticleSystems, name);
     if (loadFromAssetFolder) {
         LoadFromAssetFolder();
         if (cachedFontDefinitions.empty()) cachedFontDefinitions = DefaultFontDefinitions();
@@ -145,14 +180,21 @@ void AssetManager::Awake() {
     if (!preloadText)
         preloadText = engine::Ref<engine::ui::Text>(GetComponentInChildren<engine::ui::Text>(true));
 
-    for (const FontInfo& definition : cachedFontDefinitions) {
-        FontInfo& info = cachedFonts[definition.fontType] = definition;
-        info.Preload(preloadText.get(), nullptr, true);
-    }
+    for (const FontInfo& definition : cachedFontDefinitions) cachedFonts[definition.fontType] = definition;
+    MeasureFonts();
 
     isSingletonLoaded = false;
     singletonLoadingPercentComplete = 0;
     singletonLoadingWeight = float(initialTotalSpritesToPreload_) * 0.5f;
+}
+
+void AssetManager::MeasureFonts() {
+    fontsMeasuredForHeight_ = ScreenHeightPixels();
+    for (auto& [type, info] : cachedFonts) info.Preload(preloadText.get(), nullptr, true);
+}
+
+void AssetManager::Update() {
+    if (Manager() == this && ScreenHeightPixels() != fontsMeasuredForHeight_) MeasureFonts();
 }
 
 void AssetManager::OnEnable() {

@@ -60,6 +60,16 @@ public:
         initializeNameGenerator;
     static inline std::function<bool()> nameGeneratorInitialized;
 
+    // Templates that the game's layers bring for the warm-up (an image to show each sprite in, an
+    // effect to play off-screen), added before the manager is made; a manager made after takes
+    // them besides its own lists. The shell brings its warm-up image; effects come with the
+    // subsystems that have them.
+    static void AddWarmUpImageTemplate(const std::string& name);
+    static void AddWarmUpEffectTemplate(const std::string& name);
+    static void ClearWarmUpTemplates();
+    // The manager's template: the manager with a canvas below it for the warm-up images.
+    static void BuildTemplate(engine::GameObject& root);
+
     // Template values (left empty, they are read from the asset folder at creation).
     bool loadFromAssetFolder = true;
     std::optional<TextAsset> femaleNamesAsset, maleNamesAsset, lastNamesAsset;
@@ -106,8 +116,12 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // Measures the text styles again when the screen height changed since they were measured.
+    void Update() override;
 
 private:
+    void MeasureFonts();
+
     void QueueSprite(const SpriteAsset& sprite);
     void QueueSprites(const std::vector<SpriteAsset>& sprites);
     engine::Routine PreloadRoutine();
@@ -121,6 +135,7 @@ private:
     std::vector<std::string> allParticleSystemsToPreload;
     int initialTotalSpritesToPreload_ = 0;
     std::map<FontType, FontInfo> cachedFonts;
+    float fontsMeasuredForHeight_ = -1.0f;
     std::vector<engine::Ref<engine::GameObject>> warmUpImages;
     std::vector<engine::Ref<engine::GameObject>> effectCopies;
     bool routineStarted_ = false;

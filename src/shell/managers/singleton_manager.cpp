@@ -109,9 +109,15 @@ void SingletonManager::ResetAllSingletons() {
     }
 }
 
-void SingletonManager::LoadScene(std::string_view sceneName) {
+bool SingletonManager::LoadScene(std::string_view sceneName) {
+    // Resetting the managers for a scene that cannot load would leave the game switched off.
+    if (!engine::SceneManager::IsRegistered(sceneName)) {
+        engine::Log::Error("Cannot load the scene \"" + std::string(sceneName) +
+                           "\": no scene of that name is registered; nothing was changed");
+        return false;
+    }
     if (SingletonManager* loader = Manager()) loader->ResetAllSingletons();
-    engine::SceneManager::LoadScene(sceneName, engine::LoadSceneMode::Single);
+    return engine::SceneManager::LoadScene(sceneName, engine::LoadSceneMode::Single);
 }
 
 bool SingletonManager::CalculatePercentComplete(float& totalComplete, float& totalWeight) const {

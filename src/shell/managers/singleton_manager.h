@@ -37,7 +37,8 @@ public:
     bool hasFullyLoaded() const { return hasFullyLoaded_; }
 
     // Resets every manager (last created first) when a loader exists, then loads `sceneName` alone.
-    static void LoadScene(std::string_view sceneName);
+    // False (and a logged error, nothing reset) when no scene of that name is registered.
+    static bool LoadScene(std::string_view sceneName);
     void ResetAllSingletons();
     // Sums the weights and the weighted completion of the live managers; true when all are loaded.
     bool CalculatePercentComplete(float& totalComplete, float& totalWeight) const;

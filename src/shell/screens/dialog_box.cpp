@@ -17,10 +17,7 @@ void DialogBox::Awake() {
 }
 
 void DialogBox::BindEnd(Button& button) {
-    Ref<DialogBox> self(this);
-    button.onClick.AddListener([self] {
-        if (DialogBox* dialog = self.get()) dialog->EndDialog();
-    });
+    button.onClick.AddListener(*this, &DialogBox::EndDialog);
 }
 
 void DialogBox::Start() {

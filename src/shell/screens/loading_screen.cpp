@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_build.h"
 
 float LoadingScreen::ProgressPercent() const {
     engine::ui::Slider* slider = progressSlider.get();
@@ -22,28 +23,19 @@ void LoadingScreen::ShowProgressSlider(bool show) {
 
 namespace {
 
-engine::ui::RectTransform& Stretched(engine::GameObject& object) {
-    auto& rect = engine::ui::RectTransform::Of(object);
-    rect.Stretch();
-    return rect;
-}
+namespace ui = engine::ui;
 
 void BuildLoadingScreen(engine::GameObject& root) {
-    Stretched(root);
-    root.AddComponent<engine::ui::Image>().setColor(engine::Color(0.08f, 0.12f, 0.16f, 1.0f));
+    ui::Fill(root);
+    root.AddComponent<ui::Image>().setColor(engine::Color(0.08f, 0.12f, 0.16f, 1.0f));
 
-    engine::GameObject& bar = engine::GameObject::Create("ProgressSlider", &root.transform());
-    auto& barRect = engine::ui::RectTransform::Of(bar);
-    barRect.setAnchors({0.15f, 0.46f}, {0.85f, 0.54f});
-    barRect.setOffsetMin({0.0f, 0.0f});
-    barRect.setOffsetMax({0.0f, 0.0f});
-    bar.AddComponent<engine::ui::Image>().setColor(engine::Color(0.2f, 0.26f, 0.3f, 1.0f));
+    engine::GameObject& bar = ui::Child(root, "ProgressSlider", {0.15f, 0.46f}, {0.85f, 0.54f});
+    bar.AddComponent<ui::Image>().setColor(engine::Color(0.2f, 0.26f, 0.3f, 1.0f));
 
-    engine::GameObject& fillArea = engine::GameObject::Create("FillArea", &bar.transform());
-    Stretched(fillArea);
-    engine::GameObject& fill = engine::GameObject::Create("Fill", &fillArea.transform());
-    auto& fillRect = Stretched(fill);
-    fill.AddComponent<engine::ui::Image>().setColor(engine::Color(0.45f, 0.85f, 0.4f, 1.0f));
+    engine::GameObject& fillArea = ui::FillChild(bar, "FillArea");
+    engine::GameObject& fill = ui::FillChild(fillArea, "Fill");
+    auto& fillRect = ui::RectTransform::Of(fill);
+    fill.AddComponent<ui::Image>().setColor(engine::Color(0.45f, 0.85f, 0.4f, 1.0f));
 
     auto& slider = bar.AddComponent<engine::ui::Slider>();
     slider.fillRect = engine::Ref<engine::ui::RectTransform>(fillRect);

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/color.h"
+#include "engine/ui/ui_build.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -25,13 +26,12 @@ ui::RectTransform& CornerRect(GameObject& object, float parentCornerY) {
 ui::Text& AddLine(GameObject& parent, const char* name, const std::string& text, int size) {
     GameObject& line = GameObject::Create(name, &parent.transform());
     CornerRect(line, 1);
-    auto& label = line.AddComponent<ui::Text>();
-    label.fontSize = size;
+    auto& label = ui::AddLabel(
+        line, "",
+        {.size = size, .color = {0.16f, 0.16f, 0.2f, 1.0f}, .alignment = ui::TextAnchor::MiddleLeft});
+    // The line is as long as its text: the panel sizes itself from the lines' preferred widths.
     label.horizontalOverflow = ui::HorizontalWrapMode::Overflow;
     label.verticalOverflow = ui::VerticalWrapMode::Overflow;
-    label.alignment = ui::TextAnchor::MiddleLeft;
-    label.setColor({0.16f, 0.16f, 0.2f, 1.0f});
-    label.raycastTarget = false;
     label.setText(text);
     return label;
 }
@@ -45,10 +45,7 @@ NotificationPanel& NotificationPanel::Create(engine::Transform& parent) {
     auto& button = root.AddComponent<ui::Button>();
     auto& panel = root.AddComponent<NotificationPanel>();
     panel.button_ = Ref<ui::Button>(button);
-    Ref<NotificationPanel> self(panel);
-    button.onClick.AddListener([self] {
-        if (NotificationPanel* p = self.get()) p->onDismiss.Invoke(*p);
-    });
+    button.onClick.AddListener(panel, [](NotificationPanel& p) { p.onDismiss.Invoke(p); });
     return panel;
 }
 
@@ -56,11 +53,8 @@ void NotificationPanel::AddIconColumn(std::shared_ptr<engine::Sprite> sprite, fl
                                       ui::RectOffset padding) {
     GameObject& column = GameObject::Create("IconColumn", &transform());
     CornerRect(column, 1).setSizeDelta({width, height});
-    GameObject& icon = GameObject::Create("Icon", &column.transform());
-    auto& rect = ui::RectTransform::Of(icon);
-    rect.setAnchors({0, 0}, {1, 1});
-    rect.setOffsetMin({float(padding.left), float(padding.bottom)});
-    rect.setOffsetMax({-float(padding.right), -float(padding.top)});
+    GameObject& icon = ui::Child(column, "Icon", {0, 0}, {1, 1}, {float(padding.left), float(padding.bottom)},
+                                 {-float(padding.right), -float(padding.top)});
     auto& image = icon.AddComponent<ui::Image>();
     image.sprite = std::move(sprite);
     image.preserveAspect = true;

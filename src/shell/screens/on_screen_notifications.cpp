@@ -296,10 +296,7 @@ void OnScreenNotifications::Notification::CreatePopup(PlaygroundScreenBase* play
 
     if (notificationInfo.action == NotificationAction::Nothing)
         if (auto* button = panel.FullPanelButton()) button->setEnabled(false);
-    Ref<OnScreenNotifications> ownerRef = owner;
-    panel.onDismiss.AddListener([ownerRef](NotificationPanel& tapped) {
-        if (OnScreenNotifications* o = ownerRef.get()) o->NotificationClicked(tapped);
-    });
+    panel.onDismiss.AddListener(*notifications, &OnScreenNotifications::NotificationClicked);
 
     panel.ForceRebuildLayout();
     if (panel.hasIconColumn() && panel.hasTextColumn() &&

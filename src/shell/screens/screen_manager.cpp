@@ -116,12 +116,14 @@ void ScreenManager::ResetSingleton() {
     SingletonBehaviour::ResetSingleton();
 }
 
-void ScreenManager::CheckTemplates() const {
+void ScreenManager::CheckTemplates() {
+    templatesWithoutBannerAreas_.clear();
     for (auto& ref : screenPrefabs) {
         ScreenBase* screen = ref.get();
-        if (screen && screen->allowAds && screen->bannerAdAdjustRectTransforms.empty())
-            engine::Log::Error("Screen template " + screen->gameObject().name() +
-                               " allows ads but lists no areas to adjust for the banner ad");
+        if (!screen || !screen->allowAds || !screen->bannerAdAdjustRectTransforms.empty()) continue;
+        templatesWithoutBannerAreas_.push_back(screen->gameObject().name());
+        engine::Log::Error("Screen template " + screen->gameObject().name() +
+                           " allows ads but lists no areas to adjust for the banner ad");
     }
 }
 

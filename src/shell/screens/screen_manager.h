@@ -161,6 +161,10 @@ public:
 
     // Loading state, for tests and the loader.
     int initialTotalScreensToPreload() const { return initialTotalScreensToPreload_; }
+    // Templates that allow ads but list no banner areas (also logged, while the log is on).
+    const std::vector<std::string>& templatesWithoutBannerAreas() const {
+        return templatesWithoutBannerAreas_;
+    }
     size_t screensLeftToPreload() const { return screensToPreload_.size(); }
     const std::vector<engine::Ref<ScreenBase>>& preloadingScreens() const { return preloadingScreens_; }
 
@@ -174,7 +178,7 @@ private:
                                const std::string& message, const std::string& yesButtonText,
                                const std::string& cancelButtonText, bool disableOwner);
     void ScreenChanged(ScreenGroup group);
-    void CheckTemplates() const;
+    void CheckTemplates();
     engine::Routine PreloadScreens();
     engine::Routine ActivatePlaygroundLater(engine::Ref<PlaygroundScreenBase> playground);
 
@@ -182,6 +186,7 @@ private:
     std::vector<ScreenGroupData> screenGroupData_;
     std::vector<engine::Ref<ScreenBase>> preloadingScreens_;
     std::vector<engine::Ref<ScreenBase>> screensToPreload_;
+    std::vector<std::string> templatesWithoutBannerAreas_;
     int initialTotalScreensToPreload_ = 0;
     float adjustedWithBannerAdsHeight_ = -1.0f;
     engine::Ref<engine::GameObject> templateHolder_;

@@ -9,8 +9,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "engine/ui/vertical_layout_group.h"
+#include "engine/ui/ui_build.h"
 #include "shell/managers/asset_folder.h"
+#include "shell/managers/asset_manager.h"
 #include "shell/screens/dialog_box.h"
 #include "shell/screens/loading_panel.h"
 #include "shell/screens/overlay_canvas.h"
@@ -51,41 +52,17 @@ ui::Image& AddImage(GameObject& object, std::string_view sprite, Color fallback,
     return image;
 }
 
-ui::RectTransform& Area(GameObject& object, Vector2 anchorMin, Vector2 anchorMax) {
-    auto& rect = ui::RectTransform::Of(object);
-    rect.setAnchors(anchorMin, anchorMax);
-    rect.setOffsetMin({0.0f, 0.0f});
-    rect.setOffsetMax({0.0f, 0.0f});
-    return rect;
-}
-
-GameObject& Child(GameObject& parent, const char* name, Vector2 anchorMin, Vector2 anchorMax) {
-    GameObject& child = GameObject::Create(name, &parent.transform());
-    Area(child, anchorMin, anchorMax);
-    return child;
-}
-
-ui::Text& AddText(GameObject& object, int size) {
-    auto& text = object.AddComponent<ui::Text>();
-    text.fontSize = size;
-    text.setColor(kInk);
-    text.alignment = ui::TextAnchor::MiddleCenter;
-    text.raycastTarget = false;
-    return text;
-}
-
+// A button with the named look over a plain colour, its caption white.
 ui::Button& AddButton(GameObject& parent, const char* name, Vector2 anchorMin, Vector2 anchorMax,
                       std::string_view look, Color color) {
-    GameObject& object = Child(parent, name, anchorMin, anchorMax);
+    GameObject& object = ui::Child(parent, name, anchorMin, anchorMax);
     AddImage(object, look, color, 16);
-    auto& button = object.AddComponent<ui::Button>();
-    AddText(Child(object, "Label", {0, 0}, {1, 1}), 28).setColor(Color::white());
-    return button;
+    return ui::AddButton(object, "", {.size = 28, .color = Color::white()});
 }
 
 // A full-screen root with its own canvas and a shade over the screens below.
 GameObject& ModalRoot(GameObject& root) {
-    Area(root, {0, 0}, {1, 1});
+    ui::Fill(root);
     root.AddComponent<ui::Canvas>();
     root.AddComponent<ui::Image>().setColor(kShade);
     return root;
@@ -94,10 +71,11 @@ GameObject& ModalRoot(GameObject& root) {
 void BuildDialog(GameObject& root, DialogBox& dialog) {
     dialog.hidesPreviousScreen = false;
     dialog.allowAds = false;
-    GameObject& box = Child(root, "Box", {0.08f, 0.32f}, {0.92f, 0.68f});
+    GameObject& box = ui::Child(root, "Box", {0.08f, 0.32f}, {0.92f, 0.68f});
     AddImage(box, "ui/dialog_frame", kPanel, 24);
 
-    auto& message = AddText(Child(box, "Message", {0.06f, 0.42f}, {0.94f, 0.94f}), 30);
+    auto& message = ui::AddLabel(ui::Child(box, "Message", {0.06f, 0.42f}, {0.94f, 0.94f}), "",
+                                 {.size = 30, .color = kInk});
     message.resizeTextForBestFit = true;
     dialog.messageText = Ref<ui::Text>(message);
 
@@ -106,9 +84,8 @@ void BuildDialog(GameObject& root, DialogBox& dialog) {
     dialog.buttonCancel = Ref<ui::Button>(
         AddButton(box, "ButtonCancel", {0.06f, 0.06f}, {0.46f, 0.34f}, "ui/button_cancel", kCancel));
 
-    GameObject& container = Child(box, "Buttons", {0.06f, -0.9f}, {0.94f, -0.04f});
-    auto& column = container.AddComponent<ui::VerticalLayoutGroup>();
-    column.spacing = 8;
+    GameObject& container = ui::Child(box, "Buttons", {0.06f, -0.9f}, {0.94f, -0.04f});
+    ui::AddVerticalStack(container, {.spacing = 8, .expandAlong = true});
     dialog.buttonContainer = Ref<ui::RectTransform>(ui::RectTransform::Of(container));
 
     ui::Button& extra = AddButton(root, "ButtonTemplate", {0, 0}, {1, 0}, "ui/button", kPlain);
@@ -126,16 +103,16 @@ void BuildProgressDialogBox(GameObject& root) {
     BuildDialog(ModalRoot(root), dialog);
     GameObject* box = root.transform().Find("Box") ? &root.transform().Find("Box")->gameObject() : &root;
 
-    GameObject& bar = Child(*box, "ProgressSlider", {0.1f, 0.36f}, {0.9f, 0.44f});
+    GameObject& bar = ui::Child(*box, "ProgressSlider", {0.1f, 0.36f}, {0.9f, 0.44f});
     AddImage(bar, "ui/loading_bar_back", {0.78f, 0.76f, 0.7f, 1.0f}, 14);
-    GameObject& fill = Child(bar, "Fill", {0, 0}, {1, 1});
+    GameObject& fill = ui::FillChild(bar, "Fill");
     AddImage(fill, "ui/loading_bar_fill", kYes, 14);
     auto& slider = bar.AddComponent<ui::Slider>();
     slider.fillRect = Ref<ui::RectTransform>(ui::RectTransform::Of(fill));
     slider.setInteractable(false);
     dialog.progressSlider = Ref<ui::Slider>(slider);
 
-    GameObject& loader = Child(*box, "Loader", {0.44f, 0.34f}, {0.56f, 0.46f});
+    GameObject& loader = ui::Child(*box, "Loader", {0.44f, 0.34f}, {0.56f, 0.46f});
     loader.AddComponent<ui::Image>().setColor(kPlain);
     dialog.loader = Ref<ui::RectTransform>(ui::RectTransform::Of(loader));
 }
@@ -144,25 +121,24 @@ void BuildWaitPanel(GameObject& root) {
     auto& panel = root.AddComponent<WaitPanel>();
     panel.hidesPreviousScreen = false;
     panel.allowAds = false;
-    GameObject& box = Child(ModalRoot(root), "Box", {0.15f, 0.44f}, {0.85f, 0.56f});
+    GameObject& box = ui::Child(ModalRoot(root), "Box", {0.15f, 0.44f}, {0.85f, 0.56f});
     AddImage(box, "ui/dialog_frame", kPanel, 24);
-    panel.messageText = Ref<ui::Text>(AddText(Child(box, "Message", {0.05f, 0.05f}, {0.95f, 0.95f}), 30));
+    panel.messageText = Ref<ui::Text>(ui::AddLabel(ui::Child(box, "Message", {0.05f, 0.05f}, {0.95f, 0.95f}),
+                                                   "", {.size = 30, .color = kInk}));
 }
 
 // A loading caption with dots and a message line; fills its parent.
 LoadingPanel& BuildLoadingPanel(GameObject& root) {
-    Area(root, {0, 0}, {1, 1});
+    ui::Fill(root);
     root.AddComponent<ui::Image>().setColor({0.08f, 0.12f, 0.16f, 1.0f});
     auto& panel = root.AddComponent<LoadingPanel>();
-    auto& caption = AddText(Child(root, "Loading", {0.1f, 0.5f}, {0.9f, 0.58f}), 40);
-    caption.setColor(Color::white());
-    caption.setText("Loading");
-    panel.loadingText = Ref<ui::Text>(caption);
-    auto& dots = AddText(Child(root, "Dots", {0.1f, 0.44f}, {0.9f, 0.5f}), 40);
-    dots.setColor(Color::white());
-    panel.progressText = Ref<ui::Text>(dots);
-    auto& message = AddText(Child(root, "Message", {0.1f, 0.36f}, {0.9f, 0.44f}), 26);
-    message.setColor(Color::white());
+    const ui::LabelStyle large{.size = 40, .color = Color::white()};
+    panel.loadingText = Ref<ui::Text>(
+        ui::AddLabel(ui::Child(root, "Loading", {0.1f, 0.5f}, {0.9f, 0.58f}), "Loading", large));
+    panel.progressText =
+        Ref<ui::Text>(ui::AddLabel(ui::Child(root, "Dots", {0.1f, 0.44f}, {0.9f, 0.5f}), "", large));
+    auto& message = ui::AddLabel(ui::Child(root, "Message", {0.1f, 0.36f}, {0.9f, 0.44f}), "",
+                                 {.size = 26, .color = Color::white()});
     panel.messageText = Ref<ui::Text>(message);
     panel.resizeForAds = Ref<ui::RectTransform>(ui::RectTransform::Of(root));
     return panel;
@@ -174,7 +150,7 @@ void BuildLoadingPlaygroundPanel(GameObject& root) {
 }
 
 void BuildOverlayCanvas(GameObject& root) {
-    Area(root, {0, 0}, {1, 1});
+    ui::Fill(root);
     auto& canvas = root.AddComponent<ui::Canvas>();
     canvas.setSortingOrder(1000);
     auto& overlay = root.AddComponent<OverlayCanvas>();
@@ -183,9 +159,17 @@ void BuildOverlayCanvas(GameObject& root) {
         Ref<LoadingPanel>(BuildLoadingPanel(GameObject::Create("PanelOverlay", &root.transform())));
 }
 
+void BuildWarmUpImage(GameObject& root) {
+    ui::RectTransform::Of(root).setSizeDelta({64.0f, 64.0f});
+    auto& image = root.AddComponent<ui::Image>();
+    image.raycastTarget = false;
+}
+
 }  // namespace
 
 void ScreenTemplates::Register() {
+    engine::Templates::Register(warmUpImage, BuildWarmUpImage);
+    AssetManager::AddWarmUpImageTemplate(warmUpImage);
     engine::Templates::Register(dialogBox, BuildDialogBox);
     engine::Templates::Register(progressDialogBox, BuildProgressDialogBox);
     engine::Templates::Register(waitPanel, BuildWaitPanel);

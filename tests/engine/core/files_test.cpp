@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -125,6 +127,22 @@ TEST_F(AtomicWriteTest, EmptyFileIsWritten) {
     std::string target = temp / "empty";
     ASSERT_TRUE(Files::WriteAllBytes(target, nullptr, 0));
     EXPECT_EQ(Files::FileSize(target), 0);
+}
+
+TEST_F(AtomicWriteTest, AFailedWriteIsHeardWithItsPathAndAGoodOneIsNot) {
+    std::vector<std::pair<std::string, std::string>> heard;
+    Files::SetWriteFailureListener(
+        [&heard](const std::string& path, const std::string& why) { heard.emplace_back(path, why); });
+    ASSERT_TRUE(Files::WriteAllText(temp / "fine.txt", "saved"));
+    std::string blocked = temp / "fine.txt/below.txt";  // a file is in the way of the folder
+
+    EXPECT_FALSE(Files::WriteAllText(blocked, "not saved"));
+    Files::SetWriteFailureListener(nullptr);
+    EXPECT_FALSE(Files::WriteAllText(blocked, "not heard"));
+
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].first, blocked);
+    EXPECT_FALSE(heard[0].second.empty());
 }
 
 TEST(Files, ReadingAMissingFileGivesNothing) {

@@ -124,6 +124,45 @@ TEST_F(PreferencesTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST_F(PreferencesTest, ADamagedLineCostsOnlyItsOwnKey) {
+    const std::string contents =
+        "zindelo preferences 1\n"
+        "int\tskipintro\t1\n"
+        "int\tramwarning\tone\n"
+        "string\tlogintype\tDevice\n"
+        "bool\tflag\ttrue\n"
+        "float\tvolume\t0.5\n";
+    ASSERT_TRUE(Files::WriteAllText(Preferences::FilePath(), contents));
+    engine::LogCapture log;
+
+    EXPECT_EQ(Preferences::GetInt("skipintro"), 1);
+    EXPECT_EQ(Preferences::GetString("logintype"), "Device");
+    EXPECT_EQ(Preferences::GetFloat("volume"), 0.5f);
+    EXPECT_FALSE(Preferences::HasKey("ramwarning"));
+    EXPECT_FALSE(Preferences::HasKey("flag"));
+
+    EXPECT_TRUE(log.Contains("lines 3, 5 cannot be read"));
+    auto aside = Files::ListFiles(temp.path(), "preferences.txt.corrupt-*");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(Files::ReadAllText(aside[0]), contents);
+
+    // The good keys are in the file again, without another save.
+    Preferences::ResetForTests();
+    EXPECT_EQ(Preferences::GetInt("skipintro"), 1);
+    EXPECT_EQ(Preferences::GetString("logintype"), "Device");
+    EXPECT_EQ(Files::ListFiles(temp.path(), "preferences.txt.corrupt-*").size(), 1u);
+}
+
+TEST_F(PreferencesTest, ACutOffLastLineIsNotTrusted) {
+    // "int skipintro 12" cut after the 1 would read as 1.
+    ASSERT_TRUE(Files::WriteAllText(Preferences::FilePath(),
+                                    "zindelo preferences 1\nint\tvolume\t3\nint\tskipintro\t1"));
+    engine::LogCapture log;
+    EXPECT_EQ(Preferences::GetInt("volume"), 3);
+    EXPECT_FALSE(Preferences::HasKey("skipintro"));
+    EXPECT_TRUE(log.Contains("cut off"));
+}
+
 TEST_F(PreferencesTest, NoFileIsAnEmptyStoreWithoutComplaint) {
     engine::LogCapture log;
     EXPECT_FALSE(Preferences::HasKey("skipintro"));

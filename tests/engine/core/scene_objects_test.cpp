@@ -41,6 +41,22 @@ TEST_F(SceneObjects, AHandleToADestroyedTargetReadsEmptyEvenWhenTheSlotIsReused)
     EXPECT_EQ(Ref<GameObject>(b).get(), &b);
 }
 
+// Reaching through a handle whose object is gone stops at once and names the type, whether the
+// slot stayed free or was taken by a new object.
+using SceneObjectsDeathTest = SceneObjects;
+
+TEST_F(SceneObjectsDeathTest, DereferencingAHandleToADestroyedObjectStopsAndNamesTheType) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto& a = GameObject::Create("a");
+    Ref<Marker> marker(a.AddComponent<Marker>());
+    Ref<GameObject> ref(a);
+    engine::DestroyImmediate(a);
+    EXPECT_DEATH((void)marker->value, "destroyed .*Marker was dereferenced \\(Ref<.*Marker>\\)");
+    GameObject::Create("b");  // may take the freed slot
+    EXPECT_DEATH((void)(*ref).name(), "destroyed engine::GameObject");
+    EXPECT_EQ(marker.get(), nullptr);
+}
+
 TEST_F(SceneObjects, DestroyingOthersWhileUpdatingIsSafe) {
     core_test::Journal journal;
     std::vector<Ref<GameObject>> all;

@@ -132,6 +132,22 @@ TEST_F(PhysicsTest, BodySettingsSurviveSwitchingOffAndOn) {
     EXPECT_NEAR(body.position().x, 0.2f, 1e-4f);
 }
 
+// The centre of mass of an off-centre collider is not the object's origin: a turning body keeps
+// the velocity it had when it comes back on.
+TEST_F(PhysicsTest, ATurningBodyWithAnOffCentreColliderKeepsItsVelocityWhenSwitchedBackOn) {
+    engine::Physics2D::setGravity({0, 0});
+    auto& go = Object("Ball", {0, 0});
+    go.AddComponent<engine::CircleCollider2D>().setOffset({0.5f, 0});
+    auto& body = go.AddComponent<engine::Rigidbody2D>();
+    body.setVelocity({1, 0});
+    body.setAngularVelocity(90);
+    body.setEnabled(false);
+    body.setEnabled(true);
+    EXPECT_NEAR(body.velocity().x, 1.0f, 1e-6f);
+    EXPECT_NEAR(body.velocity().y, 0.0f, 1e-6f);
+    EXPECT_NEAR(body.angularVelocity(), 90.0f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, AutoMassFollowsTheColliderArea) {
     auto& go = Object("Box", {0, 0});
     go.AddComponent<engine::BoxCollider2D>().setSize({2, 3});

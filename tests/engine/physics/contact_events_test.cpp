@@ -1,5 +1,7 @@
 // Collision and trigger notices: enter, stay and exit, their contents, and handlers that destroy.
 
+#include <string>
+
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -52,6 +54,43 @@ TEST_F(PhysicsTest, CollisionTellsContactsNormalAndRelativeVelocity) {
     Steps(1);
     EXPECT_EQ(recorder.collisionExit, 1);
     EXPECT_EQ(groundRecorder.collisionExit, 1);
+}
+
+// Writes down what it hears, in order.
+class Journal : public engine::Component {
+public:
+    std::string heard;
+    void OnCollisionEnter2D(const engine::Collision2D& c) override { Note('E', c); }
+    void OnCollisionStay2D(const engine::Collision2D& c) override { Note('S', c); }
+    void OnCollisionExit2D(const engine::Collision2D& c) override { Note('X', c); }
+
+private:
+    void Note(char kind, const engine::Collision2D& c) {
+        if (heard.empty() || heard.back() != kind || kind != 'S') heard += kind;
+        if (kind == 'E') EXPECT_GE(c.contactCount, 1);
+        EXPECT_NE(c.gameObject(), nullptr);
+    }
+};
+
+// Notices are made only for objects with a handler: the side without one gets none, the other
+// gets its enter, stays and exit in order, and a handler added while the two touch starts
+// hearing at the next step.
+TEST_F(PhysicsTest, OnlyTheListeningOneOfTwoTouchingObjectsHearsAndInOrder) {
+    auto& ground = Ground("Ground", {0, 0}, {10, 1});
+    auto& ball = Ball("Ball", {0, 2});
+    ball.GetComponent<engine::Rigidbody2D>()->setSleepMode(engine::RigidbodySleepMode2D::NeverSleep);
+    auto& journal = ball.AddComponent<Journal>();
+    engine::DestroyImmediate(ground.AddComponent<Journal>());  // the ground listens no more
+    Steps(100);
+    EXPECT_EQ(journal.heard, "ES");
+    auto& late = ground.AddComponent<Recorder>();
+    Steps(5);
+    EXPECT_EQ(late.collisionEnter, 0);
+    EXPECT_EQ(late.collisionStay, 5);
+    ball.GetComponent<engine::Rigidbody2D>()->Teleport({0, 5}, 0);
+    Steps(1);
+    EXPECT_EQ(journal.heard, "ESX");
+    EXPECT_EQ(late.collisionExit, 1);
 }
 
 // Destroys the other object of its first collision, at once or at the end of the frame.

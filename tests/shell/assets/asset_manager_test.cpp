@@ -10,6 +10,7 @@
 #include "engine_test/headless_engine.h"
 #include "shell/managers/asset_folder.h"
 #include "shell/managers/asset_manager.h"
+#include "shell/screens/screen_templates.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ protected:
     void TearDown() override {
         AssetManager::initializeNameGenerator = nullptr;
         AssetManager::nameGeneratorInitialized = nullptr;
+        AssetManager::ClearWarmUpTemplates();
         engine::Templates::Clear();
     }
     AssetManager& Make(const std::function<void(AssetManager&)>& setUp = {}) {
@@ -103,6 +105,25 @@ TEST_F(AssetManagerTest, FontSizeIsTheLargestWhoseLineFitsTheHeightFraction) {
     EXPECT_GT(title->font->lineHeight(title->fontSize + 2), 50);
 }
 
+// The title's slot is 0.05 of the screen height: 36 pixels on a 1280 x 720 screen.
+TEST_F(AssetManagerTest, FontsAreMeasuredForTheScreenOfTheRunAndAgainAfterAResize) {
+    engine::Screen::SetResolution(1280, 720);
+    auto& assets = Make();
+    const auto* title = assets.GetFontInfo(AssetManager::FontType::Title);
+    ASSERT_TRUE(title && title->font);
+    EXPECT_LE(title->font->lineHeight(title->fontSize), 36);
+    EXPECT_GT(title->font->lineHeight(title->fontSize + 2), 36);
+    const int landscapeSize = title->fontSize;
+
+    engine::Screen::SetResolution(720, 1280);
+    game.Step();
+
+    // 64 pixels of slot now.
+    EXPECT_GT(title->fontSize, landscapeSize);
+    EXPECT_LE(title->font->lineHeight(title->fontSize), 64);
+    EXPECT_GT(title->font->lineHeight(title->fontSize + 2), 64);
+}
+
 TEST_F(AssetManagerTest, WarmUpRunsAtMostFourBatchesThenReportsLoaded) {
     engine::Templates::Register("warm image",
                                 [](engine::GameObject& root) { root.AddComponent<engine::ui::Image>(); });
@@ -150,6 +171,41 @@ TEST_F(AssetManagerTest, WithoutEffectCopiesTheWarmUpEndsAtOnce) {
     EXPECT_EQ(int(assets.spritesStillToPreload()), assets.initialTotalSpritesToPreload()) << "none warmed up";
     EXPECT_TRUE(assets.namesHandedOver());
     EXPECT_EQ(assets.singletonLoadingPercentComplete, 100.0f);
+}
+
+TEST_F(AssetManagerTest, TheGamesTemplateWarmsUpInTheShellsImageOnItsOwnCanvas) {
+    ScreenTemplates::Register();  // brings the warm-up image
+    engine::Templates::Register(
+        "later effect", [](engine::GameObject& root) { root.AddComponent<engine::ParticleSystem>(); });
+    AssetManager::AddWarmUpEffectTemplate("later effect");
+    engine::Templates::Register("Assets", AssetManager::BuildTemplate);
+    engine::GameObject* made = engine::Templates::Instantiate("Assets");
+    ASSERT_NE(made, nullptr);
+    auto* assets = made->GetComponent<AssetManager>();
+    ASSERT_NE(assets, nullptr);
+    EXPECT_EQ(assets->preloadImagePrefabs, std::vector<std::string>{ScreenTemplates::warmUpImage});
+    EXPECT_EQ(assets->preloadParticleSystems, std::vector<std::string>{"later effect"});
+    engine::Transform* canvas = made->transform().Find("PreloadCanvas");
+    ASSERT_NE(canvas, nullptr);
+    const size_t queued = assets->spritesStillToPreload();
+    ASSERT_GT(queued, 0u);
+
+    assets->CanPreload = true;
+    // Each batch's sprites are shown in copies of the warm-up image under the canvas.
+    int shown = 0;
+    for (int frame = 0; frame < 10 && !assets->isSingletonLoaded; ++frame) {
+        game.Step();
+        for (int i = 0; i < canvas->childCount(); ++i)
+            if (auto* image = canvas->GetChild(i)->gameObject().GetComponent<engine::ui::Image>();
+                image && image->sprite)
+                ++shown;
+    }
+
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(assets->spritesStillToPreload(), queued);
+
+    EXPECT_TRUE(assets->isSingletonLoaded);
+    EXPECT_FALSE(canvas->gameObject().activeSelf());
 }
 
 TEST_F(AssetManagerTest, SecondCopyDestroysItselfQuietly) {

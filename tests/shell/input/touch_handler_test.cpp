@@ -28,8 +28,8 @@ TEST_F(TouchHandlerTest, LongPressComesInTheFirstFrameAfterItsTime) {
             if (h.event == "long") return h.time;
         return 0.0;
     }();
-    EXPECT_GT(longTime - downTime, double(TouchHandler::longPressDuration));
-    EXPECT_LE(longTime - 1.0 / 60.0 - downTime, double(TouchHandler::longPressDuration) + 1e-6);
+    EXPECT_GT(longTime - downTime, 0.45);
+    EXPECT_LE(longTime - 1.0 / 60.0 - downTime, 0.45 + 1e-6);
     EXPECT_GE(heard.Count("move"), 29) << "a held finger gets a move notice every frame";
 
     script().TouchUp(0);
@@ -78,6 +78,48 @@ INSTANTIATE_TEST_SUITE_P(Taps, SingleTapTest,
                              return std::to_string(int(tap.param.seconds * 1000)) + "ms" +
                                     std::to_string(int(tap.param.movedPixels)) + "px";
                          });
+
+// The boundaries of a long press and of a tap, in frames of 0.01 s: a long press needs more than
+// 0.45 s of holding within 0.05 inch (8 pixels at 160 dpi); a tap lasts less than 0.6 s and moves
+// at most 100 pixels. The long taps drift 20 pixels, so that no long press comes first.
+struct TouchCourse {
+    const char* name;
+    int frames;  // from the touch-down to the frame that looks (the lift, for a tap)
+    float movedPixels;
+    bool lift;
+    const char* event;  // the event in question
+    int count;
+};
+
+class TouchBoundaryTest : public TouchHandlerTest, public ::testing::WithParamInterface<TouchCourse> {};
+
+TEST_P(TouchBoundaryTest, TheTimesAndDistancesOfTheTouchRules) {
+    const TouchCourse c = GetParam();
+    constexpr float kFrame = 0.01f;
+    auto& box = Box("item", 0, 0);
+    game.Step(1, kFrame);
+    script().TouchDown(0, {450, 500});
+    game.Step(1, kFrame);
+    if (c.movedPixels > 0) script().TouchMove(0, {450 + c.movedPixels, 500});
+    game.Step(c.lift ? c.frames - 1 : c.frames, kFrame);
+    if (c.lift) {
+        script().TouchUp(0);
+        game.Step(1, kFrame);
+    }
+    EXPECT_EQ(Heard(box).Count(c.event), c.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, TouchBoundaryTest,
+    ::testing::Values(TouchCourse{"HeldFor400msIsNoLongPress", 40, 0, false, "long", 0},
+                      TouchCourse{"HeldFor460msIsALongPress", 46, 0, false, "long", 1},
+                      TouchCourse{"HeldWithin8PixelsIsALongPress", 50, 8, false, "long", 1},
+                      TouchCourse{"HeldBeyond8PixelsIsNoLongPress", 50, 9, false, "long", 0},
+                      TouchCourse{"TapOf590msIsATap", 59, 20, true, "tap", 1},
+                      TouchCourse{"TapOf610msIsNoTap", 61, 20, true, "tap", 0},
+                      TouchCourse{"TapMoving100PixelsIsATap", 30, 100, true, "tap", 1},
+                      TouchCourse{"TapMoving101PixelsIsNoTap", 30, 101, true, "tap", 0}),
+    [](const ::testing::TestParamInfo<TouchCourse>& course) { return std::string(course.param.name); });
 
 TEST_F(TouchHandlerTest, TheMouseIsFingerMinusOneOffMobile) {
     SetMobile(false);

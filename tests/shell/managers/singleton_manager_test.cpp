@@ -95,6 +95,18 @@ TEST_F(SingletonManagerTest, ManagersLoadedAtCreationTakeOneFrameEachThenHalfASe
     }
 }
 
+// In frames of 1/128 s the half second is exactly 64 frames: the gate opens in the frame after it,
+// not one frame earlier.
+TEST_F(SingletonManagerTest, TheFinalWaitIsHalfASecondToTheFrame) {
+    SingletonManager& loader = MakeLoader({"M0", "M1"});
+    int frames = 0;
+    while (!loader.hasFullyLoaded() && frames < 200) {
+        game.Step(1, 1.0f / 128.0f);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 2 + 64 + 2);
+}
+
 TEST_F(SingletonManagerTest, TheBarIsTheWeightedMeanAndAManagerHoldsTheQueueUntilLoaded) {
     RegisterManager<4>("Slow", 3.0f, false);
     SingletonManager& loader = MakeLoader({"M0", "Slow"});
@@ -220,6 +232,31 @@ TEST_F(SingletonManagerTest, ResettingWalksBackwardsAndSwitchesOffTheNonPersiste
     EXPECT_FALSE(ResetRecorder<0>::Manager()->enabled());
     EXPECT_TRUE(ResetRecorder<1>::Manager()->enabled());
     EXPECT_FALSE(ResetRecorder<2>::Manager()->enabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SingletonManagerTest, AnUnknownSceneLeavesEveryManagerAsItWas) {
+    ResetOrder().clear();
+    engine::Templates::Register("R0",
+                                [](engine::GameObject& root) { root.AddComponent<ResetRecorder<0>>(); });
+    engine::Templates::Register("R2",
+                                [](engine::GameObject& root) { root.AddComponent<ResetRecorder<2>>(); });
+    MakeLoader({"R0", "R2"});
+    game.Step();
+    const std::string sceneBefore = engine::SceneManager::GetActiveScene().name();
+
+    EXPECT_FALSE(SingletonManager::LoadScene("NoSuchScene"));
+    game.Step();
+
+    EXPECT_TRUE(ResetOrder().empty());
+    ASSERT_NE(ResetRecorder<0>::Manager(), nullptr);
+    EXPECT_TRUE(ResetRecorder<0>::Manager()->enabled());
+    EXPECT_TRUE(ResetRecorder<2>::Manager()->enabled());
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), sceneBefore);
+    EXPECT_TRUE(log.Contains("NoSuchScene"));
 }
 
 }  // namespace

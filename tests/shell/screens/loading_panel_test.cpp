@@ -64,6 +64,19 @@ TEST_F(LoadingPanelTest, TheFirstChangeComesOnceHalfASecondHasCounted) {
     EXPECT_EQ(Dots(panel), 0u);
 }
 
+// In frames of 1/128 s the half second between dots is exactly 64 frames.
+TEST_F(LoadingPanelTest, ADotChangeComesAtHalfASecondToTheFrame) {
+    LoadingPanel& panel = MakePanel();
+    game.Step(63, 1.0f / 128.0f);
+    EXPECT_EQ(Dots(panel), 5u);
+    game.Step(1, 1.0f / 128.0f);
+    EXPECT_EQ(Dots(panel), 0u);
+    game.Step(63, 1.0f / 128.0f);
+    EXPECT_EQ(Dots(panel), 0u);
+    game.Step(1, 1.0f / 128.0f);
+    EXPECT_EQ(Dots(panel), 1u);
+}
+
 TEST_F(LoadingPanelTest, WithoutAnimationFiveDotsStay) {
     LoadingPanel& panel = MakePanel(false);
     game.Step(20, kFrame);

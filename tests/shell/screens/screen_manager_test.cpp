@@ -343,6 +343,15 @@ TEST_F(ScreenTest, ATemplateThatAllowsAdsWithoutAreasIsReported) {
     engine::LogCapture log;
     Begin();
     EXPECT_TRUE(log.Contains("Screen template Careless allows ads"));
+    EXPECT_EQ(manager->templatesWithoutBannerAreas(), std::vector<std::string>{"Careless"});
+}
+
+TEST_F(ScreenTest, TheReportDoesNotNeedTheLog) {
+    AddTemplate<TestScreen<11>>("Careless").allowAds = true;
+    engine::Log::SetEnabled(false);
+    Begin();
+    engine::Log::SetEnabled(true);
+    EXPECT_EQ(manager->templatesWithoutBannerAreas(), std::vector<std::string>{"Careless"});
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 void AmoebaHomeScreen::RegisterTemplate() {
     engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
-        PlaceholderScreenLayout::Build(root, "Home");
-        root.AddComponent<AmoebaHomeScreen>();
+        engine::GameObject& content = PlaceholderScreenLayout::Build(root, "Home");
+        PlaceholderScreenLayout::ListBannerArea(root.AddComponent<AmoebaHomeScreen>(), content);
     });
 }

@@ -1,0 +1,59 @@
+#!/bin/sh
+# Program checks of zindelo, one case per call:
+#   program_test.sh ZINDELO WORK_FOLDER CASE
+# frame_time_nan          a frame time that is not a number is refused with exit status 2
+# unusable_data_folder    a data folder that is a file: exit status not 0 and one clear line
+# stop_signal             SIGTERM during a headless run: status 0, preferences and picture saved
+set -u
+program=$1
+work=$2
+case_name=$3
+rm -rf "$work"
+mkdir -p "$work"
+
+fail() {
+    echo "FAILED: $*"
+    [ -f "$work/stderr" ] && cat "$work/stderr"
+    exit 1
+}
+
+case "$case_name" in
+frame_time_nan)
+    "$program" --headless --frames 1 --frame-time nan --data-dir "$work/data" 2>"$work/stderr"
+    status=$?
+    [ "$status" -eq 2 ] || fail "exit status $status, not 2"
+    grep -q -- "--frame-time takes seconds between 0 and 1, not 'nan'" "$work/stderr" || fail "no clear message"
+    ;;
+unusable_data_folder)
+    echo "in the way" >"$work/data"
+    "$program" --headless --frames 5 --data-dir "$work/data" 2>"$work/stderr"
+    status=$?
+    [ "$status" -ne 0 ] || fail "exit status 0"
+    lines=$(wc -l <"$work/stderr")
+    [ "$lines" -eq 1 ] || fail "$lines lines on stderr, not 1"
+    grep -q "the data folder $work/data cannot be used, so nothing can be saved" "$work/stderr" ||
+        fail "the line does not say what went wrong"
+    ;;
+stop_signal)
+    "$program" --headless --frames 100000000 --data-dir "$work/data" --screenshot "$work/last.png" \
+        2>"$work/stderr" &
+    pid=$!
+    # The log file appears before the frame loop opens; the stop must come while frames run.
+    tries=0
+    while [ ! -f "$work/data/log.txt" ] && [ "$tries" -lt 300 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    sleep 2
+    kill -TERM "$pid"
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM, not 0"
+    [ -s "$work/data/preferences.txt" ] || fail "the preferences were not saved"
+    [ -s "$work/last.png" ] || fail "the picture was not written"
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+echo "passed: $case_name"

@@ -1,0 +1,298 @@
+#include "engine/physics/world_state.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine::detail {
+
+// ---- Stepping ---------------------------------------------------------------------------------
+
+void WorldState::PrepareShapes() {
+    std::vector<Ref<Collider2D>> dirty;
+    dirty.swap(dirtyColliders_);
+    for (auto& ref : dirty)
+        if (Collider2D* c = ref.get())
+            if (c->state() && c->state()->dirty) RebuildNow(*c);
+}
+
+void WorldState::SyncTransforms() {
+    PrepareShapes();
+    // Only objects moved (or scaled) since the physics last wrote them: a body's own write-back
+    // leaves its object unmarked.
+    for (auto& ref : bodies_) {
+        Rigidbody2D* rb = ref.get();
+        if (!rb || !rb->state() || !rb->state()->body) continue;
+        BodyState& s = *rb->state();
+        Transform& t = *s.transform;
+        if (!t.hasChanged) continue;
+        Vector2 scale = Scale2D(t);
+        if (scale != s.scale) scalesChanged_ = true;
+        s.scale = scale;
+        Pose2D pose = WorldPose(t);
+        if (!IsFinite(pose.position) || !std::isfinite(pose.angle)) {
+            Log::Error("The object '" + rb->gameObject().name() +
+                       "' was moved to a place that is not finite; it goes back to its body's place");
+            PutBack(*rb);
+            continue;
+        }
+        if (pose.position != s.syncedPosition || pose.angle != s.syncedAngle) {
+            s.body->SetTransform(ToB2(pose.position), pose.angle);
+            if (s.body->GetType() != b2_staticBody) s.body->SetAwake(true);
+            s.syncedPosition = pose.position;
+            s.syncedAngle = pose.angle;
+            s.frozenPosition = pose.position;
+        }
+    }
+    for (auto& ref : colliders_) {
+        Collider2D* c = ref.get();
+        if (!c || !c->state()) continue;
+        ColliderState& s = *c->state();
+        Transform& t = *s.transform;
+        const int layer = std::clamp(c->gameObject().layer(), 0, 31);
+        if (s.layer != layer) {
+            s.layer = layer;
+            for (b2Fixture* f : s.fixtures) f->Refilter();
+        }
+        if (!t.hasChanged) continue;
+        Rigidbody2D* rb = s.bodyRef.get();
+        // A collider on its body's own object moves with it.
+        if (rb && rb->state() && rb->state()->transform == &t && s.relativePose.position == Vector2(0.0f) &&
+            s.relativePose.angle == 0.0f && s.scale == rb->state()->scale)
+            continue;
+        Pose2D rel = rb ? Relative(WorldPose(*rb->state()->transform), WorldPose(t)) : WorldPose(t);
+        Vector2 scale = Scale2D(t);
+        const float eps = 1e-5f;
+        if (glm::length(rel.position - s.relativePose.position) > eps ||
+            std::fabs(rel.angle - s.relativePose.angle) > eps || glm::length(scale - s.scale) > eps)
+            RebuildNow(*c);
+    }
+    for (auto& ref : bodies_)
+        if (Rigidbody2D* rb = ref.get())
+            if (rb->state()) rb->state()->transform->hasChanged = false;
+    for (auto& ref : colliders_)
+        if (Collider2D* c = ref.get())
+            if (c->state() && c->state()->transform) c->state()->transform->hasChanged = false;
+}
+
+void WorldState::BeforeStep(float dt) {
+    SyncTransforms();
+    // Joints are looked at only when one waits to be made or a body changed its scale.
+    const bool lookAtJoints = jointsPending_ || scalesChanged_;
+    jointsPending_ = scalesChanged_ = false;
+    for (size_t i = 0; lookAtJoints && i < joints_.size(); ++i) {
+        Joint2D* j = joints_[i].get();
+        if (!j || !j->state()) continue;
+        JointState& s = *j->state();
+        if (s.broken) continue;
+        if (s.joint) {
+            // The bodies' world scales as synced: a joint is made again when either changes.
+            Rigidbody2D* own = s.builtOn.get();
+            Rigidbody2D* connected = s.builtWith.get();
+            auto moved = [](Vector2 a, Vector2 b) { return glm::length(a - b) > 1e-6f; };
+            bool scaled = own && own->state() && moved(own->state()->scale, s.ownScale);
+            if (connected && connected->state())
+                scaled = scaled || moved(connected->state()->scale, s.connectedScale);
+            if (scaled) s.dirty = true;
+        }
+        if (s.dirty || !s.joint) TryBuild(*j);
+        if (!s.joint && s.listed) jointsPending_ = true;  // tried again at the next step
+    }
+    for (auto& ref : bodies_) {
+        Rigidbody2D* rb = ref.get();
+        if (!rb || !rb->state() || !rb->state()->body) continue;
+        BodyState& s = *rb->state();
+        b2Body* body = s.body;
+        if (body->GetType() == b2_staticBody) {
+            s.movePending = s.rotatePending = false;
+            continue;
+        }
+        if (s.movePending || s.rotatePending) {
+            s.velocityBeforeMove = body->GetLinearVelocity();
+            s.angularVelocityBeforeMove = body->GetAngularVelocity();
+            if (s.movePending)
+                body->SetLinearVelocity(ToB2((s.moveTarget - FromB2(body->GetPosition())) / dt));
+            if (s.rotatePending) body->SetAngularVelocity((s.rotateTarget - body->GetAngle()) / dt);
+            body->SetAwake(true);
+        }
+        unsigned frozen = rb->constraints();
+        if (frozen & RigidbodyConstraints2D::FreezePosition) {
+            b2Vec2 v = body->GetLinearVelocity();
+            if (frozen & RigidbodyConstraints2D::FreezePositionX) v.x = 0;
+            if (frozen & RigidbodyConstraints2D::FreezePositionY) v.y = 0;
+            body->SetLinearVelocity(v);
+            if (!s.movePending) s.frozenPosition = FromB2(body->GetPosition());
+        }
+    }
+}
+
+void WorldState::AfterStep(float) {
+    for (auto& ref : bodies_) {
+        Rigidbody2D* rb = ref.get();
+        if (!rb || !rb->state() || !rb->state()->body) continue;
+        BodyState& s = *rb->state();
+        b2Body* body = s.body;
+        if (body->GetType() == b2_staticBody) continue;
+        unsigned frozen = rb->constraints();
+        if (s.movePending || s.rotatePending) {
+            // A kinematic body lands on the target exactly; a dynamic one got there as far as
+            // gravity and contacts let it.
+            if (body->GetType() == b2_kinematicBody) {
+                b2Vec2 p = s.movePending ? ToB2(s.moveTarget) : body->GetPosition();
+                float a = s.rotatePending ? s.rotateTarget : body->GetAngle();
+                body->SetTransform(p, a);
+            }
+            body->SetLinearVelocity(s.movePending ? s.velocityBeforeMove : body->GetLinearVelocity());
+            body->SetAngularVelocity(s.rotatePending ? s.angularVelocityBeforeMove
+                                                     : body->GetAngularVelocity());
+            if (s.movePending) s.frozenPosition = FromB2(body->GetPosition());
+            s.movePending = s.rotatePending = false;
+        }
+        if (frozen & RigidbodyConstraints2D::FreezePosition) {
+            b2Vec2 p = body->GetPosition();
+            b2Vec2 v = body->GetLinearVelocity();
+            if (frozen & RigidbodyConstraints2D::FreezePositionX) p.x = s.frozenPosition.x, v.x = 0;
+            if (frozen & RigidbodyConstraints2D::FreezePositionY) p.y = s.frozenPosition.y, v.y = 0;
+            if (p != body->GetPosition()) body->SetTransform(p, body->GetAngle());
+            body->SetLinearVelocity(v);
+        }
+    }
+}
+
+void WorldState::PutBack(Rigidbody2D& rb) {
+    BodyState& s = *rb.state();
+    Transform& t = rb.transform();
+    float z = std::isfinite(t.position().z) ? t.position().z : 0.0f;
+    b2Vec2 p = s.body->GetPosition();
+    t.SetPositionAndRotation(Vector3(p.x, p.y, z),
+                             QuaternionAngleAxis(s.body->GetAngle() * kRadToDeg, Vector3(0, 0, 1)));
+    s.syncedPosition = FromB2(p);
+    s.syncedAngle = s.body->GetAngle();
+}
+
+void WorldState::WriteTransform(Rigidbody2D& rb) {
+    BodyState& s = *rb.state();
+    b2Body* body = s.body;
+    Transform& t = *s.transform;
+    const Vector2 p = FromB2(body->GetPosition());
+    const float angle = body->GetAngle();
+    if (!t.hasChanged && p == s.syncedPosition && angle == s.syncedAngle) return;
+    // The object's pose is known without reading it back when nothing moved it since the last
+    // write: the synced one.
+    Pose2D now = t.hasChanged ? WorldPose(t) : Pose2D{s.syncedPosition, s.syncedAngle};
+    if (p == now.position && std::fabs(std::remainder(angle - now.angle, 2.0f * b2_pi)) < 1e-7f) {
+        s.syncedPosition = now.position;
+        s.syncedAngle = now.angle;
+        t.hasChanged = false;
+        return;
+    }
+    // Only the turn about z changes; a tilt about x or y that the object has is kept.
+    const bool flat = t.localRotation().x == 0.0f && t.localRotation().y == 0.0f;
+    if (!t.parent()) {
+        // A top-level object: its local place is its world place.
+        Quaternion rotation = flat ? QuaternionAngleAxis(angle * kRadToDeg, Vector3(0, 0, 1))
+                                   : QuaternionAngleAxis(angle * kRadToDeg, Vector3(0, 0, 1)) *
+                                         QuaternionAngleAxis(-now.angle * kRadToDeg, Vector3(0, 0, 1)) *
+                                         t.localRotation();
+        t.setLocalPosition(Vector3(p.x, p.y, t.localPosition().z));
+        t.setLocalRotation(rotation);
+        Vector3 right = t.localRotation() * Vector3(1, 0, 0);
+        s.syncedPosition = p;
+        s.syncedAngle = std::atan2(right.y, right.x);
+    } else {
+        // What SetPositionAndRotation does, with the parent's inverse kept for its siblings.
+        Transform* parent = t.parent();
+        if (parent != parentCache_.parent) {
+            parentCache_.parent = parent;
+            parentCache_.worldToLocal = parent->worldToLocalMatrix();
+            parentCache_.inverseRotation = glm::inverse(parent->rotation());
+        }
+        Quaternion tilt = QuaternionAngleAxis(-now.angle * kRadToDeg, Vector3(0, 0, 1)) * t.rotation();
+        Quaternion rotation = QuaternionAngleAxis(angle * kRadToDeg, Vector3(0, 0, 1)) * tilt;
+        t.setLocalPosition(Vector3(parentCache_.worldToLocal * Vector4(p.x, p.y, t.position().z, 1.0f)));
+        t.setLocalRotation(parentCache_.inverseRotation * glm::normalize(rotation));
+        Pose2D written = WorldPose(t);
+        s.syncedPosition = written.position;
+        s.syncedAngle = written.angle;
+    }
+    // The body's own write needs no sync back; what sits below it is still marked.
+    t.hasChanged = false;
+    if (t.childCount() > 0) parentCache_.parent = nullptr;  // it may be the cached parent
+}
+
+void WorldState::WriteBack() {
+    SortBodies();
+    parentCache_.parent = nullptr;
+    for (auto& ref : bodies_) {
+        Rigidbody2D* rb = ref.get();
+        if (!rb || !rb->state() || !rb->state()->body) continue;
+        b2Body* body = rb->state()->body;
+        if (body->GetType() == b2_staticBody || !body->IsEnabled() || !body->IsAwake()) continue;
+        WriteTransform(*rb);
+    }
+}
+
+void WorldState::Step(float dt) {
+    if (dt <= 0) return;
+    BeforeStep(dt);
+    world_.Step(dt, 8, 3);
+    lastStep_ = dt;
+    ++steps_;
+    AfterStep(dt);
+    WriteBack();
+    CheckJointBreaks(dt);
+    CollectContacts();
+    DeliverJointBreaks();
+    // Both lists keep their room from step to step.
+    delivering_.swap(events_);
+    DeliverEvents(delivering_);
+    delivering_.clear();
+}
+
+void WorldState::CheckJointBreaks(float dt) {
+    if (!breakLimitsKnown_) {
+        anyBreakable_ = false;
+        for (auto& ref : joints_)
+            if (Joint2D* j = ref.get())
+                anyBreakable_ =
+                    anyBreakable_ || std::isfinite(j->breakForce()) || std::isfinite(j->breakTorque());
+        breakLimitsKnown_ = true;
+    }
+    if (!anyBreakable_) return;
+    float invDt = 1.0f / dt;
+    for (auto& ref : joints_) {
+        Joint2D* j = ref.get();
+        if (!j || !j->state() || !j->state()->joint) continue;
+        if (!std::isfinite(j->breakForce()) && !std::isfinite(j->breakTorque())) continue;
+        b2Joint* joint = j->state()->joint;
+        float force = joint->GetReactionForce(invDt).Length();
+        float torque = std::fabs(joint->GetReactionTorque(invDt));
+        if (force >= j->breakForce() || torque >= j->breakTorque()) {
+            DestroyJoint(*j);
+            j->state()->broken = true;
+            brokenJoints_.push_back(ref);
+        }
+    }
+}
+
+void WorldState::DeliverJointBreaks() {
+    std::vector<Ref<Joint2D>> broken;
+    broken.swap(brokenJoints_);
+    for (auto& ref : broken) {
+        Joint2D* j = ref.get();
+        if (!j) continue;
+        Ref<GameObject> go(j->gameObject());
+        std::vector<Ref<Component>> targets;
+        for (auto& c : j->gameObject().components()) targets.push_back(Ref<Component>(c.get()));
+        for (auto& t : targets) {
+            Component* c = t.get();
+            Joint2D* joint = ref.get();
+            if (!c || !joint) break;
+            c->OnJointBreak2D(*joint);
+        }
+        if (Joint2D* joint = ref.get()) Destroy(*joint);
+    }
+}
+
+}  // namespace engine::detail
