@@ -176,7 +176,8 @@ struct ItemScene {
         for (int i = 10; i < 20; ++i)
             if (!items[size_t(i)]->ScalingIn()) items[size_t(i)]->BeginScalingIn(false);
         for (int i = 20; i < 30; ++i)
-            for (AmoebaMaker* amoeba : amoebas) items[size_t(i)]->AddIgnoreAmoebaCollisionsUntilExited(*amoeba, false);
+            for (AmoebaMaker* amoeba : amoebas)
+                items[size_t(i)]->AddIgnoreAmoebaCollisionsUntilExited(*amoeba, false);
     }
 };
 

@@ -84,8 +84,8 @@ void Draw(engine::GameObject& object, const Color& colour, bool round, float siz
 }
 
 // An item in its container, thrown in with a velocity.
-void ThrowItem(engine::Transform& enclosure, const std::string& sku, bool round, float size, const Color& colour,
-               Vector2 at, Vector2 velocity) {
+void ThrowItem(engine::Transform& enclosure, const std::string& sku, bool round, float size,
+               const Color& colour, Vector2 at, Vector2 velocity) {
     auto& root = engine::GameObject::Create(sku, &enclosure);
     root.SetActive(false);
     auto& object = engine::GameObject::Create("Item", &root.transform());
@@ -133,8 +133,8 @@ bool CheckPicture(const engine::Texture2D& frame) {
     const int top = countBand(-110, 110, 91, 94, IsWallPixel);
     const int bottom = countBand(-110, 110, -94, -91, IsWallPixel);
     const int items = countBand(-120, 120, -90, 90, IsItemPixel);
-    std::printf("enclosure_walls: wall pixels left %d, right %d, top %d, bottom %d; item pixels %d\n", left, right,
-                top, bottom, items);
+    std::printf("enclosure_walls: wall pixels left %d, right %d, top %d, bottom %d; item pixels %d\n", left,
+                right, top, bottom, items);
     return left > 100 && right > 100 && top > 100 && bottom > 100 && items > 50;
 }
 
@@ -176,10 +176,12 @@ int main(int argc, char** argv) {
     auto backgroundTexture = LoadSprite("enclosure_background");
     if (!wallTexture || !backgroundTexture) return 1;
     const int wallLayer = engine::Layers::NameToLayer(GlobalLayers::Wall);
-    engine::Templates::Register("EnclosureWall", [wallLayer](engine::GameObject& root) { root.setLayer(wallLayer); });
+    engine::Templates::Register("EnclosureWall",
+                                [wallLayer](engine::GameObject& root) { root.setLayer(wallLayer); });
     engine::Templates::Register("EnclosureBackground", [backgroundTexture](engine::GameObject& root) {
         auto& mesh = root.AddComponent<engine::MeshFilter>().mesh();
-        std::vector<Vector3> vertices = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+        std::vector<Vector3> vertices = {
+            {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
         std::vector<Vector2> uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
         std::vector<int> triangles = {0, 1, 2, 0, 2, 3};
         mesh.SetVertices(vertices);
@@ -208,7 +210,8 @@ int main(int argc, char** argv) {
     const float frameTime = 1.0f / 60.0f;
     for (int frame = 0; frame < 120; ++frame) engine.Step(frameTime);
     if (!render.SaveScreenshot(output)) return 1;
-    std::printf("enclosure_walls: wrote %s (seed %llu)\n", output.c_str(), static_cast<unsigned long long>(seed));
+    std::printf("enclosure_walls: wrote %s (seed %llu)\n", output.c_str(),
+                static_cast<unsigned long long>(seed));
     bool passed = true;
     if (check) {
         auto frame = render.CaptureFrame(engine::TextureFormat::RGBA32);

@@ -74,7 +74,8 @@ void EnclosureMaker::ResetColumns(PointList& startColumn, PointList& endColumn, 
     }
 }
 
-void EnclosureMaker::CreateNewEnclosure(const engine::Guid& newEnclosureGUID, bool populatePlacementWhenDone) {
+void EnclosureMaker::CreateNewEnclosure(const engine::Guid& newEnclosureGUID,
+                                        bool populatePlacementWhenDone) {
     EnclosureShapeInfo& shape = shapeInfo;
     enclosureGUID = newEnclosureGUID;
     shape.enclosureGUID = newEnclosureGUID;
@@ -119,8 +120,8 @@ void EnclosureMaker::CreateNewEnclosure(const engine::Guid& newEnclosureGUID, bo
             ResetColumns(startColumn, endColumn, heightCount, true, -halfInnerHeight + minCornerFirstDistance,
                          -halfOuterWidth, halfOuterWidth, s, -1.0f);
             std::vector<EnclosureTriangle> wall;
-            if (CreateWallEdge(wall, true, -1.0f, startColumn, endColumn, &bottomStartCorner, &bottomEndCorner,
-                               bottomCentral)) {
+            if (CreateWallEdge(wall, true, -1.0f, startColumn, endColumn, &bottomStartCorner,
+                               &bottomEndCorner, bottomCentral)) {
                 combined.insert(combined.end(), wall.begin(), wall.end());
                 break;
             }
@@ -153,7 +154,8 @@ void EnclosureMaker::CreateNewEnclosure(const engine::Guid& newEnclosureGUID, bo
         Log::Info("Full enclosure could not be created, retrying from scratch.");
     }
 
-    GenerateObjects(combined, topCentral, rightCentral, bottomCentral, leftCentral, populatePlacementWhenDone);
+    GenerateObjects(combined, topCentral, rightCentral, bottomCentral, leftCentral,
+                    populatePlacementWhenDone);
     shape.triangles = std::move(combined);
     shape.topCentralPoints = std::move(topCentral);
     shape.rightCentralPoints = std::move(rightCentral);
@@ -219,10 +221,13 @@ bool EnclosureMaker::CreateWallEdge(std::vector<EnclosureTriangle>& triangles, b
 
     // Corners: the points up to the first one inside the inner rectangle, pushed to corner depth.
     auto cornerDepth = [&](Float3& point) {
-        if (horizontal) point.y = (halfInnerHeight - Random::Range(minCornerFirstDistance, maxCornerFirstDistance)) * outward;
+        if (horizontal)
+            point.y =
+                (halfInnerHeight - Random::Range(minCornerFirstDistance, maxCornerFirstDistance)) * outward;
     };
     auto secondInner = [&](Float3& point) {
-        point.x = (halfInnerWidth - Random::Range(minSecondInnerFirstDistance, maxSecondInnerFirstDistance)) * outward;
+        point.x = (halfInnerWidth - Random::Range(minSecondInnerFirstDistance, maxSecondInnerFirstDistance)) *
+                  outward;
     };
     int startCount = 0;
     for (auto it = line.begin(); it != line.end(); ++it) {
@@ -417,8 +422,8 @@ void EnclosureMaker::ShowBorderFill() {
     if (size.x > 0) scale.x *= (maxX - minX) / size.x;
     if (size.y > 0) scale.y *= expandTop_ / size.y;
     fillTransform.setLocalScale(scale);
-    fillTransform.setPosition({(minX + maxX) / 2.0f, (expandTop_ + shapeInfo.outerHeight) / 2.0f,
-                               transform().position().z + 1.0f});
+    fillTransform.setPosition(
+        {(minX + maxX) / 2.0f, (expandTop_ + shapeInfo.outerHeight) / 2.0f, transform().position().z + 1.0f});
 }
 
 void EnclosureMaker::HideBorderFill() {
@@ -437,7 +442,8 @@ void EnclosureMaker::CreateBackground() {
 }
 
 void EnclosureMaker::AddEnclosureSizeChangedListener(EnclosureSizeChangedListener& listener) {
-    if (std::find(listeners.begin(), listeners.end(), &listener) == listeners.end()) listeners.push_back(&listener);
+    if (std::find(listeners.begin(), listeners.end(), &listener) == listeners.end())
+        listeners.push_back(&listener);
 }
 
 void EnclosureMaker::RemoveEnclosureSizeChangedListener(EnclosureSizeChangedListener& listener) {

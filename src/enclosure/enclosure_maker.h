@@ -125,8 +125,9 @@ public:
     // ---- One wall and its strips (public for the tests that check the shape's rules)
 
     bool CreateWallEdge(std::vector<EnclosureTriangle>& triangles, bool horizontal, float outward,
-                        const PointList& startPoints, const PointList& endPoints, PointList* newSharedStartPoints,
-                        PointList* newSharedEndPoints, PointList& colliderPoints);
+                        const PointList& startPoints, const PointList& endPoints,
+                        PointList* newSharedStartPoints, PointList* newSharedEndPoints,
+                        PointList& colliderPoints);
     // The next line outward of `previousLine`, into `newLine` (ordered from the end side to the
     // start side); consumes the used points from the front of the two side lists. The ring list on
     // success, nothing when a side ran out of attempts.
@@ -135,13 +136,15 @@ public:
                                          PointList& endPoints);
     static bool ProjectionIntersection(const engine::Vector3& v, const PointList& lines, bool horizontal,
                                        engine::Vector3& intersection);
-    std::optional<std::vector<EnclosureTriangle>> TriangulateStrip(const PointList& inner, const PointList& outer,
-                                                                   bool horizontal, float outward,
+    std::optional<std::vector<EnclosureTriangle>> TriangulateStrip(const PointList& inner,
+                                                                   const PointList& outer, bool horizontal,
+                                                                   float outward,
                                                                    bool createInnerTestObjects = false,
                                                                    bool createOuterTestObjects = false);
     engine::Vector2 GetRandomColorUV();
 
-    static bool PointIsOnRightSide(const engine::Vector3& point, const engine::Vector3& A, const engine::Vector3& B);
+    static bool PointIsOnRightSide(const engine::Vector3& point, const engine::Vector3& A,
+                                   const engine::Vector3& B);
     static bool PointContainedInTriangle(const engine::Vector3& point, const engine::Vector3& A,
                                          const engine::Vector3& B, const engine::Vector3& C);
     // Whether any point of `list` from `firstCheck` on, other than the nodes A, B and C, lies

@@ -14,9 +14,10 @@
 using engine::Vector2;
 using engine::Vector3;
 
-void EnclosureMaker::GenerateObjects(const std::vector<EnclosureTriangle>& triangles, const PointList& topCentralPoints,
-                                     const PointList& rightCentralPoints, const PointList& bottomCentralPoints,
-                                     const PointList& leftCentralPoints, bool populatePlacementWhenDone) {
+void EnclosureMaker::GenerateObjects(const std::vector<EnclosureTriangle>& triangles,
+                                     const PointList& topCentralPoints, const PointList& rightCentralPoints,
+                                     const PointList& bottomCentralPoints, const PointList& leftCentralPoints,
+                                     bool populatePlacementWhenDone) {
     MakeTrianglesMesh(triangles);
     struct Wall {
         const char* name;
@@ -34,7 +35,8 @@ void EnclosureMaker::GenerateObjects(const std::vector<EnclosureTriangle>& trian
             wallColliders.emplace_back(collider);
 
     if (!populatePlacementWhenDone) return;
-    if (PlaygroundPlacement* placement = GetComponentInParent<PlaygroundPlacement>(true)) placement->Initialize();
+    if (PlaygroundPlacement* placement = GetComponentInParent<PlaygroundPlacement>(true))
+        placement->Initialize();
 }
 
 void EnclosureMaker::MakeTrianglesMesh(const std::vector<EnclosureTriangle>& triangles) {
@@ -64,9 +66,9 @@ void EnclosureMaker::MakeTrianglesMesh(const std::vector<EnclosureTriangle>& tri
     mainMesh->RecalculateBounds();
 }
 
-engine::PolygonCollider2D* EnclosureMaker::CreateWallCollider(engine::GameObject* wallObject, const std::string&,
-                                                              const PointList& points, bool horizontal,
-                                                              float outward) {
+engine::PolygonCollider2D* EnclosureMaker::CreateWallCollider(engine::GameObject* wallObject,
+                                                              const std::string&, const PointList& points,
+                                                              bool horizontal, float outward) {
     if (!wallObject) {
         if (!wallPrefab.empty()) wallObject = engine::Templates::Instantiate(wallPrefab, &transform());
         if (!wallObject) wallObject = &engine::GameObject::Create("Wall", &transform());

@@ -49,8 +49,8 @@ struct EnclosureMaker::StripSide {
     PointList::iterator firstAttachment;
 };
 
-bool EnclosureMaker::BuildStripSide(StripSide& side, bool horizontal, float outward, const PointList& previousLine,
-                                    PointList& ring, Vector3& meetingPoint) {
+bool EnclosureMaker::BuildStripSide(StripSide& side, bool horizontal, float outward,
+                                    const PointList& previousLine, PointList& ring, Vector3& meetingPoint) {
     const Vector3 L = LengthAxis(horizontal), A = OutwardAxis(horizontal);
     const Vector3 outwardVector = A * outward;
     const bool start = side.index == 0;
@@ -64,7 +64,8 @@ bool EnclosureMaker::BuildStripSide(StripSide& side, bool horizontal, float outw
     auto inside = [&](float depth, float target) { return outward > 0 ? depth < target : depth > target; };
 
     const Vector3 anchor = start ? Vector3(previousLine.back()) : Vector3(previousLine.front());
-    const float target = Depth(anchor, horizontal) + Random::Range(minOutwardPointSeparation, maxOutwardPointSeparation) * outward;
+    const float target = Depth(anchor, horizontal) +
+                         Random::Range(minOutwardPointSeparation, maxOutwardPointSeparation) * outward;
 
     PointList& list = *side.points;
     int count = 0;
@@ -104,7 +105,8 @@ bool EnclosureMaker::BuildStripSide(StripSide& side, bool horizontal, float outw
         Vector3 next;
         bool lastStep = false;
         if (!start && (Length(cand, horizontal) < Length(meetingPoint, horizontal) ||
-                       std::fabs(Length(cand, horizontal) - Length(meetingPoint, horizontal)) < minLengthPointSeparation)) {
+                       std::fabs(Length(cand, horizontal) - Length(meetingPoint, horizontal)) <
+                           minLengthPointSeparation)) {
             next = meetingPoint;
             lastStep = true;
         } else if (firstStep && retries > 99) {
@@ -112,7 +114,8 @@ bool EnclosureMaker::BuildStripSide(StripSide& side, bool horizontal, float outw
         } else {
             Vector3 hit;
             if (ProjectionIntersection(cand, previousLine, horizontal, hit))
-                next = hit + outwardVector * Random::Range(minOutwardPointSeparation, maxOutwardPointSeparation);
+                next =
+                    hit + outwardVector * Random::Range(minOutwardPointSeparation, maxOutwardPointSeparation);
             else
                 next = L * Length(cand, horizontal) + A * Depth(cur, horizontal) +
                        outwardVector * Random::Range(minOutwardPointSeparation, maxOutwardPointSeparation);
@@ -157,8 +160,10 @@ bool EnclosureMaker::BuildStripSide(StripSide& side, bool horizontal, float outw
 }
 
 std::optional<EnclosureMaker::PointList> EnclosureMaker::CreateStrip(PointList& newLine, bool horizontal,
-                                                                     float outward, const PointList& previousLine,
-                                                                     PointList& startPoints, PointList& endPoints) {
+                                                                     float outward,
+                                                                     const PointList& previousLine,
+                                                                     PointList& startPoints,
+                                                                     PointList& endPoints) {
     PointList ring(previousLine.rbegin(), previousLine.rend());
     Vector3 meetingPoint(0.0f);
     StripSide sides[2];
@@ -210,7 +215,8 @@ std::optional<std::vector<EnclosureTriangle>> EnclosureMaker::TriangulateStrip(c
                                                                                bool, bool) {
     auto ordered = [&](const PointList& line) {
         PointList copy = line;
-        if (!copy.empty() && Length(copy.front(), horizontal) > Length(copy.back(), horizontal)) copy.reverse();
+        if (!copy.empty() && Length(copy.front(), horizontal) > Length(copy.back(), horizontal))
+            copy.reverse();
         return copy;
     };
     const PointList inner = ordered(innerLine), outer = ordered(outerLine);
@@ -230,7 +236,8 @@ std::optional<std::vector<EnclosureTriangle>> EnclosureMaker::TriangulateStrip(c
     auto close = [](const Vector3& a, const Vector3& b, const Vector3& c) {
         return SqrDistance(a, b) < 0.01f || SqrDistance(b, c) < 0.01f || SqrDistance(a, c) < 0.01f;
     };
-    auto containsAny = [&](PointList::const_iterator a, PointList::const_iterator b, PointList::const_iterator c) {
+    auto containsAny = [&](PointList::const_iterator a, PointList::const_iterator b,
+                           PointList::const_iterator c) {
         return TriangleContainsAnyVertex(outer, a, b, c, outer.begin()) ||
                TriangleContainsAnyVertex(inner, a, b, c, inner.begin());
     };
@@ -248,8 +255,9 @@ std::optional<std::vector<EnclosureTriangle>> EnclosureMaker::TriangulateStrip(c
             else if (I == innerLast)
                 kind = Kind::Outer;
             else
-                kind = Random::value() < (Length(*O, horizontal) < Length(*I, horizontal) ? 0.9f : 0.1f) ? Kind::Outer
-                                                                                                        : Kind::Inner;
+                kind = Random::value() < (Length(*O, horizontal) < Length(*I, horizontal) ? 0.9f : 0.1f)
+                           ? Kind::Outer
+                           : Kind::Inner;
         }
 
         bool accepted;

@@ -56,17 +56,18 @@ PickedUpItem::PickedUpItem(PlaygroundItem* playgroundItem, engine::Rigidbody2D& 
     if (breakForce >= 0) joint.setBreakForce(breakForce);
     if (animateToAnchors)
         // The joint keeps the connected anchor at which it found the body.
-        joint.setConnectedAnchor(Local(pickUpRB.transform(), holder.transform().TransformPoint({anchorTarget, 0.0f})));
+        joint.setConnectedAnchor(
+            Local(pickUpRB.transform(), holder.transform().TransformPoint({anchorTarget, 0.0f})));
     else
         joint.setConnectedAnchor(connectedAnchorTarget);
     joint.setAutoConfigureConnectedAnchor(false);
     fixedJoint_ = &joint;
 }
 
-PickedUpItem::PickedUpItem(PlaygroundItem* playgroundItem, engine::Rigidbody2D& pickUpRB, Vector2 linearOffset,
-                           float angularOffset, bool animateToOffsets, int moveToLayer, float breakForce,
-                           bool adjustZ, engine::GameObject& holder, engine::GameObject* amoebaRoot,
-                           AmoebaSphere* sphere)
+PickedUpItem::PickedUpItem(PlaygroundItem* playgroundItem, engine::Rigidbody2D& pickUpRB,
+                           Vector2 linearOffset, float angularOffset, bool animateToOffsets, int moveToLayer,
+                           float breakForce, bool adjustZ, engine::GameObject& holder,
+                           engine::GameObject* amoebaRoot, AmoebaSphere* sphere)
     : pickedUpRB(&pickUpRB),
       linearOffsetTarget(linearOffset),
       angularOffsetTarget(angularOffset),
@@ -139,7 +140,8 @@ bool PickedUpItem::Update(float deltaTime) {
     if (engine::RelativeJoint2D* joint = relativeJoint_.get()) {
         const float angle = joint->angularOffset();
         if (std::fabs(angularOffsetTarget - angle) >= minDistanceForPickupComplete) {
-            float next = angle + (angularOffsetTarget - angle) * std::clamp(deltaTime * angularOffsetSpeed, 0.0f, 1.0f);
+            float next = angle + (angularOffsetTarget - angle) *
+                                     std::clamp(deltaTime * angularOffsetSpeed, 0.0f, 1.0f);
             if (std::fabs(next - angle) <= minDistanceForPickupComplete) next = angularOffsetTarget;
             joint->setAngularOffset(next);
         }
@@ -182,9 +184,9 @@ bool PickedUpItem::IsBroken() const {
 void PickedUpItem::DropItem() {
     if (dropTriggered) return;
     dropTriggered = true;
-    for (engine::Joint2D* joint : {static_cast<engine::Joint2D*>(fixedJoint_.get()),
-                                   static_cast<engine::Joint2D*>(bodyJoint.get()),
-                                   static_cast<engine::Joint2D*>(relativeJoint_.get())})
+    for (engine::Joint2D* joint :
+         {static_cast<engine::Joint2D*>(fixedJoint_.get()), static_cast<engine::Joint2D*>(bodyJoint.get()),
+          static_cast<engine::Joint2D*>(relativeJoint_.get())})
         if (joint) engine::Destroy(*joint);
     fixedJoint_.reset();
     bodyJoint.reset();
@@ -222,17 +224,17 @@ PickedUpItem* PickedUpItems::PickupItem(PlaygroundItem* playgroundItem, engine::
             }
     AmoebaMaker* maker = amoebaMaker();
     pickedUpItems.push_back(std::make_unique<PickedUpItem>(
-        playgroundItem, *body, anchor, connectedAnchor, animateToAnchors, moveToLayer, breakForce, adjustZPosition,
-        gameObject(), maker ? &maker->gameObject() : nullptr, amoebaSphere.get()));
+        playgroundItem, *body, anchor, connectedAnchor, animateToAnchors, moveToLayer, breakForce,
+        adjustZPosition, gameObject(), maker ? &maker->gameObject() : nullptr, amoebaSphere.get()));
     PickedUpItem* hold = pickedUpItems.back().get();
     hold->TriggerPickupIfComplete(false);
     return hold;
 }
 
 PickedUpItem* PickedUpItems::PickupItemRelative(PlaygroundItem* playgroundItem, engine::Rigidbody2D* pickUpRB,
-                                                Vector2 linearOffset, float angularOffset, bool animateToOffsets,
-                                                int moveToLayer, float breakForce, bool allowRepeats,
-                                                bool adjustZPosition) {
+                                                Vector2 linearOffset, float angularOffset,
+                                                bool animateToOffsets, int moveToLayer, float breakForce,
+                                                bool allowRepeats, bool adjustZPosition) {
     engine::Rigidbody2D* body = pickUpRB ? pickUpRB : (playgroundItem ? playgroundItem->rb.get() : nullptr);
     if (!body) return nullptr;
     if (!allowRepeats)

@@ -42,8 +42,9 @@ public:
                  AmoebaSphere* sphere);
     // The relative form.
     PickedUpItem(PlaygroundItem* playgroundItem, engine::Rigidbody2D& pickUpRB, engine::Vector2 linearOffset,
-                 float angularOffset, bool animateToOffsets, int moveToLayer, float breakForce, bool adjustZPosition,
-                 engine::GameObject& holder, engine::GameObject* amoebaRoot, AmoebaSphere* sphere);
+                 float angularOffset, bool animateToOffsets, int moveToLayer, float breakForce,
+                 bool adjustZPosition, engine::GameObject& holder, engine::GameObject* amoebaRoot,
+                 AmoebaSphere* sphere);
 
     engine::FixedJoint2D* fixedJoint() const { return fixedJoint_.get(); }
     engine::RelativeJoint2D* relativeJoint() const { return relativeJoint_.get(); }
@@ -82,12 +83,13 @@ public:
     PickedUpItems() = default;
     PickedUpItems(const PickedUpItems&) : AmoebaObject() {}
 
-    PickedUpItem* PickupItem(PlaygroundItem* playgroundItem, engine::Rigidbody2D* pickUpRB, engine::Vector2 anchor,
-                             engine::Vector2 connectedAnchor, bool animateToAnchors, int moveToLayer,
-                             float breakForce, bool allowRepeats, bool adjustZPosition);
+    PickedUpItem* PickupItem(PlaygroundItem* playgroundItem, engine::Rigidbody2D* pickUpRB,
+                             engine::Vector2 anchor, engine::Vector2 connectedAnchor, bool animateToAnchors,
+                             int moveToLayer, float breakForce, bool allowRepeats, bool adjustZPosition);
     PickedUpItem* PickupItemRelative(PlaygroundItem* playgroundItem, engine::Rigidbody2D* pickUpRB,
                                      engine::Vector2 linearOffset, float angularOffset, bool animateToOffsets,
-                                     int moveToLayer, float breakForce, bool allowRepeats, bool adjustZPosition);
+                                     int moveToLayer, float breakForce, bool allowRepeats,
+                                     bool adjustZPosition);
     void DropItem(const engine::Rigidbody2D* rb);
     void DropItem(const PlaygroundItem& item);
     void DropAllItems();

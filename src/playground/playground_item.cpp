@@ -86,7 +86,8 @@ void PlaygroundItem::Awake() {
         touchExpandColliderAsCircle = dynamic_cast<engine::CircleCollider2D*>(expand);
         touchExpandColliderAsBox = dynamic_cast<engine::BoxCollider2D*>(expand);
         if (!touchExpandColliderAsCircle && !touchExpandColliderAsBox)
-            engine::Log::Error(std::string("touchExpandCollider collider type not supported: ") + typeid(*expand).name());
+            engine::Log::Error(std::string("touchExpandCollider collider type not supported: ") +
+                               typeid(*expand).name());
     }
     defaultMaxAmoebasAtOnce = maxAmoebasAtOnce;
     RecalculateNaturalScales();
@@ -114,7 +115,8 @@ void PlaygroundItem::Start() {
 }
 
 void PlaygroundItem::OnDisable() {
-    if (TouchHandler* handler = gameObject().GetComponentInParent<TouchHandler>(true)) handler->CancelAllTouches();
+    if (TouchHandler* handler = gameObject().GetComponentInParent<TouchHandler>(true))
+        handler->CancelAllTouches();
 }
 
 void PlaygroundItem::OnDestroy() {
@@ -142,13 +144,15 @@ void PlaygroundItem::FixedUpdate() {
 void PlaygroundItem::RecalculateNaturalScales() {
     naturalInContainerScale_ = transform().localScale();
     PlaygroundItemContainer* box = container.get();
-    naturalOverallScale_ = Multiply(transform().localScale(), box ? box->transform().localScale() : Vector3(1.0f));
+    naturalOverallScale_ =
+        Multiply(transform().localScale(), box ? box->transform().localScale() : Vector3(1.0f));
 }
 
 Vector3 PlaygroundItem::CurrentNaturalScale(bool overall) const {
     PlaygroundItemContainer* box = container.get();
     if (overall || !box) return Multiply(naturalOverallScale_, relativeScale_);
-    return Multiply(Multiply(naturalInContainerScale_, relativeScale_), box->InverseScaleMultiplierFromInitial());
+    return Multiply(Multiply(naturalInContainerScale_, relativeScale_),
+                    box->InverseScaleMultiplierFromInitial());
 }
 
 void PlaygroundItem::RestoreOriginalScale() {

@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,8 +27,8 @@
 #include "engine/core/date_time.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "engine/physics/circle_collider2d.h"
 #include "engine/physics/box_collider2d.h"
+#include "engine/physics/circle_collider2d.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
 #include "engine/physics/joint2d.h"
@@ -192,7 +192,8 @@ public:
 
     // ---- Config string
     static ConfigDictionary ParseConfigString(const std::string* configString);
-    static std::optional<std::string> GetConfigStringValue(const std::string* configString, const std::string& key);
+    static std::optional<std::string> GetConfigStringValue(const std::string* configString,
+                                                           const std::string& key);
     // Pairs whose key is empty are left out; a key or value holding ";" or "=" cannot be stored and
     // that pair is refused (logged, naming the key).
     static std::string CreateConfigString(const ConfigDictionary& parameters);
@@ -225,12 +226,14 @@ public:
     virtual void AddInUse(AmoebaMaker& amoeba);
     virtual void RemoveInUse(AmoebaMaker& amoeba);
     virtual bool CanUse(AmoebaMaker& amoeba);
-    virtual void ItemDropped(AmoebaSphere* sphere, PlaygroundItem* droppedItem, engine::Rigidbody2D* droppedRB);
-    virtual void ItemPickedUp(AmoebaSphere* sphere, PlaygroundItem* pickedUpItem, engine::Rigidbody2D* pickedUpRB);
+    virtual void ItemDropped(AmoebaSphere* sphere, PlaygroundItem* droppedItem,
+                             engine::Rigidbody2D* droppedRB);
+    virtual void ItemPickedUp(AmoebaSphere* sphere, PlaygroundItem* pickedUpItem,
+                              engine::Rigidbody2D* pickedUpRB);
     virtual void Regenerate();
     virtual void Unuse();
-    virtual void HandleSphereCollision(AmoebaMaker&, AmoebaSphere&, const engine::Collision2D&, bool /*onMainBody*/,
-                                       bool /*collisionEnter*/) {}
+    virtual void HandleSphereCollision(AmoebaMaker&, AmoebaSphere&, const engine::Collision2D&,
+                                       bool /*onMainBody*/, bool /*collisionEnter*/) {}
     virtual void MovePositionOnBar(bool onBar) { isOnBar = onBar; }
     virtual bool PerformCustomPurchase() { return true; }
     virtual void LeavingPlayground();
@@ -245,7 +248,8 @@ public:
     void RemoveAllIgnoreAmoebaCollisionsUntilExited() { ignoreUntilExitedAmoebas.clear(); }
     bool IsIgnoringAmoebaCollisionsUntilExited(const AmoebaMaker& amoeba) const;
     void UpdateIgnoreAmoebaCollisionsUntilExited(bool alwaysSetLayer);
-    static int LayerToIgnoreCollisionsWithAmoebas(AmoebaMaker* amoebaA, AmoebaMaker* amoebaB, AmoebaMaker* amoebaC);
+    static int LayerToIgnoreCollisionsWithAmoebas(AmoebaMaker* amoebaA, AmoebaMaker* amoebaB,
+                                                  AmoebaMaker* amoebaC);
     static int LayerToIgnoreCollisionsWithAmoebas(std::vector<engine::Ref<AmoebaMaker>>& amoebas);
     AmoebaMaker* GetClosestInUseAmoeba(AmoebaMaker* excludeAmoeba);
     // `nonActiveBehavior`: skip amoebas whose active behaviour is of that type (none: no filter).
@@ -255,7 +259,8 @@ public:
     bool StartExploratoryBehavior(bool userInitiated);
     // Sends the amoeba to explore the item (true when it does or already does). Minimal form: the
     // behaviour engine fills it with its exploring behaviour; empty, no amoeba is sent.
-    using ExploreItemHook = std::function<bool(AmoebaMaker& amoeba, PlaygroundItem& item, bool userInitiated)>;
+    using ExploreItemHook =
+        std::function<bool(AmoebaMaker& amoeba, PlaygroundItem& item, bool userInitiated)>;
     static inline ExploreItemHook exploreItem;
 
     // ---- Steps

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "enclosure/enclosure.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/renderer.h"
-#include "enclosure/enclosure.h"
 #include "items/care/bed_item.h"
 #include "playground/playground_item.h"
 
@@ -168,9 +168,11 @@ std::string PlaygroundItemContainer::PickVariant() const {
     return itemVariants.back().variant;
 }
 
-void PlaygroundItemContainer::SetupForPlacement(engine::Transform* parent, const Vector3& position, bool onBar) {
+void PlaygroundItemContainer::SetupForPlacement(engine::Transform* parent, const Vector3& position,
+                                                bool onBar) {
     PlaygroundItem* item = playgroundItem.get();
-    const engine::Quaternion rotation = item ? item->transform().localRotation() : engine::Quaternion(1, 0, 0, 0);
+    const engine::Quaternion rotation =
+        item ? item->transform().localRotation() : engine::Quaternion(1, 0, 0, 0);
     if (item && item->transform().parent() != parent) {
         if (!onBar) {
             const Vector3 natural = item->CurrentNaturalScale(true);

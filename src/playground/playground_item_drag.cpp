@@ -21,8 +21,8 @@ Vector2 Position2D(const engine::Transform& t) {
 
 }  // namespace
 
-void PlaygroundItem::SetDraggable(bool draggableValue, bool applyDragReleaseForceValue, bool dragZeroOffsetValue,
-                                  bool dragReleaseWithOffsetValue) {
+void PlaygroundItem::SetDraggable(bool draggableValue, bool applyDragReleaseForceValue,
+                                  bool dragZeroOffsetValue, bool dragReleaseWithOffsetValue) {
     draggable = draggableValue;
     applyDragReleaseForce = applyDragReleaseForceValue;
     dragZeroOffset = dragZeroOffsetValue;
@@ -63,7 +63,8 @@ bool PlaygroundItem::HandleTouchDown(TouchInfo& info) {
     if (engine::Rigidbody2D* body = rb.get()) {
         body->setCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
         if (numberOfTouches == 1) initialDragIsKinematic = body->isKinematic();
-        body->setBodyType(dragIsKinematic ? engine::RigidbodyType2D::Kinematic : engine::RigidbodyType2D::Dynamic);
+        body->setBodyType(dragIsKinematic ? engine::RigidbodyType2D::Kinematic
+                                          : engine::RigidbodyType2D::Dynamic);
         body->setMass(dragMass);
         body->setDrag(dragDrag);
         body->setAngularDrag(dragAngularDrag);
@@ -167,9 +168,10 @@ void PlaygroundItem::DragStep() {
     if (dragReleaseForce != Vector2(0.0f)) {
         if (applyDragReleaseForce && body && !body->isKinematic()) {
             if (dragReleaseWithOffset)
-                body->AddForceAtPosition(dragReleaseForce,
-                                         Position2D(transform()) + dragReleaseOffset * dragReleaseOffsetMultiplier,
-                                         engine::ForceMode2D::Impulse);
+                body->AddForceAtPosition(
+                    dragReleaseForce,
+                    Position2D(transform()) + dragReleaseOffset * dragReleaseOffsetMultiplier,
+                    engine::ForceMode2D::Impulse);
             else
                 body->AddForce(dragReleaseForce, engine::ForceMode2D::Impulse);
         }

@@ -15,7 +15,8 @@
 namespace {
 
 bool Contains(const std::vector<engine::Ref<AmoebaMaker>>& list, const AmoebaMaker& amoeba) {
-    return std::any_of(list.begin(), list.end(), [&](const engine::Ref<AmoebaMaker>& r) { return r.get() == &amoeba; });
+    return std::any_of(list.begin(), list.end(),
+                       [&](const engine::Ref<AmoebaMaker>& r) { return r.get() == &amoeba; });
 }
 
 void Remove(std::vector<engine::Ref<AmoebaMaker>>& list, const AmoebaMaker& amoeba) {
@@ -200,7 +201,8 @@ AmoebaMaker* PlaygroundItem::GetClosestAmoeba(AmoebaMaker* excludeAmoebaA, Amoeb
             bool skip = false;
             if (behaviors)
                 for (const auto& behavior : behaviors->activeBehaviors)
-                    if (BaseBehavior* b = behavior.get(); b && std::type_index(typeid(*b)) == *nonActiveBehavior)
+                    if (BaseBehavior* b = behavior.get();
+                        b && std::type_index(typeid(*b)) == *nonActiveBehavior)
                         skip = true;
             if (skip) continue;
         }

@@ -25,7 +25,8 @@ struct EnclosureTriangle {
     bool isEmpty = false;
 
     EnclosureTriangle() = default;
-    EnclosureTriangle(const Float3& aValue, const Float3& bValue, const Float3& cValue, const Float2& uvValue);
+    EnclosureTriangle(const Float3& aValue, const Float3& bValue, const Float3& cValue,
+                      const Float2& uvValue);
 
     // A copy, shrunk by `shrinkBy` when that is not zero.
     EnclosureTriangle ShrunkenTriangle(float shrinkBy) const;

@@ -32,7 +32,8 @@ void SingleOwnedItemInstance::MarkModified(bool modifiedValue, UploadPriority up
     if (const Saver& saver = CurrentSaver())
         saver(*this, uploadPriority);
     else
-        engine::Log::Error("Owned item " + guid.ToString() + " changed but could not be saved: no storage is connected");
+        engine::Log::Error("Owned item " + guid.ToString() +
+                           " changed but could not be saved: no storage is connected");
 }
 
 void SingleOwnedItemInstance::SetContainedInEnclosureGUID(const engine::Guid& value) {

@@ -32,7 +32,8 @@ struct SingleOwnedItemInstance {
 
     SingleOwnedItemInstance() = default;
     // A new instance: modified now; a new random GUID when `guid` is empty. Nothing is saved.
-    SingleOwnedItemInstance(engine::DateTime buyDate, int32_t buyCost, const engine::Guid& guid, std::string sku);
+    SingleOwnedItemInstance(engine::DateTime buyDate, int32_t buyCost, const engine::Guid& guid,
+                            std::string sku);
 
     // Sets `modified`, stamps the modification date with now and saves the instance.
     void MarkModified(bool modified, UploadPriority uploadPriority);

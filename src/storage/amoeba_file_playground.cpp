@@ -9,7 +9,8 @@ bool AmoebaFile::SaveEnclosureShapeInfo(EnclosureShapeInfo& shapeData, UploadPri
 }
 
 std::optional<EnclosureShapeInfo> AmoebaFile::LoadEnclosureShapeInfo(const engine::Guid& enclosure) {
-    auto shape = LoadObjectFromDisk<EnclosureShapeInfo>(amoebaEnclosuresDirectory, enclosure, enclosureShapeFile);
+    auto shape =
+        LoadObjectFromDisk<EnclosureShapeInfo>(amoebaEnclosuresDirectory, enclosure, enclosureShapeFile);
     if (shape) shape->PrepareAfterDeserialize();
     return shape;
 }
@@ -17,8 +18,8 @@ std::optional<EnclosureShapeInfo> AmoebaFile::LoadEnclosureShapeInfo(const engin
 bool AmoebaFile::SaveOwnedInstance(const SingleOwnedItemInstance& instance, UploadPriority priority,
                                    bool queueForServerUpdate) {
     if (instance.deleted) return false;
-    return SaveObjectToDisk(instance, inventoryDirectory, std::string_view(), InventoryItemDataFile(instance.guid),
-                            priority, false, queueForServerUpdate);
+    return SaveObjectToDisk(instance, inventoryDirectory, std::string_view(),
+                            InventoryItemDataFile(instance.guid), priority, false, queueForServerUpdate);
 }
 
 std::optional<SingleOwnedItemInstance> AmoebaFile::LoadOwnedInstance(std::string_view fileName) {

@@ -12,9 +12,9 @@
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
-#include "engine/core/templates.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/templates.h"
 #include "engine/physics/physics2d.h"
 #include "engine_test/headless_engine.h"
 #include "shell/constants/global_layers.h"
@@ -42,7 +42,8 @@ protected:
         GlobalLayers::SetUpProjectLayers();
         GlobalLayers::ResetCache();
         wallLayer = engine::Layers::NameToLayer(GlobalLayers::Wall);
-        engine::Templates::Register("TestWall", [this](engine::GameObject& root) { root.setLayer(wallLayer); });
+        engine::Templates::Register("TestWall",
+                                    [this](engine::GameObject& root) { root.setLayer(wallLayer); });
     }
     void TearDown() override { AmoebaFile::FlushPendingSaves(); }
 

@@ -102,7 +102,8 @@ TEST_F(EnclosureTest, TrianglesShareOneWindingAndStripPointsNeverCrowd) {
         PointList next;
         ASSERT_TRUE(maker.CreateStrip(next, true, 1.0f, previous, start, end));
         std::vector<Float3> points(next.begin(), next.end());
-        for (size_t i = 0; i + 1 < points.size(); ++i) EXPECT_GT((points[i + 1] - points[i]).sqrMagnitude(), 0.1f);
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+            EXPECT_GT((points[i + 1] - points[i]).sqrMagnitude(), 0.1f);
         // Ordered from the end side to the start side.
         EXPECT_GT(points.front().x, points.back().x);
         previous = next;
@@ -155,8 +156,8 @@ TEST_F(EnclosureTest, WallPolygonsCloseThroughABoxPastTheOuterCorners) {
     const auto& colliders = maker.WallColliders();
     ASSERT_EQ(colliders.size(), 4u);
     const auto& shape = maker.ShapeInfo();
-    const PointList* central[] = {&shape.topCentralPoints, &shape.bottomCentralPoints, &shape.leftCentralPoints,
-                                  &shape.rightCentralPoints};
+    const PointList* central[] = {&shape.topCentralPoints, &shape.bottomCentralPoints,
+                                  &shape.leftCentralPoints, &shape.rightCentralPoints};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(colliders[i]->GetPath(0).size(), central[i]->size() + 5);
         EXPECT_EQ(colliders[i]->gameObject().tag(), "EnclosureStructure");

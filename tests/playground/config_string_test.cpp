@@ -69,9 +69,10 @@ TEST_P(ConfigStringParse, KeepsTheValidPairsAndLogsEachBrokenPiece) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ConfigStringParse,
     ::testing::Values(ParseCase{"a=1;b=2", {{"a", "1"}, {"b", "2"}}, 0}, ParseCase{"a=1;", {{"a", "1"}}, 1},
-                      ParseCase{"a=1;;b=2", {{"a", "1"}, {"b", "2"}}, 1}, ParseCase{"a=1;a=2", {{"a", "2"}}, 0},
-                      ParseCase{"=5", {}, 0}, ParseCase{"a", {}, 1}, ParseCase{"a=b=c", {}, 1},
-                      ParseCase{"a=", {{"a", ""}}, 0}, ParseCase{"A=1", {{"A", "1"}}, 0}),
+                      ParseCase{"a=1;;b=2", {{"a", "1"}, {"b", "2"}}, 1},
+                      ParseCase{"a=1;a=2", {{"a", "2"}}, 0}, ParseCase{"=5", {}, 0}, ParseCase{"a", {}, 1},
+                      ParseCase{"a=b=c", {}, 1}, ParseCase{"a=", {{"a", ""}}, 0},
+                      ParseCase{"A=1", {{"A", "1"}}, 0}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(ConfigString, LookupTakesTheFirstPairAndComparesCase) {

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "amoeba/body/amoeba_controller.h"
+#include "amoeba/body/amoeba_maker.h"
 #include "engine/core/game_object.h"
+#include "engine/core/layers.h"
 #include "engine/core/time.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine_test/headless_engine.h"
-#include "amoeba/body/amoeba_controller.h"
-#include "amoeba/body/amoeba_maker.h"
-#include "engine/core/layers.h"
-#include "shell/constants/global_layers.h"
 #include "playground/playground_item.h"
+#include "shell/constants/global_layers.h"
 #include "shell/input/touch_handler.h"
 
 using engine::Vector2;
@@ -308,9 +308,11 @@ TEST_F(IgnoreTest, OnlyTheFirstThreeDistinctAmoebasAreIgnored) {
               engine::Layers::NameToLayer("PlaygroundItemNotAllAmoebas"));
     EXPECT_EQ(four.size(), 4u);  // the duplicate is dropped from the list itself
     std::vector<engine::Ref<AmoebaMaker>> two = {&b, &a};
-    EXPECT_EQ(PlaygroundItem::LayerToIgnoreCollisionsWithAmoebas(two), engine::Layers::NameToLayer("PlaygroundItemNot01"));
+    EXPECT_EQ(PlaygroundItem::LayerToIgnoreCollisionsWithAmoebas(two),
+              engine::Layers::NameToLayer("PlaygroundItemNot01"));
     std::vector<engine::Ref<AmoebaMaker>> none;
-    EXPECT_EQ(PlaygroundItem::LayerToIgnoreCollisionsWithAmoebas(none), engine::Layers::NameToLayer("PlaygroundItem"));
+    EXPECT_EQ(PlaygroundItem::LayerToIgnoreCollisionsWithAmoebas(none),
+              engine::Layers::NameToLayer("PlaygroundItem"));
 }
 
 TEST_F(IgnoreTest, AnAmoebaOnBothListsCountsOnceAndLeavesWhenItNoLongerOverlaps) {

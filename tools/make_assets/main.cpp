@@ -353,7 +353,6 @@ void CopyTextAssets(Writer& w, const fs::path& source) {
     }
 }
 
-
 // The enclosure: the wall texture, the background behind the walls and the fill above the top wall.
 // Each wall triangle takes one flat colour from the wall texture at its texture coordinate: a
 // colour cell at (0.5 or 1.5, 0.5 or 1.5) or a shading cell at (0.25 or 0.75, 0.25 or 0.75).
@@ -367,9 +366,13 @@ void DrawEnclosure(Writer& w) {
     // Texel spans along one axis, by cell: the shading halves and the colour halves.
     const int shadeFrom[2] = {1, 5}, colourFrom[2] = {3, 7};
     const int shadeSpan = 2, colourSpan[2] = {2, 1};
-    const Rgba colours[4] = {{0.55f, 0.30f, 0.78f, 1}, {0.42f, 0.18f, 0.66f, 1}, {0.70f, 0.45f, 0.90f, 1},
+    const Rgba colours[4] = {{0.55f, 0.30f, 0.78f, 1},
+                             {0.42f, 0.18f, 0.66f, 1},
+                             {0.70f, 0.45f, 0.90f, 1},
                              {0.30f, 0.12f, 0.48f, 1}};
-    const Rgba shades[4] = {{0.62f, 0.40f, 0.74f, 1}, {0.48f, 0.26f, 0.58f, 1}, {0.80f, 0.62f, 0.94f, 1},
+    const Rgba shades[4] = {{0.62f, 0.40f, 0.74f, 1},
+                            {0.48f, 0.26f, 0.58f, 1},
+                            {0.80f, 0.62f, 0.94f, 1},
                             {0.24f, 0.10f, 0.36f, 1}};
     // Canvas rows run top to bottom; texture rows bottom to top.
     auto cell = [&](int x0, int spanX, int y0, int spanY, Rgba colour) {
@@ -381,7 +384,8 @@ void DrawEnclosure(Writer& w) {
     w.Sprite("enclosure_walls", walls);
 
     PixelCanvas background(64, 64);
-    background.FillVerticalGradientRoundedRect(0, 0, 64, 64, 0, {0.80f, 0.93f, 0.90f, 1}, {0.66f, 0.84f, 0.86f, 1});
+    background.FillVerticalGradientRoundedRect(0, 0, 64, 64, 0, {0.80f, 0.93f, 0.90f, 1},
+                                               {0.66f, 0.84f, 0.86f, 1});
     w.Sprite("enclosure_background", background);
 
     PixelCanvas fill(16, 16);
