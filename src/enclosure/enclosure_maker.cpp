@@ -74,6 +74,33 @@ void EnclosureMaker::ResetColumns(PointList& startColumn, PointList& endColumn, 
     }
 }
 
+void EnclosureMaker::CornerColumns(Wall wall, PointList& startColumn, PointList& endColumn) const {
+    const float s = maxOutwardPointSeparation / 4.0f;
+    const EnclosureShapeInfo& shape = shapeInfo;
+    const int widthCount = int((shape.outerWidth - shape.innerWidth + minCornerFirstDistance) / s) + 1;
+    const int heightCount = int((shape.outerHeight - shape.innerHeight + minCornerFirstDistance) / s) + 1;
+    const float halfInnerWidth = shape.innerWidth / 2.0f, halfInnerHeight = shape.innerHeight / 2.0f;
+    const float halfOuterWidth = shape.outerWidth / 2.0f, halfOuterHeight = shape.outerHeight / 2.0f;
+    switch (wall) {
+        case Wall::Top:
+            ResetColumns(startColumn, endColumn, heightCount, true, halfInnerHeight - minCornerFirstDistance,
+                         -halfOuterWidth, halfOuterWidth, s, 1.0f);
+            break;
+        case Wall::Bottom:
+            ResetColumns(startColumn, endColumn, heightCount, true, -halfInnerHeight + minCornerFirstDistance,
+                         -halfOuterWidth, halfOuterWidth, s, -1.0f);
+            break;
+        case Wall::Left:
+            ResetColumns(startColumn, endColumn, widthCount, false, -halfInnerWidth, -halfOuterHeight,
+                         halfOuterHeight, s, -1.0f);
+            break;
+        case Wall::Right:
+            ResetColumns(startColumn, endColumn, widthCount, false, halfInnerWidth, -halfOuterHeight,
+                         halfOuterHeight, s, 1.0f);
+            break;
+    }
+}
+
 void EnclosureMaker::CreateNewEnclosure(const engine::Guid& newEnclosureGUID,
                                         bool populatePlacementWhenDone) {
     EnclosureShapeInfo& shape = shapeInfo;
@@ -88,9 +115,6 @@ void EnclosureMaker::CreateNewEnclosure(const engine::Guid& newEnclosureGUID,
 
     const float s = maxOutwardPointSeparation / 4.0f;
     const int widthCount = int((shape.outerWidth - shape.innerWidth + minCornerFirstDistance) / s) + 1;
-    const int heightCount = int((shape.outerHeight - shape.innerHeight + minCornerFirstDistance) / s) + 1;
-    const float halfInnerWidth = shape.innerWidth / 2.0f, halfInnerHeight = shape.innerHeight / 2.0f;
-    const float halfOuterWidth = shape.outerWidth / 2.0f, halfOuterHeight = shape.outerHeight / 2.0f;
 
     PointList startColumn, endColumn;
     PointList topStartCorner, topEndCorner, bottomStartCorner, bottomEndCorner;
@@ -104,8 +128,7 @@ void EnclosureMaker::CreateNewEnclosure(const engine::Guid& newEnclosureGUID,
             topCentral.clear();
             topStartCorner.clear();
             topEndCorner.clear();
-            ResetColumns(startColumn, endColumn, heightCount, true, halfInnerHeight - minCornerFirstDistance,
-                         -halfOuterWidth, halfOuterWidth, s, 1.0f);
+            CornerColumns(Wall::Top, startColumn, endColumn);
             std::vector<EnclosureTriangle> wall;
             if (CreateWallEdge(wall, true, 1.0f, startColumn, endColumn, &topStartCorner, &topEndCorner,
                                topCentral)) {
@@ -117,8 +140,7 @@ void EnclosureMaker::CreateNewEnclosure(const engine::Guid& newEnclosureGUID,
             bottomCentral.clear();
             bottomStartCorner.clear();
             bottomEndCorner.clear();
-            ResetColumns(startColumn, endColumn, heightCount, true, -halfInnerHeight + minCornerFirstDistance,
-                         -halfOuterWidth, halfOuterWidth, s, -1.0f);
+            CornerColumns(Wall::Bottom, startColumn, endColumn);
             std::vector<EnclosureTriangle> wall;
             if (CreateWallEdge(wall, true, -1.0f, startColumn, endColumn, &bottomStartCorner,
                                &bottomEndCorner, bottomCentral)) {
@@ -135,8 +157,7 @@ void EnclosureMaker::CreateNewEnclosure(const engine::Guid& newEnclosureGUID,
                 startColumn.clear();
                 endColumn.clear();
                 if (widthCount >= 1 && (bottomCorner.empty() || topCorner.empty()))
-                    ResetColumns(startColumn, endColumn, widthCount, false, outward * halfInnerWidth,
-                                 -halfOuterHeight, halfOuterHeight, s, outward);
+                    CornerColumns(outward < 0 ? Wall::Left : Wall::Right, startColumn, endColumn);
                 wall.clear();
                 if (CreateWallEdge(wall, false, outward, bottomCorner.empty() ? startColumn : bottomCorner,
                                    topCorner.empty() ? endColumn : topCorner, nullptr, nullptr, central))

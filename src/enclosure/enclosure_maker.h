@@ -124,6 +124,12 @@ public:
 
     // ---- One wall and its strips (public for the tests that check the shape's rules)
 
+    enum class Wall { Top = 0, Bottom = 1, Left = 2, Right = 3 };
+    // The two corner columns a wall starts and ends on when it has no corner points handed over:
+    // points s = 5.5 apart going outward from 12 inside the inner boundary (top and bottom walls)
+    // or from the inner boundary (side walls), across the outer boundary's ends.
+    void CornerColumns(Wall wall, PointList& startColumn, PointList& endColumn) const;
+
     bool CreateWallEdge(std::vector<EnclosureTriangle>& triangles, bool horizontal, float outward,
                         const PointList& startPoints, const PointList& endPoints,
                         PointList* newSharedStartPoints, PointList* newSharedEndPoints,

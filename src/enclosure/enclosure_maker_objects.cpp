@@ -19,17 +19,17 @@ void EnclosureMaker::GenerateObjects(const std::vector<EnclosureTriangle>& trian
                                      const PointList& bottomCentralPoints, const PointList& leftCentralPoints,
                                      bool populatePlacementWhenDone) {
     MakeTrianglesMesh(triangles);
-    struct Wall {
+    struct WallSpec {
         const char* name;
         const PointList* points;
         bool horizontal;
         float outward;
     };
-    const Wall walls[] = {{"Top", &topCentralPoints, true, 1.0f},
-                          {"Bottom", &bottomCentralPoints, true, -1.0f},
-                          {"Left", &leftCentralPoints, false, -1.0f},
-                          {"Right", &rightCentralPoints, false, 1.0f}};
-    for (const Wall& wall : walls)
+    const WallSpec walls[] = {{"Top", &topCentralPoints, true, 1.0f},
+                              {"Bottom", &bottomCentralPoints, true, -1.0f},
+                              {"Left", &leftCentralPoints, false, -1.0f},
+                              {"Right", &rightCentralPoints, false, 1.0f}};
+    for (const WallSpec& wall : walls)
         if (engine::PolygonCollider2D* collider =
                 CreateWallCollider(nullptr, wall.name, *wall.points, wall.horizontal, wall.outward))
             wallColliders.emplace_back(collider);

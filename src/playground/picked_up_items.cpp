@@ -168,9 +168,9 @@ void PickedUpItem::TriggerPickupIfComplete(bool retrigger) {
     if (engine::FixedJoint2D* joint = fixedJoint_.get())
         complete = SqrLength(joint->anchor() - anchorTarget) < minDistanceForPickupComplete &&
                    SqrLength(joint->connectedAnchor() - connectedAnchorTarget) < minDistanceForPickupComplete;
-    else if (engine::RelativeJoint2D* joint = relativeJoint_.get())
-        complete = SqrLength(joint->linearOffset() - linearOffsetTarget) < minDistanceForPickupComplete &&
-                   std::fabs(joint->angularOffset() - angularOffsetTarget) < minDistanceForPickupComplete;
+    else if (engine::RelativeJoint2D* relative = relativeJoint_.get())
+        complete = SqrLength(relative->linearOffset() - linearOffsetTarget) < minDistanceForPickupComplete &&
+                   std::fabs(relative->angularOffset() - angularOffsetTarget) < minDistanceForPickupComplete;
     if (!complete) return;
     hasFinishedPickup = true;
     if (PlaygroundItem* item = item_.get()) item->ItemPickedUp(sphere_, item, pickedUpRB.get());

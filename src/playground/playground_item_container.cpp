@@ -57,10 +57,10 @@ void PlaygroundItemContainer::setOwnedInstance(std::shared_ptr<SingleOwnedItemIn
 
 std::string PlaygroundItemContainer::GetSKUFromName(const std::string& name) {
     std::string sku = name.substr(0, name.find('('));
-    auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    while (!sku.empty() && blank((unsigned char)sku.back())) sku.pop_back();
+    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!sku.empty() && blank(sku.back())) sku.pop_back();
     size_t first = 0;
-    while (first < sku.size() && blank((unsigned char)sku[first])) ++first;
+    while (first < sku.size() && blank(sku[first])) ++first;
     return sku.substr(first);
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "enclosure_fixture.h"
@@ -291,4 +292,52 @@ TEST_F(EnclosureTest, TheBackgroundIsAQuadOfTheOuterSizeBehindTheWalls) {
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(background->transform().localPosition(), Vector3(0, 0, 200));
     EXPECT_EQ(background->transform().localScale(), Vector3(250, 190, 1));
+}
+
+// A strip side that can never reach the middle spends its whole attempt budget: two draws before
+// the steps (its target depth and the point pushed out from the anchor) and two per attempt (the
+// step and the outward distance). The stream's position afterwards tells the budget.
+TEST_F(EnclosureTest, StripSidesHaveAnAttemptBudgetOfTheWallLengthOverFourTimesFive) {
+    auto& maker = NewMaker(51);
+    maker.CreateNewEnclosure(engine::Guid(), false);  // 240 x 180: outer 250 x 190
+    struct Case {
+        bool horizontal;
+        int budget;
+    };
+    for (Case c : {Case{true, 62}, Case{false, 48}}) {
+        PointList previous = c.horizontal ? PointList{{-3000, 80, 0}, {-2990, 80, 0}}
+                                          : PointList{{110, -3000, 0}, {110, -2990, 0}};
+        PointList start, end, next;
+        engine::Random::InitState(5);
+        EXPECT_FALSE(maker.CreateStrip(next, c.horizontal, 1.0f, previous, start, end));
+        const float after = engine::Random::value();
+        engine::Random::InitState(5);
+        for (int i = 0; i < 2 + 2 * c.budget; ++i) engine::Random::value();
+        EXPECT_EQ(after, engine::Random::value()) << (c.horizontal ? "horizontal" : "vertical");
+        EXPECT_TRUE(log.Contains("Exceeded maximum attempts in CreateStrip."));
+    }
+}
+
+TEST_F(EnclosureTest, ANewShapeHasCornerColumnsOfFivePointsFivePointFiveApart) {
+    auto& maker = NewMaker(53);
+    maker.CreateNewEnclosure(engine::Guid(), false);  // 240 x 180
+    PointList start, end;
+    maker.CornerColumns(EnclosureMaker::Wall::Top, start, end);
+    ASSERT_EQ(start.size(), 5u);
+    ASSERT_EQ(end.size(), 5u);
+    EXPECT_EQ(start.front().y, 90.0f - 12.0f);
+    EXPECT_EQ(start.back().y, 90.0f + 10.0f);
+    float previousY = start.front().y - 5.5f;
+    for (const Float3& p : start) {
+        EXPECT_EQ(p.x, -125.0f);
+        EXPECT_FLOAT_EQ(p.y - previousY, 5.5f);
+        previousY = p.y;
+    }
+    EXPECT_EQ(end.front().x, 125.0f);
+    maker.CornerColumns(EnclosureMaker::Wall::Left, start, end);
+    ASSERT_EQ(start.size(), 5u);
+    EXPECT_EQ(start.front().x, -120.0f);
+    EXPECT_FLOAT_EQ(start.back().x, -142.0f);
+    EXPECT_EQ(start.front().y, -95.0f);
+    EXPECT_EQ(end.front().y, 95.0f);
 }

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"a=1;a=2", {{"a", "2"}}, 0}, ParseCase{"=5", {}, 0}, ParseCase{"a", {}, 1},
                       ParseCase{"a=b=c", {}, 1}, ParseCase{"a=", {{"a", ""}}, 0},
                       ParseCase{"A=1", {{"A", "1"}}, 0}),
-    [](const ::testing::TestParamInfo<ParseCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<ParseCase>& param) { return "Case" + std::to_string(param.index); });
 
 TEST(ConfigString, LookupTakesTheFirstPairAndComparesCase) {
     const std::string twice = "a=1;a=2", upper = "A=1", broken = "x;a=b=c;a=3";
