@@ -326,7 +326,7 @@ bool EnclosureMaker::CreateWallEdge(std::vector<EnclosureTriangle>& triangles, b
 
 bool EnclosureMaker::LoadEnclosureFromDisk(const engine::Guid& guid) {
     enclosureGUID = guid;
-    if (auto loaded = AmoebaFile::LoadEnclosureShapeInfo(guid)) {
+    if (auto loaded = AmoebaFile::LoadEnclosureShapeInfo<EnclosureShapeInfo>(guid)) {
         shapeInfo = std::move(*loaded);
         GenerateObjects(shapeInfo.triangles, shapeInfo.topCentralPoints, shapeInfo.rightCentralPoints,
                         shapeInfo.bottomCentralPoints, shapeInfo.leftCentralPoints, true);

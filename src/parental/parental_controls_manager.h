@@ -7,5 +7,10 @@
 
 class ParentalControlsManager : public Singleton<ParentalControlsManager> {
 public:
+    // Nothing is set up in this form, so no switch is on.
+    bool ParentalControlsEnabled() const { return false; }
+    bool ShouldDisableInsectSquashing() const { return ParentalControlsEnabled() && disableInsectSquashing; }
+    bool disableInsectSquashing = false;
+
     void Awake() override;
 };

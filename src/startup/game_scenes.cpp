@@ -1,9 +1,18 @@
 #include "startup/game_scenes.h"
 
-#include "storage/amoeba_file.h"
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
 
 #include "ads/advertising_manager.h"
-#include "amoeba/body/maker/amoeba_maker.h"
+#include "ads/amoeba_analytics.h"
+#include "amoeba/body/amoeba_maker.h"
+#include "amoeba/body/amoeba_mesh_wrapper.h"
+#include "amoeba/body/amoeba_templates.h"
+#include "amoeba/body/body_links.h"
+#include "amoeba/life/life_links.h"
+#include "amoeba/life/random_name_generator.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"
 #include "clothes/clothes_manager.h"
 #include "economy/brick_display_manager.h"
@@ -20,6 +29,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/templates.h"
 #include "engine/render/camera.h"
+#include "items/toys/insect_maker.h"
+#include "media/amoeba_snapshots.h"
 #include "media/gif_service.h"
 #include "media/media_manager.h"
 #include "minigames/mini_game_info_manager.h"
@@ -48,10 +59,14 @@
 #include "shell/screens/screen_links.h"
 #include "shell/screens/screen_manager.h"
 #include "shell/screens/screen_templates.h"
+#include "startup/amoeba_state_rows.h"
 #include "startup/first_login_screen.h"
 #include "startup/startup_manager.h"
+#include "storage/amoeba_file.h"
 #include "startup/support_screen.h"
+#include "ui/popup/info_popup_templates.h"
 #include "ui/tutorial/tutorial_manager.h"
+#include "ui/ui_links.h"
 
 namespace {
 
@@ -135,6 +150,7 @@ void GameScenes::Register() {
 void GameScenes::RegisterScreenTemplates() {
     ScreenTemplates::Register();
     LoadingScreen::RegisterTemplate();
+    InfoPopupTemplates::Register();
     for (const ScreenEntry& screen : Screens()) screen.registerTemplate();
 }
 
@@ -151,6 +167,32 @@ void GameScenes::RegisterManagerTemplates() {
 void GameScenes::ConnectLinks() {
     SaveFailures::Watch();
     AmoebaFile::ConnectOwnedInstanceSaver();
+    AmoebaTemplates::Register();
+    BodyLinks::customEvent = [](std::string_view eventName, int quantity) {
+        const std::map<std::string, engine::AnalyticsValue> data{{"ParameterQuantity", int64_t(quantity)}};
+        AmoebaAnalytics::CustomEvent(eventName, &data);
+    };
+    BodyLinks::makeSnapshots = [](AmoebaMaker&) -> std::unique_ptr<AmoebaSnapshotsHolder> {
+        return std::make_unique<AmoebaSnapshots>();
+    };
+    BodyLinks::loadWornClothes = [](AmoebaMaker& amoeba) {
+        if (ClothesManager::Manager()) amoeba.meshWrapper()->LoadWornBodySkinFromInventory();
+    };
+    RandomNameGenerator::ConnectToAssetManager();
+    LifeLinks::playgroundCoinsPeriod = [](int numberOfAmoebas) {
+        ScoreManager* score = ScoreManager::Manager();
+        return score ? score->PlaygroundCoinsPeriod(numberOfAmoebas) : 0.0f;
+    };
+    LifeLinks::addScoreWithID = [](std::string_view scoreID, int amount) {
+        if (ScoreManager* score = ScoreManager::Manager()) score->AddScoreWithID(scoreID, amount);
+    };
+    LifeLinks::insectSquashingDisabled = [] {
+        ParentalControlsManager* parental = ParentalControlsManager::Manager();
+        return parental && parental->ShouldDisableInsectSquashing();
+    };
+    LifeLinks::createRandomInsect = [](engine::Component& from) {
+        if (auto* insects = from.GetComponentInParent<InsectMaker>(true)) insects->CreateRandomInsect();
+    };
     SingletonManager::SetNotificationSwitch(StartupManager::EnableNotifications,
                                             StartupManager::DisableNotifications);
     ScreenLinks::mainBannerAd = []() -> ScreenBannerAd* {
@@ -161,7 +203,7 @@ void GameScenes::ConnectLinks() {
     ScreenLinks::amoebaName = [](engine::Component& amoeba) -> std::string {
         const AmoebaMaker* maker = dynamic_cast<const AmoebaMaker*>(&amoeba);
         if (!maker) maker = amoeba.GetComponentInParent<AmoebaMaker>(true);
-        return maker ? maker->name() : std::string();
+        return maker ? maker->AmoebaName() : std::string();
     };
     ScreenLinks::launchSupportEmail = [](bool detailed) {
         if (StartupManager* startup = StartupManager::Manager()) startup->LaunchSupportEmail(detailed);
@@ -181,6 +223,36 @@ void GameScenes::ConnectLinks() {
     InStoreDisplayGate::isInPlayMode = [] {
         BrickDisplayManager* display = BrickDisplayManager::Manager();
         return !display || display->IsInPlayMode();
+    };
+    UiLinks::customEvent = [](std::string_view name, const UiLinks::EventData* data) {
+        AmoebaAnalytics::CustomEvent(name, data);
+    };
+    // The life model's state table (minimal form, see amoeba_state_rows.h).
+    UiLinks::stateInfo = [] { return AmoebaStateRows::StateInfo(); };
+    UiLinks::newlyNotifiedBadgesCoins = [] {
+        ScoreManager* score = ScoreManager::Manager();
+        return score ? score->NewlyNotifiedBadgesCoins() : 0;
+    };
+    UiLinks::numberOfNewlyNotifiedBadges = [] {
+        ScoreManager* score = ScoreManager::Manager();
+        return score ? score->NumberOfNewlyNotifiedBadges() : 0;
+    };
+    UiLinks::lastNewlyNotifiedBadge = []() -> std::optional<UiLinks::Badge> {
+        ScoreManager* score = ScoreManager::Manager();
+        const ScoreManager::BadgeInfo* badge = score ? score->LastNewlyNotifiedBadge() : nullptr;
+        if (!badge) return std::nullopt;
+        return UiLinks::Badge{badge->levelNumber, badge->levelTitle, badge->BadgeSprite(true)};
+    };
+    UiLinks::hasNextLevel = [] {
+        ScoreManager* score = ScoreManager::Manager();
+        return score && score->HasNextLevel();
+    };
+    UiLinks::nextLevelTitle = [] {
+        ScoreManager* score = ScoreManager::Manager();
+        return score ? score->NextLevelTitle() : std::string();
+    };
+    UiLinks::clearNewlyNotifiedBadgesList = [] {
+        if (ScoreManager* score = ScoreManager::Manager()) score->ClearNewlyNotifiedBadgesList();
     };
     ScreenLinks::launchStore = [](const std::string& itemToSelect) {
         ScreenManager* screens = ScreenManager::Manager();

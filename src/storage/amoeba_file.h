@@ -47,6 +47,7 @@
 #include "records/snapshots_data.h"
 #include "records/structure_values.h"
 #include "records/traits_values.h"
+#include "records/tutorials_info.h"
 #include "records/upload_priority.h"
 #include "records/user_message_types.h"
 #include "storage/inventory_link.h"
@@ -256,6 +257,12 @@ public:
 
     static bool MarkCurrentAccountDirectoryAsValid();
 
+    // ---- The tutorial hints' record: userinfo/tutorials.dat, saved whole with priority Low;
+    // nothing when the file is missing or holds no such record.
+    static constexpr std::string_view tutorialsFile = "tutorials.dat";
+    static bool SaveTutorials(const TutorialsInfo& record);
+    static std::optional<TutorialsInfo> LoadTutorials();
+
     // ---- The typed pairs of the other subsystems' records are built from these: an account-wide
     // record in "userinfo", or a record in a folder named by its owner's GUID.
 
@@ -286,20 +293,124 @@ public:
     }
     static std::optional<std::any> LoadPlaygroundItemState(const engine::Guid& item);
 
-    // ---- The playground's records: enclosure wall shapes and owned items
+    // ---- The playground's owned-item records
 
-    // Copies the shape's point lists into its saved lists, then writes it as enclosureshape.dat in
-    // the folder of its enclosureGUID and queues it for upload.
-    static bool SaveEnclosureShapeInfo(EnclosureShapeInfo& shapeData, UploadPriority priority);
-    // The shape with its point lists rebuilt; nothing when the file is missing, unreadable or holds
-    // another record.
-    static std::optional<EnclosureShapeInfo> LoadEnclosureShapeInfo(const engine::Guid& enclosure);
     // Writes nothing for an instance marked deleted; otherwise "inventory"/<guid>.dat.
     static bool SaveOwnedInstance(const SingleOwnedItemInstance& instance, UploadPriority priority,
                                   bool queueForServerUpdate);
     static std::optional<SingleOwnedItemInstance> LoadOwnedInstance(std::string_view fileName);
     // The saver the owned-item records use (SingleOwnedItemInstance::SetSaver): saved and queued.
     static void ConnectOwnedInstanceSaver();
+
+    // ---- Typed pairs of the enclosure's and the account's records, over the owner's record class
+    // (the owner names its fields; see each line for what the record must offer).
+
+    static constexpr std::string_view alienSettingsFile = "generalal.dat";
+    static constexpr std::string_view accountInfoFile = "generali.dat";
+    static constexpr std::string_view launchInfoFile = "launches.dat";
+    static constexpr std::string_view privacySettingsFile = "privacy.dat";
+    static constexpr std::string_view imageCacheDataFile = "imagecachedata.dat";
+
+    // The metadata record offers enclosureGUID and SetLastActiveDateToCurrent(); stamped first
+    // when asked, then saved under its own GUID with the caller's priority.
+    template <class EnclosureMetaData>
+    static bool SaveEnclosureMetaData(EnclosureMetaData& record, bool updateLastActiveDate,
+                                      UploadPriority priority) {
+        if (updateLastActiveDate) record.SetLastActiveDateToCurrent();
+        return SaveOwnedRecord(record, amoebaEnclosuresDirectory, record.enclosureGUID, enclosureFile,
+                               priority);
+    }
+    template <class EnclosureMetaData>
+    static std::optional<EnclosureMetaData> LoadEnclosureMetaData(const engine::Guid& enclosure) {
+        return LoadOwnedRecord<EnclosureMetaData>(amoebaEnclosuresDirectory, enclosure, enclosureFile);
+    }
+    // The shape record offers enclosureGUID, PrepareBeforeSerialize() and PrepareAfterDeserialize().
+    template <class EnclosureShapeInfo>
+    static bool SaveEnclosureShapeInfo(EnclosureShapeInfo& record, UploadPriority priority) {
+        record.PrepareBeforeSerialize();
+        return SaveOwnedRecord(record, amoebaEnclosuresDirectory, record.enclosureGUID, enclosureShapeFile,
+                               priority);
+    }
+    template <class EnclosureShapeInfo>
+    static std::optional<EnclosureShapeInfo> LoadEnclosureShapeInfo(const engine::Guid& enclosure) {
+        auto record =
+            LoadOwnedRecord<EnclosureShapeInfo>(amoebaEnclosuresDirectory, enclosure, enclosureShapeFile);
+        if (record) record->PrepareAfterDeserialize();
+        return record;
+    }
+
+    template <class AlienSettings>
+    static bool SaveAlienSettings(const AlienSettings& record) {
+        return SaveUserInfoRecord(record, alienSettingsFile, UploadPriority::Never);
+    }
+    template <class AlienSettings>
+    static std::optional<AlienSettings> LoadAlienSettings() {
+        return LoadUserInfoRecord<AlienSettings>(alienSettingsFile);
+    }
+    template <class AccountInfo>
+    static bool SaveAccountInfo(const AccountInfo& record) {
+        return SaveUserInfoRecord(record, accountInfoFile, UploadPriority::Never);
+    }
+    template <class AccountInfo>
+    static std::optional<AccountInfo> LoadAccountInfo() {
+        return LoadUserInfoRecord<AccountInfo>(accountInfoFile);
+    }
+    template <class LaunchInfo>
+    static bool SaveLaunchInfo(const LaunchInfo& record) {
+        return SaveUserInfoRecord(record, launchInfoFile, UploadPriority::High);
+    }
+    template <class LaunchInfo>
+    static std::optional<LaunchInfo> LoadLaunchInfo() {
+        return LoadUserInfoRecord<LaunchInfo>(launchInfoFile);
+    }
+    template <class PrivacySettings>
+    static bool SavePrivacySettings(const PrivacySettings& record) {
+        return SaveUserInfoRecord(record, privacySettingsFile, UploadPriority::High);
+    }
+    template <class PrivacySettings>
+    static std::optional<PrivacySettings> LoadPrivacySettings() {
+        return LoadUserInfoRecord<PrivacySettings>(privacySettingsFile);
+    }
+
+    // The message record offers messageType and messageID. Saved in its type's folder as the id +
+    // ".dat" (priority Never); an id that is not a safe file name is refused (logged).
+    template <class UserMessage>
+    static bool SaveUserMessage(const UserMessage& message) {
+        std::string_view folder = UserMessageFolder(message.messageType);
+        if (folder.empty() || !CheckUserMessageID(message.messageID)) return false;
+        return SaveObjectToDisk(message, folder, std::string_view(), message.messageID + ".dat",
+                                UploadPriority::Never);
+    }
+    // The first of "unreadmessages", "readmessages" and "localmessages" whose file loads, typed
+    // by its folder; nothing when none does or the id is unsafe.
+    template <class UserMessage>
+    static std::optional<UserMessage> LoadUserMessage(std::string_view messageId) {
+        if (!CheckUserMessageID(messageId)) return std::nullopt;
+        for (MessageTypes type :
+             {MessageTypes::UnreadMessage, MessageTypes::ReadMessage, MessageTypes::LocalMessage}) {
+            auto message = LoadObjectFromDisk<UserMessage>(UserMessageFolder(type), std::string_view(),
+                                                           std::string(messageId) + ".dat");
+            if (!message) continue;
+            message->messageType = type;
+            return message;
+        }
+        return std::nullopt;
+    }
+
+    // The image cache's index, shared by every account and never uploaded.
+    template <class Cache>
+    static void SaveImageCacheData(const Cache& cache) {
+        SaveSystemObject(cache, imageCacheDataFile, imageCacheDirectory);
+    }
+    template <class Cache>
+    static std::optional<Cache> LoadImageCacheData() {
+        return LoadSystemObject<Cache>(imageCacheDataFile, imageCacheDirectory);
+    }
+
+    // The folder of a message type ("" for a value that names none), and whether a message id may
+    // be a file name (logged when not).
+    static std::string_view UserMessageFolder(MessageTypes type);
+    static bool CheckUserMessageID(std::string_view messageId);
 
     // ---- Images
 

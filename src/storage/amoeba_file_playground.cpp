@@ -1,19 +1,6 @@
-// The playground's record pairs: the wall shape of an enclosure and the owned-item records.
+// The owned-item records of the playground's items: their save and load, and the saver the records use.
 
 #include "storage/amoeba_file.h"
-
-bool AmoebaFile::SaveEnclosureShapeInfo(EnclosureShapeInfo& shapeData, UploadPriority priority) {
-    shapeData.PrepareBeforeSerialize();
-    return SaveObjectToDisk(shapeData, amoebaEnclosuresDirectory, shapeData.enclosureGUID, enclosureShapeFile,
-                            priority);
-}
-
-std::optional<EnclosureShapeInfo> AmoebaFile::LoadEnclosureShapeInfo(const engine::Guid& enclosure) {
-    auto shape =
-        LoadObjectFromDisk<EnclosureShapeInfo>(amoebaEnclosuresDirectory, enclosure, enclosureShapeFile);
-    if (shape) shape->PrepareAfterDeserialize();
-    return shape;
-}
 
 bool AmoebaFile::SaveOwnedInstance(const SingleOwnedItemInstance& instance, UploadPriority priority,
                                    bool queueForServerUpdate) {

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "amoeba/body/maker/amoeba_maker.h"
+#include "amoeba/body/amoeba_maker.h"
+#include "amoeba/life/amoeba_traits.h"
+#include "amoeba/life/life_links.h"
+#include "amoeba/life/random_name_generator.h"
+#include "economy/score_manager.h"
 #include "engine/core/game_object.h"
+#include "items/toys/insect_maker.h"
 
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
@@ -84,9 +89,12 @@ TEST_F(GameScreensTest, TheScreenInFrontKeepsClearOfAShownBanner) {
 }
 
 TEST_F(GameScreensTest, ABannerNamesTheAmoebaByTheNameInItsTraits) {
+    // Kept switched off: only its records are asked for, its body is never built.
     auto& amoeba = engine::GameObject::Create("Amoeba");
+    amoeba.SetActive(false);
     auto& maker = amoeba.AddComponent<AmoebaMaker>();
-    maker.traits.traitsRawValues.name = "Blobby";
+    maker.traits = std::make_unique<AmoebaTraits>();
+    maker.traits->traitsRawValues.name = "Blobby";
     auto& eye = engine::GameObject::Create("Eye", &amoeba.transform());
     auto& stranger = engine::GameObject::Create("Stranger");
     ASSERT_TRUE(ScreenLinks::amoebaName);
@@ -94,6 +102,23 @@ TEST_F(GameScreensTest, ABannerNamesTheAmoebaByTheNameInItsTraits) {
     EXPECT_EQ(ScreenLinks::amoebaName(maker), "Blobby");
     EXPECT_EQ(ScreenLinks::amoebaName(eye.transform()), "Blobby") << "a part of the amoeba names it too";
     EXPECT_EQ(ScreenLinks::amoebaName(stranger.transform()), "");
+}
+
+TEST_F(GameScreensTest, TheLifeModelReachesTheEconomyTheWildlifeAndTheNameLists) {
+    StartTheGame();
+    EXPECT_FLOAT_EQ(LifeLinks::PlaygroundCoinsPeriod(2), 40);
+    EXPECT_FLOAT_EQ(LifeLinks::PlaygroundCoinsPeriod(3), 60);
+    LifeLinks::AddScoreWithID("collectpoo", 2);
+    ASSERT_TRUE(ScoreManager::Manager());
+    EXPECT_EQ(ScoreManager::Manager()->ScoreWithID("collectpoo"), 2);
+    EXPECT_FALSE(LifeLinks::InsectSquashingDisabled());
+    auto& enclosure = engine::GameObject::Create("Enclosure");
+    auto& insects = enclosure.AddComponent<InsectMaker>();
+    auto& amoeba = engine::GameObject::Create("Amoeba", &enclosure.transform());
+    LifeLinks::CreateRandomInsect(amoeba.transform());
+    EXPECT_EQ(insects.insectsCreated, 1);
+    EXPECT_TRUE(RandomNameGenerator::HasInitialized());
+    EXPECT_FALSE(RandomNameGenerator::GetRandomName(Gender::Male).empty());
 }
 
 }  // namespace

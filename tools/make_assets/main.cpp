@@ -264,6 +264,49 @@ void DrawIcons(Writer& w) {
         }
 }
 
+// The four state icons of the amoeba's bars, named as the state table asks for them.
+void DrawHealthIcons(Writer& w) {
+    {
+        PixelCanvas c(64, 64);  // mood: a smiling face
+        const Rgba yellow{0.98f, 0.82f, 0.25f, 1};
+        c.FillCircle(32, 32, 28, Shade(yellow, 0.8f));
+        c.FillCircle(32, 31, 26, yellow);
+        c.FillCircle(23, 25, 4, Ink);
+        c.FillCircle(41, 25, 4, Ink);
+        c.Line(20, 40, 27, 46, 4, Ink);
+        c.Line(27, 46, 37, 46, 4, Ink);
+        c.Line(37, 46, 44, 40, 4, Ink);
+        w.Sprite("health/health-mood", c);
+    }
+    {
+        PixelCanvas c(64, 64);  // hunger: an apple
+        const Rgba red{0.9f, 0.25f, 0.22f, 1};
+        c.FillCircle(24, 38, 18, red);
+        c.FillCircle(40, 38, 18, red);
+        c.FillCircle(32, 46, 14, red);
+        c.Line(32, 20, 34, 8, 4, {0.45f, 0.3f, 0.15f, 1});
+        c.FillTriangle(35, 14, 50, 6, 46, 18, {0.35f, 0.7f, 0.3f, 1});
+        w.Sprite("health/health-hunger", c);
+    }
+    {
+        PixelCanvas c(64, 64);  // stress: a lightning bolt
+        const Rgba orange{0.98f, 0.55f, 0.15f, 1};
+        c.FillTriangle(38, 2, 14, 36, 32, 36, orange);
+        c.FillTriangle(32, 30, 50, 30, 24, 62, orange);
+        w.Sprite("health/health-stress", c);
+    }
+    {
+        PixelCanvas c(64, 64);  // boredom: a sleepy "z z"
+        const Rgba blue{0.45f, 0.55f, 0.9f, 1};
+        for (auto [x, y, s] : {std::tuple{8.f, 30.f, 24.f}, {36.f, 10.f, 18.f}}) {
+            c.Line(x, y, x + s, y, 5, blue);
+            c.Line(x + s, y, x, y + s, 5, blue);
+            c.Line(x, y + s, x + s, y + s, 5, blue);
+        }
+        w.Sprite("health/health-boredom", c);
+    }
+}
+
 void DrawStoreIcons(Writer& w) {
     for (const char* item :
          {"item_poorobot", "item_toilet", "item_foodapple", "item_foodhotdog", "item_foodcookie",
@@ -276,6 +319,161 @@ void DrawStoreIcons(Writer& w) {
         c.FillCircle(48, 46, 12, colour);
         w.Sprite(std::string("store/") + item, c);
     }
+}
+
+// The code-built popups: dark and light frames (nine-sliced, 24 px borders) and buttons, the
+// arrow's head (its tip on the right edge), the gesture hand (the fingertip at 35 % across, 25 %
+// down), the side panel's arrows and the "Follow" icon of the legend.
+void DrawPopupArt(Writer& w) {
+    {
+        PixelCanvas c(96, 96);
+        c.FillRoundedRect(0, 0, 96, 96, 22, {0.9f, 0.95f, 1, 0.9f});
+        c.FillVerticalGradientRoundedRect(4, 4, 92, 92, 19, {0.2f, 0.3f, 0.46f, 0.96f},
+                                          {0.1f, 0.16f, 0.28f, 0.96f});
+        w.Sprite("ui/popup_frame_dark", c);
+    }
+    {
+        PixelCanvas c(96, 96);
+        c.FillRoundedRect(0, 0, 96, 96, 22, {0.55f, 0.5f, 0.38f, 1});
+        c.FillVerticalGradientRoundedRect(4, 4, 92, 92, 19, {1, 0.99f, 0.94f, 1}, {0.95f, 0.92f, 0.84f, 1});
+        w.Sprite("ui/popup_frame_light", c);
+    }
+    for (auto [name, top, bottom] :
+         {std::tuple{"ui/popup_button_dark", Rgba{0.42f, 0.72f, 0.98f, 1}, Rgba{0.2f, 0.48f, 0.82f, 1}},
+          std::tuple{"ui/popup_button_light", Rgba{0.45f, 0.82f, 0.36f, 1}, Rgba{0.24f, 0.6f, 0.2f, 1}}}) {
+        PixelCanvas c(96, 96);
+        c.FillRoundedRect(0, 4, 96, 96, 24, Shade(bottom, 0.7f));
+        c.FillVerticalGradientRoundedRect(0, 0, 96, 90, 24, top, bottom);
+        w.Sprite(name, c);
+    }
+    {
+        PixelCanvas c(64, 64);
+        c.FillTriangle(63, 32, 4, 6, 4, 58, White);
+        w.Sprite("ui/arrow_head", c);
+    }
+    {
+        PixelCanvas c(128, 128);
+        const Rgba skin{1, 0.86f, 0.7f, 1};
+        const Rgba edge{0.55f, 0.38f, 0.25f, 1};
+        c.FillRoundedRect(33, 26, 57, 84, 12, edge);  // the pointing finger
+        c.FillRoundedRect(36, 29, 54, 84, 9, skin);
+        c.FillRoundedRect(30, 66, 104, 124, 26, edge);  // the palm with the folded fingers
+        c.FillRoundedRect(33, 69, 101, 121, 23, skin);
+        for (float x : {62.f, 78.f, 94.f}) c.Line(x, 72, x, 92, 2, edge);
+        w.Sprite("ui/hand", c);
+    }
+    for (bool collapse : {true, false}) {
+        PixelCanvas c(64, 64);
+        c.FillCircle(32, 32, 30, {0.15f, 0.2f, 0.3f, 0.8f});
+        if (collapse)
+            c.FillTriangle(18, 32, 42, 16, 42, 48, White);
+        else
+            c.FillTriangle(46, 32, 22, 16, 22, 48, White);
+        w.Sprite(collapse ? "ui/collapse_arrow" : "ui/expand_arrow", c);
+    }
+    {
+        PixelCanvas c = Badge({0.3f, 0.55f, 0.85f, 1});  // an eye
+        c.FillCircle(32, 32, 16, White);
+        c.FillCircle(32, 32, 8, Ink);
+        c.FillCircle(35, 29, 3, White);
+        w.Sprite("icons/follow", c);
+    }
+}
+
+// The state icons of the legend: a face for mood, an empty bowl for hunger, a jagged line for
+// stress and a yawn for boredom.
+void DrawStateIcons(Writer& w) {
+    {
+        PixelCanvas c = Badge({0.95f, 0.75f, 0.2f, 1});
+        c.FillCircle(23, 25, 4, Ink);
+        c.FillCircle(41, 25, 4, Ink);
+        c.Line(20, 40, 32, 47, 4, Ink);
+        c.Line(32, 47, 44, 40, 4, Ink);
+        w.Sprite("health/health-mood", c);
+    }
+    {
+        PixelCanvas c = Badge({0.9f, 0.5f, 0.25f, 1});
+        c.FillRoundedRect(14, 34, 50, 46, 6, White);
+        c.Line(20, 14, 20, 28, 3, White);
+        c.Line(32, 12, 32, 28, 3, White);
+        c.Line(44, 14, 44, 28, 3, White);
+        w.Sprite("health/health-hunger", c);
+    }
+    {
+        PixelCanvas c = Badge({0.85f, 0.3f, 0.35f, 1});
+        const float xs[] = {12, 20, 28, 36, 44, 52};
+        for (int i = 0; i + 1 < 6; ++i)
+            c.Line(xs[i], i % 2 ? 22.f : 42.f, xs[i + 1], i % 2 ? 42.f : 22.f, 4, White);
+        w.Sprite("health/health-stress", c);
+    }
+    {
+        PixelCanvas c = Badge({0.55f, 0.5f, 0.75f, 1});
+        c.Line(18, 26, 28, 26, 3, White);
+        c.Line(36, 26, 46, 26, 3, White);
+        c.FillCircle(32, 42, 7, White);
+        w.Sprite("health/health-boredom", c);
+    }
+}
+
+// The 23 pictures the hint catalogue names: a badge coloured from the name with a simple sign.
+void DrawTutorialIcons(Writer& w) {
+    const char* names[] = {"tutorial-recording",
+                           "tutorial-poo",
+                           "food-pizza",
+                           "tutorial-alien",
+                           "icon-coin",
+                           "icon-piano",
+                           "tutorial-balls",
+                           "icon-gift",
+                           "tutorial-eyes",
+                           "tutorial-touch",
+                           "tutorial-insects",
+                           "tutorial-insectswarm",
+                           "tutorial-strayhummingbird",
+                           "tutorial-straybloppobird",
+                           "tutorial-habibasnail",
+                           "tutorial-snail",
+                           "icon-zork",
+                           "tutorial-butterfly",
+                           "tutorial-facebook",
+                           "tutorial-promo-code",
+                           "tutorial-babyamoebas",
+                           "icon-microbes-tutorial",
+                           "microbe-egg-jelly"};
+    int index = 0;
+    for (const char* name : names) {
+        PixelCanvas c(128, 128);
+        const Rgba colour = ColourFor(name);
+        c.FillRoundedRect(4, 8, 124, 124, 24, Shade(colour, 0.65f));
+        c.FillVerticalGradientRoundedRect(4, 4, 124, 118, 24, colour, Shade(colour, 0.8f));
+        switch (index % 4) {
+            case 0:
+                c.FillCircle(64, 60, 28, White);
+                c.FillCircle(64, 60, 14, colour);
+                break;
+            case 1:
+                c.FillTriangle(64, 24, 30, 92, 98, 92, White);
+                break;
+            case 2:
+                c.FillRoundedRect(34, 34, 94, 90, 10, White);
+                c.Line(34, 62, 94, 62, 6, colour);
+                break;
+            default:
+                for (float x : {40.f, 64.f, 88.f}) c.FillCircle(x, 62, 11, White);
+                break;
+        }
+        ++index;
+        w.Sprite(std::string("tutorial/") + name, c);
+    }
+}
+
+// The hint's chime: two soft bell notes a fifth apart.
+void MakeHintSound(Writer& w) {
+    w.Sound("ui/hint",
+            {Voice{Voice::Wave::Sine, 784, 784, 0.35f, 0.0f, 0.3f, 0.004f, 0.3f},
+             Voice{Voice::Wave::Sine, 1175, 1175, 0.5f, 0.12f, 0.25f, 0.004f, 0.45f},
+             Voice{Voice::Wave::Triangle, 2350, 2350, 0.2f, 0.12f, 0.05f, 0.002f, 0.18f}},
+            3);
 }
 
 void MakeBannerSounds(Writer& w) {
@@ -406,9 +604,14 @@ int main(int argc, char** argv) {
     DrawUi(w);
     DrawBanners(w);
     DrawIcons(w);
+    DrawHealthIcons(w);
     DrawStoreIcons(w);
+    DrawPopupArt(w);
+    DrawStateIcons(w);
+    DrawTutorialIcons(w);
     DrawEnclosure(w);
     MakeBannerSounds(w);
+    MakeHintSound(w);
     MakeAmoebaSounds(w);
     CopyTextAssets(w, fs::path(argv[2]));
     if (!w.ok) return 1;

@@ -47,7 +47,7 @@ void BehaviorManager::StartBlankBehavior(bool userInitiated, double duration) {
 void BehaviorManager::Update() {
     BlankBehavior* b = blank.get();
     if (!b || !b->isActive) return;
-    b->remaining -= engine::Time::deltaTime();
+    b->remaining -= double(engine::Time::deltaTime());
     if (b->remaining > 0) return;
     b->EndBehavior();
     std::erase(activeBehaviors, engine::Ref<BaseBehavior>(b));

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <list>
 #include <map>
 #include <memory>
@@ -235,19 +236,49 @@ public:
                                     bool useBirthString);
     static engine::DateTime GetDateOfBirth(const engine::Guid& amoebaGUID);
 
-    // A fresh cursor over the four info lines on every call of begin().
+    // The four info lines as a sequence; every begin() starts a fresh cursor over lines made anew.
     class InfoLines {
     public:
         using Producer = std::function<std::vector<std::string>()>;
+        class iterator {
+        public:
+            using iterator_category = std::input_iterator_tag;
+            using value_type = std::string;
+            using difference_type = std::ptrdiff_t;
+            using pointer = const std::string*;
+            using reference = const std::string&;
+            iterator() = default;
+            explicit iterator(std::shared_ptr<const std::vector<std::string>> lines)
+                : lines_(std::move(lines)) {}
+            reference operator*() const { return (*lines_)[index_]; }
+            pointer operator->() const { return &(*lines_)[index_]; }
+            iterator& operator++() {
+                ++index_;
+                return *this;
+            }
+            iterator operator++(int) {
+                iterator before = *this;
+                ++index_;
+                return before;
+            }
+            bool AtEnd() const { return !lines_ || index_ >= lines_->size(); }
+            friend bool operator==(const iterator& a, const iterator& b) {
+                if (a.AtEnd() || b.AtEnd()) return a.AtEnd() && b.AtEnd();
+                return a.lines_ == b.lines_ && a.index_ == b.index_;
+            }
+
+        private:
+            std::shared_ptr<const std::vector<std::string>> lines_;
+            size_t index_ = 0;
+        };
         explicit InfoLines(Producer producer) : producer_(std::move(producer)) {}
-        class iterator;
-        std::vector<std::string> Lines() const { return producer_(); }
-        std::vector<std::string>::const_iterator begin();
-        std::vector<std::string>::const_iterator end();
+        iterator begin() const {
+            return iterator(std::make_shared<const std::vector<std::string>>(producer_()));
+        }
+        iterator end() const { return iterator(); }
 
     private:
         Producer producer_;
-        std::vector<std::string> current_;
     };
     InfoLines InfoStrings();
     static InfoLines InfoStrings(const GeneticsValues& genetics, const TraitsValues& traits,
@@ -369,6 +400,7 @@ private:
     void MakeNewValues();
     void SendCountEvent(const char* eventName, int quantity) const;
     void DropCoins(int count);
+    engine::Vector3 AverageAnchorLocalPosition() const;
     engine::DateTime Now() const;
 
     int _numberOfSpheres = 0;

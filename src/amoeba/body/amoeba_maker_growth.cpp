@@ -199,6 +199,17 @@ bool AmoebaMaker::CatchUpGrowth() {
     return grew;
 }
 
+engine::Vector3 AmoebaMaker::AverageAnchorLocalPosition() const {
+    engine::Vector3 sum(0.0f);
+    int count = 0;
+    for (const auto& info : amoebaAnchorsInfo)
+        if (AmoebaAnchor* anchor = info->amoebaAnchor.get()) {
+            sum += anchor->transform().localPosition();
+            ++count;
+        }
+    return count > 0 ? sum / float(count) : engine::Vector3(0.0f);
+}
+
 void AmoebaMaker::DropCoins(int count) {
     if (count <= 0) return;
     engine::Log::Info("Adding coins: " + std::to_string(count));
@@ -240,12 +251,7 @@ bool AmoebaMaker::IncreaseNumberOfSpheresAndAnchors(int by, int anchorsBy, bool 
         const int s0 = _numberOfSpheres;
         engine::Vector3 c(0.0f), up(0, 1, 0), right(1, 0, 0);
         if (s0 == 1) {
-            if (!amoebaAnchorsInfo.empty()) {
-                for (auto& anchorInfo : amoebaAnchorsInfo)
-                    if (AmoebaAnchor* anchor = anchorInfo->amoebaAnchor.get())
-                        c += anchor->transform().localPosition();
-                c /= float(amoebaAnchorsInfo.size());
-            }
+            c = AverageAnchorLocalPosition();
             if (AmoebaSphere* only = amoebaSpheresInfo.front()->amoebaSphere.get()) {
                 const engine::Transform& t = only->transform();
                 auto axis = [&](engine::Vector3 local) {
@@ -304,10 +310,7 @@ bool AmoebaMaker::IncreaseNumberOfSpheresAndAnchors(int by, int anchorsBy, bool 
     if (anchorsBy > 0 && !amoebaAnchorsInfo.empty()) {
         _numberOfAnchors += anchorsBy;
         std::shared_ptr<AmoebaAnchorInfo> last = amoebaAnchorsInfo.back();
-        engine::Vector3 a(0.0f);
-        for (auto& info : amoebaAnchorsInfo)
-            if (AmoebaAnchor* anchor = info->amoebaAnchor.get()) a += anchor->transform().localPosition();
-        a /= float(amoebaAnchorsInfo.size());
+        const engine::Vector3 a = AverageAnchorLocalPosition();
         if (AmoebaAnchor* lastAnchor = last->amoebaAnchor.get()) {
             const engine::Quaternion rotation = lastAnchor->transform().rotation();
             for (auto& info : amoebaAnchorsInfo)

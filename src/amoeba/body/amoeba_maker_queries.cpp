@@ -213,15 +213,6 @@ engine::DateTime AmoebaMaker::GetDateOfBirth(const engine::Guid& amoebaGUID) {
     return values ? values->dateOfBirth : engine::DateTime::MinValue();
 }
 
-std::vector<std::string>::const_iterator AmoebaMaker::InfoLines::begin() {
-    current_ = producer_();
-    return current_.cbegin();
-}
-
-std::vector<std::string>::const_iterator AmoebaMaker::InfoLines::end() {
-    return current_.cend();
-}
-
 AmoebaMaker::InfoLines AmoebaMaker::InfoStrings() {
     return InfoLines([this] {
         return std::vector<std::string>{

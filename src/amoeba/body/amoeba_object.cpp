@@ -1,22 +1,32 @@
 #include "amoeba/body/amoeba_object.h"
 
+#include "amoeba/behaviour/behavior_manager.h"
+#include "amoeba/behaviour/path_finder.h"
 #include "amoeba/body/amoeba_controller.h"
+#include "amoeba/body/amoeba_maker.h"
+#include "amoeba/life/scene/amoeba_master.h"
+#include "amoeba/life/scene/amoeba_monitor.h"
+#include "enclosure/enclosure.h"
+#include "playground/transient_playground_items.h"
+#include "shell/input/amoeba_touch.h"
+#include "shell/input/touch_camera.h"
+#include "shell/input/touch_handler.h"
 
 void AmoebaObject::CopyAmoebaObjects(AmoebaObject& source) {
-    // The source's cached handles; whatever it has not resolved yet, the copy resolves itself
-    // with the same search (the parts of one amoeba share their ancestors).
-    _amoebaController = source._amoebaController;
-    _amoebaMaster = source._amoebaMaster;
-    _amoebaMonitor = source._amoebaMonitor;
-    _amoebaMaker = source._amoebaMaker;
-    _amoebaTouch = source._amoebaTouch;
-    _behaviorManager = source._behaviorManager;
-    _touchHandler = source._touchHandler;
-    _pathFinder = source._pathFinder;
-    _pickedUpItems = source._pickedUpItems;
-    _enclosure = source._enclosure;
-    _touchCamera = source._touchCamera;
-    _flyingItemsManager = source._flyingItemsManager;
+    _amoebaController = source.amoebaController();
+    _amoebaMaster = source.amoebaMaster();
+    _amoebaMonitor = source.amoebaMonitor();
+    _amoebaMaker = source.amoebaMaker();
+    _amoebaTouch = source.amoebaTouch();
+    _behaviorManager = source.behaviorManager();
+    _touchHandler = source.touchHandler();
+    _pathFinder = source.pathFinder();
+    _pickedUpItems = source.pickedUpItems();
+    _enclosure = source.enclosure();
+    _touchCamera = source.touchCamera();
+    _flyingItemsManager = source.flyingItemsManager();
+    // The insect maker belongs to a layer above: the source's handle as it stands (the copy
+    // searches itself when it is empty).
     _insectMaker = source._insectMaker;
 }
 

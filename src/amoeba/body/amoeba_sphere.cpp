@@ -132,10 +132,9 @@ void AmoebaSphere::SetGrowthDepth(int depth) {
             naturalMass = mainBodyMass;
             naturalDrag = mainBodyDrag;
         } else {
-            const double d = depth;
-            const double mass = growthMinMass + (d - growthMinMassForDepth) /
-                                                    (double(growthMaxMassForDepth) - growthMinMassForDepth) *
-                                                    (double(growthMaxMass) - growthMinMass);
+            const double d = depth, minMass = growthMinMass, maxMass = growthMaxMass;
+            const double minDepth = growthMinMassForDepth, maxDepth = growthMaxMassForDepth;
+            const double mass = minMass + (d - minDepth) / (maxDepth - minDepth) * (maxMass - minMass);
             naturalMass = float(std::clamp(mass, double(growthMinMass), double(growthMaxMass)));
             naturalDrag = growthDrag;
         }
@@ -454,6 +453,14 @@ void AmoebaSphere::RefreshJointsAfterScaleChange() {
         }
     };
     refresh(amoebaSphereCreationInfo);
+    // The physics takes a joint's points at the body's scale when it builds the joint, so the
+    // spring that holds this sphere is rebuilt for the new size too.
+    if (amoebaSphereCreationInfo && amoebaSphereCreationInfo->anchorToSphereJoint)
+        if (engine::SpringJoint2D* spring =
+                amoebaSphereCreationInfo->anchorToSphereJoint->springJoint.get()) {
+            spring->setEnabled(false);
+            spring->setEnabled(true);
+        }
     if (AmoebaSphere* previous = previousBodySphere.get(); previous && previous != this)
         refresh(previous->amoebaSphereCreationInfo);
 }
@@ -499,8 +506,7 @@ void AmoebaSphere::ApplyLocalForces() {
     engine::Rigidbody2D* body = rb.get();
     if (!body) return;
     if (!IsZero(localMovementForce))
-        body->AddForce(localMovementForce *
-                       (IsSingleSpheredAmoeba() ? localForceMultiplierSingleSphere : localForceMultiplier));
+        body->AddForce(localMovementForce * LocalForceMultiplier(IsSingleSpheredAmoeba()));
     if (localMovementTorque != 0) body->AddTorque(localMovementTorque);
 }
 

@@ -159,6 +159,11 @@ public:
     bool HasGrowths() const { return !growths.empty(); }
     bool IsContracting() const { return contractingGrowths; }
 
+    // The factor on the forces of head movements: a lone sphere pushes harder.
+    static float LocalForceMultiplier(bool singleSphere) {
+        return singleSphere ? localForceMultiplierSingleSphere : localForceMultiplier;
+    }
+
     void SetGrowthDepth(int depth);
     void ResetToNaturalMassAndDrag(float massMultiplier, float dragMultiplier);
     void ClearVelocities();

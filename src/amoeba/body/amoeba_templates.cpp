@@ -11,9 +11,12 @@
 #include "amoeba/body/amoeba_sphere.h"
 #include "amoeba/body/eye_script.h"
 #include "engine/core/game_object.h"
+#include "engine/core/layers.h"
 #include "engine/core/templates.h"
 #include "engine/physics/circle_collider2d.h"
+#include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "shell/constants/global_layers.h"
 
 namespace {
 
@@ -28,7 +31,16 @@ void AddBody(engine::GameObject& root, float mass, float drag, float angularDrag
 
 }  // namespace
 
+void AmoebaTemplates::SetUpLayerCollisions() {
+    for (int n = 0; n < GlobalLayers::MaxAmoebaLayerNumbers; ++n) {
+        const int skeletal =
+            engine::Layers::NameToLayer(std::string(GlobalLayers::Skeletal) + std::to_string(n));
+        if (skeletal >= 0) engine::Physics2D::IgnoreLayerCollision(skeletal, skeletal, true);
+    }
+}
+
 void AmoebaTemplates::Register() {
+    SetUpLayerCollisions();
     engine::Templates::Register(std::string(Root), [](engine::GameObject& root) {
         auto& controller = root.AddComponent<AmoebaController>();
         controller.physicsMaterial = engine::PhysicsMaterial2D{sphereFriction, sphereBounciness};

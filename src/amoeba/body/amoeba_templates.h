@@ -18,4 +18,8 @@ struct AmoebaTemplates {
     static constexpr float sphereFriction = 0.4f, sphereBounciness = 0.0f;
 
     static void Register();
+    // The project's collision settings for amoebas: the spheres and anchors of one amoeba (its
+    // skeletal layer) pass through each other, held in shape by their joints alone; those of
+    // different amoebas collide. Needs the layers named (GlobalLayers::SetUpProjectLayers).
+    static void SetUpLayerCollisions();
 };

@@ -211,11 +211,16 @@ double AmoebaStateDynamics::TimeSinceLastSession() const {
 
 const AmoebaStateDynamics::AmoebaStateGeneticEntry* AmoebaStateDynamics::GeneticEntry(
     std::string_view key) const {
+    return EntryFor(std::string(key));
+}
+
+const AmoebaStateDynamics::AmoebaStateGeneticEntry* AmoebaStateDynamics::EntryFor(
+    const std::string& key) const {
     if (!amoeba) return nullptr;
     AmoebaGenetics* genetics = amoeba->Genetics();
     if (!genetics || !genetics->geneticsRawValues.amoebaStateValues) return nullptr;
     const auto& entries = genetics->geneticsRawValues.amoebaStateValues->geneticEntries;
-    auto it = entries.find(std::string(key));
+    auto it = entries.find(key);
     return it == entries.end() ? nullptr : &it->second;
 }
 
@@ -289,13 +294,29 @@ void AmoebaStateDynamics::AddStateUnits(std::string_view key, float units) {
     if (IsFrozen(key)) return;
     const Info* info = GetStateInfo(key);
     if (!info) return;
-    const AmoebaStateGeneticEntry* entry = GeneticEntry(key);
-    const float v = GetStateValue(key, false);
-    const float s = SlopeAtValue(key, units);
+    // One look-up of the value and of the genetic entry: awards run for every amoeba every second.
+    const AmoebaStateGeneticEntry* entry = EntryFor(info->state);
+    auto it = amoebaStateValues.rawValues.find(info->state);
+    if (it == amoebaStateValues.rawValues.end()) {
+        engine::Log::Warning("Missing state value for key " + info->state);
+        it = amoebaStateValues.rawValues.emplace(info->state, 0.0f).first;
+    }
+    const float v = it->second;
+    const float g = entry ? entry->geneticValue : 0.0f;
+    ChangeDirection direction;
+    if (units > 0)
+        direction = v >= g ? ChangeDirection::IncreaseAboveTarget : ChangeDirection::IncreaseBelowTarget;
+    else
+        direction = v > g ? ChangeDirection::DecreaseAboveTarget : ChangeDirection::DecreaseBelowTarget;
+    const GraphType graph = info->changeGraphTypes[static_cast<size_t>(direction)];
+    float slope = std::max(SlopeAtDistanceFromZero(std::abs(v - g), graph), minSlope);
+    if (units <= 0) slope = -slope;
     const float scale = units > 0 ? info->positiveSensitivityScale : info->negativeSensitivityScale;
     const float sensitivity =
         entry ? (units > 0 ? entry->positiveSensitivity : entry->negativeSensitivity) : 0.0f;
-    SetStateValue(key, v + scale * sensitivity * s * std::abs(units * unitsScale));
+    float value = v + scale * sensitivity * slope * std::abs(units * unitsScale);
+    if (entry) value = std::clamp(value, -entry->undershoot, 1 + entry->overshoot);
+    it->second = value;
 }
 
 void AmoebaStateDynamics::FreezeState(std::string_view key) {

@@ -218,4 +218,5 @@ public:
 
 private:
     bool SaveStateRecord(UploadPriority uploadPriority);
+    const AmoebaStateGeneticEntry* EntryFor(const std::string& key) const;
 };

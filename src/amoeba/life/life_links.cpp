@@ -12,8 +12,8 @@ bool LifeLinks::InsectSquashingDisabled() {
     return insectSquashingDisabled && insectSquashingDisabled();
 }
 
-void LifeLinks::CreateRandomInsect() {
-    if (createRandomInsect) createRandomInsect();
+void LifeLinks::CreateRandomInsect(engine::Component& from) {
+    if (createRandomInsect) createRandomInsect(from);
 }
 
 void LifeLinks::Reset() {

@@ -5,6 +5,10 @@
 #include <functional>
 #include <string_view>
 
+namespace engine {
+class Component;
+}
+
 struct LifeLinks {
     // ScoreManager.PlaygroundCoinsPeriod: seconds between mood coins for that many active amoebas.
     static inline std::function<float(int numberOfAmoebas)> playgroundCoinsPeriod;
@@ -12,12 +16,12 @@ struct LifeLinks {
     static inline std::function<void(std::string_view scoreID, int amount)> addScoreWithID;
     // Parental controls: whether insect squashing is switched off.
     static inline std::function<bool()> insectSquashingDisabled;
-    // InsectMaker.CreateRandomInsect.
-    static inline std::function<void()> createRandomInsect;
+    // InsectMaker.CreateRandomInsect of the insect maker above `from` (the monitor).
+    static inline std::function<void(engine::Component& from)> createRandomInsect;
 
     static float PlaygroundCoinsPeriod(int numberOfAmoebas);
     static void AddScoreWithID(std::string_view scoreID, int amount);
     static bool InsectSquashingDisabled();
-    static void CreateRandomInsect();
+    static void CreateRandomInsect(engine::Component& from);
     static void Reset();
 };

@@ -5,4 +5,9 @@
 
 #include "amoeba/body/amoeba_object.h"
 
-class InsectMaker : public AmoebaObject {};
+class InsectMaker : public AmoebaObject {
+public:
+    // One insect of a random kind somewhere in the enclosure. This form only counts them.
+    void CreateRandomInsect() { ++insectsCreated; }
+    int insectsCreated = 0;
+};

@@ -109,6 +109,8 @@ bool AssetManager::LoadFromAssetFolder() {
     FillIfEmpty(femaleIcon, AssetFolder::LoadSprite("icons/gender_female"));
     FillIfEmpty(maleIcon, AssetFolder::LoadSprite("icons/gender_male"));
     FillIfEmpty(storeIcons, AssetFolder::LoadSprites("store"));
+    FillIfEmpty(healthIcons, AssetFolder::LoadSprites("health"));
+    FillIfEmpty(tutorialIcons, AssetFolder::LoadSprites("tutorial"));
     FillIfEmpty(babysitReceiveCoins, AssetFolder::LoadSprite("icons/babysit_receive_coins"));
     FillIfEmpty(babysitReceiveCoinsDisabled, AssetFolder::LoadSprite("icons/babysit_receive_coins_disabled"));
     FillIfEmpty(babysitGiveCoins, AssetFolder::LoadSprite("icons/babysit_give_coins"));

@@ -10,6 +10,8 @@
 #include "amoeba/life/amoeba_genetics.h"
 #include "amoeba/life/amoeba_traits.h"
 #include "body_test_fixture.h"
+#include "playground/amoeba_playground.h"
+#include "shell/screens/on_screen_notifications.h"
 
 namespace body_test {
 namespace {
@@ -63,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       {66 * hour, 4.49999988, 24 * hour, 42 * hour, 42 * hour, 42 * hour, 66 * hour}},
         TimetableCase{"fastGrower", 0, false, true, {1, 1, 1, 1, 1, 1, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(BodyTest, WholeScheduleTotals) {
     GeneticsValues genes = FixedGenes();
@@ -265,6 +267,27 @@ TEST_F(BodyTest, BirthAndCreationDatesSetTogether) {
     EXPECT_EQ(maker.anchorSpheres.front()->creationDate, date);
     EXPECT_EQ(maker.amoebaSpheresInfo.front()->appendageCreationDate, date);
     EXPECT_NEAR(maker.nextAnchorSphereIncrease, AmoebaMaker::GetUnixSeconds(date) + 120, 1e-3);
+}
+
+}  // namespace
+}  // namespace body_test
+
+namespace body_test {
+namespace {
+
+TEST_F(GrowthRun, AGrowthSpurtShowsOneBanner) {
+    auto& notifications = master->gameObject().AddComponent<OnScreenNotifications>();
+    auto& playground = master->gameObject().AddComponent<AmoebaPlayground>();
+    playground.onScreenNotifications = &notifications;
+    AmoebaMaker& maker = MakeAmoeba();
+    born = maker.lastCreationDate;
+    EXPECT_FALSE(
+        notifications.HasNotification(OnScreenNotifications::NotificationID::AmoebaGrowthSpurt, &maker));
+    FrameAt(121);
+    ASSERT_EQ(maker.numberOfSpheres(), 4);
+    EXPECT_TRUE(
+        notifications.HasNotification(OnScreenNotifications::NotificationID::AmoebaGrowthSpurt, &maker));
+    EXPECT_EQ(notifications.notifications.size() + notifications.queuedNotifications.size(), 1u);
 }
 
 }  // namespace

@@ -99,6 +99,9 @@ protected:
         game.Step();
     }
     void TearDown() override {
+        // The amoebas go while the account is still there (switching off saves their states).
+        if (master) engine::DestroyImmediate(master->gameObject());
+        master = nullptr;
         AmoebaFile::FlushPendingSaves();
         BodyLinks::Clear();
         AmoebaFile::SetUploadSink(nullptr);
@@ -125,6 +128,62 @@ protected:
     }
     AmoebaMaker& MakeAmoebaWithGenes(const GeneticsValues& genes) {
         return MakeAmoeba([&](AmoebaMaker& m) { m.Inherit(&genes, nullptr); });
+    }
+
+    // Moves the device clock past each next due date until the amoeba has `spheres` spheres.
+    void GrowTo(AmoebaMaker& maker, int spheres) {
+        for (int guard = 0; maker.numberOfSpheres() < spheres && guard < 20; ++guard) {
+            const engine::DateTime due = maker.GetCreationDate(
+                maker.numberOfSpheres(), maker.numberOfSpheres() + 1, maker.lastCreationDate);
+            game.AdvanceDeviceClock(due - engine::DateTime::Now() + engine::TimeSpan::FromSeconds(1));
+            game.Step(2);
+        }
+    }
+
+    // Saved files of an amoeba with the fixed genes and a body of `spheres` sphere entries and
+    // `anchors` anchor entries, all made now; sphere k has growth scale 0.5 + k / 100.
+    engine::Guid SaveBody(int spheres, int anchors, bool withGenetics = true, bool withTraits = true) {
+        const engine::Guid id = engine::Guid::NewGuid();
+        GeneticsValues genes = FixedGenes();
+        TraitsValues traitsValues;
+        traitsValues.name = "Saved";
+        CombinedAmoebaSphereState state;
+        for (int k = 0; k < spheres; ++k) {
+            AmoebaFile::AmoebaSphereState entry;
+            entry.growthScale = 0.5f + float(k) / 100;
+            entry.maxGrowthDepth = 2 + k % 3;
+            entry.growthDistRadiusFrac = 0.3f;
+            entry.grower = k % 2 == 0;
+            entry.creationDate = engine::DateTime::Now();
+            entry.appendageCreationDate = engine::DateTime::Now() + engine::TimeSpan::FromHours(double(k));
+            entry.isHead = k == 0;
+            state.amoebaSphereStates.push_back(entry);
+        }
+        for (int k = 0; k < anchors; ++k) {
+            AmoebaFile::AmoebaAnchorState entry;
+            entry.creationDate = engine::DateTime::Now() - engine::TimeSpan::FromMinutes(double(k));
+            state.amoebaAnchorStates.push_back(entry);
+        }
+        AmoebaFile::AmoebaRecords records;
+        records.guid = id;
+        records.genetics = withGenetics ? &genes : nullptr;
+        records.traits = withTraits ? &traitsValues : nullptr;
+        records.body = &state;
+        AmoebaFile::SaveAmoeba(records, true, UploadPriority::Low);
+        AmoebaFile::FlushPendingSaves();
+        uploads.entries.clear();
+        return id;
+    }
+    AmoebaMaker& Load(const engine::Guid& id, const std::function<void(AmoebaMaker&)>& more = {}) {
+        return MakeAmoeba([&](AmoebaMaker& m) {
+            m.loadFromGUID = id;
+            if (more) more(m);
+        });
+    }
+    std::vector<uint8_t> FileBytes(const engine::Guid& guid, std::string_view file) const {
+        AmoebaFile::FlushPendingSaves();
+        return engine::Files::ReadAllBytes(AmoebaFolder(guid) + "/" + std::string(file))
+            .value_or(std::vector<uint8_t>());
     }
 
     int CountEvents(std::string_view name) const {

@@ -237,6 +237,7 @@ TEST_F(StatesTest, SavesStampTheTimeAndSkipAmoebasNotSerialised) {
     ASSERT_EQ(uploads.For("states.dat").size(), 2u);
     EXPECT_EQ(uploads.For("states.dat")[1].priority, UploadPriority::Never);
     amoeba.doNotSerialize = true;
+    AmoebaFile::FlushPendingSaves();
     engine::Files::DeleteFile(AmoebaFile::GetDataFilePath("amoebas", amoeba.guid.ToString(), "states.dat"));
     states.SaveStates(UploadPriority::Low);
     EXPECT_FALSE(AmoebaFile::LoadAmoebaStateValues(amoeba.guid));

@@ -84,6 +84,7 @@ protected:
         AmoebaFile::SetAccountLink(&account);
     }
     void TearDown() override {
+        AmoebaFile::FlushPendingSaves();
         AmoebaFile::SetUploadSink(nullptr);
         AmoebaFile::SetAccountLink(nullptr);
         engine::DateTime::ResetDeviceClock();

@@ -140,7 +140,8 @@ TEST_F(AssetManagerTest, WarmUpRunsAtMostFourBatchesThenReportsLoaded) {
         m.preloadParticleSystems = {"warm effect", "warm effect"};
     });
     const int total = assets.initialTotalSpritesToPreload();
-    EXPECT_EQ(total, 100 + 2 + 9 + 2 + 4) << "empty slots count too";
+    // Preloads, genders, store, health and hint icons, badges, babysitting.
+    EXPECT_EQ(total, 100 + 2 + 9 + 4 + 23 + 2 + 4) << "empty slots count too";
     game.Step(3);
     EXPECT_EQ(int(assets.spritesStillToPreload()), total) << "nothing happens before its turn";
 

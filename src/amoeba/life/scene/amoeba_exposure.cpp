@@ -47,7 +47,7 @@ const AmoebaStateDynamics::StateUnits& AmoebaExposure::awardUnitsPerInactiveDay(
 }
 
 AmoebaExposure::AmoebaExposure(const AmoebaExposure& other)
-    : engine::Component(other),
+    : AmoebaObject(other),
       neutralContribution(other.neutralContribution),
       contributionPositiveSlope(other.contributionPositiveSlope),
       contributionNegativeSlope(other.contributionNegativeSlope) {}
@@ -257,7 +257,7 @@ void AmoebaExposure::EnclosureChanged(AmoebaPlaygroundLink::ChangeType type, con
 
 void AmoebaExposure::FindLinks() {
     if (!amoeba) amoeba = GetComponentInParent<AmoebaLifeLink>(true);
-    if (!amoebaPlayground) amoebaPlayground = GetComponentInParent<AmoebaPlaygroundLink>(true);
+    if (!playgroundLink) playgroundLink = GetComponentInParent<AmoebaPlaygroundLink>(true);
 }
 
 void AmoebaExposure::Awake() {
@@ -266,10 +266,10 @@ void AmoebaExposure::Awake() {
 
 void AmoebaExposure::Start() {
     FindLinks();
-    if (!amoebaPlayground || !amoebaPlayground->HasEnclosure()) return;
-    amoebaPlayground->AddChangeListener(this);
+    if (!playgroundLink || !playgroundLink->HasEnclosure()) return;
+    playgroundLink->AddChangeListener(this);
     listening_ = true;
-    for (const std::string& sku : amoebaPlayground->EnclosureItemSkus()) AddPlaygroundItem(sku, false);
+    for (const std::string& sku : playgroundLink->EnclosureItemSkus()) AddPlaygroundItem(sku, false);
 }
 
 void AmoebaExposure::Update() {
@@ -281,6 +281,6 @@ void AmoebaExposure::Update() {
 }
 
 void AmoebaExposure::OnDestroy() {
-    if (listening_ && amoebaPlayground) amoebaPlayground->RemoveChangeListener(this);
+    if (listening_ && playgroundLink) playgroundLink->RemoveChangeListener(this);
     listening_ = false;
 }

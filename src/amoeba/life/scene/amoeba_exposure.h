@@ -6,17 +6,17 @@
 
 #include <string>
 
+#include "amoeba/body/amoeba_object.h"
 #include "amoeba/life/amoeba_state_dynamics.h"
 #include "amoeba/life/scene/amoeba_exposure_info.h"
 #include "amoeba/life/scene/amoeba_playground_link.h"
-#include "engine/core/component.h"
 #include "records/amoeba_exposure_data.h"
 #include "records/item_exposure_entry.h"
 #include "records/upload_priority.h"
 
 class AmoebaLifeLink;
 
-class AmoebaExposure : public engine::Component, public AmoebaPlaygroundLink::ChangeListener {
+class AmoebaExposure : public AmoebaObject, public AmoebaPlaygroundLink::ChangeListener {
 public:
     using AmoebaExposureData = ::AmoebaExposureData;
     using ItemExposureEntry = ::ItemExposureEntry;
@@ -38,7 +38,7 @@ public:
     FloatRange contributionPositiveSlope{0.5f, 0.6f};
     FloatRange contributionNegativeSlope{0.3f, 0.25f};
     // Found above at Awake when left unset.
-    AmoebaPlaygroundLink* amoebaPlayground = nullptr;
+    AmoebaPlaygroundLink* playgroundLink = nullptr;
 
     AmoebaExposure() = default;
     AmoebaExposure(const AmoebaExposure& other);

@@ -18,7 +18,7 @@
 using Info = AmoebaMaster::AmoebaControllerInfo;
 
 AmoebaMaster::AmoebaMaster(const AmoebaMaster& other)
-    : engine::Component(other),
+    : AmoebaObject(other),
       uniqueAmoebaLayers(other.uniqueAmoebaLayers),
       amoebaDeltaZ(other.amoebaDeltaZ),
       firstAmoebaOffset(other.firstAmoebaOffset),

@@ -10,7 +10,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "amoeba/body/amoeba_object.h"
 #include "engine/core/date_time.h"
 #include "engine/core/transform.h"
 
@@ -28,7 +28,7 @@ public:
                                  const std::string& amoebaSphereTag) = 0;
 };
 
-class AmoebaMaster : public engine::Component {
+class AmoebaMaster : public AmoebaObject {
 public:
     using AmoebaController = AmoebaRegistrant;
 

@@ -37,14 +37,14 @@ std::string AmoebaMonitor::EmotionalString(bool isBadMood, bool isBadStress, boo
 }
 
 float AmoebaMonitor::AwardCoinDuration() const {
-    const int amoebas = amoebaMaster ? static_cast<int>(amoebaMaster->allControllers.size()) : 0;
+    AmoebaMaster* master = const_cast<AmoebaMonitor*>(this)->amoebaMaster();
+    const int amoebas = master ? static_cast<int>(master->allControllers.size()) : 0;
     return LifeLinks::PlaygroundCoinsPeriod(amoebas);
 }
 
 void AmoebaMonitor::FindLinks() {
     if (!amoeba) amoeba = GetComponentInParent<AmoebaLifeLink>(true);
-    if (!amoebaMaster) amoebaMaster = GetComponentInParent<AmoebaMaster>(true);
-    if (!amoebaPlayground) amoebaPlayground = GetComponentInParent<AmoebaPlaygroundLink>(true);
+    if (!playgroundLink) playgroundLink = GetComponentInParent<AmoebaPlaygroundLink>(true);
 }
 
 void AmoebaMonitor::Awake() {
@@ -99,8 +99,8 @@ void AmoebaMonitor::AwardRegular(float elapsed) {
 
 void AmoebaMonitor::AwardPoo(float elapsed) {
     AmoebaStateDynamics* states = amoeba ? amoeba->StateDynamics() : nullptr;
-    if (!states || !amoebaPlayground) return;
-    const int n = amoebaPlayground->NumPoosNotIgnored();
+    if (!states || !playgroundLink) return;
+    const int n = playgroundLink->NumPoosNotIgnored();
     if (n < minPooForAwards) return;
     const float fraction = std::clamp(
         static_cast<float>(n - minPooForAwards) / static_cast<float>(maxPooForAwards - minPooForAwards), 0.0f,
@@ -110,21 +110,22 @@ void AmoebaMonitor::AwardPoo(float elapsed) {
 }
 
 void AmoebaMonitor::UpdateCoinAward(float deltaTime, float unscaledDeltaTime) {
-    if (!amoebaPlayground || !amoebaPlayground->PlaygroundEnabled()) return;
+    if (!playgroundLink || !playgroundLink->PlaygroundEnabled()) return;
     AmoebaStateDynamics* states = amoeba ? amoeba->StateDynamics() : nullptr;
     if (!states) return;
     const float dt = std::min(deltaTime, unscaledDeltaTime);
     const float m = states->GetStateValue(AmoebaStateDynamics::AmoebaState::Mood, true);
     const float f = std::clamp((m - minMoodForCoinsAward) / (1 - minMoodForCoinsAward), 0.0f, 1.0f);
-    auto R = [this](float x) { return awardCoinAddTimeFracRange.ValueInRange(1 - x, false); };
+    // R(x) = 1 - x with the default range: the share of frame time that does not count down.
+    auto R = [this](float x) { return awardCoinAddTimeFracRange.ValueInRange(x, false); };
     timeUntilNextAwardCoin += dt * R(f) - dt;
-    if (!amoebaPlayground->IsPlayMode() || timeUntilNextAwardCoin >= 0) return;
+    if (!playgroundLink->IsPlayMode() || timeUntilNextAwardCoin >= 0) return;
     const float d = AwardCoinDuration();
     const float c = d + d * R(m);
     if (c <= 0) return;
     while (timeUntilNextAwardCoin < 0) {
         timeUntilNextAwardCoin += c;
-        if (amoebaPlayground->NewCoinItem()) ++coinsAwardedForMoodThisSession_;
+        if (playgroundLink->NewCoinItem()) ++coinsAwardedForMoodThisSession_;
     }
     timeUntilNextAwardCoin = d - (c - timeUntilNextAwardCoin);
 }
@@ -140,24 +141,24 @@ void AmoebaMonitor::UpdateAfterLoading() {
 
     // Poo: what the cleaning items took away counts as collected.
     const int a = std::min(onLoadMaxPoos, steps);
-    const int robots = amoebaPlayground ? amoebaPlayground->CountEnclosureItems(Kind::PooRobot) +
-                                              amoebaPlayground->CountEnclosureItems(Kind::Toilet)
-                                        : 0;
+    const int robots = playgroundLink ? playgroundLink->CountEnclosureItems(Kind::PooRobot) +
+                                            playgroundLink->CountEnclosureItems(Kind::Toilet)
+                                      : 0;
     const int b = RoundHalfToEven(a * std::pow(reducePooOnLoadFactor, robots));
     if (a - b > 0) LifeLinks::AddScoreWithID("collectpoo", a - b);
     for (int i = 0; i < b; ++i)
-        if (!amoebaPlayground || !amoebaPlayground->NewPooItem(*amoeba)) break;
+        if (!playgroundLink || !playgroundLink->NewPooItem(*amoeba)) break;
 
     // Insects, counting the new poo.
     if (LifeLinks::InsectSquashingDisabled()) return;
-    const int poos = amoebaPlayground ? amoebaPlayground->NumberOfActivePoos() : 0;
+    const int poos = playgroundLink ? playgroundLink->NumberOfActivePoos() : 0;
     const float p = std::clamp(static_cast<float>(poos - onLoadMinPooForInsects) * 0.125f, 0.0f, 1.0f);
     const int k = static_cast<int>(std::floor(static_cast<float>(s / onLoadAddInsectsSeparation)));
     const int insects =
         std::clamp(static_cast<int>(p * static_cast<float>(k) * static_cast<float>(onLoadMaxInsects)), 0,
                    onLoadMaxInsects);
-    const int nests = amoebaPlayground ? amoebaPlayground->CountEnclosureItems(Kind::BirdNest) : 0;
+    const int nests = playgroundLink ? playgroundLink->CountEnclosureItems(Kind::BirdNest) : 0;
     const int c = RoundHalfToEven(insects * std::pow(reduceInsectsOnLoadFactor, nests));
     if (insects - c > 0) LifeLinks::AddScoreWithID("squashinsect", insects - c);
-    for (int i = 0; i < c; ++i) LifeLinks::CreateRandomInsect();
+    for (int i = 0; i < c; ++i) LifeLinks::CreateRandomInsect(*this);
 }

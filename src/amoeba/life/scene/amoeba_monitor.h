@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "amoeba/body/amoeba_object.h"
 #include "amoeba/life/amoeba_state_dynamics.h"
-#include "engine/core/component.h"
 #include "geometry/float_range.h"
 
 class AmoebaLifeLink;
 class AmoebaMaster;
 class AmoebaPlaygroundLink;
 
-class AmoebaMonitor : public engine::Component {
+class AmoebaMonitor : public AmoebaObject {
 public:
     using StateInfo = AmoebaStateDynamics::AmoebaStateInfo;
 
@@ -46,8 +46,7 @@ public:
 
     // Found above the monitor at Awake when left unset.
     AmoebaLifeLink* amoeba = nullptr;
-    AmoebaMaster* amoebaMaster = nullptr;
-    AmoebaPlaygroundLink* amoebaPlayground = nullptr;
+    AmoebaPlaygroundLink* playgroundLink = nullptr;
 
     int CoinsAwardedForMoodThisSession() const { return coinsAwardedForMoodThisSession_; }
     bool IsBadMood() const { return badMood; }

@@ -53,7 +53,7 @@ void AmoebaSounds::AmoebaSound::Stop() {
 // ---- The component
 
 AmoebaSounds::AmoebaSounds(const AmoebaSounds& other)
-    : engine::Component(other),
+    : AmoebaObject(other),
       disableStartSounds(other.disableStartSounds),
       effortSoundDuration(other.effortSoundDuration) {}
 

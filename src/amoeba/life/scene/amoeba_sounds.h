@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "amoeba/body/amoeba_object.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/core/component.h"
 #include "geometry/float_range.h"
 
 class AmoebaLifeLink;
 class SoundPlayer;
 
-class AmoebaSounds : public engine::Component {
+class AmoebaSounds : public AmoebaObject {
 public:
     enum class Sounds {
         None = -1,

@@ -1,0 +1,283 @@
+// The amoeba viewer scene: four buttons choose one of the prepared groups of amoebas (a fresh
+// random amoeba, adults, babies, kids); the frame time reads out in a text at the top and the
+// frames per second are drawn straight on the screen. Headless it draws the adults and writes a
+// picture:
+//   amoeba_viewer [output.png]
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "amoeba/body/amoeba_maker.h"
+#include "amoeba/body/amoeba_sphere.h"
+#include "amoeba/body/amoeba_templates.h"
+#include "amoeba/life/amoeba_genetics.h"
+#include "amoeba/life/scene/amoeba_fps.h"
+#include "amoeba/life/scene/amoeba_master.h"
+#include "amoeba/life/scene/main_amoeba_scene.h"
+#include "enclosure/enclosure.h"
+#include "engine/core/engine.h"
+#include "engine/core/files.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/templates.h"
+#include "engine/render/camera.h"
+#include "engine/render/font.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_module.h"
+#include "engine/render/screen_draw.h"
+#include "engine/render/texture_2d.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_module.h"
+#include "playground/transient_playground_items.h"
+#include "shell/constants/global_layers.h"
+#include "shell/input/camera_manager.h"
+#include "storage/amoeba_file.h"
+#include "storage/storage_links.h"
+
+namespace {
+
+using engine::GameObject;
+namespace ui = engine::ui;
+
+constexpr int kWidth = 720, kHeight = 1280;
+
+class ViewerAccount : public AccountLink {
+public:
+    std::string CurrentUserId() const override { return "viewer"; }
+    LoginType CurrentLoginType() const override { return LoginType::Facebook; }
+};
+
+GeneticsValues Genes(float hue) {
+    GeneticsValues genes;
+    genes.bodyAspectRatio = 1.6f;
+    genes.anchorSpacing = 0.22f;
+    genes.speedMultiplier = 0.5f;
+    genes.relativeSphereScale = 1.0f;
+    genes.eyeScale = 0.52f;
+    genes.eyeBlinkRate = 0.5f;
+    genes.eyePupilRadius = 0.25f;
+    genes.eyelidDarknessFactor = 0.85f;
+    genes.numberOfEyes = 2;
+    genes.relativeEyeToNoseDistance = 1.0f;
+    genes.bodyStiffness = 0.3f;
+    genes.defaultAppendageDepth = 3;
+    genes.defaultAppendageStretch = 0.4f;
+    genes.defaultAppendageScaleFactor = 0.55f;
+    genes.appendageRigidity = 0.5f;
+    genes.bodyColor = Float4(0.3f + 0.6f * hue, 0.55f, 1.0f - 0.6f * hue, 1.0f);
+    genes.eyePupilColor = Float4(0, 0, 0, 1);
+    return genes;
+}
+
+// A saved amoeba of that many body spheres, for the group templates to load.
+engine::Guid SaveAmoeba(int spheres, float hue) {
+    const engine::Guid id = engine::Guid::NewGuid();
+    GeneticsValues genes = Genes(hue);
+    TraitsValues traits;
+    traits.name = "Viewer";
+    CombinedAmoebaSphereState body;
+    for (int k = 0; k < spheres; ++k) {
+        AmoebaFile::AmoebaSphereState sphere;
+        sphere.growthScale = 0.5f;
+        sphere.maxGrowthDepth = 2;
+        sphere.creationDate = engine::DateTime::Now();
+        sphere.appendageCreationDate = engine::DateTime::MaxValue();
+        sphere.isHead = k == 0;
+        body.amoebaSphereStates.push_back(sphere);
+    }
+    AmoebaFile::AmoebaAnchorState anchor;
+    anchor.creationDate = engine::DateTime::Now();
+    body.amoebaAnchorStates.push_back(anchor);
+    AmoebaFile::AmoebaRecords records;
+    records.guid = id;
+    records.genetics = &genes;
+    records.traits = &traits;
+    records.body = &body;
+    AmoebaFile::SaveAmoeba(records, true, UploadPriority::Never);
+    AmoebaFile::FlushPendingSaves();
+    return id;
+}
+
+// A group template: a registry and an enclosure holding amoebas side by side.
+void RegisterGroup(const std::string& name, std::vector<int> spheres, bool fresh) {
+    std::vector<engine::Guid> saved;
+    if (!fresh)
+        for (size_t i = 0; i < spheres.size(); ++i)
+            saved.push_back(SaveAmoeba(spheres[i], float(i) / float(spheres.size())));
+    engine::Templates::Register(name, [saved, spheres, fresh](GameObject& root) {
+        root.AddComponent<AmoebaMaster>();
+        root.AddComponent<TransientPlaygroundItems>();
+        auto& enclosureObject = GameObject::Create("Enclosure", &root.transform());
+        enclosureObject.AddComponent<Enclosure>();
+        const size_t count = spheres.size();
+        for (size_t i = 0; i < count; ++i) {
+            GameObject* amoeba =
+                engine::Templates::Instantiate(AmoebaTemplates::Root, &enclosureObject.transform());
+            auto* maker = amoeba->GetComponent<AmoebaMaker>();
+            if (fresh) {
+                GeneticsValues genes = Genes(engine::Random::value());
+                maker->Inherit(&genes, nullptr);
+            } else {
+                maker->loadFromGUID = saved[i];
+            }
+            const float x = (float(i) - float(count - 1) / 2) * 9.0f;
+            amoeba->transform().setPosition({x, float(i % 2) * 10.0f - 5.0f, 0});
+            amoeba->SetActive(true);
+        }
+    });
+}
+
+GameObject& UiNode(const char* name, GameObject& parent) {
+    auto& go = GameObject::Create(name, &parent.transform());
+    ui::RectTransform::Of(go);
+    return go;
+}
+
+ui::Text& Label(GameObject& go, const std::string& text, int size) {
+    auto& t = go.AddComponent<ui::Text>();
+    t.setText(text);
+    t.fontSize = size;
+    t.alignment = ui::TextAnchor::MiddleCenter;
+    t.setColor({0.1f, 0.1f, 0.15f, 1});
+    return t;
+}
+
+// The body's outline has no drawing of its own yet, so the viewer draws each body sphere as a
+// disc in the amoeba's colour.
+class SphereDiscs : public engine::Component {
+public:
+    std::shared_ptr<engine::Texture2D> disc = MakeDisc(64);
+
+    void LateUpdate() override {
+        const engine::Camera* camera = engine::Camera::main();
+        if (!camera) return;
+        for (AmoebaMaker* maker : GameObject::FindObjectsOfType<AmoebaMaker>()) {
+            AmoebaGenetics* genetics = maker->Genetics();
+            const engine::Color colour = genetics ? engine::Color(genetics->geneticsRawValues.bodyColor)
+                                                  : engine::Color(0.5f, 0.6f, 1, 1);
+            for (AmoebaSphere* sphere : maker->GetAmoebaSpheres()) {
+                const engine::Vector3 centre = sphere->transform().position();
+                const float radius = sphere->transform().lossyScale().x * 0.5f;
+                const engine::Vector3 a =
+                    camera->WorldToScreenPoint(centre - engine::Vector3(radius, radius, 0));
+                const engine::Vector3 b =
+                    camera->WorldToScreenPoint(centre + engine::Vector3(radius, radius, 0));
+                engine::ScreenDraw::Quad(engine::Rect::MinMax(a.x, a.y, b.x, b.y), disc,
+                                         engine::Rect(0, 0, 1, 1), colour);
+            }
+        }
+    }
+
+private:
+    static std::shared_ptr<engine::Texture2D> MakeDisc(int size) {
+        auto texture = engine::Texture2D::Create(size, size, engine::TextureFormat::RGBA32, false);
+        const float c = float(size) / 2;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float d = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c);
+                texture->SetPixel(x, y, {1, 1, 1, std::clamp(c - 1 - d + 0.5f, 0.0f, 1.0f)});
+            }
+        texture->Apply();
+        return texture;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string output = argc > 1 ? argv[1] : "amoeba_viewer.png";
+    const std::string folder = (std::filesystem::temp_directory_path() / "zindelo-amoeba-viewer").string();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    engine::Files::SetDataFolder(folder);
+    ViewerAccount account;
+    AmoebaFile::SetAccountLink(&account);
+    engine::Random::InitState(7);
+
+    engine::Engine engine;
+    if (!engine::RenderDevice::OpenHeadless(kWidth, kHeight)) {
+        std::fprintf(stderr, "amoeba_viewer: drawing is not available\n");
+        return 1;
+    }
+    engine.RequireModule<engine::RenderModule>();
+    ui::UiModule::Get();
+    GlobalLayers::SetUpProjectLayers();
+    AmoebaTemplates::Register();
+
+    auto& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.setTag("MainCamera");
+    cameraObject.transform().setPosition({0, 0, -10});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.orthographicSize = 30;
+    camera.backgroundColor = {0.85f, 0.93f, 0.88f, 1};
+    cameraObject.AddComponent<CameraManager>();
+    cameraObject.AddComponent<SphereDiscs>();
+
+    RegisterGroup("DynamicAmoebasGroup", {4}, true);
+    RegisterGroup("AdultAmoebasGroup", {9, 10, 8}, false);
+    RegisterGroup("BabyAmoebasGroup", {1, 2, 1, 2}, false);
+    RegisterGroup("ChildAmoebasGroup", {4, 5, 4}, false);
+
+    // The buttons along the bottom and the frame time along the top.
+    auto& canvasObject = GameObject::Create("Canvas");
+    canvasObject.AddComponent<ui::Canvas>();
+    auto& margin = UiNode("Margin", canvasObject);
+    auto& marginImage = margin.AddComponent<ui::Image>();
+    marginImage.setColor({0.98f, 0.86f, 0.45f, 1});
+    auto& marginRect = ui::RectTransform::Of(margin);
+    marginRect.setAnchors({0, 0}, {1, 0});
+    marginRect.setSizeDelta({0, 150});
+    marginRect.setAnchoredPosition({0, 75});
+
+    auto& viewerObject = GameObject::Create("Viewer");
+    viewerObject.SetActive(false);
+    auto& viewer = viewerObject.AddComponent<MainAmoebaScene>();
+    viewer.margin = marginImage;
+    viewer.dynamicAmoebasPrefab = "DynamicAmoebasGroup";
+    viewer.adultAmoebasPrefab = "AdultAmoebasGroup";
+    viewer.babyAmoebasPrefab = "BabyAmoebasGroup";
+    viewer.childAmoebasPrefab = "ChildAmoebasGroup";
+    viewer.organismType = MainAmoebaScene::Organisms::AdultAmoebas;
+    for (int i = 0; i < 4; ++i) {
+        auto& buttonObject = UiNode("Button", margin);
+        auto& rect = ui::RectTransform::Of(buttonObject);
+        rect.setAnchors({0.125f + 0.25f * float(i), 0.5f}, {0.125f + 0.25f * float(i), 0.5f});
+        rect.setSizeDelta({160, 90});
+        buttonObject.AddComponent<ui::Image>();
+        auto& button = buttonObject.AddComponent<ui::Button>();
+        button.onClick.AddListener([&viewer, i] { viewer.HandleButton(i); });
+        auto& label = UiNode("Text", buttonObject);
+        ui::RectTransform::Of(label).Stretch();
+        Label(label, "", 32);
+        viewer.buttons.emplace_back(button);
+    }
+    auto& fpsObject = UiNode("FrameTime", canvasObject);
+    auto& fpsRect = ui::RectTransform::Of(fpsObject);
+    fpsRect.setAnchors({0, 1}, {1, 1});
+    fpsRect.setSizeDelta({0, 60});
+    fpsRect.setAnchoredPosition({0, -80});
+    Label(fpsObject, "", 30);
+    fpsObject.AddComponent<AmoebaFPS>();
+    auto& display = cameraObject.AddComponent<AmoebaFPSDisplay>();
+    display.font = engine::Font::Default();
+    viewerObject.SetActive(true);
+
+    for (int i = 0; i < 90; ++i) engine.Step(1.0f / 60.0f);
+    auto& render = engine.RequireModule<engine::RenderModule>();
+    const bool written = render.SaveScreenshot(output);
+    AmoebaFile::FlushPendingSaves();
+    AmoebaFile::SetAccountLink(nullptr);
+    std::filesystem::remove_all(folder);
+    if (!written) return 1;
+    std::printf("amoeba_viewer: wrote %s\n", output.c_str());
+    return 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Gives its element the width that an image needs at its height, keeping the sprite's
+// proportions (with anchors that stretch vertically and meet horizontally).
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+class FitToAspectImage : public engine::Component {
+public:
+    engine::Ref<engine::ui::Image> fitToImage;
+    engine::Ref<engine::ui::RectTransform> rectTransform;
+
+    void Layout();
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override { Layout(); }
+    void OnRectTransformDimensionsChange() override;
+
+private:
+    bool loggedBadSprite_ = false;
+};
