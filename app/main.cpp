@@ -19,8 +19,10 @@
 #include "engine/input/input_module.h"
 #include "engine/render/render_module.h"
 #include "engine/runner/frame_loop.h"
+#include "engine/services/device/desktop_device.h"
 #include "engine/services/notifications/desktop_notifications.h"
 #include "engine/services/services.h"
+#include "online/events/brick_client_manager.h"
 #include "options.h"
 #include "shell/constants/global_layers.h"
 #include "shell/constants/scenes.h"
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
     }
     if (!options.dataDir.empty()) engine::Files::SetDataFolder(options.dataDir);
     if (options.seed) engine::Random::InitState(*options.seed);
+    BrickClientManager::backendAddress = options.backend;
     if (!options.assetsDir.empty()) AssetFolder::SetPath(options.assetsDir);
 
     bool headless = options.headless;
@@ -117,6 +120,18 @@ int main(int argc, char** argv) {
         auto& audio = engine.RequireModule<engine::AudioModule>();
         if (!headless) audio.OpenSystemDevice();
         engine::Services::Get();
+        if (!options.backend.empty()) {
+            // The device counts the backend as reachable while a connection to it can be made.
+            std::string address = options.backend.substr(
+                options.backend.find("://") == std::string::npos ? 0 : options.backend.find("://") + 3);
+            address = address.substr(0, address.find('/'));
+            size_t colon = address.rfind(':');
+            bool https = options.backend.rfind("https://", 0) == 0;
+            int port = https ? 443 : 80;
+            if (colon != std::string::npos) port = std::atoi(address.substr(colon + 1).c_str());
+            if (auto* device = engine::Services::Get().desktopDevice())
+                device->SetBackendAddress(address.substr(0, colon), port);
+        }
         engine.RequireModule<BackgroundImageWriteModule>();
         if (!options.launchNotification.empty() &&
             !engine::DesktopNotifications::SetLaunchOption(std::string(ReminderNotifications::userDataKey) +

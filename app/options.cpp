@@ -63,6 +63,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                 return false;
             }
             options.drawFinalOnly = v == "final";
+        } else if (a == "--backend") {
+            if (!Next(args, i, options.backend, error)) return false;
         } else if (a == "--launch-notification") {
             if (!Next(args, i, v, error)) return false;
             // A payload naming neither a screen nor an enclosure would be ignored at start.
@@ -100,5 +102,7 @@ const char* OptionsHelp() {
            "  --launch-notification P start as if opened from a reminder whose payload is P: items "
            "key=value\n"
            "                          joined by ';', keys screen (homescreen, playground or pond) and\n"
-           "                          enclosure (a GUID), e.g. screen=playground;enclosure=GUID\n";
+           "                          enclosure (a GUID), e.g. screen=playground;enclosure=GUID\n"
+           "  --backend URL           the game backend's server (else the backend runs in-process over\n"
+           "                          backend.sqlite in the data folder)\n";
 }

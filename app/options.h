@@ -14,7 +14,9 @@ struct Options {
     std::string dataDir;
     std::string assetsDir;  // where the generated assets are (default: next to the program)
     std::optional<uint64_t> seed;
-    std::string launchNotification;  // payload of a notification the game was "launched from"
+    std::string launchNotification;
+    std::string backend;  // the backend server's address; empty: the in-process backend  // payload of a
+                          // notification the game was "launched from"
     bool help = false;
     // Headless runs: draw every frame, or only the last one (the one the screenshot shows).
     bool drawFinalOnly = false;

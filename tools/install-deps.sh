@@ -13,7 +13,7 @@ PACKAGES="
   libvorbis-dev
   nlohmann-json3-dev libcurl4-openssl-dev libssl-dev
   libgif-dev libqrencode-dev libzbar-dev libtinyexr-dev
-  libsqlite3-dev
+  libsqlite3-dev libcpp-httplib-dev libpq-dev postgresql-15 postgresql-common
   libfreetype-dev fonts-dejavu-core
 "
 

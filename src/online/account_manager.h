@@ -1,52 +1,187 @@
 #pragma once
-// The current account: who is logged in and how, and the account facts the start-up prompts and
-// the support mail read. This is the minimal form: there is no backend login yet, so the account
-// is never authenticated and its record lives in memory; the online subsystem's account manager,
-// with login, authentication and downloads, replaces it in place.
+// The player's identity on the game backend: the login type and backend user id, the automatic
+// login (by device, or by the social login once linked) with retries that back off from 0.1 s to
+// 60 s, the deferral of a login while the upload queue pushes, the decision after each login, the
+// account and launch records, and the reports sent once logged in (account info, social profile,
+// start-up registration, push token). Every backend request ends within the client's time-out.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/date_time.h"
+#include "online/events/brick_client_manager.h"
+#include "records/account_info.h"
 #include "records/login_type.h"
 #include "shell/managers/singleton_behaviour.h"
 #include "storage/storage_links.h"
 
+// Whether Google Play services are there; never on this platform.
+class PlayServicesManager {
+public:
+    enum class PlayServicesAvailability {
+        SUCCESS = 0,
+        SERVICE_MISSING = 1,
+        SERVICE_VERSION_UPDATE_REQUIRED = 2,
+        SERVICE_DISABLED = 3,
+        SERVICE_INVALID = 9,
+        SERVICE_UPDATING = 18
+    };
+    static inline bool hasTestedGooglePlayServicesAvailability = false;
+    static inline int googlePlayServicesAvailability = 1;
+    static bool IsPlayServicesAvailable() {
+        hasTestedGooglePlayServicesAvailability = true;
+        return googlePlayServicesAvailability == 0;
+    }
+};
+
 class AccountManager : public Singleton<AccountManager>, public AccountLink {
 public:
+    using AccountInfo = ::AccountInfo;
+    using LaunchInfo = ::LaunchInfo;
+
+    static constexpr size_t maxDisplayNameLength = 25;
+    static constexpr float loginWhenReadyDuration = 0.1f;
+    static constexpr float maxLoginRetryDelay = 60.0f;
+    static constexpr float reportRetryDelay = 1.0f;
+    static constexpr float maxReportRetryDelay = 300.0f;
+    static constexpr float minSecondsBetweenSendAccountInfoAttempts = 1.0f;
+    static constexpr const char* optInToEmailsKey = "facebookEmailOptIn";
+
     // The instance that holds the manager slot is the storage layer's account.
     AccountManager();
+    ~AccountManager() override;
 
     std::string userId;  // the backend user id, may be empty
     std::string DisplayName;
     LoginType loginType = LoginType::None;
     bool isDownloading = false;
-    bool isAuthenticated = false;   // logged in to an available backend (never, in this form)
     bool isAuthenticating = false;  // a login or log-out is in progress
 
     // Makes another account the current one; every save still on its way to the old account's
     // folder reaches the disk first.
     void SwitchAccount(std::string newUserId, LoginType newLoginType);
 
-    bool IsSocialLinked() const { return loginType == LoginType::Facebook; }
-    // The display name is blank after trimming (or the account asks again). An account without a
-    // backend user id has no name to ask for.
-    bool ShouldAskForDisplayName() const;
-    bool ShouldForceAskForDisplayName() const;
-
+    // Mirrors of the launch and account records for their readers.
     int64_t NumberOfLaunches = 0;
     int64_t NumberOfUniqueDayLaunches = 0;
     int64_t LastRateAppUniqueDay = -1;  // negative: never asked
     bool DoNotAskRateApp = false;
 
-    // Marks the records of a new device account; there are none to mark in this form.
-    void CheckForNewDeviceAccount() {}
+    // The rate-app prompt's fields; each write saves the account record.
+    void SetLastRateAppUniqueDay(int64_t day);
+    void SetDoNotAskRateApp(bool doNotAsk);
+
+    // Logged in to an available backend with a user id.
+    bool isAuthenticated() const;
+    bool IsSocialLinked() const { return loginType == LoginType::Facebook; }
+    static bool IsDeviceOrNoneLogin(LoginType type) {
+        return type == LoginType::None || type == LoginType::Device;
+    }
+    // The display name is blank after trimming (or the account asks again). An account without a
+    // backend user id has no name to ask for.
+    bool ShouldAskForDisplayName() const;
+    bool ShouldForceAskForDisplayName() const;
+    void SetShouldAskForDisplayName(bool ask);
+    std::string FirstWordOfDisplayName() const;
+    void SetDisplayName(const std::string& displayName, bool sendToServerIfChanged);
+    void SetEmailOptIn(bool optIn, bool sendToServerIfChanged);
+    bool EmailOptIn() const;
+    void SetEmailOptInFromResponseIfRequired(const nlohmann::json& scriptData);
+    void SendSocialProfile();
+    void SaveAccountInfo();
+    const AccountInfo& accountInfo() const { return accountInfo_; }
+    const LaunchInfo& launchInfo() const { return launchInfo_; }
+
+    // The display name cut to `maxCodePoints` code points, never inside one, with invalid UTF-8
+    // replaced by U+FFFD.
+    static std::string CutDisplayName(const std::string& name, size_t maxCodePoints = maxDisplayNameLength);
+
+    // Pending offline data: coins and points earned while the backend was out of reach, on the
+    // coin record and on the points record.
+    void AddUnauthenticatedData(int64_t coins, int64_t points);
+    bool HasUnauthenticatedData() const;
+    void ResetAllUnauthenticatedData();
+    // At start-up: a device account whose folder has neither data nor the valid mark is new.
+    void CheckForNewDeviceAccount();
+    void MarkForNewDeviceAccount(bool newAccount);
+    bool sendingUnauthenticatedData() const { return sendingUnauthenticatedData_; }
     static void InitializeFacebook() {}
+    void SubscribePushTopic(bool) {}
+    bool RequestFacebookLogin();
+    bool RequestFacebookLogout(bool force);
+    void ResetToDefaultUnauthenticatedDeviceSettings();
+    void ClearLoginPreferencesOnly();
+    void RewriteLoginPreferences();
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void ResetSingleton() override;
 
     std::string CurrentUserId() const override { return userId; }
     LoginType CurrentLoginType() const override { return loginType; }
 
+    // The last non-empty user id replaced during this run of the app.
+    static inline std::string previousUsedPlayerId;
+    // How long the next login waits; doubles after each failure up to 60 s.
+    float loginRetryDelay() const { return loginRetryDelay_; }
+    bool loginWhenReady() const { return loginWhenReady_; }
+    LoginType deferredLogin() const { return loginTypeAfterRemoteUpdateManager_; }
+    // Restarts the main scene; a test may watch it instead.
+    static inline std::function<void()> restartMainScene;
+
 private:
+    void SetUserId(const std::string& id);
+    void SetLoginType(LoginType type);
+    void LoadAccountInfo();
+    void LoadAndCountLaunch();
+    void MirrorRecords();
+    void DoDeviceLogin();
+    void DoFacebookLogin();
+    void DoImmediateLogin(LoginType type);
+    void DoImmediateDeviceLogin();
+    void DoImmediateFacebookLogin();
+    void FacebookConnect(bool loginFirstIfFailed);
+    void HandleConnectReply(const AuthenticationResponse& reply);
+    void ReattemptLoginAfterDelay();
+    void HandleAuthentication(const std::string& previousUserId, LoginType previousLoginType,
+                              bool userIdChanged, bool newAccountCreated, const std::string& newDisplayName);
+    void FinishLogin();
+    void RestartMainScene(bool clearAuthenticating);
+    void SetAuthenticating(bool authenticating);
+    void SendReports();
+    void SendUnauthenticatedData();
+    double NowSeconds() const;
+
+    AccountInfo accountInfo_;
+    LaunchInfo launchInfo_;
+    bool hasLaunchInfo_ = false;
     bool askDisplayName_ = false;
+    bool started_ = false;
+    bool loginWhenReady_ = false;
+    float loginWhenReadyRemain_ = -1.0f;
+    float loginRetryDelay_ = loginWhenReadyDuration;
+    LoginType loginTypeAfterRemoteUpdateManager_ = LoginType::None;
+    std::string fbAuthToken_;
+    int authenticatedListener_ = 0;
+    int availabilityListener_ = 0;
+
+    bool sendingAccountInfo_ = false;
+    engine::DateTime nextSendAccountInfoAttempt_;
+    bool isSendingSocialProfileInfo_ = false;
+    double nextSocialProfileAttempt_ = 0;
+    float socialProfileRetry_ = reportRetryDelay;
+    bool hasRegisteredStartup_ = false;
+    double nextStartupAttempt_ = 0;
+    float startupRetry_ = reportRetryDelay;
+    bool hasSentPushRegistration_ = false;
+    bool isSendingPushRegistration_ = false;
+    double nextPushAttempt_ = 0;
+    float pushRetry_ = reportRetryDelay;
+    std::string pushToken_;
+    bool sendingUnauthenticatedData_ = false;
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

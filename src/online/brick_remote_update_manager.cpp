@@ -4,5 +4,5 @@ void BrickRemoteUpdateManager::Awake() {
     if (!AwakeSingleton()) return;
     singletonLoadingWeight = 1.0f;
     isSingletonLoaded = true;
-    singletonLoadingPercentComplete = 0.0f;
+    singletonLoadingPercentComplete = 100.0f;
 }

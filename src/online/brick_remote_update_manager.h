@@ -1,11 +1,22 @@
 #pragma once
-// The backend side of the cloud-save queue.
-// This is the minimal form that keeps start-up and loading running; the online subsystem's
-// manager replaces it in place.
+// The upload manager of the in-store display mode. Its operations do nothing, and nothing calls
+// them; it reports itself loaded at creation.
 
+#include <functional>
+#include <string>
+
+#include "engine/core/guid.h"
 #include "shell/managers/singleton_behaviour.h"
 
 class BrickRemoteUpdateManager : public Singleton<BrickRemoteUpdateManager> {
 public:
     void Awake() override;
+
+    void AddEnclosureSnapshotToUpdateManager(const engine::Guid&, std::function<void()>) {}
+    void AddEnclosureSnapshotFile(const std::string&, const std::string&, const std::string&,
+                                  const std::string&) {}
+    void UploadEnclosureSnapshot(const engine::Guid&) {}
+    // A routine that ends at once.
+    void WaitForUploadEnclosureSnapshot(const std::string&, const engine::Guid&, void*) {}
+    void DownloadEnclosureSnapshot() {}
 };

@@ -21,5 +21,14 @@ public:
     bool IsEEA() const { return region == "Europe"; }
     bool IsPrivacyNotSpecified() const { return privacyType == PrivacyType::None; }
 
+    // The consent gates: a known region outside Europe opens both; in Europe or an unknown region
+    // the type decides (Full: both, Limited: push notifications only, None: neither).
+    bool PrivacyAllowsSocialInfoStorage() const {
+        return (!IsEEA() && !IsUnknownRegion()) || privacyType == PrivacyType::Full;
+    }
+    bool PrivacyAllowsPushNotifications() const {
+        return (!IsEEA() && !IsUnknownRegion()) || privacyType != PrivacyType::None;
+    }
+
     void Awake() override;
 };

@@ -13,6 +13,18 @@ enum class Gender { Female = 0, Male = 1 };
 constexpr std::string_view RecordEnumName(Gender) {
     return "AmoebaGenetics+Gender";
 }
+constexpr std::string_view RecordEnumValueName(Gender gender) {
+    return gender == Gender::Female ? "Female" : gender == Gender::Male ? "Male" : "";
+}
+constexpr bool RecordEnumFromName(std::string_view name, Gender& gender) {
+    if (name == "Female")
+        gender = Gender::Female;
+    else if (name == "Male")
+        gender = Gender::Male;
+    else
+        return false;
+    return true;
+}
 
 struct GeneticsValues {
     static constexpr std::string_view RecordClassName = "AmoebaGenetics+GeneticsValues";

@@ -60,6 +60,7 @@
 #include "shell/screens/screen_manager.h"
 #include "shell/screens/screen_templates.h"
 #include "startup/amoeba_state_rows.h"
+#include "startup/backend_link.h"
 #include "startup/first_login_screen.h"
 #include "startup/startup_manager.h"
 #include "storage/amoeba_file.h"
@@ -210,7 +211,26 @@ void GameScenes::ConnectLinks() {
     };
     ScreenLinks::isAuthenticated = [] {
         AccountManager* account = AccountManager::Manager();
-        return account && account->isAuthenticated;
+        return account && account->isAuthenticated();
+    };
+    BackendLink::isClientAuthenticated = [] {
+        BrickClientManager* client = BrickClientManager::Manager();
+        return client && client->IsAuthenticated();
+    };
+    BackendLink::isClientAvailable = [] {
+        BrickClientManager* client = BrickClientManager::Manager();
+        return client && client->IsAvailable();
+    };
+    BackendLink::reconnect = [] {
+        if (BrickClientManager* client = BrickClientManager::Manager()) client->Reset();
+    };
+    BackendLink::sendEvent = [](const std::string& eventName, const nlohmann::json& attributes,
+                                BackendLink::ReplyHandler reply) {
+        BrickClientManager* client = BrickClientManager::Manager();
+        if (!client) return;
+        nlohmann::json request = attributes.is_object() ? attributes : nlohmann::json::object();
+        request["eventKey"] = eventName;
+        client->SendEvent(request, false, std::move(reply));
     };
     ScreenLinks::isAuthenticating = [] {
         AccountManager* account = AccountManager::Manager();

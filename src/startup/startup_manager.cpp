@@ -269,14 +269,14 @@ bool StartupManager::AskToRateApp() {
     facts.lastRateAppUniqueDay = account->LastRateAppUniqueDay;
     if (!rule.IsDue(facts)) return false;
 
-    account->LastRateAppUniqueDay = account->NumberOfUniqueDayLaunches;
+    account->SetLastRateAppUniqueDay(account->NumberOfUniqueDayLaunches);
     DialogBox* dialog = screens->CreateDialogBox(screenGroup, nullptr, StartupPrompts::rateAppText,
                                                  "Rate Now", "Later", true);
     if (!dialog) return false;
     if (auto* yes = dialog->buttonYes.get()) yes->onClick.AddListener(*this, &StartupManager::LaunchRateApp);
     if (auto* noThanks = dialog->AddButton("No Thanks"))
         noThanks->onClick.AddListener([] {
-            if (AccountManager* a = AccountManager::Manager()) a->DoNotAskRateApp = true;
+            if (AccountManager* a = AccountManager::Manager()) a->SetDoNotAskRateApp(true);
         });
     return true;
 }
@@ -287,7 +287,7 @@ void StartupManager::MarkHasShownFirstLogin() {
 }
 
 void StartupManager::LaunchRateApp() {
-    if (AccountManager* account = AccountManager::Manager()) account->DoNotAskRateApp = true;
+    if (AccountManager* account = AccountManager::Manager()) account->SetDoNotAskRateApp(true);
     LaunchAppStorePage(iOSAppID, "");
 }
 
@@ -417,7 +417,7 @@ SupportStatus StartupManager::GatherSupportStatus() {
     status.clientAvailable = BackendLink::ClientAvailable();
     status.clientExists = BrickClientManager::Manager() != nullptr;
     if (AccountManager* account = AccountManager::Manager()) {
-        status.accountAuthenticated = account->isAuthenticated;
+        status.accountAuthenticated = account->isAuthenticated();
         status.accountAuthenticating = account->isAuthenticating;
         status.accountDownloading = account->isDownloading;
     }

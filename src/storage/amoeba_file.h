@@ -32,6 +32,7 @@
 #include "engine/render/texture_2d.h"
 #include "engine/storage/nrbf.h"
 #include "engine/storage/record_registry.h"
+#include "records/account_info.h"
 #include "records/account_valid_info.h"
 #include "records/amoeba_exploration_info.h"
 #include "records/amoeba_exposure_data.h"
@@ -50,6 +51,7 @@
 #include "records/tutorials_info.h"
 #include "records/upload_priority.h"
 #include "records/user_message_types.h"
+#include "storage/backend_serializer.h"
 #include "storage/inventory_link.h"
 #include "storage/storage_links.h"
 
@@ -263,6 +265,17 @@ public:
     static bool SaveTutorials(const TutorialsInfo& record);
     static std::optional<TutorialsInfo> LoadTutorials();
 
+    // ---- The account manager's records (amoeba_file_account.cpp)
+
+    static constexpr std::string_view accountInfoFile = "generali.dat";
+    static constexpr std::string_view launchInfoFile = "launches.dat";
+    // userinfo/generali.dat, never uploaded; nothing when missing, unreadable or of another class.
+    static bool SaveAccountInfo(const AccountInfo& record);
+    static std::optional<AccountInfo> LoadAccountInfo();
+    // userinfo/launches.dat, uploaded with priority High.
+    static bool SaveLaunchInfo(const LaunchInfo& record);
+    static std::optional<LaunchInfo> LoadLaunchInfo();
+
     // ---- The typed pairs of the other subsystems' records are built from these: an account-wide
     // record in "userinfo", or a record in a folder named by its owner's GUID.
 
@@ -306,8 +319,6 @@ public:
     // (the owner names its fields; see each line for what the record must offer).
 
     static constexpr std::string_view alienSettingsFile = "generalal.dat";
-    static constexpr std::string_view accountInfoFile = "generali.dat";
-    static constexpr std::string_view launchInfoFile = "launches.dat";
     static constexpr std::string_view privacySettingsFile = "privacy.dat";
     static constexpr std::string_view imageCacheDataFile = "imagecachedata.dat";
 
@@ -529,6 +540,7 @@ private:
         bool queueForServerUpdate = true;
         std::string_view overrideUserFolder;
         LoginType overrideUserLoginType = LoginType::None;
+        std::function<nlohmann::json()> cloudCopy;  // the queued record's cloud copy, from a copy of it
     };
     using Encoder = std::vector<uint8_t> (*)(const void* record);
 
@@ -621,12 +633,18 @@ bool AmoebaFile::SaveObjectToDisk(const T& record, std::string_view baseDirector
     request.queueForServerUpdate = queueForServerUpdate;
     request.overrideUserFolder = overrideUserFolder;
     request.overrideUserLoginType = overrideUserLoginType;
+    if constexpr (engine::Record<T>) {
+        BackendSerializer::Register<T>();
+        if (queueForServerUpdate && priority != UploadPriority::Never)
+            request.cloudCopy = [copy = record] { return BackendSerializer::ObjectToBackendData(copy); };
+    }
     return SaveEncoded(request, &record, &EncodeRecord<T>);
 }
 
 template <class T>
 std::optional<T> AmoebaFile::LoadObjectFromDisk(std::string_view baseDirectory,
                                                 std::string_view guidDirectory, std::string_view fileName) {
+    if constexpr (engine::Record<T>) BackendSerializer::Register<T>();
     std::string path = RecordPath(baseDirectory, guidDirectory, GetDataFileFileName(fileName));
     if (path.empty()) return std::nullopt;
     auto bytes = ReadRecordFile(path, false);

@@ -49,7 +49,8 @@ bool AmoebaFile::SaveEncoded(const SaveRequest& request, const void* record, Enc
                                  .fileName = fileName,
                                  .update = true,
                                  .priority = request.priority,
-                                 .doNotGroup = request.doNotGroup});
+                                 .doNotGroup = request.doNotGroup,
+                                 .cloudCopy = request.cloudCopy});
             else
                 Log::Error(Join({"RemoteUpdateManager singleton does not exist in SaveObjectToDisk! file:",
                                  fileName, ", baseDir: ", request.baseDirectory}));

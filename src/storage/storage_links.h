@@ -6,8 +6,11 @@
 // storage layer never follows a dead one.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "records/login_type.h"
 #include "records/upload_priority.h"
@@ -30,6 +33,8 @@ struct UploadRequest {
     UploadPriority priority = UploadPriority::Low;
     bool doNotGroup = false;
     int64_t brickId = 0;
+    // The cloud copy of the record as it was saved (it holds a copy); empty for a deletion.
+    std::function<nlohmann::json()> cloudCopy;
 };
 
 class UploadSink {

@@ -15,8 +15,8 @@ protected:
     }
     void Add(bool update, UploadPriority priority, std::string_view file = "states.dat",
              std::string_view group = {}) {
-        queue.AddEntry(update ? "AmoebaStateDynamics+AmoebaStateValues" : "", "amoebas", "guid", file, group,
-                       update, priority, false, 0);
+        queue.AddEntry({}, update ? "AmoebaStateDynamics+AmoebaStateValues" : "", "amoebas", "guid", file,
+                       group, update, priority, false, 0);
     }
     AccountManager account;
     RemoteUpdateManager queue;

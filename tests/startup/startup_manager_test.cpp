@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "engine_test/headless_engine.h"
 #include "online/account_manager.h"
+#include "online/events/brick_client_manager.h"
 #include "online/privacy_manager.h"
 #include "online/screens/display_name_screen.h"
 #include "online/screens/region_settings_screen.h"
@@ -85,6 +86,7 @@ struct TestBackend {
 class StartupManagerTest : public engine_test::EngineTest {
 protected:
     void SetUp() override {
+        BrickClientManager::offline = true;    // these run the game without a backend
         engine::Preferences::ResetForTests();  // the store of this test's own data folder
         auto notifications = std::make_unique<TestNotifications>();
         notificationsFake = notifications.get();
@@ -102,6 +104,7 @@ protected:
         GameScenes::Register();
     }
     void TearDown() override {
+        BrickClientManager::offline = false;
         BackendLink::Clear();
         ScreenLinks::Clear();
         StartupManager::payload.reset();

@@ -46,7 +46,7 @@ public:
     }
 
     std::vector<Violation> Run() {
-        for (const char* top : {"src", "app"}) {
+        for (const char* top : {"src", "app", "server"}) {
             const fs::path base = root_ / top;
             if (!fs::is_directory(base)) continue;
             std::vector<fs::path> files;
@@ -122,7 +122,7 @@ private:
     void CheckInclude(const std::string& relative, int number, const Layer& owner, const fs::path& folder,
                       const std::string& name) {
         fs::path resolved;
-        for (const fs::path& candidate : {folder / name, root_ / "src" / name})
+        for (const fs::path& candidate : {folder / name, root_ / "src" / name, root_ / "server" / name})
             if (fs::is_regular_file(candidate)) {
                 resolved = fs::weakly_canonical(candidate);
                 break;

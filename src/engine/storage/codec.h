@@ -391,6 +391,10 @@ struct MetadataCollector {
     void Field(std::string_view name, M&) {
         members.emplace_back(name, Codec<M>::Type(w));
     }
+    template <class M>
+    void Field(std::string_view name, M& member, FieldMark marks) {
+        if (!HasMark(marks, FieldMark::NotSerialized)) Field(name, member);
+    }
 };
 
 struct ValueWriter {
@@ -398,6 +402,10 @@ struct ValueWriter {
     template <class M>
     void Field(std::string_view, M& member) {
         Codec<M>::Write(w, member);
+    }
+    template <class M>
+    void Field(std::string_view name, M& member, FieldMark marks) {
+        if (!HasMark(marks, FieldMark::NotSerialized)) Field(name, member);
     }
 };
 
@@ -431,6 +439,10 @@ struct FieldReader {
         if (index < 0) return;  // not in the file: the field keeps its default
         ok = Codec<M>::Read(r, r.doc().value(firstValue + static_cast<uint32_t>(index)), member);
         if (!ok) r.AddContext(info.name, name);
+    }
+    template <class M>
+    void Field(std::string_view name, M& member, FieldMark marks) {
+        if (!HasMark(marks, FieldMark::NotSerialized)) Field(name, member);
     }
 };
 

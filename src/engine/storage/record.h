@@ -16,6 +16,12 @@
 // `std::string_view RecordEnumName(E)`, nested records (inline when value types), std::optional of
 // a reference record (a field that may be null), std::vector<T> (a generic list), RecordArray<T>
 // (a plain array) and std::map<std::string, T> (a string-keyed dictionary), nested freely.
+//
+// A field may carry marks as a third argument, v.Field("cache", cache, FieldMark::NotSerialized):
+// NotSerialized keeps it out of every saved form; NonPublic (a private field without the engine's
+// serialized-field mark) keeps it out of the cloud copy only. An enumeration may name its values
+// through ADL functions `std::string_view RecordEnumValueName(E)` (empty for an unknown value)
+// and `bool RecordEnumFromName(std::string_view, E&)`.
 
 #include <concepts>
 #include <string_view>
@@ -23,6 +29,14 @@
 #include <vector>
 
 namespace engine {
+
+enum class FieldMark : unsigned { None = 0, NotSerialized = 1, NonPublic = 2 };
+constexpr FieldMark operator|(FieldMark a, FieldMark b) {
+    return FieldMark(unsigned(a) | unsigned(b));
+}
+constexpr bool HasMark(FieldMark marks, FieldMark mark) {
+    return (unsigned(marks) & unsigned(mark)) != 0;
+}
 
 template <class T>
 concept Record = requires {
@@ -57,6 +71,10 @@ struct FieldFinder {
     template <class M>
     void Field(std::string_view name, M&) {
         if (name == wanted) found = true;
+    }
+    template <class M>
+    void Field(std::string_view name, M& member, FieldMark marks) {
+        if (!HasMark(marks, FieldMark::NotSerialized)) Field(name, member);
     }
 };
 

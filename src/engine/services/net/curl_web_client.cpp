@@ -15,6 +15,8 @@ struct CurlWebClient::Request {
     uint64_t id = 0;
     std::string url;
     bool post = false;
+    bool json = false;  // a JSON body (jsonText) rather than a multipart form
+    std::string jsonText;
     MultipartFile file;
     WebCallback callback;
     WebRequestOptions options;
@@ -97,6 +99,17 @@ uint64_t CurlWebClient::PostFile(const std::string& url, MultipartFile file, Web
     return Enqueue(std::move(request));
 }
 
+uint64_t CurlWebClient::PostJson(const std::string& url, std::string json, WebCallback callback,
+                                 WebRequestOptions options) {
+    auto request = std::make_shared<Request>();
+    request->url = url;
+    request->json = true;
+    request->jsonText = std::move(json);
+    request->callback = std::move(callback);
+    request->options = std::move(options);
+    return Enqueue(std::move(request));
+}
+
 uint64_t CurlWebClient::Enqueue(std::shared_ptr<Request> request) {
     request->id = shared_->nextId++;
     request->owner = this;
@@ -118,6 +131,10 @@ uint64_t CurlWebClient::Enqueue(std::shared_ptr<Request> request) {
             Refuse(std::move(request), std::move(why));
             return id;
         }
+    }
+    if (request->json && request->jsonText.size() > settings_.maxUploadBytes) {
+        Refuse(std::move(request), "Refused request: the JSON body is larger than the upload limit");
+        return id;
     }
     if (request->post) {
         if (HasControlCharacter(request->file.fieldName) || HasControlCharacter(request->file.fileName) ||
@@ -234,6 +251,11 @@ WebResponse CurlWebClient::Perform(Request& request) {
     curl_slist* headers = nullptr;
     for (const auto& [name, value] : request.options.headers)
         headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    if (request.json) {
+        headers = curl_slist_append(headers, "Content-Type: application/json");
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.jsonText.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.jsonText.size()));
+    }
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
     curl_mime* form = nullptr;

@@ -35,6 +35,8 @@ public:
     uint64_t Get(const std::string& url, WebCallback callback, WebRequestOptions options = {}) override;
     uint64_t PostFile(const std::string& url, MultipartFile file, WebCallback callback,
                       WebRequestOptions options = {}) override;
+    uint64_t PostJson(const std::string& url, std::string json, WebCallback callback,
+                      WebRequestOptions options = {}) override;
     void Cancel(uint64_t requestId) override;
     size_t pendingCount() const override;
 

@@ -50,6 +50,10 @@ public:
     virtual uint64_t Get(const std::string& url, WebCallback callback, WebRequestOptions options = {}) = 0;
     virtual uint64_t PostFile(const std::string& url, MultipartFile file, WebCallback callback,
                               WebRequestOptions options = {}) = 0;
+    // Posts a JSON text (Content-Type application/json) with the options' headers. A client that
+    // cannot post JSON answers with an error, in a later frame like any other result.
+    virtual uint64_t PostJson(const std::string& url, std::string json, WebCallback callback,
+                              WebRequestOptions options = {});
     // A transfer not yet finished ends with the error "Cancelled"; the result is still delivered
     // once, in a later frame.
     virtual void Cancel(uint64_t requestId) = 0;

@@ -1,6 +1,10 @@
 #include "engine/services/social/file_social_login.h"
 
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <sstream>
 
@@ -21,6 +25,35 @@ std::string NewTokenText() {
         token.push_back(kDigits[(value >> 4) & 0xf]);
     }
     return token;
+}
+
+std::string Hex(const unsigned char* bytes, size_t size) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < size; ++i) {
+        out.push_back(kDigits[bytes[i] >> 4]);
+        out.push_back(kDigits[bytes[i] & 0xf]);
+    }
+    return out;
+}
+
+// A token the game's backend can check: "zt1.<hex of the id>.<expiry>.<nonce>.<HMAC-SHA256 of
+// the rest under the file's signing key>", valid for an hour.
+std::string SignedTokenText(const std::string& id, const std::string& key) {
+    std::random_device device;
+    unsigned char nonce[16];
+    for (unsigned char& byte : nonce) byte = static_cast<unsigned char>(device());
+    int64_t expiry =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count() +
+        3600;
+    std::string text = "zt1." + Hex(reinterpret_cast<const unsigned char*>(id.data()), id.size()) + "." +
+                       std::to_string(expiry) + "." + Hex(nonce, sizeof nonce);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+         reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest, &length);
+    return text + "." + Hex(digest, length);
 }
 
 std::vector<std::string> SplitFields(const std::string& text) {
@@ -106,7 +139,10 @@ void FileSocialLogin::LogInWithReadPermissions(const std::vector<std::string>& p
         return;
     }
     SocialAccessToken token;
-    token.tokenString = NewTokenText();
+    // With the file's "signingKey" the token is signed for the game's backend; without one it is
+    // a local token that the backend refuses.
+    auto key = JsonUtil::GetString(*file, "signingKey");
+    token.tokenString = key && key->size() >= 16 ? SignedTokenText(*id, *key) : NewTokenText();
     token.userId = *id;
     token.permissions = permissions;
     token_ = token;

@@ -5,6 +5,8 @@
 //    "identities": [{"id": "10001", "name": "Ann Example", "email": "ann@example.com",
 //                    "first_name": "Ann", "last_name": "Example", "locale": "en_GB",
 //                    "friends": ["10002"]}, ...]}
+// "signingKey" (optional, at least 16 characters) signs the access tokens so that the game's
+// backend, which reads the same file, accepts them as these identities.
 // "loginAs" (optional) picks the identity to log in as, else the first one. Only "id" and "name"
 // are required. The e-mail is given only with the "email" permission, friends only with
 // "user_friends". A log-in makes a fresh random access token, kept in memory only.

@@ -1,0 +1,626 @@
+#include "backend/backend_service.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <tuple>
+
+#include "backend/crypto.h"
+
+namespace backend {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The folders a player's records may lie in (the game's mirrored folders and the inventory's
+// pending deletions).
+const char* const kDirectories[] = {"amoebas",   "groups",      "enclosures", "itemstates",     "userinfo",
+                                    "inventory", "microscopes", "clothes",    "inventorydelete"};
+constexpr int kPasswordIterations = 100000;
+constexpr const char* kSocialTokenPrefix = "zt1";
+
+BackendReply Error(int status, const std::string& key, const std::string& message) {
+    BackendReply reply;
+    reply.status = status;
+    reply.body = {{"error", {{key, message}}}};
+    return reply;
+}
+
+BackendReply EventError(const std::string& key, const std::string& value) {
+    return Error(200, key, value);
+}
+
+BackendReply Script(Json data = Json::object()) {
+    BackendReply reply;
+    reply.body = {{"scriptData", std::move(data)}};
+    return reply;
+}
+
+std::string StringOf(const Json& object, const char* key) {
+    if (!object.is_object()) return {};
+    auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+std::optional<int64_t> IntOf(const Json& object, const char* key) {
+    if (!object.is_object()) return std::nullopt;
+    auto found = object.find(key);
+    if (found == object.end() || !found->is_number_integer()) return std::nullopt;
+    return found->get<int64_t>();
+}
+
+bool IsHex(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    });
+}
+
+bool IsGuidText(const std::string& text) {
+    if (text.size() != 36) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text[i] != '-' : !IsHex(std::string(1, text[i]))) return false;
+    }
+    return true;
+}
+
+bool IsSafeFileName(const std::string& name) {
+    if (name.empty() || name.size() > 128 || name == "." || name == "..") return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+               c == '-' || c == '_';
+    });
+}
+
+bool IsKnownDirectory(const std::string& directory) {
+    return std::find(std::begin(kDirectories), std::end(kDirectories), directory) != std::end(kDirectories);
+}
+
+// Why the record's place is refused, or empty.
+std::string CheckPlace(const std::string& directory, const std::string& guid, const std::string& file) {
+    if (!IsKnownDirectory(directory)) return "unknown directory";
+    if (!guid.empty() && !IsGuidText(guid)) return "the GUID folder is not a GUID";
+    if (!IsSafeFileName(file)) return "unsafe file name";
+    return {};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+bool BackendSettings::LoadSocialIdentities(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "Cannot read the social identities file " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    Json file = Json::parse(text.str(), nullptr, false);
+    if (file.is_discarded() || !file.is_object()) {
+        error = "The social identities file " + path + " is not a JSON object";
+        return false;
+    }
+    socialSigningKey = StringOf(file, "signingKey");
+    if (socialSigningKey.size() < 16) {
+        error = "The social identities file " + path + " has no \"signingKey\" of at least 16 characters";
+        socialSigningKey.clear();
+        return false;
+    }
+    if (auto list = file.find("identities"); list != file.end() && list->is_array())
+        for (const Json& identity : *list) socialNames[StringOf(identity, "id")] = StringOf(identity, "name");
+    return true;
+}
+
+bool BackendSettings::LoadGeneralSettings(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "Cannot read the settings file " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    Json file = Json::parse(text.str(), nullptr, false);
+    if (file.is_discarded() || !file.is_object()) {
+        error = "The settings file " + path + " is not a JSON object";
+        return false;
+    }
+    generalSettings = std::move(file);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text helpers
+
+std::string BackendService::CleanText(const std::string& text, size_t maxCodePoints) {
+    std::string out;
+    size_t count = 0;
+    size_t i = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    while (i < text.size() && count < maxCodePoints) {
+        unsigned char c = bytes[i];
+        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+        bool valid = length > 0 && i + length <= text.size();
+        uint32_t code = length == 1 ? c : length == 2 ? (c & 0x1f) : length == 3 ? (c & 0x0f) : (c & 0x07);
+        for (size_t k = 1; valid && k < length; ++k) {
+            if ((bytes[i + k] & 0xc0) != 0x80)
+                valid = false;
+            else
+                code = (code << 6) | (bytes[i + k] & 0x3f);
+        }
+        if (valid) {
+            // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+            static constexpr uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+            if (code < kMinimum[length] || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff)
+                valid = false;
+        }
+        if (valid) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += "\xef\xbf\xbd";
+            ++i;
+        }
+        ++count;
+    }
+    return out;
+}
+
+int BackendService::JsonDepth(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if (c == '{' || c == '[')
+            deepest = std::max(deepest, ++depth);
+        else if (c == '}' || c == ']')
+            --depth;
+    }
+    return deepest;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Service
+
+BackendService::BackendService(std::unique_ptr<BackendStore> store, BackendSettings settings)
+    : settings_(std::move(settings)) {
+    stores_.push_back(std::move(store));
+    idle_.push_back(stores_.back().get());
+}
+
+BackendService::BackendService(std::vector<std::unique_ptr<BackendStore>> stores, BackendSettings settings)
+    : stores_(std::move(stores)), settings_(std::move(settings)) {
+    for (auto& store : stores_) idle_.push_back(store.get());
+}
+
+std::unique_ptr<BackendService> BackendService::Open(const std::string& address, BackendSettings settings,
+                                                     std::string& error, int postgresConnections) {
+    auto first = SqlDatabase::Open(address, error);
+    if (!first) return nullptr;
+    int count = first->kind() == "postgresql" ? std::max(1, postgresConnections) : sqliteConnections;
+    std::vector<std::unique_ptr<BackendStore>> stores;
+    stores.push_back(std::make_unique<BackendStore>(std::move(first)));
+    if (!stores[0]->Migrate(error)) return nullptr;
+    for (int i = 1; i < count; ++i) {
+        auto database = SqlDatabase::Open(address, error);
+        if (!database) return nullptr;
+        stores.push_back(std::make_unique<BackendStore>(std::move(database)));
+    }
+    return std::make_unique<BackendService>(std::move(stores), std::move(settings));
+}
+
+BackendService::Lease::Lease(BackendService& owner) : service(owner), previous(current_) {
+    std::unique_lock lock(service.poolMutex_);
+    service.poolFree_.wait(lock, [&] { return !service.idle_.empty(); });
+    store = service.idle_.back();
+    service.idle_.pop_back();
+    current_ = store;
+}
+
+BackendService::Lease::~Lease() {
+    current_ = previous;
+    {
+        std::lock_guard lock(service.poolMutex_);
+        service.idle_.push_back(store);
+    }
+    service.poolFree_.notify_one();
+}
+
+BackendStore& BackendService::Store() {
+    return *current_;
+}
+
+int64_t BackendService::Now() const {
+    if (settings_.clock) return settings_.clock();
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+BackendReply BackendService::Handle(const std::string& path, const std::string& bearerToken,
+                                    const std::string& body) {
+    const BackendLimits& limits = settings_.limits;
+    if (body.size() > limits.maxBodyBytes) return Error(413, "request", "The request is too large");
+    if (JsonDepth(body) > limits.maxDepth) return Error(400, "request", "The request is nested too deeply");
+    Json request = Json::parse(body, nullptr, false);
+    if (request.is_discarded() || !request.is_object())
+        return Error(400, "request", "The request is not a JSON object");
+
+    Lease lease(*this);
+    try {
+        if (path == "/v1/auth/device") return DeviceAuth(request);
+        if (path == "/v1/auth/social") return SocialAuth(request, bearerToken);
+        if (path == "/v1/auth/register") return Register(request);
+        if (path == "/v1/auth/login") return UserNameLogin(request);
+        if (path != "/v1/push" && path != "/v1/event") return Error(404, "request", "Unknown request");
+        auto player = SessionPlayer(bearerToken);
+        if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
+        if (!AllowRequest(bearerToken)) return Error(429, "request", "Too many requests");
+        if (path == "/v1/push") return Push(*player, request);
+        return Event(*player, request);
+    } catch (const std::exception& e) {
+        Store().Rollback();
+        return Error(500, "server", std::string("The request failed: ") + e.what());
+    }
+}
+
+std::optional<std::string> BackendService::SessionPlayer(const std::string& bearer) {
+    if (bearer.size() != 64 || !IsHex(bearer)) return std::nullopt;
+    return Store().SessionPlayer(Sha256Hex(bearer), Now());
+}
+
+bool BackendService::AllowRequest(const std::string& bearer) {
+    const BackendLimits& limits = settings_.limits;
+    std::lock_guard lock(bucketsMutex_);
+    int64_t nowMillis = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    auto [at, inserted] = buckets_.try_emplace(Sha256Hex(bearer));
+    Bucket& bucket = at->second;
+    if (inserted) {
+        bucket.tokens = limits.requestBurst;
+        bucket.lastMillis = nowMillis;
+    }
+    double refill = static_cast<double>(nowMillis - bucket.lastMillis) / 1000.0 * limits.requestsPerSecond;
+    bucket.tokens = std::min(limits.requestBurst, bucket.tokens + refill);
+    bucket.lastMillis = nowMillis;
+    if (bucket.tokens < 1.0) return false;
+    bucket.tokens -= 1.0;
+    return true;
+}
+
+BackendReply BackendService::Login(const std::string& player, bool newPlayer) {
+    std::string token = RandomHex(32);
+    int64_t now = Now();
+    Store().DeleteExpiredSessions(now);
+    if (!Store().AddSession(Sha256Hex(token), player, now + settings_.limits.sessionSeconds))
+        return Error(500, "authentication", "The session could not be stored");
+    auto row = Store().FindPlayer(player);
+    if (!row) return Error(500, "authentication", "The player could not be read");
+    BackendReply reply;
+    reply.body = {{"authToken", token},
+                  {"userId", row->id},
+                  {"displayName", row->displayName},
+                  {"newPlayer", newPlayer},
+                  {"scriptData", {{"facebookEmailOptIn", row->emailOptIn}}}};
+    return reply;
+}
+
+BackendReply BackendService::DeviceAuth(const Json& request) {
+    std::string deviceId = StringOf(request, "deviceId");
+    std::string secret = StringOf(request, "deviceSecret");
+    if (deviceId.size() < 32 || deviceId.size() > 64 || !IsHex(deviceId) || secret.size() != 64 ||
+        !IsHex(secret))
+        return Error(400, "authentication", "The device credential is malformed");
+    bool known = false;
+    auto player = Store().DevicePlayer(deviceId, Sha256Hex(secret), known);
+    if (player) return Login(*player, false);
+    if (known) return Error(401, "authentication", "The device credential does not match");
+    std::string name = CleanText(StringOf(request, "displayName"), settings_.limits.maxDisplayNameCodePoints);
+    if (!Store().Begin()) return Error(500, "authentication", "The store is not available");
+    std::string id = Store().CreatePlayer(name, Now());
+    if (id.empty() || !Store().AddDevice(deviceId, Sha256Hex(secret), id) || !Store().Commit()) {
+        Store().Rollback();
+        return Error(500, "authentication", "The player could not be created");
+    }
+    return Login(id, true);
+}
+
+bool BackendService::VerifySocialToken(const std::string& token, std::string& socialId) const {
+    if (settings_.socialSigningKey.empty() || token.size() > 512) return false;
+    // zt1.<hex of the identity id>.<expiry, seconds since the epoch>.<nonce>.<signature>
+    std::vector<std::string> parts;
+    std::stringstream stream(token);
+    std::string part;
+    while (std::getline(stream, part, '.')) parts.push_back(part);
+    if (parts.size() != 5 || parts[0] != kSocialTokenPrefix) return false;
+    std::string signedText = parts[0] + "." + parts[1] + "." + parts[2] + "." + parts[3];
+    if (!ConstantTimeEquals(HmacSha256Hex(settings_.socialSigningKey, signedText), parts[4])) return false;
+    bool ok = false;
+    socialId = FromHex(parts[1], &ok);
+    if (!ok || socialId.empty() || !IsSafeFileName(socialId)) return false;
+    try {
+        return std::stoll(parts[2]) > Now();
+    } catch (...) {
+        return false;
+    }
+}
+
+BackendReply BackendService::SocialAuth(const Json& request, const std::string& bearer) {
+    std::string socialId;
+    if (!VerifySocialToken(StringOf(request, "accessToken"), socialId))
+        return Error(401, "authentication", "The access token is not valid");
+    if (auto existing = Store().PlayerBySocialId(socialId)) return Login(*existing, false);
+    bool doNotLink = request.value("doNotLinkToCurrentPlayer", false);
+    if (!doNotLink) {
+        // Linking the current player needs its session.
+        if (auto current = SessionPlayer(bearer)) {
+            auto row = Store().FindPlayer(*current);
+            if (row && row->socialId.empty() && Store().SetSocialId(*current, socialId))
+                return Login(*current, false);
+        }
+    }
+    auto named = settings_.socialNames.find(socialId);
+    std::string name = CleanText(named != settings_.socialNames.end() ? named->second : std::string(),
+                                 settings_.limits.maxDisplayNameCodePoints);
+    if (!Store().Begin()) return Error(500, "authentication", "The store is not available");
+    std::string id = Store().CreatePlayer(name, Now());
+    if (id.empty() || !Store().SetSocialId(id, socialId) || !Store().Commit()) {
+        Store().Rollback();
+        return Error(500, "authentication", "The player could not be created");
+    }
+    return Login(id, true);
+}
+
+BackendReply BackendService::Register(const Json& request) {
+    std::string userName = StringOf(request, "userName");
+    std::string password = StringOf(request, "password");
+    if (userName.empty() || userName.size() > 64 || !IsSafeFileName(userName))
+        return Error(400, "USERNAME", "INVALID");
+    if (password.size() < 8 || password.size() > 256) return Error(400, "PASSWORD", "INVALID");
+    if (Store().FindUserName(userName)) return Error(409, "USERNAME", "TAKEN");
+    std::string name = CleanText(StringOf(request, "displayName"), settings_.limits.maxDisplayNameCodePoints);
+    UserNameRow row;
+    row.salt = RandomHex(16);
+    row.passwordHash = Pbkdf2Hex(password, row.salt, kPasswordIterations);
+    if (!Store().Begin()) return Error(500, "authentication", "The store is not available");
+    row.playerId = Store().CreatePlayer(name, Now());
+    if (row.playerId.empty() || !Store().AddUserName(userName, row) || !Store().Commit()) {
+        Store().Rollback();
+        return Error(500, "authentication", "The player could not be created");
+    }
+    return Login(row.playerId, true);
+}
+
+BackendReply BackendService::UserNameLogin(const Json& request) {
+    std::string userName = StringOf(request, "userName");
+    std::string password = StringOf(request, "password");
+    auto row =
+        userName.size() <= 64 && password.size() <= 256 ? Store().FindUserName(userName) : std::nullopt;
+    // A missing user costs the same work as a wrong password.
+    std::string hash =
+        Pbkdf2Hex(password, row ? row->salt : std::string("no-such-user"), kPasswordIterations);
+    if (!row || !ConstantTimeEquals(hash, row->passwordHash)) return Error(401, "DETAILS", "UNRECOGNISED");
+    return Login(row->playerId, false);
+}
+
+BackendReply BackendService::Push(const std::string& player, const Json& request) {
+    std::string os = StringOf(request, "deviceOS");
+    std::string pushId = StringOf(request, "pushId");
+    if (os.empty() || os.size() > 32 || pushId.empty() || pushId.size() > settings_.limits.maxTextBytes)
+        return EventError("pushId", "INVALID");
+    if (!Store().SetPush(player, os, pushId)) return EventError("server", "The push id could not be stored");
+    return Script();
+}
+
+BackendReply BackendService::Event(const std::string& player, const Json& request) {
+    std::string key = StringOf(request, "eventKey");
+    std::string requestId = StringOf(request, "requestId");
+    if (requestId.size() > 64) return EventError("requestId", "INVALID");
+
+    if (key == "UploadAndDeleteGameData") return UploadOrDelete(player, request, true);
+    if (key == "DeleteGameData") return UploadOrDelete(player, request, false);
+    if (key == "DownloadGameDataPaginated") return Download(player, request);
+    if (key == "UnauthenticatedData") return UnauthenticatedData(player, request);
+    if (key == "GetGeneralSettings") return Script(settings_.generalSettings);
+    if (key == "UpdateAccountInfo") {
+        std::string name =
+            CleanText(StringOf(request, "displayName"), settings_.limits.maxDisplayNameCodePoints);
+        bool optIn = IntOf(request, "facebookEmailOptIn").value_or(1) != 0;
+        if (!Store().SetAccountInfo(player, name, optIn)) return EventError("server", "UPDATE_FAILED");
+        return Script({{"facebookEmailOptIn", optIn}});
+    }
+    if (key == "UpdateSocialProfileInformation") {
+        auto info = request.find("socialInfo");
+        if (info == request.end() || !info->is_object()) return EventError("socialInfo", "INVALID");
+        std::string text = info->dump(-1, ' ', false, Json::error_handler_t::replace);
+        if (text.size() > settings_.limits.maxRecordBytes) return EventError("socialInfo", "TOO_LARGE");
+        if (!Store().SetSocialProfile(player, text)) return EventError("server", "UPDATE_FAILED");
+        return Script();
+    }
+    if (key == "RegisterStartup") {
+        Json startup = Json::object();
+        for (const char* field : {"version", "platform", "date", "device", "os"}) {
+            std::string value = StringOf(request, field);
+            if (value.size() > settings_.limits.maxTextBytes) return EventError(field, "TOO_LONG");
+            startup[field] = value;
+        }
+        for (const char* field : {"numberOfLaunches", "numberOfUniqueDayLaunches", "memory"})
+            startup[field] = IntOf(request, field).value_or(0);
+        if (!Store().Begin()) return EventError("server", "UNAVAILABLE");
+        bool apply = true;
+        if (!requestId.empty()) {
+            auto fresh = Store().MarkRequestApplied(player, requestId, Now());
+            if (!fresh) {
+                Store().Rollback();
+                return EventError("server", "UNAVAILABLE");
+            }
+            apply = *fresh;
+        }
+        if ((apply && !Store().AddStartup(player, startup.dump(), Now())) || !Store().Commit()) {
+            Store().Rollback();
+            return EventError("server", "UPDATE_FAILED");
+        }
+        return Script();
+    }
+    // Events whose subsystems have no handler here yet are refused, never answered as done.
+    return EventError("eventKey", "UNKNOWN");
+}
+
+BackendReply BackendService::UploadOrDelete(const std::string& player, const Json& request, bool upload) {
+    const BackendLimits& limits = settings_.limits;
+    struct Item {
+        StoredRecord record;
+    };
+    std::vector<Item> items;
+    auto addItem = [&](const std::string& directory, const std::string& guid, const std::string& file,
+                       const Json* data) -> std::string {
+        if (std::string why = CheckPlace(directory, guid, file); !why.empty()) return why;
+        Item item{{directory, guid, file, {}}};
+        if (upload) {
+            if (!data || !data->is_object()) return "the record is missing";
+            item.record.data = data->dump(-1, ' ', false, Json::error_handler_t::replace);
+            if (item.record.data.size() > limits.maxRecordBytes) return "the record is too large";
+        }
+        items.push_back(std::move(item));
+        return {};
+    };
+
+    bool grouped = IntOf(request, "dataIsGrouped").value_or(0) != 0;
+    auto data = request.find("data");
+    if (grouped) {
+        if (data == request.end() || !data->is_object()) return EventError("data", "INVALID");
+        auto entries = data->find("groupEntries");
+        if (entries == data->end() || !entries->is_array()) return EventError("data", "INVALID");
+        if (entries->size() > limits.maxGroupEntries) return EventError("data", "TOO_MANY_ENTRIES");
+        for (const Json& entry : *entries) {
+            auto entryData = entry.is_object() ? entry.find("data") : entry.end();
+            std::string why =
+                addItem(StringOf(entry, "directory"), StringOf(entry, "guid"), StringOf(entry, "file"),
+                        entry.is_object() && entryData != entry.end() ? &*entryData : nullptr);
+            if (!why.empty()) return EventError("data", why);
+        }
+    } else {
+        std::string why = addItem(StringOf(request, "directory"), StringOf(request, "guid"),
+                                  StringOf(request, "dataFile"), data != request.end() ? &*data : nullptr);
+        if (!why.empty()) return EventError("data", why);
+    }
+
+    if (!Store().Begin()) return EventError("server", "UNAVAILABLE");
+    int64_t now = Now();
+    // One statement for the uploads; a group that names one file twice keeps the last copy.
+    std::vector<StoredRecord> uploads;
+    std::map<std::tuple<std::string, std::string, std::string>, size_t> seen;
+    for (const Item& item : items) {
+        if (!upload) {
+            if (!Store().DeleteRecord(player, item.record.directory, item.record.guid, item.record.file)) {
+                Store().Rollback();
+                return EventError("server", "UPDATE_FAILED");
+            }
+            continue;
+        }
+        auto key = std::make_tuple(item.record.directory, item.record.guid, item.record.file);
+        if (auto found = seen.find(key); found != seen.end()) {
+            uploads[found->second] = item.record;
+        } else {
+            seen[key] = uploads.size();
+            uploads.push_back(item.record);
+        }
+    }
+    if (upload && !Store().PutRecords(player, uploads, now)) {
+        Store().Rollback();
+        return EventError("server", "UPDATE_FAILED");
+    }
+    if (!Store().Commit()) {
+        Store().Rollback();
+        return EventError("server", "UPDATE_FAILED");
+    }
+    return Script({{"update-success", std::to_string(items.size()) + (upload ? " stored" : " deleted")}});
+}
+
+BackendReply BackendService::Download(const std::string& player, const Json& request) {
+    std::string directory = StringOf(request, "directory");
+    if (!IsKnownDirectory(directory)) return EventError("directory", "INVALID");
+    std::string page = StringOf(request, "page");
+    std::string afterGuid, afterFile;
+    if (!page.empty()) {
+        bool ok = false;
+        std::string key = page.size() <= 512 ? FromHex(page, &ok) : std::string();
+        size_t slash = key.find('/');
+        if (!ok || slash == std::string::npos) return EventError("page", "INVALID");
+        afterGuid = key.substr(0, slash);
+        afterFile = key.substr(slash + 1);
+    }
+    int limit = settings_.limits.pageSize;
+    auto records = Store().RecordsPage(player, directory, afterGuid, afterFile, limit + 1);
+    if (!records) return EventError("server", "UNAVAILABLE");
+    bool more = static_cast<int>(records->size()) > limit;
+    if (more) records->resize(static_cast<size_t>(limit));
+    Json list = Json::array();
+    for (const StoredRecord& record : *records) {
+        Json data = Json::parse(record.data, nullptr, false);
+        if (data.is_discarded()) continue;
+        if (list.empty() || list.back()["guid"] != record.guid)
+            list.push_back({{"guid", record.guid}, {"data", Json::object()}});
+        list.back()["data"][record.file] = std::move(data);
+    }
+    std::string next;
+    if (more && !records->empty()) next = ToHex(records->back().guid + "/" + records->back().file);
+    return Script({{"download-success", {{directory, std::move(list)}, {"nextPage", next}}}});
+}
+
+BackendReply BackendService::UnauthenticatedData(const std::string& player, const Json& request) {
+    // dataA and dataB: the coin and points records' pending data,
+    // {"transactionId": text, "coins": n, "points": n, "newDeviceAccount": 0 or 1}.
+    struct Pending {
+        std::string transaction;
+        int64_t coins = 0;
+        int64_t points = 0;
+    };
+    auto read = [&](const char* key, Pending& out) -> bool {
+        std::string text = StringOf(request, key);
+        if (text.empty()) return true;
+        if (text.size() > settings_.limits.maxTextBytes) return false;
+        Json data = Json::parse(text, nullptr, false);
+        if (data.is_discarded() || !data.is_object()) return false;
+        out.transaction = StringOf(data, "transactionId");
+        out.coins = IntOf(data, "coins").value_or(0);
+        out.points = IntOf(data, "points").value_or(0);
+        // Offline awards are small; anything else is not the game's.
+        return out.transaction.size() <= 64 && out.coins >= 0 && out.coins <= 100000 && out.points >= 0 &&
+               out.points <= 10000000;
+    };
+    Pending coins, points;
+    if (!read("dataA", coins) || !read("dataB", points)) return EventError("data", "INVALID");
+    std::string deviceGuid = StringOf(request, "deviceAccountGUID");
+    if (!deviceGuid.empty() && !IsGuidText(deviceGuid)) return EventError("deviceAccountGUID", "INVALID");
+    if (!Store().Begin()) return EventError("server", "UNAVAILABLE");
+    int64_t now = Now();
+    bool ok = true;
+    if (!coins.transaction.empty())
+        ok = Store().CreditTransaction(player, "coins:" + coins.transaction, coins.coins, 0, now).has_value();
+    if (ok && !points.transaction.empty())
+        ok = Store()
+                 .CreditTransaction(player, "points:" + points.transaction, 0, points.points, now)
+                 .has_value();
+    if (!ok || !Store().Commit()) {
+        Store().Rollback();
+        return EventError("server", "UPDATE_FAILED");
+    }
+    auto row = Store().FindPlayer(player);
+    return Script({{"NewNumberOfCoins", row ? row->coins : 0}});
+}
+
+}  // namespace backend

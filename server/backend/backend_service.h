@@ -1,0 +1,137 @@
+#pragma once
+// The game backend's handlers: logins (device, signed social identity, user name), push
+// registration and the named events, each a JSON request answered with a JSON reply. The same
+// object serves the game in-process and the HTTP server; calls may come from several threads and
+// are serialised here.
+//
+// Requests (POST, JSON bodies; every one but the logins carries "Authorization: Bearer <token>"):
+//   /v1/auth/device    {"deviceId", "deviceSecret", "displayName", "scriptData"}
+//   /v1/auth/social    {"accessToken", "doNotLinkToCurrentPlayer", "switchIfPossible", "scriptData"}
+//   /v1/auth/register  {"userName", "password", "displayName"}
+//   /v1/auth/login     {"userName", "password"}
+//   /v1/push           {"deviceOS", "pushId"}
+//   /v1/event          {"eventKey", attributes..., "requestId" (durable requests)}
+// A login answers {"authToken", "userId", "displayName", "newPlayer", "scriptData"}; an event
+// {"scriptData": {...}} or {"error": {...}}. The player of a request is always the session's.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/backend_store.h"
+
+namespace backend {
+
+struct BackendReply {
+    int status = 200;
+    nlohmann::json body = nlohmann::json::object();
+};
+
+struct BackendLimits {
+    size_t maxBodyBytes = 1 << 20;
+    int maxDepth = 32;
+    size_t maxRecordBytes = 256 << 10;
+    size_t maxGroupEntries = 500;
+    size_t maxTextBytes = 1024;
+    size_t maxDisplayNameCodePoints = 25;
+    int pageSize = 100;
+    int64_t sessionSeconds = 24 * 3600;
+    double requestsPerSecond = 50.0;  // per session, with a burst of `requestBurst`
+    double requestBurst = 200.0;
+};
+
+struct BackendSettings {
+    BackendLimits limits;
+    // What "GetGeneralSettings" answers; an empty object when unset.
+    nlohmann::json generalSettings = nlohmann::json::object();
+    // The key that signs test identities (social_identities.json); empty: no social login.
+    std::string socialSigningKey;
+    // Display names of the test identities by id, for new social players.
+    std::map<std::string, std::string> socialNames;
+    // Seconds since the epoch; the system clock when empty.
+    std::function<int64_t()> clock;
+
+    // Reads "signingKey" and the identities' names from a social_identities.json file.
+    bool LoadSocialIdentities(const std::string& path, std::string& error);
+    bool LoadGeneralSettings(const std::string& path, std::string& error);
+};
+
+class BackendService {
+public:
+    BackendService(std::unique_ptr<BackendStore> store, BackendSettings settings);
+    // Several connections to one database, each serving one request at a time.
+    BackendService(std::vector<std::unique_ptr<BackendStore>> stores, BackendSettings settings);
+
+    // Opens and migrates the store at `address` (a SQLite file, or a postgresql:// address) with
+    // that many connections.
+    static constexpr int sqliteConnections = 4;
+    static std::unique_ptr<BackendService> Open(const std::string& address, BackendSettings settings,
+                                                std::string& error, int postgresConnections = 8);
+
+    BackendReply Handle(const std::string& path, const std::string& bearerToken, const std::string& body);
+
+    const BackendSettings& settings() const { return settings_; }
+    // For tests and tools: direct reads of the store under the service's lock.
+    template <class F>
+    auto WithStore(F&& f) {
+        Lease lease(*this);
+        return f(*lease.store);
+    }
+
+    // The first `maxCodePoints` code points of `text`, with invalid UTF-8 replaced by U+FFFD.
+    static std::string CleanText(const std::string& text, size_t maxCodePoints);
+    // The nesting depth of the JSON text's arrays and objects (strings skipped).
+    static int JsonDepth(const std::string& text);
+
+private:
+    // A connection taken from the pool for one request; the handlers reach it through Store().
+    struct Lease {
+        explicit Lease(BackendService& service);
+        ~Lease();
+        BackendService& service;
+        BackendStore* store;
+        BackendStore* previous;
+    };
+    static BackendStore& Store();
+    static inline thread_local BackendStore* current_ = nullptr;
+
+    struct Bucket {
+        double tokens = 0;
+        int64_t lastMillis = 0;
+    };
+
+    int64_t Now() const;
+    BackendReply Login(const std::string& player, bool newPlayer);
+    BackendReply DeviceAuth(const nlohmann::json& request);
+    BackendReply SocialAuth(const nlohmann::json& request, const std::string& bearer);
+    BackendReply Register(const nlohmann::json& request);
+    BackendReply UserNameLogin(const nlohmann::json& request);
+    BackendReply Push(const std::string& player, const nlohmann::json& request);
+    BackendReply Event(const std::string& player, const nlohmann::json& request);
+
+    BackendReply UploadOrDelete(const std::string& player, const nlohmann::json& request, bool upload);
+    BackendReply Download(const std::string& player, const nlohmann::json& request);
+    BackendReply UnauthenticatedData(const std::string& player, const nlohmann::json& request);
+
+    std::optional<std::string> SessionPlayer(const std::string& bearer);
+    bool AllowRequest(const std::string& bearer);
+    bool VerifySocialToken(const std::string& token, std::string& socialId) const;
+
+    std::vector<std::unique_ptr<BackendStore>> stores_;
+    std::vector<BackendStore*> idle_;
+    BackendSettings settings_;
+    std::mutex poolMutex_;
+    std::condition_variable poolFree_;
+    std::mutex bucketsMutex_;
+    std::map<std::string, Bucket> buckets_;
+};
+
+}  // namespace backend

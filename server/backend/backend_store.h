@@ -1,0 +1,105 @@
+#pragma once
+// The backend's tables over one SQL connection (SQLite or PostgreSQL, the same statements):
+// players, device credentials, user names, sessions, the records of each player by folder, GUID
+// folder and file, applied durable requests, start-ups, coin transactions and profiles. Secrets
+// arrive here hashed; nothing in the store is ever logged. Not thread-safe: the service serialises
+// its calls.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/sql_database.h"
+
+namespace backend {
+
+struct PlayerRow {
+    std::string id;
+    std::string displayName;
+    bool emailOptIn = true;
+    int64_t coins = 0;
+    std::string socialId;
+};
+
+struct StoredRecord {
+    std::string directory;
+    std::string guid;
+    std::string file;
+    std::string data;  // the record's cloud copy as JSON text
+};
+
+struct UserNameRow {
+    std::string playerId;
+    std::string passwordHash;
+    std::string salt;
+};
+
+class BackendStore {
+public:
+    explicit BackendStore(std::unique_ptr<SqlDatabase> database);
+
+    // Creates the tables that are missing.
+    bool Migrate(std::string& error);
+    const std::string& lastError() const { return error_; }
+    std::string kind() const { return db_->kind(); }
+
+    bool Begin();
+    bool Commit();
+    void Rollback();
+
+    std::optional<PlayerRow> FindPlayer(const std::string& id);
+    // The new player's id, empty on failure.
+    std::string CreatePlayer(const std::string& displayName, int64_t now);
+    bool SetAccountInfo(const std::string& player, const std::string& displayName, bool emailOptIn);
+    bool SetSocialProfile(const std::string& player, const std::string& json);
+    bool SetPush(const std::string& player, const std::string& deviceOS, const std::string& pushId);
+
+    // The device's player when the device is known and its secret's hash matches; `known` tells
+    // whether the device exists at all.
+    std::optional<std::string> DevicePlayer(const std::string& deviceId, const std::string& secretHash,
+                                            bool& known);
+    bool AddDevice(const std::string& deviceId, const std::string& secretHash, const std::string& player);
+
+    std::optional<std::string> PlayerBySocialId(const std::string& socialId);
+    bool SetSocialId(const std::string& player, const std::string& socialId);
+
+    std::optional<UserNameRow> FindUserName(const std::string& userName);
+    bool AddUserName(const std::string& userName, const UserNameRow& row);
+
+    bool AddSession(const std::string& tokenHash, const std::string& player, int64_t expires);
+    std::optional<std::string> SessionPlayer(const std::string& tokenHash, int64_t now);
+    bool DeleteExpiredSessions(int64_t now);
+
+    bool PutRecord(const std::string& player, const StoredRecord& record, int64_t now);
+    // Several records in one statement.
+    bool PutRecords(const std::string& player, const std::vector<StoredRecord>& records, int64_t now);
+    bool DeleteRecord(const std::string& player, const std::string& directory, const std::string& guid,
+                      const std::string& file);
+    // The player's records of one folder ordered by GUID folder and file, after the given key,
+    // at most `limit`; nothing (with lastError) on failure.
+    std::optional<std::vector<StoredRecord>> RecordsPage(const std::string& player,
+                                                         const std::string& directory,
+                                                         const std::string& afterGuid,
+                                                         const std::string& afterFile, int limit);
+    std::optional<int64_t> RecordCount(const std::string& player);
+
+    // True the first time a request id is seen for the player; false when it was applied before.
+    std::optional<bool> MarkRequestApplied(const std::string& player, const std::string& requestId,
+                                           int64_t now);
+    bool AddStartup(const std::string& player, const std::string& json, int64_t now);
+    std::optional<int64_t> StartupCount(const std::string& player);
+    // Credits the coins once per transaction id; true when credited now.
+    std::optional<bool> CreditTransaction(const std::string& player, const std::string& transactionId,
+                                          int64_t coins, int64_t points, int64_t now);
+
+private:
+    bool Run(const std::string& sql, const std::vector<SqlValue>& params,
+             std::vector<SqlRow>* rows = nullptr);
+
+    std::unique_ptr<SqlDatabase> db_;
+    std::string error_;
+};
+
+}  // namespace backend

@@ -1,0 +1,96 @@
+// zindelo-server: the game backend over HTTP.
+//   zindelo-server --listen 127.0.0.1:PORT --db FILE|postgresql://... [--social-identities FILE]
+//                  [--settings FILE]
+
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "backend/backend_service.h"
+#include "backend/http_server.h"
+
+namespace {
+
+backend::BackendHttpServer* running = nullptr;
+
+void OnSignal(int) {
+    if (running) running->Stop();
+}
+
+const char* const kHelp =
+    "Usage: zindelo-server --listen HOST:PORT --db FILE|postgresql://... [options]\n"
+    "  --listen HOST:PORT         address to serve on (127.0.0.1:8080 when not given)\n"
+    "  --db FILE|ADDRESS          a SQLite file, or a PostgreSQL address postgresql://...\n"
+    "  --social-identities FILE   social_identities.json whose key signs the test identities\n"
+    "  --settings FILE            JSON object answered to \"GetGeneralSettings\"\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string listen = "127.0.0.1:8080", db, identities, settingsFile;
+    for (size_t i = 0; i < args.size(); ++i) {
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        bool ok = true;
+        if (args[i] == "--listen")
+            ok = value(listen);
+        else if (args[i] == "--db")
+            ok = value(db);
+        else if (args[i] == "--social-identities")
+            ok = value(identities);
+        else if (args[i] == "--settings")
+            ok = value(settingsFile);
+        else if (args[i] == "--help") {
+            std::cout << kHelp;
+            return 0;
+        } else
+            ok = false;
+        if (!ok) {
+            std::cerr << "Unknown or incomplete option " << args[i] << "\n" << kHelp;
+            return 2;
+        }
+    }
+    size_t colon = listen.rfind(':');
+    int port = 0;
+    try {
+        port = colon == std::string::npos ? 0 : std::stoi(listen.substr(colon + 1));
+    } catch (...) {
+    }
+    if (db.empty() || port <= 0 || port > 65535) {
+        std::cerr << kHelp;
+        return 2;
+    }
+    std::string host = listen.substr(0, colon);
+
+    backend::BackendSettings settings;
+    std::string error;
+    if (!identities.empty() && !settings.LoadSocialIdentities(identities, error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    if (!settingsFile.empty() && !settings.LoadGeneralSettings(settingsFile, error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    auto service = backend::BackendService::Open(db, std::move(settings), error);
+    if (!service) {
+        std::cerr << "Cannot open the store: " << error << "\n";
+        return 1;
+    }
+    backend::BackendHttpServer server(*service);
+    running = &server;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::cout << "Serving on " << host << ":" << port << " over "
+              << service->WithStore([](auto& s) { return s.kind(); }) << std::endl;
+    if (!server.Listen(host, port, error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// How the game reaches its backend: one JSON request to a path ("/v1/auth/device",
+// "/v1/event", ...) with the session token, answered once, on the main thread, in a later frame.
+// Over HTTP to a server, or to the backend's handlers running in the game's own process.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/services/json_util.h"
+#include "engine/services/net/web_client.h"
+
+namespace engine {
+
+struct BackendTransportReply {
+    int status = 0;  // the HTTP status; 0 when no reply came (the error says why)
+    Json body = Json::object();
+    std::string error;
+};
+
+class BackendTransport {
+public:
+    using Callback = std::function<void(const BackendTransportReply&)>;
+    virtual ~BackendTransport() = default;
+    virtual void Post(const std::string& path, const Json& body, const std::string& sessionToken,
+                      Callback done) = 0;
+    // Where the requests go, for the log (never a secret).
+    virtual std::string Describe() const = 0;
+};
+
+// Requests over the web client to a server's base address ("http://127.0.0.1:8080").
+class HttpBackendTransport : public BackendTransport {
+public:
+    HttpBackendTransport(WebClient& web, std::string baseAddress);
+    void Post(const std::string& path, const Json& body, const std::string& sessionToken,
+              Callback done) override;
+    std::string Describe() const override { return baseAddress_; }
+
+private:
+    WebClient& web_;
+    std::string baseAddress_;
+};
+
+}  // namespace engine

@@ -1,0 +1,254 @@
+// The backend over HTTP on 127.0.0.1 and over its store: logins, sessions, the record events, the
+// limits. The store tests run on SQLite and, when ZINDELO_TEST_POSTGRES names a database, on
+// PostgreSQL.
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "backend/backend_service.h"
+#include "backend/crypto.h"
+#include "backend/http_server.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string TempDatabase() {
+    static int counter = 0;
+    auto path = std::filesystem::temp_directory_path() / ("zindelo-backend-" + std::to_string(::getpid()) +
+                                                          "-" + std::to_string(counter++) + ".sqlite");
+    std::filesystem::remove(path);
+    return path.string();
+}
+
+class Backend {
+public:
+    explicit Backend(const std::string& address, backend::BackendSettings settings = {}) {
+        std::string error;
+        service = backend::BackendService::Open(address, std::move(settings), error);
+        EXPECT_TRUE(service) << error;
+    }
+    Json Call(const std::string& path, const Json& body, const std::string& token = {},
+              int* status = nullptr) {
+        auto reply = service->Handle(path, token, body.dump());
+        if (status) *status = reply.status;
+        return reply.body;
+    }
+    std::string DeviceLogin(const std::string& deviceId, const std::string& name = "Ann") {
+        Json reply =
+            Call("/v1/auth/device",
+                 {{"deviceId", deviceId}, {"deviceSecret", std::string(64, 'a')}, {"displayName", name}});
+        return reply.value("authToken", "");
+    }
+    Json Event(const std::string& token, Json request) { return Call("/v1/event", request, token); }
+    std::unique_ptr<backend::BackendService> service;
+};
+
+Json Upload(const std::string& dir, const std::string& guid, const std::string& file, Json data) {
+    return {{"eventKey", "UploadAndDeleteGameData"},
+            {"directory", dir},
+            {"guid", guid},
+            {"dataFile", file},
+            {"dataIsGrouped", 0},
+            {"data", std::move(data)}};
+}
+
+const std::string kGuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+
+// The store behaviours, run on each database.
+void StoreRoundTrip(const std::string& address) {
+    Backend b(address);
+    ASSERT_TRUE(b.service);
+    std::string ann = b.DeviceLogin(std::string(32, '1'));
+    std::string bob = b.DeviceLogin(std::string(32, '2'), "Bob");
+    ASSERT_EQ(ann.size(), 64u);
+    ASSERT_EQ(bob.size(), 64u);
+    // A group of 30 records in one request, then pages of the download.
+    Json group = {{"type", "RemoteUpdateManager+UpdateToServerGroup"},
+                  {"versionCode", 1},
+                  {"groupEntries", Json::array()}};
+    for (int i = 0; i < 30; ++i) {
+        char guid[40];
+        std::snprintf(guid, sizeof guid, "00000000-0000-0000-0000-%012d", i);
+        group["groupEntries"].push_back({{"directory", "amoebas"},
+                                         {"guid", guid},
+                                         {"file", "states"},
+                                         {"data", {{"type", "S"}, {"n", i}}}});
+    }
+    Json reply =
+        b.Event(ann, {{"eventKey", "UploadAndDeleteGameData"}, {"dataIsGrouped", 1}, {"data", group}});
+    ASSERT_TRUE(reply.contains("scriptData")) << reply.dump();
+    int seen = 0;
+    std::string page;
+    for (int pages = 0; pages < 5; ++pages) {
+        reply = b.Event(
+            ann, {{"eventKey", "DownloadGameDataPaginated"}, {"directory", "amoebas"}, {"page", page}});
+        const Json& success = reply["scriptData"]["download-success"];
+        for (const Json& entry : success["amoebas"]) seen += static_cast<int>(entry["data"].size());
+        page = success["nextPage"];
+        if (page.empty()) break;
+    }
+    EXPECT_EQ(seen, 30);
+    // Bob sees none of Ann's records and cannot delete them.
+    reply = b.Event(bob, {{"eventKey", "DownloadGameDataPaginated"}, {"directory", "amoebas"}, {"page", ""}});
+    EXPECT_TRUE(reply["scriptData"]["download-success"]["amoebas"].empty());
+    b.Event(bob, {{"eventKey", "DeleteGameData"},
+                  {"directory", "amoebas"},
+                  {"guid", "00000000-0000-0000-0000-000000000001"},
+                  {"dataFile", "states"},
+                  {"dataIsGrouped", 0},
+                  {"data", Json::object()}});
+    // A durable start-up applies once.
+    Json startup = {{"eventKey", "RegisterStartup"}, {"requestId", "r-1"}, {"version", "1"}};
+    b.Event(ann, startup);
+    b.Event(ann, startup);
+    Json me = b.Call("/v1/auth/device",
+                     {{"deviceId", std::string(32, '1')}, {"deviceSecret", std::string(64, 'a')}});
+    std::string annId = me["userId"];
+    EXPECT_FALSE(me["newPlayer"].get<bool>());
+    EXPECT_EQ(b.service->WithStore([&](auto& s) { return s.RecordCount(annId); }).value_or(-1), 30);
+    EXPECT_EQ(b.service->WithStore([&](auto& s) { return s.StartupCount(annId); }).value_or(-1), 1);
+    // Offline coins are credited once per transaction.
+    Json coins = {{"eventKey", "UnauthenticatedData"},
+                  {"dataA", R"({"transactionId":"t1","coins":5,"points":0})"},
+                  {"dataB", ""},
+                  {"deviceAccountGUID", ""}};
+    EXPECT_EQ(b.Event(ann, coins)["scriptData"]["NewNumberOfCoins"], 5);
+    EXPECT_EQ(b.Event(ann, coins)["scriptData"]["NewNumberOfCoins"], 5);
+}
+
+TEST(BackendStore, SqliteRecordsSessionsAndOnceOnlyRequests) {
+    StoreRoundTrip(TempDatabase());
+}
+
+TEST(BackendStore, PostgresRecordsSessionsAndOnceOnlyRequests) {
+    const char* address = std::getenv("ZINDELO_TEST_POSTGRES");
+    if (!address) GTEST_SKIP() << "runs under pg_virtualenv (the server.postgresql test)";
+    StoreRoundTrip(address);
+}
+
+TEST(BackendService, RequestsWithoutAValidSessionAreRefused) {
+    Backend b(TempDatabase());
+    int status = 0;
+    b.Call("/v1/event", {{"eventKey", "GetGeneralSettings"}}, std::string(64, 'f'), &status);
+    EXPECT_EQ(status, 401);
+    b.Call("/v1/auth/device", {{"deviceId", std::string(32, '3')}, {"deviceSecret", std::string(64, 'b')}});
+    // The same device with another secret is not that player.
+    b.Call("/v1/auth/device", {{"deviceId", std::string(32, '3')}, {"deviceSecret", std::string(64, 'c')}},
+           {}, &status);
+    EXPECT_EQ(status, 401);
+}
+
+TEST(BackendService, UnknownEventsAndBadPlacesAreErrors) {
+    Backend b(TempDatabase());
+    std::string token = b.DeviceLogin(std::string(32, '4'));
+    EXPECT_EQ(b.Event(token, {{"eventKey", "AddScore"}})["error"]["eventKey"], "UNKNOWN");
+    struct Case {
+        std::string dir, guid, file;
+        bool ok;
+    };
+    for (const Case& c : std::vector<Case>{{"amoebas", kGuid, "states", true},
+                                           {"inventorydelete", "", kGuid, true},
+                                           {"secrets", "", "x", false},
+                                           {"amoebas", "../x", "states", false},
+                                           {"amoebas", kGuid, "../../etc", false}}) {
+        Json reply = b.Event(token, Upload(c.dir, c.guid, c.file, {{"type", "X"}}));
+        EXPECT_EQ(reply.contains("scriptData"), c.ok)
+            << c.dir << " " << c.guid << " " << c.file << reply.dump();
+    }
+    Json big = {{"type", "X"}, {"text", std::string((256 << 10) + 1, 'x')}};
+    EXPECT_TRUE(b.Event(token, Upload("amoebas", kGuid, "states", big)).contains("error"));
+}
+
+TEST(BackendService, DisplayNamesAreCutToWholeCodePoints) {
+    // 24 letters and an emoji of four bytes: 25 code points, kept whole; a 26th is cut.
+    std::string name = std::string(24, 'a') + "\xF0\x9F\x98\x80" + "b";
+    EXPECT_EQ(backend::BackendService::CleanText(name, 25), std::string(24, 'a') + "\xF0\x9F\x98\x80");
+    EXPECT_EQ(backend::BackendService::CleanText("ab\xC3", 25), "ab\xEF\xBF\xBD");
+    EXPECT_EQ(backend::BackendService::CleanText(std::string(30, 'x'), 25), std::string(25, 'x'));
+}
+
+TEST(BackendService, UserNamesLogInWithTheirPasswordOnly) {
+    Backend b(TempDatabase());
+    int status = 0;
+    Json made =
+        b.Call("/v1/auth/register", {{"userName", "ann"}, {"password", "correct horse"}}, {}, &status);
+    EXPECT_EQ(status, 200);
+    b.Call("/v1/auth/register", {{"userName", "ann"}, {"password", "another one"}}, {}, &status);
+    EXPECT_EQ(status, 409);
+    Json again = b.Call("/v1/auth/login", {{"userName", "ann"}, {"password", "correct horse"}}, {}, &status);
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(again["userId"], made["userId"]);
+    EXPECT_NE(again["authToken"], made["authToken"]);
+    b.Call("/v1/auth/login", {{"userName", "ann"}, {"password", "wrong horse"}}, {}, &status);
+    EXPECT_EQ(status, 401);
+    b.Call("/v1/auth/login", {{"userName", "bob"}, {"password", "correct horse"}}, {}, &status);
+    EXPECT_EQ(status, 401);
+}
+
+TEST(BackendService, ASessionIsLimitedInItsRateAndSettingsComeFromTheFile) {
+    backend::BackendSettings settings;
+    settings.limits.requestBurst = 3;
+    settings.limits.requestsPerSecond = 0.001;
+    settings.generalSettings = {{"playgroundCoinsSettings", {{"max", 5}}}};
+    Backend b(TempDatabase(), settings);
+    std::string token = b.DeviceLogin(std::string(32, '6'));
+    int status = 0;
+    for (int i = 0; i < 3; ++i) {
+        Json reply = b.Call("/v1/event", {{"eventKey", "GetGeneralSettings"}}, token, &status);
+        EXPECT_EQ(status, 200);
+        EXPECT_EQ(reply["scriptData"]["playgroundCoinsSettings"]["max"], 5);
+    }
+    b.Call("/v1/event", {{"eventKey", "GetGeneralSettings"}}, token, &status);
+    EXPECT_EQ(status, 429);
+}
+
+TEST(BackendHttp, OversizeDeepAndMalformedBodiesAreRefused) {
+    Backend b(TempDatabase());
+    backend::BackendHttpServer server(*b.service);
+    std::string error;
+    ASSERT_TRUE(server.Start("127.0.0.1", 0, error)) << error;
+    httplib::Client client("127.0.0.1", server.port());
+    auto login =
+        client.Post("/v1/auth/device",
+                    Json{{"deviceId", std::string(32, '5')}, {"deviceSecret", std::string(64, 'a')}}.dump(),
+                    "application/json");
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status, 200);
+    std::string deep = std::string(33, '[') + std::string(33, ']');
+    std::string justDeepEnough = std::string(32, '[') + std::string(32, ']');
+    EXPECT_EQ(backend::BackendService::JsonDepth(justDeepEnough), 32);
+    for (const std::string& body : {std::string((1 << 20) + 1, ' '), deep, std::string("{\"eventKey\":")}) {
+        auto reply = client.Post("/v1/auth/device", body, "application/json");
+        ASSERT_TRUE(reply);
+        EXPECT_GE(reply->status, 400);
+    }
+    server.Stop();
+}
+
+TEST(BackendService, SignedTestIdentitiesLogInAndForgedOnesDoNot) {
+    backend::BackendSettings settings;
+    settings.socialSigningKey = "0123456789abcdef-key";
+    settings.socialNames["10001"] = "Ann Example";
+    Backend b(TempDatabase(), settings);
+    auto token = [&](const std::string& key) {
+        std::string text = "zt1." + backend::ToHex("10001") + ".99999999999.00ff";
+        return text + "." + backend::HmacSha256Hex(key, text);
+    };
+    int status = 0;
+    Json reply = b.Call(
+        "/v1/auth/social",
+        {{"accessToken", token(settings.socialSigningKey)}, {"doNotLinkToCurrentPlayer", true}}, {}, &status);
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(reply["displayName"], "Ann Example");
+    EXPECT_TRUE(reply["newPlayer"].get<bool>());
+    b.Call("/v1/auth/social", {{"accessToken", token("another key of the same size!")}}, {}, &status);
+    EXPECT_EQ(status, 401);
+}
+
+}  // namespace
