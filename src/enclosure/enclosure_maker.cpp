@@ -463,10 +463,20 @@ void EnclosureMaker::CreateBackground() {
 }
 
 void EnclosureMaker::AddEnclosureSizeChangedListener(EnclosureSizeChangedListener& listener) {
-    if (std::find(listeners.begin(), listeners.end(), &listener) == listeners.end())
-        listeners.push_back(&listener);
+    std::erase_if(listeners, [](const SizeListener& entry) { return !entry.Alive(); });
+    for (const SizeListener& entry : listeners)
+        if (entry.listener == &listener) return;
+    auto* component = dynamic_cast<engine::Component*>(&listener);
+    listeners.push_back({&listener, engine::Ref<engine::Component>(component), component != nullptr});
 }
 
 void EnclosureMaker::RemoveEnclosureSizeChangedListener(EnclosureSizeChangedListener& listener) {
-    std::erase(listeners, &listener);
+    std::erase_if(listeners, [&](const SizeListener& entry) { return entry.listener == &listener; });
+}
+
+void EnclosureMaker::TellSizeChangedListeners() {
+    std::erase_if(listeners, [](const SizeListener& entry) { return !entry.Alive(); });
+    auto copy = listeners;  // a listener may unregister while it is told
+    for (const SizeListener& entry : copy)
+        if (entry.Alive()) entry.listener->EnclosureSizeChanged(*this);
 }

@@ -121,6 +121,8 @@ public:
 
     void AddEnclosureSizeChangedListener(EnclosureSizeChangedListener& listener);
     void RemoveEnclosureSizeChangedListener(EnclosureSizeChangedListener& listener);
+    // Tells every live listener, in registration order, that the enclosure has grown.
+    void TellSizeChangedListeners();
 
     // ---- One wall and its strips (public for the tests that check the shape's rules)
 
@@ -189,7 +191,14 @@ private:
     void DestroyTestObjects();
 
     float expandTop_ = 0.0f;
-    std::vector<EnclosureSizeChangedListener*> listeners;
+    // A listener that is a scene component is held by handle too, so a destroyed one is skipped.
+    struct SizeListener {
+        EnclosureSizeChangedListener* listener = nullptr;
+        engine::Ref<engine::Component> component;
+        bool isComponent = false;
+        bool Alive() const { return !isComponent || component.get() != nullptr; }
+    };
+    std::vector<SizeListener> listeners;
     std::vector<engine::Ref<engine::PolygonCollider2D>> wallColliders;
     bool newEnclosureCreated = false;
     engine::Ref<engine::Renderer> borderFill;

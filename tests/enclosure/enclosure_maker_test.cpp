@@ -341,3 +341,33 @@ TEST_F(EnclosureTest, ANewShapeHasCornerColumnsOfFivePointsFivePointFiveApart) {
     EXPECT_EQ(start.front().y, -95.0f);
     EXPECT_EQ(end.front().y, 95.0f);
 }
+
+namespace {
+
+class SizeWatcher : public engine::Component, public EnclosureMaker::EnclosureSizeChangedListener {
+public:
+    std::vector<int>* told = nullptr;
+    int id = 0;
+    void EnclosureSizeChanged(EnclosureMaker&) override { told->push_back(id); }
+};
+
+}  // namespace
+
+TEST_F(EnclosureTest, SizeListenersAreToldOnceInOrderAndDestroyedOnesAreSkipped) {
+    auto& maker = NewMaker(59);
+    std::vector<int> told;
+    auto& first = engine::GameObject::Create("First").AddComponent<SizeWatcher>();
+    auto& second = engine::GameObject::Create("Second").AddComponent<SizeWatcher>();
+    auto& third = engine::GameObject::Create("Third").AddComponent<SizeWatcher>();
+    for (auto [watcher, id] : {std::pair{&first, 1}, std::pair{&second, 2}, std::pair{&third, 3}}) {
+        watcher->told = &told;
+        watcher->id = id;
+    }
+    maker.AddEnclosureSizeChangedListener(first);
+    maker.AddEnclosureSizeChangedListener(second);
+    maker.AddEnclosureSizeChangedListener(first);
+    maker.AddEnclosureSizeChangedListener(third);
+    engine::DestroyImmediate(second.gameObject());
+    maker.TellSizeChangedListeners();
+    EXPECT_EQ(told, (std::vector<int>{1, 3}));
+}

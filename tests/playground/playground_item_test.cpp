@@ -357,3 +357,21 @@ TEST_F(IgnoreTest, UnuseThenRegenerateGrowsTheItemInAgain) {
     EXPECT_TRUE(item.ScalingIn());
     EXPECT_EQ(item.transform().localScale(), Vector3(0.01f, 0.01f, 1.0f));
 }
+
+TEST_F(ItemTest, AGrabKeepsItsPointUnderTheFingerUnlessTheOffsetIsZero) {
+    auto& held = NewItem(true);
+    held.MakeDraggable(false);
+    auto touch = Touch(1, {5, 0});  // without a main camera screen points are world points
+    held.HandleTouchDown(touch);
+    EXPECT_EQ(held.touchTrackers[0].touchOffset, Vector2(5, 0));
+
+    engine::DestroyImmediate(held.container->gameObject());
+    auto& centred = NewItem(true);
+    centred.MakeDraggable(true);
+    auto other = Touch(2, {1.5f, 0});
+    centred.HandleTouchDown(other);
+    EXPECT_EQ(centred.touchTrackers[0].touchOffset, Vector2(0, 0));
+    game.Step(1, 0.02f);
+    // The centre is pulled to the finger, 1.5 units away.
+    EXPECT_NEAR(centred.transform().position().x, 1.5f, 1e-3f);
+}
