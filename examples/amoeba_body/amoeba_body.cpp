@@ -1,10 +1,13 @@
 // One amoeba of fixed genes and seed, grown by moving the device clock from its first sphere to
-// ten. At each stage the body is drawn headless (spheres and anchors as circles, the joints as
-// lines) and written as a PNG:
+// ten. At each stage the amoeba is drawn headless as the player sees it (the skinned outline, the
+// eyes, the nucleus and the mitochondria) and written as a PNG:
 //
-//   amoeba_body [output-folder]
+//   amoeba_body [output-folder] [--lines] [--check]
 //
 // The files are stage-01.png (one sphere), stage-04.png (four), stage-05.png ... stage-10.png.
+// --lines draws the spheres and anchors as circles and the joints as lines over the body;
+// --check reads each picture back and fails unless the body colour lies inside the body, the
+// background outside it, the eye whites on the head and the nucleus inside.
 
 #include <cmath>
 #include <cstdio>
@@ -15,8 +18,12 @@
 #include "amoeba/body/amoeba_anchor.h"
 #include "amoeba/body/amoeba_controller.h"
 #include "amoeba/body/amoeba_maker.h"
+#include "amoeba/body/amoeba_mesh_wrapper.h"
 #include "amoeba/body/amoeba_sphere.h"
 #include "amoeba/body/amoeba_templates.h"
+#include "amoeba/body/eye_script.h"
+#include "amoeba/body/nucleus_script.h"
+#include "amoeba/life/amoeba_genetics.h"
 #include "amoeba/life/scene/amoeba_master.h"
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
@@ -29,6 +36,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
+#include "engine/render/texture_2d.h"
 #include "shell/constants/global_layers.h"
 
 namespace {
@@ -49,7 +57,7 @@ GeneticsValues ExampleGenes() {
     genes.relativeSphereScale = 1.0f;
     genes.eyeScale = 0.3f;
     genes.eyeBlinkRate = 0.5f;
-    genes.eyePupilRadius = 0.5f;
+    genes.eyePupilRadius = 0.22f;
     genes.relativeEyeSeparation = 0.5f;
     genes.numberOfEyes = 2;
     genes.relativeEyeToNoseDistance = 1.0f;
@@ -58,7 +66,9 @@ GeneticsValues ExampleGenes() {
     genes.defaultAppendageDepth = 3;
     genes.defaultAppendageStretch = 0.4f;
     genes.defaultAppendageScaleFactor = 0.55f;
+    genes.eyelidDarknessFactor = 0.6f;
     genes.bodyColor = Float4(0.43f, 0.51f, 1.0f, 1.0f);
+    genes.eyePupilColor = Float4(0.05f, 0.05f, 0.1f, 1.0f);
     return genes;
 }
 
@@ -121,10 +131,78 @@ private:
     std::vector<engine::LineRenderer*> lines;
 };
 
+// The picture read back at a world point.
+engine::Color PixelAt(const engine::Texture2D& frame, const engine::Camera& camera, Vector3 world) {
+    const Vector3 screen = camera.WorldToScreenPoint(world);
+    return frame.GetPixel(int(std::lround(screen.x)), int(std::lround(screen.y)));
+}
+
+float Distance(const engine::Color& a, const engine::Color& b) {
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+}
+
+// What the player must see of the amoeba in the picture; messages for what is missing.
+int CheckPicture(const engine::Texture2D& frame, const engine::Camera& camera, AmoebaMaker& maker,
+                 const engine::Color& bodyColor) {
+    int failures = 0;
+    auto fail = [&](const char* what, const engine::Color& c) {
+        std::fprintf(stderr, "amoeba_body: %d spheres: %s (found %.2f %.2f %.2f)\n", maker.numberOfSpheres(),
+                     what, c.r, c.g, c.b);
+        ++failures;
+    };
+    const engine::Color corner = frame.GetPixel(2, 2);
+    if (Distance(corner, camera.backgroundColor) > 0.05f)
+        fail("the background is not outside the body", corner);
+    // Inside: each sphere's centre and eight points around it at three quarters of its radius; the
+    // eyes and organelles cover some, the skin must show on a good part of the rest.
+    int candidates = 0, bodyColoured = 0;
+    for (const auto& ref : maker.bodySpheres)
+        if (AmoebaSphere* sphere = ref.get()) {
+            const Vector3 c = sphere->transform().position();
+            const float r = sphere->transform().lossyScale().x * 0.5f;
+            for (int k = -1; k < 8; ++k) {
+                const float a = float(k) * kPi / 4;
+                const Vector3 at = k < 0 ? c : c + Vector3(std::cos(a), std::sin(a), 0) * (0.75f * r);
+                ++candidates;
+                if (Distance(PixelAt(frame, camera, at), bodyColor) < 0.45f) ++bodyColoured;
+            }
+        }
+    if (bodyColoured * 4 < candidates)
+        fail("the body colour does not fill the body",
+             engine::Color(float(bodyColoured) / float(candidates), 0, 0, 1));
+    int whites = 0;
+    for (const auto& ref : maker.amoebaEyes)
+        if (EyeScript* eye = ref.get()) {
+            // Off the pupil, towards the lower rim of the sclera.
+            const Vector3 at = eye->transform().TransformPoint(Vector3(0, -0.3f, 0));
+            const engine::Color c = PixelAt(frame, camera, at);
+            if (c.r > 0.8f && c.g > 0.8f && c.b > 0.8f) ++whites;
+        }
+    if (whites == 0) fail("no eye white on the head", engine::Color(0, 0, 0, 1));
+    if (NucleusScript* nucleus = maker.gameObject().GetComponentInChildren<NucleusScript>()) {
+        const engine::Color c = PixelAt(frame, camera, nucleus->transform().position());
+        if (Distance(c, bodyColor) < 0.3f || Distance(c, camera.backgroundColor) < 0.1f)
+            fail("the nucleus is not drawn inside the body", c);
+    } else {
+        fail("the amoeba has no nucleus", engine::Color(0, 0, 0, 1));
+    }
+    return failures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string folder = argc > 1 ? argv[1] : ".";
+    std::string folder = ".";
+    bool lines = false, check = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--lines")
+            lines = true;
+        else if (arg == "--check")
+            check = true;
+        else
+            folder = arg;
+    }
     auto clock = std::make_shared<engine::ManualDeviceClock>(
         engine::DateTime(2026, 3, 2, 10, 0, 0, 0, engine::DateTimeKind::Utc));
     engine::DateTime::SetDeviceClock(clock);
@@ -153,7 +231,7 @@ int main(int argc, char** argv) {
     maker.Inherit(&genes, nullptr);
     maker.doNotSerialize = true;  // a picture, not a saved amoeba
     root->SetActive(true);
-    playground.AddComponent<BodyLines>().maker = &maker;
+    if (lines) playground.AddComponent<BodyLines>().maker = &maker;
 
     auto settle = [&](float seconds) {
         for (int frame = 0; frame < int(seconds / kFrameTime); ++frame) {
@@ -166,6 +244,12 @@ int main(int argc, char** argv) {
         std::snprintf(name, sizeof(name), "/stage-%02d.png", maker.numberOfSpheres());
         const std::string path = folder + name;
         if (!render.SaveScreenshot(path)) return false;
+        if (check) {
+            auto frame = render.CaptureFrame(engine::TextureFormat::RGBA32);
+            const Float4& c = maker.genetics->geneticsRawValues.bodyColor;
+            if (!frame || CheckPicture(*frame, camera, maker, engine::Color(c.x, c.y, c.z, 1)) > 0)
+                return false;
+        }
         std::printf("amoeba_body: %d spheres, %d anchors: wrote %s\n", maker.numberOfSpheres(),
                     maker.numberOfAnchors(), path.c_str());
         return true;

@@ -11,6 +11,7 @@
 #include "amoeba/body/amoeba_mesh_wrapper.h"
 #include "amoeba/body/amoeba_templates.h"
 #include "amoeba/body/body_links.h"
+#include "amoeba/body/skin_links.h"
 #include "amoeba/life/life_links.h"
 #include "amoeba/life/random_name_generator.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"
@@ -166,6 +167,16 @@ void GameScenes::RegisterManagerTemplates() {
 }
 
 void GameScenes::ConnectLinks() {
+    SkinLinks::blitClothesTexture = [](engine::RenderTexture& target, const SkinLinks::Blit& blit) {
+        ClothesManager::BlitClothesTexture(target, blit.sprite, blit.inGameSkin, blit.alpha, blit.color,
+                                           nullptr, blit.outputOrigin, blit.outputScale, blit.flipX,
+                                           blit.flipY);
+    };
+    SkinLinks::clothesManagerExists = [] { return ClothesManager::Manager() != nullptr; };
+    SkinLinks::createFullBodySkinTexture = [](const engine::Guid& amoeba) -> std::shared_ptr<engine::Sprite> {
+        ClothesManager* clothes = ClothesManager::Manager();
+        return clothes ? clothes->amoebaClothes.CreateFullBodySkinTexture(amoeba) : nullptr;
+    };
     SaveFailures::Watch();
     AmoebaFile::ConnectOwnedInstanceSaver();
     AmoebaTemplates::Register();

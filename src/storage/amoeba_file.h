@@ -358,22 +358,6 @@ public:
     static std::optional<AlienSettings> LoadAlienSettings() {
         return LoadUserInfoRecord<AlienSettings>(alienSettingsFile);
     }
-    template <class AccountInfo>
-    static bool SaveAccountInfo(const AccountInfo& record) {
-        return SaveUserInfoRecord(record, accountInfoFile, UploadPriority::Never);
-    }
-    template <class AccountInfo>
-    static std::optional<AccountInfo> LoadAccountInfo() {
-        return LoadUserInfoRecord<AccountInfo>(accountInfoFile);
-    }
-    template <class LaunchInfo>
-    static bool SaveLaunchInfo(const LaunchInfo& record) {
-        return SaveUserInfoRecord(record, launchInfoFile, UploadPriority::High);
-    }
-    template <class LaunchInfo>
-    static std::optional<LaunchInfo> LoadLaunchInfo() {
-        return LoadUserInfoRecord<LaunchInfo>(launchInfoFile);
-    }
     template <class PrivacySettings>
     static bool SavePrivacySettings(const PrivacySettings& record) {
         return SaveUserInfoRecord(record, privacySettingsFile, UploadPriority::High);

@@ -278,6 +278,36 @@ void DrawStoreIcons(Writer& w) {
     }
 }
 
+// The eye's discs (white, tinted in the game: the pupil takes the amoeba's pupil colour) and the
+// dirt laid over a dirty amoeba's skin: soft brown blotches on a clear ground, drawn the same
+// every run.
+void DrawAmoebaParts(Writer& w) {
+    {
+        PixelCanvas c(128, 128);
+        c.FillCircle(64, 64, 63, White, 1.5f);
+        w.Sprite("amoeba/sclera", c);
+    }
+    {
+        PixelCanvas c(64, 64);
+        c.FillCircle(32, 32, 31, White, 1.5f);
+        w.Sprite("amoeba/pupil", c);
+    }
+    {
+        PixelCanvas c(256, 256);
+        uint32_t seed = 20261227u;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return float(seed >> 8) / float(1u << 24);
+        };
+        for (int i = 0; i < 70; ++i) {
+            const float x = next() * 256, y = next() * 256, r = 6 + next() * 22;
+            const Rgba mud{0.36f + 0.1f * next(), 0.25f + 0.08f * next(), 0.12f, 0.35f + 0.4f * next()};
+            c.FillCircle(x, y, r, mud, r * 0.6f);
+        }
+        w.Sprite("amoeba/dirt", c);
+    }
+}
+
 // The code-built popups: dark and light frames (nine-sliced, 24 px borders) and buttons, the
 // arrow's head (its tip on the right edge), the gesture hand (the fingertip at 35 % across, 25 %
 // down), the side panel's arrows and the "Follow" icon of the legend.
@@ -562,6 +592,7 @@ int main(int argc, char** argv) {
     DrawBanners(w);
     DrawIcons(w);
     DrawStoreIcons(w);
+    DrawAmoebaParts(w);
     DrawPopupArt(w);
     DrawStateIcons(w);
     DrawTutorialIcons(w);

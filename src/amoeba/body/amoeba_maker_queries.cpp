@@ -66,11 +66,11 @@ void AmoebaMaker::setAmoebaLength(float length) {
 
 bool AmoebaMaker::ReadyToDisplay() {
     AmoebaMeshWrapper* wrapper = GetComponent<AmoebaMeshWrapper>();
-    return wrapper && wrapper->hasMadeMesh;
+    return wrapper && wrapper->HasMesh();
 }
 
 bool AmoebaMaker::HasBounds() {
-    return meshWrapper()->hasMadeMesh;
+    return meshWrapper()->HasMesh();
 }
 
 bool AmoebaMaker::HasChildren() const {

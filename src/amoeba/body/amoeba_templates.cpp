@@ -6,6 +6,7 @@
 #include "amoeba/behaviour/path_finder.h"
 #include "amoeba/body/amoeba_anchor.h"
 #include "amoeba/body/amoeba_controller.h"
+#include "amoeba/body/amoeba_drawing_templates.h"
 #include "amoeba/body/amoeba_maker.h"
 #include "amoeba/body/amoeba_mesh_wrapper.h"
 #include "amoeba/body/amoeba_sphere.h"
@@ -52,6 +53,7 @@ void AmoebaTemplates::Register() {
         root.AddComponent<BehaviorManager>();
         root.AddComponent<PathFinder>();
         root.AddComponent<AmoebaMeshWrapper>();
+        AmoebaDrawingTemplates::DressRoot(root);
         // The owner sets its flags and the amoeba to load before switching it on.
         root.SetActive(false);
     });
@@ -59,12 +61,15 @@ void AmoebaTemplates::Register() {
         AddBody(root, AmoebaSphere::mainBodyMass, AmoebaSphere::mainBodyDrag,
                 AmoebaSphere::mainBodyAngularDrag);
         root.AddComponent<AmoebaSphere>();
+        AmoebaDrawingTemplates::DressSphere(root);
     });
     engine::Templates::Register(std::string(Anchor), [](engine::GameObject& root) {
         AddBody(root, anchorMass, anchorDrag, anchorAngularDrag);
         root.AddComponent<AmoebaSphere>();
         root.AddComponent<AmoebaAnchor>();
     });
-    engine::Templates::Register(std::string(Eye),
-                                [](engine::GameObject& root) { root.AddComponent<EyeScript>(); });
+    engine::Templates::Register(std::string(Eye), [](engine::GameObject& root) {
+        root.AddComponent<EyeScript>();
+        AmoebaDrawingTemplates::DressEye(root);
+    });
 }

@@ -1,0 +1,189 @@
+// Cost of one frame's drawing of three ten-sphere amoebas (the outline with its fill, collider,
+// side-growth outlines and skin check, two eyes, a nucleus and three mitochondria each), against
+// one physics step of the same bodies in the same run; and the heap allocations a drawing frame
+// makes once the first frames are done, next to the collider paths it hands over.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "amoeba/body/amoeba_drawing_templates.h"
+#include "amoeba/body/amoeba_maker.h"
+#include "amoeba/body/amoeba_mesh_wrapper.h"
+#include "amoeba/body/amoeba_sphere.h"
+#include "amoeba/body/amoeba_templates.h"
+#include "amoeba/body/eye_script.h"
+#include "amoeba/body/mitochondrion_script.h"
+#include "amoeba/body/nucleus_script.h"
+#include "amoeba/life/scene/amoeba_master.h"
+#include "engine/core/date_time.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/templates.h"
+#include "engine/physics/physics_module.h"
+#include "engine/physics/rigidbody2d.h"
+#include "shell/constants/global_layers.h"
+
+namespace {
+
+std::atomic<long long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+GeneticsValues BenchGenes() {
+    GeneticsValues genes;
+    genes.bodyAspectRatio = 1.8f;
+    genes.anchorSpacing = 0.5f;
+    genes.speedMultiplier = 0.5f;
+    genes.relativeSphereScale = 1.0f;
+    genes.eyeScale = 0.3f;
+    genes.eyePupilRadius = 0.22f;
+    genes.relativeEyeSeparation = 0.5f;
+    genes.numberOfEyes = 2;
+    genes.bodyStiffness = 0.6f;
+    genes.appendageProbability = 1.0f;
+    genes.defaultAppendageDepth = 3;
+    genes.defaultAppendageStretch = 0.4f;
+    genes.defaultAppendageScaleFactor = 0.55f;
+    genes.bodyColor = Float4(0.43f, 0.51f, 1.0f, 1.0f);
+    genes.eyePupilColor = Float4(0, 0, 0, 1);
+    return genes;
+}
+
+struct Scene {
+    std::shared_ptr<engine::ManualDeviceClock> clock;
+    std::unique_ptr<engine::Engine> engine;
+    std::vector<AmoebaMaker*> amoebas;
+    std::vector<AmoebaMeshWrapper*> wrappers;
+    std::vector<EyeScript*> eyes;
+    std::vector<NucleusScript*> nuclei;
+    std::vector<MitochondrionScript*> mitochondria;
+    std::vector<OrganelleAnchor*> anchors;
+    int growthSpheres = 0;
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            clock->Advance(engine::TimeSpan::FromSeconds(kFrameTime));
+            engine->Step(kFrameTime);
+        }
+    }
+
+    Scene() {
+        clock = std::make_shared<engine::ManualDeviceClock>(
+            engine::DateTime(2026, 3, 2, 10, 0, 0, 0, engine::DateTimeKind::Utc));
+        engine::DateTime::SetDeviceClock(clock);
+        engine::Random::InitState(7);
+        engine = std::make_unique<engine::Engine>();
+        GlobalLayers::SetUpProjectLayers();
+        AmoebaTemplates::Register();
+        auto& playground = engine::GameObject::Create("Playground");
+        playground.AddComponent<AmoebaMaster>();
+        const GeneticsValues genes = BenchGenes();
+        for (int i = 0; i < 3; ++i) {
+            engine::GameObject* root =
+                engine::Templates::Instantiate(AmoebaTemplates::Root, &playground.transform());
+            root->transform().setPosition({-25.0f + 25.0f * float(i), 0, 0});
+            AmoebaMaker& maker = *root->GetComponent<AmoebaMaker>();
+            maker.Inherit(&genes, nullptr);
+            maker.doNotSerialize = true;
+            root->SetActive(true);
+            amoebas.push_back(&maker);
+        }
+        Frames(2);
+        for (int guard = 0; guard < 20 && amoebas.front()->numberOfSpheres() < 10; ++guard) {
+            AmoebaMaker& first = *amoebas.front();
+            const engine::DateTime due = first.GetCreationDate(
+                first.numberOfSpheres(), first.numberOfSpheres() + 1, first.lastCreationDate);
+            clock->Advance(due - engine::DateTime::Now() + engine::TimeSpan::FromSeconds(1));
+            Frames(60);
+        }
+        Frames(120);
+        for (AmoebaMaker* maker : amoebas) {
+            engine::GameObject& go = maker->gameObject();
+            for (auto* w : go.GetComponentsInChildren<AmoebaMeshWrapper>(true))
+                if (!w->isSubWrapper) wrappers.push_back(w);
+            for (auto* e : go.GetComponentsInChildren<EyeScript>(true)) eyes.push_back(e);
+            for (auto* n : go.GetComponentsInChildren<NucleusScript>(true)) nuclei.push_back(n);
+            for (auto* m : go.GetComponentsInChildren<MitochondrionScript>(true)) mitochondria.push_back(m);
+            for (auto* a : go.GetComponentsInChildren<OrganelleAnchor>(true)) anchors.push_back(a);
+            for (auto* s : go.GetComponentsInChildren<AmoebaSphere>(true))
+                if (s->growthDepth > 0) ++growthSpheres;
+        }
+    }
+    ~Scene() {
+        engine.reset();
+        engine::DateTime::ResetDeviceClock();
+    }
+
+    // The drawing work of one frame, as the components' frame steps run it: the outlines (1),
+    // the eyes (2) and the organelles with their anchors (4).
+    void DrawingFrame(int parts = 7) {
+        if (parts & 1)
+            for (AmoebaMeshWrapper* w : wrappers) w->Update();
+        if (parts & 2)
+            for (EyeScript* e : eyes) e->Update();
+        if (parts & 4) {
+            for (NucleusScript* n : nuclei) n->Update();
+            for (MitochondrionScript* m : mitochondria) m->Update();
+            for (OrganelleAnchor* a : anchors) a->Follow();
+        }
+    }
+    // Both runs step every body: a resting body would otherwise fall asleep and cost nothing.
+    void KeepAwake() {
+        for (AmoebaMaker* maker : amoebas)
+            for (auto* body : maker->gameObject().GetComponentsInChildren<engine::Rigidbody2D>(true))
+                body->setSleepMode(engine::RigidbodySleepMode2D::NeverSleep);
+    }
+    int ColliderPathsPerFrame() const { return int(wrappers.size() + nuclei.size() + mitochondria.size()); }
+};
+
+void BM_DrawingOneFrame(benchmark::State& state) {
+    Scene scene;
+    const int parts = int(state.range(0));
+    for (int i = 0; i < 3; ++i) scene.DrawingFrame(parts);
+    long long frames = 0;
+    const long long before = allocations.load();
+    for (auto _ : state) {
+        scene.DrawingFrame(parts);
+        ++frames;
+    }
+    const double perFrame = double(allocations.load() - before) / double(frames);
+    state.counters["allocations_per_frame"] = perFrame;
+    state.counters["collider_paths_per_frame"] = scene.ColliderPathsPerFrame();
+    state.counters["growth_spheres"] = scene.growthSpheres;
+    state.counters["eyes"] = double(scene.eyes.size());
+    if (scene.amoebas.front()->numberOfSpheres() != 10)
+        state.SkipWithError("the amoebas did not grow to ten");
+}
+BENCHMARK(BM_DrawingOneFrame)->Arg(7)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+void BM_OnePhysicsStep(benchmark::State& state) {
+    Scene scene;
+    scene.KeepAwake();
+    auto& physics = scene.engine->RequireModule<engine::PhysicsModule>();
+    for (auto _ : state) physics.FixedStep(0.02f);
+}
+BENCHMARK(BM_OnePhysicsStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// Bends a flat mesh along a "backbone": a smooth curve sampled into a fixed number of elements,
+// each with a position and a unit normal. In the unbent source x runs between a left and a right
+// edge and y is the distance across from a middle line; each bent vertex sits on the backbone at
+// the same fraction of its arc length, pushed along the backbone's normal by its distance from
+// the middle line. The nucleus and the mitochondria rebuild the backbone every frame from three
+// anchor points in the body, so they flex as the body moves.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/transform.h"
+#include "engine/render/mesh.h"
+
+class BackboneMeshDistorter {
+public:
+    struct BackboneInfo {
+        BackboneInfo() = default;
+        BackboneInfo(float x, engine::Vector3 origin, engine::Vector3 normal)
+            : normal(normal), origin(origin), x(x) {}
+        engine::Vector3 normal{0.0f};
+        engine::Vector3 origin{0.0f};
+        float x = 0;  // segment length from the previous element, then the fraction of the arc length
+    };
+
+    int numBackboneElements = 30;
+    bool requiresRedistortion = false;
+    // Shared with the distorters that copied this one's backbone.
+    std::shared_ptr<std::vector<BackboneInfo>> backboneInfo;
+    float leftEdge = 0, rightEdge = 0, middleY = 0;
+    engine::Vector3 previousDirection{0.0f};
+
+    // The source is held by reference: the caller keeps it alive and calls ForceUpdate after
+    // changing it in place.
+    void setUndistortedMesh(std::vector<engine::Vector3>* vertices);
+    const std::vector<engine::Vector3>* undistortedMesh() const { return _undistortedMesh; }
+    // The bent vertices, recomputed first when they are out of date.
+    const std::vector<engine::Vector3>& distortedMesh();
+
+    void SetEdges(float left, float right, float middle);
+    void CalculateEdgesFromMesh();
+    void CopyBackbone(const BackboneMeshDistorter& other);
+    void CreateBackbone(engine::Vector3 firstPoint, engine::Vector3 handle1, engine::Vector3 handle2,
+                        engine::Vector3 lastPoint, bool centerAroundMidPoint);
+    void CreateBackboneWithAnchorPoints(engine::Vector3 anchorStart, engine::Vector3 anchorCentral,
+                                        engine::Vector3 anchorEnd, float curveInwardFactor,
+                                        float minimumAngle, bool centerAroundMidPoint);
+    const std::vector<engine::Vector3>& CreateDistortedMesh();
+    void ForceUpdate() { requiresRedistortion = true; }
+    void AssignBackboneMesh(engine::Mesh& mesh);
+
+private:
+    std::vector<engine::Vector3> _distortedMesh;
+    std::vector<engine::Vector3>* _undistortedMesh = nullptr;
+    // Scratch lists of the backbone view mesh, kept between calls.
+    std::vector<engine::Vector3> viewPoints, viewNormals;
+    std::vector<engine::Vector2> viewUVs;
+};

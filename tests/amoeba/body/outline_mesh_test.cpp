@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "outline_fixture.h"
+
+namespace outline_test {
+namespace {
+
+struct CountCase {
+    float sqDistance;
+    int points;
+};
+
+class SegmentPoints : public OutlineTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(SegmentPoints, GrowWithTheSquaredDistance) {
+    AmoebaMeshWrapper& w = MakeWrapper({});
+    EXPECT_EQ(w.BezierPointCount(GetParam().sqDistance), GetParam().points);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SegmentPoints,
+                         ::testing::Values(CountCase{10, 7}, CountCase{100, 7}, CountCase{9.9f, 6},
+                                           CountCase{0.001f, 4}, CountCase{0, 4}, CountCase{5.0005f, 5},
+                                           CountCase{3.4f, 5}, CountCase{3.3f, 4}));
+
+TEST_F(OutlineTest, ASegmentHasTwoPointsWhateverTheOverride) {
+    AmoebaMeshWrapper& w = MakeWrapper({{0, 0, 1}, {3, 0, 1}, {1.5f, 3, 1}});
+    w.minBezierPoints = w.maxBezierPoints = 1;
+    EXPECT_EQ(w.BezierPointCount(50), 2);
+    w.CreateWrapping();
+    for (const auto& v : w.vertices()) EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
+}
+
+int OutlinePoints(AmoebaMeshWrapper& w) {
+    int n = 0;
+    for (const auto& normal : w.normals())
+        if (normal.z == -9) ++n;
+    return n;
+}
+
+TEST_F(OutlineTest, FourFarCirclesGiveTwentyEightOutlinePointsAndTenOnTheCollider) {
+    // A clockwise square of circles.
+    AmoebaMeshWrapper& w = Wrapped({{0, 0, 1}, {0, 10, 1}, {10, 10, 1}, {10, 0, 1}});
+    EXPECT_EQ(OutlinePoints(w), 28);
+    ASSERT_NE(w.MainBodyCollider(), nullptr);
+    EXPECT_EQ(w.MainBodyCollider()->GetPath(0).size(), 10u);
+    EXPECT_TRUE(w.HasMesh());
+    // Fill (4 centres) then per segment 7 points and two centres.
+    EXPECT_EQ(w.vertices().size(), 4u + 4u * 9u);
+    EXPECT_EQ(w.mesh()->vertexCount(), int(w.vertices().size()));
+}
+
+TEST_F(OutlineTest, NormalsPointOutwards) {
+    AmoebaMeshWrapper& w = Wrapped({{0, 0, 1}, {0, 10, 1.5f}, {10, 10, 1}, {10, 0, 2}});
+    const engine::Vector2 middle(5, 5);
+    for (size_t i = 0; i < w.vertices().size(); ++i) {
+        const auto& n = w.normals()[i];
+        if (n.z != -9) continue;
+        const engine::Vector2 out(w.vertices()[i].x - middle.x, w.vertices()[i].y - middle.y);
+        EXPECT_GT(glm::dot(engine::Vector2(n.x, n.y), out), 0) << i;
+        EXPECT_NEAR(glm::length(engine::Vector2(n.x, n.y)), 1, 1e-4f);
+    }
+}
+
+TEST_F(OutlineTest, OutlinePointsStayOutsideBothCircles) {
+    AmoebaMeshWrapper& w = Wrapped({{0, 0, 2}, {0, 3, 2}, {3, 3, 2}, {3, 0, 2}});
+    for (size_t i = 0; i < w.vertices().size(); ++i) {
+        if (w.normals()[i].z != -9) continue;
+        const engine::Vector2 p(w.vertices()[i].x, w.vertices()[i].y);
+        for (const auto& c : w.circleInfo) EXPECT_GE(glm::length(p - c.center), c.radius - 1e-4f) << i;
+    }
+}
+
+TEST_F(OutlineTest, OneCircleIsADiscOfThirtyOneVertices) {
+    AmoebaMeshWrapper& w = Wrapped({{0, 0, 2}});
+    ASSERT_EQ(w.vertices().size(), 31u);
+    EXPECT_EQ(w.triangles().size(), 29u * 3u);
+    EXPECT_NEAR(glm::length(w.vertices()[1] - w.vertices()[30]), 0,
+                1e-5f);  // first and last rim points coincide
+    for (size_t k = 1; k < 31; ++k) {
+        const auto& n = w.normals()[k];
+        EXPECT_FLOAT_EQ(n.z, -9);
+        EXPECT_NEAR(n.x * 2, w.vertices()[k].x, 1e-5f);
+        EXPECT_NEAR(n.y * 2, w.vertices()[k].y, 1e-5f);
+    }
+    EXPECT_EQ(w.MainBodyCollider()->GetPath(0).size(), 10u);
+}
+
+TEST_F(OutlineTest, AnglesInterpolateTheShortWay) {
+    AmoebaMeshWrapper& w = MakeWrapper({});
+    const engine::Vector2 uv = w.AngleToUV(350, 10, 0.5f, 1);
+    EXPECT_NEAR(uv.x, 0.5f + 0.49f, 1e-5f);
+    EXPECT_NEAR(uv.y, 0.5f, 1e-5f);
+    const engine::Vector2 quarter = w.AngleToUV(90, 1);  // clockwise from +x: down in texture y
+    EXPECT_NEAR(quarter.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(quarter.y, 0.01f, 1e-5f);
+}
+
+TEST_F(OutlineTest, FewerThanThreePlacesStillGetFiniteNormals) {
+    AmoebaMeshWrapper& w = Wrapped({});  // the roles are set, the lists empty
+    w.vertices() = {{1, 0, 0}, {1, 0, 0}, {0, 0, 0}, {-1, 0, 0}};
+    w.normals() = {{0, 0, 0}, {0, 0, 0}, {0, 0, -1}, {0, 0, 0}};
+    w.CreateShadingNormals();
+    EXPECT_EQ(w.normals()[0], engine::Vector3(1, 0, -9));
+    EXPECT_EQ(w.normals()[1], engine::Vector3(1, 0, -9));
+    EXPECT_EQ(w.normals()[2], engine::Vector3(0, 0, -1));
+    EXPECT_EQ(w.normals()[3], engine::Vector3(-1, 0, -9));
+    // All in one place: no search runs past the range.
+    w.vertices() = {{2, 2, 0}, {2, 2, 0}};
+    w.normals() = {{0, 0, 0}, {0, 0, 0}};
+    w.CreateShadingNormals();
+    for (const auto& n : w.normals()) EXPECT_TRUE(std::isfinite(n.x) && n.z == -9);
+    EXPECT_EQ(w.SkipDuplicatePoints(w.vertices(), 0), -1);
+}
+
+TEST_F(OutlineTest, ThePlainFillTriangulatesThePolygonOfCentres) {
+    AmoebaMeshWrapper& w = Wrapped({{0, 0, 1}, {0, 10, 1}, {10, 10, 1}, {10, 0, 1}});
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(w.normals()[size_t(k)], engine::Vector3(0, 0, -1));
+        EXPECT_EQ(engine::Vector2(w.vertices()[size_t(k)]), w.circleInfo[size_t(k)].center);
+    }
+    // Two fill triangles over the square's corners come first.
+    for (int i = 0; i < 6; ++i) EXPECT_LT(w.triangles()[size_t(i)], 4);
+}
+
+TEST_F(OutlineTest, NoCirclesEmptyTheMeshButKeepTheCollider) {
+    AmoebaMeshWrapper& w = Wrapped({{0, 0, 1}, {0, 10, 1}, {10, 10, 1}});
+    const size_t path = w.MainBodyCollider()->GetPath(0).size();
+    w.allCircles.clear();
+    w.CreateWrapping();
+    EXPECT_TRUE(w.vertices().empty());
+    EXPECT_EQ(w.MainBodyCollider()->GetPath(0).size(), path);
+    EXPECT_TRUE(w.HasMesh());
+}
+
+TEST_F(OutlineTest, TheBoundsFollowTheWorldScaleButNotTheRotation) {
+    AmoebaMeshWrapper& w = MakeWrapper({{0, 0, 1}});
+    w.transform().setLocalScale(engine::Vector3(2.0f));
+    w.transform().setPosition(engine::Vector3(1, 1, 0));
+    w.allCircles.front()->transform().setPosition(engine::Vector3(1, 1, 0));
+    w.CreateWrapping();
+    const engine::Bounds local = w.GetShapeBounds(true);
+    const engine::Bounds world = w.GetShapeBounds(false);
+    // A disc of local radius 0.5 at the wrapper's origin: its size doubled in both modes.
+    EXPECT_NEAR(local.size().x, 2.0f, 0.01f);
+    EXPECT_FLOAT_EQ(world.size().x, local.size().x);
+    EXPECT_NEAR(world.center.x, local.center.x * 2 + 1, 1e-5f);
+    EXPECT_NEAR(world.center.y, local.center.y * 2 + 1, 1e-5f);
+}
+
+}  // namespace
+}  // namespace outline_test
