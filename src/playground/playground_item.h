@@ -257,11 +257,6 @@ public:
                                   bool onlyIfNoHighPriorityBehavior,
                                   std::optional<std::type_index> nonActiveBehavior = std::nullopt);
     bool StartExploratoryBehavior(bool userInitiated);
-    // Sends the amoeba to explore the item (true when it does or already does). Minimal form: the
-    // behaviour engine fills it with its exploring behaviour; empty, no amoeba is sent.
-    using ExploreItemHook =
-        std::function<bool(AmoebaMaker& amoeba, PlaygroundItem& item, bool userInitiated)>;
-    static inline ExploreItemHook exploreItem;
 
     // ---- Steps
     void Awake() override;

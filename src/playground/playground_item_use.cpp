@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "amoeba/behaviour/behavior_manager.h"
+#include "amoeba/behaviour/generic_behaviors.h"
 #include "amoeba/body/amoeba_controller.h"
 #include "amoeba/body/amoeba_maker.h"
 #include "amoeba/life/scene/amoeba_master.h"
@@ -194,18 +195,9 @@ AmoebaMaker* PlaygroundItem::GetClosestAmoeba(AmoebaMaker* excludeAmoebaA, Amoeb
         if (!info || !info->amoebaController) continue;
         AmoebaMaker* amoeba = info->amoebaController->RegisteredObject().GetComponent<AmoebaMaker>();
         if (!amoeba || amoeba == excludeAmoebaA || amoeba == excludeAmoebaB) continue;
-        // No behaviour reports a high priority yet, so that filter passes every amoeba.
-        (void)onlyIfNoHighPriorityBehavior;
-        if (nonActiveBehavior) {
-            BehaviorManager* behaviors = amoeba->behaviorManager();
-            bool skip = false;
-            if (behaviors)
-                for (const auto& behavior : behaviors->activeBehaviors)
-                    if (BaseBehavior* b = behavior.get();
-                        b && std::type_index(typeid(*b)) == *nonActiveBehavior)
-                        skip = true;
-            if (skip) continue;
-        }
+        BehaviorManager* behaviors = amoeba->behaviorManager();
+        if (onlyIfNoHighPriorityBehavior && behaviors && behaviors->IsActiveBehaviorHighPriority()) continue;
+        if (nonActiveBehavior && behaviors && behaviors->IsActiveBehaviorOfType(*nonActiveBehavior)) continue;
         const float d = DistanceToAmoebaSq(*amoeba);
         if (!best || d < bestDistance) {
             best = amoeba;
@@ -217,6 +209,11 @@ AmoebaMaker* PlaygroundItem::GetClosestAmoeba(AmoebaMaker* excludeAmoebaA, Amoeb
 
 bool PlaygroundItem::StartExploratoryBehavior(bool userInitiated) {
     AmoebaMaker* amoeba = GetClosestAmoeba(nullptr, nullptr, false);
-    if (!amoeba || !exploreItem) return false;
-    return exploreItem(*amoeba, *this, userInitiated);
+    BehaviorManager* behaviors = amoeba ? amoeba->behaviorManager() : nullptr;
+    ExploreItemBehavior* explore = behaviors ? behaviors->GetBehavior<ExploreItemBehavior>() : nullptr;
+    if (!explore) return false;
+    if (BehaviorSessionInfo* session = explore->currentSessionInfo();
+        explore->IsRunning() && session && session->parameters.playgroundItemParam.get() == this)
+        return true;
+    return behaviors->ReplaceActiveBehaviors<ExploreItemBehavior>(userInitiated, this, true);
 }
