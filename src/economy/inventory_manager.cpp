@@ -1,5 +1,9 @@
 #include "economy/inventory_manager.h"
 
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/templates.h"
+
 void InventoryManager::Awake() {
     if (!AwakeSingleton()) return;
     singletonLoadingWeight = 5.0f;
@@ -17,4 +21,29 @@ engine::Routine InventoryManager::Preload() {
     co_await engine::WaitUntil{[this] { return CanPreload; }};
     singletonLoadingPercentComplete = 100.0f;
     isSingletonLoaded = true;
+}
+
+std::string InventoryManager::GetItemPrefabBySKU(const std::string& sku, bool) {
+    return engine::Templates::Has(sku) ? sku : std::string();
+}
+
+PlaygroundItemContainer* InventoryManager::CreatePlaygroundItemContainerFromSKU(const std::string& sku) {
+    engine::GameObject* object =
+        GetItemPrefabBySKU(sku, true).empty() ? nullptr : engine::Templates::Instantiate(sku);
+    PlaygroundItemContainer* container = object ? object->GetComponent<PlaygroundItemContainer>() : nullptr;
+    if (!container) {
+        engine::Log::Error("ERROR: Could not find item SKU to add: " + sku);
+        if (object) engine::Destroy(*object);
+        return nullptr;
+    }
+    object->setName(sku);
+    return container;
+}
+
+PlaygroundItemContainer* InventoryManager::CreatePlaygroundItemContainerFromOwnedInstance(
+    const std::shared_ptr<SingleOwnedItemInstance>& ownedInstance) {
+    if (!ownedInstance) return nullptr;
+    PlaygroundItemContainer* container = CreatePlaygroundItemContainerFromSKU(ownedInstance->sku);
+    if (container) container->setOwnedInstance(ownedInstance);
+    return container;
 }

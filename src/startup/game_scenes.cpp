@@ -65,6 +65,7 @@
 #include "startup/first_login_screen.h"
 #include "startup/startup_manager.h"
 #include "startup/support_screen.h"
+#include "storage/amoeba_file.h"
 #include "ui/popup/info_popup_templates.h"
 #include "ui/tutorial/tutorial_manager.h"
 #include "ui/ui_links.h"
@@ -177,6 +178,7 @@ void GameScenes::ConnectLinks() {
         return clothes ? clothes->amoebaClothes.CreateFullBodySkinTexture(amoeba) : nullptr;
     };
     SaveFailures::Watch();
+    AmoebaFile::ConnectOwnedInstanceSaver();
     AmoebaTemplates::Register();
     BodyLinks::customEvent = [](std::string_view eventName, int quantity) {
         const std::map<std::string, engine::AnalyticsValue> data{{"ParameterQuantity", int64_t(quantity)}};

@@ -40,9 +40,11 @@
 #include "records/amoeba_skills_info.h"
 #include "records/amoeba_state_values.h"
 #include "records/combined_amoeba_sphere_state.h"
+#include "records/enclosure_shape_info.h"
 #include "records/family_values.h"
 #include "records/genetics_values.h"
 #include "records/login_type.h"
+#include "records/single_owned_item_instance.h"
 #include "records/snapshots_data.h"
 #include "records/structure_values.h"
 #include "records/traits_values.h"
@@ -303,6 +305,15 @@ public:
         return SaveOwnedRecord(state, itemStateDirectory, item, itemStateFile, priority);
     }
     static std::optional<std::any> LoadPlaygroundItemState(const engine::Guid& item);
+
+    // ---- The playground's owned-item records
+
+    // Writes nothing for an instance marked deleted; otherwise "inventory"/<guid>.dat.
+    static bool SaveOwnedInstance(const SingleOwnedItemInstance& instance, UploadPriority priority,
+                                  bool queueForServerUpdate);
+    static std::optional<SingleOwnedItemInstance> LoadOwnedInstance(std::string_view fileName);
+    // The saver the owned-item records use (SingleOwnedItemInstance::SetSaver): saved and queued.
+    static void ConnectOwnedInstanceSaver();
 
     // ---- Typed pairs of the enclosure's and the account's records, over the owner's record class
     // (the owner names its fields; see each line for what the record must offer).

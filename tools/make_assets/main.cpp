@@ -538,6 +538,46 @@ void CopyTextAssets(Writer& w, const fs::path& source) {
     }
 }
 
+// The enclosure: the wall texture, the background behind the walls and the fill above the top wall.
+// Each wall triangle takes one flat colour from the wall texture at its texture coordinate: a
+// colour cell at (0.5 or 1.5, 0.5 or 1.5) or a shading cell at (0.25 or 0.75, 0.25 or 0.75).
+// Drawn with clamped wrapping and point filtering, an 8 x 8 texture holds all eight: along each
+// axis 0.25 falls on texels 1-2, 0.5 on texels 3-4, 0.75 on texels 5-6 and 1.5 (clamped to the
+// edge) on texel 7. Each cell gets its own purple tone.
+void DrawEnclosure(Writer& w) {
+    PixelCanvas walls(8, 8);
+    const Rgba base{0.36f, 0.20f, 0.52f, 1};
+    walls.FillRoundedRect(0, 0, 8, 8, 0, base);
+    // Texel spans along one axis, by cell: the shading halves and the colour halves.
+    const int shadeFrom[2] = {1, 5}, colourFrom[2] = {3, 7};
+    const int shadeSpan = 2, colourSpan[2] = {2, 1};
+    const Rgba colours[4] = {{0.55f, 0.30f, 0.78f, 1},
+                             {0.42f, 0.18f, 0.66f, 1},
+                             {0.70f, 0.45f, 0.90f, 1},
+                             {0.30f, 0.12f, 0.48f, 1}};
+    const Rgba shades[4] = {{0.62f, 0.40f, 0.74f, 1},
+                            {0.48f, 0.26f, 0.58f, 1},
+                            {0.80f, 0.62f, 0.94f, 1},
+                            {0.24f, 0.10f, 0.36f, 1}};
+    // Canvas rows run top to bottom; texture rows bottom to top.
+    auto cell = [&](int x0, int spanX, int y0, int spanY, Rgba colour) {
+        walls.FillRoundedRect(float(x0), float(8 - y0 - spanY), float(x0 + spanX), float(8 - y0), 0, colour);
+    };
+    for (int c = 0; c < 4; ++c)
+        cell(colourFrom[c % 2], colourSpan[c % 2], colourFrom[c / 2], colourSpan[c / 2], colours[c]);
+    for (int s = 0; s < 4; ++s) cell(shadeFrom[s % 2], shadeSpan, shadeFrom[s / 2], shadeSpan, shades[s]);
+    w.Sprite("enclosure_walls", walls);
+
+    PixelCanvas background(64, 64);
+    background.FillVerticalGradientRoundedRect(0, 0, 64, 64, 0, {0.80f, 0.93f, 0.90f, 1},
+                                               {0.66f, 0.84f, 0.86f, 1});
+    w.Sprite("enclosure_background", background);
+
+    PixelCanvas fill(16, 16);
+    fill.FillRoundedRect(0, 0, 16, 16, 0, {0.30f, 0.14f, 0.44f, 1});
+    w.Sprite("enclosure_border_fill", fill);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -556,6 +596,7 @@ int main(int argc, char** argv) {
     DrawPopupArt(w);
     DrawStateIcons(w);
     DrawTutorialIcons(w);
+    DrawEnclosure(w);
     MakeBannerSounds(w);
     MakeHintSound(w);
     MakeAmoebaSounds(w);

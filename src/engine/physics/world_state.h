@@ -70,6 +70,7 @@ struct BodyState {
     Vector2 moveTarget{0.0f};
     float rotateTarget = 0.0f;  // radians
     b2Vec2 velocityBeforeMove{0.0f, 0.0f};
+
     float angularVelocityBeforeMove = 0.0f;
     Vector2 frozenPosition{0.0f};
 };

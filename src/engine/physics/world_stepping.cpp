@@ -126,9 +126,15 @@ void WorldState::BeforeStep(float dt) {
         if (s.movePending || s.rotatePending) {
             s.velocityBeforeMove = body->GetLinearVelocity();
             s.angularVelocityBeforeMove = body->GetAngularVelocity();
-            if (s.movePending)
+            // A move to a place is not slowed by the body's drag: the damping is lifted for the step.
+            if (s.movePending) {
                 body->SetLinearVelocity(ToB2((s.moveTarget - FromB2(body->GetPosition())) / dt));
-            if (s.rotatePending) body->SetAngularVelocity((s.rotateTarget - body->GetAngle()) / dt);
+                body->SetLinearDamping(0.0f);
+            }
+            if (s.rotatePending) {
+                body->SetAngularVelocity((s.rotateTarget - body->GetAngle()) / dt);
+                body->SetAngularDamping(0.0f);
+            }
             body->SetAwake(true);
         }
         unsigned frozen = rb->constraints();
@@ -153,6 +159,8 @@ void WorldState::AfterStep(Rigidbody2D& rb, BodyState& s) {
             float a = s.rotatePending ? s.rotateTarget : body->GetAngle();
             body->SetTransform(p, a);
         }
+        if (s.movePending) body->SetLinearDamping(rb.drag());
+        if (s.rotatePending) body->SetAngularDamping(rb.angularDrag());
         body->SetLinearVelocity(s.movePending ? s.velocityBeforeMove : body->GetLinearVelocity());
         body->SetAngularVelocity(s.rotatePending ? s.angularVelocityBeforeMove : body->GetAngularVelocity());
         if (s.movePending) s.frozenPosition = FromB2(body->GetPosition());

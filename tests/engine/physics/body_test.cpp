@@ -38,6 +38,21 @@ TEST_F(PhysicsTest, KinematicMovePushesADynamicBodyOnItsWay) {
     EXPECT_GT(ball.transform().position().x, 2.0f);
 }
 
+TEST_F(PhysicsTest, AMoveOfADynamicBodyIsNotSlowedByItsDrag) {
+    auto& go = Ball("Dragged", {0, 0});
+    auto& body = *go.GetComponent<engine::Rigidbody2D>();
+    body.setGravityScale(0.0f);
+    body.setDrag(1000.0f);
+    body.setAngularDrag(1000.0f);
+    body.MovePosition({1.5f, 0});
+    Steps(1);
+    EXPECT_NEAR(body.position().x, 1.5f, 1e-3f);
+    EXPECT_EQ(body.drag(), 1000.0f);
+    body.setVelocity({3, 0});
+    Steps(1);
+    EXPECT_LT(body.position().x, 1.6f);  // the drag still acts on the body's own motion
+}
+
 TEST_F(PhysicsTest, TeleportMovesBodyAndObjectAtOnce) {
     auto& go = Ball("Ball", {0, 0});
     auto& body = *go.GetComponent<engine::Rigidbody2D>();
