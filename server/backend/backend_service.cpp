@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -448,6 +449,22 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
         std::string text = info->dump(-1, ' ', false, Json::error_handler_t::replace);
         if (text.size() > settings_.limits.maxRecordBytes) return EventError("socialInfo", "TOO_LARGE");
         if (!Store().SetSocialProfile(player, text)) return EventError("server", "UPDATE_FAILED");
+        return Script();
+    }
+    if (key == "SetUserPrivacySettings") {
+        static const std::set<std::string> regions = {
+            "",      "Africa",      "Asia Pacific",  "Central America", "Europe",
+            "India", "Middle East", "North America", "Oceania",         "South America"};
+        PrivacyRow row;
+        auto level = IntOf(request, "privacyLevel");
+        if (!level || (*level != 0 && *level != 1 && *level != 10 && *level != 20))
+            return EventError("privacyLevel", "INVALID");
+        row.level = *level;
+        row.version = IntOf(request, "privacySettingsVersion").value_or(1);
+        row.message = CleanText(StringOf(request, "privacyMessage"), settings_.limits.maxTextBytes);
+        row.region = StringOf(request, "privacyRegion");
+        if (!regions.count(row.region)) return EventError("privacyRegion", "INVALID");
+        if (!Store().SetPrivacySettings(player, row, Now())) return EventError("server", "UPDATE_FAILED");
         return Script();
     }
     if (key == "RegisterStartup") {

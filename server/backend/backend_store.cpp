@@ -27,6 +27,9 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS coin_transactions (player_id TEXT NOT NULL REFERENCES players(id), "
     "transaction_id TEXT NOT NULL, coins BIGINT NOT NULL, points BIGINT NOT NULL, received BIGINT NOT NULL, "
     "PRIMARY KEY (player_id, transaction_id))",
+    "CREATE TABLE IF NOT EXISTS privacy_settings (player_id TEXT PRIMARY KEY REFERENCES players(id), "
+    "version BIGINT NOT NULL, level BIGINT NOT NULL, message TEXT NOT NULL, region TEXT NOT NULL, "
+    "updated BIGINT NOT NULL)",
 };
 
 std::string Text(const SqlRow& row, size_t column) {
@@ -102,6 +105,29 @@ bool BackendStore::SetAccountInfo(const std::string& player, const std::string& 
 
 bool BackendStore::SetSocialProfile(const std::string& player, const std::string& json) {
     return Run("UPDATE players SET social_profile = $2 WHERE id = $1", {player, json});
+}
+
+bool BackendStore::SetPrivacySettings(const std::string& player, const PrivacyRow& row, int64_t now) {
+    return Run(
+        "INSERT INTO privacy_settings (player_id, version, level, message, region, updated) "
+        "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (player_id) DO UPDATE SET "
+        "version = excluded.version, level = excluded.level, message = excluded.message, "
+        "region = excluded.region, updated = excluded.updated",
+        {player, row.version, row.level, row.message, row.region, now});
+}
+
+std::optional<PrivacyRow> BackendStore::FindPrivacySettings(const std::string& player) {
+    std::vector<SqlRow> rows;
+    if (!Run("SELECT version, level, message, region FROM privacy_settings WHERE player_id = $1", {player},
+             &rows) ||
+        rows.empty())
+        return std::nullopt;
+    PrivacyRow row;
+    row.version = Number(rows[0], 0);
+    row.level = Number(rows[0], 1);
+    row.message = Text(rows[0], 2);
+    row.region = Text(rows[0], 3);
+    return row;
 }
 
 bool BackendStore::SetPush(const std::string& player, const std::string& deviceOS,

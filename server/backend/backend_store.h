@@ -36,6 +36,13 @@ struct UserNameRow {
     std::string salt;
 };
 
+struct PrivacyRow {
+    int64_t version = 1;
+    int64_t level = 0;  // 0, 1, 10 or 20
+    std::string message;
+    std::string region;  // one of the nine region names, or empty
+};
+
 class BackendStore {
 public:
     explicit BackendStore(std::unique_ptr<SqlDatabase> database);
@@ -54,6 +61,9 @@ public:
     std::string CreatePlayer(const std::string& displayName, int64_t now);
     bool SetAccountInfo(const std::string& player, const std::string& displayName, bool emailOptIn);
     bool SetSocialProfile(const std::string& player, const std::string& json);
+    // The player's privacy choice as last reported; replaced whole.
+    bool SetPrivacySettings(const std::string& player, const PrivacyRow& row, int64_t now);
+    std::optional<PrivacyRow> FindPrivacySettings(const std::string& player);
     bool SetPush(const std::string& player, const std::string& deviceOS, const std::string& pushId);
 
     // The device's player when the device is known and its secret's hash matches; `known` tells

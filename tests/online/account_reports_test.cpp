@@ -208,13 +208,13 @@ TEST_F(AccountReportsTest, TheSocialProfileWaitsWhileThePrivacyChoiceForbidsIt) 
     engine::Preferences::SetString("loginuserid", "u1");
     StartGame();
     auto& privacy = account->gameObject().AddComponent<PrivacyManager>();
-    privacy.region = "Europe";
-    privacy.privacyType = PrivacyManager::PrivacyType::None;
+    privacy.privacySettings.region = "Europe";
+    privacy.privacySettings.privacyType = PrivacyManager::PrivacyType::None;
     game.Step(10);
     ASSERT_TRUE(account->isAuthenticated());
     EXPECT_EQ(account->loginType, LoginType::Facebook);
     EXPECT_TRUE(transport->Sent("UpdateSocialProfileInformation").empty());
-    privacy.privacyType = PrivacyManager::PrivacyType::Full;
+    privacy.SetPrivacyInfo(PrivacyManager::PrivacyType::Personalized, "");
     game.Step(5);
     auto sent = transport->Sent("UpdateSocialProfileInformation");
     ASSERT_EQ(sent.size(), 1u);

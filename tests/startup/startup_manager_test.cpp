@@ -118,6 +118,9 @@ protected:
         game.Step();
         engine::Log::SetEnabled(true);  // the scene's initializer silences it
         ASSERT_NE(StartupManager::Manager(), nullptr);
+        // A player who has chosen a region already; the tests of the region prompt change it.
+        if (PrivacyManager* privacy = PrivacyManager::Manager())
+            privacy->privacySettings.region = "North America";
     }
     // Runs frames until the loader is done and the first screen is up.
     void RunUntilLoaded() {
@@ -151,7 +154,7 @@ TEST_F(StartupManagerTest, NewPlayerWithoutEnclosureSeesHomePondAndFirstLogin) {
 TEST_F(StartupManagerTest, NameRegionAndFirstLoginAreStackedWithTheLoginInFront) {
     LoadMain();
     AccountManager::Manager()->userId = "u-1";  // an account without a display name
-    PrivacyManager::Manager()->region = "Atlantis";
+    PrivacyManager::Manager()->privacySettings.region = "Atlantis";
     AccountManager::Manager()->NumberOfUniqueDayLaunches = 3;  // rate-app would be due, but prompts showed
     RunUntilLoaded();
     EXPECT_EQ(Stack(), (std::vector<const std::type_info*>{
