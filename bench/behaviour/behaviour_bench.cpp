@@ -24,6 +24,7 @@
 #include "amoeba/body/amoeba_maker.h"
 #include "amoeba/body/amoeba_templates.h"
 #include "amoeba/life/scene/amoeba_master.h"
+#include "amoeba_scene.h"
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -53,35 +54,17 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-constexpr float kFrameTime = 1.0f / 60.0f;
+using amoeba_scene::kFrameTime;
 constexpr float kHalf = 60;
 
 GeneticsValues BenchGenes() {
-    GeneticsValues genes;
-    genes.bodyAspectRatio = 1.8f;
-    genes.anchorSpacing = 0.5f;
-    genes.speedMultiplier = 0.5f;
-    genes.relativeSphereScale = 1.0f;
-    genes.eyeScale = 0.3f;
-    genes.eyePupilRadius = 0.5f;
-    genes.relativeEyeSeparation = 0.5f;
-    genes.numberOfEyes = 2;
-    genes.bodyStiffness = 0.6f;
+    GeneticsValues genes = amoeba_scene::BaseGenes();
     return genes;
 }
 
-struct Scene {
-    std::shared_ptr<engine::ManualDeviceClock> clock;
-    std::unique_ptr<engine::Engine> engine;
-    std::vector<AmoebaMaker*> amoebas;
+struct Scene : amoeba_scene::AmoebaScene {
     engine::GameObject* playground = nullptr;
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            clock->Advance(engine::TimeSpan::FromSeconds(kFrameTime));
-            engine->Step(kFrameTime);
-        }
-    }
     void Box(engine::Vector3 at, engine::Vector2 size) {
         auto& box = engine::GameObject::Create("Box", &playground->transform());
         box.transform().setPosition(at);
@@ -89,13 +72,6 @@ struct Scene {
     }
 
     Scene() {
-        clock = std::make_shared<engine::ManualDeviceClock>(
-            engine::DateTime(2026, 3, 2, 10, 0, 0, 0, engine::DateTimeKind::Utc));
-        engine::DateTime::SetDeviceClock(clock);
-        engine::Random::InitState(7);
-        engine = std::make_unique<engine::Engine>();
-        GlobalLayers::SetUpProjectLayers();
-        AmoebaTemplates::Register();
         playground = &engine::GameObject::Create("Playground");
         playground->AddComponent<AmoebaMaster>().uniqueAmoebaLayers = false;
         Box({0, kHalf, 0}, {2 * kHalf, 2});
@@ -105,24 +81,10 @@ struct Scene {
         for (int i = 0; i < 10; ++i)
             Box({-45.0f + 10.0f * float(i), (i % 2 == 0 ? 1.0f : -1.0f) * 6.0f, 0}, {4, 6});
         const GeneticsValues genes = BenchGenes();
-        for (int i = 0; i < 20; ++i) {
-            engine::GameObject* root =
-                engine::Templates::Instantiate(AmoebaTemplates::Root, &playground->transform());
-            root->transform().setPosition({-45.0f + 22.5f * float(i % 5), -36.0f + 24.0f * float(i / 5), 0});
-            AmoebaMaker& maker = *root->GetComponent<AmoebaMaker>();
-            maker.Inherit(&genes, nullptr);
-            maker.doNotSerialize = true;
-            root->SetActive(true);
-            amoebas.push_back(&maker);
-        }
-        Frames(2);
-        for (int guard = 0; guard < 20 && amoebas.front()->numberOfSpheres() < 7; ++guard) {
-            AmoebaMaker& first = *amoebas.front();
-            const engine::DateTime due = first.GetCreationDate(
-                first.numberOfSpheres(), first.numberOfSpheres() + 1, first.lastCreationDate);
-            clock->Advance(due - engine::DateTime::Now() + engine::TimeSpan::FromSeconds(1));
-            Frames(30);
-        }
+        for (int i = 0; i < 20; ++i)
+            AddAmoeba(playground->transform(),
+                      {-45.0f + 22.5f * float(i % 5), -36.0f + 24.0f * float(i / 5), 0}, genes);
+        GrowTo(7, 30);
         Frames(60);
         // Every body stays awake, so that a resting body costs the physics reference its share.
         for (auto* body : playground->GetComponentsInChildren<engine::Rigidbody2D>(true))
@@ -133,10 +95,6 @@ struct Scene {
                 const engine::Vector3 p = head->transform().position();
                 if (PathFinder* finder = maker->pathFinder()) finder->setTarget({-p.x, -p.y, 0});
             }
-    }
-    ~Scene() {
-        engine.reset();
-        engine::DateTime::ResetDeviceClock();
     }
 
     void Engine(bool on) {

@@ -20,6 +20,7 @@
 #include "amoeba/body/mitochondrion_script.h"
 #include "amoeba/body/nucleus_script.h"
 #include "amoeba/life/scene/amoeba_master.h"
+#include "amoeba_scene.h"
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -49,19 +50,11 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-constexpr float kFrameTime = 1.0f / 60.0f;
+using amoeba_scene::kFrameTime;
 
 GeneticsValues BenchGenes() {
-    GeneticsValues genes;
-    genes.bodyAspectRatio = 1.8f;
-    genes.anchorSpacing = 0.5f;
-    genes.speedMultiplier = 0.5f;
-    genes.relativeSphereScale = 1.0f;
-    genes.eyeScale = 0.3f;
+    GeneticsValues genes = amoeba_scene::BaseGenes();
     genes.eyePupilRadius = 0.22f;
-    genes.relativeEyeSeparation = 0.5f;
-    genes.numberOfEyes = 2;
-    genes.bodyStiffness = 0.6f;
     genes.appendageProbability = 1.0f;
     genes.defaultAppendageDepth = 3;
     genes.defaultAppendageStretch = 0.4f;
@@ -71,10 +64,7 @@ GeneticsValues BenchGenes() {
     return genes;
 }
 
-struct Scene {
-    std::shared_ptr<engine::ManualDeviceClock> clock;
-    std::unique_ptr<engine::Engine> engine;
-    std::vector<AmoebaMaker*> amoebas;
+struct Scene : amoeba_scene::AmoebaScene {
     std::vector<AmoebaMeshWrapper*> wrappers;
     std::vector<EyeScript*> eyes;
     std::vector<NucleusScript*> nuclei;
@@ -82,42 +72,13 @@ struct Scene {
     std::vector<OrganelleAnchor*> anchors;
     int growthSpheres = 0;
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            clock->Advance(engine::TimeSpan::FromSeconds(kFrameTime));
-            engine->Step(kFrameTime);
-        }
-    }
-
     Scene() {
-        clock = std::make_shared<engine::ManualDeviceClock>(
-            engine::DateTime(2026, 3, 2, 10, 0, 0, 0, engine::DateTimeKind::Utc));
-        engine::DateTime::SetDeviceClock(clock);
-        engine::Random::InitState(7);
-        engine = std::make_unique<engine::Engine>();
-        GlobalLayers::SetUpProjectLayers();
-        AmoebaTemplates::Register();
         auto& playground = engine::GameObject::Create("Playground");
         playground.AddComponent<AmoebaMaster>();
         const GeneticsValues genes = BenchGenes();
-        for (int i = 0; i < 3; ++i) {
-            engine::GameObject* root =
-                engine::Templates::Instantiate(AmoebaTemplates::Root, &playground.transform());
-            root->transform().setPosition({-25.0f + 25.0f * float(i), 0, 0});
-            AmoebaMaker& maker = *root->GetComponent<AmoebaMaker>();
-            maker.Inherit(&genes, nullptr);
-            maker.doNotSerialize = true;
-            root->SetActive(true);
-            amoebas.push_back(&maker);
-        }
-        Frames(2);
-        for (int guard = 0; guard < 20 && amoebas.front()->numberOfSpheres() < 10; ++guard) {
-            AmoebaMaker& first = *amoebas.front();
-            const engine::DateTime due = first.GetCreationDate(
-                first.numberOfSpheres(), first.numberOfSpheres() + 1, first.lastCreationDate);
-            clock->Advance(due - engine::DateTime::Now() + engine::TimeSpan::FromSeconds(1));
-            Frames(60);
-        }
+        for (int i = 0; i < 3; ++i)
+            AddAmoeba(playground.transform(), {-25.0f + 25.0f * float(i), 0, 0}, genes);
+        GrowTo(10, 60);
         Frames(120);
         for (AmoebaMaker* maker : amoebas) {
             engine::GameObject& go = maker->gameObject();
@@ -130,10 +91,6 @@ struct Scene {
             for (auto* s : go.GetComponentsInChildren<AmoebaSphere>(true))
                 if (s->growthDepth > 0) ++growthSpheres;
         }
-    }
-    ~Scene() {
-        engine.reset();
-        engine::DateTime::ResetDeviceClock();
     }
 
     // The drawing work of one frame, as the components' frame steps run it: the outlines (1),

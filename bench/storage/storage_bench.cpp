@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "amoeba_record_values.h"
 #include "engine/core/background_writer.h"
 #include "engine/core/files.h"
 #include "nrbf_test_util.h"
@@ -83,7 +84,7 @@ struct DataFolder {
 
 // Every record of one amoeba, as large as an honest one gets: fifty spheres, a thousand
 // explored items.
-struct FullAmoeba {
+struct FullAmoeba : AmoebaRecordValues {
     FullAmoeba() {
         genetics = Genetics();
         traits.name = "Pip";
@@ -98,18 +99,7 @@ struct FullAmoeba {
         snapshots.snapshots.resize(10);
         active.itemExposureEntries.resize(20);
         inactive.itemExposureEntries.resize(20);
-        records.guid = engine::Guid::NewGuid();
-        records.genetics = &genetics;
-        records.traits = &traits;
-        records.structure = &structure;
-        records.family = &family;
-        records.explorationInfo = &exploration;
-        records.body = &body;
-        records.skills = &skills;
-        records.states = &states;
-        records.snapshots = &snapshots;
-        records.activeExposure = &active;
-        records.inactiveExposure = &inactive;
+        records = Bundle(engine::Guid::NewGuid());
     }
     void LoadAll() const {
         const engine::Guid& g = records.guid;
@@ -125,16 +115,6 @@ struct FullAmoeba {
         benchmark::DoNotOptimize(AmoebaFile::LoadAmoebaActiveExposure(g));
         benchmark::DoNotOptimize(AmoebaFile::LoadAmoebaInactiveExposure(g));
     }
-    GeneticsValues genetics;
-    TraitsValues traits;
-    StructureValues structure;
-    FamilyValues family;
-    AmoebaExplorationInfo exploration;
-    CombinedAmoebaSphereState body;
-    AmoebaSkillsInfo skills;
-    AmoebaStateValues states;
-    SnapshotsData snapshots;
-    AmoebaExposureData active, inactive;
     AmoebaFile::AmoebaRecords records;
 };
 

@@ -25,6 +25,7 @@
 #include "amoeba/body/nucleus_script.h"
 #include "amoeba/life/amoeba_genetics.h"
 #include "amoeba/life/scene/amoeba_master.h"
+#include "amoeba_scene.h"
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -50,18 +51,10 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr float kSettleSeconds = 3.0f;
 
 GeneticsValues ExampleGenes() {
-    GeneticsValues genes;
-    genes.bodyAspectRatio = 1.8f;
-    genes.anchorSpacing = 0.5f;
-    genes.speedMultiplier = 0.5f;
-    genes.relativeSphereScale = 1.0f;
-    genes.eyeScale = 0.3f;
+    GeneticsValues genes = amoeba_scene::BaseGenes();
     genes.eyeBlinkRate = 0.5f;
     genes.eyePupilRadius = 0.22f;
-    genes.relativeEyeSeparation = 0.5f;
-    genes.numberOfEyes = 2;
     genes.relativeEyeToNoseDistance = 1.0f;
-    genes.bodyStiffness = 0.6f;
     genes.headPointiness = 0.4f;
     genes.defaultAppendageDepth = 3;
     genes.defaultAppendageStretch = 0.4f;

@@ -26,6 +26,7 @@
 #include "amoeba/life/amoeba_genetics.h"
 #include "amoeba/life/amoeba_state_dynamics.h"
 #include "amoeba/life/scene/amoeba_master.h"
+#include "amoeba_scene.h"
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -73,18 +74,9 @@ public:
 };
 
 GeneticsValues Genes(float r, float g, float b) {
-    GeneticsValues genes;
-    genes.bodyAspectRatio = 1.8f;
-    genes.anchorSpacing = 0.5f;
-    genes.speedMultiplier = 0.5f;
-    genes.relativeSphereScale = 1.0f;
-    genes.eyeScale = 0.3f;
+    GeneticsValues genes = amoeba_scene::BaseGenes();
     genes.eyeBlinkRate = 0.5f;
-    genes.eyePupilRadius = 0.5f;
-    genes.relativeEyeSeparation = 0.5f;
-    genes.numberOfEyes = 2;
     genes.relativeEyeToNoseDistance = 1.0f;
-    genes.bodyStiffness = 0.6f;
     genes.bodyColor = Float4(r, g, b, 1.0f);
     return genes;
 }

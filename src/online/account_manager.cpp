@@ -285,6 +285,11 @@ void AccountManager::Start() {
     }
 }
 
+void AccountManager::PutOffRetry(double& nextAttempt, float& retry) const {
+    nextAttempt = NowSeconds() + retry;
+    retry = std::min(maxReportRetryDelay, retry * 2.0f);
+}
+
 double AccountManager::NowSeconds() const {
     return engine::Time::realtimeSinceStartup();
 }
@@ -587,8 +592,7 @@ void AccountManager::SendReports() {
             if (reply.HasErrors) {
                 engine::Log::Error("AccountManager: push registration failed: " +
                                    engine::JsonUtil::ToText(reply.Errors));
-                nextPushAttempt_ = NowSeconds() + pushRetry_;
-                pushRetry_ = std::min(maxReportRetryDelay, pushRetry_ * 2.0f);
+                PutOffRetry(nextPushAttempt_, pushRetry_);
                 return;
             }
             hasSentPushRegistration_ = true;
@@ -610,8 +614,7 @@ void AccountManager::SendReports() {
                 BrickClientManager* current = BrickClientManager::Manager();
                 if (!profile || !profile->is_object() || !current) {
                     isSendingSocialProfileInfo_ = false;
-                    nextSocialProfileAttempt_ = NowSeconds() + socialProfileRetry_;
-                    socialProfileRetry_ = std::min(maxReportRetryDelay, socialProfileRetry_ * 2.0f);
+                    PutOffRetry(nextSocialProfileAttempt_, socialProfileRetry_);
                     return;
                 }
                 LogEventRequest_UpdateSocialProfileInformation request;
@@ -622,8 +625,7 @@ void AccountManager::SendReports() {
                     if (reply.HasErrors) {
                         engine::Log::Error("AccountManager: social profile not sent: " +
                                            engine::JsonUtil::ToText(reply.Errors));
-                        nextSocialProfileAttempt_ = NowSeconds() + socialProfileRetry_;
-                        socialProfileRetry_ = std::min(maxReportRetryDelay, socialProfileRetry_ * 2.0f);
+                        PutOffRetry(nextSocialProfileAttempt_, socialProfileRetry_);
                         return;
                     }
                     socialProfileRetry_ = reportRetryDelay;
@@ -651,8 +653,7 @@ void AccountManager::SendReports() {
             engine::Log::Error("AccountManager: start-up not registered: " +
                                engine::JsonUtil::ToText(reply.Errors));
             hasRegisteredStartup_ = false;
-            nextStartupAttempt_ = NowSeconds() + startupRetry_;
-            startupRetry_ = std::min(maxReportRetryDelay, startupRetry_ * 2.0f);
+            PutOffRetry(nextStartupAttempt_, startupRetry_);
         });
     }
 }

@@ -155,6 +155,8 @@ private:
     void SendReports();
     void SendUnauthenticatedData();
     double NowSeconds() const;
+    // After a failed report: the next try waits retry seconds, and the wait doubles up to the longest.
+    void PutOffRetry(double& nextAttempt, float& retry) const;
 
     AccountInfo accountInfo_;
     LaunchInfo launchInfo_;

@@ -17,18 +17,10 @@ namespace {
 
 using Json = nlohmann::json;
 
+// A value outside the enum is tracked as "Never", so the file name stays readable.
 std::string_view PriorityName(UploadPriority priority) {
-    switch (priority) {
-        case UploadPriority::Never:
-            return "Never";
-        case UploadPriority::Low:
-            return "Low";
-        case UploadPriority::Medium:
-            return "Medium";
-        case UploadPriority::High:
-            return "High";
-    }
-    return "Never";
+    std::string_view name = ToString(priority);
+    return name == "Unknown" ? "Never" : name;
 }
 
 std::optional<UploadPriority> PriorityFromName(std::string_view name) {

@@ -15,17 +15,6 @@ namespace {
 using engine::Files;
 using engine::Guid;
 
-struct Tutorials {
-    static constexpr std::string_view RecordClassName = "TutorialManager+TutorialsInfo";
-    int32_t versionCode = 1;
-    std::vector<std::string> seen;
-    template <class V>
-    void VisitFields(V& v) {
-        v.Field("versionCode", versionCode);
-        v.Field("seen", seen);
-    }
-};
-
 // Holds the writer thread before it renames each file into place until Open, so that saves made
 // meanwhile are still on their way; counts the writes of each file name.
 class HeldWriter {

@@ -12,17 +12,6 @@ namespace {
 using engine::Files;
 using engine::Guid;
 
-struct Tutorials {
-    static constexpr std::string_view RecordClassName = "TutorialManager+TutorialsInfo";
-    int32_t versionCode = 1;
-    std::vector<std::string> seen;
-    template <class V>
-    void VisitFields(V& v) {
-        v.Field("versionCode", versionCode);
-        v.Field("seen", seen);
-    }
-};
-
 struct NoVersion {
     static constexpr std::string_view RecordClassName = "Test+NoVersion";
     int32_t count = 3;

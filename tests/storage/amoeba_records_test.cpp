@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "amoeba_record_values.h"
 #include "engine/storage/document.h"
 #include "storage_fixture.h"
 
@@ -13,19 +14,8 @@ using engine::Guid;
 const std::vector<uint8_t> kHeader = {0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,
                                       0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 
-struct Sample {
+struct Sample : AmoebaRecordValues {
     Guid guid = Guid::NewGuid();
-    GeneticsValues genetics;
-    TraitsValues traits;
-    StructureValues structure;
-    FamilyValues family;
-    AmoebaExplorationInfo exploration;
-    CombinedAmoebaSphereState body;
-    AmoebaSkillsInfo skills;
-    AmoebaStateValues states;
-    SnapshotsData snapshots;
-    AmoebaExposureData active;
-    AmoebaExposureData inactive;
 
     Sample() {
         DateTime when(2021, 6, 1, 10, 0, 0, 0, engine::DateTimeKind::Local);
@@ -84,22 +74,7 @@ struct Sample {
         inactive.amoebaGUID = guid;
     }
 
-    AmoebaFile::AmoebaRecords Records() const {
-        AmoebaFile::AmoebaRecords r;
-        r.guid = guid;
-        r.genetics = &genetics;
-        r.traits = &traits;
-        r.structure = &structure;
-        r.family = &family;
-        r.explorationInfo = &exploration;
-        r.body = &body;
-        r.skills = &skills;
-        r.states = &states;
-        r.snapshots = &snapshots;
-        r.activeExposure = &active;
-        r.inactiveExposure = &inactive;
-        return r;
-    }
+    AmoebaFile::AmoebaRecords Records() const { return Bundle(guid); }
 };
 
 class AmoebaRecords : public StorageTest {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "amoeba_record_values.h"
 #include "storage_fixture.h"
 
 namespace {
@@ -58,18 +59,7 @@ std::vector<uint8_t> FromHex(const std::string& text) {
 }
 
 // One value of every record class, each field given a value of its own.
-struct FixedAmoeba {
-    GeneticsValues genetics;
-    TraitsValues traits;
-    StructureValues structure;
-    FamilyValues family;
-    AmoebaExplorationInfo exploration;
-    CombinedAmoebaSphereState body;
-    AmoebaSkillsInfo skills;
-    AmoebaStateValues states;
-    SnapshotsData snapshots;
-    AmoebaExposureData active;
-    AmoebaExposureData inactive;
+struct FixedAmoeba : AmoebaRecordValues {
     AmoebaGroupValues group;
 
     FixedAmoeba() {
@@ -177,22 +167,7 @@ struct FixedAmoeba {
         group.creationDate = FixedDate(10);
     }
 
-    AmoebaFile::AmoebaRecords Records() const {
-        AmoebaFile::AmoebaRecords r;
-        r.guid = FixedGuid(10);
-        r.genetics = &genetics;
-        r.traits = &traits;
-        r.structure = &structure;
-        r.family = &family;
-        r.explorationInfo = &exploration;
-        r.body = &body;
-        r.skills = &skills;
-        r.states = &states;
-        r.snapshots = &snapshots;
-        r.activeExposure = &active;
-        r.inactiveExposure = &inactive;
-        return r;
-    }
+    AmoebaFile::AmoebaRecords Records() const { return Bundle(FixedGuid(10)); }
 };
 
 class RecordLayout : public StorageTest {

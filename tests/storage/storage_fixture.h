@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/date_time.h"
@@ -35,6 +37,18 @@ public:
     void AddEntry(const UploadRequest& request) override { entries.push_back(request); }
 
     std::vector<UploadRequest> entries;
+};
+
+// A small generic record, saved and loaded by name.
+struct Tutorials {
+    static constexpr std::string_view RecordClassName = "TutorialManager+TutorialsInfo";
+    int32_t versionCode = 1;
+    std::vector<std::string> seen;
+    template <class V>
+    void VisitFields(V& v) {
+        v.Field("versionCode", versionCode);
+        v.Field("seen", seen);
+    }
 };
 
 class StorageTest : public ::testing::Test {

@@ -74,9 +74,7 @@ void MitochondrionScript::Start() {
     p.z -= 0.1f;
     transform().setPosition(p);
     colliderMembraneMesh = organelle::OwnColliderMesh(gameObject());
-    engine::PolygonCollider2D* collider = GetComponent<engine::PolygonCollider2D>();
-    if (!collider) collider = &gameObject().AddComponent<engine::PolygonCollider2D>();
-    polygonCollider = collider;
+    polygonCollider = &organelle::OwnPolygonCollider(gameObject());
     if (engine::GameObject* view = backboneMembrane.get()) {
         engine::MeshFilter* filter = view->GetComponent<engine::MeshFilter>();
         if (!filter) filter = &view->AddComponent<engine::MeshFilter>();
@@ -322,22 +320,9 @@ int MitochondrionScript::WriteCristaOutline(const MitochondrionCrista& crista, i
 }
 
 void MitochondrionScript::BuildBackbone() {
-    engine::Transform* central = centralAnchorTransform.get();
-    engine::Transform* start = startAnchorTransform.get();
-    engine::Transform* end = endAnchorTransform.get();
-    if (central && start && end) {
-        outerMembraneDistorter.CreateBackboneWithAnchorPoints(
-            transform().InverseTransformPoint(start->position()),
-            transform().InverseTransformPoint(central->position()),
-            transform().InverseTransformPoint(end->position()), 0.5f, minBackboneAngle, true);
-        if (fixToCentralAnchor) transform().setPosition(central->position());
-    }
-    // Without anchors, or with anchors that have never stood apart, the organelle lies straight.
-    if (!(central && start && end) || !outerMembraneDistorter.backboneInfo) {
-        outerMembraneDistorter.CreateBackbone(engine::Vector3(-0.5f, 0, 0), engine::Vector3(-0.33f, 0, 0),
-                                              engine::Vector3(0.33f, 0, 0), engine::Vector3(0.5f, 0, 0),
-                                              true);
-    }
+    organelle::BendBackboneThroughAnchors(transform(), outerMembraneDistorter, startAnchorTransform.get(),
+                                          centralAnchorTransform.get(), endAnchorTransform.get(),
+                                          minBackboneAngle, fixToCentralAnchor);
     innerMembraneDistorter.CopyBackbone(outerMembraneDistorter);
     cristaMembraneDistorter.CopyBackbone(outerMembraneDistorter);
     colliderMembraneDistorter.CopyBackbone(outerMembraneDistorter);

@@ -31,6 +31,27 @@ std::shared_ptr<engine::Mesh> OwnColliderMesh(engine::GameObject& object) {
     return filter->sharedMesh;
 }
 
+engine::PolygonCollider2D& OwnPolygonCollider(engine::GameObject& object) {
+    if (engine::PolygonCollider2D* collider = object.GetComponent<engine::PolygonCollider2D>())
+        return *collider;
+    return object.AddComponent<engine::PolygonCollider2D>();
+}
+
+void BendBackboneThroughAnchors(engine::Transform& self, BackboneMeshDistorter& distorter,
+                                engine::Transform* start, engine::Transform* central, engine::Transform* end,
+                                float minBackboneAngle, bool fixToCentral) {
+    if (central && start && end) {
+        distorter.CreateBackboneWithAnchorPoints(
+            self.InverseTransformPoint(start->position()), self.InverseTransformPoint(central->position()),
+            self.InverseTransformPoint(end->position()), 0.5f, minBackboneAngle, true);
+        if (fixToCentral) self.setPosition(central->position());
+    }
+    if (!(central && start && end) || !distorter.backboneInfo) {
+        distorter.CreateBackbone(engine::Vector3(-0.5f, 0, 0), engine::Vector3(-0.33f, 0, 0),
+                                 engine::Vector3(0.33f, 0, 0), engine::Vector3(0.5f, 0, 0), true);
+    }
+}
+
 void MakeOval(std::vector<engine::Vector3>& vertices, engine::Mesh* mesh, int pointsPerQuadrant,
               const engine::Vector3& topLeft, const engine::Vector3& bottomRight, float horizontalStretch,
               float verticalStretch, ShapeGenerator::ParameterDensity topLeftDensity,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "amoeba/body/backbone_mesh_distorter.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/render/material.h"
@@ -22,6 +23,16 @@ engine::GameObject& MakeMembraneChild(engine::GameObject& parent, const std::str
 
 // The object's own mesh (made when missing) with its renderer removed: the collider's outline.
 std::shared_ptr<engine::Mesh> OwnColliderMesh(engine::GameObject& object);
+
+// The object's polygon collider, added when missing.
+engine::PolygonCollider2D& OwnPolygonCollider(engine::GameObject& object);
+
+// Bends the distorter's backbone through the three anchors, seen from self. Without all three
+// anchors, or with anchors that have never stood apart, the backbone lies straight. With
+// fixToCentral the object moves onto the central anchor.
+void BendBackboneThroughAnchors(engine::Transform& self, BackboneMeshDistorter& distorter,
+                                engine::Transform* start, engine::Transform* central, engine::Transform* end,
+                                float minBackboneAngle, bool fixToCentral);
 
 // A clockwise oval into vertices and, when mesh is set, the whole mesh (vertices, normals,
 // texture coordinates and the zig-zag strip).
