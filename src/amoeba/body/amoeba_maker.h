@@ -377,6 +377,7 @@ public:
     AmoebaStateDynamics* StateDynamics() override { return stateDynamics.get(); }
     float BodyArea() const override { return _amoebaArea; }
     float BodyLength() const override { return _amoebaLength; }
+    float MassAdjustFromFullness(float hunger, float pudginess) const override;
     std::string AmoebaName() const override;
     bool IsBuilt() const override { return hadGenesis; }
     bool IsPaused() const override;
