@@ -47,8 +47,23 @@ ZINDELO_SPHERE_MOVEMENT(SpinToAlignMovement)
 ZINDELO_SPHERE_MOVEMENT(BackupMovement)
 ZINDELO_SPHERE_MOVEMENT(StretchMovement)
 ZINDELO_SPHERE_MOVEMENT(BreatheMovement)
-ZINDELO_SPHERE_MOVEMENT(PetMovement)
 ZINDELO_SPHERE_MOVEMENT(VibrateTailMovement)
 ZINDELO_SPHERE_MOVEMENT(ShiftCenterMovement)
 ZINDELO_SPHERE_MOVEMENT(ShakeHeadMovement)
 #undef ZINDELO_SPHERE_MOVEMENT
+
+// Petting in its minimal form: it runs for 2 to 3.5 s, a short extension leaves 0.5 s, and the
+// wait-to-end state holds 1 to 1.5 s more before it ends itself.
+class PetMovement : public AmoebaSphereMovement {
+public:
+    static constexpr float minDuration = 2, maxDuration = 3.5f, shortDuration = 0.5f;
+    static constexpr float minWaitToEnd = 1, maxWaitToEnd = 1.5f;
+    bool waitingToEnd = false;
+
+    PetMovement() = default;
+    PetMovement(const PetMovement&) = default;
+    void StartMovement(engine::Component* script, engine::GameObject* object) override;
+    void EndMovement() override;
+    void ExtendDuration(bool longDuration);
+    void BeginWaitToEndState();
+};

@@ -49,6 +49,7 @@ class AmoebaAnchor;
 class EyeScript;
 class AmoebaMeshWrapper;
 class AmoebaGenetics;
+class PetMovement;
 class AmoebaTraits;
 class AmoebaFamily;
 class AmoebaStateDynamics;
@@ -182,6 +183,12 @@ public:
     bool CreateInitialAmoebaData();
     void RecalculateNextGrowTime();
     void SetAsDisplayAmoeba();
+    // Petting: a touch-down starts it, a soap contact extends a running one to a short end.
+    void BeginPetMovement(bool extendIfActive);
+    // Immediately, or after the pet movement's wind-down.
+    void EndPetMovement(bool immediate);
+    PetMovement* HeadPetMovement();
+    void ApplyDisplaySwitches();
     void OverrideBezierPoints(int minBezierPoints, int maxBezierPoints);
 
     // ---- Queries and descriptions
