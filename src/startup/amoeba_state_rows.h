@@ -1,8 +1,6 @@
 #pragma once
-// The amoeba state rows that the status-bar legend lists: the ten state keys in the life model's
-// order, with their titles, detail levels and icons.
-// This is the minimal form, kept next to the link wiring until the life model's
-// AmoebaStateDynamics.stateInfo exists; the life model replaces it in place.
+// The amoeba state rows that the status-bar legend lists, read from the life model's state table:
+// the ten state keys in its order, with their titles, detail levels and icons.
 
 #include <vector>
 

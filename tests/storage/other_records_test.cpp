@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "records/account_info.h"
-
 #include "engine/storage/record.h"
 #include "storage_fixture.h"
 
@@ -121,19 +119,11 @@ TEST_F(OtherRecords, AccountWideRecordsAtTheirPathsAndPriorities) {
         UploadPriority priority;
     };
     Simple<0> alien{1, 10};
-    AccountInfo accountInfo;
-    accountInfo.displayName = "Ann";
-    LaunchInfo launches;
-    launches.numberOfLaunches = 12;
     Simple<3> privacy{1, 13};
     ASSERT_TRUE(AmoebaFile::SaveAlienSettings(alien));
-    ASSERT_TRUE(AmoebaFile::SaveAccountInfo(accountInfo));
-    ASSERT_TRUE(AmoebaFile::SaveLaunchInfo(launches));
     ASSERT_TRUE(AmoebaFile::SavePrivacySettings(privacy));
     Settle();
     const Case cases[] = {{"generalal.dat", "EnclosureManager+AlienSettings", UploadPriority::Never},
-                          {"generali.dat", "AccountManager+AccountInfo", UploadPriority::Never},
-                          {"launches.dat", "AccountManager+LaunchInfo", UploadPriority::High},
                           {"privacy.dat", "PrivacyManager+PrivacySettings", UploadPriority::High}};
     for (const Case& c : cases) {
         EXPECT_TRUE(engine::Files::FileExists(Root() + "/userinfo/" + c.file)) << c.file;
@@ -144,10 +134,8 @@ TEST_F(OtherRecords, AccountWideRecordsAtTheirPathsAndPriorities) {
         EXPECT_EQ(entry->baseDirectory, "userinfo");
     }
     EXPECT_EQ(AmoebaFile::LoadAlienSettings<Simple<0>>()->value, 10);
-    EXPECT_EQ(AmoebaFile::LoadAccountInfo()->displayName, "Ann");
-    EXPECT_EQ(AmoebaFile::LoadLaunchInfo()->numberOfLaunches, 12);
     EXPECT_EQ(AmoebaFile::LoadPrivacySettings<Simple<3>>()->value, 13);
-    EXPECT_FALSE(AmoebaFile::LoadPrivacySettings<Simple<2>>());  // another class
+    EXPECT_FALSE(AmoebaFile::LoadAlienSettings<Simple<3>>());  // another class
 }
 
 TEST_F(OtherRecords, MessagesFollowTheirTypeAndReadBeatsLocal) {

@@ -264,49 +264,6 @@ void DrawIcons(Writer& w) {
         }
 }
 
-// The four state icons of the amoeba's bars, named as the state table asks for them.
-void DrawHealthIcons(Writer& w) {
-    {
-        PixelCanvas c(64, 64);  // mood: a smiling face
-        const Rgba yellow{0.98f, 0.82f, 0.25f, 1};
-        c.FillCircle(32, 32, 28, Shade(yellow, 0.8f));
-        c.FillCircle(32, 31, 26, yellow);
-        c.FillCircle(23, 25, 4, Ink);
-        c.FillCircle(41, 25, 4, Ink);
-        c.Line(20, 40, 27, 46, 4, Ink);
-        c.Line(27, 46, 37, 46, 4, Ink);
-        c.Line(37, 46, 44, 40, 4, Ink);
-        w.Sprite("health/health-mood", c);
-    }
-    {
-        PixelCanvas c(64, 64);  // hunger: an apple
-        const Rgba red{0.9f, 0.25f, 0.22f, 1};
-        c.FillCircle(24, 38, 18, red);
-        c.FillCircle(40, 38, 18, red);
-        c.FillCircle(32, 46, 14, red);
-        c.Line(32, 20, 34, 8, 4, {0.45f, 0.3f, 0.15f, 1});
-        c.FillTriangle(35, 14, 50, 6, 46, 18, {0.35f, 0.7f, 0.3f, 1});
-        w.Sprite("health/health-hunger", c);
-    }
-    {
-        PixelCanvas c(64, 64);  // stress: a lightning bolt
-        const Rgba orange{0.98f, 0.55f, 0.15f, 1};
-        c.FillTriangle(38, 2, 14, 36, 32, 36, orange);
-        c.FillTriangle(32, 30, 50, 30, 24, 62, orange);
-        w.Sprite("health/health-stress", c);
-    }
-    {
-        PixelCanvas c(64, 64);  // boredom: a sleepy "z z"
-        const Rgba blue{0.45f, 0.55f, 0.9f, 1};
-        for (auto [x, y, s] : {std::tuple{8.f, 30.f, 24.f}, {36.f, 10.f, 18.f}}) {
-            c.Line(x, y, x + s, y, 5, blue);
-            c.Line(x + s, y, x, y + s, 5, blue);
-            c.Line(x, y + s, x + s, y + s, 5, blue);
-        }
-        w.Sprite("health/health-boredom", c);
-    }
-}
-
 void DrawStoreIcons(Writer& w) {
     for (const char* item :
          {"item_poorobot", "item_toilet", "item_foodapple", "item_foodhotdog", "item_foodcookie",
@@ -594,7 +551,6 @@ int main(int argc, char** argv) {
     DrawUi(w);
     DrawBanners(w);
     DrawIcons(w);
-    DrawHealthIcons(w);
     DrawStoreIcons(w);
     DrawAmoebaParts(w);
     DrawPopupArt(w);

@@ -264,6 +264,17 @@ void AmoebaMaker::OverrideBezierPoints(int minBezierPoints, int maxBezierPoints)
     }
 }
 
+// ---- What its behaviour manager runs
+
+bool AmoebaMaker::IsActiveBehaviorHighPriority() const {
+    BehaviorManager* behaviors = const_cast<AmoebaMaker*>(this)->behaviorManager();
+    return behaviors && behaviors->IsActiveBehaviorHighPriority();
+}
+bool AmoebaMaker::IsActiveBehaviorOfType(std::type_index behavior) const {
+    BehaviorManager* behaviors = const_cast<AmoebaMaker*>(this)->behaviorManager();
+    return behaviors && behaviors->IsActiveBehaviorOfType(behavior);
+}
+
 // ---- Touch listener
 
 bool AmoebaMaker::HandleTouchDown(TouchHandler::TouchInfo& info) {

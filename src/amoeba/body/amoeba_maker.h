@@ -392,7 +392,8 @@ public:
     AmoebaMonitor* Monitor() override;
     AmoebaSounds* Sounds() override;
     SoundPlayer* AmoebaSoundPlayer() override;
-    bool IsActiveBehaviorHighPriority() const override { return false; }
+    bool IsActiveBehaviorHighPriority() const override;
+    bool IsActiveBehaviorOfType(std::type_index behavior) const override;
 
     // ---- Engine steps
     void Awake() override;

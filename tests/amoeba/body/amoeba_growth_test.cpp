@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "amoeba/behaviour/behavior_manager.h"
+#include "amoeba/behaviour/behavior_type_selectors.h"
 #include "amoeba/body/amoeba_anchor.h"
 #include "amoeba/body/amoeba_sphere.h"
 #include "amoeba/life/amoeba_family.h"
@@ -130,11 +131,11 @@ TEST_F(GrowthRun, ANewAmoebaGrowsOnTheDeviceClock) {
     EXPECT_EQ(CoinCount(), 4u);
     ASSERT_EQ(CountEvents("AmoebaGrowthEvent"), 1);
     EXPECT_EQ(events.back().quantity, 4);
-    BlankBehavior* blank = maker.behaviorManager()->blankBehavior();
-    ASSERT_NE(blank, nullptr);
-    EXPECT_TRUE(blank->isActive);
-    EXPECT_DOUBLE_EQ(blank->duration, 1.0);
-    EXPECT_FALSE(blank->userInitiated);
+    BehaviorManager* behaviors = maker.behaviorManager();
+    ASSERT_TRUE(behaviors->IsActiveBehaviorOfType<BlankBehavior>());
+    BehaviorSessionInfo* pause = behaviors->activeBehaviors().front().get();
+    EXPECT_DOUBLE_EQ(pause->parameters.doubleParam, 1.0);
+    EXPECT_FALSE(pause->parameters.userInitiated);
 
     const double four = (maker.lastCreationDate - born).TotalSeconds();
     FrameAt(four + 4.9);
@@ -179,12 +180,14 @@ TEST_F(GrowthRun, NothingGrowsForAnAmoebaThatCannotGrow) {
 TEST_F(GrowthRun, ASelfEndedBehaviourHoldsGrowthBack) {
     AmoebaMaker& maker = MakeAmoeba();
     born = maker.lastCreationDate;
-    auto& behaviour = maker.gameObject().AddComponent<BaseBehavior>();
-    behaviour.selfEnded = true;
-    maker.behaviorManager()->AddActiveBehavior(behaviour);
+    BehaviorManager& behaviors = *maker.behaviorManager();
+    BaseBehavior behaviour(behaviors);
+    behaviour.MarkAsSelfEndedBehavior(true);
+    behaviors.EndActiveBehaviors();
+    behaviors.StartBehavior(false, behaviour);
     FrameAt(121);
     EXPECT_EQ(maker.numberOfSpheres(), 1);
-    maker.behaviorManager()->activeBehaviors.clear();
+    behaviour.EndSelfEndedBehavior();
     FrameAt(122);
     EXPECT_EQ(maker.numberOfSpheres(), 4);
 }

@@ -289,6 +289,7 @@ TEST_F(BodyTest, ALoneSphereDoesNotWobble) {
 
 class RecordingBehavior : public BaseBehavior {
 public:
+    using BaseBehavior::BaseBehavior;
     int collisions = 0;
     void HandleSphereCollision(AmoebaSphere&, const engine::Collision2D&, bool, bool) override {
         ++collisions;
@@ -299,8 +300,9 @@ TEST_F(BodyTest, ContactsInsideOneAmoebaAreNotReported) {
     AmoebaMaker& a = MakeAmoeba();
     GrowTo(a, 4);
     AmoebaMaker& b = MakeAmoeba();
-    auto& recorder = a.gameObject().AddComponent<RecordingBehavior>();
-    a.behaviorManager()->AddActiveBehavior(recorder);
+    RecordingBehavior recorder(*a.behaviorManager());
+    a.behaviorManager()->EndActiveBehaviors();
+    a.behaviorManager()->StartBehavior(false, recorder);
     AmoebaSphere* sphere = a.bodySpheres.front().get();
     auto contactWith = [](AmoebaSphere& other) {
         engine::Collision2D collision;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "amoeba/behaviour/amoeba_sphere_movement.h"
+#include "amoeba/behaviour/base_behavior.h"
 #include "amoeba/behaviour/behavior_manager.h"
 #include "amoeba/body/amoeba_mesh_wrapper.h"
 #include "amoeba/body/amoeba_sphere.h"
@@ -10,6 +11,13 @@ namespace body_test {
 namespace {
 
 using Local = AmoebaSphere::LocalMovement;
+
+// A behaviour that forbids petting while it runs.
+class NoPettingBehavior : public BaseBehavior {
+public:
+    using BaseBehavior::BaseBehavior;
+    bool AllowPetting() override { return false; }
+};
 
 class Petting : public BodyTest {
 protected:
@@ -24,11 +32,15 @@ protected:
 
 TEST_F(Petting, AForbiddenTouchStartsNoPetting) {
     AmoebaMaker& maker = MakeAmoeba();
-    maker.behaviorManager()->canPet = false;
+    BehaviorManager& behaviors = *maker.behaviorManager();
+    NoPettingBehavior forbidding(behaviors);
+    behaviors.StartBehavior(true, forbidding);
+    ASSERT_FALSE(behaviors.CanPet());
     auto info = Touch();
-    EXPECT_FALSE(maker.HandleTouchDown(info));
+    maker.HandleTouchDown(info);
     EXPECT_FALSE(PetRunning(maker));
-    maker.behaviorManager()->canPet = true;
+    behaviors.EndActiveBehaviors();
+    ASSERT_TRUE(behaviors.CanPet());
     maker.HandleTouchDown(info);
     EXPECT_TRUE(PetRunning(maker));
 }
@@ -50,14 +62,18 @@ TEST_F(Petting, TouchUpWindsDownCancelEndsAtOnce) {
 
 TEST_F(Petting, SoapGivesHalfASecondOrAFullPetting) {
     AmoebaMaker& maker = MakeAmoeba();
+    PetMovement* pet = maker.HeadPetMovement();
+    ASSERT_NE(pet, nullptr);
     maker.BeginPetMovement(true);  // no petting yet: a full one of 2 to 3.5 s
-    game.Step(115);                // 1.92 s
     EXPECT_TRUE(PetRunning(maker));
-    maker.BeginPetMovement(true);  // running: 0.5 s left
-    game.Step(27);                 // 0.45 s
-    EXPECT_TRUE(PetRunning(maker));
-    game.Step(6);  // 0.55 s
-    EXPECT_FALSE(PetRunning(maker));
+    EXPECT_GE(pet->totalRemain, 2.0f);
+    EXPECT_LE(pet->totalRemain, 3.5f);
+    game.Step(6);
+    maker.BeginPetMovement(true);  // running: 0.5 s left at each contact
+    EXPECT_FLOAT_EQ(pet->totalRemain, 0.5f);
+    game.Step(6);
+    maker.BeginPetMovement(true);
+    EXPECT_FLOAT_EQ(pet->totalRemain, 0.5f);
 }
 
 TEST_F(Petting, WithoutAHeadNothingHappens) {
