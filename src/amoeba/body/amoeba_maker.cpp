@@ -1,5 +1,6 @@
 #include "amoeba/body/amoeba_maker.h"
 
+#include "amoeba/behaviour/amoeba_sphere_movement.h"
 #include "amoeba/behaviour/behavior_manager.h"
 #include "amoeba/body/amoeba_anchor.h"
 #include "amoeba/body/amoeba_controller.h"
@@ -20,6 +21,7 @@
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
 #include "engine/render/renderer.h"
+#include "shell/input/touch_camera.h"
 #include "shell/managers/sound_player.h"
 
 AmoebaMaker::AmoebaMaker() = default;
@@ -186,6 +188,8 @@ void AmoebaMaker::AmoebaGenesis() {
         if (grew) SaveAmoeba(false, UploadPriority::Low);
     }
     meshWrapper()->CreateWrapping();
+    // A display copy made before its body existed: its pause, monitor and outline now apply.
+    if (isDisplayAmoeba) ApplyDisplaySwitches();
     if (!doNotLoadClothes) LoadWornClothesFromInventory();
 }
 
@@ -241,6 +245,10 @@ void AmoebaMaker::SetAsDisplayAmoeba() {
     doNotSerialize = true;
     doNotUpdateServer = true;
     cannotGrow = true;
+    ApplyDisplaySwitches();
+}
+
+void AmoebaMaker::ApplyDisplaySwitches() {
     if (AmoebaController* controller = amoebaController()) controller->paused = true;
     if (AmoebaMonitor* monitor = amoebaMonitor()) monitor->setEnabled(false);
     OverrideBezierPoints(bezierPointsForDisplayAmoeba, bezierPointsForDisplayAmoeba);
@@ -270,7 +278,10 @@ bool AmoebaMaker::IsActiveBehaviorOfType(std::type_index behavior) const {
 // ---- Touch listener
 
 bool AmoebaMaker::HandleTouchDown(TouchHandler::TouchInfo& info) {
+    // The finger on the body no longer pans the camera, whether or not petting is allowed.
+    if (TouchCamera* camera = touchCamera()) camera->StealTouchID(info.pointerID);
     BehaviorManager* behaviors = behaviorManager();
+    if (behaviors && behaviors->CanPet()) BeginPetMovement(false);
     return behaviors && behaviors->HandleTouchDown(info);
 }
 bool AmoebaMaker::HandleLongPress(TouchHandler::TouchInfo& info) {
@@ -282,9 +293,39 @@ void AmoebaMaker::HandleTouchMove(TouchHandler::TouchInfo& info) {
 }
 void AmoebaMaker::HandleTouchUp(TouchHandler::TouchInfo& info) {
     if (BehaviorManager* behaviors = behaviorManager()) behaviors->HandleTouchUp(info);
+    EndPetMovement(false);
 }
 void AmoebaMaker::HandleTouchCancel(TouchHandler::TouchInfo& info) {
     if (BehaviorManager* behaviors = behaviorManager()) behaviors->HandleTouchCancel(info);
+    EndPetMovement(true);
+}
+
+// ---- Petting (only an amoeba with a head sphere can be petted)
+
+PetMovement* AmoebaMaker::HeadPetMovement() {
+    AmoebaController* controller = amoebaController();
+    AmoebaSphere* head = controller ? controller->head.get() : nullptr;
+    return head ? dynamic_cast<PetMovement*>(head->GetLocalMovement(AmoebaSphere::LocalMovement::Pet))
+                : nullptr;
+}
+
+void AmoebaMaker::BeginPetMovement(bool extendIfActive) {
+    PetMovement* pet = HeadPetMovement();
+    if (!pet) return;
+    if (extendIfActive && pet->enabled()) {
+        pet->ExtendDuration(false);
+        return;
+    }
+    amoebaController()->head->StartLocalMovement(AmoebaSphere::LocalMovement::Pet);
+}
+
+void AmoebaMaker::EndPetMovement(bool immediate) {
+    PetMovement* pet = HeadPetMovement();
+    if (!pet || !pet->enabled()) return;
+    if (immediate)
+        amoebaController()->head->EndLocalMovement(AmoebaSphere::LocalMovement::Pet);
+    else
+        pet->BeginWaitToEndState();
 }
 void AmoebaMaker::HandleSingleTap(TouchHandler::TouchInfo& info) {
     if (BehaviorManager* behaviors = behaviorManager()) behaviors->HandleSingleTap(info);

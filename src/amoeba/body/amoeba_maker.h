@@ -49,6 +49,7 @@ class AmoebaAnchor;
 class EyeScript;
 class AmoebaMeshWrapper;
 class AmoebaGenetics;
+class PetMovement;
 class AmoebaTraits;
 class AmoebaFamily;
 class AmoebaStateDynamics;
@@ -182,6 +183,12 @@ public:
     bool CreateInitialAmoebaData();
     void RecalculateNextGrowTime();
     void SetAsDisplayAmoeba();
+    // Petting: a touch-down starts it, a soap contact extends a running one to a short end.
+    void BeginPetMovement(bool extendIfActive);
+    // Immediately, or after the pet movement's wind-down.
+    void EndPetMovement(bool immediate);
+    PetMovement* HeadPetMovement();
+    void ApplyDisplaySwitches();
     void OverrideBezierPoints(int minBezierPoints, int maxBezierPoints);
 
     // ---- Queries and descriptions
@@ -377,6 +384,7 @@ public:
     AmoebaStateDynamics* StateDynamics() override { return stateDynamics.get(); }
     float BodyArea() const override { return _amoebaArea; }
     float BodyLength() const override { return _amoebaLength; }
+    float MassAdjustFromFullness(float hunger, float pudginess) const override;
     std::string AmoebaName() const override;
     bool IsBuilt() const override { return hadGenesis; }
     bool IsPaused() const override;

@@ -1,6 +1,7 @@
 // The read side of the amoeba maker: sizes, real-world texts, names, age and gender, bounds and
 // centres, overlaps and distances, parents and children.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -365,4 +366,8 @@ void AmoebaMaker::GetChildren(std::vector<AmoebaMaker*>& children) {
         for (AmoebaMaster::AmoebaControllerInfo* info : master->allControllers)
             if (auto* candidate = info ? dynamic_cast<AmoebaMaker*>(info->amoebaMaker) : nullptr)
                 if (family->IsAmoebaChild(*candidate)) children.push_back(candidate);
+}
+
+float AmoebaMaker::MassAdjustFromFullness(float hunger, float pudginess) const {
+    return AmoebaAnchor::GetRealWorldMassAdjustFromFullness(std::max(_numberOfSpheres, 1), hunger, pudginess);
 }

@@ -6,6 +6,7 @@
 
 #include "amoeba/behaviour/amoeba_sphere_movement.h"
 #include "amoeba/behaviour/behavior_manager.h"
+#include "amoeba/behaviour/path_finder.h"
 #include "amoeba/body/amoeba_anchor.h"
 #include "amoeba/body/amoeba_controller.h"
 #include "amoeba/body/amoeba_maker.h"
@@ -81,7 +82,11 @@ void AmoebaSphere::setIsTail(bool value) {
 
 void AmoebaSphere::BringMovementComponentsInLine() {
     if (_isHead) {
-        if (!locomotions[0]) locomotions[0] = &gameObject().AddComponent<InchWormMovement>();
+        if (!locomotions[0]) {
+            InchWormMovement& locomotion = gameObject().AddComponent<InchWormMovement>();
+            locomotion.setEnabled(false);
+            locomotions[0] = &locomotion;
+        }
         auto add = [&](LocalMovement kind, auto* type) {
             auto& slot = localMovements[size_t(int(kind))];
             if (!slot) {
@@ -96,11 +101,11 @@ void AmoebaSphere::BringMovementComponentsInLine() {
         add(LocalMovement::Dance, static_cast<DanceMovement*>(nullptr));
         add(LocalMovement::CuriousHead, static_cast<CuriousHeadMovement*>(nullptr));
         add(LocalMovement::HeadBob, static_cast<HeadBobMovement*>(nullptr));
-        add(LocalMovement::LookAt, static_cast<HeadLookAtMovement*>(nullptr));
         add(LocalMovement::AlignAxis, static_cast<AlignAxisMovement*>(nullptr));
+        add(LocalMovement::LookAt, static_cast<HeadLookAtMovement*>(nullptr));
         add(LocalMovement::SpinToAlign, static_cast<SpinToAlignMovement*>(nullptr));
-        add(LocalMovement::BackupMovement, static_cast<BackupMovement*>(nullptr));
         add(LocalMovement::Stretch, static_cast<StretchMovement*>(nullptr));
+        add(LocalMovement::BackupMovement, static_cast<BackupMovement*>(nullptr));
         add(LocalMovement::Breathe, static_cast<BreatheMovement*>(nullptr));
         add(LocalMovement::Pet, static_cast<PetMovement*>(nullptr));
         add(LocalMovement::VibrateTail, static_cast<VibrateTailMovement*>(nullptr));
@@ -178,59 +183,206 @@ void AmoebaSphere::BeginPuff(bool puff) {
 
 // ---- Movement
 
-void AmoebaSphere::MoveToTargetObject(engine::GameObject* target, engine::Vector3 offset,
-                                      LocomotionStyle style, float overrideForce) {
-    targetObject = target;
-    targetObjectOffset = offset;
-    movementTargetMode = MovementTargetMode::TargetObject;
-    locomotionStyle = style;
-    overrideMovementToTargetForce = overrideForce;
-    currentTargetElapsed = 0;
-    if (_isHead) {
-        headLookObject = target;
-        if (AmoebaController* c = amoebaController()) {
-            c->lastHeadMovementTargetMode = movementTargetMode;
-            c->lastHeadTargetObject = target;
-            c->lastHeadTargetObjectOffset = offset;
-        }
+void AmoebaSphere::RestartStuckTracking() {
+    minimalMovementDuration = 0;
+    minimalVelocityPosition = engine::Vector2(transform().position());
+}
+
+void AmoebaSphere::MirrorTargetIntoController() {
+    if (!_isHead || movementTargetMode == MovementTargetMode::None) return;
+    AmoebaController* c = amoebaController();
+    if (!c) return;
+    c->lastHeadMovementTargetMode = movementTargetMode;
+    switch (movementTargetMode) {
+        case MovementTargetMode::TargetDirection:
+            c->lastHeadTargetDirection = targetDirection;
+            break;
+        case MovementTargetMode::TargetPosition:
+            c->lastHeadTargetPosition = targetPosition;
+            break;
+        case MovementTargetMode::TargetObject:
+            c->lastHeadTargetObject = targetObject;
+            c->lastHeadTargetObjectOffset = targetObjectOffset;
+            break;
+        default:
+            break;
     }
 }
 
-void AmoebaSphere::MoveToTargetPosition(engine::Vector3 position, LocomotionStyle style,
-                                        float overrideForce) {
-    targetPosition = position;
-    movementTargetMode = MovementTargetMode::TargetPosition;
-    locomotionStyle = style;
-    overrideMovementToTargetForce = overrideForce;
-    currentTargetElapsed = 0;
-    if (_isHead)
-        if (AmoebaController* c = amoebaController()) {
-            c->lastHeadMovementTargetMode = movementTargetMode;
-            c->lastHeadTargetPosition = position;
-        }
+void AmoebaSphere::StartLocomotion() {
+    // Only the head holds a locomotion; elsewhere the style starts nothing.
+    AmoebaSphereMovement* locomotion = GetLocomotion(locomotionStyle);
+    if (locomotion && !locomotion->enabled()) locomotion->StartMovement(nullptr, nullptr);
 }
 
-void AmoebaSphere::MoveToTargetDirection(engine::Vector3 direction, LocomotionStyle style,
-                                         float overrideForce) {
-    targetDirection = direction;
-    movementTargetMode = MovementTargetMode::TargetDirection;
-    locomotionStyle = style;
+void AmoebaSphere::MoveToTargetObject(engine::GameObject* target, engine::Vector3 targetOffset,
+                                      bool constrainAngle, float overrideForce, LocomotionStyle style,
+                                      bool endCurrentMovement) {
+    if (endCurrentMovement && movementTargetMode != MovementTargetMode::TargetObject) EndMoveTo(false);
+    if (PathFinder* finder = pathFinder()) finder->setTargetObject(target);
+    if (targetObject.get() != target) {
+        currentTargetElapsed = 0;
+        RestartStuckTracking();
+    }
+    targetObject = target;
+    targetObjectOffset = targetOffset;
+    targetObjectTransform = target ? &target->transform() : nullptr;
+    if (_isHead) headLookObject = target;
+    constrainHeadMovementToTargetAngle = constrainAngle;
     overrideMovementToTargetForce = overrideForce;
-    currentTargetElapsed = 0;
-    if (_isHead)
-        if (AmoebaController* c = amoebaController()) {
-            c->lastHeadMovementTargetMode = movementTargetMode;
-            c->lastHeadTargetDirection = direction;
-        }
+    locomotionStyle = style;
+    movementTargetMode = MovementTargetMode::TargetObject;
+    MirrorTargetIntoController();
+    StartLocomotion();
+}
+
+void AmoebaSphere::MoveToTargetPosition(engine::Vector3 position, bool constrainAngle, float overrideForce,
+                                        LocomotionStyle style, bool endCurrentMovement) {
+    if (endCurrentMovement && movementTargetMode != MovementTargetMode::TargetPosition) EndMoveTo(false);
+    if (movementTargetMode != MovementTargetMode::TargetPosition) {
+        currentTargetElapsed = 0;
+        RestartStuckTracking();
+    }
+    if (PathFinder* finder = pathFinder()) finder->setTarget(position);
+    targetPosition = position;
+    constrainHeadMovementToTargetAngle = constrainAngle;
+    overrideMovementToTargetForce = overrideForce;
+    locomotionStyle = style;
+    movementTargetMode = MovementTargetMode::TargetPosition;
+    MirrorTargetIntoController();
+    StartLocomotion();
+}
+
+void AmoebaSphere::MoveToTargetDirection(engine::Vector3 direction, bool constrainAngle, float overrideForce,
+                                         LocomotionStyle style, bool endCurrentMovement) {
+    if (endCurrentMovement && movementTargetMode != MovementTargetMode::TargetDirection) EndMoveTo(false);
+    // A change of mode restarts the stuck tracking; the elapsed time runs on.
+    if (movementTargetMode != MovementTargetMode::TargetDirection) RestartStuckTracking();
+    targetDirection = direction;
+    constrainHeadMovementToTargetAngle = constrainAngle;
+    overrideMovementToTargetForce = overrideForce;
+    locomotionStyle = style;
+    movementTargetMode = MovementTargetMode::TargetDirection;
+    MirrorTargetIntoController();
+    StartLocomotion();
 }
 
 void AmoebaSphere::EndMoveTo(bool clearVelocities) {
-    movementTargetMode = MovementTargetMode::None;
-    locomotionStyle = LocomotionStyle::None;
-    forceToTarget = engine::Vector3(0.0f);
+    if (AmoebaSphereMovement* locomotion = GetLocomotion(locomotionStyle)) locomotion->EndMovement();
+    ResetToNaturalMassAndDrag(1, 1);
     targetObject.reset();
+    targetObjectTransform.reset();
     currentTargetElapsed = 0;
+    overrideMovementToTargetForce = -1;
+    RestartStuckTracking();
+    locomotionStyle = LocomotionStyle::None;
+    movementTargetMode = MovementTargetMode::None;
     if (clearVelocities) ClearVelocities();
+}
+
+engine::Vector3 AmoebaSphere::TargetObjectPoint() const {
+    if (engine::GameObject* target = targetObject.get())
+        return target->transform().TransformPoint(targetObjectOffset);
+    return engine::Vector3(0.0f);
+}
+
+engine::Vector3 AmoebaSphere::TargetPosition() {
+    engine::Vector3 point(0.0f);
+    PathFinder* finder = nullptr;
+    switch (movementTargetMode) {
+        case MovementTargetMode::TargetObject:
+            finder = pathFinder();
+            point = finder ? finder->CalculatedPathPoint() : TargetObjectPoint();
+            break;
+        case MovementTargetMode::TargetPosition:
+            finder = pathFinder();
+            point = finder ? finder->CalculatedPathPoint() : targetPosition;
+            break;
+        case MovementTargetMode::TargetDirection:
+            point = transform().position() + targetDirection;
+            break;
+        default:
+            break;
+    }
+    point.z = 0;
+    return point;
+}
+
+void AmoebaSphere::UpdateMoveToTargetDirect(engine::Vector3 target, bool overrideTreatAsHead,
+                                            bool overrideTreatAsNotHead) {
+    const bool asHead = (_isHead || overrideTreatAsHead) && !overrideTreatAsNotHead;
+    const engine::Vector3 here = transform().position();
+    const engine::Vector2 d(target.x - here.x, target.y - here.y);
+    directMovementHeadWasScrunched = false;
+    if (asHead) {
+        headDistanceToTarget = 0;
+        if (!headLookObject) headLookDirection = engine::Vector3(0.0f);
+    }
+    if (glm::dot(d, d) <= std::numeric_limits<float>::min()) return;
+    const float m = glm::length(d);
+    engine::Vector2 u = d / m;
+    float k = 1;
+    if (asHead) {
+        headDistanceToTarget = m;
+        headLookDirection = engine::Vector3(u, 0.0f);
+        if (constrainHeadMovementToTargetAngle) {
+            const bool single = IsSingleSpheredAmoeba();
+            engine::Vector2 a(0.0f);
+            if (single) {
+                a = engine::Vector2(transform().TransformDirection(engine::Vector3(1, 0, 0)));
+            } else if (AmoebaController* c = amoebaController(); c && c->tail) {
+                a = engine::Vector2(here) - engine::Vector2(c->tail->transform().position());
+            }
+            if (glm::dot(a, a) > 0) {
+                a = glm::normalize(a);
+                const float M = maxMovementAngle;
+                float theta = glm::degrees(std::acos(std::clamp(glm::dot(a, u), -1.0f, 1.0f)));
+                if (theta > M) {
+                    // The axis turned towards the target by exactly the largest angle.
+                    const float side = a.x * u.y - a.y * u.x >= 0 ? 1.0f : -1.0f;
+                    const float r = glm::radians(M) * side;
+                    u = engine::Vector2(a.x * std::cos(r) - a.y * std::sin(r),
+                                        a.x * std::sin(r) + a.y * std::cos(r));
+                    theta = M;
+                }
+                const float F = M > 90 ? 90.0f : 0.0f;
+                const float ramp = F != M ? (theta - M) / (F - M) : 0.0f;
+                k = std::clamp(ramp * 0.5f + 0.5f, 0.5f, 1.0f);
+            }
+            AmoebaSphere* previous = previousBodySphere.get();
+            AmoebaSphere* next = nextBodySphere.get();
+            if (!single && previous && next) {
+                const engine::Vector2 P(previous->transform().position());
+                const engine::Vector2 N(next->transform().position());
+                const engine::Vector2 S(here);
+                const engine::Vector2 t = N - P;
+                const engine::Vector2 c = (S - P) + 0.3f * (P + N - 2.0f * S);
+                const bool scrunched = c.x * t.y - c.y * t.x > 0;
+                directMovementHeadWasScrunched = scrunched;
+                if ((scrunched || currentTargetElapsed < initialTargetOutwardForceDuration) &&
+                    glm::dot(t, t) > 0) {
+                    const engine::Vector2 n = glm::normalize(engine::Vector2(-t.y, t.x));
+                    const float w =
+                        scrunched
+                            ? 0.8f
+                            : 0.25f + initialTargetOutwardForceMaxWeight *
+                                          std::min(currentTargetElapsed / initialTargetOutwardForceDuration,
+                                                   1.0f);
+                    const engine::Vector2 mixed = w * u + (1 - w) * n;
+                    if (glm::dot(mixed, mixed) > 0) u = glm::normalize(mixed);
+                }
+            }
+            if (overrideMovementToTargetForce < 0) k *= directHeadMovingForceMultiplier;
+        }
+    }
+    lastMovementDirection = engine::Vector3(u, 0.0f);
+    if (asHead && headDistanceToTarget < 0.5f && locomotionStyle == LocomotionStyle::Direct) k = 0;
+    float magnitude = overrideMovementToTargetForce;
+    if (magnitude < 0) {
+        AmoebaController* controller = amoebaController();
+        magnitude = controller ? controller->movementToTargetForce() : 0.0f;
+    }
+    forceToTarget = engine::Vector3(u * (k * magnitude), 0.0f);
 }
 
 AmoebaSphereMovement* AmoebaSphere::GetLocalMovement(LocalMovement movement) const {
@@ -239,26 +391,43 @@ AmoebaSphereMovement* AmoebaSphere::GetLocalMovement(LocalMovement movement) con
     return localMovements[size_t(index)].get();
 }
 
-void AmoebaSphere::StartLocalMovement(LocalMovement movement, engine::Component* scriptParam,
-                                      engine::GameObject* gameObjectParam) {
-    if (AmoebaSphereMovement* m = GetLocalMovement(movement)) {
-        m->PreStartMovement(scriptParam, gameObjectParam);
-        m->StartMovement(scriptParam, gameObjectParam);
-    }
+AmoebaSphereMovement* AmoebaSphere::GetLocomotion(LocomotionStyle style) const {
+    const int index = int(style);
+    if (index < 0 || index >= int(locomotions.size())) return nullptr;
+    return locomotions[size_t(index)].get();
+}
+
+bool AmoebaSphere::IsLocalMovementRunning(LocalMovement movement) const {
+    AmoebaSphereMovement* m = GetLocalMovement(movement);
+    return m && m->enabled();
+}
+
+AmoebaSphereMovement* AmoebaSphere::StartLocalMovement(LocalMovement movement, engine::Component* scriptParam,
+                                                       engine::GameObject* gameObjectParam) {
+    AmoebaSphereMovement* m = GetLocalMovement(movement);
+    if (!m) return nullptr;
+    m->PreStartMovement(scriptParam, gameObjectParam);
+    m->StartMovement(scriptParam, gameObjectParam);
+    return m;
 }
 
 void AmoebaSphere::EndLocalMovement(LocalMovement movement) {
-    AmoebaSphereMovement* m = GetLocalMovement(movement);
-    if (m && m->enabled()) m->EndMovement();
+    if (AmoebaSphereMovement* m = GetLocalMovement(movement)) m->EndMovement();
 }
 
 void AmoebaSphere::EndLocalMovement(AmoebaSphereMovement& movement) {
-    if (movement.enabled()) movement.EndMovement();
+    movement.EndMovement();
 }
 
 void AmoebaSphere::EndAllLocalMovements() {
     for (auto& slot : localMovements)
         if (AmoebaSphereMovement* m = slot.get(); m && m->enabled()) m->EndMovement();
+}
+
+void AmoebaSphere::EndAllLocalMovementsExcept(LocalMovement movement) {
+    for (int i = 0; i < localMovementCount; ++i)
+        if (AmoebaSphereMovement* m = localMovements[size_t(i)].get(); m && i != int(movement))
+            m->EndMovement();
 }
 
 void AmoebaSphere::AddLocalMovementForce(engine::Vector2 addForce) {
@@ -277,6 +446,24 @@ void AmoebaSphere::ClearLocalForcesIfStale() {
     localMovementForce = engine::Vector2(0.0f);
     localMovementTorque = 0;
     localMovementForceFrame = frame;
+}
+
+engine::Vector3 AmoebaSphere::TipPositionContracted(float radiusMultiplier) const {
+    const float r = _circleCollider ? _circleCollider->radius() : 0.5f;
+    return transform().TransformPoint(engine::Vector3(r * radiusMultiplier, 0, 0));
+}
+
+engine::Vector3 AmoebaSphere::RearPositionContracted(float radiusMultiplier) const {
+    const float r = _circleCollider ? _circleCollider->radius() : 0.5f;
+    return transform().TransformPoint(engine::Vector3(-r * radiusMultiplier, 0, 0));
+}
+
+engine::Vector3 AmoebaSphere::TipDirection() const {
+    return transform().TransformDirection(engine::Vector3(1, 0, 0));
+}
+
+engine::Vector3 AmoebaSphere::RearDirection() const {
+    return transform().TransformDirection(engine::Vector3(-1, 0, 0));
 }
 
 // ---- Side growths
@@ -383,43 +570,33 @@ void AmoebaSphere::UpdateStuckTracking() {
 }
 
 void AmoebaSphere::UpdateMoveTarget() {
+    if (movementTargetMode == MovementTargetMode::TargetObject && !targetObject) EndMoveTo(false);
     lastMovementDirection = engine::Vector3(0.0f);
-    if (movementTargetMode == MovementTargetMode::None) {
-        forceToTarget = engine::Vector3(0.0f);
-        return;
+    if (movementTargetMode != MovementTargetMode::None) {
+        currentTargetElapsed += engine::Time::deltaTime();
+        engine::Vector3 target(0.0f);
+        switch (movementTargetMode) {
+            case MovementTargetMode::TargetObject:
+                target = TargetObjectPoint();
+                break;
+            case MovementTargetMode::TargetPosition:
+                target = targetPosition;
+                break;
+            case MovementTargetMode::TargetDirection:
+                target = transform().position() + targetDirection;
+                break;
+            default:
+                break;
+        }
+        // The path finder is not asked here: a direct move steers at the raw target.
+        if (locomotionStyle == LocomotionStyle::Direct)
+            UpdateMoveToTargetDirect(engine::Vector3(target.x, target.y, 0.0f), false, false);
     }
-    currentTargetElapsed += engine::Time::deltaTime();
-    const engine::Vector3 here = transform().position();
-    engine::Vector3 direction(0.0f);
-    switch (movementTargetMode) {
-        case MovementTargetMode::TargetObject:
-            if (engine::GameObject* target = targetObject.get())
-                direction = target->transform().TransformPoint(targetObjectOffset) - here;
-            break;
-        case MovementTargetMode::TargetPosition:
-            direction = targetPosition - here;
-            break;
-        case MovementTargetMode::TargetDirection:
-            direction = targetDirection;
-            break;
-        default:
-            break;
+    if (engine::GameObject* look = headLookObject.get()) {
+        engine::Vector3 d = look->transform().position() - transform().position();
+        d.z = 0;
+        headLookDirection = glm::dot(d, d) > 0 ? glm::normalize(d) : engine::Vector3(0.0f);
     }
-    direction.z = 0;
-    const float length = glm::length(direction);
-    if (_isHead) headDistanceToTarget = length;
-    if (length <= 0) {
-        forceToTarget = engine::Vector3(0.0f);
-        return;
-    }
-    direction /= length;
-    float magnitude = overrideMovementToTargetForce;
-    if (magnitude < 0) {
-        AmoebaController* controller = amoebaController();
-        magnitude = controller ? controller->movementToTargetForce() : 0.0f;
-    }
-    lastMovementDirection = direction;
-    forceToTarget = direction * magnitude;
 }
 
 void AmoebaSphere::UpdateScale() {
@@ -476,7 +653,15 @@ void AmoebaSphere::FixedUpdate() {
 void AmoebaSphere::ApplyTargetForce() {
     if (movementTargetMode == MovementTargetMode::None) return;
     engine::Rigidbody2D* body = rb.get();
-    if (body && !IsZero(engine::Vector2(forceToTarget))) body->AddForce(engine::Vector2(forceToTarget));
+    if (!body || IsZero(engine::Vector2(forceToTarget))) return;
+    if (IsSingleSpheredAmoeba()) {
+        // Slightly ahead of the centre, so that a lone sphere turns as well.
+        const engine::Vector3 ahead = transform().TransformPoint(engine::Vector3(0.1f, 0, 0));
+        body->AddForceAtPosition(engine::Vector2(forceToTarget) * localForceMultiplierSingleSphere,
+                                 engine::Vector2(ahead));
+        return;
+    }
+    body->AddForce(engine::Vector2(forceToTarget) * localForceMultiplier);
 }
 
 void AmoebaSphere::ApplyWobble() {

@@ -126,6 +126,7 @@ public:
     MovementTargetMode movementTargetMode = MovementTargetMode::None;
     bool constrainHeadMovementToTargetAngle = true;
     engine::Ref<engine::GameObject> targetObject;
+    engine::Ref<engine::Transform> targetObjectTransform;
     engine::Vector3 targetObjectOffset{0.0f};
     engine::Vector3 targetPosition{0.0f};
     engine::Vector3 targetDirection{0.0f};
@@ -169,20 +170,60 @@ public:
     void ClearVelocities();
     void BeginPuff(bool puff);
 
-    // Movement (the least the body needs of the movement interface).
+    // ---- Move targets. A negative override force means the controller's force; with
+    // endCurrentMovement a move of another mode ends first.
+    void MoveToTargetObject(engine::GameObject* target, engine::Vector3 targetOffset,
+                            bool constrainHeadMovementToTargetAngle, float overrideForce,
+                            LocomotionStyle locomotionStyle, bool endCurrentMovement);
+    void MoveToTargetPosition(engine::Vector3 targetPosition, bool constrainHeadMovementToTargetAngle,
+                              float overrideForce, LocomotionStyle locomotionStyle, bool endCurrentMovement);
+    void MoveToTargetDirection(engine::Vector3 targetDirection, bool constrainHeadMovementToTargetAngle,
+                               float overrideForce, LocomotionStyle locomotionStyle, bool endCurrentMovement);
+    // Short forms: the angle constrained, the current move not ended first.
     void MoveToTargetObject(engine::GameObject* target, engine::Vector3 offset, LocomotionStyle style,
-                            float overrideForce = -1);
-    void MoveToTargetPosition(engine::Vector3 position, LocomotionStyle style, float overrideForce = -1);
-    void MoveToTargetDirection(engine::Vector3 direction, LocomotionStyle style, float overrideForce = -1);
+                            float overrideForce = -1) {
+        MoveToTargetObject(target, offset, true, overrideForce, style, false);
+    }
+    void MoveToTargetPosition(engine::Vector3 position, LocomotionStyle style, float overrideForce = -1) {
+        MoveToTargetPosition(position, true, overrideForce, style, false);
+    }
+    void MoveToTargetDirection(engine::Vector3 direction, LocomotionStyle style, float overrideForce = -1) {
+        MoveToTargetDirection(direction, true, overrideForce, style, false);
+    }
     void EndMoveTo(bool clearVelocities);
-    void StartLocalMovement(LocalMovement movement, engine::Component* scriptParam = nullptr,
-                            engine::GameObject* gameObjectParam = nullptr);
+    // The point the sphere heads for (through the path finder when the amoeba has one); z is 0.
+    engine::Vector3 TargetPosition();
+    bool HasMovementTargetMode() const { return movementTargetMode != MovementTargetMode::None; }
+    bool HasTarget() const { return HasMovementTargetMode(); }
+    bool HeadWasScrunched() const { return directMovementHeadWasScrunched; }
+    void setHeadLookDirection(engine::Vector3 direction) {
+        headLookDirection = engine::Vector3(direction.x, direction.y, 0.0f);
+    }
+    // One steering step towards `target`: sets forceToTarget and lastMovementDirection.
+    void UpdateMoveToTargetDirect(engine::Vector3 target, bool overrideTreatAsHead,
+                                  bool overrideTreatAsNotHead);
+    void EndMoveToTargetDirect() {}
+
+    // ---- Head movements (only the head holds them; elsewhere the calls do nothing).
+    AmoebaSphereMovement* StartLocalMovement(LocalMovement movement, engine::Component* scriptParam = nullptr,
+                                             engine::GameObject* gameObjectParam = nullptr);
     void EndLocalMovement(LocalMovement movement);
     void EndLocalMovement(AmoebaSphereMovement& movement);
     void EndAllLocalMovements();
+    void EndAllLocalMovementsExcept(LocalMovement movement);
     AmoebaSphereMovement* GetLocalMovement(LocalMovement movement) const;
+    AmoebaSphereMovement* GetLocomotion(LocomotionStyle style) const;
+    bool IsLocalMovementRunning(LocalMovement movement) const;
     void AddLocalMovementForce(engine::Vector2 addForce);
     void AddLocalMovementTorque(float torque);
+
+    // ---- Tip and rear: the local x axis is the sphere's front.
+    engine::Vector3 TipPositionContracted(float radiusMultiplier) const;
+    engine::Vector3 TipPosition() const { return TipPositionContracted(1); }
+    engine::Vector3 RearPositionContracted(float radiusMultiplier) const;
+    engine::Vector3 RearPosition() const { return RearPositionContracted(1); }
+    engine::Vector3 TipDirection() const;
+    engine::Vector3 RearDirection() const;
 
     // Side growths (the least the body needs of them).
     void CreateGrowthIfPossible();
@@ -207,6 +248,10 @@ private:
     void ClearLocalForcesIfStale();
     void UpdateStuckTracking();
     void UpdateMoveTarget();
+    void RestartStuckTracking();
+    void MirrorTargetIntoController();
+    void StartLocomotion();
+    engine::Vector3 TargetObjectPoint() const;
     void UpdateScale();
     void UpdateContraction();
     void RefreshJointsAfterScaleChange();

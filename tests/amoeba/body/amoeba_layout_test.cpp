@@ -202,7 +202,9 @@ TEST_F(BodyTest, ASecondAnchorAddedAliveGrowsItsJointPoints) {
     AmoebaAnchor* first = maker.amoebaAnchorsInfo.front()->amoebaAnchor.get();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->IsScalingFixedJoint());
-    game.Step(120);
+    game.Step(150);  // 2.5 s of the 3 s
+    EXPECT_TRUE(first->IsScalingFixedJoint());
+    game.Step(40);
     EXPECT_FALSE(first->IsScalingFixedJoint());
     EXPECT_EQ(first->fixedJointToNextAnchor->anchor(), first->desiredFixedJointSelfAnchorPosition);
 }
