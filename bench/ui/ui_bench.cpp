@@ -22,7 +22,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_module.h"
-#include "ui/layout/rect_transform_aspect_layout_element.h"
+#include "ui/layout/rect_transform_ratio_layout_element.h"
 #include "ui/layout/scroll_rect_center_layout.h"
 #include "ui/text/text_fit_width_layout_element.h"
 #include "ui_widgets_scene.h"
@@ -105,7 +105,7 @@ void BuildScrollView(bool withComponents) {
         text.resizeTextForBestFit = true;
         auto& textLE = label.gameObject().AddComponent<ui::LayoutElement>();
         if (withComponents) {
-            icon.gameObject().AddComponent<RectTransformAspectLayoutElement>().aspectRatio = 1.0f;
+            icon.gameObject().AddComponent<RectTransformRatioLayoutElement>().aspectRatio = 1.0f;
             auto& fit = label.gameObject().AddComponent<TextFitWidthLayoutElement>();
             fit.text = &text;
             fit.layoutElement = &textLE;

@@ -258,7 +258,7 @@ void GameScenes::ConnectLinks() {
     UiLinks::customEvent = [](std::string_view name, const UiLinks::EventData* data) {
         AmoebaAnalytics::CustomEvent(name, data);
     };
-    // The life model's state table (minimal form, see amoeba_state_rows.h).
+    // The life model's state table, as the legend's rows (amoeba_state_rows.h).
     UiLinks::stateInfo = [] { return AmoebaStateRows::StateInfo(); };
     UiLinks::newlyNotifiedBadgesCoins = [] {
         ScoreManager* score = ScoreManager::Manager();

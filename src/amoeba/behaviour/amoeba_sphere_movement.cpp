@@ -1,5 +1,7 @@
 #include "amoeba/behaviour/amoeba_sphere_movement.h"
 
+#include "amoeba/body/eye_script.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -891,11 +893,19 @@ const std::map<std::string, float, std::less<>>& PetMovement::awardUnitsPerSecon
     return units;
 }
 
-AmoebaEyeLids* PetMovement::EyeLids() {
+void PetMovement::ForceEyesClosed(bool closed) {
     AmoebaMaker* maker = amoebaMaker();
-    if (!maker) return nullptr;
-    AmoebaEyeLids* lids = maker->GetComponent<AmoebaEyeLids>();
-    return lids ? lids : &maker->gameObject().AddComponent<AmoebaEyeLids>();
+    if (!maker) return;
+    for (const auto& ref : maker->amoebaEyes)
+        if (EyeScript* eye = ref.get()) eye->ForceClose(closed);
+}
+
+bool PetMovement::IsForceEyesClosed() {
+    AmoebaMaker* maker = amoebaMaker();
+    if (!maker) return false;
+    for (const auto& ref : maker->amoebaEyes)
+        if (EyeScript* eye = ref.get(); eye && eye->IsMasterEye()) return eye->IsForceClosed();
+    return false;
 }
 
 void PetMovement::ExtendDuration(bool longDuration) {
@@ -911,8 +921,7 @@ void PetMovement::StartMovement(engine::Component* scriptParam, engine::GameObje
     if (c) c->paused = true;
     totalRemain = totalDuration.RandomValueInRange();
     if (!wasRunning) {
-        AmoebaEyeLids* lids = EyeLids();
-        initialForceEyesClose = lids && lids->IsForceEyesClosed();
+        initialForceEyesClose = IsForceEyesClosed();
         initialAnchorsFixed = c && c->IsAnchorsFixed();
         if (sounds) sounds->StopAllSounds();
     }
@@ -931,16 +940,15 @@ void PetMovement::EnterState(PetState state) {
         }
     }
     currentState = state;
-    AmoebaEyeLids* lids = EyeLids();
     switch (state) {
         case PetState::Still:
-            if (lids) lids->ForceEyesClosed(false);
+            ForceEyesClosed(false);
             currentRemain = stillDuration.RandomValueInRange();
             break;
         case PetState::StretchLengthwise:
         case PetState::StretchWidthwise: {
             currentMoveForce = moveForce.RandomValueInRange();
-            if (lids) lids->ForceEyesClosed(engine::Random::value() < forceEyesClosedProb);
+            ForceEyesClosed(engine::Random::value() < forceEyesClosedProb);
             if (AmoebaController* c = controller()) {
                 for (AmoebaAnchor* anchor : c->LiveAnchors())
                     if (AmoebaSphere* s = anchor->sphere()) s->currentTargetScale = s->naturalTargetScale();
@@ -987,7 +995,7 @@ void PetMovement::Update() {
     if (currentState == PetState::WaitToEnd && waitToEndRestoreRemain >= 0) {
         waitToEndRestoreRemain -= dt;
         if (waitToEndRestoreRemain < 0) {
-            if (AmoebaEyeLids* lids = EyeLids()) lids->ForceEyesClosed(false);
+            ForceEyesClosed(false);
             StopSound(*this, AmoebaSounds::Sounds::Purr);
         }
     }
@@ -1052,7 +1060,7 @@ void PetMovement::EndMovement() {
     if (c)
         for (AmoebaAnchor* anchor : c->LiveAnchors())
             if (AmoebaSphere* s = anchor->sphere()) s->currentTargetScale = s->naturalTargetScale();
-    if (AmoebaEyeLids* lids = EyeLids()) lids->ForceEyesClosed(initialForceEyesClose);
+    ForceEyesClosed(initialForceEyesClose);
     if (c) c->FixAnchors(initialAnchorsFixed);
 }
 

@@ -332,17 +332,6 @@ private:
 
 // ---- Petting
 
-// The amoeba's forced-closed eyes. Minimal form: the flag that petting sets and restores; the
-// body's eyes read it once the body work gives the maker its eye operations.
-class AmoebaEyeLids : public AmoebaObject {
-public:
-    AmoebaEyeLids() = default;
-    AmoebaEyeLids(const AmoebaEyeLids&) = default;
-    bool forcedClosed = false;
-    void ForceEyesClosed(bool closed) { forcedClosed = closed; }
-    bool IsForceEyesClosed() const { return forcedClosed; }
-};
-
 class PetMovement : public AmoebaSphereMovement {
 public:
     enum class PetState {
@@ -381,7 +370,9 @@ public:
 private:
     void EnterState(PetState state);
     void Squeeze(bool lengthwise);
-    AmoebaEyeLids* EyeLids();
+    // The amoeba's eyes, held closed or let open (the master eye leads the others).
+    void ForceEyesClosed(bool closed);
+    bool IsForceEyesClosed();
     bool everStarted_ = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "amoeba/body/eye_script.h"
+
 #include <cmath>
 #include <limits>
 
@@ -146,8 +148,11 @@ TEST_F(SphereMovementTest, PettingRestoresEyesAndAnchorsAfterThreeRestarts) {
     AmoebaMaker& maker = MakeAmoebaWith(4);
     AmoebaController& controller = *maker.amoebaController();
     AmoebaSphere& head = *controller.head;
-    auto& lids = maker.gameObject().AddComponent<AmoebaEyeLids>();
-    lids.ForceEyesClosed(true);
+    EyeScript* masterEye = nullptr;
+    for (const auto& ref : maker.amoebaEyes)
+        if (EyeScript* eye = ref.get(); eye && eye->IsMasterEye()) masterEye = eye;
+    ASSERT_NE(masterEye, nullptr);
+    masterEye->ForceClose(true);
     BehaviorManager& manager = Manager(maker);
     manager.EndActiveBehaviors();
     manager.setEnabled(false);  // the movement alone
@@ -165,7 +170,7 @@ TEST_F(SphereMovementTest, PettingRestoresEyesAndAnchorsAfterThreeRestarts) {
     head.EndLocalMovement(AmoebaSphere::LocalMovement::Pet);
     EXPECT_FALSE(controller.paused);
     EXPECT_FALSE(controller.IsAnchorsFixed());
-    EXPECT_TRUE(lids.IsForceEyesClosed());
+    EXPECT_TRUE(masterEye->IsForceClosed());
 }
 
 TEST_F(SphereMovementTest, WithoutMusicTheDanceBeatsEveryFewTenthsOfASecond) {

@@ -4,10 +4,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "ui/layout/dimension_matcher.h"
-#include "ui/layout/fit_to_aspect_image.h"
-#include "ui/layout/image_fill_aspect.h"
-#include "ui/layout/rect_transform_aspect_layout_element.h"
+#include "ui/layout/fit_to_ratio_image.h"
+#include "ui/layout/image_fill_ratio.h"
 #include "ui/layout/rect_transform_changer.h"
+#include "ui/layout/rect_transform_ratio_layout_element.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using SizeMatchingTest = ui_scene::UiScene;
 TEST_F(SizeMatchingTest, AspectElementSetsTheWidthFromTheHeightAndIgnoresTinyChanges) {
     auto& rt = MakeRect("Aspect", {10, 50});
     auto& le = rt.gameObject().AddComponent<ui::LayoutElement>();
-    auto& aspect = rt.gameObject().AddComponent<RectTransformAspectLayoutElement>();
+    auto& aspect = rt.gameObject().AddComponent<RectTransformRatioLayoutElement>();
     aspect.aspectRatio = 2;
     aspect.DoLayout();
     EXPECT_FLOAT_EQ(le.minWidth(), 100);
@@ -54,7 +54,7 @@ TEST_F(SizeMatchingTest, DimensionMatcherAppliesItsRulesInOrder) {
     EXPECT_FLOAT_EQ(own.rect().height, 7.5f);
 }
 
-TEST_F(SizeMatchingTest, ImageFillAspectCoversTheElement) {
+TEST_F(SizeMatchingTest, ImageFillRatioCoversTheElement) {
     struct Case {
         engine::Vector2 element;
         engine::Vector2 expected;
@@ -64,7 +64,7 @@ TEST_F(SizeMatchingTest, ImageFillAspectCoversTheElement) {
         auto& imageRT = MakeRect("Image", {1, 1}, &own.gameObject());
         auto& image = imageRT.gameObject().AddComponent<ui::Image>();
         image.sprite = MakeSprite(64, 64);
-        auto& fill = own.gameObject().AddComponent<ImageFillAspect>();
+        auto& fill = own.gameObject().AddComponent<ImageFillRatio>();
         fill.image = &image;
         fill.DoLayout();
         EXPECT_FLOAT_EQ(imageRT.sizeDelta().x, c.expected.x);
@@ -73,12 +73,12 @@ TEST_F(SizeMatchingTest, ImageFillAspectCoversTheElement) {
     }
 }
 
-TEST_F(SizeMatchingTest, FitToAspectImageTakesTheWidthTheSpriteNeeds) {
+TEST_F(SizeMatchingTest, FitToRatioImageTakesTheWidthTheSpriteNeeds) {
     auto& imageRT = MakeRect("Image", {10, 40});
     auto& image = imageRT.gameObject().AddComponent<ui::Image>();
     image.sprite = MakeSprite(200, 100);
     auto& own = MakeRect("Fit", {5, 5});
-    auto& fit = own.gameObject().AddComponent<FitToAspectImage>();
+    auto& fit = own.gameObject().AddComponent<FitToRatioImage>();
     fit.fitToImage = &image;
     fit.Layout();
     EXPECT_FLOAT_EQ(own.sizeDelta().x, 80);
@@ -90,14 +90,14 @@ TEST_F(SizeMatchingTest, AMissingSpriteLogsOnceAndChangesNothing) {
     auto& image = imageRT.gameObject().AddComponent<ui::Image>();
     auto& own = MakeRect("Fit", {5, 5});
     errors.clear();
-    auto& fit = own.gameObject().AddComponent<FitToAspectImage>();
+    auto& fit = own.gameObject().AddComponent<FitToRatioImage>();
     fit.fitToImage = &image;
     fit.Layout();
     fit.Layout();
     EXPECT_EQ(own.sizeDelta(), engine::Vector2(5, 5));
     EXPECT_EQ(errors.size(), 1u);
 
-    auto& fill = own.gameObject().AddComponent<ImageFillAspect>();
+    auto& fill = own.gameObject().AddComponent<ImageFillRatio>();
     fill.image = &image;
     fill.DoLayout();
     EXPECT_EQ(imageRT.sizeDelta(), engine::Vector2(10, 40));

@@ -1,4 +1,4 @@
-#include "ui/layout/image_fill_aspect.h"
+#include "ui/layout/image_fill_ratio.h"
 
 #include "engine/core/game_object.h"
 #include "ui/layout/rect_transform_calculations.h"
@@ -6,10 +6,10 @@
 
 namespace ui = engine::ui;
 
-void ImageFillAspect::DoLayout() {
+void ImageFillRatio::DoLayout() {
     ui::Image* img = image.get();
     if (!img) return;
-    auto sprite = UsableSpriteSize(img, loggedBadSprite_, "ImageFillAspect on " + name());
+    auto sprite = UsableSpriteSize(img, loggedBadSprite_, "ImageFillRatio on " + name());
     if (!sprite) return;
     ui::RectTransform& imageRT = img->rectTransform();
     imageRT.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});

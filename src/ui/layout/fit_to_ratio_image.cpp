@@ -1,4 +1,4 @@
-#include "ui/layout/fit_to_aspect_image.h"
+#include "ui/layout/fit_to_ratio_image.h"
 
 #include "engine/core/game_object.h"
 #include "engine/ui/layout_rebuilder.h"
@@ -6,25 +6,25 @@
 
 namespace ui = engine::ui;
 
-void FitToAspectImage::Awake() {
+void FitToRatioImage::Awake() {
     rectTransform = &ui::RectTransform::Of(gameObject());
 }
 
-void FitToAspectImage::Start() {
+void FitToRatioImage::Start() {
     if (rectTransform) ui::LayoutRebuilder::ForceRebuildLayoutImmediate(*rectTransform);
     Layout();
 }
 
-void FitToAspectImage::OnRectTransformDimensionsChange() {
+void FitToRatioImage::OnRectTransformDimensionsChange() {
     if (rectTransform) ui::LayoutRebuilder::ForceRebuildLayoutImmediate(*rectTransform);
     Layout();
 }
 
-void FitToAspectImage::Layout() {
+void FitToRatioImage::Layout() {
     ui::RectTransform* rt = rectTransform.get();
     if (!rt) return;
     ui::Image* image = fitToImage.get();
-    auto sprite = UsableSpriteSize(image, loggedBadSprite_, "FitToAspectImage on " + name());
+    auto sprite = UsableSpriteSize(image, loggedBadSprite_, "FitToRatioImage on " + name());
     if (!sprite) return;
     float width = image->rectTransform().rect().height * sprite->x / sprite->y;
     rt->setSizeDelta({width, 0.0f});

@@ -1,4 +1,4 @@
-#include "ui/layout/auto_image_aspect.h"
+#include "ui/layout/auto_image_ratio.h"
 
 #include <string>
 
@@ -6,16 +6,16 @@
 #include "engine/core/log.h"
 #include "ui/layout/sprite_size.h"
 
-void AutoImageAspect::OnRectTransformDimensionsChange() {
+void AutoImageRatio::OnRectTransformDimensionsChange() {
     // The change this component makes itself does not lay it out again.
     if (!layingOut) Layout();
 }
 
-void AutoImageAspect::Layout() {
+void AutoImageRatio::Layout() {
     engine::ui::Image* img = image.get();
     if (!img) return;
     if (!imageRT) imageRT = &img->rectTransform();
-    auto sprite = UsableSpriteSize(img, loggedBadSprite_, "AutoImageAspect on " + name());
+    auto sprite = UsableSpriteSize(img, loggedBadSprite_, "AutoImageRatio on " + name());
     if (!sprite) return;
     layingOut = true;
     float w = sprite->x, h = sprite->y;

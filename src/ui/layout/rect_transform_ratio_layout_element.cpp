@@ -1,4 +1,4 @@
-#include "ui/layout/rect_transform_aspect_layout_element.h"
+#include "ui/layout/rect_transform_ratio_layout_element.h"
 
 #include <cmath>
 
@@ -7,12 +7,12 @@
 
 namespace ui = engine::ui;
 
-void RectTransformAspectLayoutElement::Awake() {
+void RectTransformRatioLayoutElement::Awake() {
     rectTransform = &ui::RectTransform::Of(gameObject());
     layoutElement = gameObject().GetComponent<ui::LayoutElement>();
 }
 
-void RectTransformAspectLayoutElement::DoLayout() {
+void RectTransformRatioLayoutElement::DoLayout() {
     if (!rectTransform) rectTransform = gameObject().GetComponent<ui::RectTransform>();
     if (!layoutElement) layoutElement = gameObject().GetComponent<ui::LayoutElement>();
     ui::RectTransform* rt = rectTransform.get();
