@@ -228,12 +228,7 @@ void AmoebaSphere::MoveToTargetObject(engine::GameObject* target, engine::Vector
     targetObjectOffset = targetOffset;
     targetObjectTransform = target ? &target->transform() : nullptr;
     if (_isHead) headLookObject = target;
-    constrainHeadMovementToTargetAngle = constrainAngle;
-    overrideMovementToTargetForce = overrideForce;
-    locomotionStyle = style;
-    movementTargetMode = MovementTargetMode::TargetObject;
-    MirrorTargetIntoController();
-    StartLocomotion();
+    BeginMoveTo(MovementTargetMode::TargetObject, constrainAngle, overrideForce, style);
 }
 
 void AmoebaSphere::MoveToTargetPosition(engine::Vector3 position, bool constrainAngle, float overrideForce,
@@ -245,12 +240,7 @@ void AmoebaSphere::MoveToTargetPosition(engine::Vector3 position, bool constrain
     }
     if (PathFinder* finder = pathFinder()) finder->setTarget(position);
     targetPosition = position;
-    constrainHeadMovementToTargetAngle = constrainAngle;
-    overrideMovementToTargetForce = overrideForce;
-    locomotionStyle = style;
-    movementTargetMode = MovementTargetMode::TargetPosition;
-    MirrorTargetIntoController();
-    StartLocomotion();
+    BeginMoveTo(MovementTargetMode::TargetPosition, constrainAngle, overrideForce, style);
 }
 
 void AmoebaSphere::MoveToTargetDirection(engine::Vector3 direction, bool constrainAngle, float overrideForce,
@@ -259,10 +249,15 @@ void AmoebaSphere::MoveToTargetDirection(engine::Vector3 direction, bool constra
     // A change of mode restarts the stuck tracking; the elapsed time runs on.
     if (movementTargetMode != MovementTargetMode::TargetDirection) RestartStuckTracking();
     targetDirection = direction;
+    BeginMoveTo(MovementTargetMode::TargetDirection, constrainAngle, overrideForce, style);
+}
+
+void AmoebaSphere::BeginMoveTo(MovementTargetMode mode, bool constrainAngle, float overrideForce,
+                               LocomotionStyle style) {
     constrainHeadMovementToTargetAngle = constrainAngle;
     overrideMovementToTargetForce = overrideForce;
     locomotionStyle = style;
-    movementTargetMode = MovementTargetMode::TargetDirection;
+    movementTargetMode = mode;
     MirrorTargetIntoController();
     StartLocomotion();
 }

@@ -250,6 +250,9 @@ private:
     void UpdateMoveTarget();
     void RestartStuckTracking();
     void MirrorTargetIntoController();
+    // The settings every move-to shares, then the locomotion started.
+    void BeginMoveTo(MovementTargetMode mode, bool constrainAngle, float overrideForce,
+                     LocomotionStyle style);
     void StartLocomotion();
     engine::Vector3 TargetObjectPoint() const;
     void UpdateScale();
