@@ -332,6 +332,13 @@ void BrickClientManager::PushRegistration(const std::string& deviceOS, const std
          });
 }
 
+void BrickClientManager::GetUploadedUrl(const std::string& uploadId, EventCallback done) {
+    Post("/v1/uploads/url", {{"uploadId", uploadId}},
+         [done = std::move(done)](const engine::BackendTransportReply& reply) {
+             if (done) done(EventResponse(reply));
+         });
+}
+
 void BrickClientManager::SendEvent(const Json& request, bool durable, EventCallback done) {
     if (!durable) {
         Post("/v1/event", request, [done = std::move(done)](const engine::BackendTransportReply& reply) {

@@ -85,6 +85,8 @@ public:
     void PushRegistration(const std::string& deviceOS, const std::string& pushId, EventCallback done);
     // A named event: {"eventKey": key, attributes...}. A durable one is kept until answered.
     void SendEvent(const nlohmann::json& request, bool durable, EventCallback done);
+    // The download address of an uploaded file ({"url"} in the script data), signed and expiring.
+    void GetUploadedUrl(const std::string& uploadId, EventCallback done);
     // Drops the session and every request in flight (their callbacks are not called).
     void Reset();
 
