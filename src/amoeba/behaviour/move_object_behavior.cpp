@@ -104,6 +104,9 @@ void MoveObjectBehavior::AddPathFinder() {
     }
     finder.setTargetObject(&target->gameObject());
     finder.setOriginObject(&item->gameObject());
+    // The rays start inside the item: its own colliders must not block its way.
+    finder.AddIgnoreTarget(&item->gameObject());
+    finder.AddIgnoreChildrenOf(&item->gameObject());
     pathFinder = &finder;
 }
 
