@@ -141,6 +141,11 @@ void AccountManager::SetEmailOptIn(bool optIn, bool sendToServerIfChanged) {
     SaveAccountInfo();
 }
 
+void AccountManager::SetShouldAskForEmailOptIn(bool ask) {
+    accountInfo_.hasAskedEmailOptIn = !ask;
+    SaveAccountInfo();
+}
+
 void AccountManager::SetEmailOptInFromResponseIfRequired(const Json& scriptData) {
     auto optIn = engine::JsonUtil::GetBool(scriptData, optInToEmailsKey);
     if (optIn && accountInfo_.hasSentEmailOptIn) SetEmailOptIn(*optIn, false);

@@ -128,6 +128,9 @@ public:
     void SetDisplayName(const std::string& displayName, bool sendToServerIfChanged);
     void SetEmailOptIn(bool optIn, bool sendToServerIfChanged);
     bool EmailOptIn() const;
+    // Whether the player is still to be asked about e-mails (not asked yet).
+    bool ShouldAskForEmailOptIn() const { return !accountInfo_.hasAskedEmailOptIn; }
+    void SetShouldAskForEmailOptIn(bool ask);
     void SetEmailOptInFromResponseIfRequired(const nlohmann::json& scriptData);
     void SendSocialProfile();
     void SaveAccountInfo();

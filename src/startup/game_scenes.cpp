@@ -130,6 +130,7 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
         Screen<AmoebaHomeScreen>(),  Screen<AmoebaPond>(),           Screen<StoreScreen>(),
         Screen<DisplayNameScreen>(), Screen<RegionSettingsScreen>(), Screen<PrivacySettingsScreen>(),
         Screen<FirstLoginScreen>(),  Screen<SupportScreen>(),        Screen<BabysitInstructionsScreen>(),
+        Screen<EmailOptInScreen>(),
     };
     return screens;
 }
