@@ -96,7 +96,7 @@ public:
     // empty, `newAmoebaGUID`. Refused (nothing deleted) for an amoeba of the player's own groups.
     void DownloadPlayerAmoeba(const std::string& playerId, const engine::Guid& amoebaGUID,
                               const engine::Guid& newAmoebaGUID, PlayerAmoebaDownloaded callback);
-    // Whether the amoeba is listed in one of the current account's groups.
+    // Whether the amoeba is listed in one of the current account's own groups (not a babysitting one).
     static bool IsOwnGroupAmoeba(const engine::Guid& amoeba);
 
     // Makes another account the current one; every save still on its way to the old account's

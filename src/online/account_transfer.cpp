@@ -8,6 +8,7 @@
 // a save, repeats a page or runs past 10,000 pages fails, so a partial account never moves into
 // place.
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/files.h"
@@ -19,6 +20,7 @@
 #include "online/account_manager.h"
 #include "online/downloadable_records.h"
 #include "online/events/log_event_requests.h"
+#include "online/friends/friend_babysitting.h"
 #include "online/remote_update_manager.h"
 #include "records/amoeba_group_values.h"
 #include "storage/amoeba_file.h"
@@ -332,8 +334,13 @@ bool AccountManager::IsOwnGroupAmoeba(const engine::Guid& amoeba) {
     if (root.empty()) return false;
     std::string groups = root + AmoebaFile::GetDataFileSubDirectory(AmoebaFile::amoebaGroupsDirectory);
     if (!engine::Files::DirectoryExists(groups)) return false;
+    // Groups made for babysitting hold a friend's amoebas, which a new download may replace.
+    std::vector<engine::Guid> babysitting = FriendBabysitting::BabysitGroups();
     for (const std::string& folder : engine::Files::ListDirectories(groups)) {
         std::string name = engine::Files::FileName(folder);
+        if (auto guid = engine::Guid::Parse(name);
+            guid && std::find(babysitting.begin(), babysitting.end(), *guid) != babysitting.end())
+            continue;
         auto group = AmoebaFile::LoadObjectFromDisk<AmoebaGroupValues>(AmoebaFile::amoebaGroupsDirectory,
                                                                        name, AmoebaFile::groupFile);
         if (!group) continue;

@@ -18,8 +18,10 @@
 #include "online/account_manager.h"
 #include "online/events/brick_client_manager.h"
 #include "online/friends/babysitting.h"
+#include "online/friends/friend_babysitting.h"
 #include "online/friends/friends_list.h"
 #include "online/remote_update_manager.h"
+#include "storage/amoeba_file.h"
 
 namespace {
 
@@ -184,6 +186,38 @@ TEST_F(FriendsTest, AFriendWhoPlaysIsListedAndTheirAmoebasComeByEnclosure) {
     EXPECT_EQ(amoebas.rows()[1]->amoebaInfo.size(), 2u);
     EXPECT_EQ(amoebas.maxPairBabysitsPerDay(), 3);  // 7 givings make three pairs
     EXPECT_EQ(amoebas.currentFriendId(), bob);
+}
+
+TEST_F(FriendsTest, AFriendsAmoebasDownloadIntoABabysittingGroupAgainAndAgain) {
+    std::string bob = Player("10002", {kA, kA});
+    LinkAnn();
+    auto data = std::make_shared<OtherPlayerAmoebaData>(bob);
+    bool loaded = false;
+    data->Populate([&](OtherPlayerAmoebaData&) { loaded = true; });
+    ASSERT_TRUE(StepUntil([&] { return loaded; }));
+    ASSERT_EQ(data->amoebaInfo.size(), 2u);
+    engine::Guid enclosure = engine::Guid::NewGuid();
+    for (int round = 0; round < 2; ++round) {
+        FriendBabysitting babysitting;
+        engine::Guid opened, group;
+        std::string names;
+        ASSERT_TRUE(
+            babysitting.Start(data->amoebaInfo, enclosure, nullptr,
+                              [&](const engine::Guid& e, const engine::Guid& g, const std::string& n) {
+                                  opened = e;
+                                  group = g;
+                                  names = n;
+                              }));
+        ASSERT_TRUE(StepUntil([&] { return !babysitting.running(); })) << round;
+        EXPECT_EQ(opened, enclosure) << round;
+        EXPECT_TRUE(names == "Amoeba 0 & Amoeba 1" || names == "Amoeba 1 & Amoeba 0") << names;
+        EXPECT_TRUE(FriendBabysitting::IsBabysitGroup(group));
+        auto saved = AmoebaFile::LoadAmoebaGroup(group);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->amoebaGUIDs.size(), 2u);
+        for (const auto& amoeba : saved->amoebaGUIDs)
+            EXPECT_TRUE(AmoebaFile::LoadAmoebaTraits(amoeba)) << round;
+    }
 }
 
 TEST(FriendAmoebas, GroupsKeepTheReplyOrder) {
