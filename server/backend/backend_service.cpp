@@ -232,13 +232,13 @@ int BackendService::JsonDepth(const std::string& text) {
 // Service
 
 BackendService::BackendService(std::unique_ptr<BackendStore> store, BackendSettings settings)
-    : settings_(std::move(settings)) {
+    : settings_(std::move(settings)), fileSigningKey_(RandomHex(32)) {
     stores_.push_back(std::move(store));
     idle_.push_back(stores_.back().get());
 }
 
 BackendService::BackendService(std::vector<std::unique_ptr<BackendStore>> stores, BackendSettings settings)
-    : stores_(std::move(stores)), settings_(std::move(settings)) {
+    : stores_(std::move(stores)), settings_(std::move(settings)), fileSigningKey_(RandomHex(32)) {
     for (auto& store : stores_) idle_.push_back(store.get());
 }
 
@@ -302,12 +302,14 @@ BackendReply BackendService::Handle(const std::string& path, const std::string& 
         if (path == "/v1/auth/social") return SocialAuth(request, bearerToken);
         if (path == "/v1/auth/register") return Register(request);
         if (path == "/v1/auth/login") return UserNameLogin(request);
-        if (path != "/v1/push" && path != "/v1/event") return Error(404, "request", "Unknown request");
+        if (path != "/v1/push" && path != "/v1/event" && path != "/v1/uploads/url")
+            return Error(404, "request", "Unknown request");
         auto player = SessionPlayer(bearerToken);
         if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
         if (!AllowRequest(bearerToken)) return Error(429, "request", "Too many requests");
         SeenOnline(*player);
         if (path == "/v1/push") return Push(*player, request);
+        if (path == "/v1/uploads/url") return UploadUrl(*player, request);
         return Event(*player, request);
     } catch (const std::exception& e) {
         Store().Rollback();
@@ -1001,6 +1003,91 @@ BackendReply BackendService::FriendAmoebaDownload(const std::string& player, con
         if (!data.is_discarded()) entry["data"][record.file] = std::move(data);
     }
     return Script({{"download-success", {{"amoebas", Json::array({std::move(entry)})}}}});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Uploaded pictures
+
+std::optional<std::pair<int, int>> BackendService::PictureSize(const std::string& contentType,
+                                                               const std::string& bytes) {
+    auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])); };
+    if (contentType == "image/png") {
+        static const char signature[] = "\x89PNG\r\n\x1a\n";
+        if (bytes.size() < 24 || bytes.compare(0, 8, signature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+            return std::nullopt;
+        auto big = [&](size_t i) {
+            return (byte(i) << 24) | (byte(i + 1) << 16) | (byte(i + 2) << 8) | byte(i + 3);
+        };
+        return std::make_pair(static_cast<int>(big(16)), static_cast<int>(big(20)));
+    }
+    if (contentType == "image/jpeg") {
+        if (bytes.size() < 4 || byte(0) != 0xff || byte(1) != 0xd8) return std::nullopt;
+        size_t at = 2;
+        while (at + 9 < bytes.size()) {
+            if (byte(at) != 0xff) return std::nullopt;
+            unsigned marker = byte(at + 1);
+            size_t length = (byte(at + 2) << 8) | byte(at + 3);
+            // The frame headers (baseline, extended, progressive, lossless) carry the size.
+            if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc)
+                return std::make_pair(static_cast<int>((byte(at + 7) << 8) | byte(at + 8)),
+                                      static_cast<int>((byte(at + 5) << 8) | byte(at + 6)));
+            if (length < 2) return std::nullopt;
+            at += 2 + length;
+        }
+    }
+    return std::nullopt;
+}
+
+BackendReply BackendService::HandleUpload(const std::string& bearer, const std::string& contentType,
+                                          const std::string& bytes) {
+    const BackendLimits& limits = settings_.limits;
+    if (bytes.size() > limits.maxUploadBytes) return Error(413, "upload", "The picture is larger than 4 MB");
+    auto size = PictureSize(contentType, bytes);
+    if (!size) return Error(400, "upload", "Only PNG and JPEG pictures are taken");
+    if (size->first < 1 || size->second < 1 || size->first > limits.maxUploadPixels ||
+        size->second > limits.maxUploadPixels)
+        return Error(400, "upload", "The picture's size is out of range");
+    Lease lease(*this);
+    auto player = SessionPlayer(bearer);
+    if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
+    if (!AllowRequest(bearer)) return Error(429, "request", "Too many requests");
+    std::string id = RandomHex(16);
+    if (!Store().AddUpload(id, *player, contentType, ToHex(bytes), Now()))
+        return Error(500, "upload", "The picture could not be stored");
+    BackendReply reply;
+    reply.body = {{"uploadId", id}};
+    return reply;
+}
+
+BackendReply BackendService::UploadUrl(const std::string& player, const Json& request) {
+    std::string id = StringOf(request, "uploadId");
+    if (id.size() != 32 || !IsHex(id)) return EventError("uploadId", "INVALID");
+    auto upload = Store().FindUpload(id);
+    // Someone else's picture is as unknown as a missing one.
+    if (!upload || (upload->player != player && !AreFriends(player, upload->player)))
+        return EventError("uploadId", "NOT_FOUND");
+    std::string expires = std::to_string(Now() + settings_.limits.fileAddressSeconds);
+    std::string signature = HmacSha256Hex(fileSigningKey_, id + "." + expires);
+    return Script({{"url", "/v1/files/" + id + "?expires=" + expires + "&sig=" + signature}});
+}
+
+bool BackendService::ServeFile(const std::string& uploadId, const std::string& expires,
+                               const std::string& signature, std::string& contentType, std::string& bytes) {
+    if (uploadId.size() != 32 || !IsHex(uploadId) || expires.size() > 20 ||
+        !ConstantTimeEquals(HmacSha256Hex(fileSigningKey_, uploadId + "." + expires), signature))
+        return false;
+    try {
+        if (std::stoll(expires) < Now()) return false;
+    } catch (...) {
+        return false;
+    }
+    Lease lease(*this);
+    auto upload = Store().FindUpload(uploadId);
+    if (!upload) return false;
+    bool ok = false;
+    bytes = FromHex(upload->bytesHex, &ok);
+    contentType = upload->contentType;
+    return ok;
 }
 
 }  // namespace backend

@@ -11,6 +11,10 @@
 //   /v1/auth/login     {"userName", "password"}
 //   /v1/push           {"deviceOS", "pushId"}
 //   /v1/event          {"eventKey", attributes..., "requestId" (durable requests)}
+//   /v1/uploads        a PNG or JPEG picture as the body (its Content-Type), at most 4 MB and
+//                      4096 pixels a side: {"uploadId"}
+//   /v1/uploads/url    {"uploadId"}: {"scriptData": {"url"}}, a path of GET /v1/files/<id> signed
+//                      and valid for an hour; for the uploader and the uploader's friends only
 //   /v1/live           {"waitSeconds"}: the live messages waiting for the player, held open until
 //                      one comes or the wait ends: {"messages": [{"id", "data"}]}. One poll per
 //                      session: a newer poll of the session ends the older one empty.
@@ -54,6 +58,9 @@ struct BackendLimits {
     int64_t onlineSeconds = 150;    // a player is online this long after a request
     size_t maxMessageBytes = 4096;  // subject and body of a message
     int maxPagesPerDownload = 10000;
+    size_t maxUploadBytes = 4 << 20;
+    int maxUploadPixels = 4096;  // a side
+    int64_t fileAddressSeconds = 3600;
 };
 
 // The answers of the version checks, from the settings file's "canLinkWithFacebook" and
@@ -102,6 +109,14 @@ public:
                                                 std::string& error, int postgresConnections = 8);
 
     BackendReply Handle(const std::string& path, const std::string& bearerToken, const std::string& body);
+    BackendReply HandleUpload(const std::string& bearerToken, const std::string& contentType,
+                              const std::string& bytes);
+    // A signed file address's picture: false when the signature, the time or the file is wrong.
+    bool ServeFile(const std::string& uploadId, const std::string& expires, const std::string& signature,
+                   std::string& contentType, std::string& bytes);
+    // The pixel size of PNG or JPEG bytes of that content type; nothing when they are not one.
+    static std::optional<std::pair<int, int>> PictureSize(const std::string& contentType,
+                                                          const std::string& bytes);
 
     const BackendSettings& settings() const { return settings_; }
 
@@ -161,6 +176,7 @@ private:
     BackendReply FriendAmoebaInfo(const std::string& player, const nlohmann::json& request);
     BackendReply FriendAmoebaDownload(const std::string& player, const nlohmann::json& request);
     BackendReply LivePoll(const std::string& bearer, const nlohmann::json& request);
+    BackendReply UploadUrl(const std::string& player, const nlohmann::json& request);
     // Whether the other player is a friend of the player (by their social identities).
     bool AreFriends(const std::string& player, const std::string& other);
     std::set<std::string> FriendSocialIds(const std::string& socialId) const;
@@ -183,6 +199,7 @@ private:
     std::map<std::string, int> openPolls_;       // player -> polls waiting
     std::map<std::string, int64_t> lastSeen_;    // player -> seconds of the last request
     uint64_t nextPoll_ = 1;
+    std::string fileSigningKey_;  // made at start, never leaves the process
 };
 
 }  // namespace backend

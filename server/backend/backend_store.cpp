@@ -41,6 +41,8 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS transfers (from_player TEXT PRIMARY KEY REFERENCES players(id), "
     "to_player TEXT NOT NULL REFERENCES players(id), coins BIGINT NOT NULL, points BIGINT NOT NULL, "
     "moved BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS uploads (upload_id TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES "
+    "players(id), content_type TEXT NOT NULL, data TEXT NOT NULL, created BIGINT NOT NULL)",
 };
 
 std::string Text(const SqlRow& row, size_t column) {
@@ -400,6 +402,21 @@ std::optional<int64_t> BackendStore::Points(const std::string& player) {
     if (!Run("SELECT points FROM players WHERE id = $1", {player}, &rows) || rows.empty())
         return std::nullopt;
     return Number(rows[0], 0);
+}
+
+bool BackendStore::AddUpload(const std::string& uploadId, const std::string& player,
+                             const std::string& contentType, const std::string& bytesHex, int64_t now) {
+    return Run(
+        "INSERT INTO uploads (upload_id, player_id, content_type, data, created) VALUES ($1, $2, $3, $4, $5)",
+        {uploadId, player, contentType, bytesHex, now});
+}
+
+std::optional<BackendStore::UploadRow> BackendStore::FindUpload(const std::string& uploadId) {
+    std::vector<SqlRow> rows;
+    if (!Run("SELECT player_id, content_type, data FROM uploads WHERE upload_id = $1", {uploadId}, &rows) ||
+        rows.empty())
+        return std::nullopt;
+    return UploadRow{Text(rows[0], 0), Text(rows[0], 1), Text(rows[0], 2)};
 }
 
 }  // namespace backend

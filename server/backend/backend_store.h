@@ -140,6 +140,16 @@ public:
     std::optional<bool> TransferOnce(const std::string& fromPlayer, const std::string& toPlayer, int64_t now);
     std::optional<int64_t> Points(const std::string& player);
 
+    // Uploaded pictures, kept as hexadecimal text.
+    bool AddUpload(const std::string& uploadId, const std::string& player, const std::string& contentType,
+                   const std::string& bytesHex, int64_t now);
+    struct UploadRow {
+        std::string player;
+        std::string contentType;
+        std::string bytesHex;
+    };
+    std::optional<UploadRow> FindUpload(const std::string& uploadId);
+
 private:
     bool Run(const std::string& sql, const std::vector<SqlValue>& params,
              std::vector<SqlRow>* rows = nullptr);

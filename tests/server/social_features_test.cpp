@@ -286,6 +286,55 @@ TEST_P(SocialBackend, ALivePollOverHttpEndsWithTheMessageLeftMeanwhile) {
     server.Stop();
 }
 
+// The first bytes of a PNG picture of that size; the backend reads no further.
+std::string PngHeader(uint32_t width, uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((value >> shift) & 0xff);
+    return bytes + std::string(40, '\0');
+}
+
+TEST_P(SocialBackend, PicturesAreCheckedAndTheirAddressesSignedForFriendsOnly) {
+    Login ann = Social("10001");
+    Login bob = Social("10002");
+    Login cid = Social("10003");
+    backend::BackendHttpServer server(*service);
+    std::string error;
+    ASSERT_TRUE(server.Start("127.0.0.1", 0, error)) << error;
+    httplib::Client client("127.0.0.1", server.port());
+    auto upload = [&](const std::string& type, const std::string& bytes) {
+        httplib::Headers headers = {{"Authorization", "Bearer " + bob.token}};
+        auto reply = client.Post("/v1/uploads", headers, bytes, type);
+        return reply ? std::make_pair(reply->status, Json::parse(reply->body, nullptr, false))
+                     : std::make_pair(0, Json());
+    };
+    struct Case {
+        std::string type, bytes;
+        int status;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"image/png", PngHeader(4096, 1), 200},
+                           {"image/png", PngHeader(4097, 1), 400},
+                           {"image/gif", "GIF89a" + std::string(40, '\0'), 400},
+                           {"image/png", PngHeader(8, 8) + std::string((4 << 20), '\0'), 413}})
+        EXPECT_EQ(upload(c.type, c.bytes).first, c.status) << c.type << " " << c.bytes.size();
+    auto [status, made] = upload("image/png", PngHeader(8, 8));
+    ASSERT_EQ(status, 200);
+    std::string id = made["uploadId"];
+    // The uploader and a friend get a signed address; a stranger learns nothing.
+    Json reply = Call("/v1/uploads/url", {{"uploadId", id}}, ann.token);
+    std::string url = reply["scriptData"]["url"];
+    EXPECT_TRUE(Call("/v1/uploads/url", {{"uploadId", id}}, bob.token).contains("scriptData"));
+    EXPECT_EQ(Call("/v1/uploads/url", {{"uploadId", id}}, cid.token)["error"]["uploadId"], "NOT_FOUND");
+    auto file = client.Get(url);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->status, 200);
+    EXPECT_EQ(file->body, PngHeader(8, 8));
+    std::string forged = url.substr(0, url.size() - 1) + (url.back() == '0' ? "1" : "0");
+    EXPECT_EQ(client.Get(forged)->status, 404);
+    server.Stop();
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, SocialBackend, ::testing::Values("sqlite"));
 INSTANTIATE_TEST_SUITE_P(Postgres, SocialBackend, ::testing::Values("postgres"));
 

@@ -213,6 +213,11 @@ void FriendAmoebasListEntry::LoadPortrait(size_t slot, const std::string& upload
             engine::Log::Error("Could not get uploaded URL: " + engine::JsonUtil::ToText(reply.Errors));
             return;
         }
+        // The backend answers with a path of its own address.
+        if (url.front() == '/') {
+            if (BrickClientManager::backendAddress.empty()) return;
+            url = BrickClientManager::backendAddress + url;
+        }
         engine::Services::Get().web().Get(url, [this, life, slot](const engine::WebResponse& response) {
             if (life.expired() || !response.ok || slot >= uiEntries.size()) return;
             std::shared_ptr<engine::Texture2D> texture = engine::Texture2D::FromImageBytes(response.body);
