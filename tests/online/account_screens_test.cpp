@@ -10,6 +10,7 @@
 #include "online/facebook_button.h"
 #include "online/privacy_manager.h"
 #include "online/remote_update_manager.h"
+#include "online/screens/development_login_panels.h"
 #include "online/screens/display_name_screen.h"
 #include "parental/parental_controls_manager.h"
 #include "shell/screens/dialog_box.h"
@@ -227,6 +228,33 @@ TEST_F(AccountScreensTest, ARefusedLinkShowsTheBackendsReason) {
     EXPECT_EQ(dialog->messageText->text(), "Update first.");
     EXPECT_EQ(dialog->buttonYesText(), "Upgrade");
     EXPECT_EQ(account->loginType, LoginType::Device);
+}
+
+TEST_F(AccountScreensTest, TheDevelopmentLoginPanelSaysWhatItStillNeeds) {
+    auto& object = engine::GameObject::Create("Panel");
+    object.SetActive(false);
+    auto& panel = object.AddComponent<RegistrationLoginScreen>();
+    auto field = [&](const char* name) {
+        return engine::Ref<engine::ui::InputField>(
+            &engine::GameObject::Create(name, &object.transform()).AddComponent<engine::ui::InputField>());
+    };
+    panel.userName = field("User");
+    panel.password = field("Password");
+    panel.statusText = engine::Ref<engine::ui::Text>(&object.AddComponent<engine::ui::Text>());
+    object.SetActive(true);
+    game.Step();
+    using Error = RegistrationLoginScreen::ErrorMessage;
+    EXPECT_EQ(panel.error(), Error::NameRequired);
+    panel.userName->setText("ann");
+    panel.password->setText("123456");
+    EXPECT_EQ(panel.error(), Error::PasswordTooShort);
+    panel.password->setText("1234567");
+    EXPECT_EQ(panel.error(), Error::None);
+    EXPECT_EQ(panel.statusText->text(), "Press OK to continue");
+    BrickClientManager::offline = true;
+    panel.UpdateScreen();
+    EXPECT_EQ(panel.statusText->text(), "Not connected...");
+    BrickClientManager::offline = false;
 }
 
 }  // namespace
