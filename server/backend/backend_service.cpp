@@ -994,6 +994,10 @@ BackendReply BackendService::FriendAmoebaDownload(const std::string& player, con
     std::string amoeba = StringOf(request, "amoebaGUID");
     if (!IsGuidText(amoeba)) return EventError("amoebaGUID", "INVALID");
     if (target == player || !AreFriends(player, target)) return EventError("targetPlayerId", "NOT_A_FRIEND");
+    // An amoeba the caller keeps too is the caller's own: a download would replace it.
+    auto own = Store().Records(player, "amoebas", amoeba);
+    if (!own) return EventError("server", "UNAVAILABLE");
+    if (!own->empty()) return EventError("amoebaGUID", "YOURS");
     auto records = Store().Records(target, "amoebas", amoeba);
     if (!records) return EventError("server", "UNAVAILABLE");
     if (records->empty()) return EventError("amoebaGUID", "NOT_FOUND");

@@ -248,6 +248,12 @@ TEST_P(SocialBackend, FriendsSeeEachOthersAmoebasAndOthersDoNot) {
     EXPECT_EQ(entries[0]["guid"], kAmoeba);
     EXPECT_EQ(entries[0]["data"].size(), 3u);
 
+    // An amoeba of that GUID among the caller's own is not handed over.
+    UploadAmoeba(ann, kAmoeba, kGroup, "Mine");
+    EXPECT_EQ(Event(ann, {{"eventKey", "DownloadPlayerAmoeba"},
+                          {"targetPlayerId", bob.id},
+                          {"amoebaGUID", kAmoeba}})["error"]["amoebaGUID"],
+              "YOURS");
     // A player who is not a friend gets neither the list nor the amoeba.
     EXPECT_EQ(Event(cid, {{"eventKey", "GetPlayerAmoebaInfoWithBabysitting"},
                           {"targetPlayerId", bob.id}})["error"]["targetPlayerId"],
