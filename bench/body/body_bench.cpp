@@ -1,7 +1,9 @@
 // Cost of one second of three ten-sphere amoebas: 60 frames holding 50 physics steps. The same
 // scene is run with the game's own per-frame and per-step work (spheres, anchors, eyes,
 // controllers, makers, behaviour managers) switched off, which leaves the physics engine's steps
-// of the same bodies and joints as the reference.
+// of the same bodies and joints as the reference. A second scene gives every body sphere a full
+// side-growth chain and sets the heads crawling back and forth, inch-worm style, while the
+// anchors breathe.
 
 #include <benchmark/benchmark.h>
 
@@ -38,12 +40,21 @@ GeneticsValues BenchGenes() {
     return genes;
 }
 
+// Every body sphere grows the deepest chain the genes allow.
+GeneticsValues ChainGenes() {
+    GeneticsValues genes = amoeba_scene::BaseGenes();
+    genes.appendageProbability = 1;
+    genes.defaultAppendageDepth = 7;
+    genes.defaultAppendageStretch = 0.5f;
+    genes.defaultAppendageScaleFactor = 0.7f;
+    return genes;
+}
+
 struct Scene : amoeba_scene::AmoebaScene {
     // Three amoebas side by side, grown to ten spheres on the device clock and settled.
-    Scene() {
+    explicit Scene(const GeneticsValues& genes = BenchGenes()) {
         auto& playground = engine::GameObject::Create("Playground");
         playground.AddComponent<AmoebaMaster>();
-        const GeneticsValues genes = BenchGenes();
         for (int i = 0; i < 3; ++i)
             AddAmoeba(playground.transform(), {-25.0f + 25.0f * float(i), 0, 0}, genes);
         GrowTo(10, 60);
@@ -73,5 +84,39 @@ void BM_ThreeAmoebasOneSecond(benchmark::State& state) {
         state.SkipWithError("the amoebas did not grow to ten");
 }
 BENCHMARK(BM_ThreeAmoebasOneSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+int GrowthSpheres(const Scene& scene) {
+    int count = 0;
+    for (AmoebaMaker* maker : scene.amoebas)
+        for (AmoebaSphere* sphere : maker->amoebaController()->LiveSpheres()) count += sphere->growthDepth > 0;
+    return count;
+}
+
+// Each head crawls towards a point 15 units to one side, and turns back every second.
+void Crawl(Scene& scene, float side) {
+    for (AmoebaMaker* maker : scene.amoebas) {
+        AmoebaSphere* head = maker->amoebaController()->head.get();
+        if (!head) continue;
+        const engine::Vector3 target = maker->GetAmoebaWorldCenterPosition(true) + engine::Vector3(0, 15 * side, 0);
+        head->MoveToTargetPosition(target, true, -1, AmoebaSphere::LocomotionStyle::InchWorm, true);
+    }
+}
+
+void BM_ThreeCrawlingAmoebasWithChainsOneSecond(benchmark::State& state) {
+    Scene scene(ChainGenes());
+    scene.Frames(240);  // the chains grow out sphere by sphere
+    const bool gameSteps = state.range(0) != 0;
+    scene.GameSteps(gameSteps);
+    float side = 1;
+    for (auto _ : state) {
+        if (gameSteps) Crawl(scene, side);
+        side = -side;
+        scene.Frames(60);
+    }
+    state.SetLabel(gameSteps ? "game and physics" : "physics only");
+    state.counters["growth_spheres"] = GrowthSpheres(scene);
+    if (scene.amoebas.front()->numberOfSpheres() != 10) state.SkipWithError("the amoebas did not grow to ten");
+}
+BENCHMARK(BM_ThreeCrawlingAmoebasWithChainsOneSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

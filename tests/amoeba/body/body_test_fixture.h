@@ -130,12 +130,14 @@ protected:
         return MakeAmoeba([&](AmoebaMaker& m) { m.Inherit(&genes, nullptr); });
     }
 
-    // Moves the device clock past each next due date until the amoeba has `spheres` spheres.
+    // Moves the device clock past each next due date until the amoeba has `spheres` spheres (a
+    // lone sphere first draws its tail in, a few frames per sphere of it).
     void GrowTo(AmoebaMaker& maker, int spheres) {
-        for (int guard = 0; maker.numberOfSpheres() < spheres && guard < 20; ++guard) {
+        for (int guard = 0; maker.numberOfSpheres() < spheres && guard < 100; ++guard) {
             const engine::DateTime due = maker.GetCreationDate(
                 maker.numberOfSpheres(), maker.numberOfSpheres() + 1, maker.lastCreationDate);
-            game.AdvanceDeviceClock(due - engine::DateTime::Now() + engine::TimeSpan::FromSeconds(1));
+            if (due >= engine::DateTime::Now())
+                game.AdvanceDeviceClock(due - engine::DateTime::Now() + engine::TimeSpan::FromSeconds(1));
             game.Step(2);
         }
     }

@@ -210,5 +210,29 @@ TEST_F(SphereMovement, TipAndRearLieOnTheRim) {
     ExpectNear(head.RearDirection(), -head.TipDirection());
 }
 
+TEST_F(SphereMovement, AMoveToAPointBringsTheAmoebaNearer) {
+    struct Case {
+        int spheres;
+        Style style;
+    };
+    for (const Case& c : {Case{1, Style::InchWorm}, Case{4, Style::InchWorm}, Case{4, Style::Direct}}) {
+        SCOPED_TRACE(testing::Message() << c.spheres << " spheres, style " << int(c.style));
+        AmoebaMaker& maker = MakeAmoeba();
+        GrowTo(maker, c.spheres);
+        game.Step(30);
+        AmoebaSphere& head = Head(maker);
+        const engine::Vector3 start = maker.GetAmoebaWorldCenterPosition(true);
+        const engine::Vector3 target = start + engine::Vector3(12, 5, 0);
+        head.MoveToTargetPosition(target, true, -1, c.style, true);
+        if (c.style == Style::InchWorm) EXPECT_TRUE(head.GetLocomotion(Style::InchWorm)->enabled());
+        auto distance = [&] { return glm::length(engine::Vector2(maker.GetAmoebaWorldCenterPosition(true) - target)); };
+        const float before = distance();
+        game.Step(180);  // three seconds
+        EXPECT_LT(distance(), before - 3.0f);
+        head.EndMoveTo(false);
+        engine::DestroyImmediate(maker.gameObject());
+    }
+}
+
 }  // namespace
 }  // namespace body_test
