@@ -193,7 +193,7 @@ TEST_F(GrowthRun, ASelfEndedBehaviourHoldsGrowthBack) {
 }
 
 TEST_F(GrowthRun, ALoneSphereWithSideGrowthsFirstContractsThem) {
-    AmoebaMaker& maker = MakeAmoeba();
+    AmoebaMaker& maker = MakeAmoebaWithGenes(TailGenes());
     born = maker.lastCreationDate;
     AmoebaSphere* only = maker.bodySpheres.front().get();
     // A lone sphere at full size grows its appendage at once.

@@ -70,7 +70,7 @@ inline GeneticsValues FixedGenes() {
     genes.relativeEyeToNoseDistance = 1.0f;
     genes.bodyStiffness = 0.5f;
     genes.appendageProbability = 0.0f;
-    genes.defaultAppendageDepth = 4;
+    genes.defaultAppendageDepth = 0;  // a lone sphere grows no tail
     genes.defaultAppendageStretch = 0.4f;
     genes.defaultAppendageScaleFactor = 0.55f;
     genes.appendageRigidity = 0.5f;
@@ -125,6 +125,12 @@ protected:
         // Genesis in the first frame, the parts' own first steps in the second.
         if (step) game.Step(2);
         return maker;
+    }
+    // The fixed genes with a tail of four spheres on a lone sphere.
+    static GeneticsValues TailGenes() {
+        GeneticsValues genes = FixedGenes();
+        genes.defaultAppendageDepth = 4;
+        return genes;
     }
     AmoebaMaker& MakeAmoebaWithGenes(const GeneticsValues& genes) {
         return MakeAmoeba([&](AmoebaMaker& m) { m.Inherit(&genes, nullptr); });

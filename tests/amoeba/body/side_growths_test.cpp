@@ -144,7 +144,8 @@ TEST_F(SideGrowths, NoGrowthWithoutLeave) {
     EXPECT_FALSE(sphere.HasGrowths());
     // Left alone, a grower whose date has come grows by itself, once.
     sphere.grower = true;
-    game.Step(2);
+    sphere.appendageCreationDate = engine::DateTime::Now();
+    game.Step(30);  // once the sphere is at its full size
     ASSERT_TRUE(sphere.HasGrowths());
     sphere.CreateGrowthIfPossible();
     EXPECT_EQ(sphere.Growths().size(), 1u);
@@ -219,11 +220,11 @@ TEST_F(SideGrowths, ADirectionChangeTurnsTheWholeChain) {
 }
 
 TEST_F(SideGrowths, ALoneSpheresGrowthHangsAtItsRear) {
-    AmoebaMaker& maker = MakeAmoeba();
+    AmoebaMaker& maker = MakeAmoebaWithGenes(TailGenes());
     ASSERT_EQ(maker.numberOfSpheres(), 1);
     AmoebaSphere& sphere = *maker.bodySpheres.front().get();
     // A lone sphere may grow as soon as it is at full size.
-    game.Step(2);
+    game.Step(30);  // once the sphere is at its full size
     ASSERT_TRUE(sphere.HasGrowths());
     const auto& growth = sphere.Growths().front();
     const engine::Vector2 anchor = growth.connectingFixedJoint->anchor();
