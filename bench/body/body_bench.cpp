@@ -88,7 +88,8 @@ BENCHMARK(BM_ThreeAmoebasOneSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 int GrowthSpheres(const Scene& scene) {
     int count = 0;
     for (AmoebaMaker* maker : scene.amoebas)
-        for (AmoebaSphere* sphere : maker->amoebaController()->LiveSpheres()) count += sphere->growthDepth > 0;
+        for (AmoebaSphere* sphere : maker->amoebaController()->LiveSpheres())
+            count += sphere->growthDepth > 0;
     return count;
 }
 
@@ -97,7 +98,8 @@ void Crawl(Scene& scene, float side) {
     for (AmoebaMaker* maker : scene.amoebas) {
         AmoebaSphere* head = maker->amoebaController()->head.get();
         if (!head) continue;
-        const engine::Vector3 target = maker->GetAmoebaWorldCenterPosition(true) + engine::Vector3(0, 15 * side, 0);
+        const engine::Vector3 target =
+            maker->GetAmoebaWorldCenterPosition(true) + engine::Vector3(0, 15 * side, 0);
         head->MoveToTargetPosition(target, true, -1, AmoebaSphere::LocomotionStyle::InchWorm, true);
     }
 }
@@ -115,7 +117,8 @@ void BM_ThreeCrawlingAmoebasWithChainsOneSecond(benchmark::State& state) {
     }
     state.SetLabel(gameSteps ? "game and physics" : "physics only");
     state.counters["growth_spheres"] = GrowthSpheres(scene);
-    if (scene.amoebas.front()->numberOfSpheres() != 10) state.SkipWithError("the amoebas did not grow to ten");
+    if (scene.amoebas.front()->numberOfSpheres() != 10)
+        state.SkipWithError("the amoebas did not grow to ten");
 }
 BENCHMARK(BM_ThreeCrawlingAmoebasWithChainsOneSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -3,11 +3,12 @@
 #include "engine/render/render_texture.h"
 
 ClothesInstanceList AmoebaClothes::ClothesWornByAmoeba(const engine::Guid& amoebaGUID, bool includeBodySkins,
-                                                      bool includeAccessoryClothes) const {
+                                                       bool includeAccessoryClothes) const {
     ClothesInstanceList worn;
     for (const auto& instance : owned_) {
         if (!instance || instance->amoebaGUID != amoebaGUID) continue;
-        if (instance->groupIsBodyTexture ? includeBodySkins : includeAccessoryClothes) worn.push_back(instance);
+        if (instance->groupIsBodyTexture ? includeBodySkins : includeAccessoryClothes)
+            worn.push_back(instance);
     }
     return worn;
 }

@@ -1,5 +1,6 @@
 #include "clothes/clothes_accessory_item.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"

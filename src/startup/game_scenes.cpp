@@ -193,7 +193,8 @@ void GameScenes::ConnectLinks() {
         if (!clothes) return;
         amoeba.meshWrapper()->LoadWornBodySkinFromInventory();
         amoeba.DeleteClothesAccessoryItems();
-        amoeba.UpdateClothesAccessoryItems(clothes->amoebaClothes.ClothesWornByAmoeba(amoeba.guid, false, true));
+        amoeba.UpdateClothesAccessoryItems(
+            clothes->amoebaClothes.ClothesWornByAmoeba(amoeba.guid, false, true));
     };
     BodyLinks::addClothesAccessory = [](engine::GameObject& object) -> ClothesAccessory* {
         return &object.AddComponent<ClothesAccessoryItem>();

@@ -220,7 +220,8 @@ void AmoebaMaker::UpdateClothesAccessoryItems(const ClothesInstanceList& clothes
                            [&](const ShownAccessory& s) { return s.item->clothes().get() == instance; });
     };
     for (const auto& instance : clothes) {
-        if (!instance || instance->amoebaGUID != guid || instance->groupIsBodyTexture || shown(instance.get()))
+        if (!instance || instance->amoebaGUID != guid || instance->groupIsBodyTexture ||
+            shown(instance.get()))
             continue;
         AmoebaController* controller = amoebaController();
         AmoebaSphere* head = controller ? controller->head.get() : nullptr;
@@ -232,7 +233,8 @@ void AmoebaMaker::UpdateClothesAccessoryItems(const ClothesInstanceList& clothes
             engine::Log::Warning("No clothes accessory item to show clothes with");
             return;
         }
-        engine::GameObject& object = engine::GameObject::Create(instance->FullClothesId(), &head->transform());
+        engine::GameObject& object =
+            engine::GameObject::Create(instance->FullClothesId(), &head->transform());
         ClothesAccessory* item = BodyLinks::addClothesAccessory(object);
         auto* component = dynamic_cast<engine::Component*>(item);
         if (!component) {
@@ -362,7 +364,8 @@ void AmoebaMaker::StartAmoebaSound(AmoebaSounds::Sounds soundType) {
 }
 
 void AmoebaMaker::StartAmoebaSoundWithAutoFadeOut(AmoebaSounds::Sounds soundType, float duration) {
-    if (AmoebaSounds* sounds = amoebaSounds.get()) sounds->StartAmoebaSoundWithAutoFadeOut(soundType, duration);
+    if (AmoebaSounds* sounds = amoebaSounds.get())
+        sounds->StartAmoebaSoundWithAutoFadeOut(soundType, duration);
 }
 
 void AmoebaMaker::PlayShortEffortSound() {

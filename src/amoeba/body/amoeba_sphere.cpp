@@ -13,10 +13,10 @@
 #include "amoeba/body/amoeba_mesh_wrapper.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/templates.h"
-#include "engine/physics/physics2d.h"
 #include "engine/core/random.h"
+#include "engine/core/templates.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics2d.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace {
@@ -471,8 +471,8 @@ void AmoebaSphere::CreateGrowthIfPossible() {
     if (IsZero(engine::Vector2(sideGrowthDirection)))
         if (AmoebaAnchor* anchor = anchorScript.get()) {
             const engine::Vector3 d = transform().position() - anchor->transform().position();
-            sideGrowthDirection =
-                IsZero(engine::Vector2(d)) ? engine::Vector3(0.0f) : glm::normalize(engine::Vector3(d.x, d.y, 0));
+            sideGrowthDirection = IsZero(engine::Vector2(d)) ? engine::Vector3(0.0f)
+                                                             : glm::normalize(engine::Vector3(d.x, d.y, 0));
         }
     growths.emplace_back(*this, growthPrefab, growthDistRadiusFrac);
     if (!growths.back().growthScript) growths.pop_back();
@@ -782,7 +782,8 @@ void AmoebaSphere::UpdateContraction() {
         finishedContractingGrowth = true;
         return;
     }
-    contractingGrowthsScale = std::max(contractingGrowthsScale - engine::Time::deltaTime() * contractGrowthsSpeed, 0.0f);
+    contractingGrowthsScale =
+        std::max(contractingGrowthsScale - engine::Time::deltaTime() * contractGrowthsSpeed, 0.0f);
     if (contractingGrowthsScale <= 0) finishedContractingGrowth = true;
     transform().setLocalScale(transform().localScale() * std::max(contractingGrowthsScale, 0.01f));
 }

@@ -265,7 +265,9 @@ public:
     // The growth direction of this sphere and its chain; with positionGrowths the first growth
     // sphere is moved into place too.
     void SetSideGrowthDirection(engine::Vector3 direction, bool positionGrowths = false);
-    void StraightenSideGrowths(bool positionGrowths) { SetSideGrowthDirection(sideGrowthDirection, positionGrowths); }
+    void StraightenSideGrowths(bool positionGrowths) {
+        SetSideGrowthDirection(sideGrowthDirection, positionGrowths);
+    }
 
     void Awake() override;
     void Start() override;

@@ -1,7 +1,7 @@
 #pragma once
 // The scene templates of an amoeba: the root (controller, maker, behaviour manager, path finder,
-// outline), a body sphere, a side-growth sphere, an anchor and an eye. The values the body leaves to its templates are
-// set here, in one place.
+// outline), a body sphere, a side-growth sphere, an anchor and an eye. The values the body leaves to its
+// templates are set here, in one place.
 
 #include <string_view>
 

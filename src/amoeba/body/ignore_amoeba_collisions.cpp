@@ -110,7 +110,8 @@ void IgnoreAmoebaCollisions::IgnoreEntry::ClearAllAmoebas() {
 IgnoreAmoebaCollisions::IgnoreAmoebaCollisions(const IgnoreAmoebaCollisions& other)
     : AmoebaObject(other), requiresLayerUpdate(other.requiresLayerUpdate) {}
 
-IgnoreAmoebaCollisions::IgnoreEntry* IgnoreAmoebaCollisions::EntryFor(const engine::GameObject& object) const {
+IgnoreAmoebaCollisions::IgnoreEntry* IgnoreAmoebaCollisions::EntryFor(
+    const engine::GameObject& object) const {
     for (const auto& entry : ignore)
         if (entry->gameObject.get() == &object) return entry.get();
     return nullptr;

@@ -16,7 +16,9 @@ namespace {
 class RecordingAccessory : public engine::Component, public ClothesAccessory {
 public:
     const std::shared_ptr<const ClothesInstance>& clothes() const override { return clothes_; }
-    void setClothes(std::shared_ptr<const ClothesInstance> instance) override { clothes_ = std::move(instance); }
+    void setClothes(std::shared_ptr<const ClothesInstance> instance) override {
+        clothes_ = std::move(instance);
+    }
     bool HasBounds() const override { return true; }
     engine::Bounds Bounds() const override { return {transform().position(), engine::Vector3(50, 1, 0)}; }
 
@@ -66,13 +68,24 @@ TEST_F(ClothesAccessories, TheCasesOfOneList) {
         int kept;  // objects of `before` that survive
     };
     const Case cases[] = {
-        {"the same list twice makes nothing new", {hat, glasses}, {hat, glasses}, {"hats.cap", "glasses.round"}, 2},
-        {"an equal copy replaces the object", {hat, glasses}, {Wear("hats.cap"), glasses},
-         {"glasses.round", "hats.cap"}, 1},
+        {"the same list twice makes nothing new",
+         {hat, glasses},
+         {hat, glasses},
+         {"hats.cap", "glasses.round"},
+         2},
+        {"an equal copy replaces the object",
+         {hat, glasses},
+         {Wear("hats.cap"), glasses},
+         {"glasses.round", "hats.cap"},
+         1},
         {"only skins remove every accessory", {hat, glasses}, {skin}, {}, 0},
         {"an empty list removes every accessory", {hat}, {}, {}, 0},
         {"another amoeba's clothes are skipped", {hat}, {foreign, hat}, {"hats.cap"}, 1},
-        {"new clothes come after those that stay", {glasses}, {hat, glasses}, {"glasses.round", "hats.cap"}, 1},
+        {"new clothes come after those that stay",
+         {glasses},
+         {hat, glasses},
+         {"glasses.round", "hats.cap"},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

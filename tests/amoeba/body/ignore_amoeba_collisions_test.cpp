@@ -36,7 +36,9 @@ public:
     }
     int Layer() const { return itemObject->layer(); }
     int Plain() const { return GlobalLayers::PlaygroundItemLayer(); }
-    int SkippingA() const { return GlobalLayers::PlaygroundItemNotSingleAmoeba(a->amoebaController()->amoebaLayerNumber); }
+    int SkippingA() const {
+        return GlobalLayers::PlaygroundItemNotSingleAmoeba(a->amoebaController()->amoebaLayerNumber);
+    }
     int SkippingAB() const {
         return GlobalLayers::PlaygroundItemNotAmoebas(a->amoebaController()->amoebaLayerNumber,
                                                       b->amoebaController()->amoebaLayerNumber, -1);

@@ -95,7 +95,8 @@ TEST_F(SideGrowths, JointsAreRigidAtTheBodyAndSofterDeeper) {
     };
     for (const Case& c : {Case{0, 1, 4, 0}, Case{1, 1, 4, 4}, Case{2, 1, 4, 1 + 30.0f / 11},
                           Case{12, 1, 4, 1}, Case{13, 1, 4, 1}, Case{1, 2, 6, 6}})
-        EXPECT_NEAR(AmoebaSphere::SideGrowth::DefaultFrequency(c.depth, c.minimum, c.maximum), c.expected, 1e-5f)
+        EXPECT_NEAR(AmoebaSphere::SideGrowth::DefaultFrequency(c.depth, c.minimum, c.maximum), c.expected,
+                    1e-5f)
             << "depth " << c.depth;
 
     // A new range reaches the whole chain.
@@ -170,7 +171,8 @@ TEST_F(SideGrowths, ThreeSpheresContractTipFirst) {
     EXPECT_TRUE(sphere.finishedContractingGrowth);
     // About a tenth of a second and a frame for each sphere.
     for (int length = 2; length >= 0; --length) {
-        const int took = frameOfLength[size_t(length)] - (length == 2 ? 0 : frameOfLength[size_t(length) + 1]);
+        const int took =
+            frameOfLength[size_t(length)] - (length == 2 ? 0 : frameOfLength[size_t(length) + 1]);
         EXPECT_GE(took, 6) << length;
         EXPECT_LE(took, 8) << length;
     }

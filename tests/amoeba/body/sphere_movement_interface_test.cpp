@@ -225,7 +225,9 @@ TEST_F(SphereMovement, AMoveToAPointBringsTheAmoebaNearer) {
         const engine::Vector3 target = start + engine::Vector3(12, 5, 0);
         head.MoveToTargetPosition(target, true, -1, c.style, true);
         if (c.style == Style::InchWorm) EXPECT_TRUE(head.GetLocomotion(Style::InchWorm)->enabled());
-        auto distance = [&] { return glm::length(engine::Vector2(maker.GetAmoebaWorldCenterPosition(true) - target)); };
+        auto distance = [&] {
+            return glm::length(engine::Vector2(maker.GetAmoebaWorldCenterPosition(true) - target));
+        };
         const float before = distance();
         game.Step(180);  // three seconds
         EXPECT_LT(distance(), before - 3.0f);
