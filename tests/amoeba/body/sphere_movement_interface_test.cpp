@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "amoeba/behaviour/amoeba_sphere_movement.h"
+#include "amoeba/behaviour/behavior_manager.h"
 #include "amoeba/behaviour/path_finder.h"
 #include "amoeba/body/amoeba_sphere.h"
 #include "body_test_fixture.h"
@@ -219,6 +220,8 @@ TEST_F(SphereMovement, AMoveToAPointBringsTheAmoebaNearer) {
         SCOPED_TRACE(testing::Message() << c.spheres << " spheres, style " << int(c.style));
         AmoebaMaker& maker = MakeAmoeba();
         GrowTo(maker, c.spheres);
+        // No behaviour of its own takes the head elsewhere meanwhile.
+        maker.behaviorManager()->setEnabled(false);
         game.Step(30);
         AmoebaSphere& head = Head(maker);
         const engine::Vector3 start = maker.GetAmoebaWorldCenterPosition(true);
