@@ -1,0 +1,22 @@
+#pragma once
+// The pictures of the amoeba screens that are drawn by code: the vial's glass and rim, its
+// loader, the gender marks, the stars around an egg and the ready mark. Each call makes a new
+// sprite (of 100 pixels per unit, so a 128-pixel picture is 1.28 units across before scaling).
+
+#include <memory>
+
+#include "engine/render/color.h"
+#include "engine/render/sprite.h"
+
+struct ScreenArt {
+    // A disc of the colour, soft at the edge, 2 units across.
+    static std::shared_ptr<engine::Sprite> Disc(const engine::Color& color, int pixels = 128);
+    // A ring 2 units across whose band is `band` of the radius.
+    static std::shared_ptr<engine::Sprite> Ring(const engine::Color& color, float band, int pixels = 128);
+    static std::shared_ptr<engine::Sprite> VialGlass();
+    static std::shared_ptr<engine::Sprite> VialRim();
+    static std::shared_ptr<engine::Sprite> Loader();
+    static std::shared_ptr<engine::Sprite> GenderMark(bool female);
+    static std::shared_ptr<engine::Sprite> Star();
+    static std::shared_ptr<engine::Sprite> ReadyMark();
+};
