@@ -88,9 +88,15 @@ TEST_F(AmoebaVialTest, LayoutOnAnEmptyRectangleChangesNothing) {
     EXPECT_NEAR(vial->WorldRadius(), 10.0f, 0.01f);
     EXPECT_NEAR(vial->transform().position().x, 0.0f, 0.01f);
     EXPECT_NEAR(vial->transform().position().y, 10.0f, 0.01f);
+    // 540 by 768 px is 22.5 by 32 units: at the top, or in the middle without layoutToTop.
+    rect.setAnchorMax({0.75f, 0.9f});
+    game.Step();
+    EXPECT_TRUE(vial->LayoutVial(camera, &rect));
+    EXPECT_NEAR(vial->WorldRadius(), 11.25f, 0.01f);
+    EXPECT_NEAR(vial->transform().position().y, 32.0f - 11.25f, 0.01f);
     vial->layoutToTop = false;
     EXPECT_TRUE(vial->LayoutVial(camera, &rect));
-    EXPECT_NEAR(vial->transform().position().y, 0.0f, 0.01f);
+    EXPECT_NEAR(vial->transform().position().y, 16.0f, 0.01f);
 }
 
 TEST_F(AmoebaVialTest, ATapThatLeavesTheCircleBeforeLiftingRaisesNoClick) {

@@ -15,14 +15,17 @@
 #include "amoeba/life/screens/amoeba_state_panel.h"
 #include "amoeba/life/screens/amoeba_vial.h"
 #include "amoeba/life/screens/change_amoeba_name_screen.h"
+#include "amoeba/life/screens/home_screen_links.h"
 #include "engine/input/input_module.h"
 #include "engine/input/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_device.h"
 #include "engine/ui/ui_module.h"
+#include "playground/amoeba_playground.h"
 #include "shell/input/camera_manager.h"
 #include "shell/screens/screen_links.h"
 #include "shell/screens/screen_manager.h"
+#include "shell/screens/screen_templates.h"
 
 namespace screens_fixture {
 
@@ -39,6 +42,7 @@ protected:
         engine::Screen::SetResolution(width, height);
         engine::ui::UiModule::Get();
         AmoebaScreenLinks::Clear();
+        HomeScreenLinks::Clear();
         ScreenLinks::Clear();
         auto& cameraObject = engine::GameObject::Create("Main Camera");
         cameraObject.setTag("MainCamera");
@@ -55,6 +59,7 @@ protected:
         if (managerObject) engine::DestroyImmediate(*managerObject);
         BodyTest::TearDown();
         AmoebaScreenLinks::Clear();
+        HomeScreenLinks::Clear();
         ScreenLinks::Clear();
         engine::RenderDevice::Close();
         engine::Screen::Reset();
@@ -64,7 +69,12 @@ protected:
     ScreenManager& Manager(const std::vector<std::string>& templates) {
         managerObject = &engine::GameObject::Create("ScreenManager");
         managerObject->SetActive(false);
-        auto& manager = managerObject->AddComponent<ScreenManager>();
+        ScreenTemplates::Register();
+        auto& manager = ScreenTemplates::BuildScreenManager(*managerObject, {});
+        auto& playgroundObject = engine::GameObject::Create("Playground");
+        playgroundObject.SetActive(false);
+        playgroundObject.AddComponent<AmoebaPlayground>().allowAds = false;
+        manager.AddScreenTemplate(playgroundObject);
         auto& baseObject = engine::GameObject::Create("Base");
         baseObject.SetActive(false);
         baseObject.AddComponent<BaseScreen>().allowAds = false;
@@ -84,7 +94,7 @@ protected:
     engine::ScriptedInput& script() { return game.engine().RequireModule<engine::InputModule>().scripted(); }
     void PressBack() {
         script().KeyPress(engine::KeyCode::Escape);
-        game.Step();
+        game.Step(2);
     }
 
     engine::Camera* camera = nullptr;
