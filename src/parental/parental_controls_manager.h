@@ -10,7 +10,10 @@ public:
     // Nothing is set up in this form, so no switch is on.
     bool ParentalControlsEnabled() const { return false; }
     bool ShouldDisableInsectSquashing() const { return ParentalControlsEnabled() && disableInsectSquashing; }
+    bool ShouldDisableSettings() const { return ParentalControlsEnabled(); }
+    bool ShouldDisableMiniGames() const { return ParentalControlsEnabled() && disableMiniGames; }
     bool disableInsectSquashing = false;
+    bool disableMiniGames = false;
 
     void Awake() override;
 };

@@ -14,7 +14,10 @@
 #include "amoeba/body/skin_links.h"
 #include "amoeba/life/life_links.h"
 #include "amoeba/life/random_name_generator.h"
+#include "amoeba/life/screens/amoeba_details_screen.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"
+#include "amoeba/life/screens/change_amoeba_name_screen.h"
+#include "amoeba/life/screens/egg_details_screen.h"
 #include "clothes/clothes_manager.h"
 #include "economy/brick_display_manager.h"
 #include "economy/iap_manager.h"
@@ -60,6 +63,7 @@
 #include "shell/screens/screen_links.h"
 #include "shell/screens/screen_manager.h"
 #include "shell/screens/screen_templates.h"
+#include "startup/amoeba_screen_links.h"
 #include "startup/amoeba_state_rows.h"
 #include "startup/backend_link.h"
 #include "startup/first_login_screen.h"
@@ -125,9 +129,10 @@ const std::vector<GameScenes::ManagerEntry>& GameScenes::Managers() {
 
 const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
     static const std::vector<ScreenEntry> screens = {
-        Screen<AmoebaHomeScreen>(),  Screen<AmoebaPond>(),           Screen<StoreScreen>(),
-        Screen<DisplayNameScreen>(), Screen<RegionSettingsScreen>(), Screen<PrivacySettingsScreen>(),
-        Screen<FirstLoginScreen>(),  Screen<SupportScreen>(),
+        Screen<AmoebaHomeScreen>(),       Screen<AmoebaPond>(),           Screen<StoreScreen>(),
+        Screen<DisplayNameScreen>(),      Screen<RegionSettingsScreen>(), Screen<PrivacySettingsScreen>(),
+        Screen<FirstLoginScreen>(),       Screen<SupportScreen>(),        Screen<AmoebaDetailsScreen>(),
+        Screen<ChangeAmoebaNameScreen>(), Screen<EggDetailsScreen>(),     Screen<LayEggDetailsScreen>(),
     };
     return screens;
 }
@@ -191,6 +196,7 @@ void GameScenes::ConnectLinks() {
         if (ClothesManager::Manager()) amoeba.meshWrapper()->LoadWornBodySkinFromInventory();
     };
     RandomNameGenerator::ConnectToAssetManager();
+    AmoebaScreenLinksConnector::Connect();
     LifeLinks::playgroundCoinsPeriod = [](int numberOfAmoebas) {
         ScoreManager* score = ScoreManager::Manager();
         return score ? score->PlaygroundCoinsPeriod(numberOfAmoebas) : 0.0f;

@@ -10,6 +10,7 @@
 #include "amoeba/life/amoeba_genetics.h"
 #include "amoeba/life/amoeba_traits.h"
 #include "amoeba/life/screens/amoeba_screen_links.h"
+#include "amoeba/life/screens/amoeba_state_panel.h"
 #include "amoeba/life/screens/amoeba_vial.h"
 #include "amoeba/life/screens/change_amoeba_name_screen.h"
 #include "amoeba/life/screens/screen_text.h"
@@ -348,6 +349,7 @@ void AmoebaDetailsScreen::MediaEntryPressed(AmoebaMediaSlot* entry) {
 
 void AmoebaDetailsScreen::RegisterTemplate() {
     AmoebaVial::RegisterTemplate();
+    AmoebaStatePanel::RegisterSliderTemplate();
     engine::Templates::Register(StateBarTemplateName, [](engine::GameObject& root) {
         ui::RectTransform::Of(root).setSizeDelta({60, 0});
         auto& iconObject = ui::Child(root, "Icon", {0.0f, 0.82f}, {1.0f, 1.0f});
