@@ -13,6 +13,7 @@
 #include "amoeba/life/screens/amoeba_state_panel.h"
 #include "amoeba/life/screens/amoeba_vial.h"
 #include "amoeba/life/screens/change_amoeba_name_screen.h"
+#include "amoeba/life/screens/screen_art.h"
 #include "amoeba/life/screens/screen_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -64,6 +65,7 @@ void AmoebaDetailsScreen::Awake() {
     ScreenBase::Awake();
     if (ui::Canvas* canvas = gameObject().GetComponentInChildren<ui::Canvas>(true))
         canvas->worldCamera = CameraManager::main();
+    ScreenArt::ConnectCameraView(vialCamera.get(), vialView.get());
     if (ui::Button* b = backButton.get())
         b->onClick.AddListener(*this, &AmoebaDetailsScreen::OnBackButtonPressed);
     if (ui::Button* b = changeNameButton.get())
@@ -266,7 +268,11 @@ void AmoebaDetailsScreen::CreateBars() {
         auto* bar = object->GetComponent<InfoVerticalProgress>();
         if (!bar) continue;
         if (auto* withImage = dynamic_cast<InfoVerticalImageProgress*>(bar))
-            if (ui::Image* image = withImage->image.get()) image->sprite = state.icon();
+            if (ui::Image* image = withImage->image.get()) {
+                image->sprite = state.icon();
+                // No picture to show: no white square either.
+                image->setEnabled(image->sprite != nullptr);
+            }
         bar->setText(state.title);
         float value = 0.0f;
         if (amoebaStateValues) {
@@ -436,5 +442,6 @@ void AmoebaDetailsScreen::RegisterTemplate() {
         camera.clearFlags = engine::CameraClearFlags::Depth;
         camera.depth = 5.0f;
         screen.vialCamera = &camera;
+        screen.vialView = &ScreenArt::AddCameraView(content, camera);
     });
 }

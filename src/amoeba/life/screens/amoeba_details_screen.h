@@ -20,6 +20,7 @@
 #include "engine/ui/event.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "records/amoeba_state_values.h"
@@ -75,6 +76,7 @@ public:
     std::string vialPrefab;         // template name of the vial
     engine::Ref<engine::ui::RectTransform> vialLocation;
     engine::Ref<engine::Camera> vialCamera;
+    engine::Ref<engine::ui::RawImage> vialView;  // shows what the vial camera draws
     engine::Ref<engine::ui::Text> noMediaText;
     engine::Ref<engine::ui::HorizontalLayoutGroup> mediaEntriesLayout;
     engine::Ref<engine::ui::HorizontalLayoutGroup> barEntriesLayout;

@@ -96,6 +96,7 @@ std::string EggDetailsScreen::FullMessage() const {
 void EggDetailsScreen::Awake() {
     ScreenBase::Awake();
     UseMainCameraForCanvas(gameObject());
+    ScreenArt::ConnectCameraView(eggCamera.get(), eggView.get());
     if (ui::Button* b = closeButton.get()) b->onClick.AddListener(*this, &EggDetailsScreen::CloseScreen);
 }
 
@@ -153,7 +154,7 @@ void EggDetailsScreen::Layout() {
 }
 
 void EggDetailsScreen::PositionAndScaleToFit(engine::CircleCollider2D& collider, engine::Vector2 size) {
-    engine::Camera* camera = CameraManager::main();
+    engine::Camera* camera = eggCamera ? eggCamera.get() : CameraManager::main();
     if (!camera) camera = engine::Camera::main();
     if (!camera) return;
     engine::Transform& t = collider.transform();
@@ -201,9 +202,17 @@ void EggDetailsScreen::RegisterTemplate() {
         screen.closeButton =
             &ui::AddButton(closeObject, "Close", {.size = 28, .color = engine::Color::white()});
 
-        // The egg and its stars live in the world in front of the main camera.
+        // The egg and its stars live far from the playground, seen by the screen's own camera.
+        constexpr float eggX = -8000.0f;
+        auto& cameraObject = engine::GameObject::Create("EggCamera", &root.transform());
+        cameraObject.transform().setPosition({eggX, 0.0f, -50.0f});
+        auto& camera = cameraObject.AddComponent<engine::Camera>();
+        camera.orthographicSize = 5.0f;
+        camera.depth = 5.0f;
+        screen.eggCamera = &camera;
+        screen.eggView = &ScreenArt::AddCameraView(content, camera);
         auto& eggObject = engine::GameObject::Create("Egg", &root.transform());
-        eggObject.transform().setPosition({0, 0, -5});
+        eggObject.transform().setPosition({eggX, 0, -5});
         auto& eggCollider = eggObject.AddComponent<engine::CircleCollider2D>();
         eggCollider.setRadius(1.4f);
         eggCollider.setIsTrigger(true);
@@ -218,7 +227,7 @@ void EggDetailsScreen::RegisterTemplate() {
         screen.eggMeshRenderer = &renderer;
         for (int i = 0; i < 3; ++i) {
             auto& ring = engine::GameObject::Create("Stars", &root.transform());
-            ring.transform().setPosition({0, 0, -4});
+            ring.transform().setPosition({eggX, 0, -4});
             auto& collider = ring.AddComponent<engine::CircleCollider2D>();
             collider.setRadius(1.6f + 0.25f * float(i));
             collider.setIsTrigger(true);
@@ -318,6 +327,7 @@ void LayEggDetailsScreen::setRightAmoeba(AmoebaMaker* amoeba) {
 void LayEggDetailsScreen::Awake() {
     ScreenBase::Awake();
     UseMainCameraForCanvas(gameObject());
+    ScreenArt::ConnectCameraView(vialCamera.get(), vialView.get());
     if (ui::Button* b = closeButton.get()) b->onClick.AddListener(*this, &LayEggDetailsScreen::CloseScreen);
 }
 
@@ -344,6 +354,8 @@ void LayEggDetailsScreen::RegisterTemplate() {
         camera.orthographicSize = 20.0f;
         camera.clearFlags = engine::CameraClearFlags::Depth;
         camera.depth = 5.0f;
+        screen.vialCamera = &camera;
+        screen.vialView = &ScreenArt::AddCameraView(content, camera);
         for (int side = 0; side < 2; ++side) {
             const float x0 = side == 0 ? 0.03f : 0.52f;
             auto& panelObject =

@@ -17,6 +17,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "shell/screens/screen_base.h"
@@ -54,6 +55,10 @@ public:
     engine::Ref<engine::ui::RectTransform> eggPosition;
     engine::Ref<engine::ui::Image> readyImage;
     engine::Ref<engine::ui::Button> closeButton;
+    // The camera that sees the egg and the stars, and the picture of it behind the texts; without
+    // one the main camera is used.
+    engine::Ref<engine::Camera> eggCamera;
+    engine::Ref<engine::ui::RawImage> eggView;
 
     // Set by the opener; none while babysitting. The egg outlives the screen.
     const EggDetailsSource* eggItem = nullptr;
@@ -125,6 +130,8 @@ public:
 
     engine::Ref<LayEggDetailsPanel> leftPanel, rightPanel;
     engine::Ref<engine::ui::Button> closeButton;
+    engine::Ref<engine::Camera> vialCamera;
+    engine::Ref<engine::ui::RawImage> vialView;
 
     // With one amoeba only the left panel shows.
     void setLeftAmoeba(AmoebaMaker* amoeba);

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/core/game_object.h"
+#include "engine/input/screen.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/texture_2d.h"
+#include "engine/ui/ui_build.h"
 
 namespace {
 
@@ -40,7 +44,7 @@ std::shared_ptr<engine::Sprite> ScreenArt::Disc(const engine::Color& color, int 
 std::shared_ptr<engine::Sprite> ScreenArt::Ring(const engine::Color& color, float band, int pixels) {
     return Draw(pixels, color, [band](float u, float v) {
         const float d = std::hypot(u, v);
-        return std::min(Edge(d, 1.0f, 0.03f), Edge(1.0f - band, d, -0.03f));
+        return std::min(Edge(d, 1.0f, 0.03f), Edge(1.0f - band, d, 0.03f));
     });
 }
 
@@ -62,7 +66,7 @@ std::shared_ptr<engine::Sprite> ScreenArt::Loader() {
         const float d = std::hypot(u, v);
         // Three quarters of a ring: the upper-right quarter is open.
         if (u > 0.0f && v > 0.0f) return 0.0f;
-        return std::min(Edge(d, 1.0f, 0.05f), Edge(0.7f, d, -0.05f));
+        return std::min(Edge(d, 1.0f, 0.05f), Edge(0.7f, d, 0.05f));
     });
 }
 
@@ -83,4 +87,23 @@ std::shared_ptr<engine::Sprite> ScreenArt::Star() {
 
 std::shared_ptr<engine::Sprite> ScreenArt::ReadyMark() {
     return Disc(engine::Color(0.22f, 0.71f, 0.29f, 1.0f), 64);
+}
+
+engine::ui::RawImage& ScreenArt::AddCameraView(engine::GameObject& content, engine::Camera& camera) {
+    engine::GameObject& object = engine::ui::FillChild(content, "WorldView");
+    object.transform().SetAsFirstSibling();
+    auto& view = object.AddComponent<engine::ui::RawImage>();
+    view.raycastTarget = false;
+    camera.clearFlags = engine::CameraClearFlags::SolidColor;
+    camera.backgroundColor = engine::Color(0, 0, 0, 0);
+    return view;
+}
+
+void ScreenArt::ConnectCameraView(engine::Camera* camera, engine::ui::RawImage* view) {
+    if (!camera || !view) return;
+    const int width = std::max(engine::Screen::width(), 1), height = std::max(engine::Screen::height(), 1);
+    if (!camera->targetTexture || camera->targetTexture->width() != width ||
+        camera->targetTexture->height() != height)
+        camera->targetTexture = engine::RenderTexture::Create(width, height, 24);
+    view->texture = camera->targetTexture;
 }

@@ -5,8 +5,14 @@
 
 #include <memory>
 
+#include "engine/render/camera.h"
 #include "engine/render/color.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/raw_image.h"
+
+namespace engine {
+class GameObject;
+}
 
 struct ScreenArt {
     // A disc of the colour, soft at the edge, 2 units across.
@@ -19,4 +25,11 @@ struct ScreenArt {
     static std::shared_ptr<engine::Sprite> GenderMark(bool female);
     static std::shared_ptr<engine::Sprite> Star();
     static std::shared_ptr<engine::Sprite> ReadyMark();
+
+    // A screen's own world view: a camera whose picture, of the screen's size, is shown over the
+    // whole screen at the back of the interface (first child of `content`), so what the camera
+    // sees shows through the screen's background and below its texts. ConnectCameraView gives
+    // the camera its picture when the screen wakes.
+    static engine::ui::RawImage& AddCameraView(engine::GameObject& content, engine::Camera& camera);
+    static void ConnectCameraView(engine::Camera* camera, engine::ui::RawImage* view);
 };

@@ -60,11 +60,7 @@ protected:
         game.Step(2);
         return home;
     }
-    Enclosure::EnclosureMetaData Owned() {
-        Enclosure::EnclosureMetaData record;
-        record.guid = engine::Guid::NewGuid();
-        return record;
-    }
+    Enclosure::EnclosureMetaData Owned() { return screens_fixture::EnclosureRecord(engine::Guid::NewGuid()); }
     std::string TopDialogMessage() {
         auto* dialog = dynamic_cast<DialogBox*>(manager->GetCurrentScreen(Group::Normal));
         return dialog && dialog->messageText ? dialog->messageText->text() : std::string();

@@ -119,7 +119,7 @@ TEST_F(EggScreensTest, TheEggFitsItsRectangleAndAnEmptyOneChangesNothing) {
     // The egg's circle (radius 1.4) now spans the rectangle's smaller side on screen.
     const float d = 2.0f * screen->eggCollider->radius() * screen->eggCollider->transform().lossyScale().x;
     const engine::Vector2 size = screen->eggPosition->rect().size();
-    const float pixelsPerUnit = 1920.0f / (2.0f * camera->orthographicSize);
+    const float pixelsPerUnit = 1920.0f / (2.0f * screen->eggCamera->orthographicSize);
     EXPECT_NEAR(d * pixelsPerUnit, std::min(size.x, size.y), 0.5f);
 
     auto& egg3 = screen->eggCollider->transform();

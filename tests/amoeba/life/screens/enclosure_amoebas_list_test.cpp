@@ -50,10 +50,7 @@ protected:
         group.amoebaGUIDs = amoebas;
         AmoebaFile::SaveAmoebaGroup(group, UploadPriority::Low);
         AmoebaFile::FlushPendingSaves();
-        Enclosure::EnclosureMetaData record;
-        record.guid = engine::Guid::NewGuid();
-        record.amoebaGroupGUID = group.groupGUID;
-        return record;
+        return screens_fixture::EnclosureRecord(engine::Guid::NewGuid(), group.groupGUID);
     }
     EnclosureAmoebasList& MakeList() {
         auto& canvas = engine::GameObject::Create("Canvas");

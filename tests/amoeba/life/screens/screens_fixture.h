@@ -29,6 +29,18 @@
 
 namespace screens_fixture {
 
+// An enclosure record with its GUID and group (the record's GUID setter, or its plain field).
+template <class Record = Enclosure::EnclosureMetaData>
+Record EnclosureRecord(const engine::Guid& enclosure, const engine::Guid& group = {}) {
+    Record record;
+    if constexpr (requires { record.setEnclosureGUID(enclosure); })
+        record.setEnclosureGUID(enclosure);
+    else
+        record.guid = enclosure;
+    record.amoebaGroupGUID = group;
+    return record;
+}
+
 // The screen at the bottom of the stack, so the screens under test may pop themselves.
 class BaseScreen : public ScreenBase {};
 
