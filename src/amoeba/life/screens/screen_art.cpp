@@ -9,6 +9,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/texture_2d.h"
 #include "engine/ui/ui_build.h"
+#include "shell/managers/asset_folder.h"
 
 namespace {
 
@@ -31,6 +32,18 @@ std::shared_ptr<engine::Sprite> Draw(int pixels, const engine::Color& color,
                                   float(pixels) * 0.5f, engine::SpriteMeshType::FullRect);
 }
 
+// The made picture of that name, 2 units across like the drawn ones; none without the made
+// asset folder.
+std::shared_ptr<engine::Sprite> Made(std::string_view name) {
+    if (AssetFolder::Path().empty()) return nullptr;
+    const std::shared_ptr<engine::Sprite> loaded = AssetFolder::LoadSprite(name).sprite;
+    const auto texture = loaded ? loaded->texture() : nullptr;
+    if (!texture) return nullptr;
+    const float width = float(texture->width()), height = float(texture->height());
+    return engine::Sprite::Create(texture, engine::Rect(0, 0, width, height), {0.5f, 0.5f}, width * 0.5f,
+                                  engine::SpriteMeshType::FullRect);
+}
+
 float Edge(float distance, float radius, float softness) {
     return (radius - distance) / softness;
 }
@@ -49,6 +62,7 @@ std::shared_ptr<engine::Sprite> ScreenArt::Ring(const engine::Color& color, floa
 }
 
 std::shared_ptr<engine::Sprite> ScreenArt::VialGlass() {
+    if (auto made = Made("screens/vial_glass")) return made;
     return Draw(128, engine::Color(0.86f, 0.95f, 1.0f, 0.9f), [](float u, float v) {
         const float d = std::hypot(u, v);
         // Lighter towards the upper left, like light on glass.
@@ -58,10 +72,12 @@ std::shared_ptr<engine::Sprite> ScreenArt::VialGlass() {
 }
 
 std::shared_ptr<engine::Sprite> ScreenArt::VialRim() {
+    if (auto made = Made("screens/vial_rim")) return made;
     return Ring(engine::Color(0.35f, 0.55f, 0.7f, 1.0f), 0.08f);
 }
 
 std::shared_ptr<engine::Sprite> ScreenArt::Loader() {
+    if (auto made = Made("screens/vial_loader")) return made;
     return Draw(64, engine::Color::white(), [](float u, float v) {
         const float d = std::hypot(u, v);
         // Three quarters of a ring: the upper-right quarter is open.
@@ -71,12 +87,14 @@ std::shared_ptr<engine::Sprite> ScreenArt::Loader() {
 }
 
 std::shared_ptr<engine::Sprite> ScreenArt::GenderMark(bool female) {
+    if (auto made = Made(female ? "screens/gender_female" : "screens/gender_male")) return made;
     const engine::Color color =
         female ? engine::Color(0.93f, 0.4f, 0.65f, 1) : engine::Color(0.3f, 0.5f, 0.95f, 1);
     return Disc(color, 64);
 }
 
 std::shared_ptr<engine::Sprite> ScreenArt::Star() {
+    if (auto made = Made("screens/egg_star")) return made;
     return Draw(64, engine::Color(1.0f, 0.9f, 0.35f, 1.0f), [](float u, float v) {
         const float d = std::hypot(u, v);
         const float angle = std::atan2(v, u);
@@ -86,6 +104,7 @@ std::shared_ptr<engine::Sprite> ScreenArt::Star() {
 }
 
 std::shared_ptr<engine::Sprite> ScreenArt::ReadyMark() {
+    if (auto made = Made("screens/ready_mark")) return made;
     return Disc(engine::Color(0.22f, 0.71f, 0.29f, 1.0f), 64);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The pictures of the amoeba screens that are drawn by code: the vial's glass and rim, its
-// loader, the gender marks, the stars around an egg and the ready mark. Each call makes a new
-// sprite (of 100 pixels per unit, so a 128-pixel picture is 1.28 units across before scaling).
+// The pictures of the amoeba screens: the vial's glass and rim, its loader, the gender marks, the
+// stars around an egg and the ready mark. They come from the made asset folder
+// ("screens/vial_glass", ...); without it (tests) they are drawn here. Every picture is 2 units
+// across before scaling.
 
 #include <memory>
 
