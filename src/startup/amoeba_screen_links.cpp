@@ -3,9 +3,11 @@
 #include "amoeba/life/screens/amoeba_screen_links.h"
 #include "amoeba/life/screens/home_screen_links.h"
 #include "economy/inventory_manager.h"
+#include "economy/scan_code_screen.h"
 #include "economy/shopify_manager.h"
 #include "economy/store_screen.h"
 #include "engine/services/services.h"
+#include "minigames/bonus_pachinko_screen.h"
 #include "minigames/mini_game_info_manager.h"
 #include "online/account_manager.h"
 #include "online/privacy_manager.h"
@@ -13,6 +15,7 @@
 #include "online/screens/display_name_screen.h"
 #include "online/screens/region_settings_screen.h"
 #include "parental/parental_controls_manager.h"
+#include "parental/parental_controls_screen.h"
 #include "shell/screens/screen_base.h"
 #include "startup/startup_manager.h"
 #include "startup/support_screen.h"
@@ -36,13 +39,22 @@ void AmoebaScreenLinksConnector::Connect() {
                          : std::vector<Enclosure::EnclosureMetaData>();
     };
     AmoebaScreenLinks::allowShopify = [] { return ShopifyManager::AllowShopify(); };
-    AmoebaScreenLinks::openMerchandiseStore = [](ScreenBase& from) { PushOnto<StoreScreen>(from); };
-    AmoebaScreenLinks::openClothesStore = [](ScreenBase& from, AmoebaMaker*) { PushOnto<StoreScreen>(from); };
+    AmoebaScreenLinks::openMerchandiseStore = [](ScreenBase& from) {
+        if (auto* store = from.CreateActiveScreen<StoreScreen>(true)) store->ShowMerchandiseOnly(true);
+    };
+    // The store has no clothes part yet, so no amoeba to put in its centre.
+    AmoebaScreenLinks::openClothesStore = [](ScreenBase& from, AmoebaMaker*) {
+        if (auto* store = from.CreateActiveScreen<StoreScreen>(true))
+            store->currentStoreCategory = StoreScreen::StoreCategory::Clothes;
+    };
 
     HomeScreenLinks::pushScreen = [](ScreenBase& from, std::string_view screenClass) {
         if (screenClass == "SupportScreen") return PushOnto<SupportScreen>(from);
         if (screenClass == "DisplayNameScreen") return PushOnto<DisplayNameScreen>(from);
         if (screenClass == "RegionSettingsScreen") return PushOnto<RegionSettingsScreen>(from);
+        if (screenClass == "ScanCodeScreen") return PushOnto<ScanCodeScreen>(from);
+        if (screenClass == "BonusPachinkoScreen") return PushOnto<BonusPachinkoScreen>(from);
+        if (screenClass == "ParentalControlsScreen") return PushOnto<ParentalControlsScreen>(from);
         return false;
     };
     HomeScreenLinks::parentalControlsEnabled = [] {

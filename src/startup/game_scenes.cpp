@@ -22,6 +22,7 @@
 #include "economy/brick_display_manager.h"
 #include "economy/iap_manager.h"
 #include "economy/inventory_manager.h"
+#include "economy/scan_code_screen.h"
 #include "economy/scanner_manager.h"
 #include "economy/score_manager.h"
 #include "economy/shopify_manager.h"
@@ -37,6 +38,7 @@
 #include "media/amoeba_snapshots.h"
 #include "media/gif_service.h"
 #include "media/media_manager.h"
+#include "minigames/bonus_pachinko_screen.h"
 #include "minigames/mini_game_info_manager.h"
 #include "online/account_manager.h"
 #include "online/brick_remote_update_manager.h"
@@ -49,6 +51,7 @@
 #include "online/screens/region_settings_screen.h"
 #include "online/user_messages_manager.h"
 #include "parental/parental_controls_manager.h"
+#include "parental/parental_controls_screen.h"
 #include "shell/components/event_system_initializer.h"
 #include "shell/components/initializer.h"
 #include "shell/constants/scenes.h"
@@ -133,6 +136,7 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
         Screen<DisplayNameScreen>(),      Screen<RegionSettingsScreen>(), Screen<PrivacySettingsScreen>(),
         Screen<FirstLoginScreen>(),       Screen<SupportScreen>(),        Screen<AmoebaDetailsScreen>(),
         Screen<ChangeAmoebaNameScreen>(), Screen<EggDetailsScreen>(),     Screen<LayEggDetailsScreen>(),
+        Screen<ScanCodeScreen>(),         Screen<BonusPachinkoScreen>(),  Screen<ParentalControlsScreen>(),
     };
     return screens;
 }
