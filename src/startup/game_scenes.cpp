@@ -18,6 +18,7 @@
 #include "amoeba/life/screens/amoeba_home_screen.h"
 #include "amoeba/life/screens/change_amoeba_name_screen.h"
 #include "amoeba/life/screens/egg_details_screen.h"
+#include "clothes/clothes_accessory_item.h"
 #include "clothes/clothes_manager.h"
 #include "economy/brick_display_manager.h"
 #include "economy/iap_manager.h"
@@ -197,7 +198,15 @@ void GameScenes::ConnectLinks() {
         return std::make_unique<AmoebaSnapshots>();
     };
     BodyLinks::loadWornClothes = [](AmoebaMaker& amoeba) {
-        if (ClothesManager::Manager()) amoeba.meshWrapper()->LoadWornBodySkinFromInventory();
+        ClothesManager* clothes = ClothesManager::Manager();
+        if (!clothes) return;
+        amoeba.meshWrapper()->LoadWornBodySkinFromInventory();
+        amoeba.DeleteClothesAccessoryItems();
+        amoeba.UpdateClothesAccessoryItems(
+            clothes->amoebaClothes.ClothesWornByAmoeba(amoeba.guid, false, true));
+    };
+    BodyLinks::addClothesAccessory = [](engine::GameObject& object) -> ClothesAccessory* {
+        return &object.AddComponent<ClothesAccessoryItem>();
     };
     RandomNameGenerator::ConnectToAssetManager();
     AmoebaScreenLinksConnector::Connect();
