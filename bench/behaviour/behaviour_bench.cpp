@@ -80,8 +80,8 @@ struct Scene : amoeba_scene::AmoebaScene {
     explicit Scene(bool withBalls = false) {
         playground = &engine::GameObject::Create("Playground");
         playground->AddComponent<AmoebaMaster>().uniqueAmoebaLayers = false;
-        Enclosure& enclosure = playground->AddComponent<Enclosure>();
         if (withBalls) {
+            Enclosure& enclosure = playground->AddComponent<Enclosure>();
             BallTemplates::Register();
             for (int i = 0; i < 3; ++i) {
                 engine::GameObject* root =
