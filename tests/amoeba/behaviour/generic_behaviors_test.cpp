@@ -405,6 +405,20 @@ TEST_F(GenericBehaviourTest, ASpeedSpikeEarlyInALungeOrWhilePullingBackIsNotBrea
     }
 }
 
+TEST_F(GenericBehaviourTest, WithoutALastTargetTheLungeGoesOutOfTheHeadsFront) {
+    AmoebaMaker& a = MakeAmoebaWith(4);
+    auto& lunge = Get<LungeEscapeBehavior>(a);
+    AmoebaController& controller = *a.amoebaController();
+    controller.lastHeadMovementTargetMode = AmoebaSphere::MovementTargetMode::None;
+    controller.lastHeadTargetDirection = Vector3(0.0f);
+    RunAlone(Manager(a), lunge);
+    ASSERT_TRUE(lunge.IsRunning());
+    const Vector3 forward = controller.HeadUnitForward();
+    EXPECT_NEAR(lunge.lungeDirection.x, forward.x, 1e-4f);
+    EXPECT_NEAR(lunge.lungeDirection.y, forward.y, 1e-4f);
+    EXPECT_TRUE(std::isfinite(Head(a).targetDirection.x) && std::isfinite(Head(a).targetDirection.y));
+}
+
 TEST_F(GenericBehaviourTest, ALungeThatGivesUpHandsOverToTheBackup) {
     AmoebaMaker& a = MakeAmoebaWith(4);
     auto& lunge = Get<LungeEscapeBehavior>(a);
