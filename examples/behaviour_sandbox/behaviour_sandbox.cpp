@@ -165,10 +165,13 @@ bool CheckAmoebaAtBall(const engine::RenderModule& render, const engine::Camera&
     }
     auto frame = render.CaptureFrame(engine::TextureFormat::RGBA32);
     if (!frame) return false;
+    // Over the whole ball: a path-finder marker may sit on its middle.
     const Vector3 centre = camera.WorldToScreenPoint(b);
+    const Vector3 edge = camera.WorldToScreenPoint(b + Vector3(BallTemplates::plainBallRadius, 0, 0));
+    const int reach = std::max(2, int(std::ceil(std::abs(edge.x - centre.x))));
     int red = 0;
-    for (int dy = -8; dy <= 8; ++dy)
-        for (int dx = -8; dx <= 8; ++dx) {
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
             const int x = int(centre.x) + dx, y = int(centre.y) + dy;
             if (x < 0 || y < 0 || x >= frame->width() || y >= frame->height()) continue;
             const engine::Color c = frame->GetPixel(x, y);
