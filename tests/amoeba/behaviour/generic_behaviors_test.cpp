@@ -7,13 +7,16 @@
 
 #include "amoeba/body/amoeba_sphere.h"
 #include "amoeba/life/amoeba_family.h"
+#include "amoeba/life/scene/amoeba_sounds.h"
 #include "behaviour_fixture.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/engine.h"
 #include "engine/physics/circle_collider2d.h"
 #include "items/care/soap_item.h"
 #include "playground/ball_items.h"
 #include "playground/zork_item.h"
 #include "shell/input/touch_handler.h"
+#include "shell/managers/sound_player.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -457,15 +460,27 @@ TEST_F(GenericBehaviourTest, TheBackupGoesFortyUnitsAwayFromTheLastTarget) {
     EXPECT_NEAR(rear->y, h.y - 40 * forward.y, 1e-2f);
 }
 
-TEST_F(GenericBehaviourTest, AReplacedPuffShrinksTheBody) {
+TEST_F(GenericBehaviourTest, AReplacedPuffStopsTheAngrySoundAndShrinksTheBody) {
     AmoebaMaker& a = MakeAmoebaWith(4);
+    // A voice to hear the angry sound by.
+    auto& player = a.gameObject().AddComponent<SoundPlayer>();
+    player.setNumAudioSources(2);
+    a.soundPlayer = &player;
+    ASSERT_NE(a.Sounds(), nullptr);
+    auto tone = engine::AudioClip::FromSamples("angry", std::vector<float>(48000 * 2, 0.1f), 1, 48000);
+    a.Sounds()->amoebaSounds.emplace_back(
+        AmoebaSounds::Sounds::Angry,
+        std::make_unique<AmoebaSounds::AmoebaSound>(AmoebaSounds::Sounds::Angry, &a, std::vector{tone}));
+    AmoebaSounds::AmoebaSound& angry = *a.Sounds()->GetAmoebaSound(AmoebaSounds::Sounds::Angry);
     auto& puff = Get<PuffBehavior>(a);
     RunAlone(Manager(a), puff);
     ASSERT_TRUE(puff.IsRunning());
+    EXPECT_GE(angry.playId(), 0);
     for (AmoebaSphere* s : a.amoebaController()->LiveSpheres()) EXPECT_TRUE(s->puffing);
     Manager(a).ReplaceActiveBehaviors<behaviour_test::PlayProbe>(false, static_cast<PlaygroundItem*>(nullptr),
                                                                  true);
     EXPECT_FALSE(puff.IsRunning());
+    EXPECT_EQ(angry.playId(), -1);
     for (AmoebaSphere* s : a.amoebaController()->LiveSpheres()) EXPECT_FALSE(s->puffing);
 }
 
