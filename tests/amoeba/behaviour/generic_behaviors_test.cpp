@@ -528,6 +528,21 @@ TEST_F(ChaseBallTest, ABallOrASoapMakesTheChaseSelectable) {
     EXPECT_GT(chase.GetSelectionWeight(), 0);
 }
 
+// A kind made from a rolling ball, as the egg is.
+class EggLikeBall : public RollingBallItem {};
+
+TEST_F(ChaseBallTest, OnlyBallsRollingBallsAndSoapAreHeardOf) {
+    AmoebaMaker& a = MakeAmoebaWith(1);
+    auto& chase = Get<ChaseBallBehavior>(a);
+    AddToEnclosure<EggLikeBall>("Egg", {20, 0, 0});
+    EXPECT_TRUE(chase.balls.empty());
+    RollingBallItem& ball = AddToEnclosure<RollingBallItem>("Ball", {-20, 0, 0});
+    SoapItem& soap = AddToEnclosure<SoapItem>("Soap", {0, 20, 0});
+    ASSERT_EQ(chase.balls.size(), 2u);
+    EXPECT_EQ(chase.balls[0].get(), &ball);
+    EXPECT_EQ(chase.balls[1].get(), &soap);
+}
+
 TEST_F(ChaseBallTest, AHeldBallKeepsTheChasePastItsTimeAtHighPriority) {
     AmoebaMaker& a = MakeAmoebaWith(1);
     RollingBallItem& ball = MakeBall({25, 0, 0});
