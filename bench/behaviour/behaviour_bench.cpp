@@ -88,7 +88,7 @@ struct Scene : amoeba_scene::AmoebaScene {
                     engine::Templates::Instantiate(BallTemplates::PlainBall, &playground->transform());
                 root->transform().setPosition({-30.0f + 30.0f * float(i), 24, 0});
                 balls.push_back(root->GetComponentInChildren<RollingBallItem>());
-                enclosure.AddItem(balls.back());
+                enclosure.NotifyChangeListeners(Enclosure::ChangeListenerType::ItemAdded, balls.back());
             }
         }
         Box({0, kHalf, 0}, {2 * kHalf, 2});

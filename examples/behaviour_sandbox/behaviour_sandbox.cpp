@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
         engine::Templates::Instantiate(BallTemplates::PlainBall, &playground.transform());
     ballRoot->transform().setPosition({6, 8, 0});
     auto* ball = ballRoot->GetComponentInChildren<RollingBallItem>();
-    enclosure.AddItem(ball);
+    enclosure.NotifyChangeListeners(Enclosure::ChangeListenerType::ItemAdded, ball);
 
     auto& rings = playground.AddComponent<BodyRings>();
     const float colours[3][3] = {{0.43f, 0.51f, 1.0f}, {1.0f, 0.55f, 0.35f}, {0.45f, 0.9f, 0.5f}};

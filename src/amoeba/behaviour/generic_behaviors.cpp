@@ -113,7 +113,7 @@ ExploreItemBehavior::ExploreItemBehavior(BehaviorManager& manager) : GenericBeha
 void ExploreItemBehavior::FillCandidates() {
     allItems.clear();
     if (Enclosure* own = enclosure())
-        for (PlaygroundItem* item : own->itemsInEnclosure)
+        for (PlaygroundItem* item : own->GetAllItemsInEnclosure())
             if (item && IsCandidate(*item)) allItems.emplace_back(item);
 }
 

@@ -45,7 +45,7 @@ protected:
     template <class T>
     T& AddToEnclosure(const char* name, Vector3 at) {
         T& item = Add<T>(name, at);
-        enclosure->AddItem(&item);
+        enclosure->NotifyChangeListeners(Enclosure::ChangeListenerType::ItemAdded, &item);
         return item;
     }
     static engine::Collision2D Hit(engine::Collider2D& other) {
@@ -76,7 +76,7 @@ TEST_F(GenericBehaviourTest, WithoutExplorableItemsExploringWeighsNothingAndEnds
     MakeAmoebaAt({20, 0, 0});
     PlaygroundItem& rock = Add<PlaygroundItem>("Rock", {10, 10, 0});
     rock.SetExplorable(false);
-    enclosure->AddItem(&rock);
+    enclosure->NotifyChangeListeners(Enclosure::ChangeListenerType::ItemAdded, &rock);
     auto& item = Get<ExploreItemBehavior>(a);
     EXPECT_EQ(item.GetSelectionWeight(), 0);
     EXPECT_EQ(Get<ExploreAmoebaBehavior>(a).GetSelectionWeight(), 0);
@@ -509,7 +509,7 @@ protected:
         go.AddComponent<TouchHandler>();
         auto& ball = go.AddComponent<RollingBallItem>();
         go.SetActive(true);
-        enclosure->AddItem(&ball);
+        enclosure->NotifyChangeListeners(Enclosure::ChangeListenerType::ItemAdded, &ball);
         return ball;
     }
     static void Hold(RollingBallItem& ball) {
@@ -594,7 +594,7 @@ TEST_F(ChaseBallTest, RemovingTheBallEndsTheChaseAtOnce) {
     ASSERT_TRUE(chase.IsRunning());
     EXPECT_EQ(chase.currentSessionInfo()->parameters.gameObjectParam.get(), &ball.gameObject())
         << "the chosen ball is written into the run";
-    enclosure->RemoveItem(engine::Guid(), &ball);
+    enclosure->NotifyChangeListeners(Enclosure::ChangeListenerType::ItemRemoved, &ball);
     EXPECT_FALSE(chase.IsRunning());
     EXPECT_EQ(chase.GetSelectionWeight(), 0);
 }
@@ -607,7 +607,7 @@ protected:
         auto& go = engine::GameObject::Create("Butterfly");
         go.transform().setPosition(at);
         auto& item = go.AddComponent<FlyingPlaygroundItem>();
-        flying->AddItem(item);
+        flying->AddFlyingItem(item);
         return item;
     }
 };
@@ -666,7 +666,7 @@ TEST_F(ChaseFlyingTest, AVanishedVisitorStopsTheAwardsAndEndsTheChaseAfterAWait)
     auto& chase = Get<ChaseFlyingBehavior>(a);
     RunAlone(Manager(a), chase, std::make_shared<BehaviorSessionInfo>(false, &visitor));
     game.Step();
-    flying->RemoveItem(visitor);
+    flying->RemoveFlyingItem(visitor);
     EXPECT_EQ(chase.currentState, ChaseFlyingBehavior::ChaseState::ItemDisappeared);
     EXPECT_EQ(chase.timeSinceLastAwardUnits, -1);
     EXPECT_GE(chase.currentRemain, 1);
