@@ -1,0 +1,122 @@
+#include "items/care/care_items.h"
+
+#include <string>
+
+#include "amoeba/behaviour/behavior_catalogue.h"
+#include "engine/core/game_object.h"
+#include "engine/core/templates.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/physics/capsule_collider2d.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/physics/spring_joint2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "items/care/amoeba_nest_item.h"
+#include "items/care/bed_item.h"
+#include "items/care/bird_nest_item.h"
+#include "items/care/build_nest_behavior.h"
+#include "items/care/nest_material_item.h"
+#include "items/care/nest_material_unit.h"
+#include "items/care/sleep_on_nest_behavior.h"
+#include "playground/playground_item_container.h"
+#include "shell/constants/global_tags.h"
+
+namespace CareItems {
+namespace {
+
+// The item's object under a container named after the template.
+engine::GameObject& ItemChild(engine::GameObject& root) {
+    root.AddComponent<PlaygroundItemContainer>();
+    auto& child = engine::GameObject::Create("Item", &root.transform());
+    return child;
+}
+
+engine::Rigidbody2D& FloatingBody(engine::GameObject& object, float mass, float drag) {
+    auto& body = object.AddComponent<engine::Rigidbody2D>();
+    body.setGravityScale(0);
+    body.setMass(mass);
+    body.setDrag(drag);
+    body.setAngularDrag(drag);
+    return body;
+}
+
+const std::vector<std::string>& UnitKinds() {
+    static const std::vector<std::string> kinds{std::string(UnitTwig), std::string(UnitLeaf),
+                                                std::string(UnitPebble)};
+    return kinds;
+}
+
+void RegisterUnits() {
+    // A long twig (a box only along its length), a round leaf and a nearly square pebble.
+    NestMaterialUnits::Register(std::string(UnitTwig), [](engine::GameObject& root) {
+        root.AddComponent<engine::BoxCollider2D>().setSize(engine::Vector2(1.2f, 6.0f));
+        root.AddComponent<engine::SpriteRenderer>();
+    });
+    NestMaterialUnits::Register(std::string(UnitLeaf), [](engine::GameObject& root) {
+        root.AddComponent<engine::CircleCollider2D>().setRadius(2.0f);
+        root.AddComponent<engine::SpriteRenderer>();
+    });
+    NestMaterialUnits::Register(std::string(UnitPebble), [](engine::GameObject& root) {
+        root.AddComponent<engine::BoxCollider2D>().setSize(engine::Vector2(3.0f, 3.2f));
+        root.AddComponent<engine::SpriteRenderer>();
+    });
+}
+
+}  // namespace
+
+void RegisterBehaviors() {
+    BehaviorCatalogue::Register<SleepOnNestBehavior>("Sleep On Nest");
+    BehaviorCatalogue::Register<BuildNestBehavior>("Build Nest");
+}
+
+void RegisterTemplates() {
+    RegisterUnits();
+    engine::Templates::Register(std::string(BedTemplate), [](engine::GameObject& root) {
+        engine::GameObject& child = ItemChild(root);
+        auto& bed = child.AddComponent<BedItem>();
+        auto& ring = engine::GameObject::Create("SelectionRing", &child.transform());
+        bed.selectionMeshRenderer = &ring.AddComponent<engine::SpriteRenderer>();
+        bed.containerCollider = &child.AddComponent<engine::CircleCollider2D>();
+        bed.containerCollider->setRadius(5);
+        // Only touched: the amoeba lies inside it.
+        bed.containerCollider->setIsTrigger(true);
+    });
+    engine::Templates::Register(std::string(AmoebaNestTemplate), [](engine::GameObject& root) {
+        engine::GameObject& child = ItemChild(root);
+        child.setTag(GlobalTags::PlaygroundItem);
+        FloatingBody(child, 5, 10).setBodyType(engine::RigidbodyType2D::Kinematic);
+        child.AddComponent<engine::CircleCollider2D>().setRadius(12);
+        child.AddComponent<engine::SpriteRenderer>();
+        auto& nest = child.AddComponent<AmoebaNestItem>();
+        nest.materialUnits = UnitKinds();
+        nest.makeMainColliderTrigger = true;
+    });
+    engine::Templates::Register(std::string(NestMaterialTemplate), [](engine::GameObject& root) {
+        engine::GameObject& child = ItemChild(root);
+        child.setTag(GlobalTags::PlaygroundItem);
+        FloatingBody(child, 1, 2);
+        engine::SpringJoint2DDef def;
+        def.frequency = 5;
+        def.dampingRatio = 1;
+        child.AddComponent<engine::SpringJoint2D>(def);
+        auto& piece = child.AddComponent<NestMaterialItem>();
+        piece.materialUnits = UnitKinds();
+    });
+    engine::Templates::Register(std::string(BirdNestTemplate), [](engine::GameObject& root) {
+        engine::GameObject& child = ItemChild(root);
+        child.setTag(GlobalTags::PlaygroundItem);
+        FloatingBody(child, 5, 10).setBodyType(engine::RigidbodyType2D::Kinematic);
+        auto& nest = child.AddComponent<BirdNestItem>();
+        nest.mainCollider = &child.AddComponent<engine::CircleCollider2D>();
+        nest.mainCollider->setRadius(6);
+        nest.nestRenderer = &child.AddComponent<engine::SpriteRenderer>();
+        nest.birdPrefabs = {"bird_general"};
+    });
+}
+
+void Register() {
+    RegisterBehaviors();
+    RegisterTemplates();
+}
+
+}  // namespace CareItems
