@@ -10,11 +10,18 @@
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/physics/spring_joint2d.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "items/care/amoeba_nest_item.h"
 #include "items/care/bed_item.h"
 #include "items/care/bird_nest_item.h"
 #include "items/care/build_nest_behavior.h"
+#include "items/care/care_for_egg_behavior.h"
+#include "items/care/egg_cracked_item.h"
+#include "items/care/egg_item.h"
+#include "items/care/egg_nest_item.h"
+#include "items/care/lay_egg_behavior.h"
 #include "items/care/nest_material_item.h"
 #include "items/care/nest_material_unit.h"
 #include "items/care/sleep_on_nest_behavior.h"
@@ -67,6 +74,8 @@ void RegisterUnits() {
 void RegisterBehaviors() {
     BehaviorCatalogue::Register<SleepOnNestBehavior>("Sleep On Nest");
     BehaviorCatalogue::Register<BuildNestBehavior>("Build Nest");
+    BehaviorCatalogue::Register<LayEggBehavior>("Lay Egg");
+    BehaviorCatalogue::Register<CareForEggBehavior>("Care Egg");
 }
 
 void RegisterTemplates() {
@@ -114,8 +123,71 @@ void RegisterTemplates() {
     });
 }
 
+void RegisterEggTemplates() {
+    engine::Templates::Register(std::string(EggTemplate), [](engine::GameObject& root) {
+        engine::GameObject& child = ItemChild(root);
+        child.setTag(GlobalTags::PlaygroundItem);
+        FloatingBody(child, 1, 2);
+        child.AddComponent<engine::CircleCollider2D>().setRadius(2.5f);
+        auto& ball = engine::GameObject::Create("Ball", &child.transform());
+        ball.transform().setLocalScale(engine::Vector3(5, 5, 5));
+        auto& egg = child.AddComponent<EggItem>();
+        egg.ballRenderer = &ball.AddComponent<engine::MeshRenderer>();
+        egg.meshRenderer = egg.ballRenderer;
+    });
+    engine::Templates::Register(std::string(EggNestTemplate), [](engine::GameObject& root) {
+        engine::GameObject& child = ItemChild(root);
+        child.setTag(GlobalTags::PlaygroundItem);
+        FloatingBody(child, 5, 10).setBodyType(engine::RigidbodyType2D::Kinematic);
+        auto& nest = child.AddComponent<EggNestItem>();
+        nest.circleCollider = &child.AddComponent<engine::CircleCollider2D>();
+        nest.circleCollider->setRadius(8);
+        // Amoebas lie on the nest to sleep: it is only touched, never pushed against.
+        nest.circleCollider->setIsTrigger(true);
+        child.AddComponent<engine::SpriteRenderer>();
+        auto& spot = engine::GameObject::Create("EggPosition", &child.transform());
+        nest.eggPositionCollider = &spot.AddComponent<engine::CircleCollider2D>();
+        nest.eggPositionCollider->setRadius(1.5f);
+        nest.eggPositionCollider->setIsTrigger(true);
+        auto& lamp = engine::GameObject::Create("Lamp", &child.transform());
+        lamp.transform().setLocalPosition(engine::Vector3(0, 7, -0.1f));
+        nest.lampCollider = &lamp.AddComponent<engine::CircleCollider2D>();
+        nest.lampCollider->setRadius(1.5f);
+        nest.lampCollider->setIsTrigger(true);
+        auto& on = engine::GameObject::Create("LampOn", &lamp.transform());
+        on.AddComponent<engine::SpriteRenderer>();
+        nest.lampOn = &on;
+        auto& off = engine::GameObject::Create("LampOff", &lamp.transform());
+        off.AddComponent<engine::SpriteRenderer>();
+        nest.lampOff = &off;
+        auto& glow = engine::GameObject::Create("Glow", &lamp.transform());
+        nest.lightSystem = &glow.AddComponent<engine::ParticleSystem>();
+        auto& canvas = engine::GameObject::Create("HelpCanvas", &child.transform());
+        canvas.transform().setLocalPosition(engine::Vector3(0, 14, -0.2f));
+        canvas.AddComponent<engine::SpriteRenderer>();
+        nest.helpCanvas = &canvas;
+    });
+    engine::Templates::Register(std::string(EggCrackedTemplate), [](engine::GameObject& root) {
+        engine::GameObject& child = ItemChild(root);
+        child.setTag(GlobalTags::PlaygroundItem);
+        FloatingBody(child, 0.3f, 2);
+        auto& half = child.AddComponent<EggCrackedItem>();
+        for (const bool top : {true, false}) {
+            auto& shape = engine::GameObject::Create(top ? "Top" : "Bottom", &child.transform());
+            shape.transform().setLocalScale(engine::Vector3(5, 5, 5));
+            auto& collider = shape.AddComponent<engine::CircleCollider2D>();
+            collider.setRadius(0.5f);
+            shape.AddComponent<engine::MeshRenderer>();
+            (top ? half.crackedTop : half.crackedBottom) = &shape.transform();
+        }
+        auto& marker = engine::GameObject::Create("Marker", &child.transform());
+        half.marker = &marker.transform();
+    });
+}
+
 void Register() {
     RegisterBehaviors();
+    RegisterEggTemplates();
     RegisterTemplates();
 }
 

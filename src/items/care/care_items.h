@@ -16,6 +16,9 @@ inline constexpr std::string_view BedTemplate = "item_amoebabed";
 inline constexpr std::string_view AmoebaNestTemplate = "item_amoebanest";
 inline constexpr std::string_view NestMaterialTemplate = "item_nestmaterial";
 inline constexpr std::string_view BirdNestTemplate = "item_birdnest";
+inline constexpr std::string_view EggTemplate = "item_egg";
+inline constexpr std::string_view EggNestTemplate = "item_eggnest";
+inline constexpr std::string_view EggCrackedTemplate = "item_eggcracked";
 inline constexpr std::string_view UnitTwig = "twig", UnitLeaf = "leaf", UnitPebble = "pebble";
 
 }  // namespace CareItems

@@ -14,6 +14,7 @@
 #include "items/care/care_items.h"
 #include "items/care/nest_material_item.h"
 #include "items/care/sleep_on_nest_behavior.h"
+#include "playground/amoeba_playground.h"
 #include "records/single_owned_item_instance.h"
 
 namespace care_test {
@@ -25,6 +26,7 @@ protected:
         SingleOwnedItemInstance::SetSaver(
             [this](const SingleOwnedItemInstance&, UploadPriority) { ++saves; });
         behaviour_test::BehaviourTest::SetUp();
+        playground = &master->gameObject().AddComponent<AmoebaPlayground>();
     }
     void TearDown() override {
         behaviour_test::BehaviourTest::TearDown();
@@ -74,6 +76,7 @@ protected:
     }
 
     int saves = 0;
+    AmoebaPlayground* playground = nullptr;
 };
 
 }  // namespace care_test
