@@ -13,6 +13,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "items/care/care_behavior_helpers.h"
+#include "items/care/move_egg_to_nest_behavior.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -67,16 +68,13 @@ void CareForEggBehavior::HandOver() {
     EggItem* egg = currentEgg.get();
     BehaviorSessionInfo* session = currentSessionInfo();
     const bool userInitiated = session && session->parameters.userInitiated;
-    if (!egg || !moveEggToNestType) {
+    if (!egg) {
         EndBehavior();
         return;
     }
     EggNestItem* nest = egg->owningNest.get();
-    behaviorManager.ReplaceActiveBehaviors(
-        *moveEggToNestType, userInitiated,
-        std::make_shared<BehaviorSessionInfo>(userInitiated, static_cast<PlaygroundItem*>(egg),
-                                              nest ? &nest->gameObject() : nullptr),
-        true);
+    behaviorManager.ReplaceActiveBehaviors<MoveEggToNestBehavior>(
+        userInitiated, static_cast<PlaygroundItem*>(egg), nest ? &nest->gameObject() : nullptr, true);
     if (IsRunning()) EndBehavior();
 }
 

@@ -38,9 +38,6 @@ public:
     };
     using FloatRange = Range::FloatRange;
 
-    // The move-egg-to-nest behaviour, once its row is built; the hand-over waits for it.
-    static inline std::optional<std::type_index> moveEggToNestType;
-
     explicit CareForEggBehavior(BehaviorManager& manager);
 
     static constexpr float sleepMassMultiplier = 20, sleepDragMultiplier = 20;

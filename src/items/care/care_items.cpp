@@ -22,6 +22,7 @@
 #include "items/care/egg_item.h"
 #include "items/care/egg_nest_item.h"
 #include "items/care/lay_egg_behavior.h"
+#include "items/care/move_egg_to_nest_behavior.h"
 #include "items/care/nest_material_item.h"
 #include "items/care/nest_material_unit.h"
 #include "items/care/sleep_on_nest_behavior.h"
@@ -76,6 +77,7 @@ void RegisterBehaviors() {
     BehaviorCatalogue::Register<BuildNestBehavior>("Build Nest");
     BehaviorCatalogue::Register<LayEggBehavior>("Lay Egg");
     BehaviorCatalogue::Register<CareForEggBehavior>("Care Egg");
+    BehaviorCatalogue::Register<MoveEggToNestBehavior>("Move Egg To Nest");
 }
 
 void RegisterTemplates() {

@@ -25,6 +25,7 @@
 #include "items/care/care_items.h"
 #include "items/care/egg_cracked_item.h"
 #include "items/care/egg_nest_item.h"
+#include "items/care/move_egg_to_nest_behavior.h"
 #include "items/care/sleep_playground_item.h"
 #include "playground/amoeba_playground.h"
 #include "playground/playground_item_container.h"
@@ -361,12 +362,9 @@ void EggItem::HandleTap() {
             if (!nest || nest->HasEggInNest())
                 manager->ReplaceActiveBehaviors<CareForEggBehavior>(true, static_cast<PlaygroundItem*>(this),
                                                                     true);
-            else if (CareForEggBehavior::moveEggToNestType)
-                manager->ReplaceActiveBehaviors(
-                    *CareForEggBehavior::moveEggToNestType, true,
-                    std::make_shared<BehaviorSessionInfo>(true, static_cast<PlaygroundItem*>(this),
-                                                          &nest->gameObject()),
-                    true);
+            else
+                manager->ReplaceActiveBehaviors<MoveEggToNestBehavior>(
+                    true, static_cast<PlaygroundItem*>(this), &nest->gameObject(), true);
         }
     if (nest && HatchEgg()) return;
     if (eggInNest_ && nest) nest->ToggleCanvas();

@@ -13,6 +13,7 @@
 #include "items/care/egg_item.h"
 #include "items/care/egg_nest_item.h"
 #include "items/care/lay_egg_behavior.h"
+#include "items/care/move_egg_to_nest_behavior.h"
 #include "playground/playground_item_container.h"
 
 using engine::TimeSpan;
@@ -464,6 +465,41 @@ TEST_F(LayAndCareTest, TheCareWeightIsThreeTimesTheTableWithAnEgg) {
     const float table = care.BaseBehavior::GetSelectionWeight();
     EXPECT_GT(table, 0);
     EXPECT_FLOAT_EQ(care.GetSelectionWeight(), 3 * table);
+}
+
+TEST_F(LayAndCareTest, TheLooseEggIsPushedWithTheEggsForceAndRadius) {
+    auto [nest, inNest] = EggInNest(0.5, 0, Vector3(40, 40, 0));
+    EggNestItem& free = MakeEggNest(Vector3(-40, 40, 0));
+    EggItem& loose = MakeEgg(Vector3(0, 30, 0), EggString(engine::DateTime::Now(), 0, 0));
+    game.Step();
+    free.setEggItem(nullptr);
+    AmoebaMaker& amoeba = MakeAmoebaWith(4, {{"moo", 1}, {"int", 1}});
+    auto& move = Get<MoveEggToNestBehavior>(amoeba);
+    EXPECT_GT(move.GetSelectionWeight(), 0);
+    RunAlone(Manager(amoeba), move, std::make_shared<BehaviorSessionInfo>(false, &amoeba.gameObject()));
+    ASSERT_TRUE(move.IsRunning());
+    EXPECT_EQ(move.currentEgg.get(), &loose);
+    EXPECT_EQ(move.currentNest.get(), &free);
+    EXPECT_FLOAT_EQ(move.forceToTarget, 200);
+    EXPECT_FLOAT_EQ(move.movementRadius, 2 * amoeba.amoebaController()->head->Radius() + loose.WorldRadius());
+    EXPECT_TRUE(loose.IsInUseByAmoeba(amoeba));
+    Manager(amoeba).EndActiveBehaviors();
+    EXPECT_FALSE(loose.IsInUseByAmoeba(amoeba));
+}
+
+TEST_F(LayAndCareTest, WithEveryEggInANestNothingIsPushed) {
+    auto [nest, egg] = EggInNest(0.5, 0);
+    AmoebaMaker& amoeba = MakeAmoebaWith(1, {{"moo", 1}, {"int", 1}});
+    EXPECT_EQ(Get<MoveEggToNestBehavior>(amoeba).GetSelectionWeight(), 0);
+    std::vector<std::string> errors;
+    const int token = engine::Log::AddListener([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(text);
+    });
+    auto& move = Get<MoveEggToNestBehavior>(amoeba);
+    RunAlone(Manager(amoeba), move, std::make_shared<BehaviorSessionInfo>(false, &amoeba.gameObject()));
+    engine::Log::RemoveListener(token);
+    EXPECT_FALSE(move.IsRunning());
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "Missing: Egg: <null>, Nest: <null>"), errors.end());
 }
 
 }  // namespace
