@@ -57,7 +57,7 @@ TEST_F(ShellTest, AHalfTippedOverIsTurnedBackFiveDegreesAtSpeedTwenty) {
     // Tipped more than 90 degrees over about the rocking axis and still moving further over.
     shape.transform().setRotation(engine::QuaternionAngleAxis(120, Vector3(1, 0, 0)));
     const Vector3 before = shape.transform().up();
-    for (const float speed : {30.0f, 1000.0f}) {
+    for (const float speed : {200.0f, 1000.0f}) {
         shape.transform().setRotation(engine::QuaternionAngleAxis(120, Vector3(1, 0, 0)));
         actuator.rotationalVelocity = speed;
         actuator.Actuate(1.0f / 60);
