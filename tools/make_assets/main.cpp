@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ball_art.h"
+#include "care_art.h"
 #include "pixel_canvas.h"
 #include "sound_synth.h"
 
@@ -600,6 +601,11 @@ int main(int argc, char** argv) {
     DrawEnclosure(w);
     make_assets::DrawBallArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
+    make_assets::DrawCareArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
+        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
+            w.Sound(name, voices, seed);
+        });
     MakeBannerSounds(w);
     MakeHintSound(w);
     MakeAmoebaSounds(w);

@@ -10,6 +10,9 @@
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/physics/spring_joint2d.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -28,9 +31,46 @@
 #include "items/care/sleep_on_nest_behavior.h"
 #include "playground/playground_item_container.h"
 #include "shell/constants/global_tags.h"
+#include "shell/managers/asset_folder.h"
 
 namespace CareItems {
 namespace {
+
+// The made art, when the asset folder is there (tests run without it).
+std::shared_ptr<engine::Sprite> Art(std::string_view name) {
+    if (AssetFolder::Path().empty()) return nullptr;
+    SpriteAsset asset = AssetFolder::LoadSprite(name);
+    return asset.sprite;
+}
+std::shared_ptr<engine::AudioClip> Sound(std::string_view name) {
+    return AssetFolder::Path().empty() ? nullptr : AssetFolder::LoadClip(name);
+}
+engine::SpriteRenderer& SpriteOn(engine::GameObject& object, std::string_view art) {
+    auto& renderer = object.AddComponent<engine::SpriteRenderer>();
+    renderer.sprite = Art(art);
+    return renderer;
+}
+std::shared_ptr<engine::Mesh> UnitQuad() {
+    static std::shared_ptr<engine::Mesh> mesh = [] {
+        auto quad = engine::Mesh::Create();
+        const engine::Vector3 vertices[] = {
+            {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+        const engine::Vector2 uv[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        quad->SetVertices(vertices);
+        quad->SetUVs(uv);
+        quad->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
+        quad->RecalculateBounds();
+        return quad;
+    }();
+    return mesh;
+}
+// A quad drawn with a texture that the item sets later (the egg's own surface).
+engine::MeshRenderer& TexturedQuad(engine::GameObject& object) {
+    object.AddComponent<engine::MeshFilter>().sharedMesh = UnitQuad();
+    auto& renderer = object.AddComponent<engine::MeshRenderer>();
+    renderer.setSharedMaterial(engine::Material::Create("Unlit/Texture"));
+    return renderer;
+}
 
 // The item's object under a container named after the template.
 engine::GameObject& ItemChild(engine::GameObject& root) {
@@ -58,15 +98,15 @@ void RegisterUnits() {
     // A long twig (a box only along its length), a round leaf and a nearly square pebble.
     NestMaterialUnits::Register(std::string(UnitTwig), [](engine::GameObject& root) {
         root.AddComponent<engine::BoxCollider2D>().setSize(engine::Vector2(1.2f, 6.0f));
-        root.AddComponent<engine::SpriteRenderer>();
+        SpriteOn(root, "items/nestunit_twig");
     });
     NestMaterialUnits::Register(std::string(UnitLeaf), [](engine::GameObject& root) {
         root.AddComponent<engine::CircleCollider2D>().setRadius(2.0f);
-        root.AddComponent<engine::SpriteRenderer>();
+        SpriteOn(root, "items/nestunit_leaf");
     });
     NestMaterialUnits::Register(std::string(UnitPebble), [](engine::GameObject& root) {
         root.AddComponent<engine::BoxCollider2D>().setSize(engine::Vector2(3.0f, 3.2f));
-        root.AddComponent<engine::SpriteRenderer>();
+        SpriteOn(root, "items/nestunit_pebble");
     });
 }
 
@@ -86,7 +126,7 @@ void RegisterTemplates() {
         engine::GameObject& child = ItemChild(root);
         auto& bed = child.AddComponent<BedItem>();
         auto& ring = engine::GameObject::Create("SelectionRing", &child.transform());
-        bed.selectionMeshRenderer = &ring.AddComponent<engine::SpriteRenderer>();
+        bed.selectionMeshRenderer = &SpriteOn(ring, "items/bed_ring");
         bed.containerCollider = &child.AddComponent<engine::CircleCollider2D>();
         bed.containerCollider->setRadius(5);
         // Only touched: the amoeba lies inside it.
@@ -97,7 +137,7 @@ void RegisterTemplates() {
         child.setTag(GlobalTags::PlaygroundItem);
         FloatingBody(child, 5, 10).setBodyType(engine::RigidbodyType2D::Kinematic);
         child.AddComponent<engine::CircleCollider2D>().setRadius(12);
-        child.AddComponent<engine::SpriteRenderer>();
+        SpriteOn(child, "items/amoebanest");
         auto& nest = child.AddComponent<AmoebaNestItem>();
         nest.materialUnits = UnitKinds();
         nest.makeMainColliderTrigger = true;
@@ -120,7 +160,9 @@ void RegisterTemplates() {
         auto& nest = child.AddComponent<BirdNestItem>();
         nest.mainCollider = &child.AddComponent<engine::CircleCollider2D>();
         nest.mainCollider->setRadius(6);
-        nest.nestRenderer = &child.AddComponent<engine::SpriteRenderer>();
+        nest.defaultNestSprite = Art("items/birdnest");
+        nest.alternateNestSprite = Art("items/birdnest_alt");
+        nest.nestRenderer = &SpriteOn(child, "items/birdnest");
         nest.birdPrefabs = {"bird_general"};
     });
 }
@@ -134,8 +176,12 @@ void RegisterEggTemplates() {
         auto& ball = engine::GameObject::Create("Ball", &child.transform());
         ball.transform().setLocalScale(engine::Vector3(5, 5, 5));
         auto& egg = child.AddComponent<EggItem>();
-        egg.ballRenderer = &ball.AddComponent<engine::MeshRenderer>();
+        egg.ballRenderer = &TexturedQuad(ball);
         egg.meshRenderer = egg.ballRenderer;
+        egg.eggTexture = Art("items/egg_clean");
+        egg.dirtyTexture = Art("items/egg_dirty");
+        egg.crackClip = Sound("items/egg_crack");
+        egg.layClip = Sound("items/egg_lay");
     });
     engine::Templates::Register(std::string(EggNestTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = ItemChild(root);
@@ -146,7 +192,9 @@ void RegisterEggTemplates() {
         nest.circleCollider->setRadius(8);
         // Amoebas lie on the nest to sleep: it is only touched, never pushed against.
         nest.circleCollider->setIsTrigger(true);
-        child.AddComponent<engine::SpriteRenderer>();
+        SpriteOn(child, "items/eggnest");
+        nest.lightOnAudio = Sound("items/lamp_on");
+        nest.lightOffAudio = Sound("items/lamp_off");
         auto& spot = engine::GameObject::Create("EggPosition", &child.transform());
         nest.eggPositionCollider = &spot.AddComponent<engine::CircleCollider2D>();
         nest.eggPositionCollider->setRadius(1.5f);
@@ -157,16 +205,16 @@ void RegisterEggTemplates() {
         nest.lampCollider->setRadius(1.5f);
         nest.lampCollider->setIsTrigger(true);
         auto& on = engine::GameObject::Create("LampOn", &lamp.transform());
-        on.AddComponent<engine::SpriteRenderer>();
+        SpriteOn(on, "items/eggnest_lamp_on");
         nest.lampOn = &on;
         auto& off = engine::GameObject::Create("LampOff", &lamp.transform());
-        off.AddComponent<engine::SpriteRenderer>();
+        SpriteOn(off, "items/eggnest_lamp_off");
         nest.lampOff = &off;
         auto& glow = engine::GameObject::Create("Glow", &lamp.transform());
         nest.lightSystem = &glow.AddComponent<engine::ParticleSystem>();
         auto& canvas = engine::GameObject::Create("HelpCanvas", &child.transform());
         canvas.transform().setLocalPosition(engine::Vector3(0, 14, -0.2f));
-        canvas.AddComponent<engine::SpriteRenderer>();
+        SpriteOn(canvas, "items/eggnest_help");
         nest.helpCanvas = &canvas;
     });
     engine::Templates::Register(std::string(EggCrackedTemplate), [](engine::GameObject& root) {
@@ -179,7 +227,8 @@ void RegisterEggTemplates() {
             shape.transform().setLocalScale(engine::Vector3(5, 5, 5));
             auto& collider = shape.AddComponent<engine::CircleCollider2D>();
             collider.setRadius(0.5f);
-            shape.AddComponent<engine::MeshRenderer>();
+            auto& look = engine::GameObject::Create("Look", &shape.transform());
+            SpriteOn(look, top ? "items/eggshell_top" : "items/eggshell_bottom");
             (top ? half.crackedTop : half.crackedBottom) = &shape.transform();
         }
         auto& marker = engine::GameObject::Create("Marker", &child.transform());

@@ -6,6 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
+#include "engine/render/sprite_renderer.h"
+#include "shell/managers/asset_folder.h"
 
 using engine::Vector3;
 
