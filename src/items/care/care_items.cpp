@@ -36,17 +36,23 @@
 namespace CareItems {
 namespace {
 
-// The made art, when the asset folder is there (tests run without it).
+// The made art, when the asset folder is there (tests run without it), one world unit wide.
 std::shared_ptr<engine::Sprite> Art(std::string_view name) {
     if (AssetFolder::Path().empty()) return nullptr;
     SpriteAsset asset = AssetFolder::LoadSprite(name);
-    return asset.sprite;
+    if (!asset.sprite || !asset.sprite->texture() || asset.sprite->rect().width <= 0) return asset.sprite;
+    return engine::Sprite::Create(asset.sprite->texture(), asset.sprite->rect(), {0.5f, 0.5f},
+                                  asset.sprite->rect().width, engine::SpriteMeshType::FullRect);
 }
 std::shared_ptr<engine::AudioClip> Sound(std::string_view name) {
     return AssetFolder::Path().empty() ? nullptr : AssetFolder::LoadClip(name);
 }
-engine::SpriteRenderer& SpriteOn(engine::GameObject& object, std::string_view art) {
-    auto& renderer = object.AddComponent<engine::SpriteRenderer>();
+// The picture on a child of the object, `width` world units wide (the object's colliders keep
+// their own scale).
+engine::SpriteRenderer& SpriteOn(engine::GameObject& object, std::string_view art, float width) {
+    auto& look = engine::GameObject::Create("Look", &object.transform());
+    look.transform().setLocalScale(engine::Vector3(width, width, 1));
+    auto& renderer = look.AddComponent<engine::SpriteRenderer>();
     renderer.sprite = Art(art);
     return renderer;
 }
@@ -98,15 +104,15 @@ void RegisterUnits() {
     // A long twig (a box only along its length), a round leaf and a nearly square pebble.
     NestMaterialUnits::Register(std::string(UnitTwig), [](engine::GameObject& root) {
         root.AddComponent<engine::BoxCollider2D>().setSize(engine::Vector2(1.2f, 6.0f));
-        SpriteOn(root, "items/nestunit_twig");
+        SpriteOn(root, "items/nestunit_twig", 1.5f);
     });
     NestMaterialUnits::Register(std::string(UnitLeaf), [](engine::GameObject& root) {
         root.AddComponent<engine::CircleCollider2D>().setRadius(2.0f);
-        SpriteOn(root, "items/nestunit_leaf");
+        SpriteOn(root, "items/nestunit_leaf", 4.2f);
     });
     NestMaterialUnits::Register(std::string(UnitPebble), [](engine::GameObject& root) {
         root.AddComponent<engine::BoxCollider2D>().setSize(engine::Vector2(3.0f, 3.2f));
-        SpriteOn(root, "items/nestunit_pebble");
+        SpriteOn(root, "items/nestunit_pebble", 3.4f);
     });
 }
 
@@ -126,7 +132,9 @@ void RegisterTemplates() {
         engine::GameObject& child = ItemChild(root);
         auto& bed = child.AddComponent<BedItem>();
         auto& ring = engine::GameObject::Create("SelectionRing", &child.transform());
-        bed.selectionMeshRenderer = &SpriteOn(ring, "items/bed_ring");
+        auto& ringLook = ring.AddComponent<engine::SpriteRenderer>();
+        ringLook.sprite = Art("items/bed_ring");
+        bed.selectionMeshRenderer = &ringLook;
         bed.containerCollider = &child.AddComponent<engine::CircleCollider2D>();
         bed.containerCollider->setRadius(5);
         // Only touched: the amoeba lies inside it.
@@ -137,7 +145,7 @@ void RegisterTemplates() {
         child.setTag(GlobalTags::PlaygroundItem);
         FloatingBody(child, 5, 10).setBodyType(engine::RigidbodyType2D::Kinematic);
         child.AddComponent<engine::CircleCollider2D>().setRadius(12);
-        SpriteOn(child, "items/amoebanest");
+        SpriteOn(child, "items/amoebanest", 26);
         auto& nest = child.AddComponent<AmoebaNestItem>();
         nest.materialUnits = UnitKinds();
         nest.makeMainColliderTrigger = true;
@@ -162,7 +170,7 @@ void RegisterTemplates() {
         nest.mainCollider->setRadius(6);
         nest.defaultNestSprite = Art("items/birdnest");
         nest.alternateNestSprite = Art("items/birdnest_alt");
-        nest.nestRenderer = &SpriteOn(child, "items/birdnest");
+        nest.nestRenderer = &SpriteOn(child, "items/birdnest", 13);
         nest.birdPrefabs = {"bird_general"};
     });
 }
@@ -192,7 +200,7 @@ void RegisterEggTemplates() {
         nest.circleCollider->setRadius(8);
         // Amoebas lie on the nest to sleep: it is only touched, never pushed against.
         nest.circleCollider->setIsTrigger(true);
-        SpriteOn(child, "items/eggnest");
+        SpriteOn(child, "items/eggnest", 17);
         nest.lightOnAudio = Sound("items/lamp_on");
         nest.lightOffAudio = Sound("items/lamp_off");
         auto& spot = engine::GameObject::Create("EggPosition", &child.transform());
@@ -205,16 +213,30 @@ void RegisterEggTemplates() {
         nest.lampCollider->setRadius(1.5f);
         nest.lampCollider->setIsTrigger(true);
         auto& on = engine::GameObject::Create("LampOn", &lamp.transform());
-        SpriteOn(on, "items/eggnest_lamp_on");
+        SpriteOn(on, "items/eggnest_lamp_on", 3);
         nest.lampOn = &on;
         auto& off = engine::GameObject::Create("LampOff", &lamp.transform());
-        SpriteOn(off, "items/eggnest_lamp_off");
+        SpriteOn(off, "items/eggnest_lamp_off", 3);
         nest.lampOff = &off;
         auto& glow = engine::GameObject::Create("Glow", &lamp.transform());
-        nest.lightSystem = &glow.AddComponent<engine::ParticleSystem>();
+        auto& light = glow.AddComponent<engine::ParticleSystem>();
+        // A slow warm halo: a few big soft particles that stay put and fade.
+        light.startSpeed = 0;
+        light.startLifetime = 1.5f;
+        light.startSize = 9;
+        light.rateOverTime = 2;
+        light.maxParticles = 4;
+        light.endSizeMultiplier = 1.3f;
+        light.startColor = engine::Color(1, 0.9f, 0.5f, 0.35f);
+        if (std::shared_ptr<engine::Sprite> halo = Art("items/eggnest_glow")) {
+            auto material = engine::Material::Create("Unlit/Texture");
+            material->setMainTexture(halo->texture());
+            light.setSharedMaterial(material);
+        }
+        nest.lightSystem = &light;
         auto& canvas = engine::GameObject::Create("HelpCanvas", &child.transform());
         canvas.transform().setLocalPosition(engine::Vector3(0, 14, -0.2f));
-        SpriteOn(canvas, "items/eggnest_help");
+        SpriteOn(canvas, "items/eggnest_help", 10);
         nest.helpCanvas = &canvas;
     });
     engine::Templates::Register(std::string(EggCrackedTemplate), [](engine::GameObject& root) {
@@ -228,7 +250,7 @@ void RegisterEggTemplates() {
             auto& collider = shape.AddComponent<engine::CircleCollider2D>();
             collider.setRadius(0.5f);
             auto& look = engine::GameObject::Create("Look", &shape.transform());
-            SpriteOn(look, top ? "items/eggshell_top" : "items/eggshell_bottom");
+            SpriteOn(look, top ? "items/eggshell_top" : "items/eggshell_bottom", 1.4f);
             (top ? half.crackedTop : half.crackedBottom) = &shape.transform();
         }
         auto& marker = engine::GameObject::Create("Marker", &child.transform());

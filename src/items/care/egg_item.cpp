@@ -394,6 +394,8 @@ bool EggItem::HatchEgg() {
         if (!half) continue;
         if (PlaygroundItemContainer* box = half->container.get()) box->gameObject().SetActive(true);
         half->gameObject().SetActive(true);
+        // Into the playground as the pool hands its items out.
+        if (!half->IsInPlaygroundMode()) half->SetupForPlayground();
         half->SetIsCracked(true, true);
         if (renderTexture) half->AdoptTexture(renderTexture);
     }
@@ -419,7 +421,8 @@ void EggItem::Awake() {
     renderTexture = engine::RenderTexture::Create(renderTextureDim, renderTextureDim, 24);
     if (renderTexture) {
         engine::RenderTexture* previous = engine::Graphics::renderTarget();
-        renderTexture->Clear(engine::Color::white());
+        // White at no opacity: the egg's outline shows instead of a white square.
+        renderTexture->Clear(engine::Color(1, 1, 1, 0));
         engine::Graphics::SetRenderTarget(previous);
     }
     if (!meshRenderer.get()) meshRenderer = gameObject().GetComponentInChildren<engine::MeshRenderer>(true);

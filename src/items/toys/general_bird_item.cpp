@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "shell/managers/asset_folder.h"
 
@@ -58,6 +59,14 @@ void GeneralBirdItem::Update() {
 }
 
 void GeneralBirdItem::RegisterTemplate() {
-    engine::Templates::Register(TemplateName,
-                                [](engine::GameObject& root) { root.AddComponent<GeneralBirdItem>(); });
+    engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
+        root.AddComponent<GeneralBirdItem>();
+        auto& look = root.AddComponent<engine::SpriteRenderer>();
+        // About four world units wide, the size of a bird beside a nest.
+        if (!AssetFolder::Path().empty())
+            if (SpriteAsset bird = AssetFolder::LoadSprite("items/bird");
+                bird && bird.sprite->rect().width > 0)
+                look.sprite = engine::Sprite::Create(bird.sprite->texture(), bird.sprite->rect(),
+                                                     {0.5f, 0.5f}, bird.sprite->rect().width / 4);
+    });
 }
