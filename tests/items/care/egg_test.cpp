@@ -171,6 +171,8 @@ TEST_F(EggTest, HatchingNeedsItsPreconditions) {
         int amoebas;
         bool hatches;
     };
+    // Each case in its own spot: the shells of a hatched egg stay where it lay.
+    float x = -60;
     for (const Case& c :
          {Case{"dirt 0.25", 0.25, false, 0, true}, Case{"dirt 0.26", 0.26, false, 0, false},
           Case{"friend mode", 0, true, 0, false}, Case{"three amoebas", 0, false, 3, false}}) {
@@ -178,7 +180,7 @@ TEST_F(EggTest, HatchingNeedsItsPreconditions) {
         playground->loadAsFriendAmoebas = c.friendMode;
         playground->amoebas.clear();
         for (int i = 0; i < c.amoebas; ++i) playground->amoebas.emplace_back(&MakeAmoebaWith(1));
-        auto [nest, egg] = EggInNest(1, c.dirt);
+        auto [nest, egg] = EggInNest(1, c.dirt, Vector3(x += 30, 40, 0));
         ASSERT_TRUE(egg->eggInNest());
         egg->dirtiness = c.dirt;
         EXPECT_EQ(egg->IsShaking(), c.hatches);

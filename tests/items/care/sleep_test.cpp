@@ -64,6 +64,15 @@ TEST_F(SleepTest, NoOtherSleeperIsDrawnFromAnEmptyList) {
     EXPECT_EQ(nest.GetOtherSleepingAmoeba(&amoeba), nullptr);
 }
 
+TEST(CareMathTest, AZeroVectorNormalisesToZero) {
+    const Vector3 zero = CareMath::PlanarNormalized(Vector3(0, 0, 5));
+    EXPECT_EQ(zero, Vector3(0.0f));
+    const Vector3 unit = CareMath::PlanarNormalized(Vector3(3, 4, 9));
+    EXPECT_FLOAT_EQ(unit.x, 0.6f);
+    EXPECT_FLOAT_EQ(unit.y, 0.8f);
+    EXPECT_EQ(unit.z, 0);
+}
+
 TEST_F(SleepTest, WithoutAnySleepPlaceTheWeightIsZero) {
     AmoebaMaker& amoeba = MakeAmoebaWith(1, {{"bor", 1}, {"hun", 1}});
     EXPECT_EQ(Get<SleepOnNestBehavior>(amoeba).GetSelectionWeight(), 0);
