@@ -35,6 +35,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/templates.h"
 #include "engine/render/camera.h"
+#include "items/care/care_items.h"
+#include "items/toys/general_bird_item.h"
 #include "items/toys/insect_maker.h"
 #include "media/amoeba_snapshots.h"
 #include "media/gif_service.h"
@@ -207,6 +209,8 @@ void GameScenes::ConnectLinks() {
     SaveFailures::Watch();
     AmoebaFile::ConnectOwnedInstanceSaver();
     AmoebaTemplates::Register();
+    CareItems::Register();
+    GeneralBirdItem::RegisterTemplate();
     BodyLinks::customEvent = [](std::string_view eventName, int quantity) {
         const std::map<std::string, engine::AnalyticsValue> data{{"ParameterQuantity", int64_t(quantity)}};
         AmoebaAnalytics::CustomEvent(eventName, &data);
