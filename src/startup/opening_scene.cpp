@@ -32,7 +32,7 @@ const engine::Color fadeOutAtTargetColor{0.42f, 0.86f, 0.45f, 1.0f};
 // Where each intro amoeba floats, across the camera's view; the registry spreads them in depth.
 constexpr float amoebaDeltaZ = 5;
 const engine::Vector3 amoebaPlaces[OpeningScene::numberOfAmoebas] = {
-    {-5.5f, -3.0f, 0}, {6.5f, 2.5f, 0}, {-9.0f, 6.5f, 0}, {12.0f, -7.0f, 0}, {1.5f, 10.0f, 0}};
+    {-5.5f, -3.0f, 0}, {6.5f, 2.5f, 0}, {-9.0f, 6.5f, 0}, {12.0f, -7.0f, 0}, {14.0f, 9.0f, 0}};
 
 GameObject& MakeCamera(engine::Scene& scene) {
     GameObject& object = scene.CreateObject("Main Camera");

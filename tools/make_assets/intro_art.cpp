@@ -66,9 +66,12 @@ PixelCanvas Sky() {
     sky.FillVerticalGradientRoundedRect(0, 0, 640, 360, 0, {0.05f, 0.22f, 0.30f, 1},
                                         {0.01f, 0.05f, 0.10f, 1});
     Dice dice{20260101u};
+    // Each out-of-focus speck is a stack of faint discs, densest in the middle.
     for (int i = 0; i < 28; ++i) {
         const float x = dice.Next() * 640, y = dice.Next() * 360, r = 12 + dice.Next() * 40;
-        sky.FillCircle(x, y, r, {0.45f, 0.85f, 0.80f, 0.05f + 0.07f * dice.Next()}, r * 0.8f);
+        const float alpha = 0.012f + 0.016f * dice.Next();
+        for (int ring = 1; ring <= 6; ++ring)
+            sky.FillCircle(x, y, r * float(ring) / 6.0f, {0.45f, 0.85f, 0.80f, alpha}, 2.0f);
     }
     for (int i = 0; i < 60; ++i) {
         const float x = dice.Next() * 640, y = dice.Next() * 360;
