@@ -15,6 +15,7 @@
 #include "amoeba/life/life_links.h"
 #include "amoeba/life/random_name_generator.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"
+#include "clothes/clothes_accessory_item.h"
 #include "clothes/clothes_manager.h"
 #include "economy/brick_display_manager.h"
 #include "economy/iap_manager.h"
@@ -190,7 +191,15 @@ void GameScenes::ConnectLinks() {
         return std::make_unique<AmoebaSnapshots>();
     };
     BodyLinks::loadWornClothes = [](AmoebaMaker& amoeba) {
-        if (ClothesManager::Manager()) amoeba.meshWrapper()->LoadWornBodySkinFromInventory();
+        ClothesManager* clothes = ClothesManager::Manager();
+        if (!clothes) return;
+        amoeba.meshWrapper()->LoadWornBodySkinFromInventory();
+        amoeba.DeleteClothesAccessoryItems();
+        amoeba.UpdateClothesAccessoryItems(
+            clothes->amoebaClothes.ClothesWornByAmoeba(amoeba.guid, false, true));
+    };
+    BodyLinks::addClothesAccessory = [](engine::GameObject& object) -> ClothesAccessory* {
+        return &object.AddComponent<ClothesAccessoryItem>();
     };
     RandomNameGenerator::ConnectToAssetManager();
     LifeLinks::playgroundCoinsPeriod = [](int numberOfAmoebas) {
