@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "amoeba/body/amoeba_anchor.h"
-#include "amoeba/body/amoeba_controller.h"
 #include "amoeba/body/amoeba_maker.h"
-#include "amoeba/body/amoeba_mesh_wrapper.h"
-#include "amoeba/body/amoeba_sphere.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -15,7 +11,6 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "engine/storage/nrbf.h"
 #include "engine/ui/image.h"
@@ -242,7 +237,11 @@ void OpeningSequence::StartFadingIn() {
     for (auto& ref : pathFollowers_)
         if (CameraPathFollower* follower = ref.get()) follower->setEnabled(true);
     for (auto& ref : amoebas)
-        if (AmoebaMaker* amoeba = ref.get()) FreezeAmoeba(*amoeba);
+        if (AmoebaMaker* amoeba = ref.get()) {
+            // The amoeba holds still as it is: no outline rebuilds, no physics.
+            amoeba->PauseAmoebaMeshWrapper(true);
+            amoeba->PauseSpherePhysics(true);
+        }
     StartNextText();
 }
 
@@ -254,19 +253,6 @@ void OpeningSequence::StartNextText() {
     if (ProgressiveText* title = titleText.get()) title->StartNewText(next.title, next.startDelay);
     if (ProgressiveText* subtitle = subtitleText.get())
         subtitle->StartNewText(next.subTitle, next.startDelay + next.subTitleAdditionalDelay);
-}
-
-// The amoeba holds still as it is: its outlines stop being rebuilt and its spheres and anchors
-// leave the physics.
-void OpeningSequence::FreezeAmoeba(AmoebaMaker& amoeba) {
-    for (AmoebaMeshWrapper* wrapper : amoeba.gameObject().GetComponentsInChildren<AmoebaMeshWrapper>(false))
-        wrapper->setEnabled(false);
-    AmoebaController* controller = amoeba.amoebaController();
-    if (!controller) return;
-    for (AmoebaSphere* sphere : controller->LiveSpheres())
-        if (engine::Rigidbody2D* body = sphere->rb.get()) body->setSimulated(false);
-    for (AmoebaAnchor* anchor : controller->LiveAnchors())
-        if (engine::Rigidbody2D* body = anchor->rb()) body->setSimulated(false);
 }
 
 void OpeningSequence::SetSubscreenFade(engine::Color color, float alpha) {

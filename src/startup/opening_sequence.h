@@ -100,7 +100,6 @@ private:
     void ActivateIntroAmoebas();
     void StartFadingIn();
     void StartNextText();
-    void FreezeAmoeba(AmoebaMaker& amoeba);
     void SetSubscreenFade(engine::Color color, float alpha);
 
     bool skipIntro_ = false;
