@@ -39,7 +39,9 @@
 #include "online/account_manager.h"
 #include "online/brick_remote_update_manager.h"
 #include "online/events/brick_client_manager.h"
+#include "online/friends/babysitting.h"
 #include "online/image_cache.h"
+#include "online/online_links.h"
 #include "online/privacy_manager.h"
 #include "online/remote_update_manager.h"
 #include "online/screens/display_name_screen.h"
@@ -129,7 +131,8 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
     static const std::vector<ScreenEntry> screens = {
         Screen<AmoebaHomeScreen>(),  Screen<AmoebaPond>(),           Screen<StoreScreen>(),
         Screen<DisplayNameScreen>(), Screen<RegionSettingsScreen>(), Screen<PrivacySettingsScreen>(),
-        Screen<FirstLoginScreen>(),  Screen<SupportScreen>(),
+        Screen<FirstLoginScreen>(),  Screen<SupportScreen>(),        Screen<BabysitInstructionsScreen>(),
+        Screen<EmailOptInScreen>(),
     };
     return screens;
 }
@@ -170,6 +173,9 @@ void GameScenes::RegisterManagerTemplates() {
 }
 
 void GameScenes::ConnectLinks() {
+    OnlineLinks::launchAppStorePage = [] {
+        if (StartupManager* startup = StartupManager::Manager()) startup->LaunchAppStorePage("", "");
+    };
     SkinLinks::blitClothesTexture = [](engine::RenderTexture& target, const SkinLinks::Blit& blit) {
         ClothesManager::BlitClothesTexture(target, blit.sprite, blit.inGameSkin, blit.alpha, blit.color,
                                            nullptr, blit.outputOrigin, blit.outputScale, blit.flipX,
