@@ -75,6 +75,7 @@
 #include "startup/amoeba_state_rows.h"
 #include "startup/backend_link.h"
 #include "startup/first_login_screen.h"
+#include "startup/opening_scene.h"
 #include "startup/startup_manager.h"
 #include "startup/support_screen.h"
 #include "storage/amoeba_file.h"
@@ -173,6 +174,7 @@ void GameScenes::Register() {
     RegisterManagerTemplates();
     ConnectLinks();
     engine::SceneManager::Register(std::string(Scenes::MainScene), BuildMainScene);
+    engine::SceneManager::Register(std::string(Scenes::OpeningSequence), OpeningScene::Build);
 }
 
 void GameScenes::RegisterScreenTemplates() {

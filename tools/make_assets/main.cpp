@@ -20,6 +20,7 @@
 #include "amoeba_screens_art.h"
 #include "ball_art.h"
 #include "care_art.h"
+#include "intro_art.h"
 #include "pixel_canvas.h"
 #include "sound_synth.h"
 
@@ -612,6 +613,9 @@ int main(int argc, char** argv) {
     MakeBannerSounds(w);
     MakeHintSound(w);
     MakeAmoebaSounds(w);
+    if (!make_assets::MakeIntroAssets(
+            [&](const std::string& file, const std::vector<uint8_t>& bytes) { w.Bytes(file, bytes); }))
+        w.ok = false;
     CopyTextAssets(w, fs::path(argv[2]));
     if (!w.ok) return 1;
     std::string list;
