@@ -147,6 +147,8 @@ public:
     // The entry of a container, or null.
     EnclosureItem* FindEntry(const PlaygroundItemContainer& container);
     static PlaygroundItemContainer* ItemContainer(const EnclosureItem& entry);
+    // Copies the live item's place, rotation and scale into its entry.
+    void RefreshEntryFromScene(EnclosureItem& entry) { UpdateFromSceneObject(entry); }
 
     void Awake() override;
 

@@ -32,6 +32,10 @@ public:
     virtual Instance GetOwnedInstanceByGUID(const engine::Guid& guid) = 0;
     // The owned instances whose ContainedInEnclosureGUID names the enclosure, in inventory order.
     virtual std::vector<Instance> GetOwnedItemsInContainingEnclosure(const engine::Guid& enclosure) = 0;
+    // The owned placeable items that stand in no enclosure, in inventory order.
+    virtual std::vector<Instance> GetOwnedItemsNotInEnclosure() = 0;
+    // The catalogue title of a SKU; empty when the catalogue does not know it.
+    virtual std::string GetItemTitle(const std::string& sku) = 0;
     virtual bool RemoveItemByGUID(const engine::Guid& guid) = 0;
     // The item template's name for the SKU, or empty when there is none.
     virtual std::string GetItemPrefabBySKU(const std::string& sku, bool includeItemsWithVariants) = 0;

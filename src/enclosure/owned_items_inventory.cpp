@@ -78,6 +78,23 @@ std::vector<EnclosureInventory::Instance> OwnedItemsInventory::GetOwnedItemsInCo
     return found;
 }
 
+std::vector<EnclosureInventory::Instance> OwnedItemsInventory::GetOwnedItemsNotInEnclosure() {
+    std::vector<Instance> found;
+    for (const Instance& instance : ownedItems) {
+        if (!instance || instance->deleted || !instance->ContainedInEnclosureGUID().IsEmpty()) continue;
+        // Enclosures and other non-placeable purchases never stand in an enclosure.
+        const CatalogueItem* item = FindCatalogueItem(instance->sku);
+        if (item && item->category == "enclosures") continue;
+        found.push_back(instance);
+    }
+    return found;
+}
+
+std::string OwnedItemsInventory::GetItemTitle(const std::string& sku) {
+    const CatalogueItem* item = FindCatalogueItem(sku);
+    return item ? item->title : std::string();
+}
+
 bool OwnedItemsInventory::RemoveItemByGUID(const engine::Guid& guid) {
     auto it = std::find_if(ownedItems.begin(), ownedItems.end(),
                            [&](const Instance& i) { return i && i->guid == guid; });

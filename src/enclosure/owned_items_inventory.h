@@ -34,6 +34,8 @@ public:
     InventoryError AddItem(const std::string& sku, const engine::Guid& guid, Instance& newInstance) override;
     Instance GetOwnedInstanceByGUID(const engine::Guid& guid) override;
     std::vector<Instance> GetOwnedItemsInContainingEnclosure(const engine::Guid& enclosure) override;
+    std::vector<Instance> GetOwnedItemsNotInEnclosure() override;
+    std::string GetItemTitle(const std::string& sku) override;
     bool RemoveItemByGUID(const engine::Guid& guid) override;
     std::string GetItemPrefabBySKU(const std::string& sku, bool includeItemsWithVariants) override;
     PlaygroundItemContainer* CreatePlaygroundItemContainerFromSKU(const std::string& sku) override;
