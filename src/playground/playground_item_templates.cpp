@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/layers.h"
 #include "engine/core/templates.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/circle_collider2d.h"
@@ -59,6 +60,8 @@ void BuildItem(engine::GameObject& root, const ItemLook& look,
     auto& child = engine::GameObject::Create("Item", &root.transform());
     child.setLayer(GlobalLayers::PlaygroundItemLayer());
     auto& body = child.AddComponent<engine::Rigidbody2D>();
+    body.setUseAutoMass(false);
+    body.setMass(1.0f);
     body.setGravityScale(0.0f);
     body.setDrag(2.0f);
     body.setAngularDrag(2.0f);
@@ -75,6 +78,11 @@ void BuildItem(engine::GameObject& root, const ItemLook& look,
     renderer.color = look.color;
     PlaygroundItem& item = addItem(child);
     item.rb = &body;
+    // The container's own box: what edit mode measures and what keeps other items off it.
+    root.setLayer(engine::Layers::NameToLayer(GlobalLayers::PlacementItem));
+    auto& box = root.AddComponent<engine::BoxCollider2D>();
+    box.setSize({look.width, look.shape == Shape::Circle ? look.width : look.height});
+    box.setIsTrigger(true);
     root.AddComponent<PlaygroundItemContainer>();
 }
 

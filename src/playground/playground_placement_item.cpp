@@ -54,20 +54,21 @@ void PlaygroundPlacementItem::UpdateMassDuringPlacement() {
 
 void PlaygroundPlacementItem::SetupForPlacement() {
     hasChangedContainingEnclosure = false;
-    engine::Rigidbody2D* body = Body();
-    if (body && initialMass >= 0.0f) body->setMass(initialMass);
-    if (body) {
-        if (useContinuousDetection)
-            body->setCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
-        makeAutoDynamic = true;
-        body->setBodyType(engine::RigidbodyType2D::Kinematic);
-        FreezeBasedOnMass();
-    }
     PlaygroundItemContainer* container = itemContainer.get();
-    if (!container) return;
-    container->MoveContainerToItem();
-    container->SetupForPlacement(&container->transform(), container->transform().position(), onBar);
-    container->gameObject().SetActive(true);
+    if (container) {
+        container->MoveContainerToItem();
+        container->SetupForPlacement(&container->transform(), container->transform().position(), onBar);
+        container->gameObject().SetActive(true);
+    }
+    // The body is the item's own, which the item's set-up makes kinematic: its placement state is
+    // set after that.
+    engine::Rigidbody2D* body = Body();
+    if (!body) return;
+    if (initialMass >= 0.0f) body->setMass(initialMass);
+    if (useContinuousDetection) body->setCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
+    makeAutoDynamic = true;
+    body->setBodyType(engine::RigidbodyType2D::Kinematic);
+    FreezeBasedOnMass();
 }
 
 void PlaygroundPlacementItem::FinalizedForPlacement() {
