@@ -10,6 +10,7 @@
 #include "engine/core/guid.h"
 #include "engine/core/object.h"
 #include "shell/managers/sound_player.h"
+#include "shell/screens/on_screen_notifications.h"
 #include "shell/screens/playground_screen_base.h"
 
 class AmoebaPlayground : public PlaygroundScreenBase {
@@ -19,6 +20,8 @@ public:
 
     engine::Guid loadEnclosureGUID;
     engine::Ref<SoundPlayer> soundPlayer;
+    // The playground's banner notifications.
+    engine::Ref<OnScreenNotifications> onScreenNotifications;
     bool requiresPlacement = false;
 
     bool RequiresPlacement() const { return requiresPlacement; }
