@@ -23,7 +23,16 @@ enum class InventoryError { None = 0, UnrecognizedSKU = 1 };
 class EnclosureInventory {
 public:
     using Instance = std::shared_ptr<SingleOwnedItemInstance>;
+    // A store item as the store shows it: its catalogue text, the shown text and whether it shows.
+    struct StoreEntry {
+        std::string originalDescription;
+        std::string description;
+        bool shownInStore = true;
+    };
     virtual ~EnclosureInventory();
+
+    // The store item of a SKU, or null.
+    virtual StoreEntry* GetStoreEntry(const std::string& sku) = 0;
 
     // A new owned instance of a known SKU at cost 0 with the GUID (a new one when empty), saved
     // with priority High.

@@ -24,8 +24,7 @@ const std::vector<OwnedItemsInventory::CatalogueItem>& OwnedItemsInventory::Cata
         {"item_impapopoplinsect", "Impapopopl", "A crawling insect.", "wildlife", 0},
         {"item_eggcracked", "Egg Shell", "Half of a hatched egg.", "care", 0},
         {"custom_expandenclosure", "Expand Enclosure",
-         "Grow your enclosure from {0} x {1} to {2} x {3}. Room for {4} more items, {5} coins.", "enclosures",
-         1000},
+         "Grow your enclosure from {0} x {1} {4} to {2} x {3} {4}: {5}.", "enclosures", 1000},
     };
     return catalogue;
 }
@@ -34,6 +33,16 @@ const OwnedItemsInventory::CatalogueItem* OwnedItemsInventory::FindCatalogueItem
     for (const CatalogueItem& item : Catalogue())
         if (item.sku == sku) return &item;
     return nullptr;
+}
+
+EnclosureInventory::StoreEntry* OwnedItemsInventory::GetStoreEntry(const std::string& sku) {
+    if (auto it = storeEntries.find(sku); it != storeEntries.end()) return &it->second;
+    const CatalogueItem* item = FindCatalogueItem(sku);
+    if (!item) return nullptr;
+    StoreEntry& entry = storeEntries[sku];
+    entry.originalDescription = item->description;
+    entry.description = item->description;
+    return &entry;
 }
 
 int OwnedItemsInventory::LoadFromDisk() {

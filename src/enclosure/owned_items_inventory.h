@@ -6,6 +6,7 @@
 // This is the minimal form of the inventory's owned items; the economy's inventory replaces it in
 // place (the inventory manager owns one and registers it as the enclosure's inventory).
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ public:
 
     std::vector<Instance> ownedItems;
 
+    StoreEntry* GetStoreEntry(const std::string& sku) override;
+
     // Reads every owned-item record of the current account's "inventory" folder (replacing the
     // list); unreadable files are skipped (the storage layer logs them). Returns how many loaded.
     int LoadFromDisk();
@@ -41,4 +44,7 @@ public:
     PlaygroundItemContainer* CreatePlaygroundItemContainerFromSKU(const std::string& sku) override;
     PlaygroundItemContainer* CreatePlaygroundItemContainerFromOwnedInstance(
         const Instance& instance) override;
+
+private:
+    std::map<std::string, StoreEntry> storeEntries;
 };
