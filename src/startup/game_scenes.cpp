@@ -14,12 +14,16 @@
 #include "amoeba/body/skin_links.h"
 #include "amoeba/life/life_links.h"
 #include "amoeba/life/random_name_generator.h"
+#include "amoeba/life/screens/amoeba_details_screen.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"
+#include "amoeba/life/screens/change_amoeba_name_screen.h"
+#include "amoeba/life/screens/egg_details_screen.h"
 #include "clothes/clothes_accessory_item.h"
 #include "clothes/clothes_manager.h"
 #include "economy/brick_display_manager.h"
 #include "economy/iap_manager.h"
 #include "economy/inventory_manager.h"
+#include "economy/scan_code_screen.h"
 #include "economy/scanner_manager.h"
 #include "economy/score_manager.h"
 #include "economy/shopify_manager.h"
@@ -37,6 +41,7 @@
 #include "media/amoeba_snapshots.h"
 #include "media/gif_service.h"
 #include "media/media_manager.h"
+#include "minigames/bonus_pachinko_screen.h"
 #include "minigames/mini_game_info_manager.h"
 #include "online/account_manager.h"
 #include "online/brick_remote_update_manager.h"
@@ -51,6 +56,7 @@
 #include "online/screens/region_settings_screen.h"
 #include "online/user_messages_manager.h"
 #include "parental/parental_controls_manager.h"
+#include "parental/parental_controls_screen.h"
 #include "shell/components/event_system_initializer.h"
 #include "shell/components/initializer.h"
 #include "shell/constants/scenes.h"
@@ -65,6 +71,7 @@
 #include "shell/screens/screen_links.h"
 #include "shell/screens/screen_manager.h"
 #include "shell/screens/screen_templates.h"
+#include "startup/amoeba_screen_links.h"
 #include "startup/amoeba_state_rows.h"
 #include "startup/backend_link.h"
 #include "startup/first_login_screen.h"
@@ -130,9 +137,22 @@ const std::vector<GameScenes::ManagerEntry>& GameScenes::Managers() {
 
 const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
     static const std::vector<ScreenEntry> screens = {
-        Screen<AmoebaHomeScreen>(),  Screen<AmoebaPond>(),           Screen<StoreScreen>(),
-        Screen<DisplayNameScreen>(), Screen<RegionSettingsScreen>(), Screen<PrivacySettingsScreen>(),
-        Screen<FirstLoginScreen>(),  Screen<SupportScreen>(),        Screen<BabysitInstructionsScreen>(),
+        Screen<AmoebaHomeScreen>(),
+        Screen<AmoebaPond>(),
+        Screen<StoreScreen>(),
+        Screen<DisplayNameScreen>(),
+        Screen<RegionSettingsScreen>(),
+        Screen<PrivacySettingsScreen>(),
+        Screen<FirstLoginScreen>(),
+        Screen<SupportScreen>(),
+        Screen<AmoebaDetailsScreen>(),
+        Screen<ChangeAmoebaNameScreen>(),
+        Screen<EggDetailsScreen>(),
+        Screen<LayEggDetailsScreen>(),
+        Screen<ScanCodeScreen>(),
+        Screen<BonusPachinkoScreen>(),
+        Screen<ParentalControlsScreen>(),
+        Screen<BabysitInstructionsScreen>(),
         Screen<EmailOptInScreen>(),
     };
     return screens;
@@ -208,6 +228,7 @@ void GameScenes::ConnectLinks() {
         return &object.AddComponent<ClothesAccessoryItem>();
     };
     RandomNameGenerator::ConnectToAssetManager();
+    AmoebaScreenLinksConnector::Connect();
     LifeLinks::playgroundCoinsPeriod = [](int numberOfAmoebas) {
         ScoreManager* score = ScoreManager::Manager();
         return score ? score->PlaygroundCoinsPeriod(numberOfAmoebas) : 0.0f;

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "amoeba_screens_art.h"
 #include "ball_art.h"
 #include "pixel_canvas.h"
 #include "sound_synth.h"
@@ -599,6 +600,8 @@ int main(int argc, char** argv) {
     DrawTutorialIcons(w);
     DrawEnclosure(w);
     make_assets::DrawBallArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
+    make_assets::DrawAmoebaScreensArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     MakeBannerSounds(w);
     MakeHintSound(w);
