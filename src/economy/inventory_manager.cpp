@@ -9,6 +9,13 @@ void InventoryManager::Awake() {
     singletonLoadingWeight = 5.0f;
     isSingletonLoaded = false;
     singletonLoadingPercentComplete = 0.0f;
+    ownedItems.LoadFromDisk();
+    EnclosureLinks::SetInventory(&ownedItems);
+}
+
+void InventoryManager::OnDestroy() {
+    EnclosureLinks::ClearInventory(&ownedItems);
+    SingletonBehaviour::OnDestroy();
 }
 
 void InventoryManager::Start() {

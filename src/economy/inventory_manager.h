@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "enclosure/enclosure.h"
+#include "enclosure/owned_items_inventory.h"
 #include "engine/core/guid.h"
 #include "playground/playground_item.h"
 #include "records/single_owned_item_instance.h"
@@ -16,6 +17,10 @@
 class InventoryManager : public Singleton<InventoryManager> {
 public:
     using SingleOwnedItemInstance = ::SingleOwnedItemInstance;
+
+    // The owned items, loaded when the manager is created and registered as the enclosure's
+    // inventory.
+    OwnedItemsInventory ownedItems;
 
     bool HasEnclosures() const { return false; }
     const SingleOwnedItemInstance* GetOwnedInstanceByGUID(const engine::Guid&) const { return nullptr; }
@@ -34,6 +39,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     engine::Routine Preload();

@@ -116,8 +116,12 @@ public:
     void ShowBorderFill();
     void HideBorderFill();
     void CreateBackground();
-    // The store entry of the enclosure expansion. Minimal form: the expansion builds it.
-    void UpdateStoreExpandEnclosureEntry() {}
+    // The store entry of the enclosure expansion: shown with the current and the next size, hidden
+    // when no larger size exists.
+    void UpdateStoreExpandEnclosureEntry();
+    // Regrows the walls at the larger inner size (a smaller one is refused) and tells the size
+    // listeners.
+    void ExpandEnclosure(float width, float height);
 
     void AddEnclosureSizeChangedListener(EnclosureSizeChangedListener& listener);
     void RemoveEnclosureSizeChangedListener(EnclosureSizeChangedListener& listener);

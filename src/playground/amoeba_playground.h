@@ -14,6 +14,7 @@
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "shell/managers/sound_player.h"
+#include "shell/screens/on_screen_notifications.h"
 #include "shell/screens/playground_screen_base.h"
 
 class AmoebaMaker;
@@ -26,6 +27,8 @@ public:
 
     engine::Guid loadEnclosureGUID;
     engine::Ref<SoundPlayer> soundPlayer;
+    // The playground's banner notifications.
+    engine::Ref<OnScreenNotifications> onScreenNotifications;
     bool requiresPlacement = false;
 
     bool RequiresPlacement() const { return requiresPlacement; }

@@ -29,12 +29,14 @@
 #include "economy/shopify_manager.h"
 #include "economy/store_screen.h"
 #include "enclosure/amoeba_pond.h"
+#include "enclosure/enclosure_links.h"
 #include "enclosure/enclosure_manager.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/templates.h"
 #include "engine/render/camera.h"
+#include "engine/services/services.h"
 #include "items/care/care_items.h"
 #include "items/toys/general_bird_item.h"
 #include "items/toys/insect_maker.h"
@@ -246,6 +248,27 @@ void GameScenes::ConnectLinks() {
     };
     LifeLinks::createRandomInsect = [](engine::Component& from) {
         if (auto* insects = from.GetComponentInParent<InsectMaker>(true)) insects->CreateRandomInsect();
+    };
+    EnclosureManager::RegisterModelTemplates();
+    InsectMaker::RegisterInsectItems();
+    EnclosureLinks::isAuthenticated = [] {
+        AccountManager* account = AccountManager::Manager();
+        return account && account->isAuthenticated();
+    };
+    EnclosureLinks::isInternetReachable = [] {
+        return engine::Services::Get().device().isInternetReachable();
+    };
+    EnclosureLinks::numberOfLaunches = [] {
+        AccountManager* account = AccountManager::Manager();
+        return account ? account->NumberOfLaunches : int64_t(0);
+    };
+    EnclosureLinks::numberOfUniqueDayLaunches = [] {
+        AccountManager* account = AccountManager::Manager();
+        return account ? account->NumberOfUniqueDayLaunches : int64_t(0);
+    };
+    EnclosureLinks::shouldDisableInsectSquashing = [] {
+        ParentalControlsManager* parental = ParentalControlsManager::Manager();
+        return parental && parental->ShouldDisableInsectSquashing();
     };
     SingletonManager::SetNotificationSwitch(StartupManager::EnableNotifications,
                                             StartupManager::DisableNotifications);

@@ -322,18 +322,26 @@ public:
     static constexpr std::string_view privacySettingsFile = "privacy.dat";
     static constexpr std::string_view imageCacheDataFile = "imagecachedata.dat";
 
-    // The metadata record offers enclosureGUID and SetLastActiveDateToCurrent(); stamped first
-    // when asked, then saved under its own GUID with the caller's priority.
+    // The metadata record offers enclosureGUID (a field or a getter) and SetLastActiveDateToCurrent();
+    // stamped first when asked, then saved under its own GUID with the caller's priority.
     template <class EnclosureMetaData>
     static bool SaveEnclosureMetaData(EnclosureMetaData& record, bool updateLastActiveDate,
                                       UploadPriority priority) {
         if (updateLastActiveDate) record.SetLastActiveDateToCurrent();
-        return SaveOwnedRecord(record, amoebaEnclosuresDirectory, record.enclosureGUID, enclosureFile,
-                               priority);
+        if constexpr (requires { record.enclosureGUID(); })
+            return SaveOwnedRecord(record, amoebaEnclosuresDirectory, record.enclosureGUID(), enclosureFile,
+                                   priority);
+        else
+            return SaveOwnedRecord(record, amoebaEnclosuresDirectory, record.enclosureGUID, enclosureFile,
+                                   priority);
     }
+    // A record that offers AfterLoaded() has its fix-ups run once the whole file is read.
     template <class EnclosureMetaData>
     static std::optional<EnclosureMetaData> LoadEnclosureMetaData(const engine::Guid& enclosure) {
-        return LoadOwnedRecord<EnclosureMetaData>(amoebaEnclosuresDirectory, enclosure, enclosureFile);
+        auto record = LoadOwnedRecord<EnclosureMetaData>(amoebaEnclosuresDirectory, enclosure, enclosureFile);
+        if constexpr (requires { record->AfterLoaded(); })
+            if (record) record->AfterLoaded();
+        return record;
     }
     // The shape record offers enclosureGUID, PrepareBeforeSerialize() and PrepareAfterDeserialize().
     template <class EnclosureShapeInfo>

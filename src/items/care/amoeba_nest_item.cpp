@@ -151,10 +151,9 @@ void AmoebaNestItem::MakePartOfNest(NestMaterialItem& material) {
         ownedUnits.emplace_back(unit);
     }
     // The piece leaves the enclosure for good.
-    PlaygroundItemContainer* box = material.container.get();
     if (Enclosure* home = enclosure())
-        home->RemoveItem(material.ownedInstance ? material.ownedInstance->guid : engine::Guid(), &material);
-    if (box)
+        home->ConsumePlaygroundItem(material);
+    else if (PlaygroundItemContainer* box = material.container.get())
         engine::Destroy(box->gameObject());
     else
         engine::Destroy(material.gameObject());

@@ -405,8 +405,8 @@ bool EggItem::HatchEgg() {
         if (EggCrackedItem* half = ref.get()) halves.push_back(half);
     if (EggNestItem* nest = owningNest.get()) nest->EggCracked(this, halves);
     if (Enclosure* home = enclosure())
-        home->RemoveItem(ownedInstance ? ownedInstance->guid : engine::Guid(), this);
-    if (PlaygroundItemContainer* box = container.get())
+        home->ConsumePlaygroundItem(*this);
+    else if (PlaygroundItemContainer* box = container.get())
         engine::Destroy(box->gameObject());
     else
         engine::Destroy(gameObject());

@@ -31,7 +31,13 @@ using engine::Vector3;
 
 void EggNestItem::setEggItem(EggItem* egg) {
     EggItem* old = eggItem_.get();
-    if (old && old != egg && old->owningNest.get() == this) old->owningNest.reset();
+    if (old && old != egg) {
+        // The old egg leaves the nest: its joint and its in-nest flag go with it.
+        if (eggInNest_) setEggInNest(false);
+        DestroyJoint();
+        retakingEgg = false;
+        if (old->owningNest.get() == this) old->owningNest.reset();
+    }
     eggItem_ = egg;
     if (!egg) {
         retakingEgg = false;
@@ -413,8 +419,8 @@ void EggNestItem::ReplaceWithBirdNest() {
                     engine::Physics2D::IgnoreCollision(*shell, *nestCollider, true);
         }
     if (Enclosure* home = enclosure())
-        home->RemoveItem(ownedInstance ? ownedInstance->guid : engine::Guid(), this);
-    if (PlaygroundItemContainer* box = container.get())
+        home->ConsumePlaygroundItem(*this);
+    else if (PlaygroundItemContainer* box = container.get())
         engine::Destroy(box->gameObject());
     else
         engine::Destroy(gameObject());

@@ -107,6 +107,10 @@ TEST_F(BodyTest, LastCreationDateNeverRunsAhead) {
 
 class GrowthRun : public BodyTest {
 protected:
+    void SetUp() override {
+        BodyTest::SetUp();
+        GiveEnclosureWallsAndInventory();
+    }
     // Moves the device clock so that it reads `seconds` after the amoeba's first sphere, then runs
     // one frame.
     void FrameAt(double seconds) {
@@ -232,6 +236,7 @@ protected:
 
 TEST_F(CatchUp, AWeekAwayGrowsOneSphere) {
     const engine::Guid id = GrowAndLeave(6);
+    coins->InactivateAllItems<CoinItem>(false);  // collected: the pool holds at most 12 coins
     const size_t coinsBefore = CoinCount();
     AmoebaMaker& maker = Load(id, engine::TimeSpan::FromDays(7));
     EXPECT_EQ(maker.guid, id);

@@ -207,6 +207,23 @@ TEST_F(BodyTest, AFolderWithoutGenesOrTraitsGetsFreshOnesSavedAtOnce) {
 
 // ---- Explored items
 
+// Entries of the enclosure record for the given owned-item GUIDs.
+void PlaceItems(Enclosure& enclosure, const std::vector<engine::Guid>& guids) {
+    enclosure.enclosureMetaData.items.clear();
+    for (const engine::Guid& guid : guids) {
+        Enclosure::EnclosureItem entry;
+        entry.itemGUID = guid;
+        enclosure.enclosureMetaData.items.push_back(entry);
+    }
+}
+
+// Takes the item's entry out of the record and tells the listeners, as a removal does.
+void TakeOut(Enclosure& enclosure, PlaygroundItem& item) {
+    std::erase_if(enclosure.enclosureMetaData.items,
+                  [&](const Enclosure::EnclosureItem& e) { return e.itemGUID == item.ownedInstance->guid; });
+    enclosure.NotifyChangeListeners(Enclosure::ChangeListenerType::ItemRemoved, &item);
+}
+
 TEST_F(BodyTest, ExploredItemsAreSavedOnceAndPrunedWhenItemsLeave) {
     AmoebaMaker& maker = MakeAmoeba();
     PlaygroundItem item, other, temporary;
@@ -214,7 +231,7 @@ TEST_F(BodyTest, ExploredItemsAreSavedOnceAndPrunedWhenItemsLeave) {
     item.ownedInstance->guid = engine::Guid::NewGuid();
     other.ownedInstance = std::make_shared<PlaygroundItem::OwnedInstance>();
     other.ownedInstance->guid = engine::Guid::NewGuid();
-    enclosure->placedItemGUIDs = {item.ownedInstance->guid, other.ownedInstance->guid};
+    PlaceItems(*enclosure, {item.ownedInstance->guid, other.ownedInstance->guid});
     uploads.entries.clear();
 
     maker.AddExploredPlaygroundItem(item);
@@ -226,9 +243,9 @@ TEST_F(BodyTest, ExploredItemsAreSavedOnceAndPrunedWhenItemsLeave) {
     EXPECT_FALSE(maker.HasExploredPlaygroundItem(other));
     EXPECT_FALSE(maker.HasExploredPlaygroundItem(temporary));
 
-    enclosure->RemoveItem(other.ownedInstance->guid, &other);  // never explored: nothing saved
+    TakeOut(*enclosure, other);  // never explored: nothing saved
     EXPECT_EQ(uploads.Count("exploration.dat"), 1);
-    enclosure->RemoveItem(item.ownedInstance->guid, &item);
+    TakeOut(*enclosure, item);
     EXPECT_EQ(uploads.Count("exploration.dat"), 2);
     EXPECT_FALSE(maker.HasExploredPlaygroundItem(item));
     auto saved = AmoebaFile::LoadAmoebaExplorationInfo(maker.guid);
@@ -244,7 +261,7 @@ TEST_F(BodyTest, ExploredItemsComeBackWithTheAmoeba) {
     PlaygroundItem item;
     item.ownedInstance = std::make_shared<PlaygroundItem::OwnedInstance>();
     item.ownedInstance->guid = engine::Guid::NewGuid();
-    enclosure->placedItemGUIDs = {item.ownedInstance->guid};
+    PlaceItems(*enclosure, {item.ownedInstance->guid});
     maker.AddExploredPlaygroundItem(item);
     const engine::Guid id = maker.guid;
     engine::Destroy(maker.gameObject());

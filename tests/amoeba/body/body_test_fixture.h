@@ -15,12 +15,16 @@
 #include "amoeba/body/body_links.h"
 #include "amoeba/life/scene/amoeba_master.h"
 #include "enclosure/enclosure.h"
+#include "enclosure/enclosure_links.h"
+#include "enclosure/enclosure_maker.h"
+#include "enclosure/owned_items_inventory.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/templates.h"
 #include "engine_test/headless_engine.h"
+#include "playground/playground_item_templates.h"
 #include "playground/transient_playground_items.h"
 #include "shell/constants/global_layers.h"
 #include "storage/amoeba_file.h"
@@ -104,6 +108,7 @@ protected:
         master = nullptr;
         AmoebaFile::FlushPendingSaves();
         BodyLinks::Clear();
+        EnclosureLinks::Clear();
         AmoebaFile::SetUploadSink(nullptr);
         AmoebaFile::SetAccountLink(nullptr);
         engine::DateTime::SetLocalOffsetForTests(std::nullopt);
@@ -207,7 +212,20 @@ protected:
         AmoebaFile::FlushPendingSaves();
         return engine::Files::FileExists(AmoebaFolder(guid) + "/" + std::string(file));
     }
-    size_t CoinCount() const { return coins->items.size(); }
+    size_t CoinCount() const { return size_t(coins->NumberOfActiveItems<CoinItem>(false)); }
+    // Walls around the enclosure and an inventory with the item templates, so that coins can be
+    // dropped at random free places.
+    void GiveEnclosureWallsAndInventory() {
+        PlaygroundItemTemplates::Register();
+        EnclosureLinks::SetInventory(&inventory);
+        if (!engine::Templates::Has("BodyTestWall"))
+            engine::Templates::Register("BodyTestWall", [](engine::GameObject&) {});
+        auto& wallsObject = engine::GameObject::Create("Walls", &enclosure->transform());
+        auto& walls = wallsObject.AddComponent<EnclosureMaker>();
+        walls.wallPrefab = "BodyTestWall";
+        walls.wallPhysicsMaterial = engine::PhysicsMaterial2D{};
+        walls.CreateNewEnclosure(engine::Guid::NewGuid(), false);
+    }
 
     engine_test::HeadlessEngine game;
     TestAccount account;
@@ -216,6 +234,7 @@ protected:
     AmoebaMaster* master = nullptr;
     Enclosure* enclosure = nullptr;
     TransientPlaygroundItems* coins = nullptr;
+    OwnedItemsInventory inventory;
 };
 
 }  // namespace body_test

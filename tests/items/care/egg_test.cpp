@@ -474,7 +474,12 @@ TEST_F(LayAndCareTest, TheLooseEggIsPushedWithTheEggsForceAndRadius) {
     EggNestItem& free = MakeEggNest(Vector3(-40, 40, 0));
     EggItem& loose = MakeEgg(Vector3(0, 30, 0), EggString(engine::DateTime::Now(), 0, 0));
     game.Step();
+    // A nest set up in the enclosure takes the first egg there, and every nest takes an egg that
+    // enters: give the eggs back to their places.
     free.setEggItem(nullptr);
+    nest->setEggItem(inNest);
+    nest->setEggInNest(true);
+    ASSERT_TRUE(inNest->eggInNest());
     AmoebaMaker& amoeba = MakeAmoebaWith(4, {{"moo", 1}, {"int", 1}});
     auto& move = Get<MoveEggToNestBehavior>(amoeba);
     EXPECT_GT(move.GetSelectionWeight(), 0);

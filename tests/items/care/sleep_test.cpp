@@ -169,7 +169,7 @@ TEST_F(SleepTest, TheNestRemovedFromTheEnclosureEndsTheSleep) {
     AmoebaNestItem& nest = NestBeside(amoeba, Vector3(0, 2, 0));
     SleepOnNestBehavior& sleep = StartSleep(amoeba, nest);
     sleep.EnterState(State::Sleep);
-    enclosure->RemoveItem(nest.ownedInstance->guid, &nest);
+    enclosure->NotifyChangeListeners(Enclosure::ChangeListenerType::ItemRemoved, &nest);
     EXPECT_FALSE(sleep.IsRunning());
     EXPECT_FALSE(nest.IsInUseByAmoeba(amoeba));
     EXPECT_TRUE(sleep.allNests.empty());
