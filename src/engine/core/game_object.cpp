@@ -64,6 +64,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, Component::C
     c.cloner_ = cloner;
     components_.push_back(std::move(component));
     contactHooks_ |= c.contactHooks_;
+    ++contactHookChanges_;
     auto& state = EngineAccess::State();
     state.components.push_back(Ref<Component>(c));
     if (activeInHierarchy_) {

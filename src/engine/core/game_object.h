@@ -33,6 +33,8 @@ public:
     // Goes up whenever any object's layer is set (or an object is copied with its layer), so that
     // a system keeping layers can tell when none changed.
     static uint64_t layerChangeCount() { return layerChanges_; }
+    // Goes up whenever any object's contact hooks may have changed (a component came or went).
+    static uint64_t contactHookChangeCount() { return contactHookChanges_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -101,6 +103,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     static inline uint64_t layerChanges_ = 0;
+    static inline uint64_t contactHookChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyQueued_ = false;

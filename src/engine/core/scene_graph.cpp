@@ -307,6 +307,7 @@ void SceneGraph::DestroyComponentNow(Component& c) {
         S().componentsDirty = true;
         go.contactHooks_ = 0;
         for (auto& rest : list) go.contactHooks_ |= rest->contactHooks_;
+        ++GameObject::contactHookChanges_;
     }
 }
 

@@ -51,6 +51,17 @@ unsigned WorldState::Listening(const Collider2D& c) {
     return hooks;
 }
 
+bool WorldState::PairListens(Touch& touch, unsigned hook) {
+    const uint64_t epoch = GameObject::contactHookChangeCount() + bodyLinks_;
+    if (touch.listenEpoch != epoch) {
+        touch.listening = 0;
+        if (Collider2D* a = touch.a.get()) touch.listening |= Listening(*a);
+        if (Collider2D* b = touch.b.get()) touch.listening |= Listening(*b);
+        touch.listenEpoch = epoch;
+    }
+    return (touch.listening & hook) != 0;
+}
+
 void WorldState::AddPairEvents(EventKind kind, const Touch& touch, bool withContacts) {
     // Only objects that handle this notice get one.
     const unsigned hook = HookOf(int(kind));
@@ -111,6 +122,8 @@ void WorldState::CollectContacts() {
         b2Body* ba = contact->GetFixtureA()->GetBody();
         b2Body* bb = contact->GetFixtureB()->GetBody();
         if (!ba->IsAwake() && !bb->IsAwake()) continue;
+        if (!PairListens(touch, HookOf(int(trigger ? EventKind::TriggerStay : EventKind::CollisionStay))))
+            continue;
         AddPairEvents(trigger ? EventKind::TriggerStay : EventKind::CollisionStay, touch, true);
     }
     for (auto it = touching_.begin(); it != touching_.end();) {

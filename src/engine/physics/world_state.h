@@ -63,6 +63,8 @@ struct BodyState {
     Vector2 scale{1.0f};             // world scale as last synced
     bool removing = false;           // colliders no longer attach to it
     int depth = 0;                   // number of ancestors, so parents are written back first
+    size_t listIndex = 0;            // place in the world's body list
+    unsigned constraints = 0;        // the component's, kept here for the step
     Vector2 syncedPosition{0.0f};    // the object's place when physics last wrote or read it
     float syncedAngle = 0.0f;
     bool movePending = false;
@@ -99,6 +101,7 @@ struct ColliderState {
     b2Body* body = nullptr;
     Ref<Rigidbody2D> bodyRef;  // empty for a static collider
     bool listed = false;       // in the world's collider list
+    size_t listIndex = 0;      // place in it
     bool dirty = true;
     int layer = 0;
     Pose2D relativePose;  // object to body, when built
@@ -185,6 +188,7 @@ public:
     void ApplyMass(Rigidbody2D& rb);
     // Puts the body's object where the body is.
     void WriteTransform(Rigidbody2D& rb);
+    void WriteTransform(BodyState& s);
     // Puts an object whose place is not finite back where its body is, upright.
     void PutBack(Rigidbody2D& rb);
     void MarkBodiesUnsorted() { bodiesSorted_ = false; }
@@ -237,6 +241,14 @@ private:
         b2Contact* contact = nullptr;
         bool trigger = false;
         long long seen = 0;  // the last step the pair touched in
+        // What the two objects listen to, as of listenEpoch (the objects' hook changes plus the
+        // colliders' body changes): a pair nobody listens to costs no look at the objects.
+        uint64_t listenEpoch = ~uint64_t(0);
+        unsigned listening = 0;
+    };
+    struct BodyEntry {
+        Ref<Rigidbody2D> ref;
+        BodyState* state;  // the component's, alive as long as the component is
     };
     enum class EventKind {
         CollisionEnter,
@@ -257,12 +269,23 @@ private:
     bool TryBuild(Joint2D& j);
     void DestroyJoint(Joint2D& j);
     void SortBodies();
+    void NumberBodies(size_t from);
+    void NumberColliders(size_t from);
+    // Sync of one moved body or collider; false when the body's object is at a place that is not
+    // finite and must be put back.
+    enum class SyncResult { Done, PutBack };
+    SyncResult SyncBody(Rigidbody2D& rb, BodyState& s, bool putBack);
+    void SyncCollider(Collider2D& c, ColliderState& s);
+    bool SyncListed();
+    void SyncAll();
     void BeforeStep(float dt);
-    void AfterStep(Rigidbody2D& rb, BodyState& s);
+    void AfterStep(Rigidbody2D* rb, BodyState& s);
     void AfterStepAndWriteBack();
     void CheckJointBreaks(float dt);
     void CollectContacts();
     void AddPairEvents(EventKind kind, const Touch& touch, bool withContacts);
+    // Whether either object of the pair handles the notice (kept in the pair between changes).
+    bool PairListens(Touch& touch, unsigned hook);
     // ContactHooks bits of the objects that receive a collider's notices.
     static unsigned Listening(const Collider2D& c);
     Collision2D MakeCollision(Collider2D& own, Collider2D& other, b2Contact* contact, bool ownIsA) const;
@@ -274,7 +297,7 @@ private:
     float lastStep_ = 0.02f;
     long long steps_ = 0;
 
-    std::vector<Ref<Rigidbody2D>> bodies_;
+    std::vector<BodyEntry> bodies_;
     bool bodiesSorted_ = true;
     std::vector<Ref<Collider2D>> colliders_;
     std::vector<Ref<Collider2D>> dirtyColliders_;
@@ -288,8 +311,10 @@ private:
     bool scalesChanged_ = false;                 // a body's world scale changed at the last sync
     uint64_t layersSeen_ = ~uint64_t(0);         // the objects' layer change count the colliders have seen
     std::vector<Transform*> changedTransforms_;  // marked moved at this sync, unmarked at its end
-    bool breakLimitsKnown_ = true;               // anyBreakable_ is up to date
-    bool anyBreakable_ = false;                  // a joint has a finite break force or torque
+    std::vector<size_t> movedBodies_, movedColliders_;  // list places, during a sync
+    uint64_t bodyLinks_ = 0;                            // counts colliders joined to another body
+    bool breakLimitsKnown_ = true;                      // anyBreakable_ is up to date
+    bool anyBreakable_ = false;                         // a joint has a finite break force or torque
 
     std::array<unsigned, 32> layerMasks_;
     std::unordered_set<PairKey, PairKeyHash> ignored_;
