@@ -111,14 +111,17 @@ void WorldState::RemoveCollider(Collider2D& c) {
     if (rb) ApplyMass(*rb);
     s->listed = false;
     s->transform->RemoveWatcher();
+    // As with bodies, the entry becomes a hole and holes are closed now and then.
     const size_t at = s->listIndex;
-    if (at < colliders_.size() && colliders_[at] == Ref<Collider2D>(c)) {
-        colliders_.erase(colliders_.begin() + std::ptrdiff_t(at));
-        NumberColliders(at);
-    } else {
-        colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), Ref<Collider2D>(c)),
-                         colliders_.end());
+    if (at < colliders_.size() && colliders_[at] == Ref<Collider2D>(c))
+        colliders_[at].reset();
+    else
+        for (auto& ref : colliders_)
+            if (ref == Ref<Collider2D>(c)) ref.reset();
+    if (++colliderHoles_ >= 64 && colliderHoles_ * 4 >= colliders_.size()) {
+        std::erase_if(colliders_, [](const Ref<Collider2D>& ref) { return !ref.get(); });
         NumberColliders(0);
+        colliderHoles_ = 0;
     }
 
     // Pairs it was part of end now, while both colliders still exist.

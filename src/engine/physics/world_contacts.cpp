@@ -94,7 +94,24 @@ void WorldState::AddPairEvents(EventKind kind, const Touch& touch, bool withCont
 void WorldState::CollectContacts() {
     // Pairs that go on touching keep their entry: no allocation for them from step to step.
     const long long step = steps_;
+    // The contacts, their shapes and their colliders lie apart in memory: each is fetched a few
+    // contacts ahead, the contact first, then its shapes, then their colliders.
+    std::array<b2Contact*, 3> ahead{};  // one to three contacts ahead
+    ahead[0] = world_.GetContactList() ? world_.GetContactList()->GetNext() : nullptr;
+    for (size_t k = 1; k < ahead.size(); ++k) ahead[k] = ahead[k - 1] ? ahead[k - 1]->GetNext() : nullptr;
     for (b2Contact* contact = world_.GetContactList(); contact; contact = contact->GetNext()) {
+        if (ahead[2]) __builtin_prefetch(ahead[2]);
+        if (ahead[1]) {
+            __builtin_prefetch(ahead[1]->GetFixtureA());
+            __builtin_prefetch(ahead[1]->GetFixtureB());
+        }
+        if (ahead[0] && ahead[0]->IsTouching()) {
+            __builtin_prefetch(ColliderOf(ahead[0]->GetFixtureA()));
+            __builtin_prefetch(ColliderOf(ahead[0]->GetFixtureB()));
+        }
+        ahead[0] = ahead[1];
+        ahead[1] = ahead[2];
+        ahead[2] = ahead[2] ? ahead[2]->GetNext() : nullptr;
         if (!contact->IsTouching()) continue;
         Collider2D* a = ColliderOf(contact->GetFixtureA());
         Collider2D* b = ColliderOf(contact->GetFixtureB());

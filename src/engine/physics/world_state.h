@@ -150,6 +150,66 @@ bool BuildLengthJoint(JointBuild& build, float& distance, bool autoDistance, con
 // Changes a made joint in place; false when there is none yet (it is then made before the step).
 bool RetuneLengthJoint(JointState* state, const LengthTuning& tuning);
 
+// Keeps the nodes of one node-based container close together: single nodes come from blocks of
+// a few hundred and go back to a free list, so a table walked every step stays in few cache lines
+// and costs no allocation once it has grown. Anything else (bucket arrays) comes from the heap.
+class NodeBlocks {
+public:
+    explicit NodeBlocks(size_t nodeSize) : size_(std::max(nodeSize, sizeof(void*))) {}
+    NodeBlocks(const NodeBlocks&) = delete;
+    NodeBlocks& operator=(const NodeBlocks&) = delete;
+    ~NodeBlocks() {
+        for (void* b : blocks_) ::operator delete(b);
+    }
+    size_t nodeSize() const { return size_; }
+    void* Take() {
+        if (!free_) Grow();
+        void* n = free_;
+        free_ = *static_cast<void**>(n);
+        return n;
+    }
+    void Give(void* n) {
+        *static_cast<void**>(n) = free_;
+        free_ = n;
+    }
+
+private:
+    static constexpr size_t kPerBlock = 256;
+    void Grow() {
+        char* block = static_cast<char*>(::operator new(size_* kPerBlock));
+        blocks_.push_back(block);
+        for (size_t i = kPerBlock; i-- > 0;) Give(block + i * size_);
+    }
+    size_t size_;
+    void* free_ = nullptr;
+    std::vector<void*> blocks_;
+};
+
+template <class T>
+class NodeAllocator {
+public:
+    using value_type = T;
+    explicit NodeAllocator(NodeBlocks* blocks) : blocks_(blocks) {}
+    template <class U>
+    NodeAllocator(const NodeAllocator<U>& other) : blocks_(other.blocks()) {}
+    T* allocate(size_t n) {
+        if (n == 1 && sizeof(T) <= blocks_->nodeSize() && alignof(T) <= alignof(std::max_align_t))
+            return static_cast<T*>(blocks_->Take());
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t n) {
+        if (n == 1 && sizeof(T) <= blocks_->nodeSize() && alignof(T) <= alignof(std::max_align_t))
+            blocks_->Give(p);
+        else
+            ::operator delete(p);
+    }
+    NodeBlocks* blocks() const { return blocks_; }
+    friend bool operator==(const NodeAllocator& a, const NodeAllocator& b) { return a.blocks_ == b.blocks_; }
+
+private:
+    NodeBlocks* blocks_;
+};
+
 struct PairKey {
     uint64_t a = 0, b = 0;
     friend bool operator==(const PairKey&, const PairKey&) = default;
@@ -248,7 +308,7 @@ private:
     };
     struct BodyEntry {
         Ref<Rigidbody2D> ref;
-        BodyState* state;  // the component's, alive as long as the component is
+        BodyState* state = nullptr;  // the component's, alive as long as the component is
     };
     enum class EventKind {
         CollisionEnter,
@@ -297,7 +357,9 @@ private:
     float lastStep_ = 0.02f;
     long long steps_ = 0;
 
-    std::vector<BodyEntry> bodies_;
+    std::vector<BodyEntry> bodies_;  // in write-back order; a removed body leaves a hole
+    size_t bodyHoles_ = 0;
+    size_t colliderHoles_ = 0;
     bool bodiesSorted_ = true;
     std::vector<Ref<Collider2D>> colliders_;
     std::vector<Ref<Collider2D>> dirtyColliders_;
@@ -318,8 +380,18 @@ private:
 
     std::array<unsigned, 32> layerMasks_;
     std::unordered_set<PairKey, PairKeyHash> ignored_;
-    std::unordered_map<PairKey, Touch, PairKeyHash> touching_;
-    std::unordered_map<PairKey, Vector2, PairKeyHash> impactVelocity_;  // B's minus A's, by collider id order
+    // Pair tables: their nodes come from blocks of their own (made before the tables, gone after).
+    template <class V>
+    using PairMap = std::unordered_map<PairKey, V, PairKeyHash, std::equal_to<PairKey>,
+                                       NodeAllocator<std::pair<const PairKey, V>>>;
+    static constexpr size_t kPairNodeRoom = 128;  // more than a table node of either kind needs
+    NodeBlocks touchNodes_{kPairNodeRoom};
+    NodeBlocks impactNodes_{kPairNodeRoom};
+    PairMap<Touch> touching_{16, PairKeyHash(), std::equal_to<PairKey>(),
+                             NodeAllocator<std::pair<const PairKey, Touch>>(&touchNodes_)};
+    PairMap<Vector2> impactVelocity_{16, PairKeyHash(), std::equal_to<PairKey>(),
+                                     NodeAllocator<std::pair<const PairKey, Vector2>>(
+                                         &impactNodes_)};  // B's minus A's, by collider id order
     std::vector<Event> events_;
     std::vector<Event> delivering_;                       // the step's notices while they are delivered
     std::vector<std::vector<Ref<Component>>> receivers_;  // one list per depth of delivery

@@ -7,6 +7,15 @@
 
 namespace engine::detail {
 
+namespace {
+
+// Brings in the registry slot a handle's look-up reads.
+void PrefetchHandle(ObjectId id) {
+    if (id.index < registryView.count) __builtin_prefetch(&registryView.slots[id.index]);
+}
+
+}  // namespace
+
 // ---- Stepping ---------------------------------------------------------------------------------
 
 void WorldState::PrepareShapes() {
@@ -172,7 +181,10 @@ void WorldState::BeforeStep(float dt) {
         if (!s.joint && s.listed) jointsPending_ = true;  // tried again at the next step
     }
     for (size_t i = 0; i < bodies_.size(); ++i) {
-        if (i + 8 < bodies_.size()) __builtin_prefetch(bodies_[i + 8].state);
+        if (i + 8 < bodies_.size()) {
+            __builtin_prefetch(bodies_[i + 8].state);
+            PrefetchHandle(bodies_[i + 8].ref.id());
+        }
         const BodyEntry& e = bodies_[i];
         if (!e.ref.get()) continue;
         BodyState& s = *e.state;
@@ -308,11 +320,19 @@ void WorldState::AfterStepAndWriteBack() {
     const size_t n = bodies_.size();
     for (size_t i = 0; i < n; ++i) {
         // The states, bodies and objects lie apart in memory: the next ones are fetched early.
-        if (i + 8 < n) __builtin_prefetch(bodies_[i + 8].state);
+        if (i + 8 < n) {
+            __builtin_prefetch(bodies_[i + 8].state);
+            PrefetchHandle(bodies_[i + 8].ref.id());
+        }
         if (i + 4 < n && bodies_[i + 4].ref.get()) {
             const BodyState* ahead = bodies_[i + 4].state;
-            __builtin_prefetch(ahead->body);
-            __builtin_prefetch(ahead->transform);
+            const char* body = reinterpret_cast<const char*>(ahead->body);
+            const char* transform = reinterpret_cast<const char*>(ahead->transform);
+            __builtin_prefetch(body);
+            __builtin_prefetch(body + 64);
+            __builtin_prefetch(transform);
+            __builtin_prefetch(transform + 64);
+            __builtin_prefetch(transform + 128);
         }
         const BodyEntry& e = bodies_[i];
         Rigidbody2D* rb = e.ref.get();
