@@ -67,6 +67,9 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, Component::C
     ++contactHookChanges_;
     auto& state = EngineAccess::State();
     state.components.push_back(Ref<Component>(c));
+    if (c.passHooks_ & PassHooks::FixedUpdate) state.fixedUpdaters.push_back(Ref<Component>(c));
+    if (c.passHooks_ & PassHooks::Update) state.updaters.push_back(Ref<Component>(c));
+    if (c.passHooks_ & PassHooks::LateUpdate) state.lateUpdaters.push_back(Ref<Component>(c));
     if (activeInHierarchy_) {
         c.awoken_ = true;
         c.Awake();
