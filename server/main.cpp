@@ -1,6 +1,8 @@
 // zindelo-server: the game backend over HTTP.
 //   zindelo-server --listen 127.0.0.1:PORT --db FILE|postgresql://... [--social-identities FILE]
 //                  [--settings FILE]
+//   zindelo-server message --db FILE|postgresql://... --to PLAYER --from NAME --subject TEXT
+//                  --body TEXT [--live]
 
 #include <csignal>
 #include <iostream>
@@ -23,12 +25,66 @@ const char* const kHelp =
     "  --listen HOST:PORT         address to serve on (127.0.0.1:8080 when not given)\n"
     "  --db FILE|ADDRESS          a SQLite file, or a PostgreSQL address postgresql://...\n"
     "  --social-identities FILE   social_identities.json whose key signs the test identities\n"
-    "  --settings FILE            JSON object answered to \"GetGeneralSettings\"\n";
+    "  --settings FILE            JSON object answered to \"GetGeneralSettings\"\n"
+    "\n"
+    "Usage: zindelo-server message --db FILE|ADDRESS --to PLAYER --from NAME --subject TEXT --body TEXT "
+    "[--live]\n"
+    "  leaves a message in the inbox of the player with that backend id; with --live, hands it to\n"
+    "  the player's running game instead\n";
+
+int SendMessage(const std::vector<std::string>& args) {
+    std::string db, to, from, subject, body;
+    bool live = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        bool ok = true;
+        if (args[i] == "--db")
+            ok = value(db);
+        else if (args[i] == "--to")
+            ok = value(to);
+        else if (args[i] == "--from")
+            ok = value(from);
+        else if (args[i] == "--subject")
+            ok = value(subject);
+        else if (args[i] == "--body")
+            ok = value(body);
+        else if (args[i] == "--live")
+            live = true;
+        else
+            ok = false;
+        if (!ok) {
+            std::cerr << "Unknown or incomplete option " << args[i] << "\n" << kHelp;
+            return 2;
+        }
+    }
+    if (db.empty() || to.empty() || body.empty()) {
+        std::cerr << "A message needs --db, --to and --body\n" << kHelp;
+        return 2;
+    }
+    std::string error;
+    auto service = backend::BackendService::Open(db, {}, error, 1);
+    if (!service) {
+        std::cerr << "Cannot open the store: " << error << "\n";
+        return 1;
+    }
+    auto id = service->SendMessage(to, from, subject, body, live, error);
+    if (!id) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    std::cout << (live ? "Live message " : "Message ") << *id << " left for " << to << std::endl;
+    return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "message") return SendMessage({args.begin() + 1, args.end()});
     std::string listen = "127.0.0.1:8080", db, identities, settingsFile;
     for (size_t i = 0; i < args.size(); ++i) {
         auto value = [&](std::string& out) {

@@ -1,9 +1,11 @@
 #include "backend/backend_service.h"
 
 #include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
 #include "backend/crypto.h"
@@ -74,6 +76,16 @@ bool IsSafeFileName(const std::string& name) {
     });
 }
 
+// "yyyy-MM-ddTHH:mm:ssZ" of seconds since the epoch.
+std::string UtcText(int64_t seconds) {
+    std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
 bool IsKnownDirectory(const std::string& directory) {
     return std::find(std::begin(kDirectories), std::end(kDirectories), directory) != std::end(kDirectories);
 }
@@ -111,7 +123,17 @@ bool BackendSettings::LoadSocialIdentities(const std::string& path, std::string&
         return false;
     }
     if (auto list = file.find("identities"); list != file.end() && list->is_array())
-        for (const Json& identity : *list) socialNames[StringOf(identity, "id")] = StringOf(identity, "name");
+        for (const Json& identity : *list) {
+            std::string id = StringOf(identity, "id");
+            socialNames[id] = StringOf(identity, "name");
+            auto friends = identity.is_object() ? identity.find("friends") : identity.end();
+            if (!identity.is_object() || friends == identity.end() || !friends->is_array()) continue;
+            for (const Json& other : *friends) {
+                if (!other.is_string() || other.get<std::string>() == id) continue;
+                socialFriends[id].insert(other.get<std::string>());
+                socialFriends[other.get<std::string>()].insert(id);
+            }
+        }
     return true;
 }
 
@@ -127,6 +149,20 @@ bool BackendSettings::LoadGeneralSettings(const std::string& path, std::string& 
     if (file.is_discarded() || !file.is_object()) {
         error = "The settings file " + path + " is not a JSON object";
         return false;
+    }
+    auto check = [&](const char* key, VersionCheck& out) {
+        auto found = file.find(key);
+        if (found == file.end()) return;
+        out.minimumVersion = IntOf(*found, "minimumVersion").value_or(0);
+        out.errorDescription = StringOf(*found, "errorDescription");
+        file.erase(found);
+    };
+    check("canLinkWithFacebook", canLinkWithFacebook);
+    check("canDownloadAmoebas", canDownloadAmoebas);
+    if (auto found = file.find("babysitting"); found != file.end()) {
+        maxGivingBabysits = IntOf(*found, "maxGivingBabysits").value_or(0);
+        maxReceivingBabysits = IntOf(*found, "maxReceivingBabysits").value_or(0);
+        file.erase(found);
     }
     generalSettings = std::move(file);
     return true;
@@ -196,13 +232,13 @@ int BackendService::JsonDepth(const std::string& text) {
 // Service
 
 BackendService::BackendService(std::unique_ptr<BackendStore> store, BackendSettings settings)
-    : settings_(std::move(settings)) {
+    : settings_(std::move(settings)), fileSigningKey_(RandomHex(32)) {
     stores_.push_back(std::move(store));
     idle_.push_back(stores_.back().get());
 }
 
 BackendService::BackendService(std::vector<std::unique_ptr<BackendStore>> stores, BackendSettings settings)
-    : stores_(std::move(stores)), settings_(std::move(settings)) {
+    : stores_(std::move(stores)), settings_(std::move(settings)), fileSigningKey_(RandomHex(32)) {
     for (auto& store : stores_) idle_.push_back(store.get());
 }
 
@@ -259,17 +295,21 @@ BackendReply BackendService::Handle(const std::string& path, const std::string& 
     if (request.is_discarded() || !request.is_object())
         return Error(400, "request", "The request is not a JSON object");
 
+    if (path == "/v1/live") return LivePoll(bearerToken, request);
     Lease lease(*this);
     try {
         if (path == "/v1/auth/device") return DeviceAuth(request);
         if (path == "/v1/auth/social") return SocialAuth(request, bearerToken);
         if (path == "/v1/auth/register") return Register(request);
         if (path == "/v1/auth/login") return UserNameLogin(request);
-        if (path != "/v1/push" && path != "/v1/event") return Error(404, "request", "Unknown request");
+        if (path != "/v1/push" && path != "/v1/event" && path != "/v1/uploads/url")
+            return Error(404, "request", "Unknown request");
         auto player = SessionPlayer(bearerToken);
         if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
         if (!AllowRequest(bearerToken)) return Error(429, "request", "Too many requests");
+        SeenOnline(*player);
         if (path == "/v1/push") return Push(*player, request);
+        if (path == "/v1/uploads/url") return UploadUrl(*player, request);
         return Event(*player, request);
     } catch (const std::exception& e) {
         Store().Rollback();
@@ -436,6 +476,19 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
     if (key == "DownloadGameDataPaginated") return Download(player, request);
     if (key == "UnauthenticatedData") return UnauthenticatedData(player, request);
     if (key == "GetGeneralSettings") return Script(settings_.generalSettings);
+    if (key == "FacebookAccountExists") return FacebookAccountExists(request);
+    if (key == "TransferDeviceToNewSocialAccount") return Transfer(player, request);
+    if (key == "CanLinkWithFacebook")
+        return CheckVersion(request, "facebookLinkVersionNumber", settings_.canLinkWithFacebook,
+                            "canlink-response", "canLink");
+    if (key == "CanDownloadAmoebas")
+        return CheckVersion(request, "downloadAmoebasVersionNumber", settings_.canDownloadAmoebas,
+                            "candownload-response", "canDownload");
+    if (key == "GetUnreadMessages") return UnreadMessages(player);
+    if (key == "MarkMessagesAsRead") return MarkMessagesRead(player, request);
+    if (key == "ListGameFriendsWithBadges") return Friends(player);
+    if (key == "GetPlayerAmoebaInfoWithBabysitting") return FriendAmoebaInfo(player, request);
+    if (key == "DownloadPlayerAmoeba") return FriendAmoebaDownload(player, request);
     if (key == "UpdateAccountInfo") {
         std::string name =
             CleanText(StringOf(request, "displayName"), settings_.limits.maxDisplayNameCodePoints);
@@ -638,6 +691,407 @@ BackendReply BackendService::UnauthenticatedData(const std::string& player, cons
     }
     auto row = Store().FindPlayer(player);
     return Script({{"NewNumberOfCoins", row ? row->coins : 0}});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Linking and the version checks
+
+BackendReply BackendService::FacebookAccountExists(const Json& request) {
+    // The caller proves the identity it asks about with that identity's signed access token.
+    std::string socialId;
+    if (!VerifySocialToken(StringOf(request, "accessToken"), socialId))
+        return EventError("accessToken", "INVALID");
+    std::string asked = StringOf(request, "fbUserID");
+    if (asked != socialId) return EventError("fbUserID", "NOT_YOURS");
+    Json reply = {{"exists", false}, {"fbUserID", socialId}, {"existingID", ""}, {"displayName", ""}};
+    if (auto existing = Store().PlayerBySocialId(socialId)) {
+        auto row = Store().FindPlayer(*existing);
+        reply["exists"] = true;
+        reply["existingID"] = *existing;
+        reply["displayName"] = row ? row->displayName : std::string();
+    }
+    return Script(std::move(reply));
+}
+
+BackendReply BackendService::Transfer(const std::string& player, const Json& request) {
+    // Only into the caller's own account, only from a device account whose credential the caller
+    // holds, and only once per device account.
+    std::string from = StringOf(request, "fromUserId");
+    if (StringOf(request, "toUserId") != player) return EventError("toUserId", "INVALID");
+    std::string deviceId = StringOf(request, "deviceId");
+    std::string secret = StringOf(request, "deviceSecret");
+    if (from.empty() || from == player || deviceId.size() > 64 || secret.size() != 64 || !IsHex(secret))
+        return EventError("fromUserId", "INVALID");
+    bool known = false;
+    auto owner = Store().DevicePlayer(deviceId, Sha256Hex(secret), known);
+    if (!owner || *owner != from) return EventError("fromUserId", "NOT_YOURS");
+    auto fromRow = Store().FindPlayer(from);
+    if (!fromRow || !fromRow->socialId.empty()) return EventError("fromUserId", "NOT_A_DEVICE_ACCOUNT");
+    if (!Store().Begin()) return EventError("server", "UNAVAILABLE");
+    auto moved = Store().TransferOnce(from, player, Now());
+    if (!moved || !Store().Commit()) {
+        Store().Rollback();
+        return EventError("server", "UPDATE_FAILED");
+    }
+    return Script({{"transferred", *moved}});
+}
+
+BackendReply BackendService::CheckVersion(const Json& request, const char* versionKey,
+                                          const VersionCheck& check, const char* replyKey,
+                                          const char* allowedKey) {
+    int64_t version = IntOf(request, versionKey).value_or(0);
+    bool allowed = version >= check.minimumVersion;
+    return Script({{replyKey,
+                    {{allowedKey, allowed},
+                     {"newVersion", !allowed},
+                     {"errorDescription", allowed ? std::string() : check.errorDescription}}}});
+}
+
+// ---------------------------------------------------------------------------------------------
+// The inbox and live messages
+
+std::optional<int64_t> BackendService::SendMessage(const std::string& player, const std::string& from,
+                                                   const std::string& subject, const std::string& body,
+                                                   bool live, std::string& error) {
+    Lease lease(*this);
+    if (!Store().FindPlayer(player)) {
+        error = "There is no player " + player;
+        return std::nullopt;
+    }
+    MessageRow message;
+    message.from = CleanText(from, settings_.limits.maxDisplayNameCodePoints * 4);
+    message.subject = CleanText(subject, settings_.limits.maxMessageBytes);
+    message.body = CleanText(body, settings_.limits.maxMessageBytes);
+    message.sent = Now();
+    if (!Store().Begin()) {
+        error = "The store is not available";
+        return std::nullopt;
+    }
+    std::optional<int64_t> id;
+    if (live) {
+        Json data = {{"title", message.subject},
+                     {"body", message.body},
+                     {"from", message.from},
+                     {"date", UtcText(message.sent)}};
+        id = Store().AddLiveMessage(player, data.dump(), message.sent);
+    } else {
+        id = Store().AddMessage(player, message);
+    }
+    if (!id || !Store().Commit()) {
+        error = "The message could not be stored: " + Store().lastError();
+        Store().Rollback();
+        return std::nullopt;
+    }
+    return id;
+}
+
+BackendReply BackendService::UnreadMessages(const std::string& player) {
+    auto messages = Store().UnreadMessages(player);
+    if (!messages) return EventError("server", "UNAVAILABLE");
+    Json list = Json::array();
+    for (const MessageRow& message : *messages)
+        list.push_back({{"messageid", message.id},
+                        {"read", false},
+                        {"from", message.from},
+                        {"subject", message.subject},
+                        {"body", message.body},
+                        {"icon", message.icon},
+                        {"date", UtcText(message.sent)}});
+    return Script({{"unreadMessages", std::move(list)}});
+}
+
+BackendReply BackendService::MarkMessagesRead(const std::string& player, const Json& request) {
+    std::string ids = StringOf(request, "messages");
+    if (ids.size() > settings_.limits.maxTextBytes) return EventError("messages", "INVALID");
+    std::vector<int64_t> parsed;
+    std::stringstream stream(ids);
+    std::string part;
+    while (std::getline(stream, part, ',')) {
+        if (part.empty() || part.size() > 18 ||
+            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return EventError("messages", "INVALID");
+        parsed.push_back(std::stoll(part));
+    }
+    for (int64_t id : parsed)
+        if (!Store().MarkMessageRead(player, id)) return EventError("server", "UPDATE_FAILED");
+    return Script();
+}
+
+BackendReply BackendService::LivePoll(const std::string& bearer, const Json& request) {
+    int wait = static_cast<int>(
+        std::clamp<int64_t>(IntOf(request, "waitSeconds").value_or(0), 0, settings_.limits.livePollSeconds));
+    std::optional<std::string> player;
+    try {
+        Lease lease(*this);
+        player = SessionPlayer(bearer);
+    } catch (const std::exception& e) {
+        return Error(500, "server", std::string("The request failed: ") + e.what());
+    }
+    if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
+    if (!AllowRequest(bearer)) return Error(429, "request", "Too many requests");
+    std::string session = Sha256Hex(bearer);
+    uint64_t poll = 0;
+    {
+        std::lock_guard lock(liveMutex_);
+        poll = nextPoll_++;
+        livePolls_[session] = poll;
+        ++openPolls_[*player];
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wait);
+    Json list = Json::array();
+    bool failed = false;
+    while (true) {
+        {
+            Lease lease(*this);
+            auto taken = Store().TakeLiveMessages(*player);
+            if (!taken) {
+                failed = true;
+                break;
+            }
+            for (const LiveMessageRow& message : *taken) {
+                Json data = Json::parse(message.data, nullptr, false);
+                if (data.is_discarded() || !data.is_object()) continue;
+                list.push_back({{"id", std::to_string(message.id)}, {"data", std::move(data)}});
+            }
+        }
+        if (!list.empty() || std::chrono::steady_clock::now() >= deadline) break;
+        {
+            std::lock_guard lock(liveMutex_);
+            if (livePolls_[session] != poll) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    {
+        std::lock_guard lock(liveMutex_);
+        if (--openPolls_[*player] <= 0) openPolls_.erase(*player);
+        if (livePolls_[session] == poll) livePolls_.erase(session);
+        lastSeen_[*player] = Now();
+    }
+    if (failed) return Error(500, "server", "The live messages could not be read");
+    BackendReply reply;
+    reply.body = {{"messages", std::move(list)}};
+    return reply;
+}
+
+void BackendService::SeenOnline(const std::string& player) {
+    std::lock_guard lock(liveMutex_);
+    lastSeen_[player] = Now();
+}
+
+bool BackendService::IsOnline(const std::string& player) {
+    std::lock_guard lock(liveMutex_);
+    if (openPolls_.count(player)) return true;
+    auto seen = lastSeen_.find(player);
+    return seen != lastSeen_.end() && Now() - seen->second <= settings_.limits.onlineSeconds;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Friends and their amoebas
+
+std::set<std::string> BackendService::FriendSocialIds(const std::string& socialId) const {
+    auto found = settings_.socialFriends.find(socialId);
+    return found == settings_.socialFriends.end() ? std::set<std::string>() : found->second;
+}
+
+bool BackendService::AreFriends(const std::string& player, const std::string& other) {
+    auto me = Store().FindPlayer(player);
+    auto them = Store().FindPlayer(other);
+    if (!me || !them || me->socialId.empty() || them->socialId.empty()) return false;
+    return FriendSocialIds(me->socialId).count(them->socialId) > 0;
+}
+
+BackendReply BackendService::Friends(const std::string& player) {
+    auto me = Store().FindPlayer(player);
+    if (!me) return EventError("server", "UNAVAILABLE");
+    Json list = Json::array();
+    if (!me->socialId.empty())
+        for (const std::string& socialId : FriendSocialIds(me->socialId)) {
+            auto id = Store().PlayerBySocialId(socialId);
+            if (!id) continue;  // not playing
+            auto row = Store().FindPlayer(*id);
+            if (!row) continue;
+            // No badges are stored here, so a friend carries none.
+            list.push_back(
+                {{"id", row->id}, {"displayName", row->displayName}, {"online", IsOnline(row->id)}});
+        }
+    return Script({{"friends", std::move(list)}});
+}
+
+BackendReply BackendService::FriendAmoebaInfo(const std::string& player, const Json& request) {
+    std::string target = StringOf(request, "targetPlayerId");
+    if (target != player && !AreFriends(player, target)) return EventError("targetPlayerId", "NOT_A_FRIEND");
+    auto groups = Store().Records(target, "groups");
+    auto amoebas = Store().Records(target, "amoebas");
+    if (!groups || !amoebas) return EventError("server", "UNAVAILABLE");
+    // Each amoeba's group, from the groups' member lists.
+    std::map<std::string, std::string> groupOf;
+    for (const StoredRecord& record : *groups) {
+        if (record.file != "group") continue;
+        Json data = Json::parse(record.data, nullptr, false);
+        if (!data.is_object() || !data.contains("amoebaGUIDs") || !data["amoebaGUIDs"].is_array()) continue;
+        for (const Json& member : data["amoebaGUIDs"])
+            if (member.is_string()) groupOf.emplace(member.get<std::string>(), record.guid);
+    }
+    std::map<std::string, std::map<std::string, Json>> files;  // amoeba -> file -> cloud copy
+    for (const StoredRecord& record : *amoebas) {
+        if (record.file != "traits" && record.file != "genetics" && record.file != "amoebasnapshots")
+            continue;
+        Json data = Json::parse(record.data, nullptr, false);
+        if (data.is_object()) files[record.guid][record.file] = std::move(data);
+    }
+    Json list = Json::array();
+    for (auto& [guid, byFile] : files) {
+        auto group = groupOf.find(guid);
+        auto traits = byFile.find("traits");
+        if (group == groupOf.end() || traits == byFile.end()) continue;  // not in an enclosure
+        Json item = {{"amoebaGUID", guid},
+                     {"groupGUID", group->second},
+                     {"name", StringOf(traits->second, "name")},
+                     {"dateOfBirth", StringOf(traits->second, "dateOfBirth")},
+                     {"giverAwardedBabysit", 0},
+                     {"receiverAwardedBabysit", 0}};
+        if (auto genetics = byFile.find("genetics"); genetics != byFile.end()) {
+            const Json& color =
+                genetics->second.contains("bodyColor") ? genetics->second["bodyColor"] : Json();
+            if (color.is_object() && color.value("x", Json()).is_number() &&
+                color.value("y", Json()).is_number() && color.value("z", Json()).is_number())
+                item["bodyColor"] = {color["x"], color["y"], color["z"]};
+        }
+        if (auto snapshots = byFile.find("amoebasnapshots"); snapshots != byFile.end()) {
+            std::string newestDate, newestId;
+            const Json& list =
+                snapshots->second.contains("snapshots") ? snapshots->second["snapshots"] : Json();
+            if (list.is_array())
+                for (const Json& snapshot : list) {
+                    std::string id = StringOf(snapshot, "uploadId");
+                    std::string date = StringOf(snapshot, "snapshotDate");
+                    if (!id.empty() && (newestId.empty() || date >= newestDate)) {
+                        newestId = id;
+                        newestDate = date;
+                    }
+                }
+            if (!newestId.empty()) item["snapshotUploadId"] = newestId;
+        }
+        if (auto last = Store().LastUpload(target, "amoebas", guid); last && *last > 0)
+            item["lastActiveTime"] = UtcText(*last);
+        list.push_back(std::move(item));
+    }
+    // The groups' order: as they come in the friend's records.
+    std::map<std::string, size_t> groupRank;
+    for (const StoredRecord& record : *groups) groupRank.emplace(record.guid, groupRank.size());
+    std::stable_sort(list.begin(), list.end(), [&](const Json& a, const Json& b) {
+        return groupRank[a["groupGUID"].get<std::string>()] < groupRank[b["groupGUID"].get<std::string>()];
+    });
+    return Script({{"info-success",
+                    {{"amoebaInfo", std::move(list)},
+                     {"currentPlayerBabysitInfo",
+                      {{"maxGivingBabysits", settings_.maxGivingBabysits},
+                       {"maxReceivingBabysits", settings_.maxReceivingBabysits}}}}}});
+}
+
+BackendReply BackendService::FriendAmoebaDownload(const std::string& player, const Json& request) {
+    std::string target = StringOf(request, "targetPlayerId");
+    std::string amoeba = StringOf(request, "amoebaGUID");
+    if (!IsGuidText(amoeba)) return EventError("amoebaGUID", "INVALID");
+    if (target == player || !AreFriends(player, target)) return EventError("targetPlayerId", "NOT_A_FRIEND");
+    // An amoeba the caller keeps too is the caller's own: a download would replace it.
+    auto own = Store().Records(player, "amoebas", amoeba);
+    if (!own) return EventError("server", "UNAVAILABLE");
+    if (!own->empty()) return EventError("amoebaGUID", "YOURS");
+    auto records = Store().Records(target, "amoebas", amoeba);
+    if (!records) return EventError("server", "UNAVAILABLE");
+    if (records->empty()) return EventError("amoebaGUID", "NOT_FOUND");
+    Json entry = {{"guid", amoeba}, {"data", Json::object()}};
+    for (const StoredRecord& record : *records) {
+        Json data = Json::parse(record.data, nullptr, false);
+        if (!data.is_discarded()) entry["data"][record.file] = std::move(data);
+    }
+    return Script({{"download-success", {{"amoebas", Json::array({std::move(entry)})}}}});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Uploaded pictures
+
+std::optional<std::pair<int, int>> BackendService::PictureSize(const std::string& contentType,
+                                                               const std::string& bytes) {
+    auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])); };
+    if (contentType == "image/png") {
+        static const char signature[] = "\x89PNG\r\n\x1a\n";
+        if (bytes.size() < 24 || bytes.compare(0, 8, signature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+            return std::nullopt;
+        auto big = [&](size_t i) {
+            return (byte(i) << 24) | (byte(i + 1) << 16) | (byte(i + 2) << 8) | byte(i + 3);
+        };
+        return std::make_pair(static_cast<int>(big(16)), static_cast<int>(big(20)));
+    }
+    if (contentType == "image/jpeg") {
+        if (bytes.size() < 4 || byte(0) != 0xff || byte(1) != 0xd8) return std::nullopt;
+        size_t at = 2;
+        while (at + 9 < bytes.size()) {
+            if (byte(at) != 0xff) return std::nullopt;
+            unsigned marker = byte(at + 1);
+            size_t length = (byte(at + 2) << 8) | byte(at + 3);
+            // The frame headers (baseline, extended, progressive, lossless) carry the size.
+            if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc)
+                return std::make_pair(static_cast<int>((byte(at + 7) << 8) | byte(at + 8)),
+                                      static_cast<int>((byte(at + 5) << 8) | byte(at + 6)));
+            if (length < 2) return std::nullopt;
+            at += 2 + length;
+        }
+    }
+    return std::nullopt;
+}
+
+BackendReply BackendService::HandleUpload(const std::string& bearer, const std::string& contentType,
+                                          const std::string& bytes) {
+    const BackendLimits& limits = settings_.limits;
+    if (bytes.size() > limits.maxUploadBytes) return Error(413, "upload", "The picture is larger than 4 MB");
+    auto size = PictureSize(contentType, bytes);
+    if (!size) return Error(400, "upload", "Only PNG and JPEG pictures are taken");
+    if (size->first < 1 || size->second < 1 || size->first > limits.maxUploadPixels ||
+        size->second > limits.maxUploadPixels)
+        return Error(400, "upload", "The picture's size is out of range");
+    Lease lease(*this);
+    auto player = SessionPlayer(bearer);
+    if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
+    if (!AllowRequest(bearer)) return Error(429, "request", "Too many requests");
+    std::string id = RandomHex(16);
+    if (!Store().AddUpload(id, *player, contentType, ToHex(bytes), Now()))
+        return Error(500, "upload", "The picture could not be stored");
+    BackendReply reply;
+    reply.body = {{"uploadId", id}};
+    return reply;
+}
+
+BackendReply BackendService::UploadUrl(const std::string& player, const Json& request) {
+    std::string id = StringOf(request, "uploadId");
+    if (id.size() != 32 || !IsHex(id)) return EventError("uploadId", "INVALID");
+    auto upload = Store().FindUpload(id);
+    // Someone else's picture is as unknown as a missing one.
+    if (!upload || (upload->player != player && !AreFriends(player, upload->player)))
+        return EventError("uploadId", "NOT_FOUND");
+    std::string expires = std::to_string(Now() + settings_.limits.fileAddressSeconds);
+    std::string signature = HmacSha256Hex(fileSigningKey_, id + "." + expires);
+    return Script({{"url", "/v1/files/" + id + "?expires=" + expires + "&sig=" + signature}});
+}
+
+bool BackendService::ServeFile(const std::string& uploadId, const std::string& expires,
+                               const std::string& signature, std::string& contentType, std::string& bytes) {
+    if (uploadId.size() != 32 || !IsHex(uploadId) || expires.size() > 20 ||
+        !ConstantTimeEquals(HmacSha256Hex(fileSigningKey_, uploadId + "." + expires), signature))
+        return false;
+    try {
+        if (std::stoll(expires) < Now()) return false;
+    } catch (...) {
+        return false;
+    }
+    Lease lease(*this);
+    auto upload = Store().FindUpload(uploadId);
+    if (!upload) return false;
+    bool ok = false;
+    bytes = FromHex(upload->bytesHex, &ok);
+    contentType = upload->contentType;
+    return ok;
 }
 
 }  // namespace backend

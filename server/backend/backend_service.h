@@ -11,6 +11,13 @@
 //   /v1/auth/login     {"userName", "password"}
 //   /v1/push           {"deviceOS", "pushId"}
 //   /v1/event          {"eventKey", attributes..., "requestId" (durable requests)}
+//   /v1/uploads        a PNG or JPEG picture as the body (its Content-Type), at most 4 MB and
+//                      4096 pixels a side: {"uploadId"}
+//   /v1/uploads/url    {"uploadId"}: {"scriptData": {"url"}}, a path of GET /v1/files/<id> signed
+//                      and valid for an hour; for the uploader and the uploader's friends only
+//   /v1/live           {"waitSeconds"}: the live messages waiting for the player, held open until
+//                      one comes or the wait ends: {"messages": [{"id", "data"}]}. One poll per
+//                      session: a newer poll of the session ends the older one empty.
 // A login answers {"authToken", "userId", "displayName", "newPlayer", "scriptData"}; an event
 // {"scriptData": {...}} or {"error": {...}}. The player of a request is always the session's.
 
@@ -21,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +54,20 @@ struct BackendLimits {
     int64_t sessionSeconds = 24 * 3600;
     double requestsPerSecond = 50.0;  // per session, with a burst of `requestBurst`
     double requestBurst = 200.0;
+    int livePollSeconds = 15;       // the longest wait of a live poll
+    int64_t onlineSeconds = 150;    // a player is online this long after a request
+    size_t maxMessageBytes = 4096;  // subject and body of a message
+    int maxPagesPerDownload = 10000;
+    size_t maxUploadBytes = 4 << 20;
+    int maxUploadPixels = 4096;  // a side
+    int64_t fileAddressSeconds = 3600;
+};
+
+// The answers of the version checks, from the settings file's "canLinkWithFacebook" and
+// "canDownloadAmoebas" objects: {"minimumVersion": n, "errorDescription": text}.
+struct VersionCheck {
+    int64_t minimumVersion = 0;
+    std::string errorDescription;
 };
 
 struct BackendSettings {
@@ -56,11 +78,21 @@ struct BackendSettings {
     std::string socialSigningKey;
     // Display names of the test identities by id, for new social players.
     std::map<std::string, std::string> socialNames;
+    // The friends of each test identity ("friends" of the identities file), both ways.
+    std::map<std::string, std::set<std::string>> socialFriends;
+    VersionCheck canLinkWithFacebook;
+    VersionCheck canDownloadAmoebas;
+    // The daily babysitting allowance, from the settings file's "babysitting" object
+    // {"maxGivingBabysits": n, "maxReceivingBabysits": n}.
+    int64_t maxGivingBabysits = 0;
+    int64_t maxReceivingBabysits = 0;
     // Seconds since the epoch; the system clock when empty.
     std::function<int64_t()> clock;
 
     // Reads "signingKey" and the identities' names from a social_identities.json file.
     bool LoadSocialIdentities(const std::string& path, std::string& error);
+    // The file's object is answered to "GetGeneralSettings" without the three server-side keys
+    // above, which are read here.
     bool LoadGeneralSettings(const std::string& path, std::string& error);
 };
 
@@ -77,8 +109,22 @@ public:
                                                 std::string& error, int postgresConnections = 8);
 
     BackendReply Handle(const std::string& path, const std::string& bearerToken, const std::string& body);
+    BackendReply HandleUpload(const std::string& bearerToken, const std::string& contentType,
+                              const std::string& bytes);
+    // A signed file address's picture: false when the signature, the time or the file is wrong.
+    bool ServeFile(const std::string& uploadId, const std::string& expires, const std::string& signature,
+                   std::string& contentType, std::string& bytes);
+    // The pixel size of PNG or JPEG bytes of that content type; nothing when they are not one.
+    static std::optional<std::pair<int, int>> PictureSize(const std::string& contentType,
+                                                          const std::string& bytes);
 
     const BackendSettings& settings() const { return settings_; }
+
+    // Leaves a message in the player's inbox, or, `live`, for the player's live poll. The id, or
+    // nothing with `error` set.
+    std::optional<int64_t> SendMessage(const std::string& player, const std::string& from,
+                                       const std::string& subject, const std::string& body, bool live,
+                                       std::string& error);
     // For tests and tools: direct reads of the store under the service's lock.
     template <class F>
     auto WithStore(F&& f) {
@@ -120,6 +166,22 @@ private:
     BackendReply UploadOrDelete(const std::string& player, const nlohmann::json& request, bool upload);
     BackendReply Download(const std::string& player, const nlohmann::json& request);
     BackendReply UnauthenticatedData(const std::string& player, const nlohmann::json& request);
+    BackendReply FacebookAccountExists(const nlohmann::json& request);
+    BackendReply Transfer(const std::string& player, const nlohmann::json& request);
+    BackendReply CheckVersion(const nlohmann::json& request, const char* versionKey,
+                              const VersionCheck& check, const char* replyKey, const char* allowedKey);
+    BackendReply UnreadMessages(const std::string& player);
+    BackendReply MarkMessagesRead(const std::string& player, const nlohmann::json& request);
+    BackendReply Friends(const std::string& player);
+    BackendReply FriendAmoebaInfo(const std::string& player, const nlohmann::json& request);
+    BackendReply FriendAmoebaDownload(const std::string& player, const nlohmann::json& request);
+    BackendReply LivePoll(const std::string& bearer, const nlohmann::json& request);
+    BackendReply UploadUrl(const std::string& player, const nlohmann::json& request);
+    // Whether the other player is a friend of the player (by their social identities).
+    bool AreFriends(const std::string& player, const std::string& other);
+    std::set<std::string> FriendSocialIds(const std::string& socialId) const;
+    void SeenOnline(const std::string& player);
+    bool IsOnline(const std::string& player);
 
     std::optional<std::string> SessionPlayer(const std::string& bearer);
     bool AllowRequest(const std::string& bearer);
@@ -132,6 +194,12 @@ private:
     std::condition_variable poolFree_;
     std::mutex bucketsMutex_;
     std::map<std::string, Bucket> buckets_;
+    std::mutex liveMutex_;
+    std::map<std::string, uint64_t> livePolls_;  // session (hashed) -> its newest poll
+    std::map<std::string, int> openPolls_;       // player -> polls waiting
+    std::map<std::string, int64_t> lastSeen_;    // player -> seconds of the last request
+    uint64_t nextPoll_ = 1;
+    std::string fileSigningKey_;  // made at start, never leaves the process
 };
 
 }  // namespace backend

@@ -2,6 +2,8 @@
 
 #include "backend/crypto.h"
 
+#include <algorithm>
+
 namespace backend {
 
 namespace {
@@ -30,6 +32,17 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS privacy_settings (player_id TEXT PRIMARY KEY REFERENCES players(id), "
     "version BIGINT NOT NULL, level BIGINT NOT NULL, message TEXT NOT NULL, region TEXT NOT NULL, "
     "updated BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS messages (player_id TEXT NOT NULL REFERENCES players(id), "
+    "message_id BIGINT NOT NULL, sender TEXT NOT NULL, subject TEXT NOT NULL, body TEXT NOT NULL, "
+    "icon TEXT NOT NULL, sent BIGINT NOT NULL, is_read BIGINT NOT NULL, PRIMARY KEY (player_id, message_id))",
+    "CREATE TABLE IF NOT EXISTS live_messages (player_id TEXT NOT NULL REFERENCES players(id), "
+    "message_id BIGINT NOT NULL, data TEXT NOT NULL, created BIGINT NOT NULL, "
+    "PRIMARY KEY (player_id, message_id))",
+    "CREATE TABLE IF NOT EXISTS transfers (from_player TEXT PRIMARY KEY REFERENCES players(id), "
+    "to_player TEXT NOT NULL REFERENCES players(id), coins BIGINT NOT NULL, points BIGINT NOT NULL, "
+    "moved BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS uploads (upload_id TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES "
+    "players(id), content_type TEXT NOT NULL, data TEXT NOT NULL, created BIGINT NOT NULL)",
 };
 
 std::string Text(const SqlRow& row, size_t column) {
@@ -284,6 +297,126 @@ std::optional<bool> BackendStore::CreditTransaction(const std::string& player,
              {player, coins, points}))
         return std::nullopt;
     return true;
+}
+
+std::optional<std::vector<StoredRecord>> BackendStore::Records(const std::string& player,
+                                                               const std::string& directory,
+                                                               const std::optional<std::string>& guid) {
+    std::vector<SqlRow> rows;
+    bool ok =
+        guid ? Run("SELECT guid, file, data, updated FROM records WHERE player_id = $1 AND directory = $2 "
+                   "AND guid = $3 ORDER BY guid, file",
+                   {player, directory, *guid}, &rows)
+             : Run("SELECT guid, file, data, updated FROM records WHERE player_id = $1 AND directory = $2 "
+                   "ORDER BY guid, file",
+                   {player, directory}, &rows);
+    if (!ok) return std::nullopt;
+    std::vector<StoredRecord> records;
+    for (const SqlRow& row : rows) records.push_back({directory, Text(row, 0), Text(row, 1), Text(row, 2)});
+    return records;
+}
+
+std::optional<int64_t> BackendStore::LastUpload(const std::string& player, const std::string& directory,
+                                                const std::string& guid) {
+    std::vector<SqlRow> rows;
+    if (!Run("SELECT MAX(updated) FROM records WHERE player_id = $1 AND directory = $2 AND guid = $3",
+             {player, directory, guid}, &rows) ||
+        rows.empty())
+        return std::nullopt;
+    return Number(rows[0], 0);
+}
+
+std::optional<int64_t> BackendStore::AddMessage(const std::string& player, const MessageRow& message) {
+    std::vector<SqlRow> rows;
+    if (!Run("INSERT INTO messages (player_id, message_id, sender, subject, body, icon, sent, is_read) "
+             "SELECT CAST($1 AS TEXT), COALESCE(MAX(message_id), 0) + 1, CAST($2 AS TEXT), CAST($3 AS TEXT), "
+             "CAST($4 AS TEXT), CAST($5 AS TEXT), CAST($6 AS BIGINT), 0 FROM messages "
+             "WHERE player_id = $1 RETURNING message_id",
+             {player, message.from, message.subject, message.body, message.icon, message.sent}, &rows) ||
+        rows.empty())
+        return std::nullopt;
+    return Number(rows[0], 0);
+}
+
+std::optional<std::vector<MessageRow>> BackendStore::UnreadMessages(const std::string& player) {
+    std::vector<SqlRow> rows;
+    if (!Run("SELECT message_id, sender, subject, body, icon, sent FROM messages WHERE player_id = $1 "
+             "AND is_read = 0 ORDER BY message_id",
+             {player}, &rows))
+        return std::nullopt;
+    std::vector<MessageRow> messages;
+    for (const SqlRow& row : rows)
+        messages.push_back(
+            {Number(row, 0), Text(row, 1), Text(row, 2), Text(row, 3), Text(row, 4), Number(row, 5), false});
+    return messages;
+}
+
+bool BackendStore::MarkMessageRead(const std::string& player, int64_t id) {
+    return Run("UPDATE messages SET is_read = 1 WHERE player_id = $1 AND message_id = $2", {player, id});
+}
+
+std::optional<int64_t> BackendStore::AddLiveMessage(const std::string& player, const std::string& data,
+                                                    int64_t now) {
+    std::vector<SqlRow> rows;
+    if (!Run(
+            "INSERT INTO live_messages (player_id, message_id, data, created) "
+            "SELECT CAST($1 AS TEXT), COALESCE(MAX(message_id), 0) + 1, CAST($2 AS TEXT), CAST($3 AS BIGINT) "
+            "FROM live_messages WHERE player_id = $1 RETURNING message_id",
+            {player, data, now}, &rows) ||
+        rows.empty())
+        return std::nullopt;
+    return Number(rows[0], 0);
+}
+
+std::optional<std::vector<LiveMessageRow>> BackendStore::TakeLiveMessages(const std::string& player) {
+    std::vector<SqlRow> rows;
+    if (!Run("DELETE FROM live_messages WHERE player_id = $1 RETURNING message_id, data", {player}, &rows))
+        return std::nullopt;
+    std::vector<LiveMessageRow> messages;
+    for (const SqlRow& row : rows) messages.push_back({Number(row, 0), Text(row, 1)});
+    std::sort(messages.begin(), messages.end(),
+              [](const LiveMessageRow& a, const LiveMessageRow& b) { return a.id < b.id; });
+    return messages;
+}
+
+std::optional<bool> BackendStore::TransferOnce(const std::string& fromPlayer, const std::string& toPlayer,
+                                               int64_t now) {
+    std::vector<SqlRow> rows;
+    if (!Run("INSERT INTO transfers (from_player, to_player, coins, points, moved) "
+             "SELECT id, CAST($2 AS TEXT), coins, points, CAST($3 AS BIGINT) FROM players WHERE id = $1 "
+             "ON CONFLICT (from_player) DO NOTHING RETURNING coins, points",
+             {fromPlayer, toPlayer, now}, &rows))
+        return std::nullopt;
+    if (rows.empty()) return false;
+    int64_t coins = Number(rows[0], 0), points = Number(rows[0], 1);
+    if (!Run("UPDATE players SET coins = coins + $2, points = points + $3 WHERE id = $1",
+             {toPlayer, coins, points}) ||
+        !Run("UPDATE players SET coins = coins - $2, points = points - $3 WHERE id = $1",
+             {fromPlayer, coins, points}))
+        return std::nullopt;
+    return true;
+}
+
+std::optional<int64_t> BackendStore::Points(const std::string& player) {
+    std::vector<SqlRow> rows;
+    if (!Run("SELECT points FROM players WHERE id = $1", {player}, &rows) || rows.empty())
+        return std::nullopt;
+    return Number(rows[0], 0);
+}
+
+bool BackendStore::AddUpload(const std::string& uploadId, const std::string& player,
+                             const std::string& contentType, const std::string& bytesHex, int64_t now) {
+    return Run(
+        "INSERT INTO uploads (upload_id, player_id, content_type, data, created) VALUES ($1, $2, $3, $4, $5)",
+        {uploadId, player, contentType, bytesHex, now});
+}
+
+std::optional<BackendStore::UploadRow> BackendStore::FindUpload(const std::string& uploadId) {
+    std::vector<SqlRow> rows;
+    if (!Run("SELECT player_id, content_type, data FROM uploads WHERE upload_id = $1", {uploadId}, &rows) ||
+        rows.empty())
+        return std::nullopt;
+    return UploadRow{Text(rows[0], 0), Text(rows[0], 1), Text(rows[0], 2)};
 }
 
 }  // namespace backend

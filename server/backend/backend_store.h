@@ -43,6 +43,21 @@ struct PrivacyRow {
     std::string region;  // one of the nine region names, or empty
 };
 
+struct MessageRow {
+    int64_t id = 0;
+    std::string from;
+    std::string subject;
+    std::string body;
+    std::string icon;
+    int64_t sent = 0;  // seconds since the epoch
+    bool read = false;
+};
+
+struct LiveMessageRow {
+    int64_t id = 0;
+    std::string data;  // a JSON object as text
+};
+
 class BackendStore {
 public:
     explicit BackendStore(std::unique_ptr<SqlDatabase> database);
@@ -103,6 +118,37 @@ public:
     // Credits the coins once per transaction id; true when credited now.
     std::optional<bool> CreditTransaction(const std::string& player, const std::string& transactionId,
                                           int64_t coins, int64_t points, int64_t now);
+
+    // All of the player's records of one folder (and, when given, one GUID folder), each with the
+    // time it was last stored.
+    std::optional<std::vector<StoredRecord>> Records(const std::string& player, const std::string& directory,
+                                                     const std::optional<std::string>& guid = std::nullopt);
+    // The newest time any of the player's records was stored; 0 for none.
+    std::optional<int64_t> LastUpload(const std::string& player, const std::string& directory,
+                                      const std::string& guid);
+
+    // The inbox: messages are numbered per player from 1.
+    std::optional<int64_t> AddMessage(const std::string& player, const MessageRow& message);
+    std::optional<std::vector<MessageRow>> UnreadMessages(const std::string& player);
+    bool MarkMessageRead(const std::string& player, int64_t id);
+    // Live messages wait here until a poll of the player takes them.
+    std::optional<int64_t> AddLiveMessage(const std::string& player, const std::string& data, int64_t now);
+    std::optional<std::vector<LiveMessageRow>> TakeLiveMessages(const std::string& player);
+
+    // Moves the device player's coins and points to the other player once per device player; true
+    // when moved now, false when that device player was moved before.
+    std::optional<bool> TransferOnce(const std::string& fromPlayer, const std::string& toPlayer, int64_t now);
+    std::optional<int64_t> Points(const std::string& player);
+
+    // Uploaded pictures, kept as hexadecimal text.
+    bool AddUpload(const std::string& uploadId, const std::string& player, const std::string& contentType,
+                   const std::string& bytesHex, int64_t now);
+    struct UploadRow {
+        std::string player;
+        std::string contentType;
+        std::string bytesHex;
+    };
+    std::optional<UploadRow> FindUpload(const std::string& uploadId);
 
 private:
     bool Run(const std::string& sql, const std::vector<SqlValue>& params,

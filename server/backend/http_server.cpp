@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+
 #include "backend/backend_service.h"
 
 namespace backend {
@@ -16,18 +18,34 @@ BackendHttpServer::~BackendHttpServer() {
 }
 
 void BackendHttpServer::Configure() {
-    server_->set_payload_max_length(service_.settings().limits.maxBodyBytes);
+    // Pictures may be larger than the JSON requests, whose own limit the service checks.
+    const BackendLimits& limits = service_.settings().limits;
+    server_->set_payload_max_length(std::max(limits.maxBodyBytes, limits.maxUploadBytes + 1));
     server_->set_read_timeout(10, 0);
     server_->set_write_timeout(10, 0);
     server_->set_keep_alive_max_count(1000);
     server_->set_tcp_nodelay(true);
     // A kept-alive connection holds its thread, so there are threads for many players at once.
     server_->new_task_queue = [] { return new httplib::ThreadPool(128); };
+    server_->Get(R"(/v1/files/([0-9a-f]+))",
+                 [this](const httplib::Request& request, httplib::Response& response) {
+                     std::string type, bytes;
+                     if (!service_.ServeFile(request.matches[1], request.get_param_value("expires"),
+                                             request.get_param_value("sig"), type, bytes)) {
+                         response.status = 404;
+                         response.set_content(R"({"error":{"file":"NOT_FOUND"}})", "application/json");
+                         return;
+                     }
+                     response.set_content(bytes, type);
+                 });
     server_->Post(R"(/v1/.*)", [this](const httplib::Request& request, httplib::Response& response) {
         std::string bearer;
         std::string authorization = request.get_header_value("Authorization");
         if (authorization.rfind("Bearer ", 0) == 0) bearer = authorization.substr(7);
-        BackendReply reply = service_.Handle(request.path, bearer, request.body);
+        BackendReply reply =
+            request.path == "/v1/uploads"
+                ? service_.HandleUpload(bearer, request.get_header_value("Content-Type"), request.body)
+                : service_.Handle(request.path, bearer, request.body);
         response.status = reply.status;
         response.set_content(reply.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                              "application/json");

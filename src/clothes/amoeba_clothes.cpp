@@ -2,12 +2,12 @@
 
 #include "engine/render/render_texture.h"
 
-std::vector<AmoebaClothes::ClothesInstance> AmoebaClothes::ClothesWornByAmoeba(
-    const engine::Guid& amoebaGUID, bool includeBodySkins, bool includeAccessoryClothes) const {
-    std::vector<ClothesInstance> worn;
-    for (const ClothesInstance& instance : owned_) {
-        if (instance.amoebaGUID != amoebaGUID) continue;
-        if (instance.groupIsBodyTexture ? includeBodySkins : includeAccessoryClothes)
+ClothesInstanceList AmoebaClothes::ClothesWornByAmoeba(const engine::Guid& amoebaGUID, bool includeBodySkins,
+                                                       bool includeAccessoryClothes) const {
+    ClothesInstanceList worn;
+    for (const auto& instance : owned_) {
+        if (!instance || instance->amoebaGUID != amoebaGUID) continue;
+        if (instance->groupIsBodyTexture ? includeBodySkins : includeAccessoryClothes)
             worn.push_back(instance);
     }
     return worn;

@@ -6,27 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "amoeba/body/clothes_accessory.h"
 #include "engine/core/guid.h"
 #include "engine/render/sprite.h"
 
 class AmoebaClothes {
 public:
-    struct ClothesInstance {
-        engine::Guid amoebaGUID;  // the amoeba that wears it
-        bool groupIsBodyTexture = false;
-        std::string fullClothesId;
-
-        const std::string& FullClothesId() const { return fullClothesId; }
-    };
+    // Instances are shared: the body tells the very instance it shows from an equal copy.
+    using ClothesInstance = ::ClothesInstance;
 
     // The worn instances of that amoeba of the selected kinds, in a stable order.
-    std::vector<ClothesInstance> ClothesWornByAmoeba(const engine::Guid& amoebaGUID, bool includeBodySkins,
-                                                     bool includeAccessoryClothes) const;
+    ClothesInstanceList ClothesWornByAmoeba(const engine::Guid& amoebaGUID, bool includeBodySkins,
+                                            bool includeAccessoryClothes) const;
 
     // A new sprite on a texture of its own holding the body skins the amoeba wears, one over the
     // other (blank when it wears none); the caller owns the texture and destroys it.
     std::shared_ptr<engine::Sprite> CreateFullBodySkinTexture(const engine::Guid& amoebaGUID) const;
 
 private:
-    std::vector<ClothesInstance> owned_;
+    std::vector<std::shared_ptr<ClothesInstance>> owned_;
 };

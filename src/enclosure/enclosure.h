@@ -49,8 +49,28 @@ public:
     // Takes the item's GUID out of the placed items and tells the listeners.
     void RemoveItem(const engine::Guid& guid, PlaygroundItem* item) {
         std::erase(placedItemGUIDs, guid);
+        std::erase(itemsInEnclosure, item);
         auto listeners = removedListeners;
         for (ChangeListener* l : listeners) l->EnclosureChanged(ChangeListenerType::ItemRemoved, item);
+    }
+    // The playground items now in the enclosure. Minimal form: items are entered with AddItem and
+    // leave with RemoveItem; the listeners hear of every item type and pick their own kinds.
+    std::vector<PlaygroundItem*> itemsInEnclosure;
+    void AddItem(PlaygroundItem* item) {
+        if (!item ||
+            std::find(itemsInEnclosure.begin(), itemsInEnclosure.end(), item) != itemsInEnclosure.end())
+            return;
+        itemsInEnclosure.push_back(item);
+        auto listeners = addedListeners;
+        for (ChangeListener* l : listeners) l->EnclosureChanged(ChangeListenerType::ItemAdded, item);
+    }
+    // The items that are a T or derive from one.
+    template <class T>
+    std::vector<T*> GetItemsInEnclosure() const {
+        std::vector<T*> out;
+        for (PlaygroundItem* item : itemsInEnclosure)
+            if (T* t = dynamic_cast<T*>(item)) out.push_back(t);
+        return out;
     }
     size_t ListenerCount() const { return addedListeners.size() + removedListeners.size(); }
 

@@ -141,6 +141,11 @@ void AccountManager::SetEmailOptIn(bool optIn, bool sendToServerIfChanged) {
     SaveAccountInfo();
 }
 
+void AccountManager::SetShouldAskForEmailOptIn(bool ask) {
+    accountInfo_.hasAskedEmailOptIn = !ask;
+    SaveAccountInfo();
+}
+
 void AccountManager::SetEmailOptInFromResponseIfRequired(const Json& scriptData) {
     auto optIn = engine::JsonUtil::GetBool(scriptData, optInToEmailsKey);
     if (optIn && accountInfo_.hasSentEmailOptIn) SetEmailOptIn(*optIn, false);
@@ -310,6 +315,20 @@ void AccountManager::Update() {
             DoDeviceLogin();
     }
     RemoteUpdateManager* queue = RemoteUpdateManager::Manager();
+    // A move or download waits, looking every 0.1 s, until the upload queue has ended its push.
+    if (waitingWork_ != AccountWork::None && NowSeconds() >= nextWorkCheck_) {
+        if (queue && queue->pushingToServer()) {
+            nextWorkCheck_ = NowSeconds() + 0.1;
+        } else {
+            AccountWork work = waitingWork_;
+            waitingWork_ = AccountWork::None;
+            if (work == AccountWork::MoveDevice)
+                FinishTransferWhenQueueIdle();
+            else
+                StartAccountDownloadWhenQueueIdle();
+            return;
+        }
+    }
     if (loginTypeAfterRemoteUpdateManager_ != LoginType::None && queue && !queue->pushingToServer()) {
         LoginType deferred = loginTypeAfterRemoteUpdateManager_;
         loginTypeAfterRemoteUpdateManager_ = LoginType::None;
@@ -496,8 +515,9 @@ void AccountManager::HandleConnectReply(const AuthenticationResponse& reply) {
                          reply.NewPlayer ? reply.DisplayName : std::string());
 }
 
-void AccountManager::HandleAuthentication(const std::string&, LoginType previousLoginType, bool userIdChanged,
-                                          bool newAccountCreated, const std::string& newDisplayName) {
+void AccountManager::HandleAuthentication(const std::string& previousUserId, LoginType previousLoginType,
+                                          bool userIdChanged, bool newAccountCreated,
+                                          const std::string& newDisplayName) {
     if (Manager() != this) return;
     bool folderHasData = AmoebaFile::HasValidOrExistingAccountDirectory("", loginType);
     if (IsDeviceOrNoneLogin(previousLoginType) && IsDeviceOrNoneLogin(loginType)) return FinishLogin();
@@ -507,18 +527,13 @@ void AccountManager::HandleAuthentication(const std::string&, LoginType previous
             if (!IsBlank(newDisplayName) && accountInfo_.hasSentDisplayName)
                 SetDisplayName(newDisplayName, false);
             SetShouldAskForDisplayName(true);
-            // The move of the device account into the new account comes with the linked-account
-            // transfer; until then the login simply finishes.
-            engine::Log::Info(
-                "AccountManager: a new linked account; moving the device account is not built yet");
-            return FinishLogin();
+            return NewAccountCreated(previousUserId, previousLoginType);
         }
         if (folderHasData) return RestartMainScene(true);
-        engine::Log::Info("AccountManager: the linked account's data download is not built yet");
-        return FinishLogin();
+        return DownloadCurrentAccountData();
     }
     if (loginType == LoginType::Facebook && !newAccountCreated && !folderHasData)
-        engine::Log::Info("AccountManager: the linked account's data download is not built yet");
+        return DownloadCurrentAccountData();
     FinishLogin();
 }
 

@@ -6,12 +6,15 @@
 // start-up registration, push token). Every backend request ends within the client's time-out.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/date_time.h"
+#include "engine/core/guid.h"
 #include "online/events/brick_client_manager.h"
 #include "records/account_info.h"
 #include "records/login_type.h"
@@ -59,6 +62,42 @@ public:
     LoginType loginType = LoginType::None;
     bool isDownloading = false;
     bool isAuthenticating = false;  // a login or log-out is in progress
+    float downloadingProgress = 0;  // of a linked account's download, in eighths
+    bool hadDownloadingError = false;
+    // The versions the backend checks before a link and before a friend's amoebas download.
+    int64_t facebookLinkVersionNumber = 1;
+    int64_t downloadAmoebasVersionNumber = 1;
+    // Directory pages beyond this end a download with an error.
+    static constexpr int maxDownloadPages = 10000;
+
+    // ---- Linked-account download and transfer
+
+    // (fbUserID, existingUserID, exists, displayName, success, the reply or null)
+    using FacebookAccountExists = std::function<void(const std::string&, const std::string&, bool,
+                                                     const std::string&, bool, const BackendEventResponse*)>;
+    using PaginatedDownloadCompleted = std::function<void(const std::string& dir, bool error)>;
+    using PlayerAmoebaDownloaded =
+        std::function<void(bool success, const std::string& playerId, const engine::Guid& amoebaGUID,
+                           const engine::Guid& newAmoebaGUID)>;
+
+    // Logs in to the social identity and asks the backend whether it has an account already;
+    // changes nothing. The token it obtains serves the login that follows.
+    void LoginAndCheckForExistingFacebookAccount(FacebookAccountExists callback);
+    // Moves the device account into a linked account the backend has just made, then restarts.
+    void NewAccountCreated(const std::string& previousUserId, LoginType previousLoginType);
+    // Downloads every mirrored folder of the linked account into a staging folder and moves it into
+    // place when all arrived, else returns to the device account; then restarts.
+    void DownloadCurrentAccountData();
+    // One folder, page by page, into the given user folder. The callback comes exactly once.
+    void GetPaginatedDownload(const std::string& dir, const std::string& page,
+                              const std::string& overrideUserDirectory, LoginType overrideUserLoginType,
+                              int64_t brickId, PaginatedDownloadCompleted callback);
+    // One amoeba of another player into the current user folder, under its own GUID or, when not
+    // empty, `newAmoebaGUID`. Refused (nothing deleted) for an amoeba of the player's own groups.
+    void DownloadPlayerAmoeba(const std::string& playerId, const engine::Guid& amoebaGUID,
+                              const engine::Guid& newAmoebaGUID, PlayerAmoebaDownloaded callback);
+    // Whether the amoeba is listed in one of the current account's own groups (not a babysitting one).
+    static bool IsOwnGroupAmoeba(const engine::Guid& amoeba);
 
     // Makes another account the current one; every save still on its way to the old account's
     // folder reaches the disk first.
@@ -89,6 +128,9 @@ public:
     void SetDisplayName(const std::string& displayName, bool sendToServerIfChanged);
     void SetEmailOptIn(bool optIn, bool sendToServerIfChanged);
     bool EmailOptIn() const;
+    // Whether the player is still to be asked about e-mails (not asked yet).
+    bool ShouldAskForEmailOptIn() const { return !accountInfo_.hasAskedEmailOptIn; }
+    void SetShouldAskForEmailOptIn(bool ask);
     void SetEmailOptInFromResponseIfRequired(const nlohmann::json& scriptData);
     void SendSocialProfile();
     void SaveAccountInfo();
@@ -157,6 +199,27 @@ private:
     double NowSeconds() const;
     // After a failed report: the next try waits retry seconds, and the wait doubles up to the longest.
     void PutOffRetry(double& nextAttempt, float& retry) const;
+
+    struct PaginatedDownload;
+    void RequestPage(std::shared_ptr<PaginatedDownload> download, const std::string& page);
+    void FinishTransferWhenQueueIdle();
+    void StartAccountDownloadWhenQueueIdle();
+    void OnDirectoryDone(const std::string& dir, bool error);
+    void FinishAccountDownload();
+
+    // A move or download waiting for the upload queue to end its push.
+    enum class AccountWork { None, MoveDevice, Download };
+    AccountWork waitingWork_ = AccountWork::None;
+    double nextWorkCheck_ = 0;
+    std::string workPreviousUserId_;
+    LoginType workPreviousLoginType_ = LoginType::None;
+    // The account download's shared state.
+    std::string initialDisplayName_;
+    std::string overrideUserDirectory_;
+    LoginType overrideUserLoginType_ = LoginType::Facebook;
+    int downloadStarting_ = 0;
+    int downloadRemaining_ = 0;
+    bool hadDownloadError_ = false;
 
     AccountInfo accountInfo_;
     LaunchInfo launchInfo_;

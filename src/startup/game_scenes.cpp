@@ -15,6 +15,7 @@
 #include "amoeba/life/life_links.h"
 #include "amoeba/life/random_name_generator.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"
+#include "clothes/clothes_accessory_item.h"
 #include "clothes/clothes_manager.h"
 #include "economy/brick_display_manager.h"
 #include "economy/iap_manager.h"
@@ -38,7 +39,9 @@
 #include "online/account_manager.h"
 #include "online/brick_remote_update_manager.h"
 #include "online/events/brick_client_manager.h"
+#include "online/friends/babysitting.h"
 #include "online/image_cache.h"
+#include "online/online_links.h"
 #include "online/privacy_manager.h"
 #include "online/remote_update_manager.h"
 #include "online/screens/display_name_screen.h"
@@ -127,7 +130,8 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
     static const std::vector<ScreenEntry> screens = {
         Screen<AmoebaHomeScreen>(),  Screen<AmoebaPond>(),           Screen<StoreScreen>(),
         Screen<DisplayNameScreen>(), Screen<RegionSettingsScreen>(), Screen<PrivacySettingsScreen>(),
-        Screen<FirstLoginScreen>(),  Screen<SupportScreen>(),
+        Screen<FirstLoginScreen>(),  Screen<SupportScreen>(),        Screen<BabysitInstructionsScreen>(),
+        Screen<EmailOptInScreen>(),
     };
     return screens;
 }
@@ -167,6 +171,9 @@ void GameScenes::RegisterManagerTemplates() {
 }
 
 void GameScenes::ConnectLinks() {
+    OnlineLinks::launchAppStorePage = [] {
+        if (StartupManager* startup = StartupManager::Manager()) startup->LaunchAppStorePage("", "");
+    };
     SkinLinks::blitClothesTexture = [](engine::RenderTexture& target, const SkinLinks::Blit& blit) {
         ClothesManager::BlitClothesTexture(target, blit.sprite, blit.inGameSkin, blit.alpha, blit.color,
                                            nullptr, blit.outputOrigin, blit.outputScale, blit.flipX,
@@ -188,7 +195,15 @@ void GameScenes::ConnectLinks() {
         return std::make_unique<AmoebaSnapshots>();
     };
     BodyLinks::loadWornClothes = [](AmoebaMaker& amoeba) {
-        if (ClothesManager::Manager()) amoeba.meshWrapper()->LoadWornBodySkinFromInventory();
+        ClothesManager* clothes = ClothesManager::Manager();
+        if (!clothes) return;
+        amoeba.meshWrapper()->LoadWornBodySkinFromInventory();
+        amoeba.DeleteClothesAccessoryItems();
+        amoeba.UpdateClothesAccessoryItems(
+            clothes->amoebaClothes.ClothesWornByAmoeba(amoeba.guid, false, true));
+    };
+    BodyLinks::addClothesAccessory = [](engine::GameObject& object) -> ClothesAccessory* {
+        return &object.AddComponent<ClothesAccessoryItem>();
     };
     RandomNameGenerator::ConnectToAssetManager();
     LifeLinks::playgroundCoinsPeriod = [](int numberOfAmoebas) {

@@ -114,9 +114,10 @@ TEST_F(OnlineBackendTest, ATestIdentitysSocialLoginMirrorsItsSaves) {
     ASSERT_TRUE(StepUntil([&] { return account->isAuthenticated() && !account->isAuthenticating; }));
     std::string deviceId = account->userId;
     ASSERT_TRUE(account->RequestFacebookLogin());
-    ASSERT_TRUE(
-        StepUntil([&] { return account->loginType == LoginType::Facebook && !account->isAuthenticating; }));
-    EXPECT_EQ(restarts, 0);  // a new linked account: the login finishes
+    // A new linked account: the device account moves into it, then the game restarts.
+    ASSERT_TRUE(StepUntil([&] { return restarts == 1; }));
+    EXPECT_EQ(account->loginType, LoginType::Facebook);
+    EXPECT_FALSE(account->isAuthenticating);
     EXPECT_EQ(account->DisplayName, "Ann Example");
     EXPECT_TRUE(account->ShouldAskForDisplayName());
     EXPECT_NE(account->userId, deviceId);
@@ -127,17 +128,17 @@ TEST_F(OnlineBackendTest, ATestIdentitysSocialLoginMirrorsItsSaves) {
     Note note;
     note.text = "mirrored";
     ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(note, "note.dat", UploadPriority::High));
-    ASSERT_EQ(queue->updateEntries().size(), 1u);
     queue->PushToServer(UploadPriority::High);
     std::string id = account->userId;
-    ASSERT_TRUE(StepUntil([&] {
-        return !queue->pushingToServer() &&
-               service->WithStore([&](auto& s) { return s.RecordCount(id); }) == 1;
-    }));
+    auto noteOnServer = [&] {
+        auto records = service->WithStore([&](auto& s) { return s.Records(id, "userinfo"); });
+        if (!records) return false;
+        for (const auto& record : *records)
+            if (record.file == "note") return Json::parse(record.data)["text"] == "mirrored";
+        return false;
+    };
+    ASSERT_TRUE(StepUntil([&] { return !queue->pushingToServer() && noteOnServer(); }));
     EXPECT_TRUE(queue->updateEntries().empty());
-    auto page = service->WithStore([&](auto& s) { return s.RecordsPage(id, "userinfo", "", "", 10); });
-    ASSERT_TRUE(page && page->size() == 1u);
-    EXPECT_EQ(Json::parse((*page)[0].data)["text"], "mirrored");
 }
 
 // A backend that answers logins and nothing else.

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "ball_art.h"
 #include "pixel_canvas.h"
 #include "sound_synth.h"
 
@@ -597,6 +598,8 @@ int main(int argc, char** argv) {
     DrawStateIcons(w);
     DrawTutorialIcons(w);
     DrawEnclosure(w);
+    make_assets::DrawBallArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     MakeBannerSounds(w);
     MakeHintSound(w);
     MakeAmoebaSounds(w);

@@ -154,7 +154,13 @@ void InchWormMovement::Update() {
     }
     AmoebaSphere* tail = c->tail.get();
     const int n = BodySphereCount();
-    if (n <= 1 || !tail) return;  // a lone sphere steers itself straight at its target
+    // The head's target point: the path finder's next point, or the target itself.
+    const engine::Vector3 target = own->TargetPosition();
+    if (n <= 1 || !tail) {
+        // A lone sphere steers itself straight at its target.
+        own->UpdateMoveToTargetDirect(target, false, false);
+        return;
+    }
     AmoebaMaker* maker = amoebaMaker();
     const float g =
         maker && maker->genetics ? maker->genetics->geneticsRawValues.lumberingMovementsFactor : 0.0f;
@@ -164,11 +170,8 @@ void InchWormMovement::Update() {
         force * (k == 0
                      ? Blend(headMovingForceMultiplierLumber0, headMovingForceMultiplierLumber1, n, g)
                      : Blend(headNotMovingForceMultiplierLumber0, headNotMovingForceMultiplierLumber1, n, g));
+    own->UpdateMoveToTargetDirect(target, true, false);
 
-    engine::Vector3 target = own->targetPosition;
-    if (own->movementTargetMode == AmoebaSphere::MovementTargetMode::TargetObject)
-        if (engine::GameObject* t = own->targetObject.get())
-            target = t->transform().TransformPoint(own->targetObjectOffset);
     const engine::Vector3 headPos = Position(*own), tailPos = Position(*tail);
     const engine::Vector3 axis = Flat(headPos - tailPos);
     const bool sharp = own->movementTargetMode != AmoebaSphere::MovementTargetMode::TargetDirection &&

@@ -1,5 +1,7 @@
 #include "amoeba/body/amoeba_maker.h"
 
+#include <algorithm>
+
 #include "amoeba/behaviour/amoeba_sphere_movement.h"
 #include "amoeba/behaviour/behavior_manager.h"
 #include "amoeba/body/amoeba_anchor.h"
@@ -20,6 +22,7 @@
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/render/renderer.h"
 #include "shell/input/touch_camera.h"
 #include "shell/managers/sound_player.h"
@@ -197,6 +200,65 @@ void AmoebaMaker::LoadWornClothesFromInventory() {
     if (BodyLinks::loadWornClothes) BodyLinks::loadWornClothes(*this);
 }
 
+void AmoebaMaker::UpdateClothesAccessoryItems(const ClothesInstanceList& clothes) {
+    auto listed = [&](const ClothesInstance* instance) {
+        return std::any_of(clothes.begin(), clothes.end(),
+                           [&](const auto& c) { return c.get() == instance && c->amoebaGUID == guid; });
+    };
+    for (size_t i = 0; i < clothesAccessoryItems.size();) {
+        ShownAccessory& shown = clothesAccessoryItems[i];
+        engine::Component* component = shown.component.get();
+        if (component && listed(shown.item->clothes().get())) {
+            ++i;
+            continue;
+        }
+        if (component) engine::Destroy(component->gameObject());
+        clothesAccessoryItems.erase(clothesAccessoryItems.begin() + std::ptrdiff_t(i));
+    }
+    auto shown = [&](const ClothesInstance* instance) {
+        return std::any_of(clothesAccessoryItems.begin(), clothesAccessoryItems.end(),
+                           [&](const ShownAccessory& s) { return s.item->clothes().get() == instance; });
+    };
+    for (const auto& instance : clothes) {
+        if (!instance || instance->amoebaGUID != guid || instance->groupIsBodyTexture ||
+            shown(instance.get()))
+            continue;
+        AmoebaController* controller = amoebaController();
+        AmoebaSphere* head = controller ? controller->head.get() : nullptr;
+        if (!head) {
+            engine::Log::Warning("No head sphere to put clothes accessories on");
+            return;
+        }
+        if (!BodyLinks::addClothesAccessory) {
+            engine::Log::Warning("No clothes accessory item to show clothes with");
+            return;
+        }
+        engine::GameObject& object =
+            engine::GameObject::Create(instance->FullClothesId(), &head->transform());
+        ClothesAccessory* item = BodyLinks::addClothesAccessory(object);
+        auto* component = dynamic_cast<engine::Component*>(item);
+        if (!component) {
+            engine::Destroy(object);
+            continue;
+        }
+        item->setClothes(instance);
+        clothesAccessoryItems.push_back({component, item});
+    }
+}
+
+void AmoebaMaker::DeleteClothesAccessoryItems() {
+    for (ShownAccessory& shown : clothesAccessoryItems)
+        if (engine::Component* component = shown.component.get()) engine::Destroy(component->gameObject());
+    clothesAccessoryItems.clear();
+}
+
+std::vector<ClothesAccessory*> AmoebaMaker::ClothesAccessoryItems() const {
+    std::vector<ClothesAccessory*> items;
+    for (const ShownAccessory& shown : clothesAccessoryItems)
+        if (shown.component.get()) items.push_back(shown.item);
+    return items;
+}
+
 void AmoebaMaker::SetBirthAndAllCreationDates(engine::DateTime date) {
     lastCreationDate = date;
     for (auto& info : amoebaSpheresInfo) {
@@ -262,6 +324,56 @@ void AmoebaMaker::OverrideBezierPoints(int minBezierPoints, int maxBezierPoints)
         if (minBezierPoints >= 0) wrapper->minBezierPoints = minBezierPoints;
         if (maxBezierPoints >= 0) wrapper->maxBezierPoints = maxBezierPoints;
     }
+}
+
+// ---- Switches on the whole amoeba
+
+void AmoebaMaker::ForceEyesClosed(bool forceClosed) {
+    for (auto& ref : amoebaEyes)
+        if (EyeScript* eye = ref.get()) eye->ForceClose(forceClosed);
+}
+
+bool AmoebaMaker::IsForceEyesClosed() {
+    for (auto& ref : amoebaEyes)
+        if (EyeScript* eye = ref.get(); eye && eye->IsMasterEye()) return eye->IsForceClosed();
+    engine::Log::Error("No master eye found in IsForceEyesClosed");
+    return false;
+}
+
+void AmoebaMaker::SetOverrideEyeLevels(float overrideAngerLevel, float overrideSadLevel) {
+    for (auto& ref : amoebaEyes)
+        if (EyeScript* eye = ref.get()) eye->SetOverrideLevels(overrideAngerLevel, overrideSadLevel);
+}
+
+void AmoebaMaker::PauseAmoebaMeshWrapper(bool pause) {
+    for (AmoebaMeshWrapper* wrapper : gameObject().GetComponentsInChildren<AmoebaMeshWrapper>(false))
+        wrapper->setEnabled(!pause);
+}
+
+void AmoebaMaker::PauseSpherePhysics(bool pause) {
+    AmoebaController* controller = amoebaController();
+    if (!controller) return;
+    for (AmoebaSphere* sphere : controller->LiveSpheres())
+        if (engine::Rigidbody2D* body = sphere->rb.get()) body->setSimulated(!pause);
+    for (AmoebaAnchor* anchor : controller->LiveAnchors())
+        if (auto* body = anchor->GetComponent<engine::Rigidbody2D>()) body->setSimulated(!pause);
+}
+
+void AmoebaMaker::StartAmoebaSound(AmoebaSounds::Sounds soundType) {
+    if (AmoebaSounds* sounds = amoebaSounds.get()) sounds->StartAmoebaSound(soundType);
+}
+
+void AmoebaMaker::StartAmoebaSoundWithAutoFadeOut(AmoebaSounds::Sounds soundType, float duration) {
+    if (AmoebaSounds* sounds = amoebaSounds.get())
+        sounds->StartAmoebaSoundWithAutoFadeOut(soundType, duration);
+}
+
+void AmoebaMaker::PlayShortEffortSound() {
+    if (AmoebaSounds* sounds = amoebaSounds.get()) sounds->PlayShortEffortSound();
+}
+
+void AmoebaMaker::StopAmoebaSound(AmoebaSounds::Sounds soundType) {
+    if (AmoebaSounds* sounds = amoebaSounds.get()) sounds->StopAmoebaSound(soundType);
 }
 
 // ---- What its behaviour manager runs

@@ -25,7 +25,9 @@
 #include "amoeba/body/amoeba_maker_records.h"
 #include "amoeba/body/amoeba_object.h"
 #include "amoeba/body/amoeba_structure.h"
+#include "amoeba/body/clothes_accessory.h"
 #include "amoeba/life/amoeba_life_link.h"
+#include "amoeba/life/scene/amoeba_sounds.h"
 #include "enclosure/enclosure.h"
 #include "engine/core/date_time.h"
 #include "engine/core/guid.h"
@@ -54,7 +56,6 @@ class AmoebaTraits;
 class AmoebaFamily;
 class AmoebaStateDynamics;
 class AmoebaSkills;
-class AmoebaSounds;
 class AmoebaSnapshotsHolder;
 class SoundPlayer;
 class PlaygroundItem;
@@ -145,7 +146,6 @@ public:
     float initialRotationAngle = 0;
     bool doNotBlink = false, noEyelidStates = false;
     engine::Ref<AmoebaSounds> amoebaSounds;
-    std::vector<engine::Ref<engine::Component>> clothesAccessoryItems;
     engine::ContactFilter2D contactFilter;
     std::array<engine::Collider2D*, 1> overlapAmoebaResults{};
     bool isDisplayAmoeba = false;
@@ -177,6 +177,13 @@ public:
     void Inherit(const GeneticsValues* geneticsValues, const TraitsValues* traitsValues);
     void AmoebaGenesis();
     void LoadWornClothesFromInventory();
+    // The accessory objects brought in line with `clothes` by instance (not by equal ids): items
+    // of instances no longer listed go, listed accessories of this amoeba not yet shown come, as
+    // children of the head sphere named by the clothes id. Body skins are skipped.
+    void UpdateClothesAccessoryItems(const ClothesInstanceList& clothes);
+    void DeleteClothesAccessoryItems();
+    // The accessory items shown now, in creation order.
+    std::vector<ClothesAccessory*> ClothesAccessoryItems() const;
     void SetBirthAndAllCreationDates(engine::DateTime date);
     void ClearAllObjects();
     void ClearAllSceneObjects();
@@ -190,6 +197,22 @@ public:
     PetMovement* HeadPetMovement();
     void ApplyDisplaySwitches();
     void OverrideBezierPoints(int minBezierPoints, int maxBezierPoints);
+
+    // ---- Switches on the whole amoeba
+    // Every eye is told; only the master eye acts, the others follow it.
+    void ForceEyesClosed(bool forceClosed);
+    bool IsForceEyesClosed();
+    // A negative level gives that emotion back to the state values.
+    void SetOverrideEyeLevels(float overrideAngerLevel, float overrideSadLevel);
+    // The outline meshes of the amoeba and its active descendants off (pause) or on.
+    void PauseAmoebaMeshWrapper(bool pause);
+    // The rigid bodies of every sphere and anchor taken out of (pause) or put back in the world.
+    void PauseSpherePhysics(bool pause);
+    // The amoeba's sounds; nothing without a sound component.
+    void StartAmoebaSound(AmoebaSounds::Sounds soundType);
+    void StartAmoebaSoundWithAutoFadeOut(AmoebaSounds::Sounds soundType, float duration);
+    void PlayShortEffortSound();
+    void StopAmoebaSound(AmoebaSounds::Sounds soundType);
 
     // ---- Queries and descriptions
     AmoebaMeshWrapper* meshWrapper();
@@ -419,4 +442,10 @@ private:
     engine::Ref<AmoebaMeshWrapper> _meshWrapper;
     bool listeningToEnclosure = false;
     bool listeningToTouches = false;
+    // The accessory items shown on this amoeba, in creation order (components of the clothes).
+    struct ShownAccessory {
+        engine::Ref<engine::Component> component;
+        ClothesAccessory* item = nullptr;  // the same object, valid while the component lives
+    };
+    std::vector<ShownAccessory> clothesAccessoryItems;
 };

@@ -241,8 +241,14 @@ engine::Bounds AmoebaMaker::GetAmoebaBounds() {
 }
 
 engine::Bounds AmoebaMaker::GetAmoebaAndClothesBounds() {
-    // The clothes accessories belong to the clothes; without them the outline's bounds stand.
-    return GetAmoebaBounds();
+    engine::Bounds bounds = GetAmoebaBounds();
+    for (ClothesAccessory* item : ClothesAccessoryItems())
+        if (item->HasBounds()) {
+            const engine::Bounds b = item->Bounds();
+            bounds.Encapsulate(b.min());
+            bounds.Encapsulate(b.max());
+        }
+    return bounds;
 }
 
 engine::Vector3 AmoebaMaker::GetSphereAveragePosition() const {

@@ -197,7 +197,7 @@ void AmoebaMeshWrapper::SetupAllCircles() {
         int depth = 0;
         AmoebaSphere* current = base;
         while (current && current->HasGrowths() && depth < 64) {
-            AmoebaSphere* next = current->Growths().front().sphere.get();
+            AmoebaSphere* next = current->Growths().front().growthScript.get();
             if (!next) break;
             chain[depth++] = next;
             current = next;

@@ -12,8 +12,11 @@
 #include "amoeba/body/amoeba_maker.h"
 #include "amoeba/body/amoeba_mesh_wrapper.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/templates.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics2d.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace {
@@ -54,9 +57,8 @@ bool AmoebaSphere::IsSingleSpheredAmoeba() {
 
 void AmoebaSphere::setNaturalTargetScale(float scale) {
     _naturalTargetScale = scale;
-    // Side growths follow their base sphere's size.
-    for (SideGrowth& growth : growths)
-        if (AmoebaSphere* child = growth.sphere.get()) child->setNaturalTargetScale(scale * growthScale);
+    // Side growths follow the size of the sphere they grew from, down the chain.
+    for (SideGrowth& growth : growths) growth.UpdateNaturalTargetScale();
 }
 
 void AmoebaSphere::setIsHead(bool value) {
@@ -464,38 +466,192 @@ engine::Vector3 AmoebaSphere::RearDirection() const {
 // ---- Side growths
 
 void AmoebaSphere::CreateGrowthIfPossible() {
-    // Growing side-growth chains belongs to the side growths; a sphere grows none in this form.
+    if (cannotGrow || !grower || growthDepth >= maxGrowthDepth || !growths.empty()) return;
+    if (!engine::Templates::Has(growthPrefab)) return;
+    if (IsZero(engine::Vector2(sideGrowthDirection)))
+        if (AmoebaAnchor* anchor = anchorScript.get()) {
+            const engine::Vector3 d = transform().position() - anchor->transform().position();
+            sideGrowthDirection = IsZero(engine::Vector2(d)) ? engine::Vector3(0.0f)
+                                                             : glm::normalize(engine::Vector3(d.x, d.y, 0));
+        }
+    growths.emplace_back(*this, growthPrefab, growthDistRadiusFrac);
+    if (!growths.back().growthScript) growths.pop_back();
+}
+
+AmoebaSphere::SideGrowth::SideGrowth(AmoebaSphere& self, const std::string& prefab, float fraction) {
+    useFixedJoints = true;
+    distanceFrac = fraction;
+    selfScript = &self;
+    AmoebaSphere& p = self;
+    engine::Transform* parent = p.transform().parent();
+    engine::GameObject* object = engine::Templates::Instantiate(prefab, parent);
+    AmoebaSphere* g = object ? object->GetComponent<AmoebaSphere>() : nullptr;
+    if (!g) {
+        if (object) engine::Destroy(*object);
+        return;
+    }
+    AmoebaSphere* base = p.growthBaseSphere.get();
+    object->transform().setLocalPosition(engine::Vector3(0.0f));
+    object->transform().setRotation((base ? base : &p)->transform().rotation());
+    growthScript = g;
+    g->CopyAmoebaObjects(p);
+    g->growInitialGrowthsImmediately = p.growInitialGrowthsImmediately;
+    if (p.growthDepth == 0) p.growthBaseSphere = &p;
+    g->growthBaseSphere = p.growthBaseSphere;
+    g->maxGrowthDepth = p.maxGrowthDepth;
+    g->sideGrowthDirection = p.sideGrowthDirection;
+    g->parentScript = &p;
+    g->SetGrowthDepth(p.growthDepth + 1);
+    g->toGrowthMinFrequency = p.toGrowthMinFrequency;
+    g->toGrowthMaxFrequency = p.toGrowthMaxFrequency;
+    engine::FixedJoint2DDef def;
+    def.connectedBody = g->rb.get();
+    def.autoConfigureConnectedAnchor = false;
+    connectingFixedJoint = &p.gameObject().AddComponent<engine::FixedJoint2D>(def);
+    g->growthDistRadiusFrac = p.growthDistRadiusFrac;
+    g->growthScale = p.growthScale;
+    g->setNaturalTargetScale(p.naturalTargetScale() * p.growthScale);
+    g->currentTargetScale = g->naturalTargetScale();
+    object->transform().setLocalScale(
+        engine::Vector3(g->growInitialGrowthsImmediately ? g->naturalTargetScale() : 0.0f));
+    engine::Physics2D::SyncTransforms();
+    UpdateAnchors(true);
+    UseDefaultFrequencyAndDamping(false);
+    // An immediate chain is made whole, down to its deepest sphere.
+    if (g->growInitialGrowthsImmediately) g->CreateGrowthIfPossible();
+}
+
+void AmoebaSphere::SideGrowth::UpdateAnchors(bool positionGrowth) {
+    AmoebaSphere* p = selfScript.get();
+    AmoebaSphere* g = growthScript.get();
+    engine::FixedJoint2D* joint = connectingFixedJoint.get();
+    if (!p || !g || !joint) return;
+    AmoebaSphere* b = p->growthBaseSphere ? p->growthBaseSphere.get() : p;
+    joint->setConnectedBody(nullptr);
+    joint->setAutoConfigureConnectedAnchor(false);
+    g->transform().setRotation(b->transform().rotation());
+    float f = distanceFrac;
+    if (p->growthDepth == 0) f = std::min(f, minGrowthDistanceFracAtBase);
+    const float baseNatural = b->naturalTargetScale();
+    const float h = baseNatural > 0 ? f * 0.5f * p->naturalTargetScale() / baseNatural : 0.0f;
+    engine::Vector2 dir(p->sideGrowthDirection);
+    if (p->IsSingleSpheredAmoeba()) dir = engine::Vector2(-1, 0);
+    joint->setAnchor(dir * h);
+    joint->setConnectedAnchor(-dir * 0.5f);
+    if (positionGrowth) {
+        g->transform().setRotation(p->transform().rotation());
+        const engine::Vector3 worldDir = p->transform().rotation() * p->sideGrowthDirection;
+        const float reach = h * p->transform().localScale().x + g->transform().localScale().x * 0.5f;
+        g->transform().setPosition(p->transform().position() + worldDir * reach);
+    }
+    joint->setConnectedBody(g->rb.get());
+}
+
+float AmoebaSphere::SideGrowth::DefaultFrequency(int depth, float minFrequency, float maxFrequency) {
+    if (depth == 0) return toGrowthDepthZeroFrequency;
+    const double d = depth, lo = minFrequency, hi = maxFrequency;
+    const double f = lo + (d - toGrowthMinFrequencyForDepth) /
+                              (toGrowthMaxFrequencyForDepth - toGrowthMinFrequencyForDepth) * (hi - lo);
+    return float(std::clamp(f, std::min(lo, hi), std::max(lo, hi)));
+}
+
+void AmoebaSphere::SideGrowth::UseDefaultFrequencyAndDamping(bool recurse) {
+    AmoebaSphere* p = selfScript.get();
+    if (!p) return;
+    SetFrequencyAndDamping(DefaultFrequency(p->growthDepth, p->toGrowthMinFrequency, p->toGrowthMaxFrequency),
+                           growthDampingRatio);
+    if (!recurse) return;
+    if (AmoebaSphere* g = growthScript.get())
+        for (SideGrowth& deeper : g->growths) deeper.UseDefaultFrequencyAndDamping(true);
+}
+
+void AmoebaSphere::SideGrowth::SetFrequencyAndDamping(float frequency, float damping) {
+    if (engine::FixedJoint2D* joint = connectingFixedJoint.get()) {
+        joint->setFrequency(frequency);
+        joint->setDampingRatio(damping);
+    }
+}
+
+void AmoebaSphere::SideGrowth::UpdateNaturalTargetScale() {
+    AmoebaSphere* p = selfScript.get();
+    AmoebaSphere* g = growthScript.get();
+    if (!p || !g) return;
+    g->setNaturalTargetScale(p->naturalTargetScale() * p->growthScale);
+    g->currentTargetScale = g->naturalTargetScale();
+    UpdateAnchors(false);
+}
+
+void AmoebaSphere::SideGrowth::RecalcJoints() {
+    auto refresh = [](engine::Joint2D* joint) {
+        if (!joint) return;
+        joint->setEnabled(false);
+        joint->setEnabled(true);
+    };
+    refresh(connectingFixedJoint.get());
+    refresh(connectingRelativeJoint.get());
+    refresh(connectingDistanceJoint.get());
+}
+
+void AmoebaSphere::SideGrowth::DestroyGrowth() {
+    if (engine::FixedJoint2D* joint = connectingFixedJoint.get()) engine::Destroy(*joint);
+    if (engine::RelativeJoint2D* joint = connectingRelativeJoint.get()) engine::Destroy(*joint);
+    if (engine::DistanceJoint2D* joint = connectingDistanceJoint.get()) engine::Destroy(*joint);
+    if (AmoebaSphere* g = growthScript.get()) engine::Destroy(g->gameObject());
+    connectingFixedJoint.reset();
+    connectingRelativeJoint.reset();
+    connectingDistanceJoint.reset();
 }
 
 void AmoebaSphere::ContractAndDestroyGrowths() {
-    if (growths.empty() || contractingGrowths) return;
+    if (contractingGrowths) return;
+    if (growths.empty() && growthDepth == 0) {
+        engine::Log::Info("No growths to contract");
+        return;
+    }
     contractingGrowths = true;
     finishedContractingGrowth = false;
+    if (growthDepth > 0) cannotGrow = true;
+    grower = false;
+    for (SideGrowth& growth : growths)
+        if (AmoebaSphere* g = growth.growthScript.get()) g->ContractAndDestroyGrowths();
     contractingGrowthsScale = 1;
 }
 
 void AmoebaSphere::ImmediateDestroyGrowths() {
     for (SideGrowth& growth : growths)
-        if (AmoebaSphere* child = growth.sphere.get()) engine::Destroy(child->gameObject());
+        if (AmoebaSphere* g = growth.growthScript.get()) g->ImmediateDestroyGrowths();
+    for (SideGrowth& growth : growths) growth.DestroyGrowth();
     growths.clear();
+    finishedContractingGrowth = true;
     contractingGrowths = false;
+    contractingGrowthsScale = 0;
 }
 
-void AmoebaSphere::RecalcGrowthJoints() {}
+void AmoebaSphere::RecalcGrowthJoints() {
+    for (SideGrowth& growth : growths) {
+        growth.RecalcJoints();
+        if (AmoebaSphere* g = growth.growthScript.get()) g->RecalcGrowthJoints();
+    }
+}
 
 void AmoebaSphere::SetGrowthMinAndMaxFrequenciesRecursive(float minFrequency, float maxFrequency) {
     toGrowthMinFrequency = minFrequency;
     toGrowthMaxFrequency = maxFrequency;
     for (SideGrowth& growth : growths)
-        if (AmoebaSphere* child = growth.sphere.get())
-            child->SetGrowthMinAndMaxFrequenciesRecursive(minFrequency, maxFrequency);
+        if (AmoebaSphere* g = growth.growthScript.get())
+            g->SetGrowthMinAndMaxFrequenciesRecursive(minFrequency, maxFrequency);
+    if (growthDepth == 0)
+        for (SideGrowth& growth : growths) growth.UseDefaultFrequencyAndDamping(true);
 }
 
-void AmoebaSphere::SetSideGrowthDirection(engine::Vector3 direction) {
+void AmoebaSphere::SetSideGrowthDirection(engine::Vector3 direction, bool positionGrowths) {
     sideGrowthDirection = direction;
+    ClearVelocities();
+    for (SideGrowth& growth : growths) {
+        if (AmoebaSphere* g = growth.growthScript.get()) g->SetSideGrowthDirection(direction, false);
+        growth.UpdateAnchors(positionGrowths);
+    }
 }
-
-void AmoebaSphere::StraightenSideGrowths(bool /*reposition*/) {}
 
 // ---- Engine steps
 
@@ -541,8 +697,7 @@ void AmoebaSphere::Update() {
     UpdateContraction();
     if (growthSphereScaleChanged) {
         growthSphereScaleChanged = false;
-        for (SideGrowth& growth : growths)
-            if (AmoebaSphere* child = growth.sphere.get()) child->RecalcGrowthJoints();
+        RecalcGrowthJoints();
     }
     if (transform().localScale() != previousScale) {
         previousScale = transform().localScale();
@@ -609,11 +764,28 @@ void AmoebaSphere::UpdateScale() {
 
 void AmoebaSphere::UpdateContraction() {
     if (!contractingGrowths) return;
-    contractingGrowthsScale -= engine::Time::deltaTime() * contractGrowthsSpeed;
-    if (contractingGrowthsScale > 0) return;
-    contractingGrowthsScale = 0;
-    ImmediateDestroyGrowths();
-    finishedContractingGrowth = true;
+    if (!growths.empty()) {
+        // A growth that has shrunk away is destroyed by the sphere it grew from.
+        for (size_t i = 0; i < growths.size();) {
+            AmoebaSphere* g = growths[i].growthScript.get();
+            if (!g || g->finishedContractingGrowth) {
+                growths[i].DestroyGrowth();
+                growths.erase(growths.begin() + std::ptrdiff_t(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+    if (!growths.empty()) return;
+    if (growthDepth <= 0) {
+        contractingGrowths = false;
+        finishedContractingGrowth = true;
+        return;
+    }
+    contractingGrowthsScale =
+        std::max(contractingGrowthsScale - engine::Time::deltaTime() * contractGrowthsSpeed, 0.0f);
+    if (contractingGrowthsScale <= 0) finishedContractingGrowth = true;
+    transform().setLocalScale(transform().localScale() * std::max(contractingGrowthsScale, 0.01f));
 }
 
 void AmoebaSphere::RefreshJointsAfterScaleChange() {

@@ -18,6 +18,9 @@
 #include "engine/core/transform.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/collision2d.h"
+#include "engine/physics/distance_joint2d.h"
+#include "engine/physics/fixed_joint2d.h"
+#include "engine/physics/relative_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 
 class AmoebaAnchor;
@@ -49,10 +52,35 @@ public:
     };
     static constexpr int localMovementCount = 15;
 
-    // One side growth of this sphere: the sphere it made and the joint that holds it. Only the
-    // bookkeeping lives here; growing the chain belongs to the side growths.
-    struct SideGrowth {
-        engine::Ref<AmoebaSphere> sphere;
+    // One side growth of a sphere: the smaller sphere that grew from it (`growthScript`) and the
+    // fixed joint on the parent's object that holds it, rigid at the body and springy further out.
+    class SideGrowth {
+    public:
+        // Makes the growth sphere from the template beside its parent and joins it on.
+        SideGrowth(AmoebaSphere& selfScript, const std::string& growthPrefab, float distanceFrac);
+        // An empty record, for a chain whose spheres are made elsewhere.
+        SideGrowth() = default;
+
+        engine::Ref<AmoebaSphere> selfScript;
+        engine::Ref<AmoebaSphere> growthScript;
+        engine::Ref<engine::RelativeJoint2D> connectingRelativeJoint;  // never made
+        engine::Ref<engine::FixedJoint2D> connectingFixedJoint;
+        engine::Ref<engine::DistanceJoint2D> connectingDistanceJoint;  // never made
+        float distanceFrac = 0;
+        bool useFixedJoints = true;
+        bool useDistanceJoints = false, useRelativeJoints = false;
+
+        // The joint's two anchors; with positionGrowth the growth sphere is also put in place.
+        void UpdateAnchors(bool positionGrowth);
+        void UseDefaultFrequencyAndDamping(bool recurse);
+        void SetFrequencyAndDamping(float frequency, float damping);
+        void UpdateNaturalTargetScale();
+        // Each joint switched off and on, so that the physics rebuilds it for the new sizes.
+        void RecalcJoints();
+        void DestroyGrowth();
+        // The joint frequency below a sphere at chain depth `depth`: rigid at the body, the
+        // maximum after the first growth, falling towards the minimum deeper down.
+        static float DefaultFrequency(int depth, float minFrequency, float maxFrequency);
     };
 
     static constexpr float mainBodyMass = 10, mainBodyDrag = 10, mainBodyAngularDrag = 10;
@@ -225,14 +253,21 @@ public:
     engine::Vector3 TipDirection() const;
     engine::Vector3 RearDirection() const;
 
-    // Side growths (the least the body needs of them).
+    // ---- Side growths
+    // Starts one growth when this sphere may grow and has none yet.
     void CreateGrowthIfPossible();
+    // Shrinks the chain away, tip first, and destroys it.
     void ContractAndDestroyGrowths();
     void ImmediateDestroyGrowths();
     void RecalcGrowthJoints();
+    void MarkGrowthSphereScaleChanged() { growthSphereScaleChanged = true; }
     void SetGrowthMinAndMaxFrequenciesRecursive(float minFrequency, float maxFrequency);
-    void SetSideGrowthDirection(engine::Vector3 direction);
-    void StraightenSideGrowths(bool reposition);
+    // The growth direction of this sphere and its chain; with positionGrowths the first growth
+    // sphere is moved into place too.
+    void SetSideGrowthDirection(engine::Vector3 direction, bool positionGrowths = false);
+    void StraightenSideGrowths(bool positionGrowths) {
+        SetSideGrowthDirection(sideGrowthDirection, positionGrowths);
+    }
 
     void Awake() override;
     void Start() override;

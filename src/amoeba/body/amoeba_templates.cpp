@@ -60,8 +60,13 @@ void AmoebaTemplates::Register() {
     engine::Templates::Register(std::string(Sphere), [](engine::GameObject& root) {
         AddBody(root, AmoebaSphere::mainBodyMass, AmoebaSphere::mainBodyDrag,
                 AmoebaSphere::mainBodyAngularDrag);
-        root.AddComponent<AmoebaSphere>();
+        root.AddComponent<AmoebaSphere>().growthPrefab = SideGrowth;
         AmoebaDrawingTemplates::DressSphere(root);
+    });
+    // A sphere of a side-growth chain; its mass and drag follow its depth in the chain.
+    engine::Templates::Register(std::string(SideGrowth), [](engine::GameObject& root) {
+        AddBody(root, AmoebaSphere::growthMaxMass, AmoebaSphere::growthDrag, AmoebaSphere::growthAngularDrag);
+        root.AddComponent<AmoebaSphere>().growthPrefab = SideGrowth;
     });
     engine::Templates::Register(std::string(Anchor), [](engine::GameObject& root) {
         AddBody(root, anchorMass, anchorDrag, anchorAngularDrag);

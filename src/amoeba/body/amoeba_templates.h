@@ -1,13 +1,14 @@
 #pragma once
 // The scene templates of an amoeba: the root (controller, maker, behaviour manager, path finder,
-// outline), a body sphere, an anchor and an eye. The values the body leaves to its templates are
-// set here, in one place.
+// outline), a body sphere, a side-growth sphere, an anchor and an eye. The values the body leaves to its
+// templates are set here, in one place.
 
 #include <string_view>
 
 struct AmoebaTemplates {
     static constexpr std::string_view Root = "AmoebaRoot";
     static constexpr std::string_view Sphere = "AmoebaSphere";
+    static constexpr std::string_view SideGrowth = "AmoebaSideGrowth";
     static constexpr std::string_view Anchor = "AmoebaAnchor";
     static constexpr std::string_view Eye = "AmoebaEye";
 

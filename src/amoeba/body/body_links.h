@@ -8,7 +8,12 @@
 #include <string_view>
 
 class AmoebaMaker;
+class ClothesAccessory;
 struct SnapshotsData;
+
+namespace engine {
+class GameObject;
+}
 
 // The amoeba's snapshot records, made with its maker (the media's AmoebaSnapshots).
 class AmoebaSnapshotsHolder {
@@ -27,10 +32,13 @@ struct BodyLinks {
     static inline std::function<std::unique_ptr<AmoebaSnapshotsHolder>(AmoebaMaker& amoeba)> makeSnapshots;
     // Loads the clothes the amoeba wears, when the clothes manager exists.
     static inline std::function<void(AmoebaMaker& amoeba)> loadWornClothes;
+    // Adds the clothes' accessory item to the object (the clothes' ClothesAccessoryItem).
+    static inline std::function<ClothesAccessory*(engine::GameObject& object)> addClothesAccessory;
 
     static void Clear() {
         customEvent = {};
         makeSnapshots = {};
         loadWornClothes = {};
+        addClothesAccessory = {};
     }
 };

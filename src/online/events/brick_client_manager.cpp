@@ -105,9 +105,49 @@ int BrickClientManager::AddAvailabilityListener(std::function<void(bool)> listen
     return nextListener_++;
 }
 
+int BrickClientManager::AddMessageListener(std::function<void(const std::string&, const Json&)> listener) {
+    messageListeners_[nextListener_] = std::move(listener);
+    return nextListener_++;
+}
+
 void BrickClientManager::RemoveListener(int id) {
     authenticatedListeners_.erase(id);
     availabilityListeners_.erase(id);
+    messageListeners_.erase(id);
+}
+
+bool BrickClientManager::AddDeviceProof(Json& request) {
+    std::string deviceId, secret;
+    if (!LoadCredential(deviceId, secret)) return false;
+    request["deviceId"] = deviceId;
+    request["deviceSecret"] = secret;
+    return true;
+}
+
+void BrickClientManager::PollLiveMessages() {
+    livePolling_ = true;
+    // The in-process backend answers on the main thread, so it is asked without waiting.
+    Json body = {{"waitSeconds", inProcess_ ? 0 : livePollWaitSeconds}};
+    std::weak_ptr<int> life = lifetime_;
+    uint64_t generation = generation_;
+    Post("/v1/live", body, [this, life, generation](const engine::BackendTransportReply& reply) {
+        if (life.expired() || generation != generation_) return;
+        livePolling_ = false;
+        const Json* messages = engine::JsonUtil::GetArray(reply.body, "messages");
+        if (!reply.error.empty() || !messages) {
+            nextLivePoll_ = Now() + livePollRetrySeconds;
+            return;
+        }
+        if (inProcess_) nextLivePoll_ = Now() + livePollPauseSeconds;
+        for (const Json& message : *messages) {
+            std::string id = engine::JsonUtil::GetString(message, "id").value_or("");
+            const Json* data = engine::JsonUtil::GetObject(message, "data");
+            if (!data) continue;
+            auto listeners = messageListeners_;
+            for (auto& [key, listener] : listeners)
+                if (listener) listener(id, *data);
+        }
+    });
 }
 
 void BrickClientManager::SetAvailable(bool available) {
@@ -140,6 +180,9 @@ void BrickClientManager::Update() {
     // After a failure the backend counts as available again a little later, so logins retry.
     if (!available_ && now >= nextProbe_) SetAvailable(true);
     if (IsAuthenticated()) SendDurable();
+    if (IsAuthenticated() && IsAvailable() && !messageListeners_.empty() && !livePolling_ &&
+        now >= nextLivePoll_)
+        PollLiveMessages();
 }
 
 void BrickClientManager::Post(const std::string& path, const Json& body,
@@ -289,6 +332,13 @@ void BrickClientManager::PushRegistration(const std::string& deviceOS, const std
          });
 }
 
+void BrickClientManager::GetUploadedUrl(const std::string& uploadId, EventCallback done) {
+    Post("/v1/uploads/url", {{"uploadId", uploadId}},
+         [done = std::move(done)](const engine::BackendTransportReply& reply) {
+             if (done) done(EventResponse(reply));
+         });
+}
+
 void BrickClientManager::SendEvent(const Json& request, bool durable, EventCallback done) {
     if (!durable) {
         Post("/v1/event", request, [done = std::move(done)](const engine::BackendTransportReply& reply) {
@@ -360,5 +410,6 @@ void BrickClientManager::Reset() {
     userId_.clear();
     inFlight_.clear();
     ++generation_;
+    livePolling_ = false;
     for (DurableRequest& entry : durable_) entry.sending = false;
 }

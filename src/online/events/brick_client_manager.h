@@ -61,7 +61,18 @@ public:
     // Notices; the returned id removes the listener.
     int AddAuthenticatedListener(std::function<void(const std::string& userId)> listener);
     int AddAvailabilityListener(std::function<void(bool available)> listener);
+    // Live messages the backend pushes (an id and a data object), taken by a long poll while
+    // authenticated and while any listener is there.
+    int AddMessageListener(std::function<void(const std::string& id, const nlohmann::json& data)> listener);
     void RemoveListener(int id);
+    static inline int livePollWaitSeconds = 15;           // tests shorten it
+    static constexpr double livePollPauseSeconds = 2.0;   // between the in-process backend's polls
+    static constexpr double livePollRetrySeconds = 10.0;  // after a failed poll
+    bool livePolling() const { return livePolling_; }
+
+    // Adds this device's credential to a request that must prove the device account is the
+    // caller's (moving a device account into a new linked account); false without a credential.
+    bool AddDeviceProof(nlohmann::json& request);
 
     void DeviceAuthentication(const std::string& displayName, const nlohmann::json& scriptData,
                               AuthCallback done);
@@ -74,6 +85,8 @@ public:
     void PushRegistration(const std::string& deviceOS, const std::string& pushId, EventCallback done);
     // A named event: {"eventKey": key, attributes...}. A durable one is kept until answered.
     void SendEvent(const nlohmann::json& request, bool durable, EventCallback done);
+    // The download address of an uploaded file ({"url"} in the script data), signed and expiring.
+    void GetUploadedUrl(const std::string& uploadId, EventCallback done);
     // Drops the session and every request in flight (their callbacks are not called).
     void Reset();
 
@@ -122,5 +135,9 @@ private:
     int nextListener_ = 1;
     std::map<int, std::function<void(const std::string&)>> authenticatedListeners_;
     std::map<int, std::function<void(bool)>> availabilityListeners_;
+    std::map<int, std::function<void(const std::string&, const nlohmann::json&)>> messageListeners_;
+    bool livePolling_ = false;
+    double nextLivePoll_ = 0;
+    void PollLiveMessages();
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

@@ -110,6 +110,18 @@ protected:
         for (const auto& [key, value] : values) maker.stateDynamics->SetStateValue(key, value);
         return maker;
     }
+    // The same, made at `at`.
+    AmoebaMaker& MakeAmoebaAt(engine::Vector3 at, int spheres = 1,
+                              std::initializer_list<std::pair<const char*, float>> values = {}) {
+        AmoebaMaker& maker = MakeAmoeba([&](AmoebaMaker& m) {
+            GeneticsValues genes = body_test::FixedGenes();
+            m.Inherit(&genes, nullptr);
+            m.transform().setPosition(at);
+        });
+        if (spheres > 1) GrowTo(maker, spheres);
+        for (const auto& [key, value] : values) maker.stateDynamics->SetStateValue(key, value);
+        return maker;
+    }
     static BehaviorManager& Manager(AmoebaMaker& maker) { return *maker.behaviorManager(); }
     template <class T>
     static T& Get(AmoebaMaker& maker) {

@@ -193,16 +193,16 @@ TEST_F(GrowthRun, ASelfEndedBehaviourHoldsGrowthBack) {
 }
 
 TEST_F(GrowthRun, ALoneSphereWithSideGrowthsFirstContractsThem) {
-    AmoebaMaker& maker = MakeAmoeba();
+    AmoebaMaker& maker = MakeAmoebaWithGenes(TailGenes());
     born = maker.lastCreationDate;
     AmoebaSphere* only = maker.bodySpheres.front().get();
-    auto& growthObject = engine::GameObject::Create("Growth", &maker.transform());
-    only->growths.push_back({&growthObject.AddComponent<AmoebaSphere>()});
+    // A lone sphere at full size grows its appendage at once.
+    ASSERT_TRUE(only->HasGrowths());
     FrameAt(121);
     EXPECT_EQ(maker.numberOfSpheres(), 1);
     EXPECT_TRUE(only->IsContracting());
     EXPECT_TRUE(only->cannotGrow);
-    game.Step(10);
+    game.Step(60);
     EXPECT_FALSE(only->HasGrowths());
     EXPECT_EQ(maker.numberOfSpheres(), 4);
 }

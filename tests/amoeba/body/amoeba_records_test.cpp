@@ -238,6 +238,9 @@ TEST_F(BodyTest, ExploredItemsAreSavedOnceAndPrunedWhenItemsLeave) {
 
 TEST_F(BodyTest, ExploredItemsComeBackWithTheAmoeba) {
     AmoebaMaker& maker = MakeAmoeba();
+    // The amoeba and its behaviours listen to the enclosure; a reloaded amoeba listens as much as
+    // the first one did, so nothing of the destroyed one stays behind.
+    const size_t listeners = enclosure->ListenerCount();
     PlaygroundItem item;
     item.ownedInstance = std::make_shared<PlaygroundItem::OwnedInstance>();
     item.ownedInstance->guid = engine::Guid::NewGuid();
@@ -249,7 +252,7 @@ TEST_F(BodyTest, ExploredItemsComeBackWithTheAmoeba) {
     AmoebaFile::FlushPendingSaves();
     AmoebaMaker& again = Load(id);
     EXPECT_TRUE(again.HasExploredPlaygroundItem(item));
-    EXPECT_EQ(enclosure->ListenerCount(), 1u);
+    EXPECT_EQ(enclosure->ListenerCount(), listeners);
 }
 
 }  // namespace

@@ -88,7 +88,9 @@ protected:
         AmoebaSphere* base = body;
         for (int k = 0; k < depth; ++k) {
             AmoebaSphere& g = Sphere("Growth", nullptr, -1.0f - float(k));
-            base->growths.push_back({engine::Ref<AmoebaSphere>(&g)});
+            AmoebaSphere::SideGrowth growth;
+            growth.growthScript = &g;
+            base->growths.push_back(growth);
             chain.push_back(&g);
             base = &g;
         }

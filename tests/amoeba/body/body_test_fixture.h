@@ -70,7 +70,7 @@ inline GeneticsValues FixedGenes() {
     genes.relativeEyeToNoseDistance = 1.0f;
     genes.bodyStiffness = 0.5f;
     genes.appendageProbability = 0.0f;
-    genes.defaultAppendageDepth = 4;
+    genes.defaultAppendageDepth = 0;  // a lone sphere grows no tail
     genes.defaultAppendageStretch = 0.4f;
     genes.defaultAppendageScaleFactor = 0.55f;
     genes.appendageRigidity = 0.5f;
@@ -126,16 +126,24 @@ protected:
         if (step) game.Step(2);
         return maker;
     }
+    // The fixed genes with a tail of four spheres on a lone sphere.
+    static GeneticsValues TailGenes() {
+        GeneticsValues genes = FixedGenes();
+        genes.defaultAppendageDepth = 4;
+        return genes;
+    }
     AmoebaMaker& MakeAmoebaWithGenes(const GeneticsValues& genes) {
         return MakeAmoeba([&](AmoebaMaker& m) { m.Inherit(&genes, nullptr); });
     }
 
-    // Moves the device clock past each next due date until the amoeba has `spheres` spheres.
+    // Moves the device clock past each next due date until the amoeba has `spheres` spheres (a
+    // lone sphere first draws its tail in, a few frames per sphere of it).
     void GrowTo(AmoebaMaker& maker, int spheres) {
-        for (int guard = 0; maker.numberOfSpheres() < spheres && guard < 20; ++guard) {
+        for (int guard = 0; maker.numberOfSpheres() < spheres && guard < 100; ++guard) {
             const engine::DateTime due = maker.GetCreationDate(
                 maker.numberOfSpheres(), maker.numberOfSpheres() + 1, maker.lastCreationDate);
-            game.AdvanceDeviceClock(due - engine::DateTime::Now() + engine::TimeSpan::FromSeconds(1));
+            if (due >= engine::DateTime::Now())
+                game.AdvanceDeviceClock(due - engine::DateTime::Now() + engine::TimeSpan::FromSeconds(1));
             game.Step(2);
         }
     }

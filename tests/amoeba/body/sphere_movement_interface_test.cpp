@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "amoeba/behaviour/amoeba_sphere_movement.h"
+#include "amoeba/behaviour/behavior_manager.h"
 #include "amoeba/behaviour/path_finder.h"
 #include "amoeba/body/amoeba_sphere.h"
 #include "body_test_fixture.h"
@@ -208,6 +209,34 @@ TEST_F(SphereMovement, TipAndRearLieOnTheRim) {
     EXPECT_NEAR(glm::length(head.TipPosition() - centre), head.CurrentRadius(), 1e-4f);
     ExpectNear(head.RearPosition() - centre, -(head.TipPosition() - centre));
     ExpectNear(head.RearDirection(), -head.TipDirection());
+}
+
+TEST_F(SphereMovement, AMoveToAPointBringsTheAmoebaNearer) {
+    struct Case {
+        int spheres;
+        Style style;
+    };
+    for (const Case& c : {Case{1, Style::InchWorm}, Case{4, Style::InchWorm}, Case{4, Style::Direct}}) {
+        SCOPED_TRACE(testing::Message() << c.spheres << " spheres, style " << int(c.style));
+        AmoebaMaker& maker = MakeAmoeba();
+        GrowTo(maker, c.spheres);
+        // No behaviour of its own takes the head elsewhere meanwhile.
+        maker.behaviorManager()->setEnabled(false);
+        game.Step(30);
+        AmoebaSphere& head = Head(maker);
+        const engine::Vector3 start = maker.GetAmoebaWorldCenterPosition(true);
+        const engine::Vector3 target = start + engine::Vector3(12, 5, 0);
+        head.MoveToTargetPosition(target, true, -1, c.style, true);
+        if (c.style == Style::InchWorm) EXPECT_TRUE(head.GetLocomotion(Style::InchWorm)->enabled());
+        auto distance = [&] {
+            return glm::length(engine::Vector2(maker.GetAmoebaWorldCenterPosition(true) - target));
+        };
+        const float before = distance();
+        game.Step(180);  // three seconds
+        EXPECT_LT(distance(), before - 3.0f);
+        head.EndMoveTo(false);
+        engine::DestroyImmediate(maker.gameObject());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#include "online/friends/friend_babysitting.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "records/amoeba_group_values.h"
+#include "records/babysit_groups_info.h"
+#include "storage/amoeba_file.h"
+
+std::vector<engine::Guid> FriendBabysitting::BabysitGroups() {
+    auto info = AmoebaFile::LoadUserInfoRecord<BabysitGroupsInfo>(babysitGroupsFile);
+    return info ? info->groups : std::vector<engine::Guid>();
+}
+
+bool FriendBabysitting::IsBabysitGroup(const engine::Guid& group) {
+    auto groups = BabysitGroups();
+    return std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
+bool FriendBabysitting::Start(const std::vector<OtherPlayerAmoebaData::AmoebaInfo>& amoebas,
+                              const engine::Guid& enclosure, engine::Component* owner, OpenPlayground open) {
+    if (downloader_) return false;
+    downloader_ = std::make_unique<AmoebaDataDownloader>();
+    for (const auto& amoeba : amoebas)
+        downloader_->AddAmoeba(amoeba.playerId, amoeba.amoebaGUID, amoeba.name);
+    downloader_->Populate(owner, [this, enclosure, open](AmoebaDataDownloader& done, bool success) {
+        std::vector<engine::Guid> guids = done.GetAmoebaGUIDs();
+        std::string names = done.AmoebaNames();
+        // The downloader is done with; it goes once this callback returns.
+        std::unique_ptr<AmoebaDataDownloader> finished = std::move(downloader_);
+        if (!success || guids.empty()) return;
+        AmoebaGroupValues group;
+        group.groupGUID = engine::Guid::NewGuid();
+        group.amoebaGUIDs = guids;
+        group.creationDate = engine::DateTime::Now();
+        BabysitGroupsInfo marks;
+        marks.groups = BabysitGroups();
+        marks.groups.push_back(group.groupGUID);
+        if (!AmoebaFile::SaveUserInfoRecord(marks, babysitGroupsFile, UploadPriority::Never) ||
+            !AmoebaFile::SaveAmoebaGroup(group, UploadPriority::Never)) {
+            engine::Log::Error("FriendBabysitting: the friend's amoebas could not be grouped");
+            return;
+        }
+        if (open) open(enclosure, group.groupGUID, names);
+    });
+    return true;
+}
