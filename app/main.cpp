@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
         engine::Time::setTargetFrameRate(60);
         GlobalLayers::SetUpProjectLayers();
         GameScenes::Register();
-        engine::SceneManager::LoadScene(Scenes::MainScene);
+        engine::SceneManager::LoadScene(Scenes::OpeningSequence);
         if (result == 0 && !loop.Run(engine)) {
             std::fprintf(stderr, "Could not write the screenshot %s\n", options.screenshot.c_str());
             result = 1;

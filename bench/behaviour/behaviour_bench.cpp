@@ -2,7 +2,9 @@
 // obstacles, fixed seed, every amoeba on the same layer pair (uniqueAmoebaLayers false).
 //
 // BM_BehaviourFrame times one 1/60 s frame with the behaviour managers, the head movements and
-// the path finders on (1) and off (0); the difference is the engine's cost. BM_PhysicsStep times
+// the path finders on (1) and off (0); the difference is the engine's cost. With 2 the box also
+// holds three balls and every amoeba chases one of them (a chase that ends is started again
+// outside the timing). BM_PhysicsStep times
 // one physics step of the same scene as the reference. Heap allocations of a steady frame are
 // counted (counter "allocs").
 // BM_ChoiceBurst: all twenty end their pause in one frame and choose.
@@ -19,12 +21,14 @@
 #include "amoeba/behaviour/amoeba_sphere_movement.h"
 #include "amoeba/behaviour/behavior_manager.h"
 #include "amoeba/behaviour/behavior_type_selectors.h"
+#include "amoeba/behaviour/generic_behaviors.h"
 #include "amoeba/behaviour/path_finder.h"
 #include "amoeba/body/amoeba_controller.h"
 #include "amoeba/body/amoeba_maker.h"
 #include "amoeba/body/amoeba_templates.h"
 #include "amoeba/life/scene/amoeba_master.h"
 #include "amoeba_scene.h"
+#include "enclosure/enclosure.h"
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -34,6 +38,7 @@
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/rigidbody2d.h"
+#include "playground/ball_items.h"
 #include "shell/constants/global_layers.h"
 
 namespace {
@@ -64,6 +69,7 @@ GeneticsValues BenchGenes() {
 
 struct Scene : amoeba_scene::AmoebaScene {
     engine::GameObject* playground = nullptr;
+    std::vector<RollingBallItem*> balls;
 
     void Box(engine::Vector3 at, engine::Vector2 size) {
         auto& box = engine::GameObject::Create("Box", &playground->transform());
@@ -71,9 +77,20 @@ struct Scene : amoeba_scene::AmoebaScene {
         box.AddComponent<engine::BoxCollider2D>().setSize(size);
     }
 
-    Scene() {
+    explicit Scene(bool withBalls = false) {
         playground = &engine::GameObject::Create("Playground");
         playground->AddComponent<AmoebaMaster>().uniqueAmoebaLayers = false;
+        if (withBalls) {
+            Enclosure& enclosure = playground->AddComponent<Enclosure>();
+            BallTemplates::Register();
+            for (int i = 0; i < 3; ++i) {
+                engine::GameObject* root =
+                    engine::Templates::Instantiate(BallTemplates::PlainBall, &playground->transform());
+                root->transform().setPosition({-30.0f + 30.0f * float(i), 24, 0});
+                balls.push_back(root->GetComponentInChildren<RollingBallItem>());
+                enclosure.NotifyChangeListeners(Enclosure::ChangeListenerType::ItemAdded, balls.back());
+            }
+        }
         Box({0, kHalf, 0}, {2 * kHalf, 2});
         Box({0, -kHalf, 0}, {2 * kHalf, 2});
         Box({kHalf, 0, 0}, {2, 2 * kHalf});
@@ -97,6 +114,19 @@ struct Scene : amoeba_scene::AmoebaScene {
             }
     }
 
+    // Every amoeba not chasing goes after ball i mod 3; true when one had to be started.
+    bool ChaseBalls() {
+        bool started = false;
+        for (size_t i = 0; i < amoebas.size(); ++i) {
+            BehaviorManager* m = amoebas[i]->behaviorManager();
+            ChaseBallBehavior* chase = m ? m->GetBehavior<ChaseBallBehavior>() : nullptr;
+            if (!chase || chase->IsRunning() || balls.empty()) continue;
+            m->ReplaceActiveBehaviors<ChaseBallBehavior>(false, &balls[i % balls.size()]->gameObject(), true);
+            started = true;
+        }
+        return started;
+    }
+
     void Engine(bool on) {
         for (AmoebaMaker* maker : amoebas) {
             if (BehaviorManager* m = maker->behaviorManager()) m->setEnabled(on);
@@ -118,23 +148,32 @@ struct Scene : amoeba_scene::AmoebaScene {
 };
 
 void BM_BehaviourFrame(benchmark::State& state) {
-    Scene scene;
+    const bool chasing = state.range(0) == 2;
+    Scene scene(chasing);
     const bool on = state.range(0) != 0;
     scene.Engine(on);
+    if (chasing) scene.ChaseBalls();
     scene.Frames(60);
     long allocs = 0;
     for (auto _ : state) {
+        if (chasing) {
+            state.PauseTiming();
+            if (scene.ChaseBalls()) scene.Frames(1);  // the new sessions start here, untimed
+            state.ResumeTiming();
+        }
         const long before = allocations.load();
-        scene.Steer();
+        if (!chasing) scene.Steer();
         scene.Frames(1);
         allocs = allocations.load() - before;
     }
     state.counters["allocs"] = double(allocs);
-    state.SetLabel(on ? "behaviour engine on" : "behaviour engine off");
+    state.SetLabel(chasing ? "behaviour engine on, every amoeba chasing a ball"
+                   : on    ? "behaviour engine on"
+                           : "behaviour engine off");
     if (scene.amoebas.front()->numberOfSpheres() != 7)
         state.SkipWithError("the amoebas did not grow to seven");
 }
-BENCHMARK(BM_BehaviourFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BehaviourFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsStep(benchmark::State& state) {
     Scene scene;

@@ -1,12 +1,14 @@
-// Three amoebas in a walled box with two box obstacles, left to their behaviour managers. A
-// sandbox behaviour (in the catalogue's "Phone" row) sends each amoeba to random places through
-// its path finder, whose markers are shown: a disc at the way-point (body colour × 0.7) and one at
-// the goal (body colour). Every second the behaviour of each amoeba is printed; at the end the
-// scene is drawn headless:
+// Three amoebas in a walled box with two box obstacles and a striped ball, left to their behaviour
+// managers. A sandbox behaviour (in the catalogue's "Phone" row) sends each amoeba to random
+// places through its path finder, whose markers are shown: a disc at the way-point (body colour ×
+// 0.7) and one at the goal (body colour). Six seconds before the end a scripted touch holds the
+// ball and sends the nearest amoeba after it. Every second the behaviour of each amoeba is
+// printed; the scene is drawn headless at the end, or as soon as that amoeba reaches the ball:
 //
-//   behaviour_sandbox [--frames N] [--seed N] [output-folder]
+//   behaviour_sandbox [--frames N] [--seed N] [--check] [output-folder]
 //
-// writes behaviour_sandbox.png.
+// writes behaviour_sandbox.png. With --check it fails unless the amoeba sent after the ball is at
+// the ball and the picture shows the ball's stripes there.
 
 #include <cmath>
 #include <cstdio>
@@ -18,6 +20,7 @@
 
 #include "amoeba/behaviour/behavior_catalogue.h"
 #include "amoeba/behaviour/behavior_manager.h"
+#include "amoeba/behaviour/generic_behaviors.h"
 #include "amoeba/behaviour/path_finder.h"
 #include "amoeba/body/amoeba_controller.h"
 #include "amoeba/body/amoeba_maker.h"
@@ -27,6 +30,7 @@
 #include "amoeba/life/amoeba_state_dynamics.h"
 #include "amoeba/life/scene/amoeba_master.h"
 #include "amoeba_scene.h"
+#include "enclosure/enclosure.h"
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -37,7 +41,11 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
+#include "engine/render/texture_2d.h"
+#include "playground/ball_items.h"
 #include "shell/constants/global_layers.h"
+#include "shell/input/touch_handler.h"
+#include "shell/managers/asset_folder.h"
 
 namespace {
 
@@ -138,11 +146,51 @@ private:
     std::vector<engine::LineRenderer*> lines;
 };
 
+// The amoeba sent after the ball has its head at the ball, and the picture shows the ball's red
+// stripes around the ball's place.
+bool CheckAmoebaAtBall(const engine::RenderModule& render, const engine::Camera& camera, AmoebaMaker* chaser,
+                       RollingBallItem& ball) {
+    AmoebaController* controller = chaser ? chaser->amoebaController() : nullptr;
+    AmoebaSphere* head = controller ? controller->head.get() : nullptr;
+    if (!head) {
+        std::fprintf(stderr, "behaviour_sandbox: no amoeba was sent after the ball\n");
+        return false;
+    }
+    const Vector3 b = ball.transform().position(), h = head->transform().position();
+    const float gap = std::hypot(b.x - h.x, b.y - h.y) - BallTemplates::plainBallRadius - head->Radius();
+    std::printf("behaviour_sandbox: the chaser's head is %.2f from the ball\n", double(gap));
+    if (gap > 4) {
+        std::fprintf(stderr, "behaviour_sandbox: the chaser is not at the ball\n");
+        return false;
+    }
+    auto frame = render.CaptureFrame(engine::TextureFormat::RGBA32);
+    if (!frame) return false;
+    // Over the whole ball: a path-finder marker may sit on its middle.
+    const Vector3 centre = camera.WorldToScreenPoint(b);
+    const Vector3 edge = camera.WorldToScreenPoint(b + Vector3(BallTemplates::plainBallRadius, 0, 0));
+    const int reach = std::max(2, int(std::ceil(std::abs(edge.x - centre.x))));
+    int red = 0;
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const int x = int(centre.x) + dx, y = int(centre.y) + dy;
+            if (x < 0 || y < 0 || x >= frame->width() || y >= frame->height()) continue;
+            const engine::Color c = frame->GetPixel(x, y);
+            if (c.r > 0.7f && c.g < 0.4f && c.b < 0.4f) ++red;
+        }
+    if (red < 10) {
+        std::fprintf(stderr, "behaviour_sandbox: the ball does not show in the picture (%d red pixels)\n",
+                     red);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int frames = 1200;
     uint64_t seed = 7;
+    bool check = false;
     std::string folder = ".";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -150,6 +198,8 @@ int main(int argc, char** argv) {
             frames = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--seed" && i + 1 < argc)
             seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (arg == "--check")
+            check = true;
         else
             folder = arg;
     }
@@ -165,7 +215,11 @@ int main(int argc, char** argv) {
     auto& render = engine.RequireModule<engine::RenderModule>();
     GlobalLayers::SetUpProjectLayers();
     AmoebaTemplates::Register();
+    BallTemplates::Register();
     BehaviorCatalogue::Register<WanderBehavior>("Phone");
+#ifdef ZINDELO_ASSET_FOLDER
+    if (AssetFolder::IsValidFolder(ZINDELO_ASSET_FOLDER)) AssetFolder::SetPath(ZINDELO_ASSET_FOLDER);
+#endif
 
     auto& cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject.setTag("MainCamera");
@@ -176,12 +230,20 @@ int main(int argc, char** argv) {
 
     auto& playground = engine::GameObject::Create("Playground");
     playground.AddComponent<AmoebaMaster>();
+    Enclosure& enclosure = playground.AddComponent<Enclosure>();
+    TouchHandler& touches = playground.AddComponent<TouchHandler>();
     Box(playground, {0, kHalf, 0}, 2 * kHalf, 1);
     Box(playground, {0, -kHalf, 0}, 2 * kHalf, 1);
     Box(playground, {kHalf, 0, 0}, 1, 2 * kHalf);
     Box(playground, {-kHalf, 0, 0}, 1, 2 * kHalf);
     Box(playground, {-8, 4, 0}, 6, 10);
     Box(playground, {9, -6, 0}, 10, 5);
+
+    engine::GameObject* ballRoot =
+        engine::Templates::Instantiate(BallTemplates::PlainBall, &playground.transform());
+    ballRoot->transform().setPosition({6, 8, 0});
+    auto* ball = ballRoot->GetComponentInChildren<RollingBallItem>();
+    enclosure.NotifyChangeListeners(Enclosure::ChangeListenerType::ItemAdded, ball);
 
     auto& rings = playground.AddComponent<BodyRings>();
     const float colours[3][3] = {{0.43f, 0.51f, 1.0f}, {1.0f, 0.55f, 0.35f}, {0.45f, 0.9f, 0.5f}};
@@ -219,10 +281,24 @@ int main(int argc, char** argv) {
             maker->stateDynamics->SetStateValue("str", 0);
             maker->stateDynamics->SetStateValue("moo", 1);
         }
+    const int touchFrame = std::max(1, frames - 360);
+    AmoebaMaker* chaser = nullptr;
     for (int frame = 1; frame <= frames; ++frame) {
+        if (frame == touchFrame) {
+            // The player's finger comes down on the ball and holds it there: the nearest amoeba
+            // goes after it.
+            const Vector3 at = ball->transform().position();
+            chaser = ball->GetClosestAmoeba(nullptr, nullptr, false);
+            touches.HandleTouchDown(3, {at.x, at.y}, ball->gameObject().GetComponent<engine::Collider2D>());
+            std::printf("touch on the ball\n");
+        }
         clock->Advance(engine::TimeSpan::FromSeconds(kFrameTime));
         engine.Step(kFrameTime);
-        if (frame % 60 == 0) {
+        // The picture is taken when the amoeba reaches the ball.
+        ChaseBallBehavior* chase =
+            chaser ? chaser->behaviorManager()->GetBehavior<ChaseBallBehavior>() : nullptr;
+        const bool atBall = chase && chase->IsRunning() && chase->numBallPokes > 0;
+        if (frame % 60 == 0 || atBall) {
             std::printf("t=%3ds", frame / 60);
             for (AmoebaMaker* maker : makers) {
                 BehaviorManager* manager = maker->behaviorManager();
@@ -231,10 +307,13 @@ int main(int argc, char** argv) {
             }
             std::printf("\n");
         }
+        if (atBall) break;
     }
     const std::string path = folder + "/behaviour_sandbox.png";
     if (!render.SaveScreenshot(path)) return 1;
     std::printf("behaviour_sandbox: wrote %s\n", path.c_str());
+    bool passed = true;
+    if (check) passed = CheckAmoebaAtBall(render, camera, chaser, *ball);
     engine::RenderDevice::Close();
-    return 0;
+    return passed ? 0 : 1;
 }

@@ -14,6 +14,8 @@ public:
     // Keeps no merchandise in this form, so a reply changes nothing.
     void ProcessMerchandiseSettings(const BackendEventResponse&) {}
     bool NotifyNotEnoughRAM() const { return false; }
+    // Whether the merchandise shop may be used: never in this form.
+    static bool AllowShopify() { return false; }
 
     void Awake() override;
 };

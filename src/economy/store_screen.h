@@ -12,6 +12,12 @@ public:
     // Selects the item with that SKU once the lists are filled; there are no lists in this form.
     void SelectButtonWithSKU(const std::string&, bool) {}
 
+    enum class StoreCategory { Digital = 0, Merchandise = 1, Clothes = 2 };
+    // The category on show, and the merchandise-only view; this form keeps them without lists.
+    StoreCategory currentStoreCategory = StoreCategory::Digital;
+    bool merchandiseOnly = false;
+    void ShowMerchandiseOnly(bool show) { merchandiseOnly = show; }
+
     void Update() override;
 
     // Registers the template TemplateName: the screen on a titled placeholder panel.

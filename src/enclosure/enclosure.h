@@ -49,20 +49,24 @@ public:
     // Takes the item's GUID out of the placed items and tells the listeners.
     void RemoveItem(const engine::Guid& guid, PlaygroundItem* item) {
         std::erase(placedItemGUIDs, guid);
-        std::erase(itemsInEnclosure, item);
-        auto listeners = removedListeners;
-        for (ChangeListener* l : listeners) l->EnclosureChanged(ChangeListenerType::ItemRemoved, item);
+        NotifyChangeListeners(ChangeListenerType::ItemRemoved, item);
     }
-    // The playground items now in the enclosure. Minimal form: items are entered with AddItem and
-    // leave with RemoveItem; the listeners hear of every item type and pick their own kinds.
+    // The playground items now in the enclosure. Minimal form: an item enters and leaves with the
+    // notices of its coming and going (as the enclosure keeps its list by listening to itself);
+    // the listeners hear of every item type and pick their own kinds.
     std::vector<PlaygroundItem*> itemsInEnclosure;
-    void AddItem(PlaygroundItem* item) {
-        if (!item ||
-            std::find(itemsInEnclosure.begin(), itemsInEnclosure.end(), item) != itemsInEnclosure.end())
-            return;
-        itemsInEnclosure.push_back(item);
-        auto listeners = addedListeners;
-        for (ChangeListener* l : listeners) l->EnclosureChanged(ChangeListenerType::ItemAdded, item);
+    std::vector<PlaygroundItem*> GetAllItemsInEnclosure() const { return itemsInEnclosure; }
+    void NotifyChangeListeners(ChangeListenerType type, PlaygroundItem* item) {
+        if (!item) return;
+        const bool added = type == ChangeListenerType::ItemAdded;
+        if (added) {
+            if (std::find(itemsInEnclosure.begin(), itemsInEnclosure.end(), item) == itemsInEnclosure.end())
+                itemsInEnclosure.push_back(item);
+        } else {
+            std::erase(itemsInEnclosure, item);
+        }
+        auto listeners = added ? addedListeners : removedListeners;
+        for (ChangeListener* l : listeners) l->EnclosureChanged(type, item);
     }
     // The items that are a T or derive from one.
     template <class T>

@@ -13,7 +13,10 @@ public:
     bool parentalControlsEnabled = false;
     bool ParentalControlsEnabled() const { return parentalControlsEnabled; }
     bool ShouldDisableInsectSquashing() const { return ParentalControlsEnabled() && disableInsectSquashing; }
+    bool ShouldDisableSettings() const { return ParentalControlsEnabled(); }
+    bool ShouldDisableMiniGames() const { return ParentalControlsEnabled() && disableMiniGames; }
     bool disableInsectSquashing = false;
+    bool disableMiniGames = false;
     bool ShouldDisableLogOnOrOff() const { return ParentalControlsEnabled() && disableLogOnOrOff; }
     bool disableLogOnOrOff = false;
 

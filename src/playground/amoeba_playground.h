@@ -4,13 +4,20 @@
 // playground subsystem replaces it in place.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/guid.h"
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "shell/managers/sound_player.h"
 #include "shell/screens/playground_screen_base.h"
+
+class AmoebaMaker;
+class PlaygroundItemContainer;
 
 class AmoebaPlayground : public PlaygroundScreenBase {
 public:
@@ -29,5 +36,30 @@ public:
     }
     void StopGeneralAudio(int64_t playId) {
         if (SoundPlayer* player = soundPlayer.get()) player->StopAudio(playId);
+    }
+
+    // ---- Minimal form of the playground's amoebas, modes, new items and hatching pair, as the
+    // eggs and nests use them: the amoebas list, friend mode, edit mode, and the hidden amoeba
+    // that an egg hatches, made and placed through hooks that the amoebas' owner sets.
+    std::vector<engine::Ref<AmoebaMaker>> amoebas;
+    bool loadAsFriendAmoebas = false;
+    bool isInEditMode = false;
+    engine::Ref<AmoebaMaker> hiddenAmoebaForHatching;
+    // Makes the switched-off amoeba that will hatch (at the position); null when none can be made.
+    std::function<AmoebaMaker*(engine::Vector3)> makeHiddenAmoeba;
+    // Adds a new owned item of the store identifier at the position; null when it cannot.
+    std::function<PlaygroundItemContainer*(std::string_view, engine::Vector3)> addAndPlaceNewPlaygroundItem;
+
+    std::vector<AmoebaMaker*> LiveAmoebas() const;
+    // More than two amoebas: no egg can come.
+    bool HasMaxAmoebas() const { return LiveAmoebas().size() > 2; }
+    bool IsInEditMode() const { return isInEditMode; }
+    bool IsInPlaygroundMode() const { return !isInEditMode; }
+    // Nothing when a hidden amoeba exists, the playground is full or shows a friend's amoebas.
+    void CreateHiddenAmoebaForHatching(engine::Vector3 position);
+    // The hidden amoeba switched on at the position and listed; null without one.
+    AmoebaMaker* HatchHiddenAmoeba(engine::Vector3 position);
+    PlaygroundItemContainer* AddAndPlaceNewPlaygroundItem(std::string_view sku, engine::Vector3 position) {
+        return addAndPlaceNewPlaygroundItem ? addAndPlaceNewPlaygroundItem(sku, position) : nullptr;
     }
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "amoeba/behaviour/behavior_manager.h"
 #include "amoeba/behaviour/generic_behaviors.h"
@@ -103,16 +104,35 @@ std::shared_ptr<engine::Texture> StripedDisc() {
     return texture;
 }
 
-std::shared_ptr<engine::Mesh> UnitQuad() {
+// A ball of diameter 1 whose picture is laid on from the front, so that the stripes slide round
+// as it rolls and its outline stays round.
+std::shared_ptr<engine::Mesh> BallMesh() {
     static std::shared_ptr<engine::Mesh> mesh = [] {
-        auto quad = engine::Mesh::Create();
-        const Vector3 vertices[] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
-        const engine::Vector2 uv[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        quad->SetVertices(vertices);
-        quad->SetUVs(uv);
-        quad->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
-        quad->RecalculateBounds();
-        return quad;
+        constexpr int rings = 12, segments = 20;
+        std::vector<Vector3> vertices;
+        std::vector<engine::Vector2> uv;
+        std::vector<int> triangles;
+        for (int i = 0; i <= rings; ++i) {
+            const float theta = std::numbers::pi_v<float> * float(i) / rings;
+            for (int j = 0; j <= segments; ++j) {
+                const float phi = 2 * std::numbers::pi_v<float> * float(j) / segments;
+                const Vector3 p(0.5f * std::sin(theta) * std::cos(phi), 0.5f * std::cos(theta),
+                                0.5f * std::sin(theta) * std::sin(phi));
+                vertices.push_back(p);
+                uv.emplace_back(p.x + 0.5f, p.y + 0.5f);
+            }
+        }
+        for (int i = 0; i < rings; ++i)
+            for (int j = 0; j < segments; ++j) {
+                const int a = i * (segments + 1) + j, b = a + segments + 1;
+                triangles.insert(triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
+            }
+        auto ball = engine::Mesh::Create();
+        ball->SetVertices(vertices);
+        ball->SetUVs(uv);
+        ball->SetTriangles(triangles);
+        ball->RecalculateBounds();
+        return ball;
     }();
     return mesh;
 }
@@ -130,7 +150,7 @@ void BallTemplates::Register() {
         item.AddComponent<engine::CircleCollider2D>().setRadius(plainBallRadius);
         auto& ball = engine::GameObject::Create("Ball", &item.transform());
         ball.transform().setLocalScale(Vector3(2 * plainBallRadius));
-        ball.AddComponent<engine::MeshFilter>().sharedMesh = UnitQuad();
+        ball.AddComponent<engine::MeshFilter>().sharedMesh = BallMesh();
         auto& renderer = ball.AddComponent<engine::MeshRenderer>();
         auto material = engine::Material::Create("Unlit/Texture");
         material->setMainTexture(StripedDisc());

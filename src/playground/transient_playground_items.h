@@ -53,12 +53,12 @@ public:
             if (item.get()) return true;
         return false;
     }
-    void AddItem(FlyingPlaygroundItem& item) {
+    void AddFlyingItem(FlyingPlaygroundItem& item) {
         items.emplace_back(&item);
         auto copy = listeners;
         for (FlyingChangeListener* l : copy) l->FlyingItemAdded(&item);
     }
-    void RemoveItem(FlyingPlaygroundItem& item) {
+    void RemoveFlyingItem(FlyingPlaygroundItem& item) {
         std::erase_if(items, [&](const auto& ref) { return ref.get() == &item || !ref.get(); });
         auto copy = listeners;
         for (FlyingChangeListener* l : copy) l->FlyingItemRemoved(&item);

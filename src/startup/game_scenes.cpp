@@ -14,12 +14,16 @@
 #include "amoeba/body/skin_links.h"
 #include "amoeba/life/life_links.h"
 #include "amoeba/life/random_name_generator.h"
+#include "amoeba/life/screens/amoeba_details_screen.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"
+#include "amoeba/life/screens/change_amoeba_name_screen.h"
+#include "amoeba/life/screens/egg_details_screen.h"
 #include "clothes/clothes_accessory_item.h"
 #include "clothes/clothes_manager.h"
 #include "economy/brick_display_manager.h"
 #include "economy/iap_manager.h"
 #include "economy/inventory_manager.h"
+#include "economy/scan_code_screen.h"
 #include "economy/scanner_manager.h"
 #include "economy/score_manager.h"
 #include "economy/shopify_manager.h"
@@ -31,10 +35,13 @@
 #include "engine/core/scene.h"
 #include "engine/core/templates.h"
 #include "engine/render/camera.h"
+#include "items/care/care_items.h"
+#include "items/toys/general_bird_item.h"
 #include "items/toys/insect_maker.h"
 #include "media/amoeba_snapshots.h"
 #include "media/gif_service.h"
 #include "media/media_manager.h"
+#include "minigames/bonus_pachinko_screen.h"
 #include "minigames/mini_game_info_manager.h"
 #include "online/account_manager.h"
 #include "online/brick_remote_update_manager.h"
@@ -49,6 +56,7 @@
 #include "online/screens/region_settings_screen.h"
 #include "online/user_messages_manager.h"
 #include "parental/parental_controls_manager.h"
+#include "parental/parental_controls_screen.h"
 #include "shell/components/event_system_initializer.h"
 #include "shell/components/initializer.h"
 #include "shell/constants/scenes.h"
@@ -63,9 +71,11 @@
 #include "shell/screens/screen_links.h"
 #include "shell/screens/screen_manager.h"
 #include "shell/screens/screen_templates.h"
+#include "startup/amoeba_screen_links.h"
 #include "startup/amoeba_state_rows.h"
 #include "startup/backend_link.h"
 #include "startup/first_login_screen.h"
+#include "startup/opening_scene.h"
 #include "startup/startup_manager.h"
 #include "startup/support_screen.h"
 #include "storage/amoeba_file.h"
@@ -128,9 +138,22 @@ const std::vector<GameScenes::ManagerEntry>& GameScenes::Managers() {
 
 const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
     static const std::vector<ScreenEntry> screens = {
-        Screen<AmoebaHomeScreen>(),  Screen<AmoebaPond>(),           Screen<StoreScreen>(),
-        Screen<DisplayNameScreen>(), Screen<RegionSettingsScreen>(), Screen<PrivacySettingsScreen>(),
-        Screen<FirstLoginScreen>(),  Screen<SupportScreen>(),        Screen<BabysitInstructionsScreen>(),
+        Screen<AmoebaHomeScreen>(),
+        Screen<AmoebaPond>(),
+        Screen<StoreScreen>(),
+        Screen<DisplayNameScreen>(),
+        Screen<RegionSettingsScreen>(),
+        Screen<PrivacySettingsScreen>(),
+        Screen<FirstLoginScreen>(),
+        Screen<SupportScreen>(),
+        Screen<AmoebaDetailsScreen>(),
+        Screen<ChangeAmoebaNameScreen>(),
+        Screen<EggDetailsScreen>(),
+        Screen<LayEggDetailsScreen>(),
+        Screen<ScanCodeScreen>(),
+        Screen<BonusPachinkoScreen>(),
+        Screen<ParentalControlsScreen>(),
+        Screen<BabysitInstructionsScreen>(),
         Screen<EmailOptInScreen>(),
     };
     return screens;
@@ -151,6 +174,7 @@ void GameScenes::Register() {
     RegisterManagerTemplates();
     ConnectLinks();
     engine::SceneManager::Register(std::string(Scenes::MainScene), BuildMainScene);
+    engine::SceneManager::Register(std::string(Scenes::OpeningSequence), OpeningScene::Build);
 }
 
 void GameScenes::RegisterScreenTemplates() {
@@ -187,6 +211,8 @@ void GameScenes::ConnectLinks() {
     SaveFailures::Watch();
     AmoebaFile::ConnectOwnedInstanceSaver();
     AmoebaTemplates::Register();
+    CareItems::Register();
+    GeneralBirdItem::RegisterTemplate();
     BodyLinks::customEvent = [](std::string_view eventName, int quantity) {
         const std::map<std::string, engine::AnalyticsValue> data{{"ParameterQuantity", int64_t(quantity)}};
         AmoebaAnalytics::CustomEvent(eventName, &data);
@@ -206,6 +232,7 @@ void GameScenes::ConnectLinks() {
         return &object.AddComponent<ClothesAccessoryItem>();
     };
     RandomNameGenerator::ConnectToAssetManager();
+    AmoebaScreenLinksConnector::Connect();
     LifeLinks::playgroundCoinsPeriod = [](int numberOfAmoebas) {
         ScoreManager* score = ScoreManager::Manager();
         return score ? score->PlaygroundCoinsPeriod(numberOfAmoebas) : 0.0f;

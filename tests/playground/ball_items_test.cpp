@@ -165,7 +165,7 @@ TEST_F(BallItemTest, ATouchSendsTheNearestAmoebaAfterTheBall) {
     AmoebaMaker& far = MakeAmoebaAt({30, 0, 0});
     AmoebaMaker& near = MakeAmoebaAt({-8, 0, 0});
     RollingBallItem& ball = MakeRollingBall(1, 1);
-    enclosure->AddItem(&ball);
+    enclosure->NotifyChangeListeners(Enclosure::ChangeListenerType::ItemAdded, &ball);
     game.Step();
     TouchHandler::TouchInfo info = Touch({0, 0});
     EXPECT_TRUE(ball.HandleTouchDown(info));

@@ -17,7 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "amoeba_screens_art.h"
 #include "ball_art.h"
+#include "care_art.h"
+#include "intro_art.h"
 #include "pixel_canvas.h"
 #include "sound_synth.h"
 
@@ -600,9 +603,19 @@ int main(int argc, char** argv) {
     DrawEnclosure(w);
     make_assets::DrawBallArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
+    make_assets::DrawAmoebaScreensArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
+    make_assets::DrawCareArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
+        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
+            w.Sound(name, voices, seed);
+        });
     MakeBannerSounds(w);
     MakeHintSound(w);
     MakeAmoebaSounds(w);
+    if (!make_assets::MakeIntroAssets(
+            [&](const std::string& file, const std::vector<uint8_t>& bytes) { w.Bytes(file, bytes); }))
+        w.ok = false;
     CopyTextAssets(w, fs::path(argv[2]));
     if (!w.ok) return 1;
     std::string list;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeindex>
 #include <typeinfo>
 
 #include "amoeba/behaviour/amoeba_sphere_movement.h"
@@ -15,6 +16,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/time.h"
+#include "items/care/soap_item.h"
 #include "playground/ball_items.h"
 #include "playground/flying_playground_item.h"
 #include "playground/zork_item.h"
@@ -111,7 +113,7 @@ ExploreItemBehavior::ExploreItemBehavior(BehaviorManager& manager) : GenericBeha
 void ExploreItemBehavior::FillCandidates() {
     allItems.clear();
     if (Enclosure* own = enclosure())
-        for (PlaygroundItem* item : own->itemsInEnclosure)
+        for (PlaygroundItem* item : own->GetAllItemsInEnclosure())
             if (item && IsCandidate(*item)) allItems.emplace_back(item);
 }
 
@@ -938,8 +940,12 @@ ChaseBallBehavior::ChaseBallBehavior(BehaviorManager& manager) : GenericBehavior
 }
 
 void ChaseBallBehavior::EnclosureChanged(Enclosure::ChangeListenerType type, PlaygroundItem* item) {
-    auto* ball = dynamic_cast<BallItem*>(item);
-    if (!ball) return;
+    // The enclosure's notices come by exact class: plain balls, rolling balls and soap, not the
+    // kinds made from them (an egg is a rolling ball, but a new egg is not a ball to chase).
+    if (!item) return;
+    const std::type_index kind(typeid(*item));
+    if (kind != typeid(BallItem) && kind != typeid(RollingBallItem) && kind != typeid(SoapItem)) return;
+    auto* ball = static_cast<BallItem*>(item);
     if (type == Enclosure::ChangeListenerType::ItemAdded) {
         if (std::none_of(balls.begin(), balls.end(), [&](const auto& ref) { return ref.get() == ball; }))
             balls.emplace_back(ball);

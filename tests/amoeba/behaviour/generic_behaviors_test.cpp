@@ -7,13 +7,16 @@
 
 #include "amoeba/body/amoeba_sphere.h"
 #include "amoeba/life/amoeba_family.h"
+#include "amoeba/life/scene/amoeba_sounds.h"
 #include "behaviour_fixture.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/engine.h"
 #include "engine/physics/circle_collider2d.h"
 #include "items/care/soap_item.h"
 #include "playground/ball_items.h"
 #include "playground/zork_item.h"
 #include "shell/input/touch_handler.h"
+#include "shell/managers/sound_player.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -42,7 +45,7 @@ protected:
     template <class T>
     T& AddToEnclosure(const char* name, Vector3 at) {
         T& item = Add<T>(name, at);
-        enclosure->AddItem(&item);
+        enclosure->NotifyChangeListeners(Enclosure::ChangeListenerType::ItemAdded, &item);
         return item;
     }
     static engine::Collision2D Hit(engine::Collider2D& other) {
@@ -73,7 +76,7 @@ TEST_F(GenericBehaviourTest, WithoutExplorableItemsExploringWeighsNothingAndEnds
     MakeAmoebaAt({20, 0, 0});
     PlaygroundItem& rock = Add<PlaygroundItem>("Rock", {10, 10, 0});
     rock.SetExplorable(false);
-    enclosure->AddItem(&rock);
+    enclosure->NotifyChangeListeners(Enclosure::ChangeListenerType::ItemAdded, &rock);
     auto& item = Get<ExploreItemBehavior>(a);
     EXPECT_EQ(item.GetSelectionWeight(), 0);
     EXPECT_EQ(Get<ExploreAmoebaBehavior>(a).GetSelectionWeight(), 0);
@@ -405,6 +408,20 @@ TEST_F(GenericBehaviourTest, ASpeedSpikeEarlyInALungeOrWhilePullingBackIsNotBrea
     }
 }
 
+TEST_F(GenericBehaviourTest, WithoutALastTargetTheLungeGoesOutOfTheHeadsFront) {
+    AmoebaMaker& a = MakeAmoebaWith(4);
+    auto& lunge = Get<LungeEscapeBehavior>(a);
+    AmoebaController& controller = *a.amoebaController();
+    controller.lastHeadMovementTargetMode = AmoebaSphere::MovementTargetMode::None;
+    controller.lastHeadTargetDirection = Vector3(0.0f);
+    RunAlone(Manager(a), lunge);
+    ASSERT_TRUE(lunge.IsRunning());
+    const Vector3 forward = controller.HeadUnitForward();
+    EXPECT_NEAR(lunge.lungeDirection.x, forward.x, 1e-4f);
+    EXPECT_NEAR(lunge.lungeDirection.y, forward.y, 1e-4f);
+    EXPECT_TRUE(std::isfinite(Head(a).targetDirection.x) && std::isfinite(Head(a).targetDirection.y));
+}
+
 TEST_F(GenericBehaviourTest, ALungeThatGivesUpHandsOverToTheBackup) {
     AmoebaMaker& a = MakeAmoebaWith(4);
     auto& lunge = Get<LungeEscapeBehavior>(a);
@@ -443,15 +460,27 @@ TEST_F(GenericBehaviourTest, TheBackupGoesFortyUnitsAwayFromTheLastTarget) {
     EXPECT_NEAR(rear->y, h.y - 40 * forward.y, 1e-2f);
 }
 
-TEST_F(GenericBehaviourTest, AReplacedPuffShrinksTheBody) {
+TEST_F(GenericBehaviourTest, AReplacedPuffStopsTheAngrySoundAndShrinksTheBody) {
     AmoebaMaker& a = MakeAmoebaWith(4);
+    // A voice to hear the angry sound by.
+    auto& player = a.gameObject().AddComponent<SoundPlayer>();
+    player.setNumAudioSources(2);
+    a.soundPlayer = &player;
+    ASSERT_NE(a.Sounds(), nullptr);
+    auto tone = engine::AudioClip::FromSamples("angry", std::vector<float>(48000 * 2, 0.1f), 1, 48000);
+    a.Sounds()->amoebaSounds.emplace_back(
+        AmoebaSounds::Sounds::Angry,
+        std::make_unique<AmoebaSounds::AmoebaSound>(AmoebaSounds::Sounds::Angry, &a, std::vector{tone}));
+    AmoebaSounds::AmoebaSound& angry = *a.Sounds()->GetAmoebaSound(AmoebaSounds::Sounds::Angry);
     auto& puff = Get<PuffBehavior>(a);
     RunAlone(Manager(a), puff);
     ASSERT_TRUE(puff.IsRunning());
+    EXPECT_GE(angry.playId(), 0);
     for (AmoebaSphere* s : a.amoebaController()->LiveSpheres()) EXPECT_TRUE(s->puffing);
     Manager(a).ReplaceActiveBehaviors<behaviour_test::PlayProbe>(false, static_cast<PlaygroundItem*>(nullptr),
                                                                  true);
     EXPECT_FALSE(puff.IsRunning());
+    EXPECT_EQ(angry.playId(), -1);
     for (AmoebaSphere* s : a.amoebaController()->LiveSpheres()) EXPECT_FALSE(s->puffing);
 }
 
@@ -480,7 +509,7 @@ protected:
         go.AddComponent<TouchHandler>();
         auto& ball = go.AddComponent<RollingBallItem>();
         go.SetActive(true);
-        enclosure->AddItem(&ball);
+        enclosure->NotifyChangeListeners(Enclosure::ChangeListenerType::ItemAdded, &ball);
         return ball;
     }
     static void Hold(RollingBallItem& ball) {
@@ -497,6 +526,21 @@ TEST_F(ChaseBallTest, ABallOrASoapMakesTheChaseSelectable) {
     EXPECT_EQ(chase.GetSelectionWeight(), 0);
     AddToEnclosure<SoapItem>("Soap", {-20, 0, 0});
     EXPECT_GT(chase.GetSelectionWeight(), 0);
+}
+
+// A kind made from a rolling ball, as the egg is.
+class EggLikeBall : public RollingBallItem {};
+
+TEST_F(ChaseBallTest, OnlyBallsRollingBallsAndSoapAreHeardOf) {
+    AmoebaMaker& a = MakeAmoebaWith(1);
+    auto& chase = Get<ChaseBallBehavior>(a);
+    AddToEnclosure<EggLikeBall>("Egg", {20, 0, 0});
+    EXPECT_TRUE(chase.balls.empty());
+    RollingBallItem& ball = AddToEnclosure<RollingBallItem>("Ball", {-20, 0, 0});
+    SoapItem& soap = AddToEnclosure<SoapItem>("Soap", {0, 20, 0});
+    ASSERT_EQ(chase.balls.size(), 2u);
+    EXPECT_EQ(chase.balls[0].get(), &ball);
+    EXPECT_EQ(chase.balls[1].get(), &soap);
 }
 
 TEST_F(ChaseBallTest, AHeldBallKeepsTheChasePastItsTimeAtHighPriority) {
@@ -550,7 +594,7 @@ TEST_F(ChaseBallTest, RemovingTheBallEndsTheChaseAtOnce) {
     ASSERT_TRUE(chase.IsRunning());
     EXPECT_EQ(chase.currentSessionInfo()->parameters.gameObjectParam.get(), &ball.gameObject())
         << "the chosen ball is written into the run";
-    enclosure->RemoveItem(engine::Guid(), &ball);
+    enclosure->NotifyChangeListeners(Enclosure::ChangeListenerType::ItemRemoved, &ball);
     EXPECT_FALSE(chase.IsRunning());
     EXPECT_EQ(chase.GetSelectionWeight(), 0);
 }
@@ -563,7 +607,7 @@ protected:
         auto& go = engine::GameObject::Create("Butterfly");
         go.transform().setPosition(at);
         auto& item = go.AddComponent<FlyingPlaygroundItem>();
-        flying->AddItem(item);
+        flying->AddFlyingItem(item);
         return item;
     }
 };
@@ -622,7 +666,7 @@ TEST_F(ChaseFlyingTest, AVanishedVisitorStopsTheAwardsAndEndsTheChaseAfterAWait)
     auto& chase = Get<ChaseFlyingBehavior>(a);
     RunAlone(Manager(a), chase, std::make_shared<BehaviorSessionInfo>(false, &visitor));
     game.Step();
-    flying->RemoveItem(visitor);
+    flying->RemoveFlyingItem(visitor);
     EXPECT_EQ(chase.currentState, ChaseFlyingBehavior::ChaseState::ItemDisappeared);
     EXPECT_EQ(chase.timeSinceLastAwardUnits, -1);
     EXPECT_GE(chase.currentRemain, 1);

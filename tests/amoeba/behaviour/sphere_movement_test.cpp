@@ -5,12 +5,14 @@
 #include "amoeba/body/eye_script.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "amoeba/body/amoeba_anchor.h"
 #include "amoeba/body/amoeba_controller.h"
 #include "amoeba/body/amoeba_sphere.h"
 #include "behaviour_fixture.h"
+#include "engine/core/time.h"
 
 namespace behaviour_test {
 namespace {
@@ -184,6 +186,82 @@ TEST_F(SphereMovementTest, WithoutMusicTheDanceBeatsEveryFewTenthsOfASecond) {
     game.Advance(2.0);
     EXPECT_GE(dance->beats, 5);   // at most 0.4 s apart
     EXPECT_LE(dance->beats, 14);  // at least 0.15 s apart
+}
+
+// Music whose loudness the test sets: a fixed level, or a signal of time that moves on between the
+// physics steps and the frames as real music does.
+class TestMusic : public engine::Component, public DanceMusicSource {
+public:
+    float loudness = 0;
+    float threshold = 0;
+    std::function<float(double)> signal;
+    float CurrentRMSVolume() const override {
+        if (!signal) return loudness;
+        return signal(engine::Time::inFixedTimeStep() ? engine::Time::fixedTime() : engine::Time::time());
+    }
+    bool IsAfterFinalEmphasis() const override { return false; }
+    Range::FloatRange VolumeForMovementRange() const override { return {threshold, threshold}; }
+};
+
+class DanceBeatTest : public SphereMovementTest {
+protected:
+    DanceMovement& StartDance(TestMusic& music) {
+        AmoebaMaker& maker = MakeAmoebaWith(4);
+        AmoebaSphere& head = *maker.amoebaController()->head;
+        Manager(maker).EndActiveBehaviors();
+        Manager(maker).setEnabled(false);  // the movement alone
+        head.StartLocalMovement(AmoebaSphere::LocalMovement::Dance, &music);
+        auto* dance = static_cast<DanceMovement*>(head.GetLocalMovement(AmoebaSphere::LocalMovement::Dance));
+        EXPECT_NE(dance, nullptr);
+        EXPECT_EQ(dance->musicItem, &music);
+        return *dance;
+    }
+};
+
+TEST_F(DanceBeatTest, WithAThresholdEachClimbOverItIsOneBeat) {
+    auto& music = engine::GameObject::Create("Boombox").AddComponent<TestMusic>();
+    music.threshold = 0.3f;
+    DanceMovement& dance = StartDance(music);
+    EXPECT_FLOAT_EQ(dance.volumeForMovement, 0.3f);
+    // Loud, quiet, loud again: two climbs over the threshold, however long each lasts.
+    const float loudnesses[] = {0.29f, 0.35f, 0.5f, 0.31f, 0.1f, 0.0f, 0.3f, 0.4f};
+    const int beatsAfter[] = {0, 1, 1, 1, 1, 1, 2, 2};
+    for (size_t i = 0; i < std::size(loudnesses); ++i) {
+        music.loudness = loudnesses[i];
+        game.Advance(0.1);
+        EXPECT_EQ(dance.beats, beatsAfter[i]) << "loudness " << loudnesses[i];
+    }
+}
+
+TEST_F(DanceBeatTest, WithoutAThresholdTheTurnsOfTheLoudnessAreTheBeats) {
+    auto& music = engine::GameObject::Create("Boombox").AddComponent<TestMusic>();
+    music.threshold = 0;
+    DanceMovement& dance = StartDance(music);
+    const double start = engine::Time::time();
+    // Falling for 0.3 s, rising for 0.3 s, falling again; never as loud as 0.27.
+    music.signal = [start](double t) {
+        const double u = t - start;
+        if (u < 0.3) return float(0.2 - 0.5 * u);
+        if (u < 0.6) return float(0.05 + 0.5 * (u - 0.3));
+        return float(0.2 - 0.5 * (u - 0.6));
+    };
+    game.Advance(0.25);
+    EXPECT_EQ(dance.beats, 0) << "falling from the start is no turn";
+    game.Advance(0.1);
+    EXPECT_EQ(dance.beats, 0) << "not yet 0.08 s of rise";
+    game.Advance(0.15);
+    EXPECT_EQ(dance.beats, 1) << "the rise after a fall";
+    const float direction = dance.danceMusicTorqueDirection;
+    game.Advance(0.25);
+    EXPECT_EQ(dance.beats, 2) << "the fall after the rise";
+    EXPECT_EQ(dance.danceMusicTorqueDirection, -direction);
+    // A loud moment with no turn is a beat once the loudness reaches 0.27.
+    music.signal = nullptr;
+    music.loudness = 0.27f;
+    dance.volumeInMovementRange = false;
+    dance.framesPositiveSlope = dance.framesNegativeSlope = 0;
+    game.Step();
+    EXPECT_EQ(dance.beats, 3);
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// The strip of state panels over the playground, one per amoeba of the enclosure. It binds the
+// amoebas to its panels, hides the spare ones and grows its background to the whole height when
+// a third amoeba needs room.
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/ui/rect_transform.h"
+
+class AmoebaMaker;
+class AmoebaStatePanel;
+
+class GameInfoPanel : public engine::Component {
+public:
+    static constexpr float totalHeightForTwoAmoebas = 0.7927882075309753f;
+
+    std::vector<engine::Ref<AmoebaStatePanel>> amoebaStatePanels;
+    engine::Ref<engine::ui::RectTransform> statesContainer;
+    engine::Ref<engine::ui::RectTransform> background;
+    std::vector<engine::Ref<engine::ui::RectTransform>> shiftForThirdAmoeba;
+
+    bool IsFullScreen() const { return isFullScreen_; }
+    void SetAmoebas(const std::vector<AmoebaMaker*>& amoebas);
+    void RepopulateUI();
+    int CurrentVisibleAmoebas() const;
+    void Resize();
+
+private:
+    bool isFullScreen_ = false;
+};

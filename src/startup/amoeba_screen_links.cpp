@@ -1,0 +1,122 @@
+#include "startup/amoeba_screen_links.h"
+
+#include "amoeba/life/screens/amoeba_screen_links.h"
+#include "amoeba/life/screens/home_screen_links.h"
+#include "economy/inventory_manager.h"
+#include "economy/scan_code_screen.h"
+#include "economy/shopify_manager.h"
+#include "economy/store_screen.h"
+#include "engine/services/services.h"
+#include "minigames/bonus_pachinko_screen.h"
+#include "minigames/mini_game_info_manager.h"
+#include "online/account_manager.h"
+#include "online/privacy_manager.h"
+#include "online/remote_update_manager.h"
+#include "online/screens/display_name_screen.h"
+#include "online/screens/region_settings_screen.h"
+#include "parental/parental_controls_manager.h"
+#include "parental/parental_controls_screen.h"
+#include "shell/screens/screen_base.h"
+#include "startup/startup_manager.h"
+#include "startup/support_screen.h"
+
+namespace {
+
+template <class T>
+bool PushOnto(ScreenBase& from) {
+    return from.CreateActiveScreen<T>(true) != nullptr;
+}
+
+}  // namespace
+
+void AmoebaScreenLinksConnector::Connect() {
+    AmoebaScreenLinks::pushToServer = [](UploadPriority priority) {
+        if (RemoteUpdateManager* uploads = RemoteUpdateManager::Manager()) uploads->PushToServer(priority);
+    };
+    AmoebaScreenLinks::ownedEnclosures = [] {
+        InventoryManager* inventory = InventoryManager::Manager();
+        return inventory ? inventory->GetAllOwnedEnclosureMetaData(true, true)
+                         : std::vector<Enclosure::EnclosureMetaData>();
+    };
+    AmoebaScreenLinks::allowShopify = [] { return ShopifyManager::AllowShopify(); };
+    AmoebaScreenLinks::openMerchandiseStore = [](ScreenBase& from) {
+        if (auto* store = from.CreateActiveScreen<StoreScreen>(true)) store->ShowMerchandiseOnly(true);
+    };
+    // The store has no clothes part yet, so no amoeba to put in its centre.
+    AmoebaScreenLinks::openClothesStore = [](ScreenBase& from, AmoebaMaker*) {
+        if (auto* store = from.CreateActiveScreen<StoreScreen>(true))
+            store->currentStoreCategory = StoreScreen::StoreCategory::Clothes;
+    };
+
+    HomeScreenLinks::pushScreen = [](ScreenBase& from, std::string_view screenClass) {
+        if (screenClass == "SupportScreen") return PushOnto<SupportScreen>(from);
+        if (screenClass == "DisplayNameScreen") return PushOnto<DisplayNameScreen>(from);
+        if (screenClass == "RegionSettingsScreen") return PushOnto<RegionSettingsScreen>(from);
+        if (screenClass == "ScanCodeScreen") return PushOnto<ScanCodeScreen>(from);
+        if (screenClass == "BonusPachinkoScreen") return PushOnto<BonusPachinkoScreen>(from);
+        if (screenClass == "ParentalControlsScreen") return PushOnto<ParentalControlsScreen>(from);
+        return false;
+    };
+    HomeScreenLinks::parentalControlsEnabled = [] {
+        ParentalControlsManager* parental = ParentalControlsManager::Manager();
+        return parental && parental->ParentalControlsEnabled();
+    };
+    HomeScreenLinks::shouldDisableSettings = [] {
+        ParentalControlsManager* parental = ParentalControlsManager::Manager();
+        return parental && parental->ShouldDisableSettings();
+    };
+    HomeScreenLinks::shouldDisableMiniGames = [] {
+        ParentalControlsManager* parental = ParentalControlsManager::Manager();
+        return parental && parental->ShouldDisableMiniGames();
+    };
+    HomeScreenLinks::shouldDisableInsectSquashing = [] {
+        ParentalControlsManager* parental = ParentalControlsManager::Manager();
+        return parental && parental->ShouldDisableInsectSquashing();
+    };
+    HomeScreenLinks::isDownloadingAccountData = [] {
+        AccountManager* account = AccountManager::Manager();
+        return account && account->isDownloading;
+    };
+    HomeScreenLinks::isAuthenticated = [] {
+        AccountManager* account = AccountManager::Manager();
+        return account && account->isAuthenticated();
+    };
+    HomeScreenLinks::isAuthenticating = [] {
+        AccountManager* account = AccountManager::Manager();
+        return account && account->isAuthenticating;
+    };
+    HomeScreenLinks::isSocialLinked = [] {
+        AccountManager* account = AccountManager::Manager();
+        return account && account->IsSocialLinked();
+    };
+    HomeScreenLinks::hasInternet = [] { return engine::Services::Get().device().isInternetReachable(); };
+    HomeScreenLinks::privacyAllowsSocialInfoStorage = [] {
+        PrivacyManager* privacy = PrivacyManager::Manager();
+        return privacy && privacy->PrivacyAllowsSocialInfoStorage();
+    };
+    HomeScreenLinks::personalizedPrivacyName = [] {
+        return PrivacyManager::GetDescriptivePrivacyType(PrivacyType::Personalized);
+    };
+    HomeScreenLinks::showPrivacyChangeRequiredDialog = [](const std::string& privacy,
+                                                          const std::string& region) {
+        if (PrivacyManager* manager = PrivacyManager::Manager())
+            manager->ShowPrivacyChangeRequiredDialog(privacy, region);
+    };
+    HomeScreenLinks::launchPrivacyWebPage = [] {
+        if (PrivacyManager* privacy = PrivacyManager::Manager()) privacy->LaunchPrivacyWebPage();
+    };
+    HomeScreenLinks::launchMiniGame = [](int gameId, std::function<void(int)> onExit) {
+        MiniGameInfoManager* games = MiniGameInfoManager::Manager();
+        return games && games->LaunchMiniGame(gameId, std::move(onExit));
+    };
+    HomeScreenLinks::showIntroOnStartup = [] {
+        StartupManager* startup = StartupManager::Manager();
+        return startup && startup->ShowIntroOnStartup();
+    };
+    HomeScreenLinks::setShowIntroOnStartup = [](bool show) {
+        if (StartupManager* startup = StartupManager::Manager()) startup->SetShowIntroOnStartup(show);
+    };
+    HomeScreenLinks::launchRateApp = [] {
+        if (StartupManager* startup = StartupManager::Manager()) startup->LaunchRateApp();
+    };
+}
