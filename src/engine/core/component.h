@@ -37,6 +37,12 @@ struct ContactHooks {
     };
 };
 
+// The frame passes a component type takes part in: those whose step it overrides. A pass runs
+// only the components that take part in it.
+struct PassHooks {
+    enum : unsigned char { FixedUpdate = 1, Update = 2, LateUpdate = 4 };
+};
+
 class Component : public Object {
 public:
     ~Component() override;
@@ -111,6 +117,7 @@ private:
     bool destroyQueued_ = false;
     bool destroyed_ = false;
     unsigned char contactHooks_ = 0;
+    unsigned char passHooks_ = 0xff;  // PassHooks of the type; all when it is not known
 };
 
 }  // namespace engine

@@ -85,9 +85,9 @@ void Engine::Step(float unscaledDeltaSeconds) {
     EachModule(moduleOrder_, [](EngineModule& m) { m.FrameBegin(); });
     RunStarts();
     RunFixedSteps(t.deltaTime);
-    RunPass(&Component::Update);
+    RunPass(state_->updaters, &Component::Update);
     routines_->ResumeAfterUpdate();
-    RunPass(&Component::LateUpdate);
+    RunPass(state_->lateUpdaters, &Component::LateUpdate);
     EachModule(moduleOrder_, [](EngineModule& m) { m.LateFrame(); });
     routines_->ResumeEndOfFrame();
     EachModule(moduleOrder_, [](EngineModule& m) { m.FrameEnd(); });
@@ -131,14 +131,13 @@ void Engine::RunFixedSteps(float scaledFrameTime) {
         if (t.accumulator < 0) t.accumulator = 0;
         t.fixedTime += step;
         t.inFixedStep = true;
-        RunPass(&Component::FixedUpdate);
+        RunPass(state_->fixedUpdaters, &Component::FixedUpdate);
         EachModule(moduleOrder_, [&](EngineModule& m) { m.FixedStep(float(step)); });
         t.inFixedStep = false;
     }
 }
 
-void Engine::RunPass(void (Component::*step)()) {
-    auto& list = state_->components;
+void Engine::RunPass(std::vector<Ref<Component>>& list, void (Component::*step)()) {
     size_t count = list.size();  // components added during the pass wait for their Start
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i].get();
@@ -159,9 +158,9 @@ void Engine::FlushDestroyed() {
             if (GameObject* go = ref.get()) SceneGraph::DestroyObjectNow(*go);
     }
     if (state_->componentsDirty) {
-        auto& list = state_->components;
-        list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Component>& r) { return !r; }),
-                   list.end());
+        for (auto* list :
+             {&state_->components, &state_->fixedUpdaters, &state_->updaters, &state_->lateUpdaters})
+            std::erase_if(*list, [](const Ref<Component>& r) { return !r; });
         state_->componentsDirty = false;
     }
 }

@@ -94,7 +94,8 @@ private:
     void InsertModule(std::unique_ptr<EngineModule> module);
     void RunStarts();
     void RunFixedSteps(float scaledFrameTime);
-    void RunPass(void (Component::*step)());
+    // Steps the pass's components that were started, in their order.
+    void RunPass(std::vector<Ref<Component>>& list, void (Component::*step)());
     void FlushDestroyed();
     void RunSceneOperations();
 

@@ -14,6 +14,8 @@ namespace engine {
 struct Engine::State {
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Ref<Component>> components;  // creation order: the update order
+    // The same order, each only with the components that take part in the pass.
+    std::vector<Ref<Component>> fixedUpdaters, updaters, lateUpdaters;
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<GameObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;

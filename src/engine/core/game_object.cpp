@@ -64,8 +64,12 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, Component::C
     c.cloner_ = cloner;
     components_.push_back(std::move(component));
     contactHooks_ |= c.contactHooks_;
+    ++contactHookChanges_;
     auto& state = EngineAccess::State();
     state.components.push_back(Ref<Component>(c));
+    if (c.passHooks_ & PassHooks::FixedUpdate) state.fixedUpdaters.push_back(Ref<Component>(c));
+    if (c.passHooks_ & PassHooks::Update) state.updaters.push_back(Ref<Component>(c));
+    if (c.passHooks_ & PassHooks::LateUpdate) state.lateUpdaters.push_back(Ref<Component>(c));
     if (activeInHierarchy_) {
         c.awoken_ = true;
         c.Awake();

@@ -33,6 +33,8 @@ public:
     // Goes up whenever any object's layer is set (or an object is copied with its layer), so that
     // a system keeping layers can tell when none changed.
     static uint64_t layerChangeCount() { return layerChanges_; }
+    // Goes up whenever any object's contact hooks may have changed (a component came or went).
+    static uint64_t contactHookChangeCount() { return contactHookChanges_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -101,6 +103,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     static inline uint64_t layerChanges_ = 0;
+    static inline uint64_t contactHookChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyQueued_ = false;
@@ -113,6 +116,30 @@ private:
 };
 
 namespace detail {
+// The PassHooks a component type takes part in.
+// A step the type hides from view (a private override) counts as overridden.
+template <class T>
+constexpr unsigned char PassHooksOf() {
+    unsigned char hooks = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+            hooks |= PassHooks::FixedUpdate;
+    } else {
+        hooks |= PassHooks::FixedUpdate;
+    }
+    if constexpr (requires { &T::Update; }) {
+        if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= PassHooks::Update;
+    } else {
+        hooks |= PassHooks::Update;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= PassHooks::LateUpdate;
+    } else {
+        hooks |= PassHooks::LateUpdate;
+    }
+    return hooks;
+}
+
 // The ContactHooks a component type handles: the notices it overrides.
 template <class T>
 constexpr unsigned char ContactHooksOf() {
@@ -138,6 +165,7 @@ Component* GameObject::CloneAs(GameObject& target, const Component& source) {
     if constexpr (std::is_copy_constructible_v<T>) {
         auto copy = std::make_unique<T>(static_cast<const T&>(source));
         copy->contactHooks_ = detail::ContactHooksOf<T>();
+        copy->passHooks_ = detail::PassHooksOf<T>();
         return &target.Attach(std::move(copy), &GameObject::CloneAs<T>);
     } else {
         return nullptr;
@@ -149,6 +177,7 @@ T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     component->contactHooks_ = detail::ContactHooksOf<T>();
+    component->passHooks_ = detail::PassHooksOf<T>();
     T& ref = *component;
     Attach(std::move(component), &GameObject::CloneAs<T>);
     return ref;

@@ -50,6 +50,7 @@ GameObject& SceneGraph::StagingRoot() {
         ref.activeSelf_ = false;
         ref.sceneHandle_ = s.persistent->handle_;
         auto transform = std::make_unique<Transform>();
+        transform->passHooks_ = detail::PassHooksOf<Transform>();
         ref.transform_ = transform.get();
         ref.Attach(std::move(transform), nullptr);
         Store(std::move(go));
@@ -64,6 +65,7 @@ GameObject& SceneGraph::CreateObject(std::string name, Transform* parent, Scene*
     GameObject& ref = *go;
     Store(std::move(go));
     auto transform = std::make_unique<Transform>();
+    transform->passHooks_ = detail::PassHooksOf<Transform>();
     ref.transform_ = transform.get();
     ref.Attach(std::move(transform), &GameObject::CloneAs<Transform>);
     if (parent) {
@@ -307,6 +309,7 @@ void SceneGraph::DestroyComponentNow(Component& c) {
         S().componentsDirty = true;
         go.contactHooks_ = 0;
         for (auto& rest : list) go.contactHooks_ |= rest->contactHooks_;
+        ++GameObject::contactHookChanges_;
     }
 }
 
@@ -350,6 +353,7 @@ GameObject& SceneGraph::CopyObject(const GameObject& original, Transform& parent
     state.bound.insert(copy.id().Packed());
 
     auto transform = std::make_unique<Transform>(original.transform());
+    transform->passHooks_ = detail::PassHooksOf<Transform>();
     state.bound.insert(transform->id().Packed());
     copy.transform_ = transform.get();
     copy.sceneHandle_ = parent.gameObject().sceneHandle_;

@@ -51,8 +51,58 @@ Transform::Transform(const Transform& other)
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
+namespace {
+std::vector<Transform*>& MarkedList() {
+    static std::vector<Transform*> list;
+    return list;
+}
+}  // namespace
+
+Transform::~Transform() {
+    if (markedSlot_ >= 0) MarkedList()[size_t(markedSlot_)] = nullptr;
+}
+
+void Transform::AddWatcher() {
+    ++watchers_;
+    if (hasChanged && markedSlot_ < 0) {
+        markedSlot_ = int(MarkedList().size());
+        MarkedList().push_back(this);
+    }
+}
+
+void Transform::RemoveWatcher() {
+    if (watchers_ > 0) --watchers_;
+}
+
+const std::vector<Transform*>& Transform::MarkedWatched() {
+    return MarkedList();
+}
+
+void Transform::ClearMarkedWatched() {
+    auto& list = MarkedList();
+    for (Transform* t : list)
+        if (t) t->markedSlot_ = -1;
+    list.clear();
+}
+
 void Transform::MarkDirty() {
-    hasChanged = true;
+    if (!hasChanged) {
+        hasChanged = true;
+        if (watchers_ > 0 && markedSlot_ < 0) {
+            markedSlot_ = int(MarkedList().size());
+            MarkedList().push_back(this);
+        }
+    }
+    MarkBelow();
+}
+
+void Transform::SetLocalPoseUnmarked(const Vector3& p, const Quaternion& q) {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+    MarkBelow();
+}
+
+void Transform::MarkBelow() {
     if (worldDirty_) {
         // Descendants may still be clean if they were read after this became dirty.
         for (Transform* c : children_)

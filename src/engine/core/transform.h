@@ -26,6 +26,7 @@ class Transform final : public Component {
 public:
     Transform() = default;
     Transform(const Transform& other);  // copies the local placement, not the hierarchy
+    ~Transform() override;
 
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }
@@ -79,10 +80,23 @@ public:
     // Set whenever this transform or an ancestor moves; the physics clears it after syncing.
     bool hasChanged = true;
 
+    // A watched transform (one the physics keeps a body or collider on) is listed when it gets
+    // marked changed, so the watcher looks only at the listed ones instead of at all it knows.
+    // Counted: an object may carry a body and several colliders.
+    void AddWatcher();
+    void RemoveWatcher();
+    // The watched transforms marked since the list was last cleared; a destroyed one reads null.
+    static const std::vector<Transform*>& MarkedWatched();
+    static void ClearMarkedWatched();
+    // Sets the local place without marking this transform changed (what lies below it is marked):
+    // the physics writing back where it moved a body.
+    void SetLocalPoseUnmarked(const Vector3& p, const Quaternion& q);
+
 private:
     friend class SceneGraph;
     friend class GameObject;
     void MarkDirty();
+    void MarkBelow();
 
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -91,6 +105,8 @@ private:
     std::vector<Transform*> children_;
     mutable Matrix4x4 world_{1.0f};
     mutable bool worldDirty_ = true;
+    unsigned short watchers_ = 0;
+    int markedSlot_ = -1;  // place in the marked list, or -1
 };
 
 }  // namespace engine

@@ -150,6 +150,7 @@ void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
 
 void Rigidbody2D::setConstraints(unsigned constraints) {
     constraints_ = constraints;
+    if (detail::BodyState* s = state_.get()) s->constraints = constraints;
     if (b2Body* b = BodyOf(state_)) {
         b->SetFixedRotation(freezeRotation());
         state_.get()->frozenPosition = FromB2(b->GetPosition());

@@ -53,8 +53,11 @@ void WorldState::AddBody(Rigidbody2D& rb) {
     s.frozenPosition = pose.position;
     s.depth = 0;
     for (Transform* p = rb.transform().parent(); p; p = p->parent()) ++s.depth;
-    bodies_.push_back(Ref<Rigidbody2D>(rb));
+    s.constraints = rb.constraints();
+    s.listIndex = bodies_.size();
+    bodies_.push_back({Ref<Rigidbody2D>(rb), &s});
     bodiesSorted_ = false;
+    s.transform->AddWatcher();
 
     // Colliders on this object and below now move with this body.
     for (Collider2D* c : rb.gameObject().GetComponentsInChildren<Collider2D>())
@@ -79,7 +82,20 @@ void WorldState::RemoveBody(Rigidbody2D& rb) {
     for (Collider2D* c : attached) DestroyFixtures(*c);
     world_.DestroyBody(s->body);  // its joints say goodbye and wait to be rebuilt
     s->body = nullptr;
-    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), Ref<Rigidbody2D>(rb)), bodies_.end());
+    s->transform->RemoveWatcher();
+    // The entry becomes a hole (the walks pass over it); holes are closed now and then, so a
+    // scene taken down body by body costs no shift of the list per body.
+    const size_t at = s->listIndex;
+    if (at < bodies_.size() && bodies_[at].state == s)
+        bodies_[at] = BodyEntry{};
+    else
+        for (BodyEntry& e : bodies_)
+            if (e.state == s) e = BodyEntry{};
+    if (++bodyHoles_ >= 64 && bodyHoles_ * 4 >= bodies_.size()) {
+        std::erase_if(bodies_, [](const BodyEntry& e) { return !e.ref.get(); });
+        NumberBodies(0);
+        bodyHoles_ = 0;
+    }
     for (Collider2D* c : attached) RebuildNow(*c);
 }
 
@@ -105,15 +121,24 @@ void WorldState::ApplyMass(Rigidbody2D& rb) {
 
 void WorldState::SortBodies() {
     if (bodiesSorted_) return;
-    std::stable_sort(bodies_.begin(), bodies_.end(),
-                     [](const Ref<Rigidbody2D>& a, const Ref<Rigidbody2D>& b) {
-                         Rigidbody2D* x = a.get();
-                         Rigidbody2D* y = b.get();
-                         int dx = x && x->state() ? x->state()->depth : 0;
-                         int dy = y && y->state() ? y->state()->depth : 0;
-                         return dx < dy;
-                     });
+    std::stable_sort(bodies_.begin(), bodies_.end(), [](const BodyEntry& a, const BodyEntry& b) {
+        int dx = a.ref.get() ? a.state->depth : 0;
+        int dy = b.ref.get() ? b.state->depth : 0;
+        return dx < dy;
+    });
+    NumberBodies(0);
     bodiesSorted_ = true;
+}
+
+void WorldState::NumberBodies(size_t from) {
+    for (size_t i = from; i < bodies_.size(); ++i)
+        if (bodies_[i].ref.get()) bodies_[i].state->listIndex = i;
+}
+
+void WorldState::NumberColliders(size_t from) {
+    for (size_t i = from; i < colliders_.size(); ++i)
+        if (Collider2D* c = colliders_[i].get())
+            if (c->state()) c->state()->listIndex = i;
 }
 
 }  // namespace engine::detail

@@ -95,8 +95,10 @@ void WorldState::AddCollider(Collider2D& c) {
     if (!s.listed) {
         s.listed = true;
         s.transform = &c.transform();
+        s.listIndex = colliders_.size();
         colliders_.push_back(Ref<Collider2D>(c));
         layersSeen_ = ~uint64_t(0);
+        s.transform->AddWatcher();
     }
     RebuildNow(c);
 }
@@ -108,7 +110,19 @@ void WorldState::RemoveCollider(Collider2D& c) {
     DestroyFixtures(c);
     if (rb) ApplyMass(*rb);
     s->listed = false;
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), Ref<Collider2D>(c)), colliders_.end());
+    s->transform->RemoveWatcher();
+    // As with bodies, the entry becomes a hole and holes are closed now and then.
+    const size_t at = s->listIndex;
+    if (at < colliders_.size() && colliders_[at] == Ref<Collider2D>(c))
+        colliders_[at].reset();
+    else
+        for (auto& ref : colliders_)
+            if (ref == Ref<Collider2D>(c)) ref.reset();
+    if (++colliderHoles_ >= 64 && colliderHoles_ * 4 >= colliders_.size()) {
+        std::erase_if(colliders_, [](const Ref<Collider2D>& ref) { return !ref.get(); });
+        NumberColliders(0);
+        colliderHoles_ = 0;
+    }
 
     // Pairs it was part of end now, while both colliders still exist.
     std::vector<Event> exits;
@@ -187,7 +201,9 @@ void WorldState::BuildFixtures(Collider2D& c) {
     s.scale = Scale2D(c.transform());
     s.layer = std::clamp(c.gameObject().layer(), 0, 31);
     s.body = body;
-    s.bodyRef = rb ? Ref<Rigidbody2D>(rb) : Ref<Rigidbody2D>();
+    Ref<Rigidbody2D> bodyRef = rb ? Ref<Rigidbody2D>(rb) : Ref<Rigidbody2D>();
+    if (!(bodyRef == s.bodyRef)) ++bodyLinks_;  // who listens for its pairs may change
+    s.bodyRef = bodyRef;
 
     ShapeSink sink;
     c.AppendShapes(sink, s.scale);

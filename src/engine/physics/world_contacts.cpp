@@ -51,6 +51,17 @@ unsigned WorldState::Listening(const Collider2D& c) {
     return hooks;
 }
 
+bool WorldState::PairListens(Touch& touch, unsigned hook) {
+    const uint64_t epoch = GameObject::contactHookChangeCount() + bodyLinks_;
+    if (touch.listenEpoch != epoch) {
+        touch.listening = 0;
+        if (Collider2D* a = touch.a.get()) touch.listening |= Listening(*a);
+        if (Collider2D* b = touch.b.get()) touch.listening |= Listening(*b);
+        touch.listenEpoch = epoch;
+    }
+    return (touch.listening & hook) != 0;
+}
+
 void WorldState::AddPairEvents(EventKind kind, const Touch& touch, bool withContacts) {
     // Only objects that handle this notice get one.
     const unsigned hook = HookOf(int(kind));
@@ -83,7 +94,24 @@ void WorldState::AddPairEvents(EventKind kind, const Touch& touch, bool withCont
 void WorldState::CollectContacts() {
     // Pairs that go on touching keep their entry: no allocation for them from step to step.
     const long long step = steps_;
+    // The contacts, their shapes and their colliders lie apart in memory: each is fetched a few
+    // contacts ahead, the contact first, then its shapes, then their colliders.
+    std::array<b2Contact*, 3> ahead{};  // one to three contacts ahead
+    ahead[0] = world_.GetContactList() ? world_.GetContactList()->GetNext() : nullptr;
+    for (size_t k = 1; k < ahead.size(); ++k) ahead[k] = ahead[k - 1] ? ahead[k - 1]->GetNext() : nullptr;
     for (b2Contact* contact = world_.GetContactList(); contact; contact = contact->GetNext()) {
+        if (ahead[2]) __builtin_prefetch(ahead[2]);
+        if (ahead[1]) {
+            __builtin_prefetch(ahead[1]->GetFixtureA());
+            __builtin_prefetch(ahead[1]->GetFixtureB());
+        }
+        if (ahead[0] && ahead[0]->IsTouching()) {
+            __builtin_prefetch(ColliderOf(ahead[0]->GetFixtureA()));
+            __builtin_prefetch(ColliderOf(ahead[0]->GetFixtureB()));
+        }
+        ahead[0] = ahead[1];
+        ahead[1] = ahead[2];
+        ahead[2] = ahead[2] ? ahead[2]->GetNext() : nullptr;
         if (!contact->IsTouching()) continue;
         Collider2D* a = ColliderOf(contact->GetFixtureA());
         Collider2D* b = ColliderOf(contact->GetFixtureB());
@@ -111,6 +139,8 @@ void WorldState::CollectContacts() {
         b2Body* ba = contact->GetFixtureA()->GetBody();
         b2Body* bb = contact->GetFixtureB()->GetBody();
         if (!ba->IsAwake() && !bb->IsAwake()) continue;
+        if (!PairListens(touch, HookOf(int(trigger ? EventKind::TriggerStay : EventKind::CollisionStay))))
+            continue;
         AddPairEvents(trigger ? EventKind::TriggerStay : EventKind::CollisionStay, touch, true);
     }
     for (auto it = touching_.begin(); it != touching_.end();) {

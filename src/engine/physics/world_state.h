@@ -63,6 +63,8 @@ struct BodyState {
     Vector2 scale{1.0f};             // world scale as last synced
     bool removing = false;           // colliders no longer attach to it
     int depth = 0;                   // number of ancestors, so parents are written back first
+    size_t listIndex = 0;            // place in the world's body list
+    unsigned constraints = 0;        // the component's, kept here for the step
     Vector2 syncedPosition{0.0f};    // the object's place when physics last wrote or read it
     float syncedAngle = 0.0f;
     bool movePending = false;
@@ -99,6 +101,7 @@ struct ColliderState {
     b2Body* body = nullptr;
     Ref<Rigidbody2D> bodyRef;  // empty for a static collider
     bool listed = false;       // in the world's collider list
+    size_t listIndex = 0;      // place in it
     bool dirty = true;
     int layer = 0;
     Pose2D relativePose;  // object to body, when built
@@ -147,6 +150,66 @@ bool BuildLengthJoint(JointBuild& build, float& distance, bool autoDistance, con
 // Changes a made joint in place; false when there is none yet (it is then made before the step).
 bool RetuneLengthJoint(JointState* state, const LengthTuning& tuning);
 
+// Keeps the nodes of one node-based container close together: single nodes come from blocks of
+// a few hundred and go back to a free list, so a table walked every step stays in few cache lines
+// and costs no allocation once it has grown. Anything else (bucket arrays) comes from the heap.
+class NodeBlocks {
+public:
+    explicit NodeBlocks(size_t nodeSize) : size_(std::max(nodeSize, sizeof(void*))) {}
+    NodeBlocks(const NodeBlocks&) = delete;
+    NodeBlocks& operator=(const NodeBlocks&) = delete;
+    ~NodeBlocks() {
+        for (void* b : blocks_) ::operator delete(b);
+    }
+    size_t nodeSize() const { return size_; }
+    void* Take() {
+        if (!free_) Grow();
+        void* n = free_;
+        free_ = *static_cast<void**>(n);
+        return n;
+    }
+    void Give(void* n) {
+        *static_cast<void**>(n) = free_;
+        free_ = n;
+    }
+
+private:
+    static constexpr size_t kPerBlock = 256;
+    void Grow() {
+        char* block = static_cast<char*>(::operator new(size_* kPerBlock));
+        blocks_.push_back(block);
+        for (size_t i = kPerBlock; i-- > 0;) Give(block + i * size_);
+    }
+    size_t size_;
+    void* free_ = nullptr;
+    std::vector<void*> blocks_;
+};
+
+template <class T>
+class NodeAllocator {
+public:
+    using value_type = T;
+    explicit NodeAllocator(NodeBlocks* blocks) : blocks_(blocks) {}
+    template <class U>
+    NodeAllocator(const NodeAllocator<U>& other) : blocks_(other.blocks()) {}
+    T* allocate(size_t n) {
+        if (n == 1 && sizeof(T) <= blocks_->nodeSize() && alignof(T) <= alignof(std::max_align_t))
+            return static_cast<T*>(blocks_->Take());
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t n) {
+        if (n == 1 && sizeof(T) <= blocks_->nodeSize() && alignof(T) <= alignof(std::max_align_t))
+            blocks_->Give(p);
+        else
+            ::operator delete(p);
+    }
+    NodeBlocks* blocks() const { return blocks_; }
+    friend bool operator==(const NodeAllocator& a, const NodeAllocator& b) { return a.blocks_ == b.blocks_; }
+
+private:
+    NodeBlocks* blocks_;
+};
+
 struct PairKey {
     uint64_t a = 0, b = 0;
     friend bool operator==(const PairKey&, const PairKey&) = default;
@@ -185,6 +248,7 @@ public:
     void ApplyMass(Rigidbody2D& rb);
     // Puts the body's object where the body is.
     void WriteTransform(Rigidbody2D& rb);
+    void WriteTransform(BodyState& s);
     // Puts an object whose place is not finite back where its body is, upright.
     void PutBack(Rigidbody2D& rb);
     void MarkBodiesUnsorted() { bodiesSorted_ = false; }
@@ -237,6 +301,14 @@ private:
         b2Contact* contact = nullptr;
         bool trigger = false;
         long long seen = 0;  // the last step the pair touched in
+        // What the two objects listen to, as of listenEpoch (the objects' hook changes plus the
+        // colliders' body changes): a pair nobody listens to costs no look at the objects.
+        uint64_t listenEpoch = ~uint64_t(0);
+        unsigned listening = 0;
+    };
+    struct BodyEntry {
+        Ref<Rigidbody2D> ref;
+        BodyState* state = nullptr;  // the component's, alive as long as the component is
     };
     enum class EventKind {
         CollisionEnter,
@@ -257,12 +329,23 @@ private:
     bool TryBuild(Joint2D& j);
     void DestroyJoint(Joint2D& j);
     void SortBodies();
+    void NumberBodies(size_t from);
+    void NumberColliders(size_t from);
+    // Sync of one moved body or collider; false when the body's object is at a place that is not
+    // finite and must be put back.
+    enum class SyncResult { Done, PutBack };
+    SyncResult SyncBody(Rigidbody2D& rb, BodyState& s, bool putBack);
+    void SyncCollider(Collider2D& c, ColliderState& s);
+    bool SyncListed();
+    void SyncAll();
     void BeforeStep(float dt);
-    void AfterStep(Rigidbody2D& rb, BodyState& s);
+    void AfterStep(Rigidbody2D* rb, BodyState& s);
     void AfterStepAndWriteBack();
     void CheckJointBreaks(float dt);
     void CollectContacts();
     void AddPairEvents(EventKind kind, const Touch& touch, bool withContacts);
+    // Whether either object of the pair handles the notice (kept in the pair between changes).
+    bool PairListens(Touch& touch, unsigned hook);
     // ContactHooks bits of the objects that receive a collider's notices.
     static unsigned Listening(const Collider2D& c);
     Collision2D MakeCollision(Collider2D& own, Collider2D& other, b2Contact* contact, bool ownIsA) const;
@@ -274,7 +357,9 @@ private:
     float lastStep_ = 0.02f;
     long long steps_ = 0;
 
-    std::vector<Ref<Rigidbody2D>> bodies_;
+    std::vector<BodyEntry> bodies_;  // in write-back order; a removed body leaves a hole
+    size_t bodyHoles_ = 0;
+    size_t colliderHoles_ = 0;
     bool bodiesSorted_ = true;
     std::vector<Ref<Collider2D>> colliders_;
     std::vector<Ref<Collider2D>> dirtyColliders_;
@@ -288,13 +373,25 @@ private:
     bool scalesChanged_ = false;                 // a body's world scale changed at the last sync
     uint64_t layersSeen_ = ~uint64_t(0);         // the objects' layer change count the colliders have seen
     std::vector<Transform*> changedTransforms_;  // marked moved at this sync, unmarked at its end
-    bool breakLimitsKnown_ = true;               // anyBreakable_ is up to date
-    bool anyBreakable_ = false;                  // a joint has a finite break force or torque
+    std::vector<size_t> movedBodies_, movedColliders_;  // list places, during a sync
+    uint64_t bodyLinks_ = 0;                            // counts colliders joined to another body
+    bool breakLimitsKnown_ = true;                      // anyBreakable_ is up to date
+    bool anyBreakable_ = false;                         // a joint has a finite break force or torque
 
     std::array<unsigned, 32> layerMasks_;
     std::unordered_set<PairKey, PairKeyHash> ignored_;
-    std::unordered_map<PairKey, Touch, PairKeyHash> touching_;
-    std::unordered_map<PairKey, Vector2, PairKeyHash> impactVelocity_;  // B's minus A's, by collider id order
+    // Pair tables: their nodes come from blocks of their own (made before the tables, gone after).
+    template <class V>
+    using PairMap = std::unordered_map<PairKey, V, PairKeyHash, std::equal_to<PairKey>,
+                                       NodeAllocator<std::pair<const PairKey, V>>>;
+    static constexpr size_t kPairNodeRoom = 128;  // more than a table node of either kind needs
+    NodeBlocks touchNodes_{kPairNodeRoom};
+    NodeBlocks impactNodes_{kPairNodeRoom};
+    PairMap<Touch> touching_{16, PairKeyHash(), std::equal_to<PairKey>(),
+                             NodeAllocator<std::pair<const PairKey, Touch>>(&touchNodes_)};
+    PairMap<Vector2> impactVelocity_{16, PairKeyHash(), std::equal_to<PairKey>(),
+                                     NodeAllocator<std::pair<const PairKey, Vector2>>(
+                                         &impactNodes_)};  // B's minus A's, by collider id order
     std::vector<Event> events_;
     std::vector<Event> delivering_;                       // the step's notices while they are delivered
     std::vector<std::vector<Ref<Component>>> receivers_;  // one list per depth of delivery

@@ -7,6 +7,15 @@
 
 namespace engine::detail {
 
+namespace {
+
+// Brings in the registry slot a handle's look-up reads.
+void PrefetchHandle(ObjectId id) {
+    if (id.index < registryView.count) __builtin_prefetch(&registryView.slots[id.index]);
+}
+
+}  // namespace
+
 // ---- Stepping ---------------------------------------------------------------------------------
 
 void WorldState::PrepareShapes() {
@@ -17,38 +26,96 @@ void WorldState::PrepareShapes() {
             if (c->state() && c->state()->dirty) RebuildNow(*c);
 }
 
-void WorldState::SyncTransforms() {
-    PrepareShapes();
-    // Only objects moved (or scaled) since the physics last wrote them: a body's own write-back
-    // leaves its object unmarked. The marked ones are unmarked at the end.
-    changedTransforms_.clear();
-    bool putBack = false;
-    for (auto& ref : bodies_) {
-        Rigidbody2D* rb = ref.get();
-        if (!rb || !rb->state()) continue;
-        BodyState& s = *rb->state();
-        Transform& t = *s.transform;
-        if (!t.hasChanged) continue;
-        changedTransforms_.push_back(&t);
-        if (!s.body) continue;
-        Vector2 scale = Scale2D(t);
+WorldState::SyncResult WorldState::SyncBody(Rigidbody2D& rb, BodyState& s, bool putBack) {
+    Transform& t = *s.transform;
+    changedTransforms_.push_back(&t);
+    if (!s.body) return SyncResult::Done;
+    Vector2 scale = Scale2D(t);
+    Pose2D pose = WorldPose(t);
+    if (!IsFinite(pose.position) || !std::isfinite(pose.angle)) {
+        if (!putBack) return SyncResult::PutBack;
         if (scale != s.scale) scalesChanged_ = true;
         s.scale = scale;
-        Pose2D pose = WorldPose(t);
-        if (!IsFinite(pose.position) || !std::isfinite(pose.angle)) {
-            Log::Error("The object '" + rb->gameObject().name() +
-                       "' was moved to a place that is not finite; it goes back to its body's place");
-            PutBack(*rb);
-            putBack = true;
-            continue;
+        Log::Error("The object '" + rb.gameObject().name() +
+                   "' was moved to a place that is not finite; it goes back to its body's place");
+        PutBack(rb);
+        return SyncResult::PutBack;
+    }
+    if (scale != s.scale) scalesChanged_ = true;
+    s.scale = scale;
+    if (pose.position != s.syncedPosition || pose.angle != s.syncedAngle) {
+        s.body->SetTransform(ToB2(pose.position), pose.angle);
+        if (s.body->GetType() != b2_staticBody) s.body->SetAwake(true);
+        s.syncedPosition = pose.position;
+        s.syncedAngle = pose.angle;
+        s.frozenPosition = pose.position;
+    }
+    return SyncResult::Done;
+}
+
+void WorldState::SyncCollider(Collider2D& c, ColliderState& s) {
+    Transform& t = *s.transform;
+    changedTransforms_.push_back(&t);
+    Rigidbody2D* rb = s.bodyRef.get();
+    // A collider on its body's own object moves with it.
+    if (rb && rb->state() && rb->state()->transform == &t && s.relativePose.position == Vector2(0.0f) &&
+        s.relativePose.angle == 0.0f && s.scale == rb->state()->scale)
+        return;
+    Pose2D rel = rb ? Relative(WorldPose(*rb->state()->transform), WorldPose(t)) : WorldPose(t);
+    Vector2 scale = Scale2D(t);
+    const float eps = 1e-5f;
+    if (glm::length(rel.position - s.relativePose.position) > eps ||
+        std::fabs(rel.angle - s.relativePose.angle) > eps || glm::length(scale - s.scale) > eps)
+        RebuildNow(c);
+}
+
+bool WorldState::SyncListed() {
+    // The watched transforms marked since the last sync name the bodies and colliders to look
+    // at; they are taken in the order of the world's lists, as a walk over all of them would.
+    movedBodies_.clear();
+    movedColliders_.clear();
+    for (Transform* t : Transform::MarkedWatched()) {
+        if (!t || !t->hasChanged) continue;
+        for (auto& comp : t->gameObject().components()) {
+            Component* c = comp.get();
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(c)) {
+                BodyState* s = rb->state();
+                if (s && s->transform == t && s->listIndex < bodies_.size() &&
+                    bodies_[s->listIndex].state == s)
+                    movedBodies_.push_back(s->listIndex);
+            } else if (auto* col = dynamic_cast<Collider2D*>(c)) {
+                ColliderState* s = col->state();
+                if (s && s->listed && s->transform == t && s->listIndex < colliders_.size() &&
+                    colliders_[s->listIndex].get() == col)
+                    movedColliders_.push_back(s->listIndex);
+            }
         }
-        if (pose.position != s.syncedPosition || pose.angle != s.syncedAngle) {
-            s.body->SetTransform(ToB2(pose.position), pose.angle);
-            if (s.body->GetType() != b2_staticBody) s.body->SetAwake(true);
-            s.syncedPosition = pose.position;
-            s.syncedAngle = pose.angle;
-            s.frozenPosition = pose.position;
-        }
+    }
+    std::sort(movedBodies_.begin(), movedBodies_.end());
+    movedBodies_.erase(std::unique(movedBodies_.begin(), movedBodies_.end()), movedBodies_.end());
+    std::sort(movedColliders_.begin(), movedColliders_.end());
+    movedColliders_.erase(std::unique(movedColliders_.begin(), movedColliders_.end()), movedColliders_.end());
+    for (size_t i : movedBodies_) {
+        Rigidbody2D* rb = bodies_[i].ref.get();
+        if (!rb) continue;
+        // A body to be put back marks what lies below it: the walk over everything handles that.
+        if (SyncBody(*rb, *bodies_[i].state, false) == SyncResult::PutBack) return false;
+    }
+    for (size_t i : movedColliders_) {
+        Collider2D* c = colliders_[i].get();
+        if (c && c->state() && c->state()->transform->hasChanged) SyncCollider(*c, *c->state());
+    }
+    return true;
+}
+
+void WorldState::SyncAll() {
+    bool putBack = false;
+    for (auto& e : bodies_) {
+        Rigidbody2D* rb = e.ref.get();
+        if (!rb) continue;
+        BodyState& s = *e.state;
+        if (!s.transform->hasChanged) continue;
+        if (SyncBody(*rb, s, true) == SyncResult::PutBack) putBack = true;
     }
     // Layers are looked at only when one was set since the last look (or a collider came).
     const bool lookAtLayers = layersSeen_ != GameObject::layerChangeCount();
@@ -64,31 +131,30 @@ void WorldState::SyncTransforms() {
                 for (b2Fixture* f : s.fixtures) f->Refilter();
             }
         }
-        Transform& t = *s.transform;
-        if (!t.hasChanged) continue;
-        changedTransforms_.push_back(&t);
-        Rigidbody2D* rb = s.bodyRef.get();
-        // A collider on its body's own object moves with it.
-        if (rb && rb->state() && rb->state()->transform == &t && s.relativePose.position == Vector2(0.0f) &&
-            s.relativePose.angle == 0.0f && s.scale == rb->state()->scale)
-            continue;
-        Pose2D rel = rb ? Relative(WorldPose(*rb->state()->transform), WorldPose(t)) : WorldPose(t);
-        Vector2 scale = Scale2D(t);
-        const float eps = 1e-5f;
-        if (glm::length(rel.position - s.relativePose.position) > eps ||
-            std::fabs(rel.angle - s.relativePose.angle) > eps || glm::length(scale - s.scale) > eps)
-            RebuildNow(*c);
+        if (!s.transform->hasChanged) continue;
+        SyncCollider(*c, s);
     }
     if (putBack) {
         // A put-back object marks what lies below it too: every body and collider is unmarked.
-        for (auto& ref : bodies_)
-            if (Rigidbody2D* rb = ref.get())
-                if (rb->state()) rb->state()->transform->hasChanged = false;
+        for (auto& e : bodies_)
+            if (e.ref.get()) e.state->transform->hasChanged = false;
         for (auto& ref : colliders_)
             if (Collider2D* c = ref.get())
                 if (c->state() && c->state()->transform) c->state()->transform->hasChanged = false;
     }
+}
+
+void WorldState::SyncTransforms() {
+    PrepareShapes();
+    // Only objects moved (or scaled) since the physics last wrote them: a body's own write-back
+    // leaves its object unmarked. The marked ones are unmarked at the end.
+    changedTransforms_.clear();
+    // The walk over every body and collider is needed only when a layer was set (or a collider
+    // came) or an object must be put back; otherwise the marked transforms are all there is.
+    // Syncing one twice changes nothing the second time, so a walk may follow a partial list.
+    if (layersSeen_ != GameObject::layerChangeCount() || !SyncListed()) SyncAll();
     for (Transform* t : changedTransforms_) t->hasChanged = false;
+    Transform::ClearMarkedWatched();
 }
 
 void WorldState::BeforeStep(float dt) {
@@ -114,10 +180,18 @@ void WorldState::BeforeStep(float dt) {
         if (s.dirty || !s.joint) TryBuild(*j);
         if (!s.joint && s.listed) jointsPending_ = true;  // tried again at the next step
     }
-    for (auto& ref : bodies_) {
-        Rigidbody2D* rb = ref.get();
-        if (!rb || !rb->state() || !rb->state()->body) continue;
-        BodyState& s = *rb->state();
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + 8 < bodies_.size()) {
+            __builtin_prefetch(bodies_[i + 8].state);
+            PrefetchHandle(bodies_[i + 8].ref.id());
+        }
+        const BodyEntry& e = bodies_[i];
+        if (!e.ref.get()) continue;
+        BodyState& s = *e.state;
+        // Only moves asked for and frozen axes need the body.
+        if (!s.movePending && !s.rotatePending && !(s.constraints & RigidbodyConstraints2D::FreezePosition))
+            continue;
+        if (!s.body) continue;
         b2Body* body = s.body;
         if (body->GetType() == b2_staticBody) {
             s.movePending = s.rotatePending = false;
@@ -137,7 +211,7 @@ void WorldState::BeforeStep(float dt) {
             }
             body->SetAwake(true);
         }
-        unsigned frozen = rb->constraints();
+        unsigned frozen = s.constraints;
         if (frozen & RigidbodyConstraints2D::FreezePosition) {
             b2Vec2 v = body->GetLinearVelocity();
             if (frozen & RigidbodyConstraints2D::FreezePositionX) v.x = 0;
@@ -148,9 +222,9 @@ void WorldState::BeforeStep(float dt) {
     }
 }
 
-void WorldState::AfterStep(Rigidbody2D& rb, BodyState& s) {
+void WorldState::AfterStep(Rigidbody2D* rb, BodyState& s) {
     b2Body* body = s.body;
-    unsigned frozen = rb.constraints();
+    unsigned frozen = s.constraints;
     if (s.movePending || s.rotatePending) {
         // A kinematic body lands on the target exactly; a dynamic one got there as far as
         // gravity and contacts let it.
@@ -159,8 +233,8 @@ void WorldState::AfterStep(Rigidbody2D& rb, BodyState& s) {
             float a = s.rotatePending ? s.rotateTarget : body->GetAngle();
             body->SetTransform(p, a);
         }
-        if (s.movePending) body->SetLinearDamping(rb.drag());
-        if (s.rotatePending) body->SetAngularDamping(rb.angularDrag());
+        if (s.movePending) body->SetLinearDamping(rb->drag());
+        if (s.rotatePending) body->SetAngularDamping(rb->angularDrag());
         body->SetLinearVelocity(s.movePending ? s.velocityBeforeMove : body->GetLinearVelocity());
         body->SetAngularVelocity(s.rotatePending ? s.angularVelocityBeforeMove : body->GetAngularVelocity());
         if (s.movePending) s.frozenPosition = FromB2(body->GetPosition());
@@ -188,12 +262,15 @@ void WorldState::PutBack(Rigidbody2D& rb) {
 }
 
 void WorldState::WriteTransform(Rigidbody2D& rb) {
-    BodyState& s = *rb.state();
+    WriteTransform(*rb.state());
+}
+
+void WorldState::WriteTransform(BodyState& s) {
     b2Body* body = s.body;
     Transform& t = *s.transform;
     const Vector2 p = FromB2(body->GetPosition());
     const float angle = body->GetAngle();
-    if (!t.hasChanged && p == s.syncedPosition && angle == s.syncedAngle) return;
+    if (p == s.syncedPosition && angle == s.syncedAngle && !t.hasChanged) return;
     // The object's pose is known without reading it back when nothing moved it since the last
     // write: the synced one.
     Pose2D now = t.hasChanged ? WorldPose(t) : Pose2D{s.syncedPosition, s.syncedAngle};
@@ -211,8 +288,7 @@ void WorldState::WriteTransform(Rigidbody2D& rb) {
                                    : QuaternionAngleAxis(angle * kRadToDeg, Vector3(0, 0, 1)) *
                                          QuaternionAngleAxis(-now.angle * kRadToDeg, Vector3(0, 0, 1)) *
                                          t.localRotation();
-        t.setLocalPosition(Vector3(p.x, p.y, t.localPosition().z));
-        t.setLocalRotation(rotation);
+        t.SetLocalPoseUnmarked(Vector3(p.x, p.y, t.localPosition().z), rotation);
         Vector3 right = t.localRotation() * Vector3(1, 0, 0);
         s.syncedPosition = p;
         s.syncedAngle = std::atan2(right.y, right.x);
@@ -226,8 +302,8 @@ void WorldState::WriteTransform(Rigidbody2D& rb) {
         }
         Quaternion tilt = QuaternionAngleAxis(-now.angle * kRadToDeg, Vector3(0, 0, 1)) * t.rotation();
         Quaternion rotation = QuaternionAngleAxis(angle * kRadToDeg, Vector3(0, 0, 1)) * tilt;
-        t.setLocalPosition(Vector3(parentCache_.worldToLocal * Vector4(p.x, p.y, t.position().z, 1.0f)));
-        t.setLocalRotation(parentCache_.inverseRotation * glm::normalize(rotation));
+        t.SetLocalPoseUnmarked(Vector3(parentCache_.worldToLocal * Vector4(p.x, p.y, t.position().z, 1.0f)),
+                               parentCache_.inverseRotation * glm::normalize(rotation));
         Pose2D written = WorldPose(t);
         s.syncedPosition = written.position;
         s.syncedAngle = written.angle;
@@ -241,15 +317,32 @@ void WorldState::AfterStepAndWriteBack() {
     // One walk: each body's moves and freezes are settled, then its place is written.
     SortBodies();
     parentCache_.parent = nullptr;
-    for (auto& ref : bodies_) {
-        Rigidbody2D* rb = ref.get();
-        if (!rb || !rb->state() || !rb->state()->body) continue;
-        BodyState& s = *rb->state();
+    const size_t n = bodies_.size();
+    for (size_t i = 0; i < n; ++i) {
+        // The states, bodies and objects lie apart in memory: the next ones are fetched early.
+        if (i + 8 < n) {
+            __builtin_prefetch(bodies_[i + 8].state);
+            PrefetchHandle(bodies_[i + 8].ref.id());
+        }
+        if (i + 4 < n && bodies_[i + 4].ref.get()) {
+            const BodyState* ahead = bodies_[i + 4].state;
+            const char* body = reinterpret_cast<const char*>(ahead->body);
+            const char* transform = reinterpret_cast<const char*>(ahead->transform);
+            __builtin_prefetch(body);
+            __builtin_prefetch(body + 64);
+            __builtin_prefetch(transform);
+            __builtin_prefetch(transform + 64);
+            __builtin_prefetch(transform + 128);
+        }
+        const BodyEntry& e = bodies_[i];
+        Rigidbody2D* rb = e.ref.get();
+        if (!rb || !e.state->body) continue;
+        BodyState& s = *e.state;
         b2Body* body = s.body;
         if (body->GetType() == b2_staticBody) continue;
-        AfterStep(*rb, s);
+        AfterStep(rb, s);
         if (!body->IsEnabled() || !body->IsAwake()) continue;
-        WriteTransform(*rb);
+        WriteTransform(s);
     }
 }
 

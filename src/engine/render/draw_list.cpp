@@ -390,13 +390,18 @@ DrawCall DrawList::AddQuad(const Vector3 corners[4], const Vector2 uvs[4], const
     auto base = uint32_t(vertices.size());
     call.firstIndex = uint32_t(indices.size());
     call.indexCount = 6;
+    // Written in place: one size check for the four corners and one for the six indices.
+    vertices.resize(vertices.size() + 4);
+    DrawVertex* v = vertices.data() + base;
     for (int i = 0; i < 4; ++i) {
-        DrawVertex& v = vertices.emplace_back();
-        v.position = corners[i];
-        v.uv = uvs[i];
-        v.color = color;
+        v[i].position = corners[i];
+        v[i].uv = uvs[i];
+        v[i].color = color;
     }
-    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    const size_t at = indices.size();
+    indices.resize(at + 6);
+    uint32_t* k = indices.data() + at;
+    k[0] = base, k[1] = base + 1, k[2] = base + 2, k[3] = base, k[4] = base + 2, k[5] = base + 3;
     return call;
 }
 

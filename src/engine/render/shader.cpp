@@ -23,6 +23,25 @@ void main() {
 }
 )";
 
+// The material colour applied per vertex: a draw whose fragments need nothing but the tinted
+// vertex colour (and the texture) spares the software rasteriser one multiply per pixel. The
+// colour is constant over the draw, so tinting before or after the interpolation is the same.
+const char* const kTintedVertex = R"(#version 300 es
+in vec3 a_position;
+in vec3 a_normal;
+in vec4 a_color;
+in vec2 a_uv0;
+uniform mat4 zd_MatrixMVP;
+uniform vec4 _Color;
+out vec4 v_color;
+out vec2 v_uv0;
+void main() {
+    v_color = a_color * _Color;
+    v_uv0 = a_uv0;
+    gl_Position = zd_MatrixMVP * vec4(a_position, 1.0);
+}
+)";
+
 const char* const kTextureFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D _MainTex;
@@ -63,22 +82,22 @@ void main() {
 }
 )";
 
+// With kTintedVertex.
 const char* const kColorFragment = R"(#version 300 es
 precision mediump float;
-uniform vec4 _Color;
 in vec4 v_color;
 in vec2 v_uv0;
 out vec4 fragColor;
 void main() {
-    fragColor = v_color * _Color;
+    fragColor = v_color;
 }
 )";
 
 std::map<std::string, std::shared_ptr<Shader>, std::less<>>& Registry() {
     static std::map<std::string, std::shared_ptr<Shader>, std::less<>> shaders = [] {
         std::map<std::string, std::shared_ptr<Shader>, std::less<>> m;
-        auto add = [&m](const char* name, const char* fragment) {
-            auto s = std::make_shared<Shader>(name, kVertex, fragment);
+        auto add = [&m](const char* name, const char* fragment, const char* vertex = kVertex) {
+            auto s = std::make_shared<Shader>(name, vertex, fragment);
             s->SetDefault("_Color", Vector4(1.0f));
             s->SetDefault("_MainUV1", Vector4(1, 1, 0, 0));
             s->SetDefault("_MaskUV1", Vector4(1, 1, 0, 0));
@@ -86,21 +105,21 @@ std::map<std::string, std::shared_ptr<Shader>, std::less<>>& Registry() {
         };
         add("Unlit/Texture", kTextureFragment);
         add("Unlit/MaskedTexture", kMaskedFragment);
-        add("Unlit/Color", kColorFragment);
+        add("Unlit/Color", kColorFragment, kTintedVertex);
         return m;
     }();
     return shaders;
 }
 
+// With kTintedVertex.
 const char* const kTextureNoCutoffFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D _MainTex;
-uniform vec4 _Color;
 in vec4 v_color;
 in vec2 v_uv0;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(_MainTex, v_uv0) * v_color * _Color;
+    fragColor = texture(_MainTex, v_uv0) * v_color;
 }
 )";
 
@@ -237,7 +256,7 @@ Shader* Shader::withoutCutoff() const {
     static const Shader* texture = Find("Unlit/Texture").get();
     if (this != texture) return nullptr;
     static const std::shared_ptr<Shader> plain = [] {
-        auto s = std::make_shared<Shader>("Unlit/Texture", kVertex, kTextureNoCutoffFragment);
+        auto s = std::make_shared<Shader>("Unlit/Texture", kTintedVertex, kTextureNoCutoffFragment);
         s->SetDefault("_Color", Vector4(1.0f));
         s->SetDefault("_MainUV1", Vector4(1, 1, 0, 0));
         return s;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+#include <initializer_list>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
@@ -135,6 +137,65 @@ TEST_F(SceneObjects, TransformWorldAndLocalPlacement) {
 
     child.transform().SetParent(&parent.transform(), false);  // keeps its local values
     EXPECT_TRUE(Near(child.transform().localPosition(), {10, 2, 0}));
+}
+
+// A watched transform is listed once when it (or an ancestor) moves; an unwatched one is not,
+// a place set without marking lists only what lies below, and a destroyed one reads null.
+TEST_F(SceneObjects, WatchedTransformsAreListedWhenTheyMove) {
+    auto& parent = GameObject::Create("parent");
+    auto& child = GameObject::Create("child", &parent.transform());
+    auto& other = GameObject::Create("other");
+    auto& doomed = GameObject::Create("doomed");
+    // As the physics does: read where each is, then clear the mark.
+    auto settle = [](std::initializer_list<GameObject*> objects) {
+        for (auto* go : objects) {
+            go->transform().position();
+            go->transform().hasChanged = false;
+        }
+    };
+    settle({&parent, &child, &other, &doomed});
+    engine::Transform::ClearMarkedWatched();
+    parent.transform().AddWatcher();
+    child.transform().AddWatcher();
+    doomed.transform().AddWatcher();
+    auto listed = [] {
+        std::vector<engine::Transform*> out;
+        for (engine::Transform* t : engine::Transform::MarkedWatched()) out.push_back(t);
+        return out;
+    };
+    EXPECT_TRUE(listed().empty());
+
+    parent.transform().setPosition({1, 0, 0});
+    parent.transform().setPosition({2, 0, 0});  // still once
+    other.transform().setPosition({1, 0, 0});   // not watched
+    EXPECT_EQ(listed(), (std::vector<engine::Transform*>{&parent.transform(), &child.transform()}));
+
+    engine::Transform::ClearMarkedWatched();
+    settle({&parent, &child});
+    parent.transform().SetLocalPoseUnmarked({3, 0, 0}, engine::Quaternion(1, 0, 0, 0));
+    EXPECT_FALSE(parent.transform().hasChanged);
+    EXPECT_TRUE(child.transform().hasChanged);
+    EXPECT_TRUE(Near(child.transform().position(), {3, 0, 0}));
+    EXPECT_EQ(listed(), (std::vector<engine::Transform*>{&child.transform()}));
+
+    doomed.transform().setPosition({5, 0, 0});
+    engine::DestroyImmediate(doomed);
+    EXPECT_EQ(listed(), (std::vector<engine::Transform*>{&child.transform(), nullptr}));
+    engine::Transform::ClearMarkedWatched();
+
+    // A transform marked before it is watched is listed when the watch begins.
+    auto& late = GameObject::Create("late");
+    late.transform().AddWatcher();
+    EXPECT_EQ(listed(), (std::vector<engine::Transform*>{&late.transform()}));
+    engine::Transform::ClearMarkedWatched();
+    // Without watchers it is not listed again.
+    parent.transform().RemoveWatcher();
+    child.transform().RemoveWatcher();
+    late.transform().RemoveWatcher();
+    settle({&parent, &child, &late});
+    parent.transform().setPosition({0, 0, 0});
+    late.transform().setPosition({0, 1, 0});
+    EXPECT_TRUE(listed().empty());
 }
 
 TEST_F(SceneObjects, CannotParentAnObjectUnderItsOwnChild) {

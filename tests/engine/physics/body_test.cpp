@@ -1,5 +1,8 @@
 // Moving bodies: kinematic moves, teleports, objects moved by hand, freezing and body settings.
 
+#include <string>
+#include <vector>
+
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -82,6 +85,30 @@ TEST_F(PhysicsTest, ObjectMovedByHandIsSyncedBeforeTheNextStep) {
     Steps(1);
     EXPECT_EQ(go.GetComponent<engine::Rigidbody2D>()->position(), Vector2(-4, 0));
     EXPECT_FLOAT_EQ(go.transform().position().z, 3.0f);  // physics keeps the depth
+}
+
+// The bodies and colliders moved by hand are found among many, also after most of the others
+// were taken away, and a collider on a child object moved on its body is rebuilt there.
+TEST_F(PhysicsTest, HandMovesReachTheirBodiesAmongManyAndAfterRemovals) {
+    engine::Physics2D::setGravity({0, 0});
+    std::vector<engine::GameObject*> balls;
+    for (int i = 0; i < 100; ++i) balls.push_back(&Ball("Ball" + std::to_string(i), {2.0f * float(i), 0}));
+    auto& carrier = Ball("Carrier", {0, -10});
+    auto& part = Object("Part", {0, 0});
+    part.transform().SetParent(&carrier.transform(), false);
+    part.transform().setLocalPosition({1, 0, 0});
+    part.AddComponent<engine::CircleCollider2D>().setRadius(0.25f);
+    Steps(1);
+    for (int i = 0; i < 90; ++i) engine::DestroyImmediate(*balls[size_t(i)]);
+    Steps(1);
+
+    balls[95]->transform().setPosition({0, 20, 0});
+    part.transform().setLocalPosition({3, 0, 0});
+    Steps(1);
+    EXPECT_EQ(balls[95]->GetComponent<engine::Rigidbody2D>()->position(), Vector2(0, 20));
+    EXPECT_EQ(balls[94]->GetComponent<engine::Rigidbody2D>()->position(), Vector2(188, 0));  // left alone
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({3, -10}), part.GetComponent<engine::Collider2D>());
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({1, -10}), nullptr);
 }
 
 TEST_F(PhysicsTest, StaticColliderMovedByHandFollows) {
