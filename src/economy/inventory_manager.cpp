@@ -35,16 +35,7 @@ std::string InventoryManager::GetItemPrefabBySKU(const std::string& sku, bool) {
 }
 
 PlaygroundItemContainer* InventoryManager::CreatePlaygroundItemContainerFromSKU(const std::string& sku) {
-    engine::GameObject* object =
-        GetItemPrefabBySKU(sku, true).empty() ? nullptr : engine::Templates::Instantiate(sku);
-    PlaygroundItemContainer* container = object ? object->GetComponent<PlaygroundItemContainer>() : nullptr;
-    if (!container) {
-        engine::Log::Error("ERROR: Could not find item SKU to add: " + sku);
-        if (object) engine::Destroy(*object);
-        return nullptr;
-    }
-    object->setName(sku);
-    return container;
+    return OwnedItemsInventory::ContainerFromTemplate(sku);
 }
 
 PlaygroundItemContainer* InventoryManager::CreatePlaygroundItemContainerFromOwnedInstance(

@@ -118,8 +118,11 @@ std::string OwnedItemsInventory::GetItemPrefabBySKU(const std::string& sku, bool
 }
 
 PlaygroundItemContainer* OwnedItemsInventory::CreatePlaygroundItemContainerFromSKU(const std::string& sku) {
-    engine::GameObject* object =
-        GetItemPrefabBySKU(sku, true).empty() ? nullptr : engine::Templates::Instantiate(sku);
+    return ContainerFromTemplate(sku);
+}
+
+PlaygroundItemContainer* OwnedItemsInventory::ContainerFromTemplate(const std::string& sku) {
+    engine::GameObject* object = !engine::Templates::Has(sku) ? nullptr : engine::Templates::Instantiate(sku);
     PlaygroundItemContainer* container = object ? object->GetComponent<PlaygroundItemContainer>() : nullptr;
     if (!container) {
         engine::Log::Error("ERROR: Could not find item SKU to add: " + sku);

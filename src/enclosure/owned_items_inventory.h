@@ -42,6 +42,9 @@ public:
     bool RemoveItemByGUID(const engine::Guid& guid) override;
     std::string GetItemPrefabBySKU(const std::string& sku, bool includeItemsWithVariants) override;
     PlaygroundItemContainer* CreatePlaygroundItemContainerFromSKU(const std::string& sku) override;
+    // A new item container from the item's template, named by its SKU; none (logged) when there is
+    // no such template.
+    static PlaygroundItemContainer* ContainerFromTemplate(const std::string& sku);
     PlaygroundItemContainer* CreatePlaygroundItemContainerFromOwnedInstance(
         const Instance& instance) override;
 

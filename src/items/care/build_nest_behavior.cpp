@@ -20,13 +20,6 @@ using engine::Vector2;
 using engine::Vector3;
 using State = BuildNestBehavior::NestState;
 
-namespace {
-template <class T>
-void DropDead(std::vector<engine::Ref<T>>& list) {
-    std::erase_if(list, [](const engine::Ref<T>& r) { return !r.get(); });
-}
-}  // namespace
-
 const BuildNestBehavior::SelectionWeights& BuildNestBehavior::selectionWeightsTable() {
     static const SelectionWeights table = CareBehavior::LinearWeights({0, 1, 0, 1, 0, 1, 0, 0, 0});
     return table;
@@ -60,7 +53,7 @@ void BuildNestBehavior::setCurrentMaterial(NestMaterialItem* material) {
 }
 
 float BuildNestBehavior::GetSelectionWeight() {
-    DropDead(allNests);
+    CareBehavior::DropDead(allNests);
     if (allNests.empty()) return 0;
     return BaseBehavior::GetSelectionWeight();
 }
@@ -92,7 +85,7 @@ bool BuildNestBehavior::SelectNewMaterial() {
     AmoebaNestItem* nest = amoebaNest.get();
     AmoebaSphere* head = headSphere();
     if (!maker || !nest || !nest->CanAcceptMaterial() || !head) return false;
-    DropDead(allMaterial);
+    CareBehavior::DropDead(allMaterial);
     NestMaterialItem* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
     const Vector3 at = head->transform().position();
@@ -135,7 +128,7 @@ void BuildNestBehavior::BeginBehavior(std::shared_ptr<BehaviorSessionInfo> sessi
     amoebaNest = engine::Ref<AmoebaNestItem>(dynamic_cast<AmoebaNestItem*>(param));
     if (maker && (!amoebaNest.get() || !amoebaNest->CanAcceptMaterial())) {
         amoebaNest.reset();
-        DropDead(allNests);
+        CareBehavior::DropDead(allNests);
         const int count = int(allNests.size());
         const int start = count > 0 ? engine::Random::Range(0, count) : 0;
         for (int i = 0; i < count; ++i) {
@@ -301,7 +294,7 @@ void BuildNestBehavior::EndBehavior() {
 void BuildNestBehavior::EnclosureChanged(Enclosure::ChangeListenerType type, PlaygroundItem* item) {
     const bool removed = type == Enclosure::ChangeListenerType::ItemRemoved;
     if (auto* nest = dynamic_cast<AmoebaNestItem*>(item)) {
-        DropDead(allNests);
+        CareBehavior::DropDead(allNests);
         if (removed) {
             std::erase_if(allNests, [&](const engine::Ref<AmoebaNestItem>& r) { return r.get() == nest; });
             if (nest == amoebaNest.get()) {
@@ -314,7 +307,7 @@ void BuildNestBehavior::EnclosureChanged(Enclosure::ChangeListenerType type, Pla
             allNests.emplace_back(nest);
         }
     } else if (auto* piece = dynamic_cast<NestMaterialItem*>(item)) {
-        DropDead(allMaterial);
+        CareBehavior::DropDead(allMaterial);
         if (removed) {
             std::erase_if(allMaterial,
                           [&](const engine::Ref<NestMaterialItem>& r) { return r.get() == piece; });

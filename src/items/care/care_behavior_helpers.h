@@ -42,4 +42,10 @@ std::vector<T*> ItemsInEnclosure(Enclosure* enclosure) {
     return found;
 }
 
+// Drops the entries whose item is gone.
+template <class T>
+void DropDead(std::vector<engine::Ref<T>>& list) {
+    std::erase_if(list, [](const engine::Ref<T>& r) { return !r.get(); });
+}
+
 }  // namespace CareBehavior

@@ -19,13 +19,6 @@ using engine::Vector2;
 using engine::Vector3;
 using State = CareForEggBehavior::CareState;
 
-namespace {
-template <class T>
-void DropDead(std::vector<engine::Ref<T>>& list) {
-    std::erase_if(list, [](const engine::Ref<T>& r) { return !r.get(); });
-}
-}  // namespace
-
 const CareForEggBehavior::SelectionWeights& CareForEggBehavior::selectionWeightsTable() {
     static const SelectionWeights table = CareBehavior::LinearWeights({1, 0, 0, 1, 0, 1, 0, -1, 0});
     return table;
@@ -59,7 +52,7 @@ bool CareForEggBehavior::IsEggCanShake() const {
 }
 
 float CareForEggBehavior::GetSelectionWeight() {
-    DropDead(allEggs);
+    CareBehavior::DropDead(allEggs);
     if (allEggs.empty()) return 0;
     return selectionWeightMultiplier * BaseBehavior::GetSelectionWeight();
 }
@@ -85,7 +78,7 @@ void CareForEggBehavior::BeginBehavior(std::shared_ptr<BehaviorSessionInfo> sess
     currentEgg = dynamic_cast<EggItem*>(session ? session->parameters.playgroundItemParam.get() : nullptr);
     AmoebaSphere* head = headSphere();
     if (!currentEgg.get() && head) {
-        DropDead(allEggs);
+        CareBehavior::DropDead(allEggs);
         const int count = int(allEggs.size());
         const int start = count > 0 ? engine::Random::Range(0, count) : 0;
         float best = std::numeric_limits<float>::infinity();
@@ -485,11 +478,11 @@ void CareForEggBehavior::HandleSphereCollision(AmoebaSphere& originatingSphere,
 void CareForEggBehavior::EnclosureChanged(Enclosure::ChangeListenerType type, PlaygroundItem* item) {
     const bool added = type == Enclosure::ChangeListenerType::ItemAdded;
     if (auto* nest = dynamic_cast<EggNestItem*>(item)) {
-        DropDead(allNests);
+        CareBehavior::DropDead(allNests);
         std::erase_if(allNests, [&](const auto& r) { return r.get() == nest; });
         if (added) allNests.emplace_back(nest);
     } else if (auto* egg = dynamic_cast<EggItem*>(item)) {
-        DropDead(allEggs);
+        CareBehavior::DropDead(allEggs);
         std::erase_if(allEggs, [&](const auto& r) { return r.get() == egg; });
         if (added) {
             allEggs.emplace_back(egg);

@@ -22,13 +22,6 @@ using engine::Vector2;
 using engine::Vector3;
 using State = LayEggBehavior::LayState;
 
-namespace {
-template <class T>
-void DropDead(std::vector<engine::Ref<T>>& list) {
-    std::erase_if(list, [](const engine::Ref<T>& r) { return !r.get(); });
-}
-}  // namespace
-
 const LayEggBehavior::SelectionWeights& LayEggBehavior::selectionWeightsTable() {
     static const SelectionWeights table = CareBehavior::LinearWeights({1, 0, 1, 1, 0, 1, 0, -1, 0});
     return table;
@@ -58,8 +51,8 @@ bool LayEggBehavior::CanRunBehavior() {
     AmoebaPlayground* playground = maker ? maker->amoebaPlayground() : nullptr;
     if (playground && (playground->loadAsFriendAmoebas || playground->HasMaxAmoebas())) return false;
     if (!maker || maker->numberOfSpheres() < minAmoebaSpheresToLayEgg) return false;
-    DropDead(allNests);
-    DropDead(allEggs);
+    CareBehavior::DropDead(allNests);
+    CareBehavior::DropDead(allEggs);
     // Any egg of the enclosure counts, also one whose arrival was not announced.
     return !allNests.empty() && allEggs.empty() &&
            CareBehavior::ItemsInEnclosure<EggItem>(enclosure()).empty();
@@ -399,11 +392,11 @@ void LayEggBehavior::EndBehavior() {
 void LayEggBehavior::EnclosureChanged(Enclosure::ChangeListenerType type, PlaygroundItem* item) {
     const bool added = type == Enclosure::ChangeListenerType::ItemAdded;
     if (auto* nest = dynamic_cast<EggNestItem*>(item)) {
-        DropDead(allNests);
+        CareBehavior::DropDead(allNests);
         std::erase_if(allNests, [&](const auto& r) { return r.get() == nest; });
         if (added) allNests.emplace_back(nest);
     } else if (auto* egg = dynamic_cast<EggItem*>(item)) {
-        DropDead(allEggs);
+        CareBehavior::DropDead(allEggs);
         std::erase_if(allEggs, [&](const auto& r) { return r.get() == egg; });
         if (added) allEggs.emplace_back(egg);
     }

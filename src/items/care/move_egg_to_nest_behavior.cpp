@@ -11,13 +11,6 @@
 #include "items/care/care_behavior_helpers.h"
 #include "items/care/care_for_egg_behavior.h"
 
-namespace {
-template <class T>
-void DropDead(std::vector<engine::Ref<T>>& list) {
-    std::erase_if(list, [](const engine::Ref<T>& r) { return !r.get(); });
-}
-}  // namespace
-
 const MoveEggToNestBehavior::SelectionWeights& MoveEggToNestBehavior::selectionWeightsTable() {
     static const SelectionWeights table = CareBehavior::LinearWeights({1, 0, 1, 1, 0, 1, 0, 0, 0});
     return table;
@@ -41,8 +34,8 @@ MoveEggToNestBehavior::MoveEggToNestBehavior(BehaviorManager& manager) : MoveObj
 }
 
 float MoveEggToNestBehavior::GetSelectionWeight() {
-    DropDead(allEggs);
-    DropDead(allNests);
+    CareBehavior::DropDead(allEggs);
+    CareBehavior::DropDead(allNests);
     AmoebaMaker* maker = amoebaMaker();
     if (allEggs.empty() || allNests.empty() || !maker) return 0;
     bool loose = false;
@@ -58,8 +51,8 @@ void MoveEggToNestBehavior::BeginBehavior(std::shared_ptr<BehaviorSessionInfo> s
         sessionInfo ? dynamic_cast<EggItem*>(sessionInfo->parameters.playgroundItemParam.get()) : nullptr;
     engine::GameObject* target = sessionInfo ? sessionInfo->parameters.gameObjectParam.get() : nullptr;
     EggNestItem* nest = target ? target->GetComponent<EggNestItem>() : nullptr;
-    DropDead(allEggs);
-    DropDead(allNests);
+    CareBehavior::DropDead(allEggs);
+    CareBehavior::DropDead(allNests);
     if (!egg && maker) {
         const int count = int(allEggs.size());
         const int start = count > 0 ? engine::Random::Range(0, count) : 0;
