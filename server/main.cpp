@@ -32,35 +32,44 @@ const char* const kHelp =
     "  leaves a message in the inbox of the player with that backend id; with --live, hands it to\n"
     "  the player's running game instead\n";
 
+struct Option {
+    const char* name;
+    std::string* value;  // none for a switch
+    bool* on = nullptr;
+};
+
+// Reads "--name value" options and "--name" switches; false (with the usage printed) on an
+// unknown option or one that lacks its value.
+bool ParseOptions(const std::vector<std::string>& args, const std::vector<Option>& options) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const Option* option = nullptr;
+        for (const Option& o : options)
+            if (args[i] == o.name) option = &o;
+        bool ok = option != nullptr;
+        if (ok && option->value) {
+            ok = i + 1 < args.size();
+            if (ok) *option->value = args[++i];
+        } else if (ok && option->on) {
+            *option->on = true;
+        }
+        if (!ok) {
+            std::cerr << "Unknown or incomplete option " << args[i] << "\n" << kHelp;
+            return false;
+        }
+    }
+    return true;
+}
+
 int SendMessage(const std::vector<std::string>& args) {
     std::string db, to, from, subject, body;
     bool live = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        bool ok = true;
-        if (args[i] == "--db")
-            ok = value(db);
-        else if (args[i] == "--to")
-            ok = value(to);
-        else if (args[i] == "--from")
-            ok = value(from);
-        else if (args[i] == "--subject")
-            ok = value(subject);
-        else if (args[i] == "--body")
-            ok = value(body);
-        else if (args[i] == "--live")
-            live = true;
-        else
-            ok = false;
-        if (!ok) {
-            std::cerr << "Unknown or incomplete option " << args[i] << "\n" << kHelp;
-            return 2;
-        }
-    }
+    if (!ParseOptions(args, {{"--db", &db},
+                             {"--to", &to},
+                             {"--from", &from},
+                             {"--subject", &subject},
+                             {"--body", &body},
+                             {"--live", nullptr, &live}}))
+        return 2;
     if (db.empty() || to.empty() || body.empty()) {
         std::cerr << "A message needs --db, --to and --body\n" << kHelp;
         return 2;
@@ -86,30 +95,16 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "message") return SendMessage({args.begin() + 1, args.end()});
     std::string listen = "127.0.0.1:8080", db, identities, settingsFile;
-    for (size_t i = 0; i < args.size(); ++i) {
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        bool ok = true;
-        if (args[i] == "--listen")
-            ok = value(listen);
-        else if (args[i] == "--db")
-            ok = value(db);
-        else if (args[i] == "--social-identities")
-            ok = value(identities);
-        else if (args[i] == "--settings")
-            ok = value(settingsFile);
-        else if (args[i] == "--help") {
-            std::cout << kHelp;
-            return 0;
-        } else
-            ok = false;
-        if (!ok) {
-            std::cerr << "Unknown or incomplete option " << args[i] << "\n" << kHelp;
-            return 2;
-        }
+    bool help = false;
+    if (!ParseOptions(args, {{"--listen", &listen},
+                             {"--db", &db},
+                             {"--social-identities", &identities},
+                             {"--settings", &settingsFile},
+                             {"--help", nullptr, &help}}))
+        return 2;
+    if (help) {
+        std::cout << kHelp;
+        return 0;
     }
     size_t colon = listen.rfind(':');
     int port = 0;
