@@ -171,7 +171,7 @@ void EatFoodBehavior::Update() {
     currentRemain -= dt;
     if (currentRemain <= 0) {
         StartState(EatState::EatSlice);
-    } else if (head) {
+    } else if (head && std::isfinite(pullBackDirection.x) && std::isfinite(pullBackDirection.y)) {
         head->MoveToTargetDirection(pullBackDirection * 100.0f, false, -1, Style::Direct, false);
     }
     if (currentState == EatState::FixPullBack && ++consecutiveEatFails >= consecutiveEatFailsRestart) {

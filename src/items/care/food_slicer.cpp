@@ -480,9 +480,10 @@ bool FoodSlicer::BiteAt(Vector3 position, float radius, Vector3 biteDirection) {
     GetSlicesToSlice(position, r);
     if (!availableToSlice.empty()) {
         const float dl = std::sqrt(biteDirection.x * biteDirection.x + biteDirection.y * biteDirection.y);
+        // A zero (or broken) direction normalises to zero: its cuts find no crossings.
         const Vector3 d = dl > 0 && std::isfinite(dl)
                               ? Vector3(biteDirection.x / dl, biteDirection.y / dl, 0.0f)
-                              : GetEatDirection(true);
+                              : Vector3(0.0f);
         const Vector3 p(d.y, -d.x, 0.0f);
         const float offset =
             useRandomFirstSliceOffset ? engine::Random::Range(0.0f, 360.0f) : firstSliceAngleOffset;

@@ -22,6 +22,9 @@
 class FoodItem;
 class PathFinder;
 
+// A marker a food's template may carry on its sprite object; it does nothing.
+class FoodSlicerInitialObject : public engine::Component {};
+
 class FoodSlicer : public engine::Component {
 public:
     enum class SliceDirection { LeftToRight = 0, RightToLeft = 1, TopToBottom = 2, BottomToTop = 3 };

@@ -78,6 +78,16 @@ TEST_F(PelletTest, OnlyASeekingHeadSucksThePelletInToWhereTheHeadWas) {
     EXPECT_LT(seeker.stateDynamics->GetStateValue("hun", false), hunger);
 }
 
+TEST_F(PelletTest, APelletWithoutColoursKeepsItsOwn) {
+    FoodCapsuleItem* pellet = NewPellet(Vector3(0, 0, 0));
+    ASSERT_NE(pellet, nullptr);
+    game.Step();
+    pellet->spriteRenderer.get()->color = engine::Color(0.5f, 0.5f, 0.5f, 1);
+    pellet->colors.clear();
+    pellet->Regenerate();
+    EXPECT_FLOAT_EQ(pellet->spriteRenderer.get()->color.r, 0.5f);
+}
+
 TEST_F(PelletTest, TheMakerRefillsWhatWasEatenAtMostEveryHalfSecond) {
     auto& makerObject = engine::GameObject::Create("FoodMaker", &enclosure->transform());
     FoodMaker& maker = makerObject.AddComponent<FoodMaker>();

@@ -193,6 +193,17 @@ TEST_F(FoodTest, OneCutPerBiteLiesAQuarterTurnFromTheBiteDirection) {
     EXPECT_TRUE(found);
 }
 
+TEST_F(FoodTest, ABiteWithoutADirectionCutsNothing) {
+    FoodItem& food = MakeFood();
+    // Beside the front strip, within reach of its box but far from its middle.
+    EXPECT_FALSE(food.BiteAt(Vector3(4, -5.4f, 0), 2.25f, Vector3(0.0f)).has_value());
+    EXPECT_EQ(GroupNumbers(food), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(SliceCount(food, 0), 1u);
+    EXPECT_EQ(Slicer(food).PrimaryGroupBites(), 0);
+    // The same bite with a direction cuts the strip and takes the pieces inside.
+    EXPECT_TRUE(food.BiteAt(Vector3(4, -5.4f, 0), 2.25f, Vector3(-1, 0, 0)).has_value());
+}
+
 TEST_F(FoodTest, AnUpAndDownLineCrossesTheSquareAtTheBottomAndTop) {
     FoodItem& food = MakeFood();
     FoodSlicer& slicer = Slicer(food);
