@@ -264,6 +264,7 @@ void Register() {
     RegisterBehaviors();
     RegisterEggTemplates();
     RegisterTemplates();
+    RegisterCleaningItems();
 }
 
 }  // namespace CareItems
