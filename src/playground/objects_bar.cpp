@@ -664,9 +664,9 @@ void ObjectsBar::FitStripToScreen() {
     fittedWidth_ = w;
     fittedHeight_ = h;
     // One canvas unit per screen pixel: the canvas covers what the bar camera sees.
+    camera->transform().setPosition({stripWorldX, stripWorldY, -200.0f});
     canvasObject->transform().setPosition({stripWorldX, stripWorldY, 0.0f});
     ui::RectTransform::Of(*canvasObject).setSizeDelta({float(w), float(h)});
-    camera->transform().setPosition({stripWorldX, stripWorldY, -200.0f});
     camera->orthographicSize = float(h) * 0.5f;
     if (engine::GameObject* background = stripBackground_.get())
         if (ui::RectTransform* strip = scrollView.get()) {
