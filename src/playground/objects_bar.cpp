@@ -556,7 +556,10 @@ void ObjectsBar::ShowCannotPlaceOnBar(bool show, ObjectsBarItem& barItem) {
 
 engine::Camera* ObjectsBar::GetCameraForBar(bool bar) const {
     if (bar) return objectsBarCamera.get();
-    return CameraManager::main() ? CameraManager::main() : engine::Camera::main();
+    if (engine::Camera* main = CameraManager::main()) return main;
+    // Without a camera manager the engine's main camera, unless that is the bar's own.
+    engine::Camera* main = engine::Camera::main();
+    return main == objectsBarCamera.get() ? nullptr : main;
 }
 
 bool ObjectsBar::ScreenPointOnBar(Vector2 screenPosition) const {
