@@ -675,7 +675,17 @@ void ObjectsBar::FitStripToScreen() {
         if (ui::RectTransform* strip = scrollView.get()) {
             const engine::Rect r = strip->rect();
             background->transform().setLocalPosition({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 10.0f});
-            background->transform().setLocalScale({r.width, r.height, 1.0f});
+            // The picture's own size in units: one for the plain square, pixels over pixels per
+            // unit for the art.
+            engine::Vector2 own{1.0f, 1.0f};
+            if (auto* picture = background->GetComponent<engine::SpriteRenderer>();
+                picture && picture->sprite) {
+                const engine::Rect tex = picture->sprite->rect();
+                const float ppu = picture->sprite->pixelsPerUnit();
+                if (ppu > 0.0f && tex.width > 0.0f && tex.height > 0.0f)
+                    own = {tex.width / ppu, tex.height / ppu};
+            }
+            background->transform().setLocalScale({r.width / own.x, r.height / own.y, 1.0f});
         }
 }
 

@@ -20,6 +20,7 @@
 #include "amoeba_screens_art.h"
 #include "ball_art.h"
 #include "care_art.h"
+#include "enclosure_art.h"
 #include "intro_art.h"
 #include "pixel_canvas.h"
 #include "sound_synth.h"
@@ -604,6 +605,8 @@ int main(int argc, char** argv) {
     make_assets::DrawBallArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     make_assets::DrawAmoebaScreensArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
+    make_assets::DrawEnclosureArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     make_assets::DrawCareArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
