@@ -89,7 +89,10 @@ void PlaygroundPlacementItem::SetupForPlayground() {
     if (body && initialMass >= 0.0f) body->setMass(initialMass);
     PlaygroundItemContainer* container = itemContainer.get();
     if (!container || !placement) return;
-    container->SetupForPlayground(&placement->transform(), container->transform().position());
+    // The body is the item's, so during placement the physics moves the item inside its container:
+    // the item's own place is where play resumes (the container's would put it back where it was
+    // before it was pushed or let go).
+    container->SetupForPlayground(&placement->transform(), container->GetPlaygroundItemPosition());
     container->gameObject().SetActive(false);
 }
 

@@ -406,4 +406,34 @@ TEST_F(Placement, TheBarCameraIsOnOnlyInEditMode) {
     EXPECT_FALSE(placement->BarInteractable());
 }
 
+TEST_F(Placement, AnItemPushedDuringPlacementStaysWherePhysicsLeftIt) {
+    Scene();
+    PlaygroundItemContainer* ball = Enclosure::ItemContainer(enclosure->enclosureMetaData.items.back());
+    placement->SetupForPlacement(-1.0f);
+    PlaygroundItem* item = ball->playgroundItem.get();
+    ASSERT_EQ(item->transform().parent(), &ball->transform());
+    // The body is the item's own: a push moves the item inside its container.
+    const Vector3 pushed = item->transform().position() + Vector3(20, -10, 0);
+    item->rb.get()->setPosition({pushed.x, pushed.y});
+    game.Step();
+    const Vector3 before = item->transform().position();
+    placement->SetupForPlayground();
+    EXPECT_NEAR(item->transform().position().x, before.x, 0.01f);
+    EXPECT_NEAR(item->transform().position().y, before.y, 0.01f);
+}
+
+TEST_F(Placement, LosingTheFocusEndsEveryDrag) {
+    WithScreen();
+    Scene();
+    placement->SetupForPlacement(-1.0f);
+    game.Step();
+    PlaygroundItemContainer* ball = Enclosure::ItemContainer(enclosure->enclosureMetaData.items.back());
+    const Vector3 at = ball->playgroundItem.get()->transform().position();
+    placement->HandleTouch(engine::TouchPhase::Began, 9, OnMainScreen(at));
+    ASSERT_EQ(placement->draggingItems.size(), 1u);
+    placement->OnApplicationFocus(false);
+    EXPECT_TRUE(placement->draggingItems.empty());
+    EXPECT_FALSE(placement->EntryOf(*ball)->isTrackingTouch);
+}
+
 }  // namespace
