@@ -18,10 +18,15 @@
 //      ShowBarWithAnimation / ShowBarWithoutAnimation.
 // The bar reads the touches (and, off mobile, the left mouse button) itself in its per-frame update
 // while handleTouchEvents is set, and takes a touch that picks an entry away from the view
-// controller (the AmoebaObject locator touchCamera()). Point queries go through the bar camera for entries on
-// the bar and through CameraManager's main camera for entries in the world. The strip hides while the player
-// keeps pushing the view against its bottom limit for more than 0.05 s and comes back once the
-// view is more than 5 units above that limit.
+// controller (the AmoebaObject locator touchCamera()). Point queries go through the bar camera for
+// entries on the bar and through CameraManager's main camera for entries in the world. The strip
+// hides while the player keeps pushing the view against its bottom limit for more than 0.05 s and
+// comes back once the view is more than 5 units above that limit.
+//
+// The placement controller (PlaygroundPlacement) builds its strip itself and switches the bar
+// camera's object (and with it the strip) on in edit mode and off otherwise; a screen that shows
+// it only calls the controller's SetupForPlacement / SetupForPlayground and offers it the back key
+// (HandleBack).
 //
 // Subclasses hear BarVisibilityChanging(show) and DragItemsChanged().
 
