@@ -7,6 +7,7 @@
 #include "amoeba/life/scene/amoeba_master.h"
 #include "enclosure/enclosure.h"
 #include "enclosure/enclosure_manager.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -58,9 +59,8 @@ EnclosureEventManager::EnclosureEventManager() {
     AddEvent("zorks", "SpecialDaily", 1, 0, 0, specialDelayInfo);
 }
 
-EnclosureEventManager& EnclosureEventManager::Create(engine::GameObject& parent) {
-    auto& object = engine::GameObject::Create("EnclosureEventManager", &parent.transform());
-    return object.AddComponent<EnclosureEventManager>();
+EnclosureEventManager& EnclosureEventManager::Create(engine::GameObject& playgroundRoot) {
+    return playgroundRoot.AddComponent<EnclosureEventManager>();
 }
 
 void EnclosureEventManager::AddGroup(const std::string& groupId, int maxOccurrencesPerDay,
@@ -561,4 +561,10 @@ void EnclosureEventManager::Step(float unscaledDeltaTime) {
 
 void EnclosureEventManager::Update() {
     Step(engine::Time::unscaledDeltaTime());
+}
+
+void EnclosureEventManager::OnDestroy() {
+    if (AlienShipItem* ship = alienShip.get()) engine::Destroy(ship->gameObject());
+    for (engine::Ref<FlyingPlaygroundItem>* visitor : {&butterfly, &hummingBird, &bloppoBird})
+        if (FlyingPlaygroundItem* flyer = visitor->get()) engine::Destroy(flyer->gameObject());
 }

@@ -9,10 +9,10 @@
 // event when its time has come and the playground is fit for it.
 //
 // How the playground drives it:
-//   - Create: `EnclosureEventManager::Create(playgroundRoot)` puts the manager on its own child
-//     object; fill `playground` (below) and, when other visitor looks are wanted, the template
-//     name arrays. The manager finds the enclosure through AmoebaObject (an Enclosure on its
-//     object, an ancestor or a descendant of them).
+//   - Create: `EnclosureEventManager::Create(playgroundRoot)` puts the manager on the
+//     playground's root object; fill `playground` (below) and, when other visitor looks are
+//     wanted, the template name arrays. The manager finds the enclosure through AmoebaObject (on
+//     its object, an ancestor or a descendant of its object), or takes it from `setEnclosure`.
 //   - Begin: `BeginManager()` once the enclosure is created or loaded.
 //   - Per frame: the engine runs `Update()` (the manager is a component); a playground that
 //     steps it itself calls `Step(unscaledDeltaTime)` instead and disables the component.
@@ -148,8 +148,8 @@ public:
     EnclosureEventManager(const EnclosureEventManager&) = delete;
     EnclosureEventManager& operator=(const EnclosureEventManager&) = delete;
 
-    // A manager on a new child object of `parent`.
-    static EnclosureEventManager& Create(engine::GameObject& parent);
+    // A manager on the playground's root object.
+    static EnclosureEventManager& Create(engine::GameObject& playgroundRoot);
 
     // The visitor templates by engine template name (one is chosen at random when a visitor is
     // first needed). An empty array skips that visitor, logged.
@@ -203,6 +203,8 @@ public:
     // The per-frame step with the frame's unscaled time.
     void Step(float unscaledDeltaTime);
     void Update() override;
+    // The visitors it made leave with it.
+    void OnDestroy() override;
 
 private:
     void AddGroup(const std::string& groupId, int maxOccurrencesPerDay, int maxFirstOccurrencesPerDay,
