@@ -313,7 +313,7 @@ void DrawAmoebaParts(Writer& w) {
 }
 
 // The code-built popups: dark and light frames (nine-sliced, 24 px borders) and buttons, the
-// arrow's head (its tip on the right edge), the gesture hand (the fingertip at 35 % across, 25 %
+// arrow's head (its tip on the top edge), the gesture hand (the fingertip at 35 % across, 25 %
 // down), the side panel's arrows and the "Follow" icon of the legend.
 void DrawPopupArt(Writer& w) {
     {
@@ -339,7 +339,7 @@ void DrawPopupArt(Writer& w) {
     }
     {
         PixelCanvas c(64, 64);
-        c.FillTriangle(63, 32, 4, 6, 4, 58, White);
+        c.FillTriangle(32, 0, 6, 59, 58, 59, White);
         w.Sprite("ui/arrow_head", c);
     }
     {
