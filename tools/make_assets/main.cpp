@@ -20,6 +20,7 @@
 #include "amoeba_screens_art.h"
 #include "ball_art.h"
 #include "care_art.h"
+#include "events_art.h"
 #include "intro_art.h"
 #include "pixel_canvas.h"
 #include "sound_synth.h"
@@ -610,6 +611,8 @@ int main(int argc, char** argv) {
         [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
             w.Sound(name, voices, seed);
         });
+    make_assets::DrawEventsArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     MakeBannerSounds(w);
     MakeHintSound(w);
     MakeAmoebaSounds(w);
