@@ -105,6 +105,12 @@ void EnclosureEventManager::AddEvent(const std::string& eventId, const std::stri
 }
 
 void EnclosureEventManager::BeginManager() {
+    Enclosure* home = enclosure();
+    if (!home || home->enclosureMetaData.enclosureGUID().IsEmpty()) {
+        engine::Log::Error("The daily events cannot begin without an enclosure");
+        return;
+    }
+    begun_ = true;
     UpdateUniqueDay(false);
     for (const auto& info : eventInfo)
         if (!IsEventPermanentlyFinished(*info)) PreloadEvent(info->eventId, true);
@@ -546,6 +552,8 @@ void EnclosureEventManager::PreloadEvent(const std::string& eventId, bool preloa
 // ---- Frame
 
 void EnclosureEventManager::Step(float unscaledDeltaTime) {
+    // Nothing happens before the enclosure is ready, nor after it has gone.
+    if (!begun_ || !Records()) return;
     const DateTime today = DateTime::Now().Date();
     if (IsInPlaygroundMode() && today > lastHandledDayWhileRunning.Date()) {
         lastHandledDayWhileRunning = today;

@@ -13,7 +13,8 @@
 //     playground's root object; fill `playground` (below) and, when other visitor looks are
 //     wanted, the template name arrays. The manager finds the enclosure through AmoebaObject (on
 //     its object, an ancestor or a descendant of its object), or takes it from `setEnclosure`.
-//   - Begin: `BeginManager()` once the enclosure is created or loaded.
+//   - Begin: `BeginManager()` once the enclosure is created or loaded; until then (and without an
+//     enclosure) the per-frame step does nothing.
 //   - Per frame: the engine runs `Update()` (the manager is a component); a playground that
 //     steps it itself calls `Step(unscaledDeltaTime)` instead and disables the component.
 //   - Play mode: `playground.isInPlaygroundMode` answers whether the playground is in play mode
@@ -174,6 +175,7 @@ public:
     int currentUniqueDay() const { return currentUniqueDay_; }
 
     void BeginManager();
+    bool HasBegun() const { return begun_; }
     int GetUniqueDay();
     void UpdateUniqueDay(bool save);
     EnclosureEvent* GetEnclosureEvent(std::string_view eventId);
@@ -223,4 +225,5 @@ private:
                                     bool preloadInactivated);
 
     int currentUniqueDay_ = 0;
+    bool begun_ = false;
 };

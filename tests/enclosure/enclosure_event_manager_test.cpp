@@ -422,3 +422,23 @@ TEST_F(EventsTest, RecordsOfUnknownEventsAreKeptAndIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventsTest, NothingHappensBeforeTheManagerBeginsOrWithoutAnEnclosure) {
+    MakeScene(false);
+    events = &EnclosureEventManager::Create(*root);
+    Play(10);
+    EXPECT_FALSE(events->HasBegun());
+    EXPECT_EQ(CountLogs("No enclosure to keep the event"), 0);
+    events->BeginManager();
+    EXPECT_FALSE(events->HasBegun());
+    EXPECT_TRUE(log.Contains("The daily events cannot begin without an enclosure"));
+    enclosure->CreateInitialEnclosure("enclosure_basic", Guid());
+    events->BeginManager();
+    EXPECT_TRUE(events->HasBegun());
+    game.Step();
+    EXPECT_NE(events->GetEnclosureEvent("uniqueday"), nullptr);
+}
+
+}  // namespace
