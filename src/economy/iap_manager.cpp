@@ -1,5 +1,7 @@
 #include "economy/iap_manager.h"
 
+#include "engine/core/log.h"
+
 void IAPManager::Awake() {
     if (!AwakeSingleton()) return;
     singletonLoadingWeight = 1.0f;
@@ -11,4 +13,21 @@ void IAPManager::UpdateNumberOfCoinsFromBackendResponse(const BackendEventRespon
     auto found = response.ScriptData.find("NewNumberOfCoins");
     if (found != response.ScriptData.end() && found->is_number_integer())
         numberOfCoins = found->get<int64_t>();
+}
+
+void IAPManager::AwardFreeCoins(int64_t coins, const std::string& reason,
+                                const std::function<void(bool)>& callback) {
+    if (coins <= 0) {
+        engine::Log::Warning("No free coins awarded for " + reason + ": the amount must be positive");
+        if (callback) callback(false);
+        return;
+    }
+    numberOfCoins += coins;
+    if (callback) callback(true);
+}
+
+bool IAPManager::SpendCoins(int64_t coins) {
+    if (coins < 0 || coins > numberOfCoins) return false;
+    numberOfCoins -= coins;
+    return true;
 }

@@ -1,5 +1,7 @@
 #include "economy/inventory_manager.h"
 
+#include "economy/iap_manager.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
@@ -44,4 +46,45 @@ PlaygroundItemContainer* InventoryManager::CreatePlaygroundItemContainerFromOwne
     PlaygroundItemContainer* container = CreatePlaygroundItemContainerFromSKU(ownedInstance->sku);
     if (container) container->setOwnedInstance(ownedInstance);
     return container;
+}
+
+void InventoryManager::StartBuyItemWorkflow(engine::Component*, BuyItemWorkflow& workflow,
+                                            const std::string& sku) {
+    if (purchaseInProgress) {
+        workflow.BuyItemFailed(sku, purchasePendingMessage);
+        return;
+    }
+    const OwnedItemsInventory::CatalogueItem* item = OwnedItemsInventory::FindCatalogueItem(sku);
+    if (!item) {
+        engine::Log::Error("ERROR: Could not find item SKU to buy: " + sku);
+        workflow.BuyItemFailed(sku, "This item is not in the store.");
+        return;
+    }
+    IAPManager* coins = IAPManager::Manager();
+    if (item->price > 0 && (!coins || !coins->SpendCoins(item->price))) {
+        workflow.BuyItemFailed(sku, notEnoughCoinsMessage);
+        return;
+    }
+    purchaseInProgress = true;
+    std::shared_ptr<SingleOwnedItemInstance> instance;
+    const InventoryError error = ownedItems.AddItem(sku, engine::Guid(), instance);
+    purchaseInProgress = false;
+    if (error != InventoryError::None || !instance) {
+        if (coins && item->price > 0) coins->AwardFreeCoins(item->price, "Refund " + sku, {});
+        workflow.BuyItemFailed(sku, "The item could not be added.");
+        return;
+    }
+    workflow.BuyItemSucceeded(sku, instance, "You bought " + item->title + ".");
+}
+
+std::string InventoryManager::CoinsString(int64_t cost, bool includeCoinsText) {
+    std::string digits = std::to_string(cost < 0 ? -cost : cost);
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    if (cost < 0) grouped = "-" + grouped;
+    if (includeCoinsText) grouped += cost == 1 ? " coin" : " coins";
+    return grouped;
 }

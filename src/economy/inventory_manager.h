@@ -3,6 +3,7 @@
 // This is the minimal form that keeps start-up and loading running; the economy subsystem's
 // manager replaces it in place.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,27 @@ public:
     // The same for an owned instance's SKU, with the instance attached to the container.
     static PlaygroundItemContainer* CreatePlaygroundItemContainerFromOwnedInstance(
         const std::shared_ptr<SingleOwnedItemInstance>& ownedInstance);
+
+    // ---- Buying with coins. Minimal form: the catalogue price is paid from the local balance at
+    // once; the economy's manager replaces it with the backend's purchase.
+    class BuyItemWorkflow {
+    public:
+        virtual ~BuyItemWorkflow() = default;
+        virtual void BuyItemSucceeded(const std::string& sku,
+                                      std::shared_ptr<SingleOwnedItemInstance> newInstance,
+                                      const std::string& successMessage) = 0;
+        virtual void BuyItemFailed(const std::string& sku, const std::string& reason) = 0;
+        virtual void BuyItemCancelledByUser(const std::string& sku) = 0;
+    };
+    static constexpr const char* purchasePendingMessage =
+        "A previous purchase has not yet completed. Please wait and try again.";
+    static constexpr const char* notEnoughCoinsMessage = "You do not have enough coins.";
+    bool purchaseInProgress = false;
+    // Answers through the workflow before it returns.
+    void StartBuyItemWorkflow(engine::Component* callingScript, BuyItemWorkflow& workflow,
+                              const std::string& sku);
+    // The amount with thousands separators, then " coin" for 1 and " coins" otherwise when asked.
+    static std::string CoinsString(int64_t cost, bool includeCoinsText);
 
     void Awake() override;
     void Start() override;

@@ -33,6 +33,10 @@ public:
     static constexpr int playgroundCoinsManyAmoebas = 3;
     float PlaygroundCoinsPeriod(int numberOfAmoebas) const;
 
+    // The coins one playground coin pays (the backend's general settings may change it).
+    int coinValue = 5;
+    int PlaygroundCoinsValue() const { return coinValue; }
+
     // Credits a points entry; this form only keeps the totals.
     void AddScoreWithID(std::string_view scoreID, int amount);
     int ScoreWithID(std::string_view scoreID) const;

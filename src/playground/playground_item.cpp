@@ -178,7 +178,8 @@ void PlaygroundItem::BeginScalingOut(bool playAudio) {
 
 void PlaygroundItem::BeginScalingIn(bool playAudio) {
     if (scalingIn) return;
-    transform().setLocalScale({0.01f, 0.01f, 1.0f});
+    // An item that zooms in all three axes (a spinning coin) starts small in depth too.
+    transform().setLocalScale({0.01f, 0.01f, setZScaleToOneWhenScalingInOrOut ? 1.0f : 0.01f});
     scalingIn = true;
     if (playAudio && scaleInAudio) PlayAudioClip(scaleInAudio, -1.0f);
 }

@@ -324,11 +324,5 @@ private:
     friend class PlaygroundItemContainer;
 };
 
+#include "playground/coin_items.h"
 #include "playground/playground_item_container.h"
-
-// A coin dropped into the enclosure. Minimal form: the coin items build it in full.
-class CoinItem : public PlaygroundItem {
-public:
-    int dropSoundsPlayed = 0;
-    void PlayDropAudio() { ++dropSoundsPlayed; }
-};

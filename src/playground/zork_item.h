@@ -1,13 +1,18 @@
 #pragma once
-// A zork toy, the little creature that amoebas explore.
+// A zork, the little creature that amoebas explore; three of them come once in an enclosure's
+// life as a daily event.
 //
-// Minimal form: only the type, so that the zork explorer can tell zorks from other items. The
-// zork toys replace it in place (they derive from it from above the world).
+// Minimal form: a small crawler, so that the zork explorer can tell zorks from other items and
+// the daily event has something to place. The zork toys replace it in place (they derive from it
+// from above the world).
 
-#include "playground/playground_item.h"
+#include "playground/crawling_playground_item.h"
 
-class ZorkItem : public PlaygroundItem {
+class ZorkItem : public CrawlingPlaygroundItem {
 public:
-    ZorkItem() = default;
+    ZorkItem() {
+        crawlSpeed = 6.0f;
+        turnInterval = {1.5f, 4.0f};
+    }
     ZorkItem(const ZorkItem&) = default;
 };

@@ -40,9 +40,11 @@
 #include "items/care/care_items.h"
 #include "items/toys/general_bird_item.h"
 #include "items/toys/insect_maker.h"
+#include "items/toys/snail_items.h"
 #include "media/amoeba_snapshots.h"
 #include "media/gif_service.h"
 #include "media/media_manager.h"
+#include "media/media_viewer.h"
 #include "minigames/bonus_pachinko_screen.h"
 #include "minigames/mini_game_info_manager.h"
 #include "online/account_manager.h"
@@ -59,6 +61,9 @@
 #include "online/user_messages_manager.h"
 #include "parental/parental_controls_manager.h"
 #include "parental/parental_controls_screen.h"
+#include "playground/coin_items.h"
+#include "playground/flying_visitors.h"
+#include "playground/playground_reward_links.h"
 #include "shell/components/event_system_initializer.h"
 #include "shell/components/initializer.h"
 #include "shell/constants/scenes.h"
@@ -154,6 +159,7 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
         Screen<LayEggDetailsScreen>(),
         Screen<ScanCodeScreen>(),
         Screen<BonusPachinkoScreen>(),
+        Screen<MediaViewer>(),
         Screen<ParentalControlsScreen>(),
         Screen<BabysitInstructionsScreen>(),
         Screen<EmailOptInScreen>(),
@@ -215,6 +221,27 @@ void GameScenes::ConnectLinks() {
     AmoebaTemplates::Register();
     CareItems::Register();
     GeneralBirdItem::RegisterTemplate();
+    // The daily events' visitors and items, and what the playground's rewards ask of the economy
+    // and the mini games.
+    FlyingVisitors::RegisterTemplates();
+    CoinItems::RegisterTemplates();
+    SnailItems::RegisterTemplates();
+    PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
+        if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
+    };
+    PlaygroundRewardLinks::playgroundCoinsValue = [] {
+        ScoreManager* score = ScoreManager::Manager();
+        return score ? score->PlaygroundCoinsValue() : PlaygroundRewardLinks::defaultPlaygroundCoinsValue;
+    };
+    PlaygroundRewardLinks::openBonusPachinko = [](PlaygroundItemContainer* gift, int64_t occurrence) {
+        ScreenManager* screens = ScreenManager::Manager();
+        auto* pachinko = screens ? screens->CreateActiveScreen<BonusPachinkoScreen>(
+                                       ScreenManager::ScreenGroup::Normal, true)
+                                 : nullptr;
+        if (!pachinko) return;
+        pachinko->initiatingPlaygroundItem = gift;
+        pachinko->bonusOccurrenceNumber = occurrence;
+    };
     BodyLinks::customEvent = [](std::string_view eventName, int quantity) {
         const std::map<std::string, engine::AnalyticsValue> data{{"ParameterQuantity", int64_t(quantity)}};
         AmoebaAnalytics::CustomEvent(eventName, &data);

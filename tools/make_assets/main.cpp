@@ -22,6 +22,7 @@
 #include "care_art.h"
 #include "cleaning_art.h"
 #include "enclosure_art.h"
+#include "events_art.h"
 #include "food_art.h"
 #include "intro_art.h"
 #include "pixel_canvas.h"
@@ -316,7 +317,7 @@ void DrawAmoebaParts(Writer& w) {
 }
 
 // The code-built popups: dark and light frames (nine-sliced, 24 px borders) and buttons, the
-// arrow's head (its tip on the right edge), the gesture hand (the fingertip at 35 % across, 25 %
+// arrow's head (its tip on the top edge), the gesture hand (the fingertip at 35 % across, 25 %
 // down), the side panel's arrows and the "Follow" icon of the legend.
 void DrawPopupArt(Writer& w) {
     {
@@ -342,7 +343,7 @@ void DrawPopupArt(Writer& w) {
     }
     {
         PixelCanvas c(64, 64);
-        c.FillTriangle(63, 32, 4, 6, 4, 58, White);
+        c.FillTriangle(32, 0, 6, 59, 58, 59, White);
         w.Sprite("ui/arrow_head", c);
     }
     {
@@ -625,6 +626,8 @@ int main(int argc, char** argv) {
         [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
             w.Sound(name, voices, seed);
         });
+    make_assets::DrawEventsArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     MakeBannerSounds(w);
     MakeHintSound(w);
     MakeAmoebaSounds(w);

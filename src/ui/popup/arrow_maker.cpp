@@ -1,67 +1,118 @@
 #include "ui/popup/arrow_maker.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
+#include "engine/core/templates.h"
+#include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
+#include "shell/input/camera_manager.h"
+#include "ui/popup/info_popup_panel.h"
 
 namespace ui = engine::ui;
+using engine::Vector2;
 
-void ArrowMaker::CreateArrow(engine::Vector2 start, engine::Vector2 control1, engine::Vector2 control2,
-                             engine::Vector2 end) {
-    // The arrow's own rectangle sits at its parent's lower-left corner, so local points are view
-    // pixels.
+int ArrowMaker::ViewWidth() {
+    return CameraManager::mainPixelWidth();
+}
+int ArrowMaker::ViewHeight() {
+    return CameraManager::mainPixelHeight();
+}
+
+void ArrowMaker::CreateArrow(Vector2 start, Vector2 control1, Vector2 control2, Vector2 end) {
+    const float viewWidth = float(ViewWidth()), viewHeight = float(ViewHeight());
+    const Vector2 centre(viewWidth * 0.5f, viewHeight * 0.5f);
+    const Vector2 p0 = start - centre, p1 = control1 - centre, p2 = control2 - centre, p3 = end - centre;
+
+    // The arrow's own rectangle: zero size at the centre of the view.
     ui::RectTransform& rt = ui::RectTransform::Of(gameObject());
-    rt.setAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-    rt.setPivot({0.0f, 0.0f});
+    rt.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt.setPivot({0.5f, 0.5f});
     rt.setSizeDelta({0.0f, 0.0f});
     rt.setAnchoredPosition({0.0f, 0.0f});
 
-    points_.clear();
-    for (int i = 0; i <= segments; ++i) {
-        float t = float(i) / float(segments);
-        float u = 1.0f - t;
-        points_.push_back(u * u * u * start + 3.0f * u * u * t * control1 + 3.0f * u * t * t * control2 +
-                          t * t * t * end);
+    lineWidth_ = lineWidthFrac * viewHeight;
+    const float distance = glm::length(end - start);
+    // A view without width counts every arrow as short.
+    const float perView = viewWidth > 0 ? distance / viewWidth * pointsPerNormalizedLength : 0.0f;
+    const int n = std::max(3, int(std::nearbyint(perView)));
+    line_.clear();
+    for (int i = 0; i < n; ++i) {
+        const float t = float(i) / float(n - 1);
+        const float u = 1.0f - t;
+        line_.push_back(u * u * u * p0 + 3.0f * t * u * u * p1 + 3.0f * t * t * u * p2 + t * t * t * p3);
     }
-    engine::Vector2 last = points_[points_.size() - 1] - points_[points_.size() - 2];
-    float length = std::hypot(last.x, last.y);
-    headDirection_ = length > 1e-5f ? last / length : engine::Vector2(1.0f, 0.0f);
+    line_.front() = p0;
+    line_.back() = p3;
 
-    if (ui::Image* h = head.get()) {
-        ui::RectTransform& headRT = h->rectTransform();
-        headRT.setAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-        headRT.setPivot({1.0f, 0.5f});  // the tip of the head sprite points right
-        headRT.setSizeDelta({headSize, headSize});
-        headRT.setAnchoredPosition(end);
-        float degrees = std::atan2(headDirection_.y, headDirection_.x) * 57.29578f;
-        headRT.transform().setLocalEulerAngles({0.0f, 0.0f, degrees});
+    engine::GameObject* prefab = arrowHeadPrefab.get();
+    if (!prefab) return;
+    engine::GameObject& headObject = engine::Instantiate(*prefab, &transform());
+    headObject.SetActive(true);
+    headImage = headObject.GetComponent<ui::Image>();
+    const engine::Rect measured = InfoPopupPanel::RectTransformScreenCoords(ui::RectTransform::Of(*prefab));
+    const float aspect = measured.width > 0 ? measured.height / measured.width : 1.0f;
+    const float hw = lineWidth_ * arrowHeadWidthMul;
+    const float hh = hw * aspect;
+    ui::RectTransform& headRT = ui::RectTransform::Of(headObject);
+    headRT.setAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    headRT.setOffsetMin(p3 - Vector2(hw / 2, hh / 2));
+    headRT.setOffsetMax(p3 + Vector2(hw / 2, hh / 2));
+
+    Vector2 d = line_[line_.size() - 1] - line_[line_.size() - 2];
+    const float length = glm::length(d);
+    d = length > 0 ? d / length : Vector2(0.0f, 1.0f);
+    float angle = std::acos(std::clamp(glm::dot(d, Vector2(0.0f, 1.0f)), -1.0f, 1.0f)) * 57.29578f;
+    if (d.x > 0) angle = -angle;
+    headObject.transform().setRotation(engine::QuaternionAngleAxis(angle, {0.0f, 0.0f, 1.0f}));
+}
+
+void ArrowMaker::StartFadeIn() {
+    if (initiatedFadeIn) return;
+    initiatedFadeIn = true;
+    fadeInRemain = fadeInDuration;
+    UpdateArrowAlpha(0.0f);
+}
+
+void ArrowMaker::UpdateArrowAlpha(float alpha) {
+    engine::Color c = color();
+    c.a = alpha;
+    setColor(c);
+    if (ui::Image* head = headImage.get()) {
+        engine::Color h = head->color();
+        h.a = alpha;
+        head->setColor(h);
     }
+}
+
+void ArrowMaker::Update() {
+    if (fadeInRemain < 0) return;
+    fadeInRemain -= engine::Time::deltaTime();
+    const float alpha = 1.0f - std::clamp(fadeInRemain * 2.0f, 0.0f, 1.0f);
+    if (fadeInRemain <= 0) fadeInRemain = -1.0f;
+    UpdateArrowAlpha(alpha);
 }
 
 void ArrowMaker::PopulateMesh(ui::UiMesh& mesh) const {
     mesh.Clear();
-    if (points_.size() < 2) return;
+    if (line_.size() < 2) return;
     const engine::Color c = color();
-    const float half = lineWidth * 0.5f;
-    // The line stops where the head begins, so the head's tip is the end point.
-    size_t count = points_.size();
-    for (size_t i = 0; i + 1 < count; ++i) {
-        engine::Vector2 a = points_[i], b = points_[i + 1];
-        if (i + 2 == count && head) b = b - headDirection_ * (headSize * 0.6f);
-        engine::Vector2 d = b - a;
-        float len = std::hypot(d.x, d.y);
+    const float half = lineWidth_ * 0.5f;
+    for (size_t i = 0; i + 1 < line_.size(); ++i) {
+        const Vector2 a = line_[i], b = line_[i + 1];
+        const Vector2 d = b - a;
+        const float len = glm::length(d);
         if (len < 1e-5f) continue;
-        engine::Vector2 n(-d.y / len * half, d.x / len * half);
-        auto base = uint32_t(mesh.vertices.size());
+        const Vector2 n(-d.y / len * half, d.x / len * half);
+        const auto base = uint32_t(mesh.vertices.size());
         mesh.AddVertex(a - n, {0, 0}, c);
         mesh.AddVertex(a + n, {0, 1}, c);
         mesh.AddVertex(b + n, {1, 1}, c);
         mesh.AddVertex(b - n, {1, 0}, c);
         mesh.AddTriangle(base, base + 1, base + 2);
         mesh.AddTriangle(base + 2, base + 3, base);
-        // A round-ish joint: a small square at each inner point keeps the bends closed.
-        if (i + 1 < count - 1)
+        // A small square at each inner point keeps the bends closed.
+        if (i + 2 < line_.size())
             mesh.AddQuad(engine::Rect(b.x - half, b.y - half, half * 2, half * 2), {0, 0, 1, 1}, c);
     }
 }

@@ -236,12 +236,15 @@ void RegisterScheme(const Look& look, const InfoPopupTemplates::Options& options
         arrow.setColor(look.scheme == "Light" ? engine::Color(0.16f, 0.18f, 0.24f, 1)
                                               : engine::Color::white());
         arrow.raycastTarget = false;
-        auto& headObject = Child("Head", root);
+        // The head's template, kept switched off under the arrow; CreateArrow copies it.
+        auto& headObject = Child("HeadTemplate", root);
+        ui::RectTransform::Of(headObject).setSizeDelta({64, 64});
         auto& head = headObject.AddComponent<ui::Image>();
         head.sprite = look.headSprite;
         head.setColor(arrow.color());
         head.raycastTarget = false;
-        arrow.head = &head;
+        headObject.SetActive(false);
+        arrow.arrowHeadPrefab = &headObject;
     });
 
     // A panel of this scheme whose panel component is made by `addPanel`.

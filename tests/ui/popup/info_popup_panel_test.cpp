@@ -47,6 +47,9 @@ protected:
 
     static Rect ScreenRect(ui::RectTransform& rt) { return InfoPopupPanel::RectTransformScreenCoords(rt); }
 
+    // An arrow's line point (from the view's centre) in screen pixels.
+    static Vector2 OnScreen(Vector2 linePoint) { return linePoint + Vector2(540, 960); }
+
     size_t ArrowCount() const { return engine::GameObject::FindObjectsOfType<ArrowMaker>().size(); }
 
     InfoButton* button = nullptr;
@@ -74,11 +77,11 @@ TEST_F(InfoPopupPanelTest, ArrowFromTheLeftEdgeWithoutButtons) {
     // Right of the target by 0.125 x 1920 = 240, centred on it.
     EXPECT_FLOAT_EQ(p.xMin(), 200 + 240);
     EXPECT_NEAR(p.center().y, 900, 0.01f);
-    Vector2 start = panel.arrow->points().front();
+    Vector2 start = OnScreen(panel.arrow->points().front());
     EXPECT_NEAR(start.x, p.xMin() + 0.005f * 1080, 1e-3f);
     EXPECT_NEAR(start.y, p.center().y, 1e-3f);
     // It ends on the target shrunk to 0.7, at the point nearest the start.
-    Vector2 end = panel.arrow->points().back();
+    Vector2 end = OnScreen(panel.arrow->points().back());
     EXPECT_NEAR(end.x, 150 + 35, 1e-3f);
     EXPECT_NEAR(end.y, 900, 1e-3f);
 }
@@ -91,7 +94,7 @@ TEST_F(InfoPopupPanelTest, ArrowFromTheLeftEdgeWithAButtonStartsBesideIt) {
                              InfoPopupPanel::ArrowEndpointPosition::Default);
     Rect p = ScreenRect(panel.rectTransform());
     Rect b = ScreenRect(ui::RectTransform::Of(button->gameObject()));
-    Vector2 start = panel.arrow->points().front();
+    Vector2 start = OnScreen(panel.arrow->points().front());
     EXPECT_NEAR(start.x, (b.xMin() + p.xMin()) / 2, 1e-3f);
     EXPECT_NEAR(start.y, b.center().y, 1e-3f);
     EXPECT_FLOAT_EQ(p.yMax(), 950);  // top-aligned with the target
@@ -156,7 +159,7 @@ TEST_F(InfoPopupPanelTest, TwoPlacementsLeaveOneArrowAndNoneWithoutAStart) {
                            InfoPopupPanel::ArrowEndpointPosition::TopEdge);
     game.Step();
     EXPECT_EQ(ArrowCount(), 1u);
-    EXPECT_EQ(panel.arrow->points().back(), Vector2(540, 350));
+    EXPECT_EQ(OnScreen(panel.arrow->points().back()), Vector2(540, 350));
 
     InfoPopupPanel& other = MakeTextPanel(false);
     other.SetPositionOnLeft(target, InfoPopupPanel::VerticalAlignment::Center,
