@@ -1,5 +1,7 @@
 #include "engine/physics/polygon_collider2d.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/polygon_decomposition.h"
@@ -34,8 +36,10 @@ void PolygonCollider2D::SetPath(int index, std::vector<Vector2> points) {
 
 void PolygonCollider2D::SetPath(int index, std::span<const Vector2> points) {
     if (index >= 0 && index < int(paths_.size())) {
-        // Reuses the path's storage: outlines are replaced every frame.
-        paths_[size_t(index)].assign(points.begin(), points.end());
+        // Reuses the path's storage: outlines are replaced every frame, often by the same one.
+        std::vector<Vector2>& path = paths_[size_t(index)];
+        if (std::equal(path.begin(), path.end(), points.begin(), points.end())) return;
+        path.assign(points.begin(), points.end());
         MarkShapeChanged();
         return;
     }
@@ -48,7 +52,7 @@ void PolygonCollider2D::setPoints(std::vector<Vector2> points) {
 }
 
 void PolygonCollider2D::AppendShapes(detail::ShapeSink& sink, Vector2 scale) const {
-    std::vector<Vector2> scaled;
+    std::vector<Vector2>& scaled = sink.scratch;
     bool allGood = true;
     for (size_t i = 0; i < paths_.size(); ++i) {
         const auto& path = paths_[i];
