@@ -53,22 +53,23 @@ void PolygonCollider2D::setPoints(std::vector<Vector2> points) {
 
 void PolygonCollider2D::AppendShapes(detail::ShapeSink& sink, Vector2 scale) const {
     std::vector<Vector2>& scaled = sink.scratch;
-    bool allGood = true;
     for (size_t i = 0; i < paths_.size(); ++i) {
         const auto& path = paths_[i];
         detail::PathProblem problem = detail::CheckPath(path);
         if (problem != detail::PathProblem::None) {
-            allGood = false;
-            if (!warned_)
+            // An outline that moves may turn bad and good again every few frames: each kind of
+            // problem is told once per collider, not every time it comes back.
+            const unsigned bit = 1u << unsigned(problem);
+            if (!(warned_ & bit))
                 Log::Warning("Path " + std::to_string(i) + " of the polygon collider on '" +
                              gameObject().name() + "' was left out: " + detail::PathProblemText(problem));
+            warned_ |= bit;
             continue;
         }
         scaled.resize(path.size());
         for (size_t k = 0; k < path.size(); ++k) scaled[k] = (path[k] + offset()) * scale;
         sink.AddPath(scaled);
     }
-    warned_ = !allGood;
 }
 
 }  // namespace engine

@@ -302,7 +302,8 @@ public:
     void Step(float dt);
 
     // Queries.
-    std::vector<b2Fixture*> QueryBox(const b2AABB& box);
+    // The enabled fixtures whose boxes meet `box`, into `found` (emptied first).
+    void QueryBox(const b2AABB& box, std::vector<b2Fixture*>& found);
     static Collider2D* ColliderOf(const b2Fixture* f);
 
     // b2ContactFilter
@@ -389,6 +390,7 @@ private:
     bool bodiesSorted_ = true;
     std::vector<Ref<Collider2D>> colliders_;
     std::vector<Ref<Collider2D>> dirtyColliders_;
+    std::vector<Ref<Collider2D>> rebuilding_;  // the room of the list being rebuilt, kept
     std::vector<Ref<Joint2D>> joints_;
     struct ParentCache {
         Transform* parent = nullptr;

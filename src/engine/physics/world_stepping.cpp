@@ -19,11 +19,16 @@ void PrefetchHandle(ObjectId id) {
 // ---- Stepping ---------------------------------------------------------------------------------
 
 void WorldState::PrepareShapes() {
+    if (dirtyColliders_.empty()) return;
+    // The two lists trade places and keep their room; a rebuild may mark others meanwhile.
     std::vector<Ref<Collider2D>> dirty;
+    dirty.swap(rebuilding_);
     dirty.swap(dirtyColliders_);
     for (auto& ref : dirty)
         if (Collider2D* c = ref.get())
             if (c->state() && c->state()->dirty) RebuildNow(*c);
+    dirty.clear();
+    if (rebuilding_.capacity() < dirty.capacity()) rebuilding_.swap(dirty);
 }
 
 WorldState::SyncResult WorldState::SyncBody(Rigidbody2D& rb, BodyState& s, bool putBack) {
