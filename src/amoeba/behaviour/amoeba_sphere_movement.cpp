@@ -465,7 +465,7 @@ void AlignAxisMovement::Update() {
         if (met && left == right && left == c->tail.get())
             PushPair(left, nullptr, Flat(p - Position(*left)), float(j + 1) / (float(n) * 0.5f), totalMass);
     }
-    const auto anchors = c->LiveAnchors();
+    const auto& anchors = c->LiveAnchors();
     if (anchors.size() == 1) {
         // One anchor: nothing to spread the pushes over; it holds still at four times its mass.
         if (AmoebaSphere* s = anchors.front()->sphere()) s->ResetToNaturalMassAndDrag(4, 1);

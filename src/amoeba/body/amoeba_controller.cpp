@@ -36,8 +36,11 @@ std::vector<T*> Live(const std::vector<engine::Ref<T>>& list) {
 std::vector<AmoebaSphere*> AmoebaController::LiveSpheres() const {
     return Live(_spheres);
 }
-std::vector<AmoebaAnchor*> AmoebaController::LiveAnchors() const {
-    return Live(_sphereAnchors);
+const std::vector<AmoebaAnchor*>& AmoebaController::LiveAnchors() const {
+    liveAnchors.clear();
+    for (const auto& ref : _sphereAnchors)
+        if (AmoebaAnchor* anchor = ref.get()) liveAnchors.push_back(anchor);
+    return liveAnchors;
 }
 std::vector<EyeScript*> AmoebaController::LiveEyes() const {
     return Live(_eyes);
@@ -270,10 +273,13 @@ void AmoebaController::Update() {
     UpdatePauseState(false);
     AmoebaSphere* h = head.get();
     if (!h) return;
-    std::vector<AmoebaAnchor*> anchors = LiveAnchors();
-    if (!anchors.empty()) {
+    // Only the first live anchor is looked at: no list is made for it every frame.
+    AmoebaAnchor* firstAnchor = nullptr;
+    for (const auto& ref : _sphereAnchors)
+        if ((firstAnchor = ref.get())) break;
+    if (firstAnchor) {
         timeSinceLastAnchorVelocity += engine::Time::deltaTime();
-        if (engine::Rigidbody2D* body = anchors.front()->rb()) {
+        if (engine::Rigidbody2D* body = firstAnchor->rb()) {
             const engine::Vector2 v = body->velocity();
             if (glm::dot(v, v) > maxSqrVelocityForNonMovingAnchor ||
                 body->angularVelocity() > maxAngularVelocityForNonMovingAnchor)

@@ -72,7 +72,9 @@ public:
     const std::vector<engine::Ref<AmoebaAnchor>>& sphereAnchors() const { return _sphereAnchors; }
     const std::vector<engine::Ref<EyeScript>>& eyes() const { return _eyes; }
     std::vector<AmoebaSphere*> LiveSpheres() const;
-    std::vector<AmoebaAnchor*> LiveAnchors() const;
+    // The anchors still alive, in a list the controller keeps and refills at each call (the
+    // movements ask for it every frame), good until the next call.
+    const std::vector<AmoebaAnchor*>& LiveAnchors() const;
     std::vector<EyeScript*> LiveEyes() const;
 
     float movementToTargetForce();
@@ -121,5 +123,6 @@ private:
     bool registered = false;
     std::vector<engine::Ref<AmoebaSphere>> _spheres;
     std::vector<engine::Ref<AmoebaAnchor>> _sphereAnchors;
+    mutable std::vector<AmoebaAnchor*> liveAnchors;  // LiveAnchors' list
     std::vector<engine::Ref<EyeScript>> _eyes;
 };

@@ -231,7 +231,7 @@ void MicrobeWrappers::CreateChildWrappings() {
 
 void AmoebaMeshWrapper::AssignColliderPath() {
     if (engine::PolygonCollider2D* collider = mainBodyCollider.get())
-        collider->SetPath(0, std::vector<engine::Vector2>(bodyColliderPath.begin(), bodyColliderPath.end()));
+        collider->SetPath(0, std::span<const engine::Vector2>(bodyColliderPath));
 }
 
 engine::Bounds AmoebaMeshWrapper::GetShapeBounds(bool localPosition) {

@@ -86,7 +86,7 @@ void SetColliderPath(engine::PolygonCollider2D* collider, const std::vector<engi
     if (!collider) return;
     path.clear();
     for (const engine::Vector3& v : vertices) path.emplace_back(v.x, v.y);
-    collider->SetPath(0, std::vector<engine::Vector2>(path.begin(), path.end()));
+    collider->SetPath(0, std::span<const engine::Vector2>(path));
 }
 
 }  // namespace organelle

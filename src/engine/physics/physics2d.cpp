@@ -30,9 +30,36 @@ float Depth(const Collider2D& c) {
     return c.transform().position().z;
 }
 
+// Query results are built in lists kept from query to query (one set per thread), so a query
+// that fills a caller's span or returns one hit allocates nothing once they have grown.
+struct QueryScratch {
+    std::vector<b2Fixture*> fixtures;
+    std::vector<Collider2D*> found;
+    std::vector<RaycastHit2D> hits, cast;
+};
+QueryScratch& Scratch() {
+    thread_local QueryScratch scratch;
+    return scratch;
+}
+
+// Stable, without the extra buffer std::stable_sort takes: the lists are short.
+template <class T, class Less>
+void StableSort(std::vector<T>& v, Less less) {
+    for (size_t i = 1; i < v.size(); ++i) {
+        T x = std::move(v[i]);
+        size_t j = i;
+        for (; j > 0 && less(x, v[j - 1]); --j) v[j] = std::move(v[j - 1]);
+        v[j] = std::move(x);
+    }
+}
+
 void SortByDepth(std::vector<Collider2D*>& found) {
-    std::stable_sort(found.begin(), found.end(),
-                     [](Collider2D* a, Collider2D* b) { return Depth(*a) < Depth(*b); });
+    if (found.size() > 64) {
+        std::stable_sort(found.begin(), found.end(),
+                         [](Collider2D* a, Collider2D* b) { return Depth(*a) < Depth(*b); });
+        return;
+    }
+    StableSort(found, [](Collider2D* a, Collider2D* b) { return Depth(*a) < Depth(*b); });
 }
 
 int CopyOut(const std::vector<Collider2D*>& found, std::span<Collider2D*> results) {
@@ -41,13 +68,17 @@ int CopyOut(const std::vector<Collider2D*>& found, std::span<Collider2D*> result
     return int(n);
 }
 
-// Colliders whose fixtures pass `test`, each once, nearest the viewer first.
+// Colliders whose fixtures pass `test`, each once, nearest the viewer first. The list is the
+// thread's query list, good until the next query.
 template <class Test>
-std::vector<Collider2D*> Overlap(const b2AABB& box, const QueryFilter& filter, Test test) {
+const std::vector<Collider2D*>& Overlap(const b2AABB& box, const QueryFilter& filter, Test test) {
     detail::WorldState& w = World();
     w.PrepareShapes();
-    std::vector<Collider2D*> found;
-    for (b2Fixture* f : w.QueryBox(box)) {
+    QueryScratch& scratch = Scratch();
+    std::vector<Collider2D*>& found = scratch.found;
+    found.clear();
+    w.QueryBox(box, scratch.fixtures);
+    for (b2Fixture* f : scratch.fixtures) {
         Collider2D* c = detail::WorldState::ColliderOf(f);
         if (!c || std::find(found.begin(), found.end(), c) != found.end()) continue;
         if (!filter.Accepts(*c)) continue;
@@ -71,15 +102,15 @@ b2AABB BoxAround(const b2Shape& shape, const b2Transform& xf) {
     return box;
 }
 
-std::vector<Collider2D*> PointOverlap(Vector2 point, const QueryFilter& filter) {
+const std::vector<Collider2D*>& PointOverlap(Vector2 point, const QueryFilter& filter) {
     b2AABB box;
     box.lowerBound = ToB2(point) - b2Vec2(1e-4f, 1e-4f);
     box.upperBound = ToB2(point) + b2Vec2(1e-4f, 1e-4f);
     return Overlap(box, filter, [&](b2Fixture* f) { return f->TestPoint(ToB2(point)); });
 }
 
-std::vector<Collider2D*> ShapeOverlap(const b2Shape& shape, const b2Transform& xf,
-                                      const QueryFilter& filter) {
+const std::vector<Collider2D*>& ShapeOverlap(const b2Shape& shape, const b2Transform& xf,
+                                             const QueryFilter& filter) {
     return Overlap(BoxAround(shape, xf), filter, [&](b2Fixture* f) { return ShapeOverlaps(shape, xf, f); });
 }
 
@@ -97,20 +128,24 @@ bool MakeBox(Vector2 size, b2PolygonShape& out) {
     return true;
 }
 
-std::vector<Collider2D*> BoxOverlap(Vector2 center, Vector2 size, float angle, const QueryFilter& filter) {
+const std::vector<Collider2D*>& BoxOverlap(Vector2 center, Vector2 size, float angle,
+                                           const QueryFilter& filter) {
     b2PolygonShape box;
     if (!MakeBox(size, box)) return PointOverlap(center, filter);
     return ShapeOverlap(box, b2Transform(ToB2(center), b2Rot(angle * detail::kDegToRad)), filter);
 }
 
-std::vector<Collider2D*> AreaOverlap(Vector2 a, Vector2 b, const QueryFilter& filter) {
+const std::vector<Collider2D*>& AreaOverlap(Vector2 a, Vector2 b, const QueryFilter& filter) {
     return BoxOverlap((a + b) * 0.5f, glm::abs(b - a), 0.0f, filter);
 }
 
-// Every collider hit by the ray, each at its nearest hit, in order of distance.
-std::vector<RaycastHit2D> CastRay(Vector2 origin, Vector2 direction, float distance,
-                                  const QueryFilter& filter, bool firstOnly) {
-    std::vector<RaycastHit2D> hits;
+// Every collider hit by the ray, each at its nearest hit, in order of distance. The list is the
+// thread's ray list, good until the next ray.
+const std::vector<RaycastHit2D>& CastRay(Vector2 origin, Vector2 direction, float distance,
+                                         const QueryFilter& filter, bool firstOnly) {
+    QueryScratch& scratch = Scratch();
+    std::vector<RaycastHit2D>& hits = scratch.hits;
+    hits.clear();
     detail::WorldState& w = World();
     w.PrepareShapes();
     float length = glm::length(direction);
@@ -161,7 +196,8 @@ std::vector<RaycastHit2D> CastRay(Vector2 origin, Vector2 direction, float dista
             return firstOnly ? fraction : 1.0f;
         }
     };
-    std::vector<RaycastHit2D> cast;
+    std::vector<RaycastHit2D>& cast = scratch.cast;
+    cast.clear();
     Callback callback;
     callback.filter = &filter;
     callback.firstOnly = firstOnly;
@@ -173,8 +209,11 @@ std::vector<RaycastHit2D> CastRay(Vector2 origin, Vector2 direction, float dista
                                    [&](const RaycastHit2D& x) { return x.collider() == h.collider(); });
         if (!already) hits.push_back(h);
     }
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+    auto nearer = [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; };
+    if (hits.size() > 64)
+        std::stable_sort(hits.begin(), hits.end(), nearer);
+    else
+        StableSort(hits, nearer);
     if (firstOnly && hits.size() > 1) hits.resize(1);
     return hits;
 }
@@ -261,14 +300,14 @@ void Physics2D::SyncTransforms() {
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, unsigned layerMask,
                                 float minDepth, float maxDepth) {
-    auto hits =
+    const auto& hits =
         CastRay(origin, direction, distance, QueryFilter::FromMask(layerMask, minDepth, maxDepth), true);
     return hits.empty() ? RaycastHit2D{} : hits.front();
 }
 
 int Physics2D::Raycast(Vector2 origin, Vector2 direction, const ContactFilter2D& filter,
                        std::span<RaycastHit2D> results, float distance) {
-    auto hits = CastRay(origin, direction, distance, QueryFilter::From(filter), false);
+    const auto& hits = CastRay(origin, direction, distance, QueryFilter::From(filter), false);
     size_t n = std::min(hits.size(), results.size());
     std::copy_n(hits.begin(), n, results.begin());
     return int(n);
@@ -280,7 +319,7 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 directio
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, unsigned layerMask, float minDepth, float maxDepth) {
-    auto found = PointOverlap(point, QueryFilter::FromMask(layerMask, minDepth, maxDepth));
+    const auto& found = PointOverlap(point, QueryFilter::FromMask(layerMask, minDepth, maxDepth));
     return found.empty() ? nullptr : found.front();
 }
 
@@ -294,7 +333,9 @@ int Physics2D::OverlapPoint(Vector2 point, const ContactFilter2D& filter, std::s
 }
 
 Collider2D* Physics2D::OverlapCircle(Vector2 center, float radius, unsigned layerMask) {
-    auto found = OverlapCircleAll(center, radius, layerMask);
+    b2CircleShape c = Circle(radius);
+    const auto& found = ShapeOverlap(c, b2Transform(ToB2(center), b2Rot(0)),
+                                     QueryFilter::FromMask(layerMask, -Infinity, Infinity));
     return found.empty() ? nullptr : found.front();
 }
 
@@ -311,7 +352,8 @@ int Physics2D::OverlapCircle(Vector2 center, float radius, const ContactFilter2D
 }
 
 Collider2D* Physics2D::OverlapBox(Vector2 center, Vector2 size, float angle, unsigned layerMask) {
-    auto found = OverlapBoxAll(center, size, angle, layerMask);
+    const auto& found =
+        BoxOverlap(center, size, angle, QueryFilter::FromMask(layerMask, -Infinity, Infinity));
     return found.empty() ? nullptr : found.front();
 }
 
@@ -326,7 +368,7 @@ int Physics2D::OverlapBox(Vector2 center, Vector2 size, float angle, const Conta
 }
 
 Collider2D* Physics2D::OverlapArea(Vector2 pointA, Vector2 pointB, unsigned layerMask) {
-    auto found = OverlapAreaAll(pointA, pointB, layerMask);
+    const auto& found = AreaOverlap(pointA, pointB, QueryFilter::FromMask(layerMask, -Infinity, Infinity));
     return found.empty() ? nullptr : found.front();
 }
 
@@ -344,14 +386,17 @@ int Physics2D::OverlapCollider(const Collider2D& collider, const ContactFilter2D
     if (!collider.isInWorld()) return 0;
     QueryFilter qf = QueryFilter::From(filter);
     const detail::ColliderState& s = *collider.state();
-    std::vector<Collider2D*> found;
+    QueryScratch& scratch = Scratch();
+    std::vector<Collider2D*>& found = scratch.found;
+    found.clear();
     for (b2Fixture* mine : s.fixtures) {
         const b2Shape* shape = mine->GetShape();
         const b2Transform& xf = mine->GetBody()->GetTransform();
         for (int32 child = 0; child < shape->GetChildCount(); ++child) {
             b2AABB box;
             shape->ComputeAABB(&box, xf, child);
-            for (b2Fixture* f : World().QueryBox(box)) {
+            World().QueryBox(box, scratch.fixtures);
+            for (b2Fixture* f : scratch.fixtures) {
                 Collider2D* c = detail::WorldState::ColliderOf(f);
                 if (!c || c == &collider || std::find(found.begin(), found.end(), c) != found.end()) continue;
                 if (s.bodyRef && f->GetBody() == mine->GetBody()) continue;

@@ -1,5 +1,7 @@
 #include "engine/physics/polygon_collider2d.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/polygon_decomposition.h"
@@ -34,8 +36,10 @@ void PolygonCollider2D::SetPath(int index, std::vector<Vector2> points) {
 
 void PolygonCollider2D::SetPath(int index, std::span<const Vector2> points) {
     if (index >= 0 && index < int(paths_.size())) {
-        // Reuses the path's storage: outlines are replaced every frame.
-        paths_[size_t(index)].assign(points.begin(), points.end());
+        // Reuses the path's storage: outlines are replaced every frame, often by the same one.
+        std::vector<Vector2>& path = paths_[size_t(index)];
+        if (std::equal(path.begin(), path.end(), points.begin(), points.end())) return;
+        path.assign(points.begin(), points.end());
         MarkShapeChanged();
         return;
     }
@@ -48,23 +52,24 @@ void PolygonCollider2D::setPoints(std::vector<Vector2> points) {
 }
 
 void PolygonCollider2D::AppendShapes(detail::ShapeSink& sink, Vector2 scale) const {
-    std::vector<Vector2> scaled;
-    bool allGood = true;
+    std::vector<Vector2>& scaled = sink.scratch;
     for (size_t i = 0; i < paths_.size(); ++i) {
         const auto& path = paths_[i];
         detail::PathProblem problem = detail::CheckPath(path);
         if (problem != detail::PathProblem::None) {
-            allGood = false;
-            if (!warned_)
+            // An outline that moves may turn bad and good again every few frames: each kind of
+            // problem is told once per collider, not every time it comes back.
+            const unsigned bit = 1u << unsigned(problem);
+            if (!(warned_ & bit))
                 Log::Warning("Path " + std::to_string(i) + " of the polygon collider on '" +
                              gameObject().name() + "' was left out: " + detail::PathProblemText(problem));
+            warned_ |= bit;
             continue;
         }
         scaled.resize(path.size());
         for (size_t k = 0; k < path.size(); ++k) scaled[k] = (path[k] + offset()) * scale;
         sink.AddPath(scaled);
     }
-    warned_ = !allGood;
 }
 
 }  // namespace engine

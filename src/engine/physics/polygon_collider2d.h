@@ -1,7 +1,7 @@
 #pragma once
 // A polygon collider of one or more closed paths in the object's local frame. Concave paths are
 // split into convex pieces. A path that has fewer than three points, no area, a crossing edge or
-// a coordinate that is not finite is left out (and logged once until a good path comes).
+// a coordinate that is not finite is left out (each kind of problem logged once per collider).
 // Replacing the paths every frame is meant to be cheap: the shapes are rebuilt once before the
 // next step or query, however often the paths change in between.
 
@@ -38,7 +38,7 @@ public:
 
 private:
     std::vector<std::vector<Vector2>> paths_;
-    mutable bool warned_ = false;
+    mutable unsigned warned_ = 0;  // the kinds of path problem already logged
 };
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #include "engine/physics/polygon_decomposition.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 
 namespace engine::detail {
 namespace {
@@ -33,10 +33,30 @@ bool SegmentsCross(Vector2 p1, Vector2 p2, Vector2 q1, Vector2 q2) {
     return false;
 }
 
-// Drops repeated points and points on a straight line between their neighbours.
-std::vector<Vector2> Clean(std::span<const Vector2> path) {
-    std::vector<Vector2> pts;
-    pts.reserve(path.size());
+// Work buffers of one thread, kept between calls so that splitting an outline every frame
+// allocates nothing once they have grown.
+constexpr size_t kMaxPieceCorners = 16;
+struct Poly {
+    uint32_t count = 0;
+    std::array<uint32_t, kMaxPieceCorners> v{};
+};
+struct Scratch {
+    std::vector<Vector2> pts, checked, lo, hi;
+    std::vector<size_t> prev, next;
+    std::vector<Poly> polys;
+    std::vector<uint8_t> alive;
+    std::vector<std::pair<uint64_t, uint32_t>> owner;  // directed edge -> piece, sorted by edge
+    std::vector<std::pair<size_t, size_t>> diagonals;
+};
+Scratch& Buffers() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+constexpr uint32_t kNoOwner = ~uint32_t(0);
+
+// Drops repeated points and points on a straight line between their neighbours, into `pts`.
+void Clean(std::span<const Vector2> path, std::vector<Vector2>& pts) {
+    pts.clear();
     for (Vector2 p : path)
         if (pts.empty() || glm::length(p - pts.back()) > 1e-6f) pts.push_back(p);
     while (pts.size() > 1 && glm::length(pts.front() - pts.back()) <= 1e-6f) pts.pop_back();
@@ -55,20 +75,21 @@ std::vector<Vector2> Clean(std::span<const Vector2> path) {
             }
         }
     }
-    return pts;
 }
 
 bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
     return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
 }
 
-// Triangles as index triples of a counter-clockwise simple polygon. The corners form a ring that
+// Triangles of a counter-clockwise simple polygon, into `triangles`. The corners form a ring that
 // is walked once around, clipping ears as they come, so a path of n points costs about n * n.
-std::vector<std::vector<size_t>> Triangulate(const std::vector<Vector2>& pts) {
+void Triangulate(const std::vector<Vector2>& pts, Scratch& w, std::vector<Poly>& triangles) {
     size_t n = pts.size();
-    std::vector<std::vector<size_t>> triangles;
-    triangles.reserve(n);
-    std::vector<size_t> prev(n), next(n);
+    triangles.clear();
+    auto& prev = w.prev;
+    auto& next = w.next;
+    prev.resize(n);
+    next.resize(n);
     for (size_t i = 0; i < n; ++i) {
         prev[i] = (i + n - 1) % n;
         next[i] = (i + 1) % n;
@@ -82,13 +103,21 @@ std::vector<std::vector<size_t>> Triangulate(const std::vector<Vector2>& pts) {
             if (reflex(j) && InTriangle(pts[j], pts[a], pts[i], pts[c])) return false;
         return true;
     };
+    auto add = [&](size_t a, size_t b, size_t c) {
+        Poly t;
+        t.count = 3;
+        t.v[0] = uint32_t(a);
+        t.v[1] = uint32_t(b);
+        t.v[2] = uint32_t(c);
+        triangles.push_back(t);
+    };
     size_t remaining = n;
     size_t at = 0;
     size_t sinceClip = 0;
     while (remaining > 3 && sinceClip < remaining) {
         if (isEar(at)) {
             size_t a = prev[at], c = next[at];
-            triangles.push_back({a, at, c});
+            add(a, at, c);
             next[a] = c;
             prev[c] = a;
             --remaining;
@@ -99,24 +128,24 @@ std::vector<std::vector<size_t>> Triangulate(const std::vector<Vector2>& pts) {
             ++sinceClip;
         }
     }
-    if (remaining == 3) triangles.push_back({prev[at], at, next[at]});
-    return triangles;
+    if (remaining == 3) add(prev[at], at, next[at]);
 }
 
-bool IsConvex(const std::vector<size_t>& poly, const std::vector<Vector2>& pts) {
-    size_t n = poly.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Cross(pts[poly[i]], pts[poly[(i + 1) % n]], pts[poly[(i + 2) % n]]) < 0) return false;
+bool IsConvex(const Poly& poly, const std::vector<Vector2>& pts) {
+    const uint32_t n = poly.count;
+    for (uint32_t i = 0; i < n; ++i)
+        if (Cross(pts[poly.v[i]], pts[poly.v[(i + 1) % n]], pts[poly.v[(i + 2) % n]]) < 0) return false;
     return true;
 }
 
 // Joins two counter-clockwise polygons that share the edge (u, v) of `a` (which is (v, u) in `b`).
-std::vector<size_t> Join(const std::vector<size_t>& a, size_t ai, const std::vector<size_t>& b, size_t bi) {
+Poly Join(const Poly& a, uint32_t ai, const Poly& b, uint32_t bi) {
     // a: ... a[ai]=u, a[ai+1]=v ...; b: ... b[bi]=v, b[bi+1]=u ...
-    std::vector<size_t> out;
-    size_t na = a.size(), nb = b.size();
-    for (size_t k = 0; k < na; ++k) out.push_back(a[(ai + 1 + k) % na]);  // v ... u
-    for (size_t k = 2; k < nb; ++k) out.push_back(b[(bi + k) % nb]);      // after u in b, up to before v
+    Poly out;
+    const uint32_t na = a.count, nb = b.count;
+    for (uint32_t k = 0; k < na; ++k) out.v[out.count++] = a.v[(ai + 1 + k) % na];  // v ... u
+    for (uint32_t k = 2; k < nb; ++k)
+        out.v[out.count++] = b.v[(bi + k) % nb];  // after u in b, up to before v
     return out;
 }
 
@@ -160,10 +189,15 @@ bool PointInPath(std::span<const Vector2> path, Vector2 p) {
 PathProblem CheckPath(std::span<const Vector2> path) {
     for (Vector2 p : path)
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return PathProblem::NotFinite;
-    std::vector<Vector2> pts = Clean(path);
+    Scratch& w = Buffers();
+    std::vector<Vector2>& pts = w.checked;
+    Clean(path, pts);
     if (pts.size() < 3) return pts.size() == path.size() ? PathProblem::TooFewPoints : PathProblem::NoArea;
     size_t n = pts.size();
-    std::vector<Vector2> lo(n), hi(n);
+    std::vector<Vector2>& lo = w.lo;
+    std::vector<Vector2>& hi = w.hi;
+    lo.resize(n);
+    hi.resize(n);
     for (size_t i = 0; i < n; ++i) {
         lo[i] = glm::min(pts[i], pts[(i + 1) % n]);
         hi[i] = glm::max(pts[i], pts[(i + 1) % n]);
@@ -181,59 +215,85 @@ PathProblem CheckPath(std::span<const Vector2> path) {
     return PathProblem::None;
 }
 
-std::vector<std::vector<Vector2>> DecomposeConvex(std::span<const Vector2> path, size_t maxVertices) {
-    std::vector<std::vector<Vector2>> pieces;
-    if (maxVertices < 3) return pieces;
-    std::vector<Vector2> pts = Clean(path);
-    if (pts.size() < 3 || std::fabs(SignedArea(pts)) <= 1e-12f) return pieces;
+void DecomposeConvex(std::span<const Vector2> path, size_t maxVertices, ConvexPieces& pieces) {
+    pieces.clear();
+    maxVertices = std::min(maxVertices, kMaxPieceCorners);
+    if (maxVertices < 3) return;
+    Scratch& w = Buffers();
+    std::vector<Vector2>& pts = w.pts;
+    Clean(path, pts);
+    if (pts.size() < 3 || std::fabs(SignedArea(pts)) <= 1e-12f) return;
     if (SignedArea(pts) < 0) std::reverse(pts.begin(), pts.end());
 
-    std::vector<std::vector<size_t>> polys = Triangulate(pts);
-    std::vector<bool> alive(polys.size(), true);
+    std::vector<Poly>& polys = w.polys;
+    Triangulate(pts, w, polys);
+    std::vector<uint8_t>& alive = w.alive;
+    alive.assign(polys.size(), 1);
     // Each directed edge belongs to one piece; a diagonal is an edge whose reverse is in another.
+    // The table is sorted by edge; an edge that goes away keeps its place with no owner.
     const size_t n = pts.size();
     auto key = [n](size_t u, size_t v) { return uint64_t(u) * n + v; };
-    std::unordered_map<uint64_t, size_t> owner;
-    owner.reserve(polys.size() * 3);
+    auto& owner = w.owner;
+    owner.clear();
     for (size_t p = 0; p < polys.size(); ++p)
-        for (size_t k = 0; k < polys[p].size(); ++k)
-            owner[key(polys[p][k], polys[p][(k + 1) % polys[p].size()])] = p;
-    std::vector<std::pair<size_t, size_t>> diagonals;
-    for (auto& [edge, p] : owner) {
-        size_t u = size_t(edge / n), v = size_t(edge % n);
-        if (u < v && owner.count(key(v, u))) diagonals.push_back({u, v});
+        for (uint32_t k = 0; k < polys[p].count; ++k)
+            owner.emplace_back(key(polys[p].v[k], polys[p].v[(k + 1) % polys[p].count]), uint32_t(p));
+    // An edge named twice keeps its last piece.
+    std::sort(owner.begin(), owner.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < owner.size(); ++i) {
+        if (i + 1 < owner.size() && owner[i + 1].first == owner[i].first) continue;
+        owner[kept++] = owner[i];
     }
-    std::sort(diagonals.begin(), diagonals.end());
+    owner.resize(kept);
+    auto find = [&owner](uint64_t k) -> uint32_t* {
+        auto it =
+            std::lower_bound(owner.begin(), owner.end(), k,
+                             [](const std::pair<uint64_t, uint32_t>& e, uint64_t x) { return e.first < x; });
+        if (it == owner.end() || it->first != k || it->second == kNoOwner) return nullptr;
+        return &it->second;
+    };
+    auto& diagonals = w.diagonals;
+    diagonals.clear();
+    for (const auto& [edge, p] : owner) {
+        size_t u = size_t(edge / n), v = size_t(edge % n);
+        if (u < v && find(key(v, u))) diagonals.push_back({u, v});
+    }
     // Hertel-Mehlhorn: drop each diagonal whose two sides still join into a small convex piece.
     for (auto [u, v] : diagonals) {
-        auto pa = owner.find(key(u, v));
-        auto pb = owner.find(key(v, u));
-        if (pa == owner.end() || pb == owner.end()) continue;
-        size_t p = pa->second, q = pb->second;
-        if (p == q || !alive[p] || !alive[q] || polys[p].size() + polys[q].size() - 2 > maxVertices) continue;
-        const auto& a = polys[p];
-        const auto& b = polys[q];
-        size_t ai = size_t(std::find(a.begin(), a.end(), u) - a.begin());
-        size_t bi = size_t(std::find(b.begin(), b.end(), v) - b.begin());
-        std::vector<size_t> joined = Join(a, ai, b, bi);
+        uint32_t* pa = find(key(u, v));
+        uint32_t* pb = find(key(v, u));
+        if (!pa || !pb) continue;
+        uint32_t p = *pa, q = *pb;
+        if (p == q || !alive[p] || !alive[q] || polys[p].count + polys[q].count - 2 > maxVertices) continue;
+        const Poly& a = polys[p];
+        const Poly& b = polys[q];
+        const uint32_t ai =
+            uint32_t(std::find(a.v.begin(), a.v.begin() + a.count, uint32_t(u)) - a.v.begin());
+        const uint32_t bi =
+            uint32_t(std::find(b.v.begin(), b.v.begin() + b.count, uint32_t(v)) - b.v.begin());
+        Poly joined = Join(a, ai, b, bi);
         if (!IsConvex(joined, pts)) continue;
-        owner.erase(key(u, v));
-        owner.erase(key(v, u));
-        for (size_t k = 0; k < joined.size(); ++k) owner[key(joined[k], joined[(k + 1) % joined.size()])] = p;
-        polys[p] = std::move(joined);
-        alive[q] = false;
+        *pa = kNoOwner;
+        *pb = kNoOwner;
+        for (uint32_t k = 0; k < joined.count; ++k)
+            if (uint32_t* e = find(key(joined.v[k], joined.v[(k + 1) % joined.count]))) *e = p;
+        polys[p] = joined;
+        alive[q] = 0;
     }
-    std::vector<std::vector<size_t>> kept;
-    for (size_t p = 0; p < polys.size(); ++p)
-        if (alive[p]) kept.push_back(std::move(polys[p]));
-    polys = std::move(kept);
-    pieces.reserve(polys.size());
-    for (auto& poly : polys) {
-        std::vector<Vector2> piece;
-        piece.reserve(poly.size());
-        for (size_t i : poly) piece.push_back(pts[i]);
-        pieces.push_back(std::move(piece));
+    for (size_t p = 0; p < polys.size(); ++p) {
+        if (!alive[p]) continue;
+        for (uint32_t k = 0; k < polys[p].count; ++k) pieces.points.push_back(pts[polys[p].v[k]]);
+        pieces.ends.push_back(uint32_t(pieces.points.size()));
     }
+}
+
+std::vector<std::vector<Vector2>> DecomposeConvex(std::span<const Vector2> path, size_t maxVertices) {
+    ConvexPieces flat;
+    DecomposeConvex(path, maxVertices, flat);
+    std::vector<std::vector<Vector2>> pieces;
+    pieces.reserve(flat.size());
+    for (size_t i = 0; i < flat.size(); ++i) pieces.emplace_back(flat[i].begin(), flat[i].end());
     return pieces;
 }
 

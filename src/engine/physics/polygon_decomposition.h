@@ -1,8 +1,10 @@
 #pragma once
 // Engine-internal geometry for polygon colliders: checks that a closed path is usable and splits
 // it into convex pieces of bounded size (ear clipping, then merging triangles across diagonals
-// while the union stays convex).
+// while the union stays convex). Outlines are split every frame, so the work buffers are kept
+// between calls (one set per thread) and the pieces can go into a list the caller keeps.
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -12,11 +14,27 @@ namespace engine::detail {
 
 enum class PathProblem { None, TooFewPoints, NotFinite, NoArea, SelfCrossing };
 
+// Convex pieces stored one after another; keeps its room when cleared.
+struct ConvexPieces {
+    std::vector<Vector2> points;
+    std::vector<uint32_t> ends;  // one past each piece's last corner in `points`
+    size_t size() const { return ends.size(); }
+    std::span<const Vector2> operator[](size_t i) const {
+        const uint32_t begin = i == 0 ? 0 : ends[i - 1];
+        return {points.data() + begin, ends[i] - begin};
+    }
+    void clear() {
+        points.clear();
+        ends.clear();
+    }
+};
+
 // A plain-English reason for a problem, for the log.
 const char* PathProblemText(PathProblem problem);
 PathProblem CheckPath(std::span<const Vector2> path);
-// Pieces are counter-clockwise with at most maxVertices points. The path must have passed
-// CheckPath (a scaled copy of one that did is fine); one without area gives none.
+// Pieces are counter-clockwise with at most maxVertices points (at most 16). The path must have
+// passed CheckPath (a scaled copy of one that did is fine); one without area gives none.
+void DecomposeConvex(std::span<const Vector2> path, size_t maxVertices, ConvexPieces& pieces);
 std::vector<std::vector<Vector2>> DecomposeConvex(std::span<const Vector2> path, size_t maxVertices);
 // Signed area, positive for counter-clockwise paths.
 float SignedArea(std::span<const Vector2> path);

@@ -12,7 +12,7 @@ namespace {
 
 // Box2D merges corners closer than half the linear slop and needs some area; smaller pieces would
 // make it fall back to a default box, so they are left out.
-bool UsablePiece(const std::vector<Vector2>& piece) {
+bool UsablePiece(std::span<const Vector2> piece) {
     if (piece.size() < 3 || piece.size() > size_t(b2_maxPolygonVertices)) return false;
     const float minGap = 0.5f * b2_linearSlop;
     for (size_t i = 0; i < piece.size(); ++i)
@@ -23,59 +23,63 @@ bool UsablePiece(const std::vector<Vector2>& piece) {
 
 }  // namespace
 
+ShapeSink::Shape& ShapeSink::Next(Shape::Kind kind) {
+    if (count_ == shapes_.size()) shapes_.emplace_back();
+    Shape& s = shapes_[count_++];
+    s.kind = kind;
+    s.points.clear();
+    s.center = Vector2(0.0f);
+    s.radius = 0.0f;
+    s.loop = false;
+    return s;
+}
+
 void ShapeSink::AddCircle(Vector2 center, float radius) {
     if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(radius) || radius <= 0) return;
-    Shape s;
-    s.kind = Shape::Kind::Circle;
+    Shape& s = Next(Shape::Kind::Circle);
     s.center = center;
     s.radius = radius;
-    shapes.push_back(std::move(s));
 }
 
 void ShapeSink::AddBox(Vector2 center, Vector2 size) {
     Vector2 h = glm::abs(size) * 0.5f;
-    std::vector<Vector2> corners = {center + Vector2(-h.x, -h.y), center + Vector2(h.x, -h.y),
-                                    center + Vector2(h.x, h.y), center + Vector2(-h.x, h.y)};
+    const std::array<Vector2, 4> corners = {center + Vector2(-h.x, -h.y), center + Vector2(h.x, -h.y),
+                                            center + Vector2(h.x, h.y), center + Vector2(-h.x, h.y)};
     for (Vector2 p : corners)
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
     if (!UsablePiece(corners)) return;
-    Shape s;
-    s.kind = Shape::Kind::Polygon;
-    s.points = std::move(corners);
-    shapes.push_back(std::move(s));
+    Next(Shape::Kind::Polygon).points.assign(corners.begin(), corners.end());
 }
 
 void ShapeSink::AddPath(std::span<const Vector2> path) {
     // Corners closer than Box2D can tell apart are welded first, so no piece loses them later.
-    std::vector<Vector2> welded;
-    welded.reserve(path.size());
+    std::vector<Vector2>& welded = kept_;
+    welded.clear();
     for (Vector2 p : path)
         if (welded.empty() || glm::length(p - welded.back()) > b2_linearSlop) welded.push_back(p);
     while (welded.size() > 1 && glm::length(welded.front() - welded.back()) <= b2_linearSlop)
         welded.pop_back();
-    for (auto& piece : DecomposeConvex(welded, size_t(b2_maxPolygonVertices))) {
+    DecomposeConvex(welded, size_t(b2_maxPolygonVertices), pieces_);
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+        const std::span<const Vector2> piece = pieces_[i];
         if (!UsablePiece(piece)) continue;
-        Shape s;
-        s.kind = Shape::Kind::Polygon;
-        s.points = std::move(piece);
-        shapes.push_back(std::move(s));
+        Next(Shape::Kind::Polygon).points.assign(piece.begin(), piece.end());
     }
 }
 
 void ShapeSink::AddChain(std::span<const Vector2> points, bool loop) {
-    std::vector<Vector2> kept;
+    kept_.clear();
     for (Vector2 p : points) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-        if (kept.empty() || glm::length(p - kept.back()) > b2_linearSlop) kept.push_back(p);
+        if (kept_.empty() || glm::length(p - kept_.back()) > b2_linearSlop) kept_.push_back(p);
     }
     if (loop)
-        while (kept.size() > 1 && glm::length(kept.front() - kept.back()) <= b2_linearSlop) kept.pop_back();
-    if (kept.size() < (loop ? 3u : 2u)) return;
-    Shape s;
-    s.kind = Shape::Kind::Chain;
-    s.points = std::move(kept);
+        while (kept_.size() > 1 && glm::length(kept_.front() - kept_.back()) <= b2_linearSlop)
+            kept_.pop_back();
+    if (kept_.size() < (loop ? 3u : 2u)) return;
+    Shape& s = Next(Shape::Kind::Chain);
+    s.points.assign(kept_.begin(), kept_.end());
     s.loop = loop;
-    shapes.push_back(std::move(s));
 }
 
 // ---- Colliders --------------------------------------------------------------------------------
@@ -108,6 +112,7 @@ void WorldState::RemoveCollider(Collider2D& c) {
     if (!s || !s->listed) return;
     Rigidbody2D* rb = s->bodyRef.get();
     DestroyFixtures(c);
+    DestroyOwnBody(*s);
     if (rb) ApplyMass(*rb);
     s->listed = false;
     s->transform->RemoveWatcher();
@@ -162,13 +167,24 @@ void WorldState::ForgetCollider(Collider2D& c) {
     }
 }
 
+void WorldState::WakeTouching(const ColliderState& s) {
+    if (!s.body || s.fixtures.empty()) return;
+    for (b2ContactEdge* e = s.body->GetContactList(); e; e = e->next) {
+        if (e->other->GetType() == b2_staticBody || e->other->IsAwake()) continue;
+        const b2Fixture* fa = e->contact->GetFixtureA();
+        const b2Fixture* fb = e->contact->GetFixtureB();
+        for (b2Fixture* f : s.fixtures)
+            if (f == fa || f == fb) {
+                e->other->SetAwake(true);
+                break;
+            }
+    }
+}
+
 void WorldState::DestroyFixtures(Collider2D& c) {
     ColliderState& s = *c.state();
     // Bodies resting on what goes away must notice it.
-    if (s.body && !s.fixtures.empty())
-        for (b2ContactEdge* e = s.body->GetContactList(); e; e = e->next)
-            if (ColliderOf(e->contact->GetFixtureA()) == &c || ColliderOf(e->contact->GetFixtureB()) == &c)
-                if (e->other->GetType() != b2_staticBody) e->other->SetAwake(true);
+    WakeTouching(s);
     if (s.body)
         for (b2Fixture* f : s.fixtures) s.body->DestroyFixture(f);
     s.fixtures.clear();
@@ -176,13 +192,58 @@ void WorldState::DestroyFixtures(Collider2D& c) {
     s.bodyRef.reset();
 }
 
+void WorldState::DestroyOwnBody(ColliderState& s) {
+    if (!s.ownBody) return;
+    if (s.body == s.ownBody) {
+        for (b2Fixture* f : s.fixtures) s.ownBody->DestroyFixture(f);
+        s.fixtures.clear();
+        s.body = nullptr;
+    }
+    world_.DestroyBody(s.ownBody);
+    s.ownBody = nullptr;
+}
+
 void WorldState::RebuildNow(Collider2D& c) {
     ColliderState& s = *c.state();
     s.dirty = false;
     if (!s.listed) return;
     Rigidbody2D* old = s.bodyRef.get();
-    DestroyFixtures(c);
-    BuildFixtures(c);
+    Rigidbody2D* rb = ResolveBody(c);
+    if (rb && s.ownBody) {
+        DestroyFixtures(c);
+        DestroyOwnBody(s);
+    }
+    if (!rb && s.body && !s.ownBody && s.body == ground_ && !old) {
+        // A static collider made before that changes now will likely change again.
+        DestroyFixtures(c);
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        s.ownBody = world_.CreateBody(&def);
+    }
+    b2Body* target = rb ? rb->state()->body : (s.ownBody ? s.ownBody : ground_);
+    if (s.body && s.body == target && rb == old && !sinkInUse_) {
+        // Same body: the fixtures are changed in place, so their contacts stay.
+        Pose2D rel;
+        if (rb) {
+            rel = Relative(WorldPose(rb->transform()), WorldPose(c.transform()));
+        } else {
+            rel = WorldPose(c.transform());
+        }
+        s.scale = Scale2D(c.transform());
+        const int layer = std::clamp(c.gameObject().layer(), 0, 31);
+        const bool layerChanged = layer != s.layer;
+        s.layer = layer;
+        sinkInUse_ = true;
+        sink_.Clear();
+        c.AppendShapes(sink_, s.scale);
+        ReshapeFixtures(c, sink_, rel);
+        sinkInUse_ = false;
+        if (layerChanged)
+            for (b2Fixture* f : s.fixtures) f->Refilter();
+    } else {
+        DestroyFixtures(c);
+        BuildFixtures(c, rb);
+    }
     Rigidbody2D* now = s.bodyRef.get();
     if (old && old != now) ApplyMass(*old);
     if (now) ApplyMass(*now);
@@ -190,10 +251,143 @@ void WorldState::RebuildNow(Collider2D& c) {
     if (s.body && s.body->GetType() != b2_staticBody) s.body->SetAwake(true);
 }
 
-void WorldState::BuildFixtures(Collider2D& c) {
+namespace {
+
+struct ShapePlacer {
+    const Pose2D& rel;
+    bool identity;
+    b2Vec2 operator()(Vector2 p) const {
+        return identity ? ToB2(p) : ToB2(rel.position + Rotate(p, rel.angle));
+    }
+};
+
+// Sets a Box2D shape of the right type from one of the sink's shapes; for a chain, only its
+// segment `segment`.
+void SetShape(b2Shape* shape, const ShapeSink::Shape& from, size_t segment, const ShapePlacer& place) {
+    switch (from.kind) {
+        case ShapeSink::Shape::Kind::Circle: {
+            auto* circle = static_cast<b2CircleShape*>(shape);
+            circle->m_p = place(from.center);
+            circle->m_radius = from.radius;
+            break;
+        }
+        case ShapeSink::Shape::Kind::Polygon: {
+            std::array<b2Vec2, b2_maxPolygonVertices> pts;
+            for (size_t i = 0; i < from.points.size(); ++i) pts[i] = place(from.points[i]);
+            static_cast<b2PolygonShape*>(shape)->Set(pts.data(), int32(from.points.size()));
+            break;
+        }
+        case ShapeSink::Shape::Kind::Chain: {
+            const size_t n = from.points.size();
+            static_cast<b2EdgeShape*>(shape)->SetTwoSided(place(from.points[segment]),
+                                                          place(from.points[(segment + 1) % n]));
+            break;
+        }
+    }
+}
+
+b2Shape::Type TypeOf(ShapeSink::Shape::Kind kind) {
+    switch (kind) {
+        case ShapeSink::Shape::Kind::Circle:
+            return b2Shape::e_circle;
+        case ShapeSink::Shape::Kind::Polygon:
+            return b2Shape::e_polygon;
+        case ShapeSink::Shape::Kind::Chain:
+            return b2Shape::e_edge;
+    }
+    return b2Shape::e_circle;
+}
+
+size_t Segments(const ShapeSink::Shape& shape) {
+    if (shape.kind != ShapeSink::Shape::Kind::Chain) return 1;
+    return shape.loop ? shape.points.size() : shape.points.size() - 1;
+}
+
+// Makes one fixture of a shape (a chain's segment) on `body`.
+b2Fixture* MakeFixture(b2Body* body, b2FixtureDef& def, const ShapeSink::Shape& from, size_t segment,
+                       const ShapePlacer& place) {
+    switch (from.kind) {
+        case ShapeSink::Shape::Kind::Circle: {
+            b2CircleShape circle;
+            SetShape(&circle, from, segment, place);
+            def.shape = &circle;
+            return body->CreateFixture(&def);
+        }
+        case ShapeSink::Shape::Kind::Polygon: {
+            b2PolygonShape polygon;
+            SetShape(&polygon, from, segment, place);
+            def.shape = &polygon;
+            return body->CreateFixture(&def);
+        }
+        case ShapeSink::Shape::Kind::Chain: {
+            // Box2D's chains collide from one side only; single two-sided edges stop things from
+            // both sides, as a wall or an outline should.
+            b2EdgeShape edge;
+            SetShape(&edge, from, segment, place);
+            def.shape = &edge;
+            return body->CreateFixture(&def);
+        }
+    }
+    return nullptr;
+}
+
+b2FixtureDef FixtureDef(const Collider2D& c) {
+    b2FixtureDef def;
+    def.friction = c.friction();
+    def.restitution = c.bounciness();
+    def.density = 0.0f;  // set after, so the body's mass is worked out once rather than per shape
+    def.isSensor = c.isTrigger();
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    return def;
+}
+
+}  // namespace
+
+void WorldState::ReshapeFixtures(Collider2D& c, const ShapeSink& sink, const Pose2D& rel) {
     ColliderState& s = *c.state();
-    Rigidbody2D* rb = ResolveBody(c);
-    b2Body* body = rb ? rb->state()->body : ground_;
+    b2Body* body = s.body;
+    s.relativePose = rel;
+    // Resting bodies notice the change.
+    WakeTouching(s);
+    const bool own = body == s.ownBody && body != nullptr;
+    const ShapePlacer place{rel, own};
+    // Fixtures are matched to shapes in order while their kinds agree; the rest are made again.
+    size_t used = 0;
+    bool matching = true;
+    b2FixtureDef def = FixtureDef(c);
+    for (const ShapeSink::Shape& shape : sink.shapes()) {
+        for (size_t seg = 0; seg < Segments(shape); ++seg, ++used) {
+            if (matching && used < s.fixtures.size() && s.fixtures[used]->GetType() == TypeOf(shape.kind)) {
+                b2Fixture* f = s.fixtures[used];
+                SetShape(f->GetShape(), shape, seg, place);
+                f->SetFriction(def.friction);
+                f->SetRestitution(def.restitution);
+                if (f->IsSensor() != def.isSensor) f->SetSensor(def.isSensor);
+                continue;
+            }
+            if (matching) {
+                matching = false;
+                for (size_t i = used; i < s.fixtures.size(); ++i) body->DestroyFixture(s.fixtures[i]);
+                s.fixtures.resize(used);
+            }
+            s.fixtures.push_back(MakeFixture(body, def, shape, seg, place));
+        }
+    }
+    if (matching && used < s.fixtures.size()) {
+        for (size_t i = used; i < s.fixtures.size(); ++i) body->DestroyFixture(s.fixtures[i]);
+        s.fixtures.resize(used);
+    }
+    for (b2Fixture* f : s.fixtures) f->SetDensity(c.density());
+    // Placing the body again tells the broad phase the kept shapes' new boxes.
+    if (own)
+        body->SetTransform(ToB2(rel.position), rel.angle);
+    else
+        body->SetTransform(body->GetPosition(), body->GetAngle());
+}
+
+void WorldState::BuildFixtures(Collider2D& c, Rigidbody2D* rb) {
+    ColliderState& s = *c.state();
+    b2Body* body = rb ? rb->state()->body : (s.ownBody ? s.ownBody : ground_);
     // Shapes live in the body's frame (the ground's frame is the world's).
     Pose2D rel =
         rb ? Relative(WorldPose(rb->transform()), WorldPose(c.transform())) : WorldPose(c.transform());
@@ -205,50 +399,20 @@ void WorldState::BuildFixtures(Collider2D& c) {
     if (!(bodyRef == s.bodyRef)) ++bodyLinks_;  // who listens for its pairs may change
     s.bodyRef = bodyRef;
 
-    ShapeSink sink;
+    const bool own = !rb && s.ownBody;
+    if (own) body->SetTransform(ToB2(rel.position), rel.angle);
+    const ShapePlacer place{rel, own};
+    ShapeSink local;
+    ShapeSink& sink = sinkInUse_ ? local : sink_;
+    const bool wasInUse = sinkInUse_;
+    sinkInUse_ = true;
+    sink.Clear();
     c.AppendShapes(sink, s.scale);
-    auto toBody = [&](Vector2 p) { return ToB2(rel.position + Rotate(p, rel.angle)); };
-
-    b2FixtureDef def;
-    def.friction = c.friction();
-    def.restitution = c.bounciness();
-    def.density = 0.0f;  // set below, so the body's mass is worked out once rather than per shape
-    def.isSensor = c.isTrigger();
-    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    for (auto& shape : sink.shapes) {
-        switch (shape.kind) {
-            case ShapeSink::Shape::Kind::Circle: {
-                b2CircleShape circle;
-                circle.m_p = toBody(shape.center);
-                circle.m_radius = shape.radius;
-                def.shape = &circle;
-                s.fixtures.push_back(body->CreateFixture(&def));
-                break;
-            }
-            case ShapeSink::Shape::Kind::Polygon: {
-                std::array<b2Vec2, b2_maxPolygonVertices> pts;
-                for (size_t i = 0; i < shape.points.size(); ++i) pts[i] = toBody(shape.points[i]);
-                b2PolygonShape polygon;
-                polygon.Set(pts.data(), int32(shape.points.size()));
-                def.shape = &polygon;
-                s.fixtures.push_back(body->CreateFixture(&def));
-                break;
-            }
-            case ShapeSink::Shape::Kind::Chain: {
-                // Box2D's chains collide from one side only; single two-sided edges stop things from
-                // both sides, as a wall or an outline should.
-                size_t n = shape.points.size();
-                size_t segments = shape.loop ? n : n - 1;
-                for (size_t i = 0; i < segments; ++i) {
-                    b2EdgeShape edge;
-                    edge.SetTwoSided(toBody(shape.points[i]), toBody(shape.points[(i + 1) % n]));
-                    def.shape = &edge;
-                    s.fixtures.push_back(body->CreateFixture(&def));
-                }
-                break;
-            }
-        }
-    }
+    b2FixtureDef def = FixtureDef(c);
+    for (const ShapeSink::Shape& shape : sink.shapes())
+        for (size_t seg = 0; seg < Segments(shape); ++seg)
+            s.fixtures.push_back(MakeFixture(body, def, shape, seg, place));
+    sinkInUse_ = wasInUse;
     for (b2Fixture* f : s.fixtures) f->SetDensity(c.density());
 }
 

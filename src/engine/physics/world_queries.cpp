@@ -39,16 +39,17 @@ QueryFilter QueryFilter::From(const ContactFilter2D& filter) {
 
 // ---- Queries ----------------------------------------------------------------------------------
 
-std::vector<b2Fixture*> WorldState::QueryBox(const b2AABB& box) {
+void WorldState::QueryBox(const b2AABB& box, std::vector<b2Fixture*>& found) {
     struct Callback : b2QueryCallback {
-        std::vector<b2Fixture*> found;
+        std::vector<b2Fixture*>* found;
         bool ReportFixture(b2Fixture* f) override {
-            if (f->GetBody()->IsEnabled()) found.push_back(f);
+            if (f->GetBody()->IsEnabled()) found->push_back(f);
             return true;
         }
     } callback;
+    found.clear();
+    callback.found = &found;
     world_.QueryAABB(&callback, box);
-    return std::move(callback.found);
 }
 
 }  // namespace engine::detail

@@ -20,6 +20,7 @@
 #include "engine/physics/collision2d.h"
 #include "engine/physics/joint2d.h"
 #include "engine/physics/physics_types.h"
+#include "engine/physics/polygon_decomposition.h"
 #include "engine/physics/rigidbody2d.h"
 
 namespace engine::detail {
@@ -77,7 +78,8 @@ struct BodyState {
     Vector2 frozenPosition{0.0f};
 };
 
-// The shapes a collider describes, in its object's frame, already scaled.
+// The shapes a collider describes, in its object's frame, already scaled. The world keeps one
+// sink and its buffers between builds, so an outline replaced every frame allocates nothing.
 struct ShapeSink {
     struct Shape {
         enum class Kind { Circle, Polygon, Chain } kind = Kind::Circle;
@@ -86,13 +88,25 @@ struct ShapeSink {
         float radius = 0.0f;
         bool loop = false;
     };
-    std::vector<Shape> shapes;
+
+    void Clear() { count_ = 0; }
+    std::span<const Shape> shapes() const { return {shapes_.data(), count_}; }
 
     void AddCircle(Vector2 center, float radius);
     void AddBox(Vector2 center, Vector2 size);
     // A closed path, split into convex pieces; pieces too small for the physics are left out.
     void AddPath(std::span<const Vector2> path);
     void AddChain(std::span<const Vector2> points, bool loop);
+
+    // Room a collider may use while it describes its shapes (a scaled copy of a path).
+    std::vector<Vector2> scratch;
+
+private:
+    Shape& Next(Shape::Kind kind);
+    std::vector<Shape> shapes_;  // the first count_ are this build's; the rest keep their room
+    size_t count_ = 0;
+    std::vector<Vector2> kept_;
+    ConvexPieces pieces_;
 };
 
 struct ColliderState {
@@ -104,8 +118,12 @@ struct ColliderState {
     size_t listIndex = 0;      // place in it
     bool dirty = true;
     int layer = 0;
-    Pose2D relativePose;  // object to body, when built
+    Pose2D relativePose;  // object to body, when built (the world pose for a static collider)
     Vector2 scale{1.0f};
+    // A static collider that changed its shape or place after it was made gets a static body of
+    // its own, placed at the object: its shapes are then changed in place and a move is one
+    // SetTransform, without touching the ground body's long lists of shapes and contacts.
+    b2Body* ownBody = nullptr;
 };
 
 struct JointState {
@@ -284,7 +302,8 @@ public:
     void Step(float dt);
 
     // Queries.
-    std::vector<b2Fixture*> QueryBox(const b2AABB& box);
+    // The enabled fixtures whose boxes meet `box`, into `found` (emptied first).
+    void QueryBox(const b2AABB& box, std::vector<b2Fixture*>& found);
     static Collider2D* ColliderOf(const b2Fixture* f);
 
     // b2ContactFilter
@@ -324,8 +343,14 @@ private:
     };
 
     Rigidbody2D* ResolveBody(const Collider2D& c) const;
-    void BuildFixtures(Collider2D& c);
+    void BuildFixtures(Collider2D& c, Rigidbody2D* rb);
+    // Changes the collider's fixtures to the sink's shapes, reusing those of the same kind; the
+    // body stays the same.
+    void ReshapeFixtures(Collider2D& c, const ShapeSink& sink, const Pose2D& rel);
     void DestroyFixtures(Collider2D& c);
+    void DestroyOwnBody(ColliderState& s);
+    // Wakes the bodies touching the collider's fixtures.
+    void WakeTouching(const ColliderState& s);
     bool TryBuild(Joint2D& j);
     void DestroyJoint(Joint2D& j);
     void SortBodies();
@@ -354,6 +379,8 @@ private:
 
     b2World world_;
     b2Body* ground_ = nullptr;
+    ShapeSink sink_;  // reused by every build
+    bool sinkInUse_ = false;
     float lastStep_ = 0.02f;
     long long steps_ = 0;
 
@@ -363,6 +390,7 @@ private:
     bool bodiesSorted_ = true;
     std::vector<Ref<Collider2D>> colliders_;
     std::vector<Ref<Collider2D>> dirtyColliders_;
+    std::vector<Ref<Collider2D>> rebuilding_;  // the room of the list being rebuilt, kept
     std::vector<Ref<Joint2D>> joints_;
     struct ParentCache {
         Transform* parent = nullptr;

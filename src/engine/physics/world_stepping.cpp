@@ -19,11 +19,16 @@ void PrefetchHandle(ObjectId id) {
 // ---- Stepping ---------------------------------------------------------------------------------
 
 void WorldState::PrepareShapes() {
+    if (dirtyColliders_.empty()) return;
+    // The two lists trade places and keep their room; a rebuild may mark others meanwhile.
     std::vector<Ref<Collider2D>> dirty;
+    dirty.swap(rebuilding_);
     dirty.swap(dirtyColliders_);
     for (auto& ref : dirty)
         if (Collider2D* c = ref.get())
             if (c->state() && c->state()->dirty) RebuildNow(*c);
+    dirty.clear();
+    if (rebuilding_.capacity() < dirty.capacity()) rebuilding_.swap(dirty);
 }
 
 WorldState::SyncResult WorldState::SyncBody(Rigidbody2D& rb, BodyState& s, bool putBack) {
@@ -64,9 +69,17 @@ void WorldState::SyncCollider(Collider2D& c, ColliderState& s) {
     Pose2D rel = rb ? Relative(WorldPose(*rb->state()->transform), WorldPose(t)) : WorldPose(t);
     Vector2 scale = Scale2D(t);
     const float eps = 1e-5f;
-    if (glm::length(rel.position - s.relativePose.position) > eps ||
-        std::fabs(rel.angle - s.relativePose.angle) > eps || glm::length(scale - s.scale) > eps)
-        RebuildNow(c);
+    if (glm::length(rel.position - s.relativePose.position) <= eps &&
+        std::fabs(rel.angle - s.relativePose.angle) <= eps && glm::length(scale - s.scale) <= eps)
+        return;
+    if (!rb && s.ownBody && s.body == s.ownBody && !s.dirty && glm::length(scale - s.scale) <= eps) {
+        // A static collider with a body of its own moves with it, shapes unchanged.
+        s.ownBody->SetTransform(ToB2(rel.position), rel.angle);
+        s.relativePose = rel;
+        WakeTouching(s);
+        return;
+    }
+    RebuildNow(c);
 }
 
 bool WorldState::SyncListed() {

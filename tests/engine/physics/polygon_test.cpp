@@ -136,6 +136,39 @@ TEST_F(PhysicsTest, OutlineReplacedEveryFrameKeepsItsContacts) {
     EXPECT_NEAR(go.transform().position().y, 1.4f, 0.15f);
 }
 
+// A static outline (no body) that changes every frame, as the amoeba's body outline does: a ball
+// resting on it stays in one contact, and the shape found by queries is this frame's.
+TEST_F(PhysicsTest, StaticOutlineReplacedEveryFrameHoldsABallAndFollowsItsObject) {
+    auto& slab = Object("Slab", {0, 0});
+    auto& collider = slab.AddComponent<engine::PolygonCollider2D>();
+    auto& ball = Ball("Ball", {0, 1.0f}, 0.5f);
+    auto& recorder = ball.AddComponent<Recorder>();
+    std::vector<Vector2> outline;
+    for (int frame = 0; frame < 120; ++frame) {
+        // A flat top at y = 0.5, with a notch in the bottom on odd frames (more pieces).
+        outline = {{-5, -0.5f}, {5, -0.5f}, {5, 0.5f}, {-5, 0.5f}};
+        if (frame % 2 == 1)
+            outline = {{-5, -0.5f}, {-1, -0.5f}, {-1, 0},   {1, 0},
+                       {1, -0.5f},  {5, -0.5f},  {5, 0.5f}, {-5, 0.5f}};
+        collider.SetPath(0, std::span<const Vector2>(outline));
+        Steps(1);
+    }
+    EXPECT_EQ(recorder.collisionEnter, 1);
+    EXPECT_EQ(recorder.collisionExit, 0);
+    EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.05f);
+
+    // Moved and reshaped: the notch is found where the object now is, and not where it was.
+    slab.transform().setPosition({20, 0, 0});
+    collider.SetPath(0, std::span<const Vector2>(CShape()));
+    EXPECT_TRUE(collider.OverlapPoint({20 - 1.5f, 0}));
+    EXPECT_FALSE(collider.OverlapPoint({20 + 1.5f, 0}));
+    EXPECT_FALSE(collider.OverlapPoint({-1.5f, 0}));
+    slab.transform().setPosition({30, 0, 0});
+    Steps(1);
+    EXPECT_TRUE(collider.OverlapPoint({30 - 1.5f, 0}));
+    EXPECT_FALSE(collider.OverlapPoint({20 - 1.5f, 0}));
+}
+
 TEST_F(PhysicsTest, ChainAndEdgeCollidersStopABall) {
     auto& box = Object("Box", {0, 0});
     box.AddComponent<engine::ChainCollider2D>().setPoints({{-3, -3}, {3, -3}, {3, 3}, {-3, 3}});
