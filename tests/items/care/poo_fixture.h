@@ -54,6 +54,8 @@ protected:
         if (poo) {
             poo->transform().setPosition(at);
             poo->SetupForPlayground();
+            // Its start (a fresh regeneration) runs in the next frame.
+            game.Step();
         }
         return poo;
     }

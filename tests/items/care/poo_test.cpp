@@ -99,7 +99,8 @@ TEST_F(PooTest, TheColliderIsATriggerForTheFirstFrameOnly) {
 TEST_F(PooTest, APooIsCollectedOncePerHandOut) {
     PooItem* poo = NewPoo(Vector3(5, 5, 0));
     ASSERT_TRUE(poo);
-    // Two taps: one shrink-out, one removal.
+    // Claimed, then two taps: one shrink-out, one removal.
+    poo->isIgnored = true;
     poo->BeginScalingOut(true);
     poo->BeginScalingOut(true);
     game.Step(60);
@@ -109,7 +110,6 @@ TEST_F(PooTest, APooIsCollectedOncePerHandOut) {
     poo->RemovePoo();
     EXPECT_EQ(collected, 1);
     // Handed out again: unclaimed, on the initial layer, a trigger; and collectable once more.
-    poo->isIgnored = true;
     PooItem* again = NewPoo(Vector3(0, 5, 0));
     ASSERT_EQ(again, poo);
     EXPECT_FALSE(again->isIgnored);
