@@ -1,9 +1,9 @@
 // The poo behaviour: its weight after a poo, the start of a run with and without toilets, the
 // off-seat tries, the seat held by another amoeba and poo made on the seat.
 
+#include "items/care/poo_behavior.h"
 #include "amoeba/behaviour/behavior_manager.h"
 #include "engine/core/random.h"
-#include "items/care/poo_behavior.h"
 #include "poo_fixture.h"
 
 using engine::Vector3;

@@ -71,7 +71,8 @@ TEST_F(ToiletTest, RimPooIsExcludedAndPushedClearThenForgotten) {
     EXPECT_EQ(bowl->NumberOfPoos(), 0);
     game.Step(240);
     EXPECT_FALSE(bowl->IsExcluded(poo));
-    EXPECT_GT(glm::length(Flat(poo.transform().position()) - Centre()), bowl->BowlRadius() + bowl->PooRadius(poo));
+    EXPECT_GT(glm::length(Flat(poo.transform().position()) - Centre()),
+              bowl->BowlRadius() + bowl->PooRadius(poo));
 }
 
 TEST_F(ToiletTest, PooInsideFloatsClaimedAndDraggingItOutFreesIt) {
