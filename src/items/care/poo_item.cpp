@@ -63,6 +63,8 @@ void PooItem::Start() {
 void PooItem::Regenerate() {
     PlaygroundItem::Regenerate();
     SetDraggable(true, true, false, true);
+    // Joining the enclosure may have put it on the items' layer; a new poo starts on its own.
+    gameObject().setLayer(initialLayerNumber);
     if (engine::CircleCollider2D* c = collider.get()) c->setIsTrigger(makeTriggerForFirstFrame);
     triggerFramesCount = 1;
 }

@@ -79,7 +79,7 @@ void RegisterPoo() {
     engine::Templates::Register(std::string(PooTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = ItemChild(root);
         // The drawn size for an amoeba of ordinary width; each poo scales itself from it.
-        child.transform().setLocalScale(Vector3(8, 8, 1));
+        child.transform().setLocalScale(Vector3(11, 11, 1));
         Body(child, 0.5f, 3, engine::RigidbodyType2D::Dynamic);
         auto& circle = child.AddComponent<engine::CircleCollider2D>();
         circle.setRadius(0.45f);

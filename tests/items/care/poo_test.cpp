@@ -110,9 +110,12 @@ TEST_F(PooTest, APooIsCollectedOncePerHandOut) {
     poo->RemovePoo();
     EXPECT_EQ(collected, 1);
     // Handed out again: unclaimed, on the initial layer, a trigger; and collectable once more.
-    PooItem* again = NewPoo(Vector3(0, 5, 0));
+    PlaygroundItemContainer* container = coins->NewItem<PooItem>(Vector3(0, 5, 0), false, true);
+    auto* again = container ? dynamic_cast<PooItem*>(container->playgroundItem.get()) : nullptr;
     ASSERT_EQ(again, poo);
+    EXPECT_TRUE(again->gameObject().activeInHierarchy());
     EXPECT_FALSE(again->isIgnored);
+    EXPECT_EQ(again->gameObject().layer(), again->initialLayerNumber);
     EXPECT_TRUE(again->collider->isTrigger());
     again->RemovePoo();
     EXPECT_EQ(collected, 2);
