@@ -263,6 +263,7 @@ void Register() {
     RegisterBehaviors();
     RegisterEggTemplates();
     RegisterTemplates();
+    RegisterCleaningItems();
     PooTemplates::Register();
 }
 
