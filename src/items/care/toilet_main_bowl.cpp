@@ -584,8 +584,16 @@ void ToiletMainBowl::FlushStep(float dt) {
 }
 
 void ToiletMainBowl::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    Touched(collision.gameObject());
+}
+
+void ToiletMainBowl::OnTriggerEnter2D(engine::Collider2D& other) {
+    Touched(&other.gameObject());
+}
+
+void ToiletMainBowl::Touched(engine::GameObject* other) {
     ToiletItem* item = toilet.get();
-    PooItem* poo = item ? item->GetPooItem(collision.gameObject()) : nullptr;
+    PooItem* poo = item ? item->GetPooItem(other) : nullptr;
     if (poo && poo->IsDragging()) {
         RemoveContainedPoo(*poo);
         AddDraggingPoo(*poo);

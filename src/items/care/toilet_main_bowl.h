@@ -139,6 +139,8 @@ public:
     void Update() override;
     void FixedUpdate() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+    // The rim may be only touched (a trigger): the same rule.
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
 
 private:
     static ContainedPoo* Find(const ContainedList& list, const PooItem& poo);
@@ -148,4 +150,5 @@ private:
     void DropDraggingRecord(std::unique_ptr<DraggingPoo> record);
     int CurrentLayer() const { return collisionLayer >= 0 ? collisionLayer : defaultCollisionLayer; }
     void FlushStep(float dt);
+    void Touched(engine::GameObject* other);
 };
