@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "amoeba/behaviour/path_finder.h"
 #include "poo_fixture.h"
 
 using engine::Vector2;
@@ -40,6 +41,26 @@ TEST_F(PooRobotTest, AClaimedPooIsLeftButStillPulled) {
     game.Step(2);
     EXPECT_EQ(robot.pooItem.get(), free);
     EXPECT_FLOAT_EQ(glm::length(robot.moveForce), 28000);
+}
+
+TEST_F(PooRobotTest, TheRobotTurnsTowardItsTargetByTheAngleBetween) {
+    struct Case {
+        Vector3 poo;
+        float torque;  // facing up: a target to the right turns it clockwise
+    };
+    for (const Case& c : {Case{{20, 0, 0}, -90000}, Case{{-20, 0, 0}, 90000}, Case{{0, 20, 0}, 0}}) {
+        PooRobotItem& robot = MakeRobot(Vector3(0, 0, 0));
+        robot.transform().setEulerAngles(Vector3(0.0f));
+        robot.rb->setRotation(0);
+        PooItem* poo = NewPoo(c.poo);
+        ASSERT_TRUE(poo);
+        robot.pooItem = poo;
+        if (PathFinder* finder = robot.pathFinder()) finder->useDirectPath = true;
+        robot.SteerStep();
+        EXPECT_NEAR(robot.torqueForce, c.torque, 1500) << c.poo.x;
+        poo->RemovePoo();
+        engine::DestroyImmediate(robot.container->gameObject());
+    }
 }
 
 TEST_F(PooRobotTest, AHeldRobotStillSucksButDoesNotDrive) {
