@@ -183,6 +183,8 @@ PlaygroundItemContainer* TransientPlaygroundItems::NewItemAt(TransientItemData* 
             if (home) home->AssignParents(*container);
             container->ResetScale();
         }
+        // Parking switched the container off too.
+        container->gameObject().SetActive(true);
         item->gameObject().SetActive(true);
     }
     row->activeItems.emplace_back(container);

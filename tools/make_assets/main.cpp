@@ -24,6 +24,7 @@
 #include "enclosure_art.h"
 #include "events_art.h"
 #include "food_art.h"
+#include "hygiene_art.h"
 #include "intro_art.h"
 #include "pixel_canvas.h"
 #include "sound_synth.h"
@@ -628,6 +629,11 @@ int main(int argc, char** argv) {
         });
     make_assets::DrawEventsArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
+    make_assets::DrawHygieneArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
+        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
+            w.Sound(name, voices, seed);
+        });
     MakeBannerSounds(w);
     MakeHintSound(w);
     MakeAmoebaSounds(w);

@@ -29,6 +29,7 @@
 #include "items/care/move_egg_to_nest_behavior.h"
 #include "items/care/nest_material_item.h"
 #include "items/care/nest_material_unit.h"
+#include "items/care/poo_templates.h"
 #include "items/care/sleep_on_nest_behavior.h"
 #include "playground/playground_item_container.h"
 #include "shell/constants/global_tags.h"
@@ -265,6 +266,7 @@ void Register() {
     RegisterEggTemplates();
     RegisterTemplates();
     RegisterCleaningItems();
+    PooTemplates::Register();
 }
 
 }  // namespace CareItems
