@@ -260,3 +260,21 @@ TEST(Babysitting, TheAllowanceIsCountedInWords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CallbackLifetimeTest, ACopyHasATokenOfItsOwn) {
+    auto original = std::make_unique<CallbackLifetime>();
+    auto copy = std::make_unique<CallbackLifetime>(*original);
+    std::weak_ptr<int> ofOriginal = *original, ofCopy = *copy;
+    copy.reset();
+    EXPECT_TRUE(ofCopy.expired());  // a reply for the copy finds it gone
+    EXPECT_FALSE(ofOriginal.expired());
+    CallbackLifetime assigned;
+    std::weak_ptr<int> before = assigned;
+    assigned = *original;
+    EXPECT_TRUE(before.expired());
+    EXPECT_FALSE(ofOriginal.expired());
+}
+
+}  // namespace

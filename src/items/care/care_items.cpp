@@ -30,6 +30,7 @@
 #include "items/care/nest_material_unit.h"
 #include "items/care/sleep_on_nest_behavior.h"
 #include "playground/playground_item_container.h"
+#include "playground/transient_playground_items.h"
 #include "shell/constants/global_tags.h"
 #include "shell/managers/asset_folder.h"
 
@@ -259,6 +260,8 @@ void RegisterEggTemplates() {
 }
 
 void Register() {
+    TransientPlaygroundItems::SetPoolKind(
+        "EggCrackedItem", [] { return std::unique_ptr<PlaygroundItem>(std::make_unique<EggCrackedItem>()); });
     RegisterBehaviors();
     RegisterEggTemplates();
     RegisterTemplates();
