@@ -56,6 +56,14 @@ engine::GameObject& AddNotice(engine::GameObject& area, const char* name, const 
     return object;
 }
 
+// Rows are a share of the screen's height: on a wide screen their texts shrink to fit.
+void FitTexts(engine::GameObject& row) {
+    for (ui::Text* text : row.GetComponentsInChildren<ui::Text>(true)) {
+        text->resizeTextMaxSize = text->fontSize;
+        text->resizeTextForBestFit = true;
+    }
+}
+
 void BuildFriendsList(engine::GameObject& panel) {
     HidePlainText(panel);
     auto& list = panel.AddComponent<FriendsList>();
@@ -75,6 +83,7 @@ void BuildFriendsList(engine::GameObject& panel) {
         &ui::AddLabel(ui::Child(row, "Name", {0.24f, 0.45f}, {0.98f, 0.95f}), "", {.size = 36, .color = ink});
     entry.friendOnline = &ui::AddLabel(ui::Child(row, "Online", {0.24f, 0.05f}, {0.98f, 0.45f}), "",
                                        {.size = 28, .color = ink});
+    FitTexts(row);
     row.SetActive(false);
     list.rowTemplate = &row;
 
@@ -126,6 +135,7 @@ void BuildFriendAmoebasList(engine::GameObject& panel) {
     entry.noticeText = &ui::AddLabel(ui::Child(row, "Notice", {0.02f, 0.02f}, {0.8f, 0.18f}), "",
                                      {.size = 26, .color = ink});
     entry.noticeColorGood = ink;
+    FitTexts(row);
     row.SetActive(false);
     list.rowTemplate = &row;
 
