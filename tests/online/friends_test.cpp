@@ -278,3 +278,24 @@ TEST(CallbackLifetimeTest, ACopyHasATokenOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A friend's "badge" is read only when the reply carries one: an absent, empty or malformed one
+// leaves the friend without a badge (the unknown-badge picture).
+TEST(FriendBadges, OnlyAStoredBadgeIsRead) {
+    EXPECT_FALSE(FriendsList::ReadBadge(nullptr));
+    const Json cases[] = {Json(), Json::object(), Json("gold"), Json{{"levelTitle", "Gold"}},
+                          Json{{"levelNumber", "three"}}};
+    for (const Json& badge : cases) EXPECT_FALSE(FriendsList::ReadBadge(&badge)) << badge.dump();
+    const Json stored = {{"levelNumber", 3}, {"levelTitle", "Gold"}, {"coins", 50}, {"iconName", "gold"}};
+    auto info = FriendsList::ReadBadge(&stored);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->levelNumber, 3);
+    EXPECT_EQ(info->levelTitle, "Gold");
+    EXPECT_EQ(info->coins, 50);
+    EXPECT_EQ(info->iconName, "gold");
+    EXPECT_TRUE(info->awarded);
+}
+
+}  // namespace
