@@ -19,6 +19,7 @@
 #include "online/privacy_manager.h"
 #include "online/remote_update_manager.h"
 #include "online/screens/display_name_screen.h"
+#include "online/screens/privacy_settings_screen.h"
 #include "online/screens/region_settings_screen.h"
 #include "parental/parental_controls_manager.h"
 #include "parental/parental_controls_screen.h"
@@ -84,6 +85,8 @@ void AmoebaScreenLinksConnector::Connect() {
     HomeScreenLinks::pushScreen = [](ScreenBase& from, std::string_view screenClass) {
         if (screenClass == "SupportScreen") return PushOnto<SupportScreen>(from);
         if (screenClass == "DisplayNameScreen") return PushOnto<DisplayNameScreen>(from);
+        if (screenClass == "EmailOptInScreen") return PushOnto<EmailOptInScreen>(from);
+        if (screenClass == "PrivacySettingsScreen") return PushOnto<PrivacySettingsScreen>(from);
         if (screenClass == "RegionSettingsScreen") return PushOnto<RegionSettingsScreen>(from);
         if (screenClass == "ScanCodeScreen") return PushOnto<ScanCodeScreen>(from);
         if (screenClass == "BonusPachinkoScreen") return PushOnto<BonusPachinkoScreen>(from);

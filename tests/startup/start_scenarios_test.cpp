@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "amoeba/life/screens/amoeba_home_screen.h"
+#include "amoeba/life/screens/egg_details_screen.h"
 #include "amoeba/life/screens/enclosure_amoebas_list.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -22,6 +23,8 @@
 #include "engine/core/scene.h"
 #include "engine/input/screen.h"
 #include "engine_test/headless_engine.h"
+#include "items/care/egg_item.h"
+#include "items/care/egg_nest_item.h"
 #include "online/account_manager.h"
 #include "online/facebook_button.h"
 #include "online/friends/babysitting.h"
@@ -233,6 +236,42 @@ TEST_F(StartScenarios, AStartInEuropeWithoutAPrivacyTypeAsksForIt) {
     ScreenBase* front = StartAgain();
     EXPECT_NE(dynamic_cast<PrivacySettingsScreen*>(front), nullptr)
         << "in front: " << (front ? front->gameObject().name() : "nothing");
+    Quit();
+}
+
+TEST_F(StartScenarios, TheEggNestOpensTheEggScreens) {
+    UseFolder("eggs");
+    FirstStart();
+    ScreenManager* screens = ScreenManager::Manager();
+    auto& eggObject = engine::GameObject::Create("Egg");
+    eggObject.SetActive(false);
+    auto& egg = eggObject.AddComponent<EggItem>();
+    egg.progress = 0.6;
+    ASSERT_TRUE(EggNestItem::showEggDetails);
+    EggNestItem::showEggDetails(&egg);
+    auto* eggScreen = dynamic_cast<EggDetailsScreen*>(screens->GetCurrentScreen(Group::Normal));
+    ASSERT_NE(eggScreen, nullptr);
+    EXPECT_EQ(eggScreen->eggItem, &egg.detailsSource());
+    EXPECT_DOUBLE_EQ(eggScreen->EggProgress(), 0.6);
+    eggScreen->CloseScreen();
+    game.Step(2);
+
+    // While babysitting the screen opens without an egg.
+    EggNestItem::showEggDetails(nullptr);
+    eggScreen = dynamic_cast<EggDetailsScreen*>(screens->GetCurrentScreen(Group::Normal));
+    ASSERT_NE(eggScreen, nullptr);
+    EXPECT_EQ(eggScreen->eggItem, nullptr);
+    eggScreen->CloseScreen();
+    game.Step(2);
+
+    // Without an egg the nest shows the laying screen; a missing amoeba leaves its panel off.
+    ASSERT_TRUE(EggNestItem::showLayEggDetails);
+    EggNestItem::showLayEggDetails(nullptr, nullptr);
+    auto* layScreen = dynamic_cast<LayEggDetailsScreen*>(screens->GetCurrentScreen(Group::Normal));
+    ASSERT_NE(layScreen, nullptr);
+    EXPECT_FALSE(layScreen->leftPanel->gameObject().activeSelf());
+    EXPECT_FALSE(layScreen->rightPanel->gameObject().activeSelf());
+    engine::DestroyImmediate(eggObject);
     Quit();
 }
 
