@@ -265,6 +265,7 @@ void Register() {
     RegisterBehaviors();
     RegisterEggTemplates();
     RegisterTemplates();
+    RegisterCleaningItems();
 }
 
 }  // namespace CareItems
