@@ -19,6 +19,7 @@
 #include "amoeba/life/screens/enclosure_amoebas_list.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/scene.h"
 #include "engine/input/screen.h"
@@ -56,6 +57,8 @@ protected:
         GameScenes::Register();
     }
     void TearDown() override {
+        // The game's start turns its log off; the tests after this one read theirs.
+        engine::Log::SetEnabled(true);
         engine::Preferences::ResetForTests();
         engine::Screen::Reset();
     }

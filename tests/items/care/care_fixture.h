@@ -44,9 +44,11 @@ protected:
         root->transform().setPosition(at);
         T* item = root->GetComponentInChildren<T>(true);
         EXPECT_NE(item, nullptr);
-        if (withInstance) item->SetOwnedInstance(Instance(std::string(templateName), configString));
-        // One of the enclosure's items, as the enclosure lists what it places.
-        enclosure->SetIsInEnclosure(true, *item);
+        // An owned item is one of the enclosure's items, as the enclosure lists what it places.
+        if (withInstance) {
+            item->SetOwnedInstance(Instance(std::string(templateName), configString));
+            enclosure->SetIsInEnclosure(true, *item);
+        }
         return *item;
     }
     std::shared_ptr<SingleOwnedItemInstance> Instance(const std::string& sku,
