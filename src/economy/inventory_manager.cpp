@@ -3,8 +3,12 @@
 #include "economy/iap_manager.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
+#include "storage/amoeba_file.h"
+
+#include <algorithm>
 
 void InventoryManager::Awake() {
     if (!AwakeSingleton()) return;
@@ -87,4 +91,32 @@ std::string InventoryManager::CoinsString(int64_t cost, bool includeCoinsText) {
     if (cost < 0) grouped = "-" + grouped;
     if (includeCoinsText) grouped += cost == 1 ? " coin" : " coins";
     return grouped;
+}
+
+std::vector<Enclosure::EnclosureMetaData> InventoryManager::GetAllOwnedEnclosureMetaData(bool decreasingDate,
+                                                                                         bool) const {
+    std::vector<Enclosure::EnclosureMetaData> out;
+    const std::string root = AmoebaFile::CurrentRoot();
+    if (root.empty()) return out;
+    const std::string folder =
+        root + AmoebaFile::GetDataFileSubDirectory(AmoebaFile::amoebaEnclosuresDirectory);
+    if (!engine::Files::DirectoryExists(folder)) return out;
+    for (const std::string& path : engine::Files::ListDirectories(folder)) {
+        const std::string name = engine::Files::FileName(path);
+        const std::optional<engine::Guid> guid = engine::Guid::Parse(name);
+        if (!guid || guid->IsEmpty()) continue;  // not an enclosure's folder
+        std::optional<Enclosure::EnclosureMetaData> meta =
+            AmoebaFile::LoadEnclosureMetaData<Enclosure::EnclosureMetaData>(*guid);
+        const bool groupLoads = meta && AmoebaFile::LoadAmoebaGroup(meta->amoebaGroupGUID).has_value();
+        if (!groupLoads) {
+            engine::Log::Error("Skipping enclosure that failed to load, GUID: " + guid->ToString() +
+                               ", data: " + (meta ? "True" : "False"));
+            continue;
+        }
+        out.push_back(std::move(*meta));
+    }
+    std::stable_sort(out.begin(), out.end(), [decreasingDate](const auto& a, const auto& b) {
+        return decreasingDate ? b.creationDate < a.creationDate : a.creationDate < b.creationDate;
+    });
+    return out;
 }

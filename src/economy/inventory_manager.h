@@ -1,7 +1,7 @@
 #pragma once
-// The items the player owns. It owns none in this form, so no enclosure is found.
-// This is the minimal form that keeps start-up and loading running; the economy subsystem's
-// manager replaces it in place.
+// The items the player owns. This is the minimal form that keeps start-up and loading running; the
+// economy subsystem's manager replaces it in place. It owns no items of its own; the player's
+// enclosures are the ones stored in the data folder.
 
 #include <cstdint>
 #include <memory>
@@ -23,10 +23,16 @@ public:
     // inventory.
     OwnedItemsInventory ownedItems;
 
-    bool HasEnclosures() const { return false; }
+    // Some stored enclosure loads, with its amoeba group.
+    bool HasEnclosures() const { return !GetAllOwnedEnclosureMetaData(false, false).empty(); }
     const SingleOwnedItemInstance* GetOwnedInstanceByGUID(const engine::Guid&) const { return nullptr; }
-    // The metadata of every owned enclosure, newest first with `decreasingDate`.
-    std::vector<Enclosure::EnclosureMetaData> GetAllOwnedEnclosureMetaData(bool, bool) const { return {}; }
+    // The metadata of every stored enclosure whose record and amoeba group both load, by creation
+    // date (newest first with `decreasingDate`). One that does not load is left out and logged,
+    // never deleted, whatever `deleteNonExisting` asks: without the owned items this form cannot
+    // tell a damaged enclosure from one it failed to read for a moment, and a player's enclosure is
+    // not to be lost to a passing failure.
+    std::vector<Enclosure::EnclosureMetaData> GetAllOwnedEnclosureMetaData(bool decreasingDate,
+                                                                           bool deleteNonExisting) const;
 
     // The item templates by store identifier. Minimal form: a template is the engine template of
     // that name; the store catalogue builds the full registry.

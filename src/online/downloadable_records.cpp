@@ -36,6 +36,7 @@ std::map<std::string, std::map<std::string, DownloadableRecords::Saver>>& Downlo
         Allow<AmoebaExposureData>(amoebas);
         Allow<AmoebaGroupValues>(AmoebaFile::amoebaGroupsDirectory);
         Allow<EnclosureShapeInfo>(AmoebaFile::amoebaEnclosuresDirectory);
+        Allow<AccountInfo>(AmoebaFile::userInfoDirectory);
         Allow<LaunchInfo>(AmoebaFile::userInfoDirectory);
         Allow<TutorialsInfo>(AmoebaFile::userInfoDirectory);
         Allow<PrivacySettings>(AmoebaFile::userInfoDirectory);

@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "online/callback_lifetime.h"
 #include "records/login_type.h"
 #include "shell/screens/screen_manager.h"
 
@@ -73,5 +74,5 @@ private:
     engine::Color enabledTextColor_ = engine::Color::black();
     engine::Color disabledTextColor_ = engine::Color(0.5f, 0.5f, 0.5f, 1.0f);
     engine::Ref<ProgressDialogBox> authenticatingDialog_;
-    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+    CallbackLifetime lifetime_;
 };

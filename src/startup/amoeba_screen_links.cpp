@@ -1,22 +1,30 @@
 #include "startup/amoeba_screen_links.h"
 
+#include "amoeba/behaviour/behavior_manager.h"
+#include "amoeba/body/amoeba_maker.h"
 #include "amoeba/life/screens/amoeba_screen_links.h"
+#include "amoeba/life/screens/egg_details_screen.h"
 #include "amoeba/life/screens/home_screen_links.h"
 #include "economy/inventory_manager.h"
 #include "economy/scan_code_screen.h"
 #include "economy/shopify_manager.h"
 #include "economy/store_screen.h"
 #include "engine/services/services.h"
+#include "items/care/egg_item.h"
+#include "items/care/egg_nest_item.h"
+#include "items/care/lay_egg_behavior.h"
 #include "minigames/bonus_pachinko_screen.h"
 #include "minigames/mini_game_info_manager.h"
 #include "online/account_manager.h"
 #include "online/privacy_manager.h"
 #include "online/remote_update_manager.h"
 #include "online/screens/display_name_screen.h"
+#include "online/screens/privacy_settings_screen.h"
 #include "online/screens/region_settings_screen.h"
 #include "parental/parental_controls_manager.h"
 #include "parental/parental_controls_screen.h"
 #include "shell/screens/screen_base.h"
+#include "startup/home_online_panels.h"
 #include "startup/startup_manager.h"
 #include "startup/support_screen.h"
 
@@ -27,9 +35,35 @@ bool PushOnto(ScreenBase& from) {
     return from.CreateActiveScreen<T>(true) != nullptr;
 }
 
+// The egg nest's two screens, pushed over the playground in the screens' usual group.
+void ConnectEggScreens() {
+    using Group = ScreenManager::ScreenGroup;
+    EggNestItem::showEggDetails = [](EggItem* egg) {
+        ScreenManager* screens = ScreenManager::Manager();
+        auto* screen = screens ? screens->CreateActiveScreen<EggDetailsScreen>(Group::Normal, true) : nullptr;
+        if (screen) screen->eggItem = egg ? &egg->detailsSource() : nullptr;
+    };
+    EggNestItem::showLayEggDetails = [](AmoebaMaker* left, AmoebaMaker* right) {
+        ScreenManager* screens = ScreenManager::Manager();
+        auto* screen =
+            screens ? screens->CreateActiveScreen<LayEggDetailsScreen>(Group::Normal, true) : nullptr;
+        if (!screen) return;
+        screen->setLeftAmoeba(left);
+        screen->setRightAmoeba(right);
+    };
+    EggScreenLinks::layEggSkillLevel = [](AmoebaMaker& amoeba) -> std::optional<float> {
+        BehaviorManager* behaviors = amoeba.behaviorManager();
+        LayEggBehavior* layEgg = behaviors ? behaviors->GetBehavior<LayEggBehavior>() : nullptr;
+        if (!layEgg) return std::nullopt;
+        return layEgg->SkillLevel();
+    };
+}
+
 }  // namespace
 
 void AmoebaScreenLinksConnector::Connect() {
+    ConnectEggScreens();
+    HomeOnlinePanels::Connect();
     AmoebaScreenLinks::pushToServer = [](UploadPriority priority) {
         if (RemoteUpdateManager* uploads = RemoteUpdateManager::Manager()) uploads->PushToServer(priority);
     };
@@ -51,6 +85,8 @@ void AmoebaScreenLinksConnector::Connect() {
     HomeScreenLinks::pushScreen = [](ScreenBase& from, std::string_view screenClass) {
         if (screenClass == "SupportScreen") return PushOnto<SupportScreen>(from);
         if (screenClass == "DisplayNameScreen") return PushOnto<DisplayNameScreen>(from);
+        if (screenClass == "EmailOptInScreen") return PushOnto<EmailOptInScreen>(from);
+        if (screenClass == "PrivacySettingsScreen") return PushOnto<PrivacySettingsScreen>(from);
         if (screenClass == "RegionSettingsScreen") return PushOnto<RegionSettingsScreen>(from);
         if (screenClass == "ScanCodeScreen") return PushOnto<ScanCodeScreen>(from);
         if (screenClass == "BonusPachinkoScreen") return PushOnto<BonusPachinkoScreen>(from);

@@ -260,3 +260,42 @@ TEST(Babysitting, TheAllowanceIsCountedInWords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CallbackLifetimeTest, ACopyHasATokenOfItsOwn) {
+    auto original = std::make_unique<CallbackLifetime>();
+    auto copy = std::make_unique<CallbackLifetime>(*original);
+    std::weak_ptr<int> ofOriginal = *original, ofCopy = *copy;
+    copy.reset();
+    EXPECT_TRUE(ofCopy.expired());  // a reply for the copy finds it gone
+    EXPECT_FALSE(ofOriginal.expired());
+    CallbackLifetime assigned;
+    std::weak_ptr<int> before = assigned;
+    assigned = *original;
+    EXPECT_TRUE(before.expired());
+    EXPECT_FALSE(ofOriginal.expired());
+}
+
+}  // namespace
+
+namespace {
+
+// A friend's "badge" is read only when the reply carries one: an absent, empty or malformed one
+// leaves the friend without a badge (the unknown-badge picture).
+TEST(FriendBadges, OnlyAStoredBadgeIsRead) {
+    EXPECT_FALSE(FriendsList::ReadBadge(nullptr));
+    const Json cases[] = {Json(), Json::object(), Json("gold"), Json{{"levelTitle", "Gold"}},
+                          Json{{"levelNumber", "three"}}};
+    for (const Json& badge : cases) EXPECT_FALSE(FriendsList::ReadBadge(&badge)) << badge.dump();
+    const Json stored = {{"levelNumber", 3}, {"levelTitle", "Gold"}, {"coins", 50}, {"iconName", "gold"}};
+    auto info = FriendsList::ReadBadge(&stored);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->levelNumber, 3);
+    EXPECT_EQ(info->levelTitle, "Gold");
+    EXPECT_EQ(info->coins, 50);
+    EXPECT_EQ(info->iconName, "gold");
+    EXPECT_TRUE(info->awarded);
+}
+
+}  // namespace

@@ -30,7 +30,7 @@ out="$(cd "$out" && pwd)"
 
 if [ "$build" = 1 ]; then
   cmake --build "$bin" --target zindelo picture_facts ui_gallery amoeba_viewer behaviour_sandbox \
-    care_scenes food_scene amoeba_life_tests
+    care_scenes food_scene amoeba_life_tests startup_tests
 fi
 
 work="$(mktemp -d)"
@@ -101,6 +101,16 @@ mkdir -p "$work/screens"
 ZINDELO_TEST_PICTURES="$work/screens" "$bin/tests/amoeba/life/amoeba_life_tests" \
   --gtest_filter='ScreensPictureTest.TheDetailsScreenShowsTheCopyInItsVial' >/dev/null
 keep "$work/screens/details.png" details_screen.png
+
+# The home screen with one enclosure of two amoebas, and the start-up questions for the region
+# and the privacy type: each from a data folder its scenario test writes by playing the game.
+ZINDELO_SCENARIO_DIR="$work/scenarios" "$bin/tests/startup/startup_tests" \
+  --gtest_filter='StartScenarios.*' >/dev/null
+for scenario in home region privacy; do
+  "$bin/zindelo" --headless --frames 300 --draw final --seed 1 --data-dir "$work/scenarios/$scenario" \
+    --screenshot "$work/start_$scenario.png" >/dev/null
+  keep "$work/start_$scenario.png" "start_$scenario.png"
+done
 
 total=$(du -sk "$out" | cut -f1)
 echo "make_screenshots: pictures in $out ($total KB)"

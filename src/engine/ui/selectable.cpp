@@ -70,6 +70,11 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
                       true);
 }
 
+void Selectable::RefreshColors() {
+    shownOnce_ = false;
+    EvaluateAndTransition(true);
+}
+
 void Selectable::Select() {
     if (auto* m = UiModule::Find()) m->eventSystem().SetSelectedGameObject(&gameObject());
 }

@@ -45,6 +45,8 @@ public:
     bool isPointerDown() const { return pointerDown_; }
 
     void Select();
+    // Shows the current state's colour again at once; for code that changed `colors`.
+    void RefreshColors();
 
     void OnPointerDown(PointerEventData& data) override;
     void OnPointerUp(PointerEventData& data) override;

@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody2d.h"
 #include "items/care/nest_material_item.h"
+#include "items/care/poo_item.h"
 #include "items/care/sleep_on_nest_behavior.h"
 #include "playground/playground_item_container.h"
 #include "shell/constants/global_tags.h"
@@ -161,8 +162,7 @@ void AmoebaNestItem::MakePartOfNest(NestMaterialItem& material) {
 }
 
 bool AmoebaNestItem::IsPoo(PlaygroundItem& item) {
-    PlaygroundItemContainer* box = item.container.get();
-    return box && box->sku() == "item_poo";
+    return dynamic_cast<PooItem*>(&item) != nullptr;
 }
 
 void AmoebaNestItem::OnTriggerEnter2D(engine::Collider2D& other) {

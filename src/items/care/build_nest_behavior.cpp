@@ -38,9 +38,8 @@ BuildNestBehavior::BuildNestBehavior(BehaviorManager& manager) : BaseBehavior(ma
     if (!home) return;
     home->AddChangeListener(*this, Enclosure::ChangeListenerType::ItemAdded);
     home->AddChangeListener(*this, Enclosure::ChangeListenerType::ItemRemoved);
-    for (AmoebaNestItem* nest : CareBehavior::ItemsInEnclosure<AmoebaNestItem>(home))
-        allNests.emplace_back(nest);
-    for (NestMaterialItem* piece : CareBehavior::ItemsInEnclosure<NestMaterialItem>(home))
+    for (AmoebaNestItem* nest : home->GetItemsInEnclosure<AmoebaNestItem>()) allNests.emplace_back(nest);
+    for (NestMaterialItem* piece : home->GetItemsInEnclosure<NestMaterialItem>())
         allMaterial.emplace_back(piece);
 }
 

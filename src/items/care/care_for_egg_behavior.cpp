@@ -37,8 +37,8 @@ CareForEggBehavior::CareForEggBehavior(BehaviorManager& manager) : BaseBehavior(
     if (!home) return;
     home->AddChangeListener(*this, Enclosure::ChangeListenerType::ItemAdded);
     home->AddChangeListener(*this, Enclosure::ChangeListenerType::ItemRemoved);
-    for (EggNestItem* nest : CareBehavior::ItemsInEnclosure<EggNestItem>(home)) allNests.emplace_back(nest);
-    for (EggItem* egg : CareBehavior::ItemsInEnclosure<EggItem>(home)) allEggs.emplace_back(egg);
+    for (EggNestItem* nest : home->GetItemsInEnclosure<EggNestItem>()) allNests.emplace_back(nest);
+    for (EggItem* egg : home->GetItemsInEnclosure<EggItem>()) allEggs.emplace_back(egg);
 }
 
 EggNestItem* CareForEggBehavior::CurrentEggNest() const {

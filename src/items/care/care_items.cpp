@@ -32,6 +32,7 @@
 #include "items/care/poo_templates.h"
 #include "items/care/sleep_on_nest_behavior.h"
 #include "playground/playground_item_container.h"
+#include "playground/transient_playground_items.h"
 #include "shell/constants/global_tags.h"
 #include "shell/managers/asset_folder.h"
 
@@ -261,6 +262,8 @@ void RegisterEggTemplates() {
 }
 
 void Register() {
+    TransientPlaygroundItems::SetPoolKind(
+        "EggCrackedItem", [] { return std::unique_ptr<PlaygroundItem>(std::make_unique<EggCrackedItem>()); });
     FoodTemplates::Register();
     RegisterBehaviors();
     RegisterEggTemplates();

@@ -17,6 +17,7 @@
 #include "items/care/egg_item.h"
 #include "items/care/sleep_playground_item.h"
 #include "playground/playground_item_container.h"
+#include "playground/transient_playground_items.h"
 
 using engine::Quaternion;
 using engine::Vector2;
@@ -381,7 +382,10 @@ void EggCrackedItem::SetupForPlayground() {
 
 void EggCrackedItem::ScalingOutComplete() {
     PlaygroundItem::ScalingOutComplete();
-    // Back to the pool: the half's container is switched off.
+    // Back to the pool, which is saved; without a pool the half is only switched off.
+    if (TransientPlaygroundItems* pool = transientItems()) {
+        if (pool->InactivateItem(*this, true)) return;
+    }
     if (PlaygroundItemContainer* box = container.get())
         box->gameObject().SetActive(false);
     else

@@ -229,13 +229,13 @@ void EggItem::BlitTexture(const std::shared_ptr<engine::Sprite>& sprite, float a
 
 EggCrackedItem* EggItem::NewCrackedItem() {
     TransientPlaygroundItems* pool = transientItems();
-    if (!pool || !engine::Templates::Has(CareItems::EggCrackedTemplate)) return nullptr;
-    engine::GameObject* made =
-        engine::Templates::Instantiate(CareItems::EggCrackedTemplate, &pool->transform());
-    if (!made) return nullptr;
-    made->SetActive(false);
-    EggCrackedItem* half = made->GetComponentInChildren<EggCrackedItem>(true);
-    if (half) crackedItems.emplace_back(half);
+    if (!pool) return nullptr;
+    PlaygroundItemContainer* box = pool->NewItem<EggCrackedItem>(engine::Vector3(0.0f), false, false);
+    EggCrackedItem* half = box ? dynamic_cast<EggCrackedItem*>(box->playgroundItem.get()) : nullptr;
+    if (!half) return nullptr;
+    // Parked, the half stands outside the playground and could not find its pool by its parents.
+    half->setTransientItems(pool);
+    crackedItems.emplace_back(half);
     return half;
 }
 
@@ -392,9 +392,12 @@ bool EggItem::HatchEgg() {
     for (const auto& ref : crackedItems) {
         EggCrackedItem* half = ref.get();
         if (!half) continue;
-        if (PlaygroundItemContainer* box = half->container.get()) box->gameObject().SetActive(true);
+        // Into the playground through the pool, which counts it as active again.
+        PlaygroundItemContainer* box = half->container.get();
+        if (TransientPlaygroundItems* pool = transientItems(); pool && box)
+            pool->AddTransientItemToPlayground(*box);
+        if (box) box->gameObject().SetActive(true);
         half->gameObject().SetActive(true);
-        // Into the playground as the pool hands its items out.
         if (!half->IsInPlaygroundMode()) half->SetupForPlayground();
         half->SetIsCracked(true, true);
         if (renderTexture) half->AdoptTexture(renderTexture);
@@ -448,11 +451,10 @@ void EggItem::Start() {
             // A half the pool hands out again starts afresh for this egg.
             half->ResetForEgg(this, top);
         }
-        for (const auto& ref : crackedItems)
-            if (EggCrackedItem* half = ref.get()) {
-                if (PlaygroundItemContainer* box = half->container.get()) box->gameObject().SetActive(false);
-                half->gameObject().SetActive(false);
-            }
+        // Hidden in the pool until the egg hatches.
+        if (TransientPlaygroundItems* pool = transientItems())
+            for (const auto& ref : crackedItems)
+                if (EggCrackedItem* half = ref.get()) pool->InactivateItem(*half, false);
     }
     updateRemain = 1;
     updateSaveRemain = 3;

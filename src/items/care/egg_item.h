@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "amoeba/life/screens/egg_details_source.h"
 #include "engine/core/date_time.h"
 #include "engine/core/object.h"
 #include "engine/render/material_property_block.h"
@@ -68,6 +69,13 @@ public:
     static constexpr double progressPerHour = 1.0 / 48.0;
     static constexpr double maxTimeProgressHours = 24.0;
     int redrawCount = 0;  // how often the texture was drawn
+
+    // The egg as the details screens read it. Its `progress` and `dirtiness` fields share their
+    // names with the screens' questions, so the egg answers them through this member.
+    const EggDetailsSource& detailsSource() const {
+        details_.egg = this;  // a copied egg answers for itself, not for its original
+        return details_;
+    }
 
     // ---- Derived values
     std::shared_ptr<engine::RenderTexture> RenderTexture() const { return renderTexture; }
@@ -126,6 +134,18 @@ private:
     std::vector<AmoebaMaker*> ActiveAmoebas();
     void ApplyPropertyBlock();
 
+    class Details final : public EggDetailsSource {
+    public:
+        double progress() const override { return egg ? egg->progress : 0.0; }
+        float dirtiness() const override { return egg ? static_cast<float>(egg->dirtiness) : 0.0f; }
+        bool eggInNest() const override { return egg && egg->eggInNest(); }
+        std::shared_ptr<engine::Texture> RenderTexture() const override {
+            return egg ? egg->RenderTexture() : nullptr;
+        }
+        const EggItem* egg = nullptr;
+    };
+
     bool eggInNest_ = false;
     std::shared_ptr<engine::RenderTexture> renderTexture;
+    mutable Details details_;
 };

@@ -448,7 +448,7 @@ void EggNestItem::Start() {
         listening = true;
     }
     if (IsPlacedInEnclosure()) {
-        std::vector<EggItem*> eggs = CareBehavior::ItemsInEnclosure<EggItem>(home);
+        std::vector<EggItem*> eggs = home->GetItemsInEnclosure<EggItem>();
         if (!eggs.empty()) {
             setEggItem(eggs.front());
             EggItem* egg = eggs.front();

@@ -39,9 +39,8 @@ LayEggBehavior::LayEggBehavior(BehaviorManager& manager) : BaseBehavior(manager)
     if (Enclosure* home = enclosure()) {
         home->AddChangeListener(*this, Enclosure::ChangeListenerType::ItemAdded);
         home->AddChangeListener(*this, Enclosure::ChangeListenerType::ItemRemoved);
-        for (EggNestItem* nest : CareBehavior::ItemsInEnclosure<EggNestItem>(home))
-            allNests.emplace_back(nest);
-        for (EggItem* egg : CareBehavior::ItemsInEnclosure<EggItem>(home)) allEggs.emplace_back(egg);
+        for (EggNestItem* nest : home->GetItemsInEnclosure<EggNestItem>()) allNests.emplace_back(nest);
+        for (EggItem* egg : home->GetItemsInEnclosure<EggItem>()) allEggs.emplace_back(egg);
     }
     AddSimpleSkill(skillID, 0);
 }
@@ -54,8 +53,8 @@ bool LayEggBehavior::CanRunBehavior() {
     CareBehavior::DropDead(allNests);
     CareBehavior::DropDead(allEggs);
     // Any egg of the enclosure counts, also one whose arrival was not announced.
-    return !allNests.empty() && allEggs.empty() &&
-           CareBehavior::ItemsInEnclosure<EggItem>(enclosure()).empty();
+    Enclosure* home = enclosure();
+    return !allNests.empty() && allEggs.empty() && (!home || home->GetItemsInEnclosure<EggItem>().empty());
 }
 
 void LayEggBehavior::StartPetting() {

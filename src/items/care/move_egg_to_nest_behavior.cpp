@@ -27,9 +27,8 @@ MoveEggToNestBehavior::MoveEggToNestBehavior(BehaviorManager& manager) : MoveObj
     if (Enclosure* home = enclosure()) {
         home->AddChangeListener(*this, Enclosure::ChangeListenerType::ItemAdded);
         home->AddChangeListener(*this, Enclosure::ChangeListenerType::ItemRemoved);
-        for (EggItem* egg : CareBehavior::ItemsInEnclosure<EggItem>(home)) allEggs.emplace_back(egg);
-        for (EggNestItem* nest : CareBehavior::ItemsInEnclosure<EggNestItem>(home))
-            allNests.emplace_back(nest);
+        for (EggItem* egg : home->GetItemsInEnclosure<EggItem>()) allEggs.emplace_back(egg);
+        for (EggNestItem* nest : home->GetItemsInEnclosure<EggNestItem>()) allNests.emplace_back(nest);
     }
 }
 

@@ -37,10 +37,9 @@ SleepOnNestBehavior::SleepOnNestBehavior(BehaviorManager& manager) : BaseBehavio
     home->AddChangeListener(*this, Enclosure::ChangeListenerType::ItemAdded);
     home->AddChangeListener(*this, Enclosure::ChangeListenerType::ItemRemoved);
     // Amoeba nests first, then the other sleep places (the egg nests).
-    for (AmoebaNestItem* nest : CareBehavior::ItemsInEnclosure<AmoebaNestItem>(home))
-        allNests.emplace_back(nest);
+    for (AmoebaNestItem* nest : home->GetItemsInEnclosure<AmoebaNestItem>()) allNests.emplace_back(nest);
     if (allowEggNests)
-        for (PlaygroundItem* item : CareBehavior::ItemsInEnclosure<PlaygroundItem>(home))
+        for (PlaygroundItem* item : home->GetItemsInEnclosure<PlaygroundItem>())
             if (dynamic_cast<SleepPlaygroundItem*>(item) && !dynamic_cast<AmoebaNestItem*>(item))
                 allNests.emplace_back(item);
 }

@@ -17,6 +17,14 @@ bool FriendBabysitting::IsBabysitGroup(const engine::Guid& group) {
     return std::find(groups.begin(), groups.end(), group) != groups.end();
 }
 
+bool FriendBabysitting::MarkBabysitGroup(const engine::Guid& group) {
+    BabysitGroupsInfo marks;
+    marks.groups = BabysitGroups();
+    if (std::find(marks.groups.begin(), marks.groups.end(), group) != marks.groups.end()) return true;
+    marks.groups.push_back(group);
+    return AmoebaFile::SaveUserInfoRecord(marks, babysitGroupsFile, UploadPriority::Never);
+}
+
 bool FriendBabysitting::Start(const std::vector<OtherPlayerAmoebaData::AmoebaInfo>& amoebas,
                               const engine::Guid& enclosure, engine::Component* owner, OpenPlayground open) {
     if (downloader_) return false;
@@ -33,10 +41,7 @@ bool FriendBabysitting::Start(const std::vector<OtherPlayerAmoebaData::AmoebaInf
         group.groupGUID = engine::Guid::NewGuid();
         group.amoebaGUIDs = guids;
         group.creationDate = engine::DateTime::Now();
-        BabysitGroupsInfo marks;
-        marks.groups = BabysitGroups();
-        marks.groups.push_back(group.groupGUID);
-        if (!AmoebaFile::SaveUserInfoRecord(marks, babysitGroupsFile, UploadPriority::Never) ||
+        if (!MarkBabysitGroup(group.groupGUID) ||
             !AmoebaFile::SaveAmoebaGroup(group, UploadPriority::Never)) {
             engine::Log::Error("FriendBabysitting: the friend's amoebas could not be grouped");
             return;

@@ -26,6 +26,8 @@ public:
     // Whether the group was made for babysitting (its amoebas are a friend's).
     static bool IsBabysitGroup(const engine::Guid& group);
     static std::vector<engine::Guid> BabysitGroups();
+    // Adds the group to the babysitting groups (kept on this device only); false when not saved.
+    static bool MarkBabysitGroup(const engine::Guid& group);
 
     // False (nothing started) while a download runs.
     bool Start(const std::vector<OtherPlayerAmoebaData::AmoebaInfo>& amoebas, const engine::Guid& enclosure,

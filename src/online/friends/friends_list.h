@@ -16,6 +16,7 @@
 #include "engine/ui/event.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "online/callback_lifetime.h"
 #include "online/friends/other_player_amoeba_data.h"
 
 class FriendListEntry : public engine::Component {
@@ -71,7 +72,7 @@ private:
     bool populationFailed_ = false;
     bool requiresFriendsPopulation_ = true;
     std::vector<engine::Ref<engine::GameObject>> rows_;
-    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+    CallbackLifetime lifetime_;
 };
 
 class FriendAmoebasListEntry : public AmoebaInfoEntry {
@@ -89,7 +90,7 @@ private:
     void LoadPortrait(size_t slot, const std::string& uploadId);
     int giverSum_ = 0;
     int receiverSum_ = 0;
-    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+    CallbackLifetime lifetime_;
 };
 
 class FriendAmoebasList : public engine::Component {
@@ -130,5 +131,5 @@ private:
     bool hasNoAmoebasTemplate_ = false;
     int maxPairBabysitsPerDay_ = -1;
     std::vector<engine::Ref<engine::GameObject>> rows_;
-    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+    CallbackLifetime lifetime_;
 };

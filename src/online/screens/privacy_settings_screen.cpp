@@ -81,7 +81,7 @@ void PrivacySettingsScreen::OnMoreInfoButtonPressed() {
 void PrivacySettingsScreen::RegisterTemplate() {
     RegisterPromptTemplate<PrivacySettingsScreen>("Privacy", [](PrivacySettingsScreen& screen,
                                                                 engine::GameObject& content) {
-        AddLine(content, "Prompt", "How may Zindelo use your data?", {0.05f, 0.82f}, {0.95f, 0.94f}, 28);
+        AddLine(content, "Prompt", "How may Zindelo use your data?", {0.05f, 0.75f}, {0.95f, 0.83f}, 28);
         struct Option {
             const char* name;
             const char* title;
@@ -94,9 +94,10 @@ void PrivacySettingsScreen::RegisterTemplate() {
             {"Essential", "Essential Only", "No ads or analytics from outside services",
              &screen.toggleEssential},
         };
-        float top = 0.78f;
+        // Below the title and the question.
+        float top = 0.73f;
         for (const Option& option : options) {
-            engine::GameObject& row = ui::Child(content, option.name, {0.1f, top - 0.16f}, {0.9f, top});
+            engine::GameObject& row = ui::Child(content, option.name, {0.1f, top - 0.14f}, {0.9f, top});
             auto& image = row.AddComponent<ui::Image>();
             image.setColor(engine::Color(1, 1, 1, 1));
             auto& toggle = row.AddComponent<ui::Toggle>();
@@ -107,7 +108,7 @@ void PrivacySettingsScreen::RegisterTemplate() {
             ui::AddLabel(ui::Child(row, "Title", {0.03f, 0.5f}, {0.97f, 1}), option.title, {.size = 26});
             ui::AddLabel(ui::Child(row, "Detail", {0.03f, 0}, {0.97f, 0.5f}), option.detail, {.size = 20});
             *option.field = engine::Ref<ui::Toggle>(&toggle);
-            top -= 0.18f;
+            top -= 0.16f;
         }
         screen.moreInfoButton = engine::Ref<ui::Button>(
             &AddButton(content, "MoreInfo", "More Info", {0.1f, 0.1f}, {0.36f, 0.2f}));

@@ -91,8 +91,8 @@ void RegionSettingsScreen::OnOKButtonPressed() {
 void RegionSettingsScreen::RegisterTemplate() {
     RegisterPromptTemplate<RegionSettingsScreen>(
         "Region", [](RegionSettingsScreen& screen, engine::GameObject& content) {
-            AddLine(content, "Prompt", "Where do you live?", {0.05f, 0.78f}, {0.95f, 0.92f}, 30);
-            engine::GameObject& box = ui::Child(content, "Regions", {0.15f, 0.6f}, {0.85f, 0.74f});
+            AddLine(content, "Prompt", "Where do you live?", {0.05f, 0.74f}, {0.95f, 0.83f}, 30);
+            engine::GameObject& box = ui::Child(content, "Regions", {0.15f, 0.56f}, {0.85f, 0.7f});
             box.AddComponent<ui::Image>().setColor(engine::Color(1, 1, 1, 1));
             auto& dropdown = box.AddComponent<ui::Dropdown>();
             engine::GameObject& caption = ui::FillChild(box, "Label", 6);

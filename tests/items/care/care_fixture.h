@@ -26,10 +26,13 @@ protected:
         SingleOwnedItemInstance::SetSaver(
             [this](const SingleOwnedItemInstance&, UploadPriority) { ++saves; });
         behaviour_test::BehaviourTest::SetUp();
+        // The shell halves come from the pool, which makes its items from the templates.
+        EnclosureLinks::SetInventory(&inventory);
         playground = &master->gameObject().AddComponent<AmoebaPlayground>();
     }
     void TearDown() override {
         behaviour_test::BehaviourTest::TearDown();
+        EnclosureLinks::ClearInventory(&inventory);
         SingleOwnedItemInstance::SetSaver(nullptr);
     }
 
@@ -41,7 +44,11 @@ protected:
         root->transform().setPosition(at);
         T* item = root->GetComponentInChildren<T>(true);
         EXPECT_NE(item, nullptr);
-        if (withInstance) item->SetOwnedInstance(Instance(std::string(templateName), configString));
+        // An owned item is one of the enclosure's items, as the enclosure lists what it places.
+        if (withInstance) {
+            item->SetOwnedInstance(Instance(std::string(templateName), configString));
+            enclosure->SetIsInEnclosure(true, *item);
+        }
         return *item;
     }
     std::shared_ptr<SingleOwnedItemInstance> Instance(const std::string& sku,
@@ -62,6 +69,7 @@ protected:
         auto* piece = root->GetComponentInChildren<NestMaterialItem>(true);
         piece->stateInfo.unitID = unitID;
         piece->SetOwnedInstance(instance);
+        enclosure->SetIsInEnclosure(true, *piece);
         return *piece;
     }
     // A record of the nest string: kind, position, scale, angle.

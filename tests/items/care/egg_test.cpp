@@ -15,6 +15,7 @@
 #include "items/care/lay_egg_behavior.h"
 #include "items/care/move_egg_to_nest_behavior.h"
 #include "playground/playground_item_container.h"
+#include "playground/transient_playground_items.h"
 
 using engine::TimeSpan;
 using engine::Vector3;
@@ -57,6 +58,7 @@ protected:
             root->transform().setPosition(at);
             if (auto* item = root->GetComponentInChildren<PlaygroundItem>(true)) {
                 item->SetOwnedInstance(Instance(std::string(sku), ""));
+                enclosure->SetIsInEnclosure(true, *item);
                 item->SetupForPlayground();
             }
             return root->GetComponent<PlaygroundItemContainer>();
@@ -239,6 +241,53 @@ TEST_F(EggTest, AHatchedEggLeavesItsAmoebaTwoShellsAndABirdNest) {
         for (const auto& half : halves)
             if (half.get()) engine::DestroyImmediate(half->container->gameObject());
     }
+}
+
+TEST_F(EggTest, TheDetailsScreensReadTheEggThroughItsSource) {
+    auto [nest, egg] = EggInNest(0.4, 0.2);
+    const EggDetailsSource& source = egg->detailsSource();
+    EXPECT_DOUBLE_EQ(source.progress(), egg->progress);
+    EXPECT_FLOAT_EQ(source.dirtiness(), float(egg->dirtiness));
+    EXPECT_TRUE(source.eggInNest());
+    EXPECT_EQ(source.RenderTexture(), egg->RenderTexture());
+    egg->progress = 0.75;
+    EXPECT_DOUBLE_EQ(source.progress(), 0.75);
+
+    // A copy of the egg answers for itself, not for the egg it was copied from.
+    engine::GameObject& copyObject = engine::Instantiate(egg->gameObject());
+    EggItem* copy = copyObject.GetComponent<EggItem>();
+    ASSERT_NE(copy, nullptr);
+    copy->progress = 0.1;
+    EXPECT_DOUBLE_EQ(copy->detailsSource().progress(), 0.1);
+    EXPECT_DOUBLE_EQ(source.progress(), 0.75);
+    engine::DestroyImmediate(copyObject);
+}
+
+TEST_F(EggTest, TheShellsComeFromThePoolAndGoBackToIt) {
+    ConnectNewItems();
+    auto* row = coins->GetItemData<EggCrackedItem>();
+    ASSERT_NE(row, nullptr);
+    auto [nest, egg] = EggInNest(1, 0);
+    // Made for the egg, then parked hidden until it hatches.
+    ASSERT_EQ(egg->crackedItems.size(), 2u);
+    EXPECT_EQ(row->inactiveItems.size(), 2u);
+    EXPECT_EQ(row->ActiveCount(), 0);
+    std::vector<engine::Ref<EggCrackedItem>> halves = egg->crackedItems;
+    ASSERT_TRUE(egg->HatchEgg());
+    game.Step();
+    EXPECT_EQ(row->ActiveCount(), 2);
+    EXPECT_TRUE(row->inactiveItems.empty());
+    EXPECT_TRUE(halves[0]->container->gameObject().activeInHierarchy());
+
+    // A tapped half scales out into the pool, ready for the next egg.
+    TouchHandler::TouchInfo touch(0, engine::Vector2(0.0f), engine::TouchPhase::Began, nullptr,
+                                  TouchHandler::TouchType::PlaygroundItem, nullptr);
+    halves[0]->HandleSingleTap(touch);
+    EXPECT_TRUE(halves[0]->ScalingOut());
+    game.Advance(1);
+    EXPECT_EQ(row->ActiveCount(), 1);
+    ASSERT_EQ(row->inactiveItems.size(), 1u);
+    EXPECT_EQ(row->inactiveItems[0].get(), halves[0]->container.get());
 }
 
 TEST_F(EggTest, AShellHandedOutAgainStartsAfreshForItsNewEgg) {

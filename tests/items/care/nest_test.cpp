@@ -7,6 +7,7 @@
 #include "care_fixture.h"
 #include "engine/core/log.h"
 #include "items/care/build_nest_behavior.h"
+#include "items/care/poo_item.h"
 
 using engine::Vector3;
 
@@ -227,6 +228,19 @@ TEST_F(BuildTest, TheFifthPieceFillsTheNestAndTheAmoebaGoesToSleepOnIt) {
 TEST_F(BuildTest, TheWeightIsZeroWithoutAnAmoebaNest) {
     AmoebaMaker& amoeba = MakeAmoebaWith(1, {{"cur", 1}, {"fri", 1}, {"moo", 1}});
     EXPECT_EQ(Get<BuildNestBehavior>(amoeba).GetSelectionWeight(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NestTest, PooIsKnownByItsClassNotByItsStoreName) {
+    auto& poo = engine::GameObject::Create("Poo");
+    auto& dropped = engine::GameObject::Create("item_poo");  // a plain item under poo's name
+    EXPECT_TRUE(AmoebaNestItem::IsPoo(poo.AddComponent<PooItem>()));
+    EXPECT_FALSE(AmoebaNestItem::IsPoo(dropped.AddComponent<PlaygroundItem>()));
+    engine::DestroyImmediate(poo);
+    engine::DestroyImmediate(dropped);
 }
 
 }  // namespace

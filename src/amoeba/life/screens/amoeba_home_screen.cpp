@@ -42,6 +42,22 @@ const char* MiniGameName(int gameId) {
     return "None";
 }
 
+// The settings panel's entries, top to bottom, and the handler each one calls.
+using Handler = void (AmoebaHomeScreen::*)();
+const std::vector<std::pair<const char*, Handler>>& SettingsEntries() {
+    static const std::vector<std::pair<const char*, Handler>> entries = {
+        {"Display Name", &AmoebaHomeScreen::ShowDisplayNameScreen},
+        {"Emails", &AmoebaHomeScreen::ShowOptInToEmailsScreen},
+        {"Privacy Settings", &AmoebaHomeScreen::OnPrivacySettingsPressed},
+        {"Privacy Policy", &AmoebaHomeScreen::OnPrivacyPolicyPressed},
+        {"Parental Controls", &AmoebaHomeScreen::OnParentalControls},
+        {"Support", &AmoebaHomeScreen::OnUserInfoButtonPressed},
+        {"Reset Tutorials", &AmoebaHomeScreen::OnResetTutorialPressed},
+        {"Show Intro", &AmoebaHomeScreen::ReshowOpeningSequence},
+    };
+    return entries;
+}
+
 constexpr const char* emailOptInSuffix = " to receive emails, free coins, & special offers.";
 
 }  // namespace
@@ -90,6 +106,11 @@ void AmoebaHomeScreen::Awake() {
     bind(miniGamesMainButton.get(), &AmoebaHomeScreen::ShowMiniGamesPanel);
     bind(insectSquasherButton.get(), &AmoebaHomeScreen::LaunchInsectSquasher);
     bind(exitButton.get(), &AmoebaHomeScreen::ShowExitDialog);
+    for (const auto& [name, handler] : SettingsEntries())
+        if (settingsPanel)
+            if (engine::Transform* entry = settingsPanel->transform().Find(name))
+                bind(&entry->gameObject(), handler);
+    if (Links::connectOnlinePanels) Links::connectOnlinePanels(*this);
 }
 
 void AmoebaHomeScreen::OnEnable() {
@@ -127,6 +148,8 @@ void AmoebaHomeScreen::ShowPanel(Panels panel, bool checkParentalControls) {
             block.normalColor = c;
             block.highlightedColor = c;
             button->colors = block;
+            // The control redraws only on a state change; the tab must show its new colour now.
+            button->RefreshColors();
         }
     }
     UpdateVisibleTutorialPanels();
@@ -263,7 +286,7 @@ void AmoebaHomeScreen::OnEnclosureEntryPressed(EnclosureAmoebasListEntry* entry)
 }
 
 void AmoebaHomeScreen::OnFriendEntryPressed(const std::string& playerId, const std::string& displayName) {
-    if (Links::populateFriendAmoebas) Links::populateFriendAmoebas(playerId, displayName);
+    if (Links::populateFriendAmoebas) Links::populateFriendAmoebas(*this, playerId, displayName);
     ShowPanel(Panels::FriendAmoebasList, true);
 }
 
@@ -282,7 +305,7 @@ void AmoebaHomeScreen::OnFriendAmoebasEntryPressed(const FriendAmoebasEntry* ent
     const auto& amoebas = entry->amoebas;
     const std::string first = !amoebas.empty() ? amoebas[0].name : "";
     const std::string second = amoebas.size() > 1 ? amoebas[1].name : "";
-    if (Links::setBabysitAmoebaNames) Links::setBabysitAmoebaNames(first, second);
+    if (Links::setBabysitAmoebaNames) Links::setBabysitAmoebaNames(*this, first, second);
     ShowPanel(Panels::BabysitEnclosuresList, true);
 }
 
@@ -314,6 +337,7 @@ void AmoebaHomeScreen::AmoebaDataDownloaded(bool success, const std::vector<engi
     group.creationDate = engine::DateTime::Now();
     group.amoebaGUIDs = storedGUIDs;
     AmoebaFile::SaveAmoebaGroup(group, UploadPriority::Never);
+    if (Links::markBabysitGroup) Links::markBabysitGroup(group.groupGUID);
     ScreenManager* manager = ScreenManager::Manager();
     PlaygroundScreenBase* playground = manager ? manager->CreatePlaygroundWithLoadingPanel(names) : nullptr;
     if (playground) {
@@ -482,6 +506,18 @@ void AmoebaHomeScreen::RegisterTemplate() {
         screen.babysitEnclosureList = &addPanel("BabysitEnclosures", "Choose the enclosure for the visit.");
         screen.badgesList = &addPanel("Badges", "");
         screen.settingsPanel = &addPanel("Settings", "");
+        {
+            engine::GameObject& settings = screen.settingsPanel->gameObject();
+            int row = 0;
+            for (const auto& [name, handler] : SettingsEntries()) {
+                (void)handler;
+                const float y1 = 0.97f - float(row) * 0.105f;
+                auto& entry = ui::Child(settings, name, {0.1f, y1 - 0.09f}, {0.9f, y1});
+                entry.AddComponent<ui::Image>().setColor(tab);
+                ui::AddButton(entry, name, {.size = 26, .color = engine::Color::white()});
+                ++row;
+            }
+        }
         screen.miniGamesPanel = &addPanel("MiniGames", "");
 
         // The main buttons, one above the other on the right of the bottom strip.
@@ -512,6 +548,7 @@ void AmoebaHomeScreen::RegisterTemplate() {
         screen.exitButton = &exitObject;
         screen.logOnToFacebookButton =
             &ui::RectTransform::Of(ui::Child(content, "LogOnSpot", {0.3f, 0.1f}, {0.5f, 0.18f}));
+        if (Links::buildOnlinePanels) Links::buildOnlinePanels(screen);
         screen.tutorialsContainer = &ui::RectTransform::Of(ui::FillChild(content, "Tutorials"));
     });
 }

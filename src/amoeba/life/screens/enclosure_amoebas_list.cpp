@@ -137,6 +137,11 @@ void EnclosureAmoebasList::RegisterTemplates() {
         row.noticeText = &ui::AddLabel(ui::Child(root, "Notice", {0.02f, 0.02f}, {0.98f, 0.18f}), "",
                                        {.size = 28, .color = engine::Color::white()});
         row.noticeColorGood = ink;
+        // The row is a share of the screen's height: on a wide screen its texts shrink to fit.
+        for (ui::Text* text : root.GetComponentsInChildren<ui::Text>(true)) {
+            text->resizeTextMaxSize = text->fontSize;
+            text->resizeTextForBestFit = true;
+        }
         root.SetActive(false);
     });
     engine::Templates::Register(TemplateName, [](engine::GameObject& root) {

@@ -12,6 +12,7 @@
 #include "engine/core/guid.h"
 #include "records/amoeba_group_values.h"
 
+class AmoebaHomeScreen;
 class ScreenBase;
 class PlaygroundScreenBase;
 
@@ -47,11 +48,20 @@ struct HomeScreenLinks {
     static inline std::function<void()> launchPrivacyWebPage;
     // Mini games: false for a game that cannot be launched; `onExit` runs when it is left.
     static inline std::function<bool(int gameId, std::function<void(int gameId)> onExit)> launchMiniGame;
-    // Friends: fills the friend's amoeba list; the babysitting instruction's two names.
-    static inline std::function<void(const std::string& playerId, const std::string& displayName)>
+    // The online panels. `buildOnlinePanels` runs while the template is made and fills its friends',
+    // friend's amoebas' and babysitting panels with their lists and puts the Facebook button on the
+    // template; `connectOnlinePanels` runs at each copy's creation and subscribes its handlers to
+    // the lists' entry events. Empty, the panels keep their plain texts.
+    static inline std::function<void(AmoebaHomeScreen&)> buildOnlinePanels;
+    static inline std::function<void(AmoebaHomeScreen&)> connectOnlinePanels;
+    // Friends: fills the screen's friend's amoeba list; the babysitting instruction's two names.
+    static inline std::function<void(AmoebaHomeScreen&, const std::string& playerId,
+                                     const std::string& displayName)>
         populateFriendAmoebas;
-    static inline std::function<void(const std::string& first, const std::string& second)>
+    static inline std::function<void(AmoebaHomeScreen&, const std::string& first, const std::string& second)>
         setBabysitAmoebaNames;
+    // Marks a group made for a friend's amoebas as a babysitting group.
+    static inline std::function<void(const engine::Guid& group)> markBabysitGroup;
     // Downloads the friend's amoebas as new local amoebas; the owner's per-frame step is off while
     // it runs.
     static inline std::function<void(ScreenBase& owner, const std::vector<FriendAmoeba>&, DownloadDone)>
@@ -80,7 +90,10 @@ struct HomeScreenLinks {
         showPrivacyChangeRequiredDialog = {};
         launchPrivacyWebPage = {};
         launchMiniGame = {};
+        buildOnlinePanels = {};
+        connectOnlinePanels = {};
         populateFriendAmoebas = {};
+        markBabysitGroup = {};
         setBabysitAmoebaNames = {};
         downloadFriendAmoebas = {};
         loadFriendAmoebas = {};

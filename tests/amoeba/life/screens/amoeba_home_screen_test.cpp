@@ -48,7 +48,8 @@ protected:
             downloads.push_back(a);
             downloadDone = std::move(done);
         };
-        HomeScreenLinks::setBabysitAmoebaNames = [this](const std::string& a, const std::string& b) {
+        HomeScreenLinks::setBabysitAmoebaNames = [this](AmoebaHomeScreen&, const std::string& a,
+                                                        const std::string& b) {
             babysitNames = {a, b};
         };
         manager = &Manager({AmoebaHomeScreen::TemplateName});
@@ -97,6 +98,26 @@ TEST_F(AmoebaHomeScreenTest, ShowPanelBeforeStartOnlyRecordsTheFirstPanel) {
 
     auto* second = Open();
     EXPECT_EQ(second->currentPanel, Panels::AmoebasList);
+}
+
+TEST_F(AmoebaHomeScreenTest, TheSelectedTabIsDrawnInThePressedColour) {
+    auto* home = Open();
+    auto tintOf = [](engine::ui::Button* tab) { return tab->targetGraphic->tint(); };
+    const engine::Color pressed = home->friendsListButton->colors.pressedColor;
+    EXPECT_EQ(tintOf(home->friendsListButton.get()).a, 0.0f);
+    EXPECT_GT(tintOf(home->amoebasListButton.get()).a, 0.0f);
+
+    // A tab chosen in code, with no touch on it, shows at once: its state never changed.
+    home->ShowPanel(Panels::FriendsList, true);
+    const engine::Color now = tintOf(home->friendsListButton.get());
+    EXPECT_FLOAT_EQ(now.r, pressed.r);
+    EXPECT_FLOAT_EQ(now.g, pressed.g);
+    EXPECT_FLOAT_EQ(now.b, pressed.b);
+    EXPECT_FLOAT_EQ(now.a, pressed.a);
+    EXPECT_EQ(tintOf(home->amoebasListButton.get()).a, 0.0f);
+    game.Step(2);
+    EXPECT_FLOAT_EQ(tintOf(home->friendsListButton.get()).a, pressed.a);
+    EXPECT_EQ(tintOf(home->amoebasListButton.get()).a, 0.0f);
 }
 
 TEST_F(AmoebaHomeScreenTest, SettingsWaitForAValidPasscode) {

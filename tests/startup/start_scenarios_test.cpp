@@ -1,0 +1,281 @@
+// Data folders for whole runs of the game, written by playing the game itself once: the first
+// start with the prompts answered (a display name, the region, the privacy type), then one
+// enclosure of two amoebas; and the starts that meet the region and the privacy prompts. Each test
+// starts the game again on its folder and checks what the player sees first.
+//
+// With ZINDELO_SCENARIO_DIR set, a test writes its folder there (under the scenario's name) and
+// leaves it, for a headless run of the program:
+//   ZINDELO_SCENARIO_DIR=S startup_tests --gtest_filter='StartScenarios.*'
+//   zindelo --headless --frames 300 --data-dir S/home --screenshot home.png
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "amoeba/life/screens/amoeba_home_screen.h"
+#include "amoeba/life/screens/egg_details_screen.h"
+#include "amoeba/life/screens/enclosure_amoebas_list.h"
+#include "engine/core/files.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/preferences.h"
+#include "engine/core/scene.h"
+#include "engine/input/screen.h"
+#include "engine_test/headless_engine.h"
+#include "items/care/egg_item.h"
+#include "items/care/egg_nest_item.h"
+#include "online/account_manager.h"
+#include "online/facebook_button.h"
+#include "online/friends/babysitting.h"
+#include "online/friends/friends_list.h"
+#include "online/privacy_manager.h"
+#include "online/screens/privacy_settings_screen.h"
+#include "online/screens/region_settings_screen.h"
+#include "records/amoeba_group_values.h"
+#include "records/enclosure_meta_data.h"
+#include "records/genetics_values.h"
+#include "records/traits_values.h"
+#include "shell/constants/global_preferences.h"
+#include "shell/managers/singleton_manager.h"
+#include "shell/screens/progress_dialog_box.h"
+#include "shell/screens/screen_manager.h"
+#include "startup/game_scenes.h"
+#include "startup/startup_manager.h"
+#include "storage/amoeba_file.h"
+
+namespace {
+
+using Group = ScreenManager::ScreenGroup;
+
+class StartScenarios : public engine_test::EngineTest {
+protected:
+    void SetUp() override {
+        engine::Preferences::ResetForTests();
+        engine::Screen::SetResolution(1280, 720);
+        GameScenes::Register();
+    }
+    void TearDown() override {
+        // The game's start turns its log off; the tests after this one read theirs.
+        engine::Log::SetEnabled(true);
+        engine::Preferences::ResetForTests();
+        engine::Screen::Reset();
+    }
+    // The scenario's folder: under ZINDELO_SCENARIO_DIR when set, else in the test's own folder.
+    void UseFolder(const std::string& scenario) {
+        const char* kept = std::getenv("ZINDELO_SCENARIO_DIR");
+        std::string folder = kept && *kept ? engine::Files::Combine(kept, scenario)
+                                           : engine::Files::Combine(game.dataFolder().path(), scenario);
+        engine::Files::DeleteDirectory(folder, true);
+        ASSERT_TRUE(engine::Files::CreateDirectory(folder));
+        engine::Files::SetDataFolder(folder);
+        engine::Preferences::ResetForTests();
+    }
+    bool StepUntil(const std::function<bool()>& done, int frames = 1200) {
+        for (int i = 0; i < frames && !done(); ++i) game.Step();
+        return done();
+    }
+    // The first start: "Main" loaded, the managers loaded and the device account logged in.
+    void FirstStart() {
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
+        ASSERT_TRUE(StepUntil(
+            [] { return SingletonManager::Manager() && SingletonManager::Manager()->hasFullyLoaded(); }));
+        ASSERT_TRUE(StepUntil([] {
+            AccountManager* account = AccountManager::Manager();
+            return account && account->isAuthenticated() && !account->isAuthenticating;
+        }));
+        // The opening sequence was seen; later starts go straight to the game.
+        if (StartupManager* startup = StartupManager::Manager()) startup->SetShowIntroOnStartup(false);
+        // The name goes to the backend too, which gives it back at the next log-in.
+        AccountManager::Manager()->SetDisplayName("Ann Example", true);
+        AccountManager::Manager()->SetShouldAskForDisplayName(false);
+        game.Step(120);
+        engine::Preferences::SetInt(GlobalPreferences::HasShownFirstLogin, 1);
+    }
+    // Leaves the run as quitting does: pending saves written, preferences saved.
+    void Quit() {
+        AmoebaFile::FlushPendingSaves();
+        engine::Preferences::Save();
+    }
+    // A later start of the program, from its opening scene.
+    ScreenBase* StartAgain(int frames = 300) {
+        engine::Preferences::Reload();
+        EXPECT_TRUE(engine::SceneManager::LoadScene("OpeningSequence"));
+        game.Step(frames);
+        ScreenManager* screens = ScreenManager::Manager();
+        return screens ? screens->GetCurrentScreen(Group::Normal) : nullptr;
+    }
+    // One enclosure of two amoebas, stored as the game stores them.
+    void StoreEnclosureOfTwo() {
+        AmoebaGroupValues group;
+        group.groupGUID = engine::Guid::NewGuid();
+        group.creationDate = engine::DateTime::Now();
+        const struct {
+            const char* name;
+            engine::Color colour;
+            int daysOld;
+        } amoebas[] = {{"Ann", engine::Color(0.95f, 0.55f, 0.2f, 1), 3},
+                       {"Bob", engine::Color(0.3f, 0.6f, 0.95f, 1), 5}};
+        for (const auto& a : amoebas) {
+            TraitsValues traits;
+            traits.name = a.name;
+            traits.dateOfBirth = engine::DateTime::Now() - engine::TimeSpan::FromDays(a.daysOld);
+            GeneticsValues genetics;
+            genetics.bodyColor = Float4{a.colour.r, a.colour.g, a.colour.b, a.colour.a};
+            AmoebaFile::AmoebaRecords records;
+            records.guid = engine::Guid::NewGuid();
+            records.traits = &traits;
+            records.genetics = &genetics;
+            ASSERT_TRUE(AmoebaFile::SaveAmoebaTraits(records, UploadPriority::Low));
+            ASSERT_TRUE(AmoebaFile::SaveAmoebaGenetics(records, UploadPriority::Low));
+            group.amoebaGUIDs.push_back(records.guid);
+        }
+        ASSERT_TRUE(AmoebaFile::SaveAmoebaGroup(group, UploadPriority::Low));
+        EnclosureMetaData meta;
+        meta.setEnclosureGUID(engine::Guid::NewGuid());
+        meta.creationDate = engine::DateTime::Now();
+        meta.lastActiveDate = engine::DateTime::Now() - engine::TimeSpan::FromHours(5);
+        meta.amoebaGroupGUID = group.groupGUID;
+        ASSERT_TRUE(AmoebaFile::SaveEnclosureMetaData(meta, false, UploadPriority::Low));
+    }
+};
+
+TEST_F(StartScenarios, HomeWithOneEnclosureOfTwoAmoebas) {
+    UseFolder("home");
+    FirstStart();
+    PrivacyManager* privacy = PrivacyManager::Manager();
+    ASSERT_NE(privacy, nullptr);
+    EXPECT_FALSE(privacy->SetRegion("North America"));
+    StoreEnclosureOfTwo();
+    Quit();
+
+    ScreenBase* front = StartAgain();
+    auto* home = dynamic_cast<AmoebaHomeScreen*>(front);
+    ASSERT_NE(home, nullptr) << "in front: " << (front ? front->gameObject().name() : "nothing");
+    EXPECT_EQ(home->currentPanel, AmoebaHomeScreen::Panels::AmoebasList);
+    const auto rows = home->amoebasList->Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->AmoebaNames, "Ann & Bob");
+    EXPECT_EQ(rows[0]->uiEntries[0].name->text(), "Ann");
+    EXPECT_EQ(rows[0]->uiEntries[1].name->text(), "Bob");
+    EXPECT_NE(rows[0]->uiEntries[0].age->text().find("3"), std::string::npos);
+    EXPECT_EQ(rows[0]->noticeText->text().rfind("Last visited ", 0), 0u);
+
+    // The online panels are the real lists, and the Facebook button sits where the hint points.
+    EXPECT_NE(home->friendsList->gameObject().GetComponent<FriendsList>(), nullptr);
+    EXPECT_NE(home->friendAmoebasList->gameObject().GetComponent<FriendAmoebasList>(), nullptr);
+    EXPECT_NE(home->babysitEnclosureList->gameObject().GetComponent<EnclosureForBabysittingList>(), nullptr);
+    EXPECT_NE(home->logOnToFacebookButton->gameObject().GetComponent<FacebookButton>(), nullptr);
+    Quit();
+}
+
+TEST_F(StartScenarios, TheFriendsListsLeadToTheBabysittingChoice) {
+    UseFolder("friends");
+    FirstStart();
+    EXPECT_FALSE(PrivacyManager::Manager()->SetRegion("North America"));
+    // Two enclosures, so the babysitting asks which one.
+    StoreEnclosureOfTwo();
+    StoreEnclosureOfTwo();
+    Quit();
+    auto* home = dynamic_cast<AmoebaHomeScreen*>(StartAgain());
+    ASSERT_NE(home, nullptr);
+    home->ShowPanel(AmoebaHomeScreen::Panels::FriendsList, true);
+
+    // A friend's row opens the friend's amoebas.
+    auto& friendRow = engine::GameObject::Create("Friend");
+    auto& entry = friendRow.AddComponent<FriendListEntry>();
+    entry.player = {"10002", "Bob Example", true};
+    home->friendsList->gameObject().GetComponent<FriendsList>()->onEntryClicked.Invoke(&entry);
+    EXPECT_EQ(home->currentPanel, AmoebaHomeScreen::Panels::FriendAmoebasList);
+    auto* amoebas = home->friendAmoebasList->gameObject().GetComponent<FriendAmoebasList>();
+    EXPECT_EQ(amoebas->requestedFriendId(), "10002");
+
+    // A group of the friend: the choice of enclosure shows, naming both amoebas.
+    auto& groupRow = engine::GameObject::Create("Group");
+    groupRow.SetActive(false);
+    auto& group = groupRow.AddComponent<FriendAmoebasListEntry>();
+    OtherPlayerAmoebaData::AmoebaInfo zed, yo;
+    zed.playerId = yo.playerId = "10002";
+    zed.amoebaGUID = engine::Guid::NewGuid();
+    yo.amoebaGUID = engine::Guid::NewGuid();
+    zed.name = "Zed";
+    yo.name = "Yo";
+    group.amoebaInfo = {zed, yo};
+    amoebas->onEntryClicked.Invoke(&group);
+    EXPECT_EQ(home->currentPanel, AmoebaHomeScreen::Panels::BabysitEnclosuresList);
+    auto* where = home->babysitEnclosureList->gameObject().GetComponent<EnclosureForBabysittingList>();
+    ASSERT_NE(where->instructionsText.get(), nullptr);
+    EXPECT_NE(where->instructionsText->text().find("Zed"), std::string::npos);
+    EXPECT_NE(where->instructionsText->text().find("Yo"), std::string::npos);
+    engine::DestroyImmediate(friendRow);
+    engine::DestroyImmediate(groupRow);
+
+    // The settings panel's entries call their handlers.
+    home->ShowPanel(AmoebaHomeScreen::Panels::SettingsList, true);
+    engine::Transform* privacyEntry = home->settingsPanel->transform().Find("Privacy Settings");
+    ASSERT_NE(privacyEntry, nullptr);
+    privacyEntry->gameObject().GetComponent<engine::ui::Button>()->onClick.Invoke();
+    game.Step(2);
+    EXPECT_NE(dynamic_cast<RegionSettingsScreen*>(ScreenManager::Manager()->GetCurrentScreen(Group::Normal)),
+              nullptr);
+}
+
+TEST_F(StartScenarios, AStartWithoutARegionAsksForIt) {
+    UseFolder("region");
+    FirstStart();
+    Quit();
+    ScreenBase* front = StartAgain();
+    EXPECT_NE(dynamic_cast<RegionSettingsScreen*>(front), nullptr)
+        << "in front: " << (front ? front->gameObject().name() : "nothing");
+    Quit();
+}
+
+TEST_F(StartScenarios, AStartInEuropeWithoutAPrivacyTypeAsksForIt) {
+    UseFolder("privacy");
+    FirstStart();
+    ASSERT_TRUE(PrivacyManager::Manager()->SetRegion("Europe"));
+    Quit();
+    ScreenBase* front = StartAgain();
+    EXPECT_NE(dynamic_cast<PrivacySettingsScreen*>(front), nullptr)
+        << "in front: " << (front ? front->gameObject().name() : "nothing");
+    Quit();
+}
+
+TEST_F(StartScenarios, TheEggNestOpensTheEggScreens) {
+    UseFolder("eggs");
+    FirstStart();
+    ScreenManager* screens = ScreenManager::Manager();
+    auto& eggObject = engine::GameObject::Create("Egg");
+    eggObject.SetActive(false);
+    auto& egg = eggObject.AddComponent<EggItem>();
+    egg.progress = 0.6;
+    ASSERT_TRUE(EggNestItem::showEggDetails);
+    EggNestItem::showEggDetails(&egg);
+    auto* eggScreen = dynamic_cast<EggDetailsScreen*>(screens->GetCurrentScreen(Group::Normal));
+    ASSERT_NE(eggScreen, nullptr);
+    EXPECT_EQ(eggScreen->eggItem, &egg.detailsSource());
+    EXPECT_DOUBLE_EQ(eggScreen->EggProgress(), 0.6);
+    eggScreen->CloseScreen();
+    game.Step(2);
+
+    // While babysitting the screen opens without an egg.
+    EggNestItem::showEggDetails(nullptr);
+    eggScreen = dynamic_cast<EggDetailsScreen*>(screens->GetCurrentScreen(Group::Normal));
+    ASSERT_NE(eggScreen, nullptr);
+    EXPECT_EQ(eggScreen->eggItem, nullptr);
+    eggScreen->CloseScreen();
+    game.Step(2);
+
+    // Without an egg the nest shows the laying screen; a missing amoeba leaves its panel off.
+    ASSERT_TRUE(EggNestItem::showLayEggDetails);
+    EggNestItem::showLayEggDetails(nullptr, nullptr);
+    auto* layScreen = dynamic_cast<LayEggDetailsScreen*>(screens->GetCurrentScreen(Group::Normal));
+    ASSERT_NE(layScreen, nullptr);
+    EXPECT_FALSE(layScreen->leftPanel->gameObject().activeSelf());
+    EXPECT_FALSE(layScreen->rightPanel->gameObject().activeSelf());
+    engine::DestroyImmediate(eggObject);
+    Quit();
+}
+
+}  // namespace
