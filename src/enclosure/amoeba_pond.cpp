@@ -239,12 +239,15 @@ bool AmoebaPond::LayoutVials(bool animate) {
             targets[size_t(i)] = vial ? vial->transform().position() : engine::Vector3(0.0f);
             engine::ui::RectTransform* field = fields[size_t(i)];
             if (!field) continue;
-            // The field's corners in pixels, seen through the vials camera.
+            // The field's corners in pixels, then in the vials camera's world.
             const auto corners = field->GetWorldCorners();
             const engine::ui::Canvas* canvas = engine::ui::Canvas::Of(field->gameObject());
-            const bool pixels = !canvas || canvas->renderMode() == engine::ui::RenderMode::ScreenSpaceOverlay;
+            engine::Camera* canvasCamera = nullptr;
+            if (canvas && canvas->renderMode() != engine::ui::RenderMode::ScreenSpaceOverlay)
+                canvasCamera = canvas->worldCamera ? canvas->worldCamera.get() : CameraManager::main();
             const auto toWorld = [&](const engine::Vector3& p) {
-                return pixels ? camera->ScreenToWorldPoint({p.x, p.y, 0.0f}) : p;
+                const engine::Vector3 screen = canvasCamera ? canvasCamera->WorldToScreenPoint(p) : p;
+                return camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
             };
             const engine::Vector3 lowLeft = toWorld(corners[0]), topLeft = toWorld(corners[1]),
                                   lowRight = toWorld(corners[3]);

@@ -279,5 +279,7 @@ void AmoebaPond::BeginPlayground() {
             playground->AddInheritInfo(amoeba->genetics->geneticsRawValues, amoeba->traits->traitsRawValues);
     playground->enclosureSKU = enclosureSKU;
     playground->newEnclosureGUID = boughtEnclosureGUID;
+    // A playground template kept switched off starts once its launch fields are set.
+    if (!playground->gameObject().activeSelf()) playground->gameObject().SetActive(true);
     if (ScreenManager* manager = ScreenManager::Manager()) manager->DeleteAllBut(screenGroup, playground);
 }

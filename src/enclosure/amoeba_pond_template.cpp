@@ -33,8 +33,9 @@ const engine::Color ink(0.12f, 0.2f, 0.24f, 1.0f);
 const engine::Color buttonColour(0.22f, 0.6f, 0.45f, 1.0f);
 const engine::Color quietColour(0.45f, 0.55f, 0.6f, 1.0f);
 
-// Where the pond and the vials stand in the world, far from the other screens' scenes.
-constexpr engine::Vector3 pondWorldPosition{9000.0f, 0.0f, 0.0f};
+// Where the pond and the vials stand in the world: the pond at the origin, as every enclosure's
+// walls expect, the vials far from it.
+constexpr engine::Vector3 pondWorldPosition{0.0f, 0.0f, 0.0f};
 constexpr engine::Vector3 vialsWorldPosition{-9000.0f, 0.0f, 0.0f};
 constexpr float cameraSize = 35.0f;
 
@@ -81,7 +82,8 @@ void AmoebaPond::RegisterTemplate() {
     });
     engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
         auto& pond = root.AddComponent<AmoebaPond>();
-        root.AddComponent<AmoebaMaster>();
+        // The babies share one pair of physics layers: the pond holds more than a playground.
+        root.AddComponent<AmoebaMaster>().uniqueAmoebaLayers = false;
         pond.allowAds = false;
         pond.vialPrefab = AmoebaVial::TemplateName;
         pond.amoebaPrefab = std::string(AmoebaTemplates::Root);
