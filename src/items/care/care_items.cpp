@@ -262,6 +262,7 @@ void Register() {
     RegisterBehaviors();
     RegisterEggTemplates();
     RegisterTemplates();
+    RegisterCleaningItems();
 }
 
 }  // namespace CareItems
