@@ -213,6 +213,16 @@ TEST_F(AmoebaPondTest, CatchingTwoMakesNextUsableAndShowsItsHintOnce) {
     EXPECT_TRUE(p.finishedButton->interactable());
     EXPECT_EQ(p.pressNextTutorialPanel.get(), nullptr);
     EXPECT_EQ(Sent("PondEventTwoAmoebasCaught"), 1);
+
+    // A new pond around full vials: the two caught ones and six new babies.
+    p.RecreateAmoebas();
+    game.Step(3);
+    const auto refilled = Babies();
+    ASSERT_EQ(refilled.size(), 8u);
+    EXPECT_EQ(refilled[0], babies[0]);
+    EXPECT_EQ(refilled[1], babies[4]);
+    for (size_t i = 2; i < refilled.size(); ++i)
+        EXPECT_FALSE(p.IsAmoebaPlacedInVial(refilled[i]->amoebaController()));
 }
 
 TEST_F(AmoebaPondTest, AnAmoebaDroppedOutsideTheWallsComesBackInsideAtItsNormalSize) {
