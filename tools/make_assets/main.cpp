@@ -605,7 +605,8 @@ int main(int argc, char** argv) {
     DrawEnclosure(w);
     make_assets::DrawBallArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
-    make_assets::DrawPondArt([&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
+    make_assets::DrawPondArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     make_assets::DrawAmoebaScreensArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     make_assets::DrawCareArt(
