@@ -21,6 +21,7 @@
 #include "ball_art.h"
 #include "care_art.h"
 #include "cleaning_art.h"
+#include "food_art.h"
 #include "intro_art.h"
 #include "pixel_canvas.h"
 #include "pond_art.h"
@@ -615,6 +616,11 @@ int main(int argc, char** argv) {
             w.Sound(name, voices, seed);
         });
     make_assets::DrawCleaningArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
+        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
+            w.Sound(name, voices, seed);
+        });
+    make_assets::DrawFoodArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
         [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
             w.Sound(name, voices, seed);
