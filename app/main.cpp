@@ -17,6 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input_module.h"
+#include "engine/input/screen.h"
 #include "engine/render/render_module.h"
 #include "engine/runner/frame_loop.h"
 #include "engine/services/device/desktop_device.h"
@@ -30,6 +31,7 @@
 #include "shell/managers/save_failures.h"
 #include "shell/screens/save_failure_notice.h"
 #include "startup/game_scenes.h"
+#include "startup/input_script.h"
 #include "startup/reminder_notifications.h"
 #include "storage/background_image_write_module.h"
 
@@ -80,6 +82,18 @@ int main(int argc, char** argv) {
     BrickClientManager::backendAddress = options.backend;
     if (!options.assetsDir.empty()) AssetFolder::SetPath(options.assetsDir);
 
+    InputScript script;
+    if (!options.inputScript.empty()) {
+        if (!InputScript::Load(options.inputScript, script, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        if (options.drawFinalOnly && script.HasShots()) {
+            std::fprintf(stderr, "--draw final draws no frame for the input script's shots\n");
+            return 2;
+        }
+    }
+
     bool headless = options.headless;
     if (!headless && !engine::FrameLoop::DisplayAvailable()) {
         engine::Log::Warning("No display found: running headless");
@@ -100,13 +114,16 @@ int main(int argc, char** argv) {
     }
 
     int result = 0;
+    // A script without a frame count runs one frame past its last action, so its last shot is drawn.
+    int frames = headless && options.frames < 0 ? headlessFrames : options.frames;
+    if (!options.inputScript.empty() && options.frames < 0) frames = script.LastFrame() + 2;
     {
         engine::FrameLoop loop(
             {.surface = headless ? engine::FrameLoop::Surface::Headless : engine::FrameLoop::Surface::Window,
              .title = "Zindelo",
              .width = screenWidth,
              .height = screenHeight,
-             .frames = headless && options.frames < 0 ? headlessFrames : options.frames,
+             .frames = frames,
              .frameTime = options.frameTime,
              .screenshot = options.screenshot,
              .drawFinalOnly = options.drawFinalOnly});
@@ -141,10 +158,29 @@ int main(int argc, char** argv) {
         GlobalLayers::SetUpProjectLayers();
         GameScenes::Register();
         engine::SceneManager::LoadScene(Scenes::OpeningSequence);
-        if (result == 0 && !loop.Run(engine)) {
+        // The script's actions go in before their frame; its pictures are written once their
+        // frame is drawn, that is before the next one.
+        std::vector<std::string> shots;
+        const auto writeShots = [&] {
+            for (const std::string& shot : shots)
+                if (!loop.SaveScreenshot(shot)) {
+                    std::fprintf(stderr, "Could not write the input script's shot %s\n", shot.c_str());
+                    result = 1;
+                }
+            shots.clear();
+        };
+        engine::FrameLoop::FrameHook playScript;
+        if (!options.inputScript.empty())
+            playScript = [&](int frame) {
+                writeShots();
+                shots = script.Apply(frame, engine.RequireModule<engine::InputModule>().scripted(),
+                                     engine::Screen::width(), engine::Screen::height());
+            };
+        if (result == 0 && !loop.Run(engine, playScript)) {
             std::fprintf(stderr, "Could not write the screenshot %s\n", options.screenshot.c_str());
             result = 1;
         }
+        writeShots();
     }
     engine::Preferences::Save();
     // A save that failed is an error of the run, told once if the game has not told it yet.

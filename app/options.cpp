@@ -63,6 +63,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                 return false;
             }
             options.drawFinalOnly = v == "final";
+        } else if (a == "--input-script") {
+            if (!Next(args, i, options.inputScript, error)) return false;
         } else if (a == "--backend") {
             if (!Next(args, i, options.backend, error)) return false;
         } else if (a == "--launch-notification") {
@@ -103,6 +105,9 @@ const char* OptionsHelp() {
            "key=value\n"
            "                          joined by ';', keys screen (homescreen, playground or pond) and\n"
            "                          enclosure (a GUID), e.g. screen=playground;enclosure=GUID\n"
+           "  --input-script FILE     play the touches, keys, text and pictures (shot FILE.png) of the "
+           "script\n"
+           "                          frame by frame, positions in view fractions; a bad line stops the run\n"
            "  --backend URL           the game backend's server (else the backend runs in-process over\n"
            "                          backend.sqlite in the data folder)\n";
 }

@@ -17,6 +17,8 @@ struct Options {
     std::string launchNotification;
     std::string backend;  // the backend server's address; empty: the in-process backend  // payload of a
                           // notification the game was "launched from"
+    // A file of scripted touches, keys, text and pictures, frame by frame (--input-script).
+    std::string inputScript;
     bool help = false;
     // Headless runs: draw every frame, or only the last one (the one the screenshot shows).
     bool drawFinalOnly = false;

@@ -4,6 +4,8 @@
 # frame_time_nan          a frame time that is not a number is refused with exit status 2
 # unusable_data_folder    a data folder that is a file: exit status not 0 and one clear line
 # stop_signal             SIGTERM during a headless run: status 0, preferences and picture saved
+# input_script_bad_line   a bad input script line stops the run before it starts, naming the line
+# input_script_shots      a script's shots are written once their frames are drawn
 set -u
 program=$1
 work=$2
@@ -51,6 +53,23 @@ stop_signal)
     [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM, not 0"
     [ -s "$work/data/preferences.txt" ] || fail "the preferences were not saved"
     [ -s "$work/last.png" ] || fail "the picture was not written"
+    ;;
+input_script_bad_line)
+    printf 'wait 2\ndown 0 0.5 1.5\n' >"$work/script.txt"
+    "$program" --headless --data-dir "$work/data" --input-script "$work/script.txt" 2>"$work/stderr"
+    status=$?
+    [ "$status" -eq 2 ] || fail "exit status $status, not 2"
+    grep -q "input script line 2: down takes a finger 0 to 9 and two view fractions" "$work/stderr" ||
+        fail "no clear message"
+    [ ! -e "$work/data/log.txt" ] || fail "the run started"
+    ;;
+input_script_shots)
+    printf 'wait 3\nshot %s/third.png\nwait 2\nkey escape\nshot %s/last.png\n' "$work" "$work" >"$work/script.txt"
+    "$program" --headless --data-dir "$work/data" --input-script "$work/script.txt" 2>"$work/stderr"
+    status=$?
+    [ "$status" -eq 0 ] || fail "exit status $status"
+    [ -s "$work/third.png" ] || fail "the first shot was not written"
+    [ -s "$work/last.png" ] || fail "the last shot was not written"
     ;;
 *)
     fail "unknown case $case_name"

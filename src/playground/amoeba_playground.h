@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,12 +14,20 @@
 #include "engine/core/guid.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "records/genetics_values.h"
+#include "records/traits_values.h"
 #include "shell/managers/sound_player.h"
 #include "shell/screens/on_screen_notifications.h"
 #include "shell/screens/playground_screen_base.h"
 
 class AmoebaMaker;
 class PlaygroundItemContainer;
+
+// What one new amoeba of a new enclosure inherits.
+struct AmoebaInheritInfo {
+    GeneticsValues amoebaGenetics;
+    TraitsValues amoebaTraits;
+};
 
 class AmoebaPlayground : public PlaygroundScreenBase {
 public:
@@ -30,6 +39,14 @@ public:
     // The playground's banner notifications.
     engine::Ref<OnScreenNotifications> onScreenNotifications;
     bool requiresPlacement = false;
+    // ---- Minimal form of the launch fields of a new enclosure, as the pond sets them: the model
+    // and GUID of the enclosure to create and what its new amoebas inherit, in order.
+    engine::Guid newEnclosureGUID;
+    std::string enclosureSKU;
+    std::vector<AmoebaInheritInfo> inheritInfo;
+    void AddInheritInfo(const GeneticsValues& genetics, const TraitsValues& traits) {
+        inheritInfo.push_back({genetics, traits});
+    }
 
     bool RequiresPlacement() const { return requiresPlacement; }
     // Plays through the playground's sound player; -1 without one.

@@ -31,6 +31,7 @@
 #include "enclosure/amoeba_pond.h"
 #include "enclosure/enclosure_links.h"
 #include "enclosure/enclosure_manager.h"
+#include "enclosure/pond_links.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -292,6 +293,21 @@ void GameScenes::ConnectLinks() {
     EnclosureLinks::numberOfUniqueDayLaunches = [] {
         AccountManager* account = AccountManager::Manager();
         return account ? account->NumberOfUniqueDayLaunches : int64_t(0);
+    };
+    // The pond: analytics and the coin balance; the catalogue and purchases stay absent until the
+    // store fills them, so paid enclosures read "N/A" and the first one is free.
+    PondLinks::customEvent = [](std::string_view name, const std::map<std::string, std::string>& parameters) {
+        std::map<std::string, engine::AnalyticsValue> data;
+        for (const auto& [key, value] : parameters) data.emplace(key, value);
+        AmoebaAnalytics::CustomEvent(name, parameters.empty() ? nullptr : &data);
+    };
+    PondLinks::numberOfCoins = [] {
+        IAPManager* iap = IAPManager::Manager();
+        return iap ? iap->numberOfCoins : int64_t(0);
+    };
+    PondLinks::hasFreeEnclosure = [] {
+        InventoryManager* inventory = InventoryManager::Manager();
+        return inventory && inventory->HasEnclosures();
     };
     EnclosureLinks::shouldDisableInsectSquashing = [] {
         ParentalControlsManager* parental = ParentalControlsManager::Manager();

@@ -27,6 +27,7 @@
 #include "hygiene_art.h"
 #include "intro_art.h"
 #include "pixel_canvas.h"
+#include "pond_art.h"
 #include "sound_synth.h"
 
 namespace fs = std::filesystem;
@@ -607,6 +608,8 @@ int main(int argc, char** argv) {
     DrawTutorialIcons(w);
     DrawEnclosure(w);
     make_assets::DrawBallArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
+    make_assets::DrawPondArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     make_assets::DrawAmoebaScreensArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });

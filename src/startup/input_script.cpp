@@ -1,0 +1,171 @@
+#include "startup/input_script.h"
+
+#include <cmath>
+#include <sstream>
+#include <utility>
+
+#include "engine/core/files.h"
+#include "engine/core/number_format.h"
+#include "engine/input/scripted_input.h"
+
+namespace {
+
+std::vector<std::string> Words(std::string_view line) {
+    std::vector<std::string> words;
+    std::istringstream in{std::string(line)};
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+bool Fraction(const std::string& word, float& value) {
+    auto parsed = engine::ParseFloat(word);
+    if (!parsed || !std::isfinite(*parsed) || *parsed < 0.0f || *parsed > 1.0f) return false;
+    value = *parsed;
+    return true;
+}
+
+bool Finger(const std::string& word, int& finger) {
+    auto parsed = engine::ParseInt(word);
+    if (!parsed || *parsed < 0 || *parsed > 9) return false;
+    finger = int(*parsed);
+    return true;
+}
+
+bool KeyNamed(const std::string& name, engine::KeyCode& key) {
+    using engine::KeyCode;
+    static const std::pair<const char*, KeyCode> keys[] = {
+        {"escape", KeyCode::Escape},  {"return", KeyCode::Return},    {"backspace", KeyCode::Backspace},
+        {"delete", KeyCode::Delete},  {"tab", KeyCode::Tab},          {"space", KeyCode::Space},
+        {"left", KeyCode::LeftArrow}, {"right", KeyCode::RightArrow}, {"up", KeyCode::UpArrow},
+        {"down", KeyCode::DownArrow}, {"home", KeyCode::Home},        {"end", KeyCode::End},
+    };
+    for (const auto& [keyName, code] : keys)
+        if (name == keyName) {
+            key = code;
+            return true;
+        }
+    return false;
+}
+
+bool EndsWithPng(const std::string& file) {
+    return file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0;
+}
+
+}  // namespace
+
+bool InputScript::Parse(std::string_view text, InputScript& script, std::string& error) {
+    script.frames.clear();
+    int frame = 0;
+    int lineNumber = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::vector<std::string> words = Words(line);
+        if (words.empty() || words[0][0] == '#') {
+            if (end == text.size()) break;
+            continue;
+        }
+        const std::string& command = words[0];
+        const auto fail = [&](const std::string& why) {
+            error = "input script line " + std::to_string(lineNumber) + ": " + why + ": " + std::string(line);
+            script.frames.clear();
+            return false;
+        };
+        Action action;
+        if (command == "wait") {
+            auto count = words.size() == 2 ? engine::ParseInt(words[1]) : std::nullopt;
+            if (!count || *count < 1 || *count > 10000000)
+                return fail("wait takes a whole number of frames, 1 or more");
+            frame += int(*count);
+            if (end == text.size()) break;
+            continue;
+        } else if (command == "down" || command == "move") {
+            action.kind = command == "down" ? Action::Kind::Down : Action::Kind::Move;
+            if (words.size() != 4 || !Finger(words[1], action.finger) || !Fraction(words[2], action.x) ||
+                !Fraction(words[3], action.y))
+                return fail(command + " takes a finger 0 to 9 and two view fractions between 0 and 1");
+        } else if (command == "up") {
+            action.kind = Action::Kind::Up;
+            if (words.size() != 2 || !Finger(words[1], action.finger))
+                return fail("up takes a finger 0 to 9");
+        } else if (command == "key") {
+            action.kind = Action::Kind::Key;
+            if (words.size() != 2 || !KeyNamed(words[1], action.key))
+                return fail(
+                    "key takes one of escape, return, backspace, delete, tab, space, left, right, up, "
+                    "down, home, end");
+        } else if (command == "text") {
+            action.kind = Action::Kind::Text;
+            const size_t at = line.find("text");
+            std::string_view rest = line.substr(at + 4);
+            if (rest.empty() || rest.front() != ' ' || rest.size() < 2)
+                return fail("text takes the words to type");
+            action.text = std::string(rest.substr(1));
+        } else if (command == "shot") {
+            action.kind = Action::Kind::Shot;
+            if (words.size() != 2 || !EndsWithPng(words[1]))
+                return fail("shot takes one file name ending in .png");
+            action.text = words[1];
+        } else {
+            return fail("unknown command '" + command + "'");
+        }
+        if (script.frames.empty() || script.frames.back().frame != frame)
+            script.frames.push_back({frame, {}});
+        script.frames.back().actions.push_back(std::move(action));
+        if (end == text.size()) break;
+    }
+    return true;
+}
+
+bool InputScript::Load(const std::string& path, InputScript& script, std::string& error) {
+    auto text = engine::Files::ReadAllText(path);
+    if (!text) {
+        error = "Could not read the input script " + path;
+        return false;
+    }
+    return Parse(*text, script, error);
+}
+
+bool InputScript::HasShots() const {
+    for (const Frame& f : frames)
+        for (const Action& a : f.actions)
+            if (a.kind == Action::Kind::Shot) return true;
+    return false;
+}
+
+std::vector<std::string> InputScript::Apply(int frame, engine::ScriptedInput& input, int viewWidth,
+                                            int viewHeight) const {
+    std::vector<std::string> shots;
+    for (const Frame& f : frames) {
+        if (f.frame != frame) continue;
+        for (const Action& a : f.actions) {
+            const engine::Vector2 pixels(a.x * float(viewWidth), (1.0f - a.y) * float(viewHeight));
+            switch (a.kind) {
+                case Action::Kind::Down:
+                    input.TouchDown(a.finger, pixels);
+                    break;
+                case Action::Kind::Move:
+                    input.TouchMove(a.finger, pixels);
+                    break;
+                case Action::Kind::Up:
+                    input.TouchUp(a.finger);
+                    break;
+                case Action::Kind::Key:
+                    input.KeyPress(a.key);
+                    break;
+                case Action::Kind::Text:
+                    input.Type(a.text);
+                    break;
+                case Action::Kind::Shot:
+                    shots.push_back(a.text);
+                    break;
+            }
+        }
+    }
+    return shots;
+}

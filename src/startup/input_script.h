@@ -1,0 +1,57 @@
+#pragma once
+// A script of what the player does, frame by frame, for replayable runs of the program
+// (`--input-script FILE`). One command a line; blank lines and lines starting with '#' are
+// skipped. Positions are fractions of the view, x from the left edge, y from the top edge.
+//
+//   wait N            the following commands happen N frames later (N at least 1)
+//   down F X Y        finger F (0 to 9) touches the view at (X, Y)
+//   move F X Y        finger F moves to (X, Y)
+//   up F              finger F lifts
+//   key NAME          a key goes down and comes up the frame after: escape (the back key),
+//                     return, backspace, delete, tab, space, left, right, up, down, home, end
+//   text WORDS        types the rest of the line (UTF-8) into the focused text field
+//   shot FILE.png     writes the view as PNG once that frame is drawn
+//
+// Commands before the first wait happen in the run's first frame.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/key_code.h"
+
+namespace engine {
+class ScriptedInput;
+}
+
+class InputScript {
+public:
+    struct Action {
+        enum class Kind { Down, Move, Up, Key, Text, Shot };
+        Kind kind = Kind::Down;
+        int finger = 0;
+        float x = 0.0f, y = 0.0f;  // view fractions, y from the top
+        engine::KeyCode key = engine::KeyCode::None;
+        std::string text;  // typed text, or the picture's file
+    };
+    struct Frame {
+        int frame = 0;  // 0: the run's first frame
+        std::vector<Action> actions;
+    };
+
+    // The frames that have actions, in order.
+    std::vector<Frame> frames;
+
+    // Reads the script; on the first bad line returns false with `error` naming the line.
+    static bool Parse(std::string_view text, InputScript& script, std::string& error);
+    // Parse on a file's text; an unreadable file is an error too.
+    static bool Load(const std::string& path, InputScript& script, std::string& error);
+
+    // The last frame that has an action; -1 for an empty script.
+    int LastFrame() const { return frames.empty() ? -1 : frames.back().frame; }
+    bool HasShots() const;
+    // Queues the touches, keys and text of `frame` into the scripted input, as pixels of a view of
+    // that size (y up from the bottom), and returns the pictures to write once it is drawn.
+    std::vector<std::string> Apply(int frame, engine::ScriptedInput& input, int viewWidth,
+                                   int viewHeight) const;
+};

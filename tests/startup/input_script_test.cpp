@@ -1,0 +1,132 @@
+// The input script: each command read from its line, bad lines stopping the run with the line
+// named, and view fractions turned into pixels of the frame they belong to.
+
+#include "startup/input_script.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/input/scripted_input.h"
+
+namespace {
+
+using Kind = InputScript::Action::Kind;
+
+struct GoodLine {
+    const char* line;
+    Kind kind;
+    int finger;
+    float x, y;
+    engine::KeyCode key;
+    const char* text;
+};
+
+TEST(InputScriptTest, EachCommandIsReadFromItsLine) {
+    const GoodLine cases[] = {
+        {"down 0 0.25 0.75", Kind::Down, 0, 0.25f, 0.75f, engine::KeyCode::None, ""},
+        {"move 9 1 0", Kind::Move, 9, 1.0f, 0.0f, engine::KeyCode::None, ""},
+        {"up 3", Kind::Up, 3, 0, 0, engine::KeyCode::None, ""},
+        {"key escape", Kind::Key, 0, 0, 0, engine::KeyCode::Escape, ""},
+        {"key return", Kind::Key, 0, 0, 0, engine::KeyCode::Return, ""},
+        {"key backspace", Kind::Key, 0, 0, 0, engine::KeyCode::Backspace, ""},
+        {"text Mary  Ann", Kind::Text, 0, 0, 0, engine::KeyCode::None, "Mary  Ann"},
+        {"text Zoë", Kind::Text, 0, 0, 0, engine::KeyCode::None, "Zoë"},
+        {"shot out/pond.png", Kind::Shot, 0, 0, 0, engine::KeyCode::None, "out/pond.png"},
+        {"  down 1 0.5 0.5  \r", Kind::Down, 1, 0.5f, 0.5f, engine::KeyCode::None, ""},
+    };
+    for (const GoodLine& c : cases) {
+        InputScript script;
+        std::string error;
+        ASSERT_TRUE(InputScript::Parse(c.line, script, error)) << c.line << ": " << error;
+        ASSERT_EQ(script.frames.size(), 1u) << c.line;
+        ASSERT_EQ(script.frames[0].actions.size(), 1u) << c.line;
+        const auto& a = script.frames[0].actions[0];
+        EXPECT_EQ(a.kind, c.kind) << c.line;
+        EXPECT_EQ(a.finger, c.finger) << c.line;
+        EXPECT_FLOAT_EQ(a.x, c.x) << c.line;
+        EXPECT_FLOAT_EQ(a.y, c.y) << c.line;
+        EXPECT_EQ(a.key, c.key) << c.line;
+        EXPECT_EQ(a.text, c.text) << c.line;
+    }
+}
+
+TEST(InputScriptTest, ABadLineStopsReadingAndNamesItsLine) {
+    const char* bad[] = {
+        "dwn 0 0.5 0.5",
+        "down 0 0.5",
+        "down 10 0.5 0.5",
+        "down -1 0.5 0.5",
+        "down 0 1.01 0.5",
+        "down 0 0.5 -0.01",
+        "move 0 x 0.5",
+        "down 0 nan 0.5",
+        "up",
+        "up 0 1",
+        "key esc",
+        "key",
+        "text",
+        "text ",
+        "shot",
+        "shot pond.jpg",
+        "shot a.png b.png",
+        "wait 0",
+        "wait -3",
+        "wait 1.5",
+        "wait",
+    };
+    for (const char* line : bad) {
+        InputScript script;
+        std::string error;
+        const std::string text = std::string("# a comment\n\nwait 2\n") + line + "\nup 0\n";
+        EXPECT_FALSE(InputScript::Parse(text, script, error)) << line;
+        EXPECT_NE(error.find("line 4"), std::string::npos) << line << ": " << error;
+        EXPECT_TRUE(script.frames.empty()) << line;
+    }
+}
+
+TEST(InputScriptTest, WaitsPlaceTheCommandsInTheirFramesAndPositionsBecomePixels) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(
+        "down 0 0.25 0.25\nwait 3\nmove 0 0.5 1\nshot a.png\nwait 1\nup 0\nkey tab\n", script, error))
+        << error;
+    ASSERT_EQ(script.frames.size(), 3u);
+    EXPECT_EQ(script.frames[0].frame, 0);
+    EXPECT_EQ(script.frames[1].frame, 3);
+    EXPECT_EQ(script.frames[2].frame, 4);
+    EXPECT_EQ(script.LastFrame(), 4);
+    EXPECT_TRUE(script.HasShots());
+
+    engine::ScriptedInput input;
+    EXPECT_TRUE(script.Apply(0, input, 1000, 800).empty());
+    // y counts from the top in the script and from the bottom in the engine.
+    auto first = input.TakeFrame();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].type, engine::InputEvent::Type::TouchDown);
+    EXPECT_FLOAT_EQ(first[0].position.x, 250.0f);
+    EXPECT_FLOAT_EQ(first[0].position.y, 600.0f);
+    EXPECT_TRUE(script.Apply(1, input, 1000, 800).empty());
+    EXPECT_TRUE(input.TakeFrame().empty());
+    EXPECT_EQ(script.Apply(3, input, 1000, 800), std::vector<std::string>{"a.png"});
+    auto moved = input.TakeFrame();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_FLOAT_EQ(moved[0].position.x, 500.0f);
+    EXPECT_FLOAT_EQ(moved[0].position.y, 0.0f);
+    script.Apply(4, input, 1000, 800);
+    auto last = input.TakeFrame();
+    ASSERT_EQ(last.size(), 2u);
+    EXPECT_EQ(last[0].type, engine::InputEvent::Type::TouchUp);
+    EXPECT_EQ(last[1].type, engine::InputEvent::Type::KeyDown);
+    // The key comes up the frame after.
+    auto after = input.TakeFrame();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].type, engine::InputEvent::Type::KeyUp);
+}
+
+TEST(InputScriptTest, AMissingFileIsAnError) {
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(InputScript::Load("/nonexistent/folder/script.txt", script, error));
+    EXPECT_NE(error.find("/nonexistent/folder/script.txt"), std::string::npos);
+}
+
+}  // namespace
