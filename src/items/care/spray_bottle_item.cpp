@@ -422,6 +422,9 @@ void SprayBottleItem::EnclosureChanged(Enclosure::ChangeListenerType type, Playg
 void SprayBottleItem::AmoebaActivated(AmoebaLifeLink& amoeba) {
     auto* maker = dynamic_cast<AmoebaMaker*>(&amoeba);
     if (!maker) return;
+    // One record per amoeba: a second one would count its hits twice.
+    for (const AmoebaInfo& info : amoebaInfo)
+        if (info.amoeba.get() == maker) return;
     AmoebaInfo info;
     info.amoeba = maker;
     info.sprayBottle = this;

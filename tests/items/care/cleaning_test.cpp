@@ -166,6 +166,7 @@ TEST_F(CleaningTest, ASprayIntoOneBodyStartsThePlayOnceAndWashesOnce) {
     AmoebaMaker& amoeba = MakeAmoebaAt(Vector3(0, 0, 0), 1, {{"drt", 0.5f}});
     SprayBottleItem& bottle = MakeBottle(Vector3(20, 0, 0));
     bottle.AmoebaActivated(amoeba);
+    bottle.AmoebaActivated(amoeba);  // activated twice, recorded once
     ASSERT_EQ(bottle.amoebaInfo.size(), 1u);
     const float before = Dirt(amoeba);
 
