@@ -184,6 +184,3 @@ private:
     engine::Ref<EnclosureMaker> enclosureMaker_;
     std::shared_ptr<SelfListener> selfListener_;
 };
-
-// The enclosure's scheduler of daily events and visitors; nothing the body uses yet.
-class EnclosureEventManager : public engine::Component {};
