@@ -101,6 +101,11 @@ AmoebaPlayground::AmoebaPlayground(const AmoebaPlayground& other)
       hungerButton(other.hungerButton),
       maxSpheresButton(other.maxSpheresButton),
       overeatButton(other.overeatButton),
+      closeButton(other.closeButton),
+      doneButton(other.doneButton),
+      statusHelpButton(other.statusHelpButton),
+      galleryButton(other.galleryButton),
+      closeCaptureButton(other.closeCaptureButton),
       loadAsFriendAmoebas(other.loadAsFriendAmoebas),
       overrideLoadAmoebaGroup(other.overrideLoadAmoebaGroup),
       loadEnclosureGUID(other.loadEnclosureGUID),
@@ -285,7 +290,29 @@ void AmoebaPlayground::Awake() {
             touchCamera = main->GetComponentInParent<TouchCamera>(true);
     canvases = {playgroundCanvas, editModeCanvas, settlePlacementCanvas, captureCanvas};
     if (!soundPlayer) soundPlayer = GetComponent<SoundPlayer>();
+    ConnectButtons();
     setAnimatedGIFButtonVisible(PlaygroundLinks::allowGifRecordings && PlaygroundLinks::allowGifRecordings());
+}
+
+void AmoebaPlayground::ConnectButtons() {
+    auto connect = [this](engine::ui::Button* button, void (AmoebaPlayground::*method)()) {
+        if (button) button->onClick.AddListener(*this, method);
+    };
+    auto buttonOn = [](const engine::Ref<engine::ui::RectTransform>& rect) -> engine::ui::Button* {
+        return rect ? rect->GetComponent<engine::ui::Button>() : nullptr;
+    };
+    connect(buttonOn(editButton), &AmoebaPlayground::OnEditButtonPressed);
+    connect(buttonOn(storeButton), &AmoebaPlayground::OnStoreButtonPressed);
+    connect(buttonOn(socialButton), &AmoebaPlayground::OnSocialButtonPressed);
+    connect(buttonOn(homeButton), &AmoebaPlayground::OnCloseButtonPressed);
+    connect(closeButton.get(), &AmoebaPlayground::OnCloseButtonPressed);
+    connect(doneButton.get(), &AmoebaPlayground::OnEditButtonPressed);
+    connect(statusHelpButton.get(), &AmoebaPlayground::OnStatusHelpButtonPressed);
+    connect(galleryButton.get(), &AmoebaPlayground::OnGalleryButtonPressed);
+    connect(closeCaptureButton.get(), &AmoebaPlayground::OnCloseCaptureButtonPressed);
+    connect(pudginessButton.get(), &AmoebaPlayground::OnPudginessButtonPressed);
+    connect(hungerButton.get(), &AmoebaPlayground::OnHungerButtonPressed);
+    connect(overeatButton.get(), &AmoebaPlayground::OnOvereatButtonPressed);
 }
 
 void AmoebaPlayground::Start() {

@@ -128,6 +128,9 @@ public:
     engine::Ref<GameInfoPanel> gameStateInfoPanel;
     std::shared_ptr<engine::Sprite> closePopupSprite;
     engine::Ref<engine::ui::Button> pudginessButton, hungerButton, maxSpheresButton, overeatButton;
+    // The buttons the screen answers (wired when it wakes): close (home), done (edit canvas),
+    // status help, gallery and the capture canvas's close.
+    engine::Ref<engine::ui::Button> closeButton, doneButton, statusHelpButton, galleryButton, closeCaptureButton;
 
     // ---- Launch fields (set before the first frame)
     bool loadAsFriendAmoebas = false;
@@ -381,6 +384,7 @@ private:
         engine::Ref<engine::Component> maker;
         std::shared_ptr<bool> done;
     };
+    void ConnectButtons();
     void StartOffscreenImage(int kind, AmoebaMaker& amoeba);
     void CheckPendingImages();
     void ListenToAmoebaTouches(AmoebaMaker& amoeba);
