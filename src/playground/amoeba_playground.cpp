@@ -11,15 +11,15 @@
 #include "amoeba/life/screens/amoeba_home_screen.h"
 #include "amoeba/life/screens/game_info_panel.h"
 #include "enclosure/enclosure.h"
-#include "enclosure/enclosure_links.h"
 #include "enclosure/enclosure_event_manager.h"
+#include "enclosure/enclosure_links.h"
 #include "enclosure/enclosure_maker.h"
 #include "enclosure/enclosure_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/input/screen.h"
 #include "engine/core/time.h"
+#include "engine/input/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "items/care/bed_item.h"
@@ -68,11 +68,16 @@ void AmoebaPlayground::ExpandCollapseTab::SetVisible(bool visible) {
 AmoebaPlayground::AmoebaPlayground() {
     initialTutorialOrder = {"PlaygroundNewOwner", "PlaygroundEdit", "PlaygroundShop", "PlaygroundPictures",
                             "PlaygroundHomeScreen"};
-    generalTutorials = {{"PlaygroundInteractable", 0},     {"PlaygroundBuyManyItems", 0},
-                        {"PlaygroundMiniGames", 0},        {"PlaygroundFood", 0},
-                        {"PlaygroundPoo", 0},              {"PlaygroundFreeCoins", 0},
-                        {"PlaygroundGoodInteraction", 0},  {"PlaygroundFacebookToBabysit", 0},
-                        {"PlaygroundCoinsMood", 0},        {"PlaygroundGIFRecordingReminder", 1}};
+    generalTutorials = {{"PlaygroundInteractable", 0},
+                        {"PlaygroundBuyManyItems", 0},
+                        {"PlaygroundMiniGames", 0},
+                        {"PlaygroundFood", 0},
+                        {"PlaygroundPoo", 0},
+                        {"PlaygroundFreeCoins", 0},
+                        {"PlaygroundGoodInteraction", 0},
+                        {"PlaygroundFacebookToBabysit", 0},
+                        {"PlaygroundCoinsMood", 0},
+                        {"PlaygroundGIFRecordingReminder", 1}};
 }
 
 // A copy (from the template) takes the scene values and launch fields; run-time state starts anew.
@@ -148,7 +153,8 @@ void AmoebaPlayground::setExpandCollapseTabsVisible(bool value) {
     expandCollapseTabsVisible_ = value;
     if (expandCollapseTabs.empty())
         for (const auto& ref : expandCollapseButtons)
-            if (engine::ui::Button* button = ref.get()) expandCollapseTabs.emplace_back(*button, transparentSprite);
+            if (engine::ui::Button* button = ref.get())
+                expandCollapseTabs.emplace_back(*button, transparentSprite);
     for (ExpandCollapseTab& tab : expandCollapseTabs) tab.SetVisible(value);
 }
 
@@ -200,7 +206,9 @@ void AmoebaPlayground::StartSettlingObjects() {
     ShowCanvas(Canvases::SettlePlacement);
 }
 
-Enclosure* AmoebaPlayground::GetEnclosure() const { return GetComponentInChildren<Enclosure>(true); }
+Enclosure* AmoebaPlayground::GetEnclosure() const {
+    return GetComponentInChildren<Enclosure>(true);
+}
 
 EnclosureMaker* AmoebaPlayground::GetEnclosureMaker() const {
     Enclosure* enclosure = GetEnclosure();
@@ -212,9 +220,13 @@ PlaygroundPlacement* AmoebaPlayground::GetPlacement() const {
     return enclosure ? enclosure->placement.get() : nullptr;
 }
 
-bool AmoebaPlayground::HasEnclosure() const { return GetEnclosure() != nullptr; }
+bool AmoebaPlayground::HasEnclosure() const {
+    return GetEnclosure() != nullptr;
+}
 
-bool AmoebaPlayground::PlaygroundEnabled() const { return enabled() && gameObject().activeInHierarchy(); }
+bool AmoebaPlayground::PlaygroundEnabled() const {
+    return enabled() && gameObject().activeInHierarchy();
+}
 
 void AmoebaPlayground::ShowNotification(OnScreenNotifications::NotificationID id, const std::string& extra) {
     if (OnScreenNotifications* notifications = onScreenNotifications.get())
@@ -238,8 +250,8 @@ void AmoebaPlayground::StopGeneralAudio(int64_t playId) {
 }
 
 void AmoebaPlayground::RemoveAllInsectsIfRequiredWhenReady() {
-    removeAllInsectsWhenReady = EnclosureLinks::shouldDisableInsectSquashing &&
-                                EnclosureLinks::shouldDisableInsectSquashing();
+    removeAllInsectsWhenReady =
+        EnclosureLinks::shouldDisableInsectSquashing && EnclosureLinks::shouldDisableInsectSquashing();
 }
 
 void AmoebaPlayground::RemoveAllInsects() {
@@ -254,7 +266,8 @@ void AmoebaPlayground::CenterOnLastPlacedItemIfRequired() {
     PlaygroundPlacement* placement = GetPlacement();
     if (!placement) return;
     if (placement->lastPlacedPosition && !IsFollowingAnything())
-        if (TouchCamera* camera = touchCamera.get()) camera->CenterOnWorldPosition(*placement->lastPlacedPosition, false);
+        if (TouchCamera* camera = touchCamera.get())
+            camera->CenterOnWorldPosition(*placement->lastPlacedPosition, false);
     placement->lastPlacedPosition.reset();
 }
 
@@ -277,7 +290,8 @@ void AmoebaPlayground::AddAmoebaToData(AmoebaLifeLink& amoeba) {
 
 void AmoebaPlayground::RemoveAmoebaFromData(AmoebaLifeLink& amoeba) {
     auto* maker = dynamic_cast<AmoebaMaker*>(&amoeba);
-    std::erase_if(amoebas, [maker](const engine::Ref<AmoebaMaker>& ref) { return !ref || ref.get() == maker; });
+    std::erase_if(amoebas,
+                  [maker](const engine::Ref<AmoebaMaker>& ref) { return !ref || ref.get() == maker; });
 }
 
 // ---- Engine steps
@@ -329,8 +343,9 @@ void AmoebaPlayground::StartUp() {
 
     // The enclosure: the one asked for, else the first to display, else a new one.
     if (inheritInfo.empty() && loadEnclosureGUID.IsEmpty() && !createRandom) {
-        const engine::Guid first =
-            PlaygroundLinks::firstEnclosureToDisplay ? PlaygroundLinks::firstEnclosureToDisplay() : engine::Guid();
+        const engine::Guid first = PlaygroundLinks::firstEnclosureToDisplay
+                                       ? PlaygroundLinks::firstEnclosureToDisplay()
+                                       : engine::Guid();
         if (!first.IsEmpty() && AmoebaFile::EnclosureInfoExists(first))
             loadEnclosureGUID = first;
         else
@@ -342,14 +357,15 @@ void AmoebaPlayground::StartUp() {
         enclosure->LoadEnclosureFromDisk(loadEnclosureGUID);
         // A record that cannot be read, or that yields no model or placement controller, counts as
         // missing: a new enclosure is made (the storage layer keeps the unreadable file aside).
-        if (enclosure->enclosureMetaData.enclosureGUID() != loadEnclosureGUID || !enclosure->enclosureObject ||
-            !enclosure->placement) {
+        if (enclosure->enclosureMetaData.enclosureGUID() != loadEnclosureGUID ||
+            !enclosure->enclosureObject || !enclosure->placement) {
             engine::Log::Error("Could not load enclosure " + loadEnclosureGUID.ToString() +
                                "; a new enclosure is made instead.");
             loadEnclosureGUID = engine::Guid();
             createRandom = true;
             enclosure->enclosureMetaData = Enclosure::EnclosureMetaData();
-            if (engine::GameObject* model = enclosure->enclosureObject.get()) engine::DestroyImmediate(*model);
+            if (engine::GameObject* model = enclosure->enclosureObject.get())
+                engine::DestroyImmediate(*model);
             enclosure->enclosureObject = nullptr;
         } else if (!loadAsFriendAmoebas &&
                    enclosure->enclosureMetaData.lastActiveDateWhenLoaded < engine::DateTime::Today()) {
@@ -360,7 +376,8 @@ void AmoebaPlayground::StartUp() {
         setPushToServerOnUpdate(true);
         std::string sku = enclosureSKU;
         if (sku.empty())
-            if (EnclosureManager* manager = EnclosureManager::Manager()) sku = manager->GetFirstEnclosureSKU();
+            if (EnclosureManager* manager = EnclosureManager::Manager())
+                sku = manager->GetFirstEnclosureSKU();
         enclosure->CreateInitialEnclosure(sku, newEnclosureGUID);
     }
     if (enclosure) enclosureGUID = enclosure->enclosureMetaData.enclosureGUID();
@@ -371,9 +388,11 @@ void AmoebaPlayground::StartUp() {
     if (enclosure)
         if (engine::GameObject* background = enclosure->GetBackground())
             if (auto* handler = background->GetComponent<TouchHandler>()) handler->AddListener(*this);
-    if (auto* pools = GetComponentInChildren<TransientPlaygroundItems>(true)) pools->PopulateFromPlaygroundAfterLoading();
+    if (auto* pools = GetComponentInChildren<TransientPlaygroundItems>(true))
+        pools->PopulateFromPlaygroundAfterLoading();
     for (AmoebaMaker* amoeba : LiveAmoebas())
-        if (auto* monitor = amoeba->GetComponentInChildren<AmoebaMonitor>(true)) monitor->UpdateAfterLoading();
+        if (auto* monitor = amoeba->GetComponentInChildren<AmoebaMonitor>(true))
+            monitor->UpdateAfterLoading();
     ShowCanvas(Canvases::Playground);
     if (PlaygroundPlacement* placement = GetPlacement()) placement->SetupForPlayground();
     StartSettlingObjects();
@@ -381,7 +400,8 @@ void AmoebaPlayground::StartUp() {
     PrepareInitialTutorial();
     TutorialManager* tutorials = TutorialManager::Manager();
     const bool gifAllowed = PlaygroundLinks::allowGifRecordings && PlaygroundLinks::allowGifRecordings();
-    gifRecordingTutorialWhenReady = gifAllowed && tutorials && !tutorials->IsComplete("PlaygroundGIFRecording");
+    gifRecordingTutorialWhenReady =
+        gifAllowed && tutorials && !tutorials->IsComplete("PlaygroundGIFRecording");
     alienTutorialWhenReady = tutorials && !tutorials->IsComplete("PlaygroundAlien");
     wonMicrobesTutorialWhenReady = tutorials && tutorials->RequiresDisplay("PlaygroundWonMicrobes");
     if (tutorials) tutorials->SetLastTutorialTimeToCurrent();
@@ -419,7 +439,8 @@ void AmoebaPlayground::Update() {
             if (!amoeba->ReadyToDisplay()) return;
         amoebasReady = true;
     }
-    if (settlePlacement && !editMode_ && gameObject().activeInHierarchy()) StartPlacementMode(settlePlacementMaxDuration);
+    if (settlePlacement && !editMode_ && gameObject().activeInHierarchy())
+        StartPlacementMode(settlePlacementMaxDuration);
     HandleBackKey();
     if (!editMode_) {
         CheckReachedNewLevel();
@@ -448,7 +469,8 @@ void AmoebaPlayground::HandleBackKey() {
                 return;
             }
             if (panel->IsAnimating()) return;
-            const auto step = std::find(initialTutorialOrder.begin(), initialTutorialOrder.end(), panel->tutorialEntry);
+            const auto step =
+                std::find(initialTutorialOrder.begin(), initialTutorialOrder.end(), panel->tutorialEntry);
             if (step == initialTutorialOrder.begin())
                 OnCloseButtonPressed();
             else if (step != initialTutorialOrder.end())
@@ -482,7 +504,8 @@ void AmoebaPlayground::StartPlacementMode(float maxSettleDuration) {
     const std::vector<AmoebaMaker*> live = LiveAmoebas();
     for (size_t i = 0; i < live.size(); ++i) {
         AmoebaMaker* amoeba = live[i];
-        if (BehaviorManager* behaviors = amoeba->behaviorManager()) behaviors->EndActiveAndSelfEndedBehaviors();
+        if (BehaviorManager* behaviors = amoeba->behaviorManager())
+            behaviors->EndActiveAndSelfEndedBehaviors();
         if (AmoebaController* controller = amoeba->amoebaController()) controller->paused = true;
         amoeba->straightenAppendages = true;
         if (i < positions.size())
@@ -527,7 +550,8 @@ void AmoebaPlayground::EndEditMode() {
     const std::vector<AmoebaMaker*> live = LiveAmoebas();
     for (size_t i = 0; i < live.size(); ++i) {
         AmoebaMaker* amoeba = live[i];
-        if (i < positions.size()) amoeba->CenterAmoebaAtWorldPosition(positions[i]->transform().position(), false, true);
+        if (i < positions.size())
+            amoeba->CenterAmoebaAtWorldPosition(positions[i]->transform().position(), false, true);
         if (enclosure) amoeba->transform().SetParent(&enclosure->transform(), true);
         amoeba->straightenAppendages = true;
         if (i < positions.size())
@@ -580,8 +604,8 @@ void AmoebaPlayground::CheckPendingImages() {
     if (pendingImages_.empty()) return;
     std::vector<PendingImage> pending;
     pending.swap(pendingImages_);
-    const bool giveUp =
-        pendingImagesSince_ >= 0 && engine::Time::unscaledTime() - pendingImagesSince_ >= offscreenImageGiveUpSeconds;
+    const bool giveUp = pendingImagesSince_ >= 0 &&
+                        engine::Time::unscaledTime() - pendingImagesSince_ >= offscreenImageGiveUpSeconds;
     int finished = 0;
     for (PendingImage& image : pending) {
         if (*image.done) continue;
@@ -629,10 +653,12 @@ void AmoebaPlayground::BrickDisplayModeChanged(bool on) {
 
 void AmoebaPlayground::AdjustedForBannerAds(float height) {
     EnclosureMaker* maker = GetEnclosureMaker();
-    if (!maker || std::fabs(height - adjustedForBannerAdsHeight) < std::numeric_limits<float>::denorm_min()) return;
+    if (!maker || std::fabs(height - adjustedForBannerAdsHeight) < std::numeric_limits<float>::denorm_min())
+        return;
     adjustedForBannerAdsHeight = height;
     TouchCamera* camera = touchCamera.get();
-    maker->setExpandTop(height > 0 && camera ? camera->ScreenToWorldHeight(height, camera->cameraMaxOrthoSize) : 0.0f);
+    maker->setExpandTop(height > 0 && camera ? camera->ScreenToWorldHeight(height, camera->cameraMaxOrthoSize)
+                                             : 0.0f);
     DestroyStatusLegendPopupPanel();
     if (TutorialPopupPanel* panel = currentTutorialPanel.get()) panel->DismissPopup();
     const float screenHeight = float(engine::Screen::height());
@@ -674,7 +700,9 @@ void AmoebaPlayground::OnEnable() {
     if (!pointsRoutine.IsRunning()) StartPointsRoutine();
 }
 
-void AmoebaPlayground::OnDisable() { StopPointsRoutine(); }
+void AmoebaPlayground::OnDisable() {
+    StopPointsRoutine();
+}
 
 void AmoebaPlayground::OnDestroy() {
     // A playground closed before its first ready frame still closes the upload group, so that

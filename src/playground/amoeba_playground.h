@@ -118,8 +118,8 @@ public:
     // ---- Scene values (set by the template)
     std::vector<engine::Ref<engine::ui::Button>> expandCollapseButtons;
     std::shared_ptr<engine::Sprite> transparentSprite;
-    std::string amoebaPrefab;           // template name of one amoeba
-    std::string followingPopupPrefab;   // template name of the following popup (an InfoPopupPanel)
+    std::string amoebaPrefab;          // template name of one amoeba
+    std::string followingPopupPrefab;  // template name of the following popup (an InfoPopupPanel)
     engine::Ref<engine::GameObject> playgroundCanvas, captureCanvas, editModeCanvas, settlePlacementCanvas;
     engine::Ref<engine::Transform> tutorialsContainer;
     engine::Ref<PanelCollapser> sidebarButtonsCollapser;
@@ -130,7 +130,8 @@ public:
     engine::Ref<engine::ui::Button> pudginessButton, hungerButton, maxSpheresButton, overeatButton;
     // The buttons the screen answers (wired when it wakes): close (home), done (edit canvas),
     // status help, gallery and the capture canvas's close.
-    engine::Ref<engine::ui::Button> closeButton, doneButton, statusHelpButton, galleryButton, closeCaptureButton;
+    engine::Ref<engine::ui::Button> closeButton, doneButton, statusHelpButton, galleryButton,
+        closeCaptureButton;
 
     // ---- Launch fields (set before the first frame)
     bool loadAsFriendAmoebas = false;
@@ -260,9 +261,10 @@ public:
     AmoebaMaker* AddNewAmoeba(engine::Vector3 pos, engine::Quaternion rotation, bool doNotSerialize,
                               bool addToGroupAndEnclosureData, bool createBed);
     BedItem* AddNewAmoebaBed(std::optional<engine::Vector3> pos);
-    bool AddAndPlaceNewPlaygroundItem(const std::string& sku, PlaygroundItemContainer*& container, bool& wasPlaced,
-                                      std::shared_ptr<SingleOwnedItemInstance>& instance,
-                                      bool showErrorIfPlacementFailed, bool showTutorial, bool placeOrRemoveItem,
+    bool AddAndPlaceNewPlaygroundItem(const std::string& sku, PlaygroundItemContainer*& container,
+                                      bool& wasPlaced, std::shared_ptr<SingleOwnedItemInstance>& instance,
+                                      bool showErrorIfPlacementFailed, bool showTutorial,
+                                      bool placeOrRemoveItem,
                                       std::optional<engine::Vector3> initialPosition = std::nullopt);
     // The item's container put at the position (placed automatically without one); null when none.
     PlaygroundItemContainer* AddAndPlaceNewPlaygroundItem(std::string_view sku, engine::Vector3 position);

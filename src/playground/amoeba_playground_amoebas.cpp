@@ -185,7 +185,8 @@ BedItem* AmoebaPlayground::AddNewAmoebaBed(std::optional<Vector3> pos) {
     PlaygroundItemContainer* container = nullptr;
     bool wasPlaced = false;
     std::shared_ptr<SingleOwnedItemInstance> instance;
-    AddAndPlaceNewPlaygroundItem(BedItem::SKU, container, wasPlaced, instance, false, false, !pos.has_value());
+    AddAndPlaceNewPlaygroundItem(BedItem::SKU, container, wasPlaced, instance, false, false,
+                                 !pos.has_value());
     if (!container) {
         engine::Log::Error("Could not add bed for new amoeba");
         return nullptr;
@@ -199,10 +200,12 @@ BedItem* AmoebaPlayground::AddNewAmoebaBed(std::optional<Vector3> pos) {
     return dynamic_cast<BedItem*>(item);
 }
 
-bool AmoebaPlayground::AddAndPlaceNewPlaygroundItem(const std::string& sku, PlaygroundItemContainer*& container,
-                                                    bool& wasPlaced, std::shared_ptr<SingleOwnedItemInstance>& instance,
+bool AmoebaPlayground::AddAndPlaceNewPlaygroundItem(const std::string& sku,
+                                                    PlaygroundItemContainer*& container, bool& wasPlaced,
+                                                    std::shared_ptr<SingleOwnedItemInstance>& instance,
                                                     bool /*showErrorIfPlacementFailed*/, bool showTutorial,
-                                                    bool placeOrRemoveItem, std::optional<Vector3> initialPosition) {
+                                                    bool placeOrRemoveItem,
+                                                    std::optional<Vector3> initialPosition) {
     container = nullptr;
     instance = nullptr;
     wasPlaced = false;
@@ -234,12 +237,14 @@ bool AmoebaPlayground::AddAndPlaceNewPlaygroundItem(const std::string& sku, Play
     return true;
 }
 
-PlaygroundItemContainer* AmoebaPlayground::AddAndPlaceNewPlaygroundItem(std::string_view sku, Vector3 position) {
+PlaygroundItemContainer* AmoebaPlayground::AddAndPlaceNewPlaygroundItem(std::string_view sku,
+                                                                        Vector3 position) {
     if (addAndPlaceNewPlaygroundItem) return addAndPlaceNewPlaygroundItem(sku, position);
     PlaygroundItemContainer* container = nullptr;
     bool wasPlaced = false;
     std::shared_ptr<SingleOwnedItemInstance> instance;
-    AddAndPlaceNewPlaygroundItem(std::string(sku), container, wasPlaced, instance, false, false, false, position);
+    AddAndPlaceNewPlaygroundItem(std::string(sku), container, wasPlaced, instance, false, false, false,
+                                 position);
     return container;
 }
 
@@ -280,7 +285,8 @@ void AmoebaPlayground::AddInheritInfo(const GeneticsValues& genetics, const Trai
 void AmoebaPlayground::CreateAllBirthCertificates() {
     if (loadAsFriendAmoebas) return;
     for (AmoebaMaker* amoeba : LiveAmoebas()) {
-        if (PlaygroundLinks::hasBirthCertificate && PlaygroundLinks::hasBirthCertificate(amoeba->guid)) continue;
+        if (PlaygroundLinks::hasBirthCertificate && PlaygroundLinks::hasBirthCertificate(amoeba->guid))
+            continue;
         StartOffscreenImage(int(PlaygroundLinks::OffscreenImage::BirthCertificate), *amoeba);
     }
 }
@@ -345,9 +351,9 @@ void AmoebaPlayground::TryRegisterBabysit() {
         return;
     }
     if (now < babysitNextTryTime) return;
-    const bool online = PlaygroundLinks::isInternetReachable ? PlaygroundLinks::isInternetReachable()
-                                                             : EnclosureLinks::isInternetReachable &&
-                                                                   EnclosureLinks::isInternetReachable();
+    const bool online = PlaygroundLinks::isInternetReachable
+                            ? PlaygroundLinks::isInternetReachable()
+                            : EnclosureLinks::isInternetReachable && EnclosureLinks::isInternetReachable();
     if (!online) {
         if (!hasToldRegisterBabysitFailure) {
             hasToldRegisterBabysitFailure = true;
@@ -365,7 +371,8 @@ void AmoebaPlayground::TryRegisterBabysit() {
     }
     engine::Ref<AmoebaPlayground> self(this);
     auto reply = [self, request](const BackendEventResponse& response) {
-        if (AmoebaPlayground* playground = self.get()) playground->HandleRegisterBabysitReply(request, response);
+        if (AmoebaPlayground* playground = self.get())
+            playground->HandleRegisterBabysitReply(request, response);
     };
     if (PlaygroundLinks::registerBabysit)
         PlaygroundLinks::registerBabysit(guids, reply);
@@ -389,7 +396,8 @@ void AmoebaPlayground::HandleRegisterBabysitReply(int requestNumber, const Backe
     }
     hasRegisteredBabysit = true;
     showRegisterBabysitSuccessfulWhenReady = true;
-    if (PlaygroundLinks::updateNumberOfCoinsFromResponse) PlaygroundLinks::updateNumberOfCoinsFromResponse(response);
+    if (PlaygroundLinks::updateNumberOfCoinsFromResponse)
+        PlaygroundLinks::updateNumberOfCoinsFromResponse(response);
     const nlohmann::json& data = response.ScriptData;
     auto number = [&data](const char* key) -> int64_t {
         if (!data.is_object() || !data.contains(key) || !data[key].is_number()) return 0;
@@ -400,11 +408,11 @@ void AmoebaPlayground::HandleRegisterBabysitReply(int requestNumber, const Backe
     std::vector<std::string> receivingNames;
     if (data.is_object() && data.contains("ReceivingNames") && data["ReceivingNames"].is_array())
         for (const auto& name : data["ReceivingNames"])
-            if (name.is_string() &&
-                std::find(receivingNames.begin(), receivingNames.end(), name.get<std::string>()) == receivingNames.end())
+            if (name.is_string() && std::find(receivingNames.begin(), receivingNames.end(),
+                                              name.get<std::string>()) == receivingNames.end())
                 receivingNames.push_back(name.get<std::string>());
     if (givingCoins > 0 && PlaygroundLinks::triggerEarnCoinsAnalytics)
         PlaygroundLinks::triggerEarnCoinsAnalytics(givingCoins, "Babysit");
-    babysitMessage = BabysitMessage(NamesOfAmoebas(), givingCoins, AmoebaMaker::ConcatenatedNames(receivingNames, false),
-                                    receivingCoins);
+    babysitMessage = BabysitMessage(NamesOfAmoebas(), givingCoins,
+                                    AmoebaMaker::ConcatenatedNames(receivingNames, false), receivingCoins);
 }

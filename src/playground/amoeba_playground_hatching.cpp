@@ -19,7 +19,9 @@ using engine::Vector3;
 
 namespace {
 
-AmoebaMaster* MasterOf(AmoebaMaker& amoeba) { return amoeba.GetComponentInParent<AmoebaMaster>(true); }
+AmoebaMaster* MasterOf(AmoebaMaker& amoeba) {
+    return amoeba.GetComponentInParent<AmoebaMaster>(true);
+}
 
 }  // namespace
 
@@ -42,7 +44,8 @@ void AmoebaPlayground::CreateHiddenAmoebaForHatching(Vector3 position) {
     if (master && master->allControllers.size() > 1 && amoeba->family) {
         AmoebaLifeLink* first = master->allControllers[0]->amoebaMaker;
         AmoebaLifeLink* second = master->allControllers[1]->amoebaMaker;
-        if (first && second) amoeba->family->SetParents(amoeba, first->AmoebaGUID(), second->AmoebaGUID(), true);
+        if (first && second)
+            amoeba->family->SetParents(amoeba, first->AmoebaGUID(), second->AmoebaGUID(), true);
     }
     if (AmoebaController* controller = amoeba->amoebaController(); controller && master)
         master->InactivateController(*controller);
@@ -65,8 +68,9 @@ AmoebaMaker* AmoebaPlayground::HatchHiddenAmoeba(Vector3 position) {
     AmoebaController* controller = amoeba->amoebaController();
     AmoebaMaster::AmoebaControllerInfo* info =
         master && controller ? master->GetInfoForController(*controller) : nullptr;
-    const bool parked = info && std::find(master->inactiveControllers.begin(), master->inactiveControllers.end(),
-                                          info) != master->inactiveControllers.end();
+    const bool parked =
+        info && std::find(master->inactiveControllers.begin(), master->inactiveControllers.end(), info) !=
+                    master->inactiveControllers.end();
     if (parked) {
         master->ActivateController(*controller, at);
     } else {

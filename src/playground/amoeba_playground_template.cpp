@@ -97,10 +97,14 @@ void AmoebaPlayground::RegisterTemplate() {
         engine::GameObject& play = MakeCanvas(root, "PlaygroundCanvas", 10);
         screen.playgroundCanvas = play;
         engine::GameObject& sideBar = ui::Child(play, "SideBar", {0.88f, 0.2f}, {0.99f, 0.98f});
-        screen.editButton = ui::RectTransform::Of(MakeButton(sideBar, "Edit", {0, 0.82f}, {1, 1}).gameObject());
-        screen.storeButton = ui::RectTransform::Of(MakeButton(sideBar, "Store", {0, 0.62f}, {1, 0.8f}).gameObject());
-        screen.socialButton = ui::RectTransform::Of(MakeButton(sideBar, "Social", {0, 0.42f}, {1, 0.6f}).gameObject());
-        screen.homeButton = ui::RectTransform::Of(MakeButton(sideBar, "Home", {0, 0.22f}, {1, 0.4f}).gameObject());
+        screen.editButton =
+            ui::RectTransform::Of(MakeButton(sideBar, "Edit", {0, 0.82f}, {1, 1}).gameObject());
+        screen.storeButton =
+            ui::RectTransform::Of(MakeButton(sideBar, "Store", {0, 0.62f}, {1, 0.8f}).gameObject());
+        screen.socialButton =
+            ui::RectTransform::Of(MakeButton(sideBar, "Social", {0, 0.42f}, {1, 0.6f}).gameObject());
+        screen.homeButton =
+            ui::RectTransform::Of(MakeButton(sideBar, "Home", {0, 0.22f}, {1, 0.4f}).gameObject());
         screen.statusHelpButton = MakeButton(sideBar, "?", {0, 0}, {1, 0.18f});
         engine::GameObject& states = ui::Child(play, "GameInfoPanel", {0.01f, 0.2f}, {0.12f, 0.98f});
         screen.gameStateInfoPanel = states.AddComponent<GameInfoPanel>();
@@ -114,7 +118,8 @@ void AmoebaPlayground::RegisterTemplate() {
         // Settle: a plain cover while the items settle, the amoebas build or the playground closes.
         engine::GameObject& settle = MakeCanvas(root, "SettlePlacementCanvas", 10);
         screen.settlePlacementCanvas = settle;
-        ui::AddLabel(ui::Child(settle, "Wait", {0.3f, 0.02f}, {0.7f, 0.1f}), "...", {.size = 30, .color = ink});
+        ui::AddLabel(ui::Child(settle, "Wait", {0.3f, 0.02f}, {0.7f, 0.1f}), "...",
+                     {.size = 30, .color = ink});
 
         // Capture: the gallery and the way back.
         engine::GameObject& capture = MakeCanvas(root, "CaptureCanvas", 10);

@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "amoeba/body/amoeba_maker.h"
 #include "amoeba/body/amoeba_anchor.h"
+#include "amoeba/body/amoeba_maker.h"
 #include "amoeba/life/amoeba_genetics.h"
 #include "amoeba/life/amoeba_state_dynamics.h"
 #include "amoeba/life/amoeba_traits.h"
+#include "amoeba/life/screens/game_info_panel.h"
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -28,7 +29,6 @@
 #include "ui/popup/info_row.h"
 #include "ui/tutorial/tutorial_manager.h"
 #include "ui/tutorial/tutorial_popup_panel.h"
-#include "amoeba/life/screens/game_info_panel.h"
 
 AmoebaMaker* AmoebaPlayground::GetAmoebaFromTouchInfo(const TouchHandler::TouchInfo& info) const {
     if (info.touchType != TouchHandler::TouchType::Amoeba) return nullptr;
@@ -39,12 +39,14 @@ AmoebaMaker* AmoebaPlayground::GetAmoebaFromTouchInfo(const TouchHandler::TouchI
 
 // ---- Following
 
-InfoPopupPanel* AmoebaPlayground::CreateFollowingPopup(const std::string& name, engine::Color color, bool animateIn) {
+InfoPopupPanel* AmoebaPlayground::CreateFollowingPopup(const std::string& name, engine::Color color,
+                                                       bool animateIn) {
     const std::string prefab =
         followingPopupPrefab.empty() ? std::string(InfoPopupTemplates::darkPanel) : followingPopupPrefab;
     if (!engine::Templates::Has(prefab)) return nullptr;
     engine::GameObject* canvas = playgroundCanvas.get();
-    engine::GameObject* object = engine::Templates::Instantiate(prefab, canvas ? &canvas->transform() : nullptr);
+    engine::GameObject* object =
+        engine::Templates::Instantiate(prefab, canvas ? &canvas->transform() : nullptr);
     InfoPopupPanel* popup = object ? object->GetComponent<InfoPopupPanel>() : nullptr;
     if (!popup) {
         if (object) engine::Destroy(*object);
@@ -77,7 +79,8 @@ InfoPopupPanel* AmoebaPlayground::CreateFollowingPopup(const std::string& name, 
     return popup;
 }
 
-void AmoebaPlayground::StartFollowing(engine::Transform& follow, const std::string& name, engine::Color color) {
+void AmoebaPlayground::StartFollowing(engine::Transform& follow, const std::string& name,
+                                      engine::Color color) {
     if (followTransform.get() == &follow) return;
     EndFollowingEverything();
     followingPopup = CreateFollowingPopup(name, color, true);
@@ -145,13 +148,15 @@ void AmoebaPlayground::OnStatusHelpButtonPressed() {
     if (!tutorials) return;
     engine::Transform* parent = tutorialsContainer.get();
     if (!parent) parent = &transform();
-    TutorialPopupPanel* legend = tutorials->ShowTutorial("PlaygroundSidebarLegend", *parent, nullptr, nullptr, true, false);
+    TutorialPopupPanel* legend =
+        tutorials->ShowTutorial("PlaygroundSidebarLegend", *parent, nullptr, nullptr, true, false);
     statusLegendPanel = legend;
     if (!legend) return;
     legend->horzPadFrac = statusLegendHorzPadFrac;
     GameInfoPanel* panel = gameStateInfoPanel.get();
     if (auto* rect = panel ? panel->GetComponent<engine::ui::RectTransform>() : nullptr)
-        legend->SetPositionOnLeft(*rect, InfoPopupPanel::VerticalAlignment::Bottom, InfoPopupPanel::ArrowEndpointPosition::None);
+        legend->SetPositionOnLeft(*rect, InfoPopupPanel::VerticalAlignment::Bottom,
+                                  InfoPopupPanel::ArrowEndpointPosition::None);
     legend->AnimateRightToLeftWidth();
 }
 
@@ -191,7 +196,8 @@ void AmoebaPlayground::AccumulatePointsOnce() {
     const double sinceTouch = (engine::DateTime::Now() - camera->lastTouchTime()).TotalSeconds();
     if (sinceTouch > accumulatePointsLastTouchDuration) return;
     float sum = 0;
-    for (AmoebaMaker* amoeba : LiveAmoebas()) sum += CalculatePointsForAmoeba(*amoeba, calculateAccumulatedPointsDuration);
+    for (AmoebaMaker* amoeba : LiveAmoebas())
+        sum += CalculatePointsForAmoeba(*amoeba, calculateAccumulatedPointsDuration);
     if (sum > 0 && PlaygroundLinks::addScore) PlaygroundLinks::addScore("amoeba", double(sum));
 }
 

@@ -27,7 +27,9 @@
 
 namespace {
 
-bool Linked(const std::function<bool()>& link) { return link && link(); }
+bool Linked(const std::function<bool()>& link) {
+    return link && link();
+}
 
 }  // namespace
 
@@ -37,9 +39,12 @@ TutorialPopupPanel* AmoebaPlayground::ShowHint(std::string_view entry, std::shar
     if (!parent) parent = &transform();
     if (!tutorials) return nullptr;
     engine::Ref<AmoebaPlayground> self(this);
-    TutorialPopupPanel* panel = tutorials->ShowTutorial(entry, *parent, std::move(icon), [self](InfoPopupPanel& p) {
-        if (AmoebaPlayground* playground = self.get()) playground->OnDismissTutorialPanel(p);
-    }, true, false);
+    TutorialPopupPanel* panel = tutorials->ShowTutorial(
+        entry, *parent, std::move(icon),
+        [self](InfoPopupPanel& p) {
+            if (AmoebaPlayground* playground = self.get()) playground->OnDismissTutorialPanel(p);
+        },
+        true, false);
     currentTutorialPanel = panel;
     if (panel) panel->SetPositionTopCenterOfScreen(true);
     return panel;
@@ -75,14 +80,16 @@ void AmoebaPlayground::PrepareGeneralTutorials() {
     if (Linked(PlaygroundLinks::shouldDisableRewardedVideos) ||
         (PlaygroundLinks::rewardedVideoCoins ? PlaygroundLinks::rewardedVideoCoins() : 0) < 1)
         RemoveGeneralTutorial("PlaygroundFreeCoins");
-    if (loadAsFriendAmoebas || Linked(PlaygroundLinks::isSocialLinked)) RemoveGeneralTutorial("PlaygroundFacebookToBabysit");
+    if (loadAsFriendAmoebas || Linked(PlaygroundLinks::isSocialLinked))
+        RemoveGeneralTutorial("PlaygroundFacebookToBabysit");
     if (gifRecordingTutorialWhenReady || !Linked(PlaygroundLinks::allowGifRecordings))
         RemoveGeneralTutorial("PlaygroundGIFRecordingReminder");
     UpdateNextGeneralTutorialTime();
 }
 
 void AmoebaPlayground::RemoveGeneralTutorial(std::string_view tutorialId) {
-    std::erase_if(generalTutorials, [&](const GeneralTutorialInfo& info) { return info.tutorialId == tutorialId; });
+    std::erase_if(generalTutorials,
+                  [&](const GeneralTutorialInfo& info) { return info.tutorialId == tutorialId; });
 }
 
 void AmoebaPlayground::UpdateNextGeneralTutorialTime() {
@@ -95,14 +102,16 @@ void AmoebaPlayground::UpdateNextGeneralTutorialTime() {
 
 bool AmoebaPlayground::HasAwardedMoodCoins() const {
     for (AmoebaMaker* amoeba : LiveAmoebas())
-        if (AmoebaMonitor* monitor = amoeba->Monitor(); monitor && monitor->CoinsAwardedForMoodThisSession() >= 1)
+        if (AmoebaMonitor* monitor = amoeba->Monitor();
+            monitor && monitor->CoinsAwardedForMoodThisSession() >= 1)
             return true;
     return false;
 }
 
 bool AmoebaPlayground::HungerThresholdReachedForTutorial() const {
     for (AmoebaMaker* amoeba : LiveAmoebas())
-        if (amoeba->stateDynamics && amoeba->stateDynamics->GetStateValue("hun", true) >= hungerThresholdForTutorial)
+        if (amoeba->stateDynamics &&
+            amoeba->stateDynamics->GetStateValue("hun", true) >= hungerThresholdForTutorial)
             return true;
     return false;
 }
@@ -151,8 +160,8 @@ void AmoebaPlayground::ShowInsectSwarmTutorialWhenReady() {
 
 void AmoebaPlayground::ShowRequiredTutorials() {
     engine::GameObject* canvas = playgroundCanvas.get();
-    if (hideUIOverlays_ || editMode_ || currentTutorialPanel.get() || !canvas || !canvas->activeInHierarchy() ||
-        InStoreDisplayGate::InDisplayMode())
+    if (hideUIOverlays_ || editMode_ || currentTutorialPanel.get() || !canvas ||
+        !canvas->activeInHierarchy() || InStoreDisplayGate::InDisplayMode())
         return;
     TutorialManager* tutorials = TutorialManager::Manager();
     const bool gifAllowed = Linked(PlaygroundLinks::allowGifRecordings);
@@ -169,7 +178,8 @@ void AmoebaPlayground::ShowRequiredTutorials() {
     }
     if (gifRecordingTutorialWhenReady) {
         gifRecordingTutorialWhenReady = false;
-        if (gifAllowed && AnimatedGIFButtonVisible() && tutorials && !tutorials->IsComplete("PlaygroundGIFRecording"))
+        if (gifAllowed && AnimatedGIFButtonVisible() && tutorials &&
+            !tutorials->IsComplete("PlaygroundGIFRecording"))
             if (TutorialPopupPanel* panel = ShowHint("PlaygroundGIFRecording"))
                 PlaceBeside(*panel, animatedGIFPanel->GetComponent<engine::ui::RectTransform>());
         return;
@@ -179,9 +189,11 @@ void AmoebaPlayground::ShowRequiredTutorials() {
         alienTutorialWhenReady = false;
         engine::Component& ship = *alienShip.get();
         TutorialPopupPanel* panel =
-            ShowHint("PlaygroundAlienGift", PlaygroundLinks::alienGiftSprite ? PlaygroundLinks::alienGiftSprite(ship) : nullptr);
+            ShowHint("PlaygroundAlienGift",
+                     PlaygroundLinks::alienGiftSprite ? PlaygroundLinks::alienGiftSprite(ship) : nullptr);
         if (panel && PlaygroundLinks::alienGiftString)
-            if (InfoMultiLineText* main = panel->mainText.get()) main->SetText(PlaygroundLinks::alienGiftString(ship));
+            if (InfoMultiLineText* main = panel->mainText.get())
+                main->SetText(PlaygroundLinks::alienGiftString(ship));
         return;
     }
     if (alienTutorialWhenReady && alienShip.get() && alienShip->gameObject().activeInHierarchy()) {
@@ -205,7 +217,8 @@ void AmoebaPlayground::ShowRequiredTutorials() {
         const std::optional<std::string> text =
             PlaygroundLinks::itemTutorialText ? PlaygroundLinks::itemTutorialText(sku) : std::nullopt;
         if (!text) return;
-        std::shared_ptr<engine::Sprite> icon = PlaygroundLinks::itemSprite ? PlaygroundLinks::itemSprite(sku, true) : nullptr;
+        std::shared_ptr<engine::Sprite> icon =
+            PlaygroundLinks::itemSprite ? PlaygroundLinks::itemSprite(sku, true) : nullptr;
         if (TutorialPopupPanel* panel = ShowHint("PlaygroundItem", icon))
             if (InfoMultiLineText* main = panel->mainText.get()) main->SetText(*text);
         return;
@@ -216,8 +229,9 @@ void AmoebaPlayground::ShowRequiredTutorials() {
         if (placement && placement->HasFailedPlacements()) {
             std::string sku;
             const std::string text = placement->GetFailedPlacementsString(sku);
-            std::shared_ptr<engine::Sprite> icon =
-                !sku.empty() && PlaygroundLinks::itemSprite ? PlaygroundLinks::itemSprite(sku, false) : nullptr;
+            std::shared_ptr<engine::Sprite> icon = !sku.empty() && PlaygroundLinks::itemSprite
+                                                       ? PlaygroundLinks::itemSprite(sku, false)
+                                                       : nullptr;
             if (TutorialPopupPanel* panel = ShowHint("PlaygroundFailedPlacement", icon))
                 if (InfoMultiLineText* main = panel->mainText.get()) main->SetText(text);
             placement->ClearFailedPlacements();
@@ -226,13 +240,16 @@ void AmoebaPlayground::ShowRequiredTutorials() {
     }
     if (newLevelTutorialWhenReady) {
         newLevelTutorialWhenReady = false;
-        if (PlaygroundLinks::numberOfNewlyNotifiedBadges && PlaygroundLinks::numberOfNewlyNotifiedBadges() >= 1)
-            if (TutorialPopupPanel* panel = ShowHint("ReachedNewLevel")) panel->SetPositionCenteredOnScreen(true);
+        if (PlaygroundLinks::numberOfNewlyNotifiedBadges &&
+            PlaygroundLinks::numberOfNewlyNotifiedBadges() >= 1)
+            if (TutorialPopupPanel* panel = ShowHint("ReachedNewLevel"))
+                panel->SetPositionCenteredOnScreen(true);
         return;
     }
     if (noRoomForGiftTutorialWhenReady) {
         noRoomForGiftTutorialWhenReady = false;
-        ShowHint("PlaygroundNoRoomForGift", PlaygroundLinks::itemSprite ? PlaygroundLinks::itemSprite("item_gift", false) : nullptr);
+        ShowHint("PlaygroundNoRoomForGift",
+                 PlaygroundLinks::itemSprite ? PlaygroundLinks::itemSprite("item_gift", false) : nullptr);
         return;
     }
     if (buyMoreAmoebasTutorialWhenReady) {
@@ -241,8 +258,9 @@ void AmoebaPlayground::ShowRequiredTutorials() {
         return;
     }
     if (Linked(PlaygroundLinks::hasCoinsAndInstallsToTellUser)) {
-        const std::string text =
-            PlaygroundLinks::getGifNotifyStringAndClear ? PlaygroundLinks::getGifNotifyStringAndClear(true) : "";
+        const std::string text = PlaygroundLinks::getGifNotifyStringAndClear
+                                     ? PlaygroundLinks::getGifNotifyStringAndClear(true)
+                                     : "";
         if (TutorialPopupPanel* panel = ShowHint("PlaygroundSharesInstallsAndCoins"))
             if (InfoMultiLineText* main = panel->mainText.get()) main->SetText(text);
         return;
@@ -335,7 +353,8 @@ bool AmoebaPlayground::ShowInitialTutorialStep(bool next) {
     }
     if (tutorials) tutorials->MarkComplete(entry);
     if (TutorialPopupPanel* panel = ShowHint(entry))
-        if (engine::ui::RectTransform* arrowTarget = GetTutorialArrowTarget(entry)) PlaceBeside(*panel, arrowTarget);
+        if (engine::ui::RectTransform* arrowTarget = GetTutorialArrowTarget(entry))
+            PlaceBeside(*panel, arrowTarget);
     return true;
 }
 
@@ -375,7 +394,9 @@ void AmoebaPlayground::OnDismissTutorialPanel(InfoPopupPanel& panel) {
     if (auto* tutorial = dynamic_cast<TutorialPopupPanel*>(&panel)) HandleTutorialPanel(*tutorial, true);
 }
 
-void AmoebaPlayground::OnDismissEditorTutorialPanel(InfoPopupPanel& panel) { engine::Destroy(panel.gameObject()); }
+void AmoebaPlayground::OnDismissEditorTutorialPanel(InfoPopupPanel& panel) {
+    engine::Destroy(panel.gameObject());
+}
 
 bool AmoebaPlayground::DestroyCurrentTutorialPanel() {
     TutorialPopupPanel* panel = currentTutorialPanel.get();
@@ -388,8 +409,8 @@ bool AmoebaPlayground::DestroyCurrentTutorialPanel() {
 void AmoebaPlayground::HandleTutorialPanel(TutorialPopupPanel& panel, bool next) {
     const std::string entry = panel.tutorialEntry;
     const bool action = panel.ActionPressed();
-    const bool initialStep =
-        std::find(initialTutorialOrder.begin(), initialTutorialOrder.end(), entry) != initialTutorialOrder.end();
+    const bool initialStep = std::find(initialTutorialOrder.begin(), initialTutorialOrder.end(), entry) !=
+                             initialTutorialOrder.end();
     if (!action && initialStep) {
         ShowInitialTutorialStep(next);
         return;
@@ -397,7 +418,8 @@ void AmoebaPlayground::HandleTutorialPanel(TutorialPopupPanel& panel, bool next)
     if (entry == "PlaygroundItem") {
         if (!tutorialSKUs.empty()) tutorialSKUs.erase(tutorialSKUs.begin());
     } else if (action) {
-        if (entry == "PlaygroundScanCodes" || entry == "PlaygroundHomeScreen" || entry == "PlaygroundFacebookToBabysit") {
+        if (entry == "PlaygroundScanCodes" || entry == "PlaygroundHomeScreen" ||
+            entry == "PlaygroundFacebookToBabysit") {
             OnCloseButtonPressed();
         } else if (entry == "PlaygroundEdit") {
             OnEditButtonPressed();

@@ -70,7 +70,7 @@ struct PlaygroundLinks {
     // Sends "RegisterBabysit" with the amoebas' GUIDs joined by ","; without the link the backend
     // event is sent directly.
     static inline std::function<void(const std::string& amoebaGUIDs,
-                                      std::function<void(const BackendEventResponse&)>)>
+                                     std::function<void(const BackendEventResponse&)>)>
         registerBabysit;
     static inline std::function<void(const BackendEventResponse&)> updateNumberOfCoinsFromResponse;
     static inline std::function<void(int64_t coins, const std::string& reason)> triggerEarnCoinsAnalytics;

@@ -59,6 +59,7 @@
 #include "online/user_messages_manager.h"
 #include "parental/parental_controls_manager.h"
 #include "parental/parental_controls_screen.h"
+#include "playground/amoeba_playground.h"
 #include "shell/components/event_system_initializer.h"
 #include "shell/components/initializer.h"
 #include "shell/constants/scenes.h"
@@ -78,6 +79,7 @@
 #include "startup/backend_link.h"
 #include "startup/first_login_screen.h"
 #include "startup/opening_scene.h"
+#include "startup/playground_screen_links.h"
 #include "startup/startup_manager.h"
 #include "startup/support_screen.h"
 #include "storage/amoeba_file.h"
@@ -142,6 +144,7 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
     static const std::vector<ScreenEntry> screens = {
         Screen<AmoebaHomeScreen>(),
         Screen<AmoebaPond>(),
+        Screen<AmoebaPlayground>(),
         Screen<StoreScreen>(),
         Screen<DisplayNameScreen>(),
         Screen<RegionSettingsScreen>(),
@@ -235,6 +238,7 @@ void GameScenes::ConnectLinks() {
     };
     RandomNameGenerator::ConnectToAssetManager();
     AmoebaScreenLinksConnector::Connect();
+    PlaygroundScreenLinksConnector::Connect();
     LifeLinks::playgroundCoinsPeriod = [](int numberOfAmoebas) {
         ScoreManager* score = ScoreManager::Manager();
         return score ? score->PlaygroundCoinsPeriod(numberOfAmoebas) : 0.0f;

@@ -26,7 +26,8 @@ protected:
         std::vector<PlaygroundItem*> positions = first.GetPlacement()->GetStartPositions();
         for (int i = int(positions.size()) - 1; i >= beds; --i)
             enclosure->RemovePlaygroundItem(*positions[size_t(i)]->container, true, true, false);
-        for (int i = int(positions.size()); i < beds; ++i) first.AddNewAmoebaBed(Vector3(-20.0f + 10.0f * i, 0, 0));
+        for (int i = int(positions.size()); i < beds; ++i)
+            first.AddNewAmoebaBed(Vector3(-20.0f + 10.0f * i, 0, 0));
         AmoebaGroup* group = enclosure->amoebaGroup();
         for (int i = group->NumberOfAmoebas(); i < n; ++i) group->AddAmoeba(Guid::NewGuid());
         group->amoebaGroupRawValues.amoebaGUIDs.resize(size_t(n));
@@ -60,7 +61,8 @@ TEST_F(PlaygroundAmoebas, TwoInheritInfosAndTwoBedsMakeTwoCaughtAmoebasInANewGro
     const UploadRequest* groupUpload = LastUpload("group.dat");
     ASSERT_NE(groupUpload, nullptr);
     EXPECT_EQ(groupUpload->priority, UploadPriority::High);
-    for (AmoebaMaker* amoeba : p.LiveAmoebas()) EXPECT_TRUE(AmoebaFile::AmoebaInfoExists(amoeba->guid.ToString()));
+    for (AmoebaMaker* amoeba : p.LiveAmoebas())
+        EXPECT_TRUE(AmoebaFile::AmoebaInfoExists(amoeba->guid.ToString()));
 }
 
 TEST_F(PlaygroundAmoebas, AStoredGroupOfFourInFourBedsLoadsThreeAndTheFourthBedGoes) {
@@ -158,13 +160,15 @@ TEST(PlaygroundNames, TheBabysitMessageHasFourForms) {
         const char* expected;
     };
     const Case cases[] = {
-        {5, 15, "Thanks for babysitting A & B!\n\nFor your efforts, we have awarded you 5 coins and have also "
-                "awarded Kim 15 coins!"},
+        {5, 15,
+         "Thanks for babysitting A & B!\n\nFor your efforts, we have awarded you 5 coins and have also "
+         "awarded Kim 15 coins!"},
         {1, 0, "Thanks for babysitting A & B!\n\nFor your efforts, we have awarded you 1 coin!"},
         {0, 1500, "Thanks for babysitting A & B!\n\nWe have awarded Kim 1,500 coins!"},
         {0, 0, "Thanks for babysitting A & B!"},
     };
-    for (const Case& c : cases) EXPECT_EQ(AmoebaPlayground::BabysitMessage("A & B", c.giving, "Kim", c.receiving), c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(AmoebaPlayground::BabysitMessage("A & B", c.giving, "Kim", c.receiving), c.expected);
 }
 
 class Babysitting : public PlaygroundAmoebas {
@@ -202,7 +206,8 @@ TEST_F(Babysitting, AReplyWithoutGivingCoinsUsesTheReceivingFormWithTheOwnerOnce
     replies[0](reply);
     EXPECT_TRUE(p.hasRegisteredBabysit);
     EXPECT_TRUE(p.showRegisterBabysitSuccessfulWhenReady);
-    EXPECT_EQ(p.babysitMessage, "Thanks for babysitting " + p.NamesOfAmoebas() + "!\n\nWe have awarded Kim 15 coins!");
+    EXPECT_EQ(p.babysitMessage,
+              "Thanks for babysitting " + p.NamesOfAmoebas() + "!\n\nWe have awarded Kim 15 coins!");
     EXPECT_TRUE(earned.empty());
     game.Step(3);
     EXPECT_EQ(sent.size(), 1u);
@@ -214,6 +219,8 @@ TEST_F(Babysitting, AnErrorWaitsTenSecondsAndNoReplyInSixtyIsAnErrorWithOneFailu
     AmoebaPlayground& p = Friends();
     game.Step();
     ASSERT_EQ(sent.size(), 1u);
+    // The amoebas rest while the minutes pass (their bodies cost the frames' time).
+    for (AmoebaMaker* amoeba : p.LiveAmoebas()) amoeba->gameObject().SetActive(false);
     BackendEventResponse error;
     error.HasErrors = true;
     error.Errors = {{"error", "busy"}};

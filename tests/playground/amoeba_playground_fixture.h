@@ -14,9 +14,9 @@
 #include "amoeba/body/amoeba_anchor.h"
 #include "amoeba/body/amoeba_controller.h"
 #include "amoeba/body/amoeba_maker.h"
+#include "amoeba/body/amoeba_templates.h"
 #include "amoeba/life/amoeba_genetics.h"
 #include "amoeba/life/amoeba_traits.h"
-#include "amoeba/body/amoeba_templates.h"
 #include "amoeba/life/scene/amoeba_master.h"
 #include "engine/core/engine.h"
 #include "engine/core/templates.h"
@@ -58,7 +58,9 @@ protected:
         tutorialObject.SetActive(true);
         tutorialsObject = &tutorialObject;
 
-        PlaygroundLinks::disableFuturePushes = [this](bool disable) { calls.push_back(disable ? "stop" : "resume"); };
+        PlaygroundLinks::disableFuturePushes = [this](bool disable) {
+            calls.push_back(disable ? "stop" : "resume");
+        };
         PlaygroundLinks::addAllEntriesInNewGroup = [this](bool, UploadPriority p) {
             calls.push_back(p == UploadPriority::High ? "group High" : "group");
         };
@@ -93,7 +95,8 @@ protected:
 
     // The playground on the enclosure scene's root, with the amoeba registry; `launch` sets its
     // launch fields before it wakes. Start-up runs in the next frame.
-    AmoebaPlayground& MakePlayground(const std::function<void(AmoebaPlayground&)>& launch = {}, bool step = true) {
+    AmoebaPlayground& MakePlayground(const std::function<void(AmoebaPlayground&)>& launch = {},
+                                     bool step = true) {
         MakeScene();
         root->SetActive(false);
         root->AddComponent<AmoebaMaster>().isInPlayground = true;

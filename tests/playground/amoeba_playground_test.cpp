@@ -46,7 +46,8 @@ TEST_F(PlaygroundTest, TheDailyVisitScoresOnceADayAndNeverWhenBabysitting) {
         bool friends;
         int scores;
     };
-    const Case cases[] = {{"the same day", 0, false, 0}, {"the next day", 1, false, 1}, {"babysitting", 1, true, 0}};
+    const Case cases[] = {
+        {"the same day", 0, false, 0}, {"the next day", 1, false, 1}, {"babysitting", 1, true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         scores.clear();

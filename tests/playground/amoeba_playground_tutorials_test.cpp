@@ -75,8 +75,11 @@ TEST_F(PlaygroundHints, TheAlienGiftComesBeforeTheThankYouWhileAShipIsThere) {
 
 TEST_F(PlaygroundHints, GeneralHintsComeAtZeroTwentyFortyFiveAndFiftyFiveSeconds) {
     AmoebaPlayground& p = InPlay();
-    p.generalTutorials = {{"PlaygroundInteractable", 0}, {"PlaygroundBuyManyItems", 0}, {"PlaygroundMiniGames", 0},
-                          {"PlaygroundGoodInteraction", 0}, {"PlaygroundZorks", 0}};
+    p.generalTutorials = {{"PlaygroundInteractable", 0},
+                          {"PlaygroundBuyManyItems", 0},
+                          {"PlaygroundMiniGames", 0},
+                          {"PlaygroundGoodInteraction", 0},
+                          {"PlaygroundZorks", 0}};
     p.numberOfGeneralTutorialsShown = 0;
     p.UpdateNextGeneralTutorialTime();
     game.Advance(5.5);
@@ -92,7 +95,8 @@ TEST_F(PlaygroundHints, GeneralHintsComeAtZeroTwentyFortyFiveAndFiftyFiveSeconds
     for (int shown = 0; shown < 5; ++shown) {
         p.numberOfGeneralTutorialsShown = shown;
         p.UpdateNextGeneralTutorialTime();
-        EXPECT_NEAR((p.nextGeneralTutorialTime - engine::DateTime::Now()).TotalSeconds(), delays[shown], 1e-3);
+        EXPECT_NEAR((p.nextGeneralTutorialTime - engine::DateTime::Now()).TotalSeconds(), delays[shown],
+                    1e-3);
     }
 }
 
@@ -127,10 +131,15 @@ TEST_F(PlaygroundHints, TheFirstTutorialKeepsTheNewOwnerStepOnlyFromThePond) {
         std::vector<std::string> steps;
     };
     const Case cases[] = {
-        {"first visit", false, false,
+        {"first visit",
+         false,
+         false,
          {"PlaygroundEdit", "PlaygroundShop", "PlaygroundPictures", "PlaygroundHomeScreen"}},
-        {"from the pond", true, false,
-         {"PlaygroundNewOwner", "PlaygroundEdit", "PlaygroundShop", "PlaygroundPictures", "PlaygroundHomeScreen"}},
+        {"from the pond",
+         true,
+         false,
+         {"PlaygroundNewOwner", "PlaygroundEdit", "PlaygroundShop", "PlaygroundPictures",
+          "PlaygroundHomeScreen"}},
         {"from the pond, done before", true, true, {"PlaygroundNewOwner"}},
         {"done before", false, true, {}},
     };
@@ -171,9 +180,8 @@ TEST_F(PlaygroundHints, TheFirstTutorialStepsForwardAndBackAndItsEndMarksTheHome
 }
 
 TEST_F(PlaygroundHints, TheNewOwnerStepWithOneAmoebaNamesItAndLeavesTheSecondEmpty) {
-    AmoebaPlayground& p = MakePlayground([](AmoebaPlayground& pg) {
-        pg.AddInheritInfo(Genes(Gender::Male), Named("Alf"));
-    });
+    AmoebaPlayground& p =
+        MakePlayground([](AmoebaPlayground& pg) { pg.AddInheritInfo(Genes(Gender::Male), Named("Alf")); });
     CompleteImages();
     ASSERT_TRUE(StepUntilPlay());
     game.Step();
@@ -258,7 +266,8 @@ TEST_F(PlaygroundHints, TheTuningButtonsNeedAnAmoeba) {
     AmoebaPlayground& p = InPlay();
     p.LiveAmoebas()[0]->genetics->geneticsRawValues.pudginess = 0.1f;
     p.OnPudginessButtonPressed();
-    for (AmoebaMaker* amoeba : p.LiveAmoebas()) EXPECT_EQ(amoeba->genetics->geneticsRawValues.pudginess, 0.5f);
+    for (AmoebaMaker* amoeba : p.LiveAmoebas())
+        EXPECT_EQ(amoeba->genetics->geneticsRawValues.pudginess, 0.5f);
     p.LiveAmoebas()[0]->stateDynamics->SetStateValue("hun", -0.2f);
     p.OnHungerButtonPressed();
     EXPECT_EQ(p.LiveAmoebas()[1]->stateDynamics->GetStateValue("hun", false), 0.0f);
