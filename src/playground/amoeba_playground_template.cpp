@@ -39,6 +39,11 @@ constexpr const char* wallTemplate = "PlaygroundWall";
 const Color ink(0.16f, 0.2f, 0.22f, 1.0f);
 const Color sideBarColor(0.35f, 0.55f, 0.7f, 1.0f);
 
+// The mask bit of a layer; none for a layer that is not defined.
+unsigned Bit(int layer) {
+    return layer >= 0 && layer < 32 ? 1u << layer : 0u;
+}
+
 engine::GameObject& MakeCanvas(engine::GameObject& root, const char* name, int sortingOrder) {
     engine::GameObject& object = engine::GameObject::Create(name, &root.transform());
     ui::Fill(object);
@@ -59,7 +64,8 @@ void AmoebaPlayground::RegisterTemplate() {
     AmoebaTemplates::Register();
     if (!engine::Templates::Has(wallTemplate))
         engine::Templates::Register(wallTemplate, [](engine::GameObject& root) {
-            root.setLayer(engine::Layers::NameToLayer(GlobalLayers::Wall));
+            if (const int wall = engine::Layers::NameToLayer(GlobalLayers::Wall); wall >= 0)
+                root.setLayer(wall);
         });
     engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
         auto& screen = root.AddComponent<AmoebaPlayground>();
@@ -86,9 +92,9 @@ void AmoebaPlayground::RegisterTemplate() {
         wallRenderer.setSharedMaterial(wallMaterial);
         auto& placementObject = engine::GameObject::Create("Placement", &enclosureObject.transform());
         auto& placement = placementObject.AddComponent<PlaygroundPlacement>();
-        const int wallLayer = engine::Layers::NameToLayer(GlobalLayers::Wall);
-        placement.placeAvoidLayerMask = (1u << GlobalLayers::PlaygroundItemLayer()) | (1u << wallLayer) |
-                                        (1u << engine::Layers::NameToLayer(GlobalLayers::PlacementItem));
+        placement.placeAvoidLayerMask = Bit(GlobalLayers::PlaygroundItemLayer()) |
+                                        Bit(engine::Layers::NameToLayer(GlobalLayers::Wall)) |
+                                        Bit(engine::Layers::NameToLayer(GlobalLayers::PlacementItem));
         auto& enclosure = enclosureObject.AddComponent<Enclosure>();
         enclosure.randomPositionLayerMask = placement.placeAvoidLayerMask;
         engine::GameObject::Create("Events", &root.transform()).AddComponent<EnclosureEventManager>();
@@ -109,6 +115,9 @@ void AmoebaPlayground::RegisterTemplate() {
         engine::GameObject& states = ui::Child(play, "GameInfoPanel", {0.01f, 0.2f}, {0.12f, 0.98f});
         screen.gameStateInfoPanel = states.AddComponent<GameInfoPanel>();
         screen.tutorialsContainer = ui::FillChild(play, "Tutorials").transform();
+        // The side bar and the state panel keep clear of a banner ad.
+        screen.bannerAdAdjustRectTransforms.emplace_back(ui::RectTransform::Of(sideBar));
+        screen.bannerAdAdjustRectTransforms.emplace_back(ui::RectTransform::Of(states));
 
         // Edit: the objects bar lives with the placement controller; the done button.
         engine::GameObject& edit = MakeCanvas(root, "EditModeCanvas", 10);
