@@ -82,7 +82,13 @@ struct PlaygroundScene {
         for (AmoebaMaker* amoeba : playground->LiveAmoebas()) {
             amoeba->currentMaxNumberOfSpheres = 7;
             amoeba->SetBirthAndAllCreationDates(engine::DateTime::Now() - engine::TimeSpan::FromDays(60));
-            amoeba->CatchUpGrowth();
+        }
+        for (int round = 0; round < 20; ++round) {
+            for (AmoebaMaker* amoeba : playground->LiveAmoebas()) {
+                amoeba->lastCreationDate = engine::DateTime::Now() - engine::TimeSpan::FromDays(60);
+                amoeba->CatchUpGrowth();
+            }
+            for (int i = 0; i < 10; ++i) engine.Step(frameTime);
         }
         for (int i = 0; i < 600 && playground->IsInEditMode(); ++i) engine.Step(frameTime);
         // 10 pooled coins, 10 placed balls and 10 dragged balls.
