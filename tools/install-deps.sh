@@ -15,6 +15,7 @@ PACKAGES="
   libgif-dev libqrencode-dev libzbar-dev libtinyexr-dev
   libsqlite3-dev libcpp-httplib-dev libpq-dev postgresql-15 postgresql-common
   libfreetype-dev fonts-dejavu-core
+  optipng
 "
 
 missing=""

@@ -1,8 +1,8 @@
 // The amoeba viewer scene: four buttons choose one of the prepared groups of amoebas (a fresh
 // random amoeba, adults, babies, kids); the frame time reads out in a text at the top and the
-// frames per second are drawn straight on the screen. Headless it draws the adults and writes a
-// picture:
-//   amoeba_viewer [output.png]
+// frames per second are drawn straight on the screen. Headless it draws one group (the adults
+// unless asked otherwise) and writes a picture:
+//   amoeba_viewer [--group baby|child|adult] [output.png]
 
 #include <algorithm>
 #include <cmath>
@@ -194,7 +194,27 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string output = argc > 1 ? argv[1] : "amoeba_viewer.png";
+    std::string output = "amoeba_viewer.png";
+    auto organisms = MainAmoebaScene::Organisms::AdultAmoebas;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--group" && i + 1 < argc) {
+            const std::string group = argv[++i];
+            if (group == "baby")
+                organisms = MainAmoebaScene::Organisms::BabyAmoebas;
+            else if (group == "child")
+                organisms = MainAmoebaScene::Organisms::ChildAmoebas;
+            else if (group == "adult")
+                organisms = MainAmoebaScene::Organisms::AdultAmoebas;
+            else {
+                std::fprintf(stderr, "amoeba_viewer: unknown group %s (baby, child or adult)\n",
+                             group.c_str());
+                return 2;
+            }
+        } else {
+            output = arg;
+        }
+    }
     const std::string folder = (std::filesystem::temp_directory_path() / "zindelo-amoeba-viewer").string();
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -246,7 +266,7 @@ int main(int argc, char** argv) {
     viewer.adultAmoebasPrefab = "AdultAmoebasGroup";
     viewer.babyAmoebasPrefab = "BabyAmoebasGroup";
     viewer.childAmoebasPrefab = "ChildAmoebasGroup";
-    viewer.organismType = MainAmoebaScene::Organisms::AdultAmoebas;
+    viewer.organismType = organisms;
     for (int i = 0; i < 4; ++i) {
         auto& buttonObject = UiNode("Button", margin);
         auto& rect = ui::RectTransform::Of(buttonObject);

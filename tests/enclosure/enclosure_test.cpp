@@ -238,7 +238,8 @@ TEST_F(EnclosureRecord, SubclassQueriesButExactClassListeners) {
     home.AddChangeListener<FoodCapsuleItem>(pellets, Enclosure::ChangeListenerType::ItemAdded);  // kept once
     home.AddChangeListener(any, Enclosure::ChangeListenerType::ItemAdded);
     home.AddTransientPlaygroundItem("item_foodcapsule", Vector3(0, 0, 0), false);
-    EXPECT_EQ(home.GetItemsInEnclosure<FoodItem>().size(), 1u);
+    // A pellet is a playground item of its own, not a food.
+    EXPECT_EQ(home.GetItemsInEnclosure<FoodItem>().size(), 0u);
     EXPECT_EQ(home.GetItemsInEnclosure<FoodCapsuleItem>().size(), 1u);
     EXPECT_EQ(home.GetItemsInEnclosure<PlaygroundItem>().size(), 4u);
     EXPECT_TRUE(food.heard.empty());

@@ -2,6 +2,7 @@
 
 #include "enclosure/food_tracker.h"
 #include "enclosure_scene_fixture.h"
+#include "items/care/food_templates.h"
 #include "shell/screens/on_screen_notifications.h"
 
 using engine::Guid;
@@ -46,14 +47,15 @@ TEST_F(FoodTrackerTest, FoodTakesTheBannerAwayAndTheLastOneGoingBringsItBack) {
     Tracker();
     game.Step();
     ASSERT_TRUE(Showing());
-    PlaygroundItemContainer* pellet =
-        enclosure->AddTransientPlaygroundItem("item_foodcapsule", Vector3(0, 0, 0), false);
-    ASSERT_TRUE(pellet);
+    FoodTemplates::Register();
+    PlaygroundItemContainer* apple = enclosure->AddTransientPlaygroundItem(
+        std::string(FoodTemplates::AppleTemplate), Vector3(0, 0, 0), false);
+    ASSERT_TRUE(apple);
     EXPECT_FALSE(Showing());
     EXPECT_EQ(tracker->allFoodItems.size(), 1u);
     game.Advance(100);
     EXPECT_FALSE(Showing());
-    enclosure->RemoveTransientPlaygroundItem(*pellet, true);
+    enclosure->RemoveTransientPlaygroundItem(*apple, true);
     EXPECT_TRUE(tracker->allFoodItems.empty());
     game.Step();
     EXPECT_TRUE(Showing());
@@ -62,7 +64,8 @@ TEST_F(FoodTrackerTest, FoodTakesTheBannerAwayAndTheLastOneGoingBringsItBack) {
 TEST_F(FoodTrackerTest, FoodAlreadyThereIsFoundAtStart) {
     Enclosure& home = MakeScene();
     home.CreateInitialEnclosure("enclosure_basic", Guid());
-    home.AddTransientPlaygroundItem("item_foodcapsule", Vector3(0, 0, 0), false);
+    FoodTemplates::Register();
+    home.AddTransientPlaygroundItem(std::string(FoodTemplates::AppleTemplate), Vector3(0, 0, 0), false);
     banners = &root->AddComponent<OnScreenNotifications>();
     tracker = &root->AddComponent<FoodTracker>();
     tracker->notifications = banners;

@@ -196,10 +196,10 @@ TEST_F(Pools, DerivedCountsAddUpTheSubclasses) {
     pools->NewItem<FoodCapsuleItem>(Vector3(0, 0, 0), false, true);
     pools->NewItem<FoodCapsuleItem>(Vector3(0, 0, 0), false, true);
     pools->NewItem<PooItem>(Vector3(0, 0, 0), false, true);
-    EXPECT_EQ(pools->NumberOfActiveItems<FoodItem>(false), 0);  // no pool of its own
-    EXPECT_EQ(pools->NumberOfActiveItems<FoodItem>(true), 2);
+    EXPECT_EQ(pools->NumberOfActiveItems<PlaygroundItem>(false), 0);  // no pool of its own
+    EXPECT_EQ(pools->NumberOfActiveItems<FoodCapsuleItem>(true), 2);
     EXPECT_EQ(pools->NumberOfActiveItems<PlaygroundItem>(true), 3);
-    EXPECT_EQ(pools->GetMaxItemsOfSubclasses<FoodItem>(), 15);
+    EXPECT_EQ(pools->GetMaxItemsOfSubclasses<FoodCapsuleItem>(), 15);
     EXPECT_EQ(pools->NumberOfActiveItems<PooItem>(false), 1);
     EXPECT_FALSE(pools->HasActiveItems<CoinItem>());
 }

@@ -20,6 +20,8 @@
 #include "amoeba_screens_art.h"
 #include "ball_art.h"
 #include "care_art.h"
+#include "cleaning_art.h"
+#include "food_art.h"
 #include "intro_art.h"
 #include "pixel_canvas.h"
 #include "sound_synth.h"
@@ -606,6 +608,16 @@ int main(int argc, char** argv) {
     make_assets::DrawAmoebaScreensArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     make_assets::DrawCareArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
+        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
+            w.Sound(name, voices, seed);
+        });
+    make_assets::DrawCleaningArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
+        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
+            w.Sound(name, voices, seed);
+        });
+    make_assets::DrawFoodArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
         [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
             w.Sound(name, voices, seed);

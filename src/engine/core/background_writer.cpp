@@ -87,6 +87,11 @@ void BackgroundWriter::Run() {
         FileResult result = Files::WriteAllBytes(path, *bytes);
         if (!result) Log::Error("A background save failed: " + result.error);
         lock.lock();
+        // A caller that asks after the write has ended still hears how it went.
+        if (result)
+            failed_.erase(path);
+        else
+            failed_[path] = result;
         finished_.push_back({std::move(result), std::move(writing_->completions)});
         writing_.reset();
         if (queue_.empty()) drained_.notify_all();
@@ -100,6 +105,8 @@ void BackgroundWriter::WhenWritten(const std::string& path, Completion done) {
         found->second->completions.push_back(std::move(done));
     else if (writing_ && writing_->path == path)
         writing_->completions.push_back(std::move(done));
+    else if (auto failed = failed_.find(path); failed != failed_.end())
+        finished_.push_back({failed->second, {std::move(done)}});
     else
         finished_.push_back({FileResult::Ok(), {std::move(done)}});
 }

@@ -50,7 +50,8 @@ public:
     size_t pendingCount() const;
 
     // `done` runs once the write of `path` now on its way has reached the disk (from
-    // DeliverCompletions or Flush); with none on its way, at the next delivery, with success.
+    // DeliverCompletions or Flush); with none on its way, at the next delivery, with the result of
+    // the last write of `path` when that one failed, else with success.
     void WhenWritten(const std::string& path, Completion done);
 
     // Blocks until every write asked for so far is on the disk, then runs the completions.
@@ -79,6 +80,7 @@ private:
     std::unordered_map<std::string, std::list<Job>::iterator> waiting_;  // by path
     std::optional<Job> writing_;                                         // on the writer thread now
     std::vector<Finished> finished_;
+    std::unordered_map<std::string, FileResult> failed_;  // paths whose last write failed
     bool stopping_ = false;
     std::thread worker_;
 };

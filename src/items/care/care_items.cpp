@@ -24,6 +24,7 @@
 #include "items/care/egg_cracked_item.h"
 #include "items/care/egg_item.h"
 #include "items/care/egg_nest_item.h"
+#include "items/care/food_templates.h"
 #include "items/care/lay_egg_behavior.h"
 #include "items/care/move_egg_to_nest_behavior.h"
 #include "items/care/nest_material_item.h"
@@ -259,9 +260,11 @@ void RegisterEggTemplates() {
 }
 
 void Register() {
+    FoodTemplates::Register();
     RegisterBehaviors();
     RegisterEggTemplates();
     RegisterTemplates();
+    RegisterCleaningItems();
 }
 
 }  // namespace CareItems

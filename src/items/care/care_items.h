@@ -10,6 +10,8 @@ namespace CareItems {
 void Register();
 void RegisterBehaviors();
 void RegisterTemplates();
+// The soap, the spray bottle and the bottle play.
+void RegisterCleaningItems();
 
 // Template names: the store identifiers, and the unit kinds of nest material.
 inline constexpr std::string_view BedTemplate = "item_amoebabed";
@@ -19,6 +21,8 @@ inline constexpr std::string_view BirdNestTemplate = "item_birdnest";
 inline constexpr std::string_view EggTemplate = "item_egg";
 inline constexpr std::string_view EggNestTemplate = "item_eggnest";
 inline constexpr std::string_view EggCrackedTemplate = "item_eggcracked";
+inline constexpr std::string_view SoapTemplate = "item_soap";
+inline constexpr std::string_view SprayBottleTemplate = "item_spraybottle";
 inline constexpr std::string_view UnitTwig = "twig", UnitLeaf = "leaf", UnitPebble = "pebble";
 
 }  // namespace CareItems

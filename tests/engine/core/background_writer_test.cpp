@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -154,6 +155,29 @@ TEST_F(BackgroundWriterTest, ACrashBeforeTheRenameLeavesTheOldFileAndTheNextStar
     EXPECT_EQ(Files::RemoveLeftoverTemporaries(temp.path(), nextStart), 1u);
     EXPECT_TRUE(Files::ListFiles(temp.path(), ".*.tmp-*", engine::ListMode::Recursive).empty());
     EXPECT_EQ(Files::ReadAllText(path), "old structure");
+}
+
+TEST_F(BackgroundWriterTest, AskingAfterAFailedWriteHasEndedStillHearsOfTheFailure) {
+    std::string path = temp / "userinfo/tutorials.dat";
+    {
+        Gate gate;
+        gate.CrashOn("tutorials.dat");
+        gate.Open();
+        writer.Write(path, Text("lost"));
+        writer.Flush();  // the write has ended before anyone asks
+    }
+    std::optional<bool> landed;
+    writer.WhenWritten(path, [&](const FileResult& r) { landed = static_cast<bool>(r); });
+    writer.Flush();
+    EXPECT_EQ(landed, false);
+
+    // A later write that lands clears it.
+    writer.Write(path, Text("kept"));
+    writer.Flush();
+    landed.reset();
+    writer.WhenWritten(path, [&](const FileResult& r) { landed = static_cast<bool>(r); });
+    writer.Flush();
+    EXPECT_EQ(landed, true);
 }
 
 TEST(LeftoverTemporaries, OnlyTheAtomicWritesPatternOlderThanTheRunIsRemoved) {

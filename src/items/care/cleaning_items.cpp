@@ -1,0 +1,114 @@
+// The soap and the spray bottle: their templates and the bottle play's behaviour row.
+
+#include <memory>
+#include <string>
+
+#include "amoeba/behaviour/behavior_catalogue.h"
+#include "engine/core/game_object.h"
+#include "engine/core/templates.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/material.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "items/care/care_items.h"
+#include "items/care/soap_item.h"
+#include "items/care/spray_bottle_behavior.h"
+#include "items/care/spray_bottle_item.h"
+#include "playground/playground_item_container.h"
+#include "shell/constants/global_tags.h"
+#include "shell/managers/asset_folder.h"
+
+namespace CareItems {
+namespace {
+
+std::shared_ptr<engine::Sprite> Art(std::string_view name) {
+    if (AssetFolder::Path().empty()) return nullptr;
+    SpriteAsset asset = AssetFolder::LoadSprite(name);
+    if (!asset.sprite || !asset.sprite->texture() || asset.sprite->rect().width <= 0) return asset.sprite;
+    return engine::Sprite::Create(asset.sprite->texture(), asset.sprite->rect(), {0.5f, 0.5f},
+                                  asset.sprite->rect().width, engine::SpriteMeshType::FullRect);
+}
+
+engine::GameObject& Look(engine::GameObject& parent, const char* name, std::string_view art, float width) {
+    auto& look = engine::GameObject::Create(name, &parent.transform());
+    look.transform().setLocalScale(engine::Vector3(width, width, 1));
+    look.AddComponent<engine::SpriteRenderer>().sprite = Art(art);
+    return look;
+}
+
+engine::GameObject& ItemChild(engine::GameObject& root) {
+    root.AddComponent<PlaygroundItemContainer>();
+    auto& child = engine::GameObject::Create("Item", &root.transform());
+    child.setTag(GlobalTags::PlaygroundItem);
+    return child;
+}
+
+engine::Rigidbody2D& FloatingBody(engine::GameObject& object, float mass, float drag, float angularDrag) {
+    auto& body = object.AddComponent<engine::Rigidbody2D>();
+    body.setGravityScale(0);
+    body.setMass(mass);
+    body.setDrag(drag);
+    body.setAngularDrag(angularDrag);
+    return body;
+}
+
+}  // namespace
+
+void RegisterCleaningItems() {
+    BehaviorCatalogue::Register<SprayBottleBehavior>("Spray Bottle");
+
+    engine::Templates::Register(std::string(SoapTemplate), [](engine::GameObject& root) {
+        engine::GameObject& child = ItemChild(root);
+        FloatingBody(child, 1, 3, 3);
+        auto& solid = child.AddComponent<engine::CircleCollider2D>();
+        solid.setRadius(2.2f);
+        // A slightly larger trigger reports the amoebas the soap rubs against.
+        auto& touch = child.AddComponent<engine::CircleCollider2D>();
+        touch.setRadius(2.6f);
+        touch.setIsTrigger(true);
+        auto& soap = child.AddComponent<SoapItem>();
+        soap.mainCollider = &solid;
+        Look(child, "Look", "items/soap", 6);
+    });
+
+    engine::Templates::Register(std::string(SprayBottleTemplate), [](engine::GameObject& root) {
+        engine::GameObject& child = ItemChild(root);
+        FloatingBody(child, 2, 5, 5);
+        auto& collider = child.AddComponent<engine::CircleCollider2D>();
+        collider.setRadius(3);
+        auto& bottle = child.AddComponent<SprayBottleItem>();
+        bottle.bottleCollider = &collider;
+        // The bottle's drawing stays upright; the nozzle on its left turns with the item.
+        bottle.sprayBody = &Look(child, "Body", "items/spraybottle", 8).transform();
+        Look(child, "Nozzle", "items/spraybottle_nozzle", 3)
+            .transform()
+            .setLocalPosition(engine::Vector3(-3.5f, 2, -0.1f));
+        auto& jet = engine::GameObject::Create("Spray", &child.transform());
+        jet.transform().setLocalPosition(engine::Vector3(-4.5f, 2, -0.2f));
+        // The emitter's up points along the nozzle (the item's local left).
+        jet.transform().setLocalRotation(engine::QuaternionAngleAxis(90, engine::Vector3(0, 0, 1)));
+        auto& spray = jet.AddComponent<engine::ParticleSystem>();
+        spray.looping = false;
+        spray.playOnAwake = false;
+        spray.rateOverTime = 0;
+        spray.startSpeed = 45;
+        spray.startLifetime = 0.7f;
+        spray.startSize = 0.9f;
+        spray.shapeArc = 24;
+        spray.maxParticles = 400;
+        spray.endSizeMultiplier = 0.6f;
+        spray.startColor = engine::Color(0.7f, 0.85f, 1, 0.85f);
+        spray.simulationSpace = engine::ParticleSimulationSpace::World;
+        if (std::shared_ptr<engine::Sprite> drop = Art("items/water_drop")) {
+            auto material = engine::Material::Create("Unlit/Texture");
+            material->setMainTexture(drop->texture());
+            spray.setSharedMaterial(material);
+        }
+        bottle.spraySystem = &spray;
+        if (!AssetFolder::Path().empty()) bottle.sprayClip = AssetFolder::LoadClip("items/spray");
+    });
+}
+
+}  // namespace CareItems

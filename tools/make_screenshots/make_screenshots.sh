@@ -1,0 +1,105 @@
+#!/bin/sh
+# Makes the README's pictures from the current code: headless runs of the game and of the
+# examples, each on a fresh temporary data folder with a fixed seed, written as optimised PNG
+# files into docs/images/ (or OUT_DIR). The same command gives the same pictures, so a change in
+# how the game looks shows up as a changed picture in review.
+#
+#   tools/make_screenshots/make_screenshots.sh [--reduced] [--no-build] [BUILD_DIR] [OUT_DIR]
+#
+# BUILD_DIR is a build with the examples and tests (default build-test, as tools/test.sh makes
+# it). --reduced makes only the first screen and the UI gallery (the picture test runs that);
+# --no-build uses what BUILD_DIR holds instead of building the programs first.
+set -eu
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+reduced=0
+build=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --reduced) reduced=1; shift ;;
+    --no-build) build=0; shift ;;
+    -*) echo "make_screenshots: unknown option $1" >&2; exit 2 ;;
+    *) break ;;
+  esac
+done
+bin="${1:-$root/build-test}"
+out="${2:-$root/docs/images}"
+bin="$(cd "$bin" && pwd)"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+
+if [ "$build" = 1 ]; then
+  cmake --build "$bin" --target zindelo picture_facts ui_gallery amoeba_viewer behaviour_sandbox \
+    care_scenes amoeba_life_tests
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT INT TERM
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+
+# A data folder of a returning player who skipped the intro.
+fresh_data() {
+  d="$work/data-$1"
+  mkdir -p "$d"
+  printf 'zindelo preferences 1\nint\tskipintro\t1\n' > "$d/preferences.txt"
+  echo "$d"
+}
+
+# Keeps a picture: optimised when optipng is there, then its facts checked.
+keep() {
+  src="$1"
+  name="$2"
+  shift 2
+  if [ ! -s "$src" ]; then
+    echo "make_screenshots: $name was not written" >&2
+    exit 1
+  fi
+  cp "$src" "$out/$name"
+  "$bin/tools/make_screenshots/picture_facts" "$out/$name" --fit 1280 720
+  chmod 644 "$out/$name"
+  if command -v optipng >/dev/null 2>&1; then
+    optipng -quiet -o2 -strip all "$out/$name"
+  fi
+  "$bin/tools/make_screenshots/picture_facts" "$out/$name" "$@"
+}
+
+# The first screen a returning player sees: the home screen after the loading bar.
+"$bin/zindelo" --headless --frames 420 --draw final --seed 1 --data-dir "$(fresh_data first)" \
+  --screenshot "$work/first_screen.png" >/dev/null
+keep "$work/first_screen.png" first_screen.png
+
+# The UI widgets gallery.
+"$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null
+keep "$work/ui_gallery.png" ui_gallery.png
+
+[ "$reduced" = 1 ] && exit 0
+
+# Amoebas at each growth stage: babies, children and adults.
+for group in baby child adult; do
+  "$bin/examples/amoeba_viewer/amoeba_viewer" --group "$group" "$work/amoebas_$group.png" >/dev/null
+  keep "$work/amoebas_$group.png" "amoebas_$group.png"
+done
+
+# The behaviour sandbox: an amoeba sent after a ball among obstacles.
+mkdir -p "$work/sandbox"
+"$bin/examples/behaviour_sandbox/behaviour_sandbox" --seed 7 "$work/sandbox" >/dev/null
+keep "$work/sandbox/behaviour_sandbox.png" behaviour_sandbox.png
+
+# An egg in its nest and an amoeba asleep on its nest.
+mkdir -p "$work/care"
+"$bin/examples/care_scenes/care_scenes" --seed 3 "$work/care" >/dev/null
+keep "$work/care/care_egg.png" egg_in_nest.png
+keep "$work/care/care_sleep.png" amoeba_asleep.png
+
+# The details screen of an amoeba, as its picture test draws it.
+mkdir -p "$work/screens"
+ZINDELO_TEST_PICTURES="$work/screens" "$bin/tests/amoeba/life/amoeba_life_tests" \
+  --gtest_filter='ScreensPictureTest.TheDetailsScreenShowsTheCopyInItsVial' >/dev/null
+keep "$work/screens/details.png" details_screen.png
+
+total=$(du -sk "$out" | cut -f1)
+echo "make_screenshots: pictures in $out ($total KB)"
+if [ "$total" -gt 3072 ]; then
+  echo "make_screenshots: the pictures take more than 3 MB" >&2
+  exit 1
+fi
