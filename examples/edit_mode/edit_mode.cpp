@@ -18,6 +18,8 @@
 #include "engine/core/random.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
+#include "engine/input/input_module.h"
+#include "engine/input/screen.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/physics_module.h"
 #include "engine/render/camera.h"
@@ -32,6 +34,7 @@
 #include "playground/playground_placement.h"
 #include "playground/transient_playground_items.h"
 #include "shell/constants/global_layers.h"
+#include "shell/managers/asset_folder.h"
 #include "storage/amoeba_file.h"
 #include "storage/storage_links.h"
 
@@ -68,13 +71,14 @@ bool CheckItems(Enclosure& enclosure) {
         engine::Bounds box = item->CurrentBounds();
         const Vector3 p = item->transform().position();
         if (std::abs(p.x) > 120.0f || std::abs(p.y) > 90.0f) {
-            std::printf("edit_mode: an item stands outside the walls at (%.1f, %.1f)\n", p.x, p.y);
+            std::printf("edit_mode: an item stands outside the walls at (%.1f, %.1f)\n", double(p.x),
+                        double(p.y));
             return false;
         }
         for (const engine::Bounds& other : boxes) {
             const Vector3 a0 = box.min(), a1 = box.max(), b0 = other.min(), b1 = other.max();
             if (a0.x < b1.x - 0.5f && b0.x < a1.x - 0.5f && a0.y < b1.y - 0.5f && b0.y < a1.y - 0.5f) {
-                std::printf("edit_mode: two items overlap near (%.1f, %.1f)\n", p.x, p.y);
+                std::printf("edit_mode: two items overlap near (%.1f, %.1f)\n", double(p.x), double(p.y));
                 return false;
             }
         }
@@ -84,9 +88,10 @@ bool CheckItems(Enclosure& enclosure) {
     return boxes.size() >= 21;
 }
 
-int ItemPixels(const engine::Texture2D& frame) {
+// Red ball pixels in the rows from `fromY` (bottom row 0) up to the top.
+int ItemPixels(const engine::Texture2D& frame, int fromY = 0, int toY = kHeight) {
     int n = 0;
-    for (int y = 0; y < kHeight; y += 2)
+    for (int y = fromY; y < toY; y += 2)
         for (int x = 0; x < kWidth; x += 2) {
             const engine::Color c = frame.GetPixel(x, y);
             if (c.r > 0.85f && c.g < 0.45f && c.b < 0.4f) ++n;  // the red balls
@@ -111,6 +116,8 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine;
+    engine::Screen::SetResolution(kWidth, kHeight);
+    AssetFolder::SetPath(ZINDELO_ASSET_FOLDER);
     if (!engine::RenderDevice::OpenHeadless(kWidth, kHeight)) {
         std::fprintf(stderr, "edit_mode: drawing is not available\n");
         return 1;
@@ -187,14 +194,34 @@ int main(int argc, char** argv) {
     };
     settle();
 
-    // Edit mode: a ball waits on the bar and is dragged into the enclosure.
-    EnclosureInventory::Instance spare;
-    inventory.AddItem("item_ball", engine::Guid(), spare);
+    // Edit mode: three bought items wait on the bar; a scripted touch (the mouse) lifts the first
+    // one out of the strip and drags it into the enclosure.
+    for (const char* sku : {"item_ball", "item_amoebabed", "item_ball"}) {
+        EnclosureInventory::Instance spare;
+        inventory.AddItem(sku, engine::Guid(), spare);
+    }
     placement.SetupForPlacement(-1.0f);
-    if (!placement.onBarItems.empty())
-        placement.DropEntry(placement.onBarItems.front(), Vector3(-80, 55, 0), false);
+    engine.Step(frameTime);
+    auto& script = engine.RequireModule<engine::InputModule>().scripted();
+    int barPixels = 0;
+    if (!placement.onBarItems.empty()) {
+        const auto first = placement.onBarItems.front();
+        const Vector3 onBar =
+            placement.objectsBarCamera->WorldToScreenPoint(first->GetCurrentWorldPosition());
+        const Vector3 target = camera.WorldToScreenPoint(Vector3(-80, 55, 0));
+        const engine::Vector2 from{onBar.x, onBar.y}, to{target.x, target.y};
+        script.MouseDown(0, from).NextFrame();
+        for (int step = 1; step <= 12; ++step)
+            script.MouseMove(from + (to - from) * (float(step) / 12.0f)).NextFrame();
+        script.MouseUp(0, to).NextFrame();
+        for (int frame = 0; frame < 15; ++frame) engine.Step(frameTime);
+        std::printf("edit_mode: the dragged item is %s the bar, %zu items wait on it\n",
+                    first->isInBar ? "still on" : "off", placement.onBarItems.size());
+    }
     for (int frame = 0; frame < 30; ++frame) engine.Step(frameTime);
     if (!render.SaveScreenshot(folder + "/edit_mode.png")) return 1;
+    if (auto frame = render.CaptureFrame(engine::TextureFormat::RGBA32))
+        barPixels = ItemPixels(*frame, 0, int(float(kHeight) * placement.stripHeightFrac));
     placement.BeginSettlingPlacement(true, -1.0f);
     for (int frame = 0; frame < 30 && !placement.HasFinishedSettlingPlacement(); ++frame)
         engine.Step(frameTime);
@@ -211,8 +238,8 @@ int main(int argc, char** argv) {
     if (check) {
         auto frame = render.CaptureFrame(engine::TextureFormat::RGBA32);
         const int pixels = frame ? ItemPixels(*frame) : 0;
-        std::printf("edit_mode: %d ball pixels\n", pixels);
-        passed = CheckItems(enclosure) && pixels > 100;
+        std::printf("edit_mode: %d ball pixels, %d of them on the bar in edit mode\n", pixels, barPixels);
+        passed = CheckItems(enclosure) && pixels > 100 && barPixels > 20;
     }
     AmoebaFile::FlushPendingSaves();
     AmoebaFile::SetAccountLink(nullptr);

@@ -10,9 +10,13 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics2d.h"
+#include "engine/ui/canvas.h"
 #include "playground/playground_item.h"
 #include "playground/playground_item_container.h"
 #include "shell/constants/global_tags.h"
+#include "ui/popup/info_popup_panel.h"
+#include "ui/tutorial/tutorial_manager.h"
+#include "ui/tutorial/tutorial_popup_panel.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -36,8 +40,15 @@ PlaygroundPlacement::PlaygroundPlacement(const PlaygroundPlacement& other)
     : ObjectsBar(other), placeAvoidLayerMask(other.placeAvoidLayerMask) {}
 
 void PlaygroundPlacement::Awake() {
-    // Play mode until placement is asked for: the per-frame and physics-step work is off.
+    ObjectsBar::Awake();
+    // Play mode until placement is asked for: the per-frame and physics-step work is off, and so
+    // is the bar camera with its strip.
+    SetBarCameraActive(false);
     setEnabled(false);
+}
+
+void PlaygroundPlacement::SetBarCameraActive(bool active) {
+    if (engine::Camera* camera = objectsBarCamera.get()) camera->gameObject().SetActive(active);
 }
 
 EnclosureMaker* PlaygroundPlacement::Walls() {
@@ -204,7 +215,8 @@ void PlaygroundPlacement::SetupForPlacement(float maxSettleDuration) {
     playgroundMode_ = false;
     const bool editMode = maxSettleDuration < 0.0f;
     if (editMode) {
-        BarVisibilityChanging(true);
+        SetBarCameraActive(true);
+        ShowBarWithoutAnimation(true);
         lastPlacedPosition.reset();
         EndDraggingAllObjects();
         ClearSettling();
@@ -224,7 +236,10 @@ void PlaygroundPlacement::SetupForPlacement(float maxSettleDuration) {
     SetWorkEnabled(true);
     if (editMode) {
         if (!onBarItems.empty()) LayoutItems(true);
-        if (!tutorialPopup.get()) editorTutorialWhenReady = true;
+        TutorialManager* tutorials = TutorialManager::Manager();
+        if (!tutorialPopup.get() &&
+            !(tutorials && tutorials->IsComplete(TutorialManager::TutorialEntry::EditorDrag)))
+            editorTutorialWhenReady = true;
     } else {
         BeginSettlingPlacement(true, maxSettleDuration);
     }
@@ -240,7 +255,7 @@ void PlaygroundPlacement::SetupForPlayground() {
         if (!SkipEntry(*entry)) entry->SetupForPlayground();
     }
     ClearBar();
-    BarVisibilityChanging(false);
+    SetBarCameraActive(false);
     playgroundMode_ = true;
     lastPlacedPosition.reset();
     EndDraggingAllObjects();
@@ -301,7 +316,35 @@ void PlaygroundPlacement::FixedUpdate() {
 }
 
 void PlaygroundPlacement::Update() {
+    if (editorTutorialWhenReady && !tutorialPopup.get()) {
+        editorTutorialWhenReady = false;
+        ShowEditorHint();
+    }
     handleTouchEvents = !playgroundMode_;
+    UpdateBar();
+}
+
+void PlaygroundPlacement::ShowEditorHint() {
+    TutorialManager* tutorials = TutorialManager::Manager();
+    engine::ui::RectTransform* strip = scrollView.get();
+    if (!tutorials || !strip) return;
+    engine::ui::Canvas* canvas = engine::ui::Canvas::Of(strip->gameObject());
+    engine::Transform& parent = canvas ? canvas->transform() : strip->transform();
+    TutorialPopupPanel* panel = tutorials->ShowTutorial(
+        TutorialManager::TutorialEntry::EditorDrag, parent, nullptr,
+        [this](InfoPopupPanel& dismissed) { OnDismissTutorialPanel(dismissed); }, true, false);
+    if (!panel) return;
+    tutorialPopup = panel;
+    panel->SetPositionAbove(*strip, std::nullopt, InfoPopupPanel::HorizontalAlignment::Center,
+                            InfoPopupPanel::ArrowEndpointPosition::Default,
+                            InfoPopupPanel::ArrowEndpointPosition::Default);
+    const engine::Vector3 at = panel->transform().position();
+    panel->transform().setPosition({at.x, at.y, WorldZForOnBarItem() + tutorialPanelZOffset});
+}
+
+void PlaygroundPlacement::OnDismissTutorialPanel(InfoPopupPanel& panel) {
+    if (&panel == static_cast<InfoPopupPanel*>(tutorialPopup.get())) tutorialPopup = nullptr;
+    if (!panel.gameObject().isDestroyQueued()) engine::Destroy(panel.gameObject());
 }
 
 void PlaygroundPlacement::OnApplicationFocus(bool) {
@@ -314,7 +357,8 @@ void PlaygroundPlacement::EndDraggingAllObjects() {
 }
 
 bool PlaygroundPlacement::HandleBack() {
-    engine::GameObject* panel = tutorialPopup.get();
+    TutorialPopupPanel* hint = tutorialPopup.get();
+    engine::GameObject* panel = hint ? &hint->gameObject() : nullptr;
     if (!panel || !panel->activeSelf()) return false;
     engine::Destroy(*panel);
     tutorialPopup = nullptr;
@@ -322,7 +366,7 @@ bool PlaygroundPlacement::HandleBack() {
 }
 
 void PlaygroundPlacement::BarVisibilityChanging(bool show) {
-    if (engine::GameObject* panel = tutorialPopup.get()) panel->SetActive(show);
+    if (TutorialPopupPanel* panel = tutorialPopup.get()) panel->gameObject().SetActive(show);
 }
 
 std::string PlaygroundPlacement::GetFailedPlacementsString(std::string& sku) const {

@@ -11,8 +11,9 @@
 // and no box placed in the same run. A removable item without a spot leaves the enclosure (its
 // SKU is kept for the player's message); a non-removable one is put at a random spot.
 //
-// Without an enclosure or walls every operation that needs them logs and does nothing. The edit
-// mode's hint panel comes with the full objects bar.
+// Without an enclosure or walls every operation that needs them logs and does nothing. In edit
+// mode the hint "EditorDrag" is shown once above the strip (until the hint is complete); the back
+// key closes it first.
 
 #include <memory>
 #include <optional>
@@ -30,6 +31,8 @@ class PlaygroundItem;
 class PlaygroundItemContainer;
 class PlaygroundBoundaries;
 class EnclosureMaker;
+class InfoPopupPanel;
+class TutorialPopupPanel;
 
 class PlaygroundPlacement : public ObjectsBar {
 public:
@@ -46,7 +49,7 @@ public:
     engine::Guid enclosureGUID;
     static constexpr float settlePlacementTimeScale = 5.0f;
     bool editorTutorialWhenReady = false;
-    engine::Ref<engine::GameObject> tutorialPopup;
+    engine::Ref<TutorialPopupPanel> tutorialPopup;
     static constexpr float tutorialPanelZOffset = -5.0f;
     static constexpr int framesToWaitToFinishSettling = 2;
     int framesRemainToFinishSettling = 0;
@@ -84,6 +87,7 @@ public:
     bool HasFinishedSettlingPlacement() const;
     void EndDraggingAllObjects();
     bool HandleBack();
+    void OnDismissTutorialPanel(InfoPopupPanel& panel);
     void BarVisibilityChanging(bool show) override;
 
     // ---- Failed placements
@@ -108,6 +112,8 @@ public:
 private:
     EnclosureMaker* Walls();
     void SetWorkEnabled(bool on);
+    void ShowEditorHint();
+    void SetBarCameraActive(bool active);
     void ClearSettling();
     std::vector<std::shared_ptr<PlaygroundPlacementItem>> Snapshot() const;
     static bool SkipEntry(const PlaygroundPlacementItem& entry);

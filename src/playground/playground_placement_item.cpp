@@ -10,13 +10,18 @@
 #include "playground/playground_placement.h"
 
 PlaygroundPlacementItem::PlaygroundPlacementItem(PlaygroundItemContainer& item, PlaygroundPlacement& bar)
-    : ObjectsBarItem(item.gameObject(), bar), itemContainer(&item), placement(&bar) {
+    : ObjectsBarItem(item.gameObject(), bar, false), itemContainer(&item), placement(&bar) {
     cannotPlaceOnBar = !item.removable;
     noScaleAnimations = true;
     if (engine::Rigidbody2D* body = Body()) initialMass = body->mass();
     makeAutoDynamic = false;
-    const engine::Bounds bounds = item.ContainerBounds();
-    if (bounds.size().x > 0 && bounds.size().y > 0) startingSize = {bounds.size().x, bounds.size().y};
+    // A container that is switched off (play mode) has no collider bounds in the physics world: its
+    // box then gives the size.
+    if (startingSize.x <= 0.0f || startingSize.y <= 0.0f) {
+        const engine::Bounds bounds = item.ContainerBounds();
+        if (bounds.size().x > 0 && bounds.size().y > 0)
+            startingSize = {bounds.size().x, bounds.size().y, 0.0f};
+    }
     FreezeBasedOnMass();
 }
 
@@ -57,8 +62,11 @@ void PlaygroundPlacementItem::SetupForPlacement() {
     PlaygroundItemContainer* container = itemContainer.get();
     if (container) {
         container->MoveContainerToItem();
-        container->SetupForPlacement(&container->transform(), container->transform().position(), onBar);
+        container->SetupForPlacement(&container->transform(), container->transform().position(), isInBar);
         container->gameObject().SetActive(true);
+        // In the world the container's scale is its natural one, to which it returns when it leaves
+        // the bar.
+        if (!isInBar) UpdateNaturalScaleFromCurrentScale();
     }
     // The body is the item's own, which the item's set-up makes kinematic: its placement state is
     // set after that.
@@ -81,7 +89,10 @@ void PlaygroundPlacementItem::SetupForPlayground() {
     if (body && initialMass >= 0.0f) body->setMass(initialMass);
     PlaygroundItemContainer* container = itemContainer.get();
     if (!container || !placement) return;
-    container->SetupForPlayground(&placement->transform(), container->transform().position());
+    // The body is the item's, so during placement the physics moves the item inside its container:
+    // the item's own place is where play resumes (the container's would put it back where it was
+    // before it was pushed or let go).
+    container->SetupForPlayground(&placement->transform(), container->GetPlaygroundItemPosition());
     container->gameObject().SetActive(false);
 }
 

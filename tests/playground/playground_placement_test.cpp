@@ -6,8 +6,16 @@
 #include "../enclosure/enclosure_scene_fixture.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/input/screen.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/physics2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_device.h"
+#include "engine/ui/ui_module.h"
+#include "shell/input/camera_manager.h"
+#include "ui/popup/info_popup_templates.h"
+#include "ui/tutorial/tutorial_manager.h"
+#include "ui/tutorial/tutorial_popup_panel.h"
 
 using engine::Guid;
 using engine::Vector3;
@@ -39,10 +47,36 @@ protected:
     void PhysicsSteps(int n) {
         for (int i = 0; i < n; ++i) placement->FixedUpdate();
     }
+    // A screen of 800 x 600 pixels and a main camera that shows the whole enclosure, for the tests
+    // that touch the bar and the items.
+    void WithScreen() {
+        engine::Screen::Reset();
+        ASSERT_TRUE(engine::RenderDevice::OpenHeadless(800, 600));
+        screenOpen = true;
+        engine::Screen::SetResolution(800, 600);
+        engine::ui::UiModule::Get();
+        auto& cameraObject = engine::GameObject::Create("Main Camera");
+        cameraObject.setTag("MainCamera");
+        cameraObject.transform().setPosition({0, 0, -100});
+        mainCamera = &cameraObject.AddComponent<engine::Camera>();
+        mainCamera->orthographicSize = 150.0f;
+        cameraObject.AddComponent<CameraManager>();
+    }
+    engine::Vector2 OnMainScreen(const Vector3& world) const {
+        const Vector3 p = mainCamera->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
     void TearDown() override {
         engine::Time::setTimeScale(1.0f);
         EnclosureSceneTest::TearDown();
+        if (screenOpen) {
+            engine::RenderDevice::Close();
+            engine::Screen::Reset();
+            CameraManager::Reset();
+        }
     }
+    bool screenOpen = false;
+    engine::Camera* mainCamera = nullptr;
 };
 
 TEST_F(Placement, EditAgainEndsAfterTheCountdownAndEditNeverEndsByItself) {
@@ -272,6 +306,134 @@ TEST_F(Placement, TheBedsAreTheStartPositionsInEntryOrder) {
     ASSERT_EQ(beds.size(), 2u);
     EXPECT_LT(beds[0]->transform().position().x, beds[1]->transform().position().x);
     EXPECT_FALSE(placement->HandleBack());
+}
+
+TEST_F(Placement, AnItemLiftedOffTheBarTakesItsNaturalScaleAgain) {
+    WithScreen();
+    Scene();
+    EnclosureInventory::Instance spare;
+    inventory.AddItem("item_ball", Guid(), spare);
+    placement->SetupForPlacement(-1.0f);
+    game.Step();
+    PlaygroundItemContainer* modelBall = Enclosure::ItemContainer(enclosure->enclosureMetaData.items.back());
+    const Vector3 natural = modelBall->transform().localScale();
+    auto entry = std::dynamic_pointer_cast<PlaygroundPlacementItem>(placement->onBarItems.front());
+    PlaygroundItemContainer* container = entry->ItemContainer();
+    EXPECT_NE(container->transform().localScale(), natural) << "fitted to its cell on the bar";
+    placement->DropEntry(entry, Vector3(0, 0, 0), false);
+    game.Step();
+    EXPECT_FALSE(entry->isInBar);
+    EXPECT_EQ(entry->naturalLocalScale, natural);
+    EXPECT_EQ(container->transform().localScale(), natural);
+    // Back onto the bar and off again: the same natural scale.
+    placement->DropEntry(entry, Vector3(0, -200, 0), true);
+    game.Step();
+    placement->DropEntry(entry, Vector3(10, 10, 0), false);
+    game.Step();
+    EXPECT_EQ(container->transform().localScale(), natural);
+}
+
+TEST_F(Placement, AnItemThatMayNotLeaveTheEnclosureShowsTheMarkOverTheStrip) {
+    WithScreen();
+    Scene();
+    PlaygroundItemContainer* fixed = NewBall(false);
+    placement->SetupForPlacement(-1.0f);
+    game.Step();
+    auto entry = placement->EntryOf(*fixed);
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry->cannotPlaceOnBar);
+    engine::GameObject& mark = placement->cannotPlaceOnBarObject->gameObject();
+    fixed->transform().setPosition({0, 0, fixed->transform().position().z});
+    engine::Physics2D::SyncTransforms();
+    placement->HandleTouch(engine::TouchPhase::Began, 3, OnMainScreen({0, 0, 0}));
+    ASSERT_EQ(placement->draggingItems.size(), 1u);
+    placement->HandleTouch(engine::TouchPhase::Moved, 3, {400.0f, 20.0f});
+    EXPECT_TRUE(mark.activeSelf());
+    EXPECT_FALSE(entry->isInBar);
+    placement->HandleTouch(engine::TouchPhase::Ended, 3, {400.0f, 20.0f});
+    EXPECT_FALSE(mark.activeSelf());
+    EXPECT_EQ(enclosure->FindEntry(*fixed) != nullptr, true) << "still in the enclosure";
+    // Dropped onto the bar directly, it stays in the enclosure too.
+    placement->DropEntry(entry, Vector3(0, -200, 0), true);
+    EXPECT_FALSE(entry->isInBar);
+}
+
+TEST_F(Placement, TheEditorHintShowsOnceAboveTheStripAndTheBackKeyClosesItFirst) {
+    WithScreen();
+    InfoPopupTemplates::Options options;
+    options.loadSprites = false;
+    InfoPopupTemplates::Register(options);
+    auto& tutorialObject = engine::GameObject::Create("TutorialManager");
+    tutorialObject.SetActive(false);
+    TutorialManager& tutorials = tutorialObject.AddComponent<TutorialManager>();
+    tutorials.loadFromAssetFolder = false;
+    tutorialObject.SetActive(true);
+    Scene();
+    placement->SetupForPlacement(-1.0f);
+    EXPECT_TRUE(placement->editorTutorialWhenReady);
+    game.Step();
+    TutorialPopupPanel* hint = placement->tutorialPopup.get();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->tutorialEntry, "EditorDrag");
+    EXPECT_TRUE(tutorials.IsComplete("EditorDrag"));
+    EXPECT_FALSE(placement->editorTutorialWhenReady);
+    // Hidden and shown with the strip.
+    placement->ShowBarWithAnimation(false);
+    EXPECT_FALSE(hint->gameObject().activeSelf());
+    placement->ShowBarWithAnimation(true);
+    EXPECT_TRUE(hint->gameObject().activeSelf());
+    EXPECT_TRUE(placement->HandleBack());
+    EXPECT_EQ(placement->tutorialPopup.get(), nullptr);
+    EXPECT_FALSE(placement->HandleBack());
+    placement->SetupForPlayground();
+    placement->SetupForPlacement(-1.0f);
+    EXPECT_FALSE(placement->editorTutorialWhenReady) << "the hint is complete";
+    engine::DestroyImmediate(tutorialObject);
+}
+
+TEST_F(Placement, TheBarCameraIsOnOnlyInEditMode) {
+    Scene();
+    engine::GameObject& barCamera = placement->objectsBarCamera->gameObject();
+    EXPECT_FALSE(barCamera.activeSelf());
+    placement->SetupForPlacement(1.0f);
+    EXPECT_FALSE(barCamera.activeSelf()) << "settling leaves it off";
+    placement->SetupForPlayground();
+    placement->SetupForPlacement(-1.0f);
+    EXPECT_TRUE(barCamera.activeSelf());
+    EXPECT_TRUE(placement->BarInteractable());
+    placement->SetupForPlayground();
+    EXPECT_FALSE(barCamera.activeSelf());
+    EXPECT_FALSE(placement->BarInteractable());
+}
+
+TEST_F(Placement, AnItemPushedDuringPlacementStaysWherePhysicsLeftIt) {
+    Scene();
+    PlaygroundItemContainer* ball = Enclosure::ItemContainer(enclosure->enclosureMetaData.items.back());
+    placement->SetupForPlacement(-1.0f);
+    PlaygroundItem* item = ball->playgroundItem.get();
+    ASSERT_EQ(item->transform().parent(), &ball->transform());
+    // The body is the item's own: a push moves the item inside its container.
+    const Vector3 pushed = item->transform().position() + Vector3(20, -10, 0);
+    item->rb.get()->setPosition({pushed.x, pushed.y});
+    game.Step();
+    const Vector3 before = item->transform().position();
+    placement->SetupForPlayground();
+    EXPECT_NEAR(item->transform().position().x, before.x, 0.01f);
+    EXPECT_NEAR(item->transform().position().y, before.y, 0.01f);
+}
+
+TEST_F(Placement, LosingTheFocusEndsEveryDrag) {
+    WithScreen();
+    Scene();
+    placement->SetupForPlacement(-1.0f);
+    game.Step();
+    PlaygroundItemContainer* ball = Enclosure::ItemContainer(enclosure->enclosureMetaData.items.back());
+    const Vector3 at = ball->playgroundItem.get()->transform().position();
+    placement->HandleTouch(engine::TouchPhase::Began, 9, OnMainScreen(at));
+    ASSERT_EQ(placement->draggingItems.size(), 1u);
+    placement->OnApplicationFocus(false);
+    EXPECT_TRUE(placement->draggingItems.empty());
+    EXPECT_FALSE(placement->EntryOf(*ball)->isTrackingTouch);
 }
 
 }  // namespace

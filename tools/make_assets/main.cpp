@@ -21,6 +21,7 @@
 #include "ball_art.h"
 #include "care_art.h"
 #include "cleaning_art.h"
+#include "enclosure_art.h"
 #include "food_art.h"
 #include "intro_art.h"
 #include "pixel_canvas.h"
@@ -606,6 +607,8 @@ int main(int argc, char** argv) {
     make_assets::DrawBallArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     make_assets::DrawAmoebaScreensArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
+    make_assets::DrawEnclosureArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     make_assets::DrawCareArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },

@@ -30,7 +30,7 @@ out="$(cd "$out" && pwd)"
 
 if [ "$build" = 1 ]; then
   cmake --build "$bin" --target zindelo picture_facts ui_gallery amoeba_viewer behaviour_sandbox \
-    care_scenes amoeba_life_tests
+    care_scenes food_scene amoeba_life_tests
 fi
 
 work="$(mktemp -d)"
@@ -90,6 +90,11 @@ mkdir -p "$work/care"
 "$bin/examples/care_scenes/care_scenes" --seed 3 "$work/care" >/dev/null
 keep "$work/care/care_egg.png" egg_in_nest.png
 keep "$work/care/care_sleep.png" amoeba_asleep.png
+
+# An amoeba eating an apple bite by bite.
+mkdir -p "$work/food"
+"$bin/examples/food_scene/food_scene" --seed 3 "$work/food" >/dev/null
+keep "$work/food/food_eating.png" food_eating.png
 
 # The details screen of an amoeba, as its picture test draws it.
 mkdir -p "$work/screens"
