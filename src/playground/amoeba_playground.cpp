@@ -123,7 +123,8 @@ AmoebaPlayground::AmoebaPlayground(const AmoebaPlayground& other)
       initialTutorialOrder(other.initialTutorialOrder),
       generalTutorials(other.generalTutorials),
       generalTutorialDelays(other.generalTutorialDelays),
-      minTimeBetweenTutorials(other.minTimeBetweenTutorials) {}
+      minTimeBetweenTutorials(other.minTimeBetweenTutorials),
+      startUpOnFirstFrame(other.startUpOnFirstFrame) {}
 
 AmoebaPlayground::~AmoebaPlayground() = default;
 
@@ -332,7 +333,7 @@ void AmoebaPlayground::ConnectButtons() {
 void AmoebaPlayground::Start() {
     ScreenBase::Start();
     followingPopupPreloader = CreateFollowingPopup("Preload", engine::Color(1, 1, 1, 1), false);
-    if (isPreloading) return;
+    if (isPreloading || !startUpOnFirstFrame) return;
     StartUp();
 }
 

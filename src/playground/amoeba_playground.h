@@ -163,6 +163,9 @@ public:
     std::vector<ExpandCollapseTab> expandCollapseTabs;
     float adjustedForBannerAdsHeight = -1.0f;
     engine::Ref<InfoPopupPanel> followingPopupPreloader;
+    // The screen made from its template starts up in its first frame; a bare component added by a
+    // scene of items (tests, examples) stays a plain holder of its fields and hooks.
+    bool startUpOnFirstFrame = false;
     // Set when start-up has run (not for a preloading copy).
     bool startedUp = false;
 

@@ -70,6 +70,7 @@ void AmoebaPlayground::RegisterTemplate() {
     engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
         auto& screen = root.AddComponent<AmoebaPlayground>();
         screen.amoebaPrefab = AmoebaTemplates::Root;
+        screen.startUpOnFirstFrame = true;
         auto& master = root.AddComponent<AmoebaMaster>();
         master.isInPlayground = true;
         root.AddComponent<TransientPlaygroundItems>();

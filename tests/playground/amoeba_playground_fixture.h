@@ -103,6 +103,7 @@ protected:
         root->AddComponent<TouchCamera>();
         playground = &root->AddComponent<AmoebaPlayground>();
         playground->amoebaPrefab = AmoebaTemplates::Root;
+        playground->startUpOnFirstFrame = true;
         for (const char* name : {"Playground", "EditMode", "SettlePlacement", "Capture"}) {
             auto& canvas = engine::GameObject::Create(std::string(name) + "Canvas", &root->transform());
             if (std::string(name) == "Playground") playground->playgroundCanvas = canvas;
