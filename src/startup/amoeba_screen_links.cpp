@@ -23,6 +23,7 @@
 #include "online/screens/region_settings_screen.h"
 #include "parental/parental_controls_manager.h"
 #include "parental/parental_controls_screen.h"
+#include "playground/amoeba_playground.h"
 #include "shell/screens/screen_base.h"
 #include "startup/home_online_panels.h"
 #include "startup/startup_manager.h"
@@ -64,6 +65,17 @@ void ConnectEggScreens() {
 void AmoebaScreenLinksConnector::Connect() {
     ConnectEggScreens();
     HomeOnlinePanels::Connect();
+    AmoebaScreenLinks::renameInPlayground = [](ScreenBase& from, const engine::Guid& amoeba,
+                                               const std::string& name) {
+        if (auto* playground = from.GetActiveScreen<AmoebaPlayground>())
+            playground->UpdateAmoebaName(amoeba, name);
+    };
+    HomeScreenLinks::loadFriendAmoebas = [](PlaygroundScreenBase& screen, const AmoebaGroupValues& group) {
+        auto* playground = dynamic_cast<AmoebaPlayground*>(&screen);
+        if (!playground) return;
+        playground->overrideLoadAmoebaGroup = group;
+        playground->loadAsFriendAmoebas = true;
+    };
     AmoebaScreenLinks::pushToServer = [](UploadPriority priority) {
         if (RemoteUpdateManager* uploads = RemoteUpdateManager::Manager()) uploads->PushToServer(priority);
     };

@@ -65,6 +65,7 @@
 #include "playground/coin_items.h"
 #include "playground/flying_visitors.h"
 #include "playground/playground_reward_links.h"
+#include "playground/amoeba_playground.h"
 #include "shell/components/event_system_initializer.h"
 #include "shell/components/initializer.h"
 #include "shell/constants/scenes.h"
@@ -84,6 +85,7 @@
 #include "startup/backend_link.h"
 #include "startup/first_login_screen.h"
 #include "startup/opening_scene.h"
+#include "startup/playground_screen_links.h"
 #include "startup/startup_manager.h"
 #include "startup/support_screen.h"
 #include "storage/amoeba_file.h"
@@ -148,6 +150,7 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
     static const std::vector<ScreenEntry> screens = {
         Screen<AmoebaHomeScreen>(),
         Screen<AmoebaPond>(),
+        Screen<AmoebaPlayground>(),
         Screen<StoreScreen>(),
         Screen<DisplayNameScreen>(),
         Screen<RegionSettingsScreen>(),
@@ -263,6 +266,7 @@ void GameScenes::ConnectLinks() {
     };
     RandomNameGenerator::ConnectToAssetManager();
     AmoebaScreenLinksConnector::Connect();
+    PlaygroundScreenLinksConnector::Connect();
     LifeLinks::playgroundCoinsPeriod = [](int numberOfAmoebas) {
         ScoreManager* score = ScoreManager::Manager();
         return score ? score->PlaygroundCoinsPeriod(numberOfAmoebas) : 0.0f;

@@ -209,7 +209,7 @@ TEST_F(EggTest, AHatchedEggLeavesItsAmoebaTwoShellsAndABirdNest) {
         SCOPED_TRACE(withHidden);
         ConnectNewItems();
         AmoebaMaker* hidden = nullptr;
-        playground->hiddenAmoebaForHatching.reset();
+        playground->amoebaForHatching.reset();
         playground->makeHiddenAmoeba = [&](Vector3) -> AmoebaMaker* {
             if (!withHidden) return nullptr;
             hidden = &MakeAmoebaWith(1);
@@ -217,7 +217,7 @@ TEST_F(EggTest, AHatchedEggLeavesItsAmoebaTwoShellsAndABirdNest) {
             return hidden;
         };
         auto [nest, egg] = EggInNest(1, 0, Vector3(withHidden ? 40.0f : -40.0f, 40, 0));
-        EXPECT_EQ(playground->hiddenAmoebaForHatching.get(), hidden);
+        EXPECT_EQ(playground->amoebaForHatching.get(), hidden);
         const Vector3 at = nest->transform().position();
         std::vector<engine::Ref<EggCrackedItem>> halves = egg->crackedItems;
         ASSERT_EQ(halves.size(), 2u);

@@ -1,0 +1,72 @@
+#include "startup/playground_screen_links.h"
+
+#include <cmath>
+
+#include "economy/iap_manager.h"
+#include "economy/score_manager.h"
+#include "economy/store_screen.h"
+#include "online/account_manager.h"
+#include "online/remote_update_manager.h"
+#include "online/user_messages_manager.h"
+#include "playground/playground_links.h"
+#include "shell/screens/screen_base.h"
+#include "startup/startup_manager.h"
+
+void PlaygroundScreenLinksConnector::Connect() {
+    // The score manager keeps whole amounts: a multiplier goes in rounded.
+    PlaygroundLinks::addScore = [](const std::string& scoreId, double multiplier) {
+        if (ScoreManager* scores = ScoreManager::Manager())
+            scores->AddScoreWithID(scoreId, int(std::lround(multiplier)));
+    };
+    PlaygroundLinks::numberOfNewlyNotifiedBadges = [] {
+        ScoreManager* scores = ScoreManager::Manager();
+        return scores ? scores->NumberOfNewlyNotifiedBadges() : 0;
+    };
+    PlaygroundLinks::disableFuturePushes = [](bool disable) {
+        if (RemoteUpdateManager* uploads = RemoteUpdateManager::Manager())
+            uploads->DisableFuturePushes(disable);
+    };
+    PlaygroundLinks::addAllEntriesInNewGroup = [](bool update, UploadPriority priority) {
+        if (RemoteUpdateManager* uploads = RemoteUpdateManager::Manager())
+            uploads->AddAllEntriesInNewGroup(update, priority);
+    };
+    PlaygroundLinks::popAllEntriesGroup = [](bool update) {
+        if (RemoteUpdateManager* uploads = RemoteUpdateManager::Manager())
+            uploads->PopAllEntriesGroup(update);
+    };
+    PlaygroundLinks::pushToServer = [](UploadPriority priority) {
+        RemoteUpdateManager* uploads = RemoteUpdateManager::Manager();
+        return uploads && uploads->PushToServer(priority);
+    };
+    PlaygroundLinks::firstEnclosureToDisplay = [] {
+        StartupManager* startup = StartupManager::Manager();
+        return startup ? startup->FirstEnclosureToDisplay() : engine::Guid();
+    };
+    PlaygroundLinks::scheduleAllNotifications = [](const engine::Guid& enclosure) {
+        if (StartupManager* startup = StartupManager::Manager()) startup->ScheduleAllNotifications(enclosure);
+    };
+    PlaygroundLinks::showAmoebaPond = [] {
+        if (StartupManager* startup = StartupManager::Manager()) startup->ShowAmoebaPond();
+    };
+    PlaygroundLinks::openStore = [](ScreenBase& from, const std::string& sku) {
+        if (auto* store = from.CreateActiveScreen<StoreScreen>(true)) store->SelectButtonWithSKU(sku, true);
+    };
+    PlaygroundLinks::updateNumberOfCoinsFromResponse = [](const BackendEventResponse& response) {
+        if (IAPManager* iap = IAPManager::Manager()) iap->UpdateNumberOfCoinsFromBackendResponse(response);
+    };
+    PlaygroundLinks::isSocialLinked = [] {
+        AccountManager* account = AccountManager::Manager();
+        return account && account->IsSocialLinked();
+    };
+    PlaygroundLinks::hasUnreadMessages = [] {
+        UserMessagesManager* inbox = UserMessagesManager::Manager();
+        return inbox && inbox->HasUnreadMessages();
+    };
+    PlaygroundLinks::nextUnreadMessage = [](const std::string& format) -> std::optional<std::string> {
+        UserMessagesManager* inbox = UserMessagesManager::Manager();
+        std::optional<UserMessage> message =
+            inbox ? inbox->GetNextUnreadMessageAndMarkAsRead() : std::nullopt;
+        if (!message) return std::nullopt;
+        return message->Format(format);
+    };
+}
