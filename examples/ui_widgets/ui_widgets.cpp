@@ -41,7 +41,11 @@ bool CheckPicture(const WidgetsScene& scene, const engine::Texture2D& frame) {
     const ArrowMaker* arrow = scene.hint->arrow.get();
     int between = 0, drawn = 0;
     if (arrow) {
-        for (engine::Vector2 point : arrow->points()) {
+        // The arrow keeps its line from the view's centre.
+        const engine::Vector2 centre(0.5f * float(ArrowMaker::ViewWidth()),
+                                     0.5f * float(ArrowMaker::ViewHeight()));
+        for (engine::Vector2 linePoint : arrow->points()) {
+            const engine::Vector2 point = linePoint + centre;
             if (point.x <= t.xMax() + 4 || point.x >= p.xMin() - 4) continue;
             ++between;
             engine::Color c = frame.GetPixel(int(std::lround(point.x)), int(std::lround(point.y)));

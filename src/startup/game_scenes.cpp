@@ -62,10 +62,10 @@
 #include "online/user_messages_manager.h"
 #include "parental/parental_controls_manager.h"
 #include "parental/parental_controls_screen.h"
+#include "playground/amoeba_playground.h"
 #include "playground/coin_items.h"
 #include "playground/flying_visitors.h"
 #include "playground/playground_reward_links.h"
-#include "playground/amoeba_playground.h"
 #include "shell/components/event_system_initializer.h"
 #include "shell/components/initializer.h"
 #include "shell/constants/scenes.h"
@@ -148,24 +148,15 @@ const std::vector<GameScenes::ManagerEntry>& GameScenes::Managers() {
 
 const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
     static const std::vector<ScreenEntry> screens = {
-        Screen<AmoebaHomeScreen>(),
-        Screen<AmoebaPond>(),
-        Screen<AmoebaPlayground>(),
-        Screen<StoreScreen>(),
-        Screen<DisplayNameScreen>(),
-        Screen<RegionSettingsScreen>(),
-        Screen<PrivacySettingsScreen>(),
-        Screen<FirstLoginScreen>(),
-        Screen<SupportScreen>(),
-        Screen<AmoebaDetailsScreen>(),
-        Screen<ChangeAmoebaNameScreen>(),
-        Screen<EggDetailsScreen>(),
-        Screen<LayEggDetailsScreen>(),
-        Screen<ScanCodeScreen>(),
-        Screen<BonusPachinkoScreen>(),
-        Screen<MediaViewer>(),
-        Screen<ParentalControlsScreen>(),
-        Screen<BabysitInstructionsScreen>(),
+        Screen<AmoebaHomeScreen>(),       Screen<AmoebaPond>(),
+        Screen<AmoebaPlayground>(),       Screen<StoreScreen>(),
+        Screen<DisplayNameScreen>(),      Screen<RegionSettingsScreen>(),
+        Screen<PrivacySettingsScreen>(),  Screen<FirstLoginScreen>(),
+        Screen<SupportScreen>(),          Screen<AmoebaDetailsScreen>(),
+        Screen<ChangeAmoebaNameScreen>(), Screen<EggDetailsScreen>(),
+        Screen<LayEggDetailsScreen>(),    Screen<ScanCodeScreen>(),
+        Screen<BonusPachinkoScreen>(),    Screen<MediaViewer>(),
+        Screen<ParentalControlsScreen>(), Screen<BabysitInstructionsScreen>(),
         Screen<EmailOptInScreen>(),
     };
     return screens;

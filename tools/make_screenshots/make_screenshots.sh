@@ -30,7 +30,7 @@ out="$(cd "$out" && pwd)"
 
 if [ "$build" = 1 ]; then
   cmake --build "$bin" --target zindelo picture_facts ui_gallery amoeba_viewer behaviour_sandbox \
-    care_scenes food_scene amoeba_life_tests startup_tests
+    care_scenes food_scene hygiene_scenes amoeba_life_tests startup_tests
 fi
 
 work="$(mktemp -d)"
@@ -68,11 +68,30 @@ keep() {
   --screenshot "$work/first_screen.png" >/dev/null
 keep "$work/first_screen.png" first_screen.png
 
+# A new player's first pond and playground, played by the input script from a fresh folder:
+# the pond, two babies caught, their names, and the playground with the two new amoebas (the
+# pink one's body must show where the playground puts them).
+mkdir -p "$work/pond" "$work/data-pond"
+(cd "$work/pond" && "$bin/zindelo" --headless --seed 1 --data-dir "$work/data-pond" \
+  --input-script "$root/tools/input_scripts/first_pond.txt" >/dev/null)
+keep "$work/pond/playground.png" playground.png --colour 250 20 97 0.1 0.3 0.3 0.5 0.7 20
+
+[ "$reduced" = 1 ] && exit 0
+
+keep "$work/pond/pond.png" pond.png
+keep "$work/pond/caught.png" pond_caught.png
+keep "$work/pond/names.png" pond_names.png
+
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null
 keep "$work/ui_gallery.png" ui_gallery.png
 
-[ "$reduced" = 1 ] && exit 0
+# Poo lying in the enclosure, and a toilet with poo in the bowl and an amoeba seated.
+mkdir -p "$work/hygiene"
+"$bin/examples/hygiene_scenes/hygiene_scenes" --seed 3 "$work/hygiene" >/dev/null
+keep "$work/hygiene/hygiene_poo.png" poo.png
+keep "$work/hygiene/hygiene_toilet.png" toilet.png
+
 
 # Amoebas at each growth stage: babies, children and adults.
 for group in baby child adult; do
@@ -82,7 +101,7 @@ done
 
 # The behaviour sandbox: an amoeba sent after a ball among obstacles.
 mkdir -p "$work/sandbox"
-"$bin/examples/behaviour_sandbox/behaviour_sandbox" --seed 7 "$work/sandbox" >/dev/null
+"$bin/examples/behaviour_sandbox/behaviour_sandbox" --seed 8 "$work/sandbox" >/dev/null
 keep "$work/sandbox/behaviour_sandbox.png" behaviour_sandbox.png
 
 # An egg in its nest and an amoeba asleep on its nest.
