@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "amoeba/behaviour/behavior_manager.h"
 #include "amoeba/behaviour/generic_behaviors.h"
@@ -168,20 +169,24 @@ void SoapItem::SetIgnoreWithMain(engine::Collider2D* other, bool ignore) {
     if (own && other) engine::Physics2D::IgnoreCollision(*own, *other, ignore);
 }
 
+void SoapItem::ForEachPassableCollider(const std::function<void(engine::Collider2D*)>& visit) {
+    for (const auto& egg : allEggs)
+        if (egg.get()) visit(egg->eggCollider());
+    for (const auto& shell : allCrackedEggs)
+        if (shell.get()) visit(shell->eggCollider());
+    for (const auto& nest : allNests)
+        if (EggNestItem* n = nest.get()) {
+            visit(n->circleCollider.get());
+            visit(n->lampCollider.get());
+        }
+    for (const auto& bird : ignoredBirdNests)
+        if (bird.get()) visit(bird->mainCollider.get());
+}
+
 void SoapItem::IgnoreEverything() {
     restoringColliders.clear();
     restoringAmoebas.clear();
-    for (const auto& egg : allEggs)
-        if (egg.get()) SetIgnoreWithMain(egg->eggCollider(), true);
-    for (const auto& shell : allCrackedEggs)
-        if (shell.get()) SetIgnoreWithMain(shell->eggCollider(), true);
-    for (const auto& nest : allNests)
-        if (EggNestItem* n = nest.get()) {
-            SetIgnoreWithMain(n->circleCollider.get(), true);
-            SetIgnoreWithMain(n->lampCollider.get(), true);
-        }
-    for (const auto& bird : ignoredBirdNests)
-        if (bird.get()) SetIgnoreWithMain(bird->mainCollider.get(), true);
+    ForEachPassableCollider([this](engine::Collider2D* collider) { SetIgnoreWithMain(collider, true); });
     const int layer = GlobalLayers::PlaygroundItemNotAllAmoebasLayer();
     if (layer >= 0) gameObject().setLayer(layer);
 }
@@ -197,20 +202,9 @@ void SoapItem::HandleEndDrag() {
     BallItem::HandleEndDrag();
     ApplyDragWindow();
     IgnoreEverything();
-    auto add = [this](engine::Collider2D* collider) {
+    ForEachPassableCollider([this](engine::Collider2D* collider) {
         if (collider) restoringColliders.emplace_back(collider);
-    };
-    for (const auto& egg : allEggs)
-        if (egg.get()) add(egg->eggCollider());
-    for (const auto& shell : allCrackedEggs)
-        if (shell.get()) add(shell->eggCollider());
-    for (const auto& nest : allNests)
-        if (EggNestItem* n = nest.get()) {
-            add(n->circleCollider.get());
-            add(n->lampCollider.get());
-        }
-    for (const auto& bird : ignoredBirdNests)
-        if (bird.get()) add(bird->mainCollider.get());
+    });
     for (AmoebaMaker* amoeba : SceneAmoebas(amoebaMaster())) {
         AddIgnoreAmoebaCollisionsUntilExited(*amoeba, true);
         restoringAmoebas.emplace_back(amoeba);
@@ -220,19 +214,9 @@ void SoapItem::HandleEndDrag() {
 
 void SoapItem::FixedUpdate() {
     BallItem::FixedUpdate();
-    if (IsDragging()) {
-        for (const auto& egg : allEggs)
-            if (egg.get()) SetIgnoreWithMain(egg->eggCollider(), true);
-        for (const auto& shell : allCrackedEggs)
-            if (shell.get()) SetIgnoreWithMain(shell->eggCollider(), true);
-        for (const auto& nest : allNests)
-            if (EggNestItem* n = nest.get()) {
-                SetIgnoreWithMain(n->circleCollider.get(), true);
-                SetIgnoreWithMain(n->lampCollider.get(), true);
-            }
-        for (const auto& bird : ignoredBirdNests)
-            if (bird.get()) SetIgnoreWithMain(bird->mainCollider.get(), true);
-    }
+    // Objects that appeared during the drag become passable too.
+    if (IsDragging())
+        ForEachPassableCollider([this](engine::Collider2D* collider) { SetIgnoreWithMain(collider, true); });
     HandleRestoringCollisions(true);
 }
 

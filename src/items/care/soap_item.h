@@ -6,6 +6,7 @@
 // each its collisions back as soon as the two no longer overlap, pushing itself out meanwhile.
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "amoeba/life/scene/amoeba_master.h"
@@ -88,6 +89,9 @@ private:
     void AddCollider(engine::Collider2D* collider);
     void DropCollider(engine::Collider2D* collider);
     void SetIgnoreWithMain(engine::Collider2D* other, bool ignore);
+    // The colliders a dragged soap passes through: eggs, shells, egg nests (body and lamp) and the
+    // bird nests that took an egg nest's place.
+    void ForEachPassableCollider(const std::function<void(engine::Collider2D*)>& visit);
     bool InPlayground();
     bool registeredWithEnclosure_ = false;
     bool registeredWithMaster_ = false;
