@@ -370,6 +370,8 @@ public:
     void RemoveAmoebaFromData(AmoebaLifeLink& amoeba) override;
     void ShowNotification(OnScreenNotifications::NotificationID id, const std::string& extra) override;
     bool HasEnclosure() const override;
+    // A poo for an amoeba that was away, from the playground's pool, sized for the amoeba.
+    bool NewPooItem(AmoebaLifeLink& forAmoeba) override;
 
     // ---- Screen
     void EnteringScreen(bool wasActive) override;

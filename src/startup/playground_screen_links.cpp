@@ -5,14 +5,50 @@
 #include "economy/iap_manager.h"
 #include "economy/score_manager.h"
 #include "economy/store_screen.h"
+#include "items/care/poo_robot_controller.h"
+#include "items/care/poo_robot_item.h"
 #include "online/account_manager.h"
 #include "online/remote_update_manager.h"
 #include "online/user_messages_manager.h"
+#include "playground/amoeba_playground.h"
 #include "playground/playground_links.h"
 #include "shell/screens/screen_base.h"
 #include "startup/startup_manager.h"
 
+namespace {
+
+AmoebaPlayground* PlaygroundAbove(engine::Component& from) {
+    return from.gameObject().GetComponentInParent<AmoebaPlayground>(true);
+}
+
+// The poo robot's remote follows the robot with the playground's camera.
+void ConnectPooRobotFollow() {
+    PooRobotFollow::startFollowing = [](engine::Component& from, engine::Transform& follow,
+                                        const std::string& name, const engine::Color& color) {
+        if (AmoebaPlayground* playground = PlaygroundAbove(from))
+            playground->StartFollowing(follow, name, color);
+    };
+    PooRobotFollow::endFollowing = [](engine::Component& from, engine::Transform& follow) {
+        if (AmoebaPlayground* playground = PlaygroundAbove(from)) playground->EndFollowing(&follow);
+    };
+    PooRobotFollow::pauseFollowing = [](engine::Component& from, bool pause, engine::Transform& follow) {
+        if (AmoebaPlayground* playground = PlaygroundAbove(from)) playground->PauseFollowing(pause, &follow);
+    };
+    PooRobotFollow::isFollowing = [](engine::Component& from, engine::Transform& follow) {
+        AmoebaPlayground* playground = PlaygroundAbove(from);
+        return playground && playground->IsFollowing(&follow);
+    };
+    PooRobotFollow::playgroundCanvas = [](engine::Component& from) -> engine::Transform* {
+        AmoebaPlayground* playground = PlaygroundAbove(from);
+        engine::GameObject* canvas = playground ? playground->playgroundCanvas.get() : nullptr;
+        return canvas ? &canvas->transform() : nullptr;
+    };
+}
+
+}  // namespace
+
 void PlaygroundScreenLinksConnector::Connect() {
+    ConnectPooRobotFollow();
     // The score manager keeps whole amounts: a multiplier goes in rounded.
     PlaygroundLinks::addScore = [](const std::string& scoreId, double multiplier) {
         if (ScoreManager* scores = ScoreManager::Manager())
