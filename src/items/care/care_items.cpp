@@ -21,6 +21,7 @@
 #include "items/care/bird_nest_item.h"
 #include "items/care/build_nest_behavior.h"
 #include "items/care/care_for_egg_behavior.h"
+#include "items/care/care_template_parts.h"
 #include "items/care/egg_cracked_item.h"
 #include "items/care/egg_item.h"
 #include "items/care/egg_nest_item.h"
@@ -39,26 +40,6 @@
 namespace CareItems {
 namespace {
 
-// The made art, when the asset folder is there (tests run without it), one world unit wide.
-std::shared_ptr<engine::Sprite> Art(std::string_view name) {
-    if (AssetFolder::Path().empty()) return nullptr;
-    SpriteAsset asset = AssetFolder::LoadSprite(name);
-    if (!asset.sprite || !asset.sprite->texture() || asset.sprite->rect().width <= 0) return asset.sprite;
-    return engine::Sprite::Create(asset.sprite->texture(), asset.sprite->rect(), {0.5f, 0.5f},
-                                  asset.sprite->rect().width, engine::SpriteMeshType::FullRect);
-}
-std::shared_ptr<engine::AudioClip> Sound(std::string_view name) {
-    return AssetFolder::Path().empty() ? nullptr : AssetFolder::LoadClip(name);
-}
-// The picture on a child of the object, `width` world units wide (the object's colliders keep
-// their own scale).
-engine::SpriteRenderer& SpriteOn(engine::GameObject& object, std::string_view art, float width) {
-    auto& look = engine::GameObject::Create("Look", &object.transform());
-    look.transform().setLocalScale(engine::Vector3(width, width, 1));
-    auto& renderer = look.AddComponent<engine::SpriteRenderer>();
-    renderer.sprite = Art(art);
-    return renderer;
-}
 std::shared_ptr<engine::Mesh> UnitQuad() {
     static std::shared_ptr<engine::Mesh> mesh = [] {
         auto quad = engine::Mesh::Create();
@@ -79,22 +60,6 @@ engine::MeshRenderer& TexturedQuad(engine::GameObject& object) {
     auto& renderer = object.AddComponent<engine::MeshRenderer>();
     renderer.setSharedMaterial(engine::Material::Create("Unlit/Texture"));
     return renderer;
-}
-
-// The item's object under a container named after the template.
-engine::GameObject& ItemChild(engine::GameObject& root) {
-    root.AddComponent<PlaygroundItemContainer>();
-    auto& child = engine::GameObject::Create("Item", &root.transform());
-    return child;
-}
-
-engine::Rigidbody2D& FloatingBody(engine::GameObject& object, float mass, float drag) {
-    auto& body = object.AddComponent<engine::Rigidbody2D>();
-    body.setGravityScale(0);
-    body.setMass(mass);
-    body.setDrag(drag);
-    body.setAngularDrag(drag);
-    return body;
 }
 
 const std::vector<std::string>& UnitKinds() {

@@ -13,6 +13,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "items/care/care_items.h"
+#include "items/care/care_template_parts.h"
 #include "items/care/soap_item.h"
 #include "items/care/spray_bottle_behavior.h"
 #include "items/care/spray_bottle_item.h"
@@ -23,35 +24,10 @@
 namespace CareItems {
 namespace {
 
-std::shared_ptr<engine::Sprite> Art(std::string_view name) {
-    if (AssetFolder::Path().empty()) return nullptr;
-    SpriteAsset asset = AssetFolder::LoadSprite(name);
-    if (!asset.sprite || !asset.sprite->texture() || asset.sprite->rect().width <= 0) return asset.sprite;
-    return engine::Sprite::Create(asset.sprite->texture(), asset.sprite->rect(), {0.5f, 0.5f},
-                                  asset.sprite->rect().width, engine::SpriteMeshType::FullRect);
-}
-
-engine::GameObject& Look(engine::GameObject& parent, const char* name, std::string_view art, float width) {
-    auto& look = engine::GameObject::Create(name, &parent.transform());
-    look.transform().setLocalScale(engine::Vector3(width, width, 1));
-    look.AddComponent<engine::SpriteRenderer>().sprite = Art(art);
-    return look;
-}
-
-engine::GameObject& ItemChild(engine::GameObject& root) {
-    root.AddComponent<PlaygroundItemContainer>();
-    auto& child = engine::GameObject::Create("Item", &root.transform());
+engine::GameObject& TaggedItemChild(engine::GameObject& root) {
+    engine::GameObject& child = ItemChild(root);
     child.setTag(GlobalTags::PlaygroundItem);
     return child;
-}
-
-engine::Rigidbody2D& FloatingBody(engine::GameObject& object, float mass, float drag, float angularDrag) {
-    auto& body = object.AddComponent<engine::Rigidbody2D>();
-    body.setGravityScale(0);
-    body.setMass(mass);
-    body.setDrag(drag);
-    body.setAngularDrag(angularDrag);
-    return body;
 }
 
 }  // namespace
@@ -60,7 +36,7 @@ void RegisterCleaningItems() {
     BehaviorCatalogue::Register<SprayBottleBehavior>("Spray Bottle");
 
     engine::Templates::Register(std::string(SoapTemplate), [](engine::GameObject& root) {
-        engine::GameObject& child = ItemChild(root);
+        engine::GameObject& child = TaggedItemChild(root);
         FloatingBody(child, 1, 3, 3);
         auto& solid = child.AddComponent<engine::CircleCollider2D>();
         solid.setRadius(2.2f);
@@ -70,19 +46,19 @@ void RegisterCleaningItems() {
         touch.setIsTrigger(true);
         auto& soap = child.AddComponent<SoapItem>();
         soap.mainCollider = &solid;
-        Look(child, "Look", "items/soap", 6);
+        SpriteOn(child, "items/soap", 6);
     });
 
     engine::Templates::Register(std::string(SprayBottleTemplate), [](engine::GameObject& root) {
-        engine::GameObject& child = ItemChild(root);
+        engine::GameObject& child = TaggedItemChild(root);
         FloatingBody(child, 2, 5, 5);
         auto& collider = child.AddComponent<engine::CircleCollider2D>();
         collider.setRadius(3);
         auto& bottle = child.AddComponent<SprayBottleItem>();
         bottle.bottleCollider = &collider;
         // The bottle's drawing stays upright; the nozzle on its left turns with the item.
-        bottle.sprayBody = &Look(child, "Body", "items/spraybottle", 8).transform();
-        Look(child, "Nozzle", "items/spraybottle_nozzle", 3)
+        bottle.sprayBody = &SpriteOn(child, "items/spraybottle", 8, "Body").transform();
+        SpriteOn(child, "items/spraybottle_nozzle", 3, "Nozzle")
             .transform()
             .setLocalPosition(engine::Vector3(-3.5f, 2, -0.1f));
         auto& jet = engine::GameObject::Create("Spray", &child.transform());
@@ -107,7 +83,7 @@ void RegisterCleaningItems() {
             spray.setSharedMaterial(material);
         }
         bottle.spraySystem = &spray;
-        if (!AssetFolder::Path().empty()) bottle.sprayClip = AssetFolder::LoadClip("items/spray");
+        bottle.sprayClip = Sound("items/spray");
     });
 }
 

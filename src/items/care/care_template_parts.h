@@ -1,0 +1,29 @@
+#pragma once
+// The pieces the care items' templates are made of: the made art and sounds (none when the asset
+// folder is not there, as in tests), a picture on a child, the item's object under its container,
+// and a floating body.
+
+#include <memory>
+#include <string_view>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace CareItems {
+
+// The sprite, one world unit wide.
+std::shared_ptr<engine::Sprite> Art(std::string_view name);
+std::shared_ptr<engine::AudioClip> Sound(std::string_view name);
+// The picture on a child named `name`, `width` world units wide (the object's colliders keep
+// their own scale).
+engine::SpriteRenderer& SpriteOn(engine::GameObject& object, std::string_view art, float width,
+                                 const char* name = "Look");
+// The item's object under a container named after the template.
+engine::GameObject& ItemChild(engine::GameObject& root);
+// A body without gravity; the angular drag is the drag unless given.
+engine::Rigidbody2D& FloatingBody(engine::GameObject& object, float mass, float drag, float angularDrag = -1);
+
+}  // namespace CareItems
