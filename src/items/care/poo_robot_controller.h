@@ -4,9 +4,8 @@
 // every robot; it shows the camera follow "Poo Robot" and gives control back after 20 s without
 // slider input. A released slider glides back to zero.
 //
-// The playground's camera follow is reached through PooRobotFollow: the playground fills its
-// table at start; without it a plain record of the followed object stands in (the minimal form
-// of the follow until the playground provides it).
+// The playground's camera follow is reached through PooRobotFollow, whose table the start-up
+// fills; in a scene without it (tests, sandboxes) a plain record of the followed object stands in.
 
 #include <functional>
 #include <string>
