@@ -69,12 +69,22 @@ keep() {
 keep "$work/first_screen.png" first_screen.png
 
 # A new player's first pond and playground, played by the input script from a fresh folder:
-# the pond, two babies caught, their names, and the playground with the two new amoebas (the
-# pink one's body must show where the playground puts them).
+# the pond, two babies caught, their names, and the playground with the two new amoebas. The
+# playground shows the whole new enclosure: its purple walls along the top, the bottom, the left
+# and the right edge (the side bar covers the outer part of the right wall), the side bar, the
+# floor in the middle and the upper half with no panel or hint over it, and the pink amoeba's body
+# somewhere inside the walls.
 mkdir -p "$work/pond" "$work/data-pond"
 (cd "$work/pond" && "$bin/zindelo" --headless --seed 1 --data-dir "$work/data-pond" \
   --input-script "$root/tools/input_scripts/first_pond.txt" >/dev/null)
-keep "$work/pond/playground.png" playground.png --colour 250 20 97 0.1 0.3 0.3 0.5 0.7 20
+wall="107 46 168 0.2"
+floor="237 227 206 0.03"
+keep "$work/pond/playground.png" playground.png \
+  --colour $wall 0.2 0 0.8 0.03 2000 --colour $wall 0.2 0.97 0.8 1 2000 \
+  --colour $wall 0.03 0.3 0.12 0.7 2000 --colour $wall 0.83 0.3 0.875 0.7 1000 \
+  --colour 89 140 179 0.05 0.88 0.05 0.99 0.78 20000 \
+  --colour $floor 0.3 0.3 0.7 0.7 100000 --colour $floor 0.2 0.08 0.8 0.3 80000 \
+  --colour 250 20 97 0.1 0.15 0.05 0.87 0.95 20
 
 [ "$reduced" = 1 ] && exit 0
 
