@@ -25,7 +25,7 @@ public:
 
     // Some stored enclosure loads, with its amoeba group.
     bool HasEnclosures() const { return !GetAllOwnedEnclosureMetaData(false, false).empty(); }
-    // The owned instance with that GUID (an enclosure's GUID is its owned instance's), or null.
+    // The owned item with that GUID (an enclosure too), or null.
     const SingleOwnedItemInstance* GetOwnedInstanceByGUID(const engine::Guid& guid) {
         return ownedItems.GetOwnedInstanceByGUID(guid).get();
     }
