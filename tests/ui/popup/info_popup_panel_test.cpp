@@ -105,14 +105,14 @@ TEST_F(InfoPopupPanelTest, ArrowFromTheLeftEdgeWithAButtonStartsBesideIt) {
 // 42 + 432 + 42 = 516 wide) over an action button on the left and a "Next>" button on the right.
 class TwoButtonPanelTest : public InfoPopupPanelTest {
 protected:
-    InfoPopupPanel& MakeHint() {
+    InfoPopupPanel& MakeHint(float widthFrac = 0.4f) {
         InfoPopupPanel& panel = MakePanel();
-        panel.AddRow()->AddColumn()->AddMultiLineText("Edit the playground", 0.4f, -1, true);
+        panel.AddRow()->AddColumn()->AddMultiLineText("Edit the playground", widthFrac, -1, true);
         InfoRow* row = panel.AddRow();
         for (auto [text, alignment] : {std::pair{"Edit Now", InfoButton::HorizontalAlignment::Left},
                                        std::pair{"Next>", InfoButton::HorizontalAlignment::Right}}) {
             InfoColumn* column = row->AddColumn();
-            column->SetWidth(216);
+            column->SetWidth(widthFrac * 1080 / 2);
             InfoButton* b = column->AddButton(text, true);
             b->setFitText(true);
             b->setHorizontalAlignment(alignment);
@@ -171,6 +171,35 @@ TEST_F(TwoButtonPanelTest, LeftOfTheTargetTheArrowStartsBesideTheRightmostButton
         EXPECT_NEAR(OnScreen(panel.arrow->points().back()).x, c.centre.x - 0.35f * c.size.x, 1e-3f);
         engine::DestroyImmediate(panel.gameObject());
     }
+}
+
+TEST_F(TwoButtonPanelTest, OnTheOtherSideOnlyWhenItClearsTheTargetThere) {
+    // Asked for the left of a target at the view's left edge, the panel stands right of it, 240
+    // away, and the arrow starts between the panel's left edge and the action button's.
+    InfoPopupPanel& panel = MakeHint();
+    auto& target = Target({70, 900}, {140, 100});
+    panel.SetPositionOnLeft(target, InfoPopupPanel::VerticalAlignment::Center,
+                            InfoPopupPanel::ArrowEndpointPosition::Default);
+    Rect p = ScreenRect(panel.rectTransform());
+    EXPECT_FLOAT_EQ(p.xMin(), 140 + 240);
+    Rect action = ScreenRect(ui::RectTransform::Of(actionButton->gameObject()));
+    Vector2 start = OnScreen(panel.arrow->points().front());
+    EXPECT_NEAR(start.x, (action.xMin() + p.xMin()) / 2, 1e-3f);
+    EXPECT_NEAR(start.y, action.center().y, 1e-3f);
+    engine::DestroyImmediate(panel.gameObject());
+
+    // A panel 42 + 864 + 42 = 948 wide has room on neither side of a target in the middle: it keeps
+    // the asked side, pinned at the left margin of 96, and its arrow starts from its left edge.
+    InfoPopupPanel& wide = MakeHint(0.8f);
+    auto& middle = Target({540, 900}, {100, 100});
+    wide.SetPositionOnRight(middle, std::nullopt, InfoPopupPanel::VerticalAlignment::Center,
+                            InfoPopupPanel::ArrowEndpointPosition::Default,
+                            InfoPopupPanel::ArrowEndpointPosition::Default);
+    p = ScreenRect(wide.rectTransform());
+    EXPECT_FLOAT_EQ(p.xMin(), 96);
+    EXPECT_FLOAT_EQ(p.width, 948);
+    action = ScreenRect(ui::RectTransform::Of(actionButton->gameObject()));
+    EXPECT_NEAR(OnScreen(wide.arrow->points().front()).x, (action.xMin() + p.xMin()) / 2, 1e-3f);
 }
 
 TEST_F(TwoButtonPanelTest, APlacementDuringAnEnterAnimationIsWhereThePanelEnds) {
