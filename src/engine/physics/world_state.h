@@ -419,7 +419,9 @@ private:
     std::vector<Ref<Joint2D>> joints_;
     struct ParentCache {
         Transform* parent = nullptr;
+        Matrix4x4 localToWorld{1.0f};
         Matrix4x4 worldToLocal{1.0f};
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
         Quaternion inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
     } parentCache_;                              // during a write-back: the parent last written under
     bool jointsPending_ = false;                 // a joint waits to be made or made again

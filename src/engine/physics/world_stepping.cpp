@@ -306,20 +306,32 @@ void WorldState::WriteTransform(BodyState& s) {
         s.syncedPosition = p;
         s.syncedAngle = std::atan2(right.y, right.x);
     } else {
-        // What SetPositionAndRotation does, with the parent's inverse kept for its siblings.
+        // What SetPositionAndRotation does, with the parent's pose and inverse kept for its
+        // siblings: the object's world pose is worked out from them, as the transform would,
+        // without making the transform build its world matrix.
         Transform* parent = t.parent();
         if (parent != parentCache_.parent) {
             parentCache_.parent = parent;
-            parentCache_.worldToLocal = parent->worldToLocalMatrix();
-            parentCache_.inverseRotation = glm::inverse(parent->rotation());
+            parentCache_.localToWorld = parent->localToWorldMatrix();
+            parentCache_.worldToLocal = glm::inverse(parentCache_.localToWorld);
+            parentCache_.rotation = parent->rotation();
+            parentCache_.inverseRotation = glm::inverse(parentCache_.rotation);
         }
-        Quaternion tilt = QuaternionAngleAxis(-now.angle * kRadToDeg, Vector3(0, 0, 1)) * t.rotation();
+        const Matrix4x4& up = parentCache_.localToWorld;
+        // The parent's matrix times the object's, column 3: its world place.
+        auto worldPoint = [&up](const Vector3& l) {
+            return Vector3(up[0] * l.x + up[1] * l.y + up[2] * l.z + up[3]);
+        };
+        const Quaternion worldRotation = glm::normalize(parentCache_.rotation * t.localRotation());
+        Quaternion tilt = QuaternionAngleAxis(-now.angle * kRadToDeg, Vector3(0, 0, 1)) * worldRotation;
         Quaternion rotation = QuaternionAngleAxis(angle * kRadToDeg, Vector3(0, 0, 1)) * tilt;
-        t.SetLocalPoseUnmarked(Vector3(parentCache_.worldToLocal * Vector4(p.x, p.y, t.position().z, 1.0f)),
+        const float z = worldPoint(t.localPosition()).z;
+        t.SetLocalPoseUnmarked(Vector3(parentCache_.worldToLocal * Vector4(p.x, p.y, z, 1.0f)),
                                parentCache_.inverseRotation * glm::normalize(rotation));
-        Pose2D written = WorldPose(t);
-        s.syncedPosition = written.position;
-        s.syncedAngle = written.angle;
+        const Vector3 written = worldPoint(t.localPosition());
+        const Vector3 right = glm::normalize(parentCache_.rotation * t.localRotation()) * Vector3(1, 0, 0);
+        s.syncedPosition = Vector2(written.x, written.y);
+        s.syncedAngle = std::atan2(right.y, right.x);
     }
     // The body's own write needs no sync back; what sits below it is still marked.
     t.hasChanged = false;
