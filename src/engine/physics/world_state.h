@@ -76,6 +76,7 @@ struct BodyState {
 
     float angularVelocityBeforeMove = 0.0f;
     Vector2 frozenPosition{0.0f};
+    bool steered = false;  // on the world's list of bodies with a move asked for or a frozen axis
 };
 
 // The shapes a collider describes, in its object's frame, already scaled. The world keeps one
@@ -271,6 +272,8 @@ public:
     // Puts an object whose place is not finite back where its body is, upright.
     void PutBack(Rigidbody2D& rb);
     void MarkBodiesUnsorted() { bodiesSorted_ = false; }
+    // A move was asked for or an axis frozen: the body is looked at around the next step.
+    void Steer(Rigidbody2D& rb);
 
     // Colliders.
     void AddCollider(Collider2D& c);
@@ -409,7 +412,8 @@ private:
     float lastStep_ = 0.02f;
     long long steps_ = 0;
 
-    std::vector<BodyEntry> bodies_;  // in write-back order; a removed body leaves a hole
+    std::vector<BodyEntry> bodies_;          // in write-back order; a removed body leaves a hole
+    std::vector<Ref<Rigidbody2D>> steered_;  // bodies with a move asked for or a frozen axis
     size_t bodyHoles_ = 0;
     size_t colliderHoles_ = 0;
     bool bodiesSorted_ = true;

@@ -193,18 +193,11 @@ void WorldState::BeforeStep(float dt) {
         if (s.dirty || !s.joint) TryBuild(*j);
         if (!s.joint && s.listed) jointsPending_ = true;  // tried again at the next step
     }
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        if (i + 8 < bodies_.size()) {
-            __builtin_prefetch(bodies_[i + 8].state);
-            PrefetchHandle(bodies_[i + 8].ref.id());
-        }
-        const BodyEntry& e = bodies_[i];
-        if (!e.ref.get()) continue;
-        BodyState& s = *e.state;
-        // Only moves asked for and frozen axes need the body.
-        if (!s.movePending && !s.rotatePending && !(s.constraints & RigidbodyConstraints2D::FreezePosition))
-            continue;
-        if (!s.body) continue;
+    // Only moves asked for and frozen axes need the body: those bodies are on their own list.
+    for (const Ref<Rigidbody2D>& ref : steered_) {
+        Rigidbody2D* rb = ref.get();
+        if (!rb || !rb->state() || !rb->state()->body) continue;
+        BodyState& s = *rb->state();
         b2Body* body = s.body;
         if (body->GetType() == b2_staticBody) {
             s.movePending = s.rotatePending = false;
@@ -339,7 +332,25 @@ void WorldState::WriteTransform(BodyState& s) {
 }
 
 void WorldState::AfterStepAndWriteBack() {
-    // One walk: each body's moves and freezes are settled, then its place is written.
+    // The moves and freezes are settled first; a body with neither left goes off their list.
+    size_t kept = 0;
+    for (size_t i = 0; i < steered_.size(); ++i) {
+        Rigidbody2D* rb = steered_[i].get();
+        BodyState* s = rb ? rb->state() : nullptr;
+        if (!s || !s->body) {
+            if (s) s->steered = false;
+            continue;
+        }
+        if (s->body->GetType() != b2_staticBody) AfterStep(rb, *s);
+        if (!s->movePending && !s->rotatePending &&
+            !(s->constraints & RigidbodyConstraints2D::FreezePosition)) {
+            s->steered = false;
+            continue;
+        }
+        steered_[kept++] = steered_[i];
+    }
+    steered_.resize(kept);
+    // Then one walk writes every awake body's place.
     SortBodies();
     parentCache_.parent = nullptr;
     const size_t n = bodies_.size();
@@ -365,7 +376,6 @@ void WorldState::AfterStepAndWriteBack() {
         BodyState& s = *e.state;
         b2Body* body = s.body;
         if (body->GetType() == b2_staticBody) continue;
-        AfterStep(rb, s);
         if (!body->IsEnabled() || !body->IsAwake()) continue;
         WriteTransform(s);
     }
