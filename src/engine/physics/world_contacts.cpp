@@ -185,7 +185,8 @@ void WorldState::ListListening(uint64_t epoch) {
 void WorldState::CollectContacts() {
     // The table is kept by Box2D's callbacks: the round looks only at the pairs that began or
     // ended touching and at those somebody listens to. Notices come as enters, then stays, then
-    // exits, each in the order the pairs began touching.
+    // exits: enters and exits in the order the pairs began or stopped touching, stays in the order
+    // the pairs first began touching.
     const long long round = rounds_;
     const uint64_t epoch = GameObject::contactHookChangeCount() + bodyLinks_;
     if (epoch != listenedEpoch_) ListListening(epoch);
