@@ -54,7 +54,9 @@ void WorldState::AddBody(Rigidbody2D& rb) {
     s.depth = 0;
     for (Transform* p = rb.transform().parent(); p; p = p->parent()) ++s.depth;
     s.constraints = rb.constraints();
-    if (s.constraints & RigidbodyConstraints2D::FreezePosition) Steer(rb);
+    // A frozen axis, or a move asked for before the body was taken out of the world.
+    if (s.movePending || s.rotatePending || (s.constraints & RigidbodyConstraints2D::FreezePosition))
+        Steer(rb);
     s.listIndex = bodies_.size();
     bodies_.push_back({Ref<Rigidbody2D>(rb), &s});
     bodiesSorted_ = false;
