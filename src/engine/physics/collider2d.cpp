@@ -51,8 +51,10 @@ void Collider2D::setOffset(Vector2 offset) {
 void Collider2D::setIsTrigger(bool trigger) {
     if (isTrigger_ == trigger) return;
     isTrigger_ = trigger;
-    if (detail::ColliderState* s = state_.get())
+    if (detail::ColliderState* s = state_.get()) {
         for (b2Fixture* f : s->fixtures) f->SetSensor(trigger);
+        if (s->listed) World().MarkTriggersChanged();
+    }
 }
 
 void Collider2D::setSharedMaterial(const PhysicsMaterial2D& material) {

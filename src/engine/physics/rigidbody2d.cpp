@@ -152,6 +152,7 @@ void Rigidbody2D::setConstraints(unsigned constraints) {
     constraints_ = constraints;
     if (detail::BodyState* s = state_.get()) s->constraints = constraints;
     if (b2Body* b = BodyOf(state_)) {
+        if (constraints & RigidbodyConstraints2D::FreezePosition) World().Steer(*this);
         b->SetFixedRotation(freezeRotation());
         state_.get()->frozenPosition = FromB2(b->GetPosition());
         World().ApplyMass(*this);
@@ -235,6 +236,7 @@ void Rigidbody2D::MovePosition(Vector2 position) {
     }
     s->movePending = true;
     s->moveTarget = position;
+    World().Steer(*this);
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
@@ -245,6 +247,7 @@ void Rigidbody2D::MoveRotation(float degrees) {
         return;
     }
     s->rotatePending = true;
+    World().Steer(*this);
     // The shortest turn from the present angle.
     float now = s->body->GetAngle();
     float target = degrees * kDegToRad;

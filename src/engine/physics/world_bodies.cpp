@@ -54,6 +54,9 @@ void WorldState::AddBody(Rigidbody2D& rb) {
     s.depth = 0;
     for (Transform* p = rb.transform().parent(); p; p = p->parent()) ++s.depth;
     s.constraints = rb.constraints();
+    // A frozen axis, or a move asked for before the body was taken out of the world.
+    if (s.movePending || s.rotatePending || (s.constraints & RigidbodyConstraints2D::FreezePosition))
+        Steer(rb);
     s.listIndex = bodies_.size();
     bodies_.push_back({Ref<Rigidbody2D>(rb), &s});
     bodiesSorted_ = false;
@@ -97,6 +100,13 @@ void WorldState::RemoveBody(Rigidbody2D& rb) {
         bodyHoles_ = 0;
     }
     for (Collider2D* c : attached) RebuildNow(*c);
+}
+
+void WorldState::Steer(Rigidbody2D& rb) {
+    BodyState* s = rb.state();
+    if (!s || s->steered) return;
+    s->steered = true;
+    steered_.push_back(Ref<Rigidbody2D>(rb));
 }
 
 void WorldState::ApplyMass(Rigidbody2D& rb) {
