@@ -296,8 +296,15 @@ public:
     bool queriesHitTriggers = true;
     bool queriesStartInColliders = true;
 
-    // Brings shapes up to date (before a query) and, with transforms, objects moved by hand.
+    // Brings every changed collider's shapes up to date (before a step or a sync) and, with
+    // transforms, objects moved by hand.
     void PrepareShapes();
+    // Before a query: the changed colliders it could report (on a layer of its mask, triggers
+    // only when it reports them) get their new shapes; the others wait for the step, so an
+    // outline set every frame on a layer the query skips costs it nothing.
+    void PrepareShapes(const QueryFilter& filter);
+    // Before a question about one collider: its own new shapes.
+    void PrepareShapes(Collider2D& c);
     void SyncTransforms();
     void Step(float dt);
 
