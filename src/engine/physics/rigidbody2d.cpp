@@ -170,7 +170,10 @@ void Rigidbody2D::setSimulated(bool on) {
 
 void Rigidbody2D::setCollisionDetectionMode(CollisionDetectionMode2D mode) {
     collisionDetection_ = mode;
-    if (b2Body* b = BodyOf(state_)) b->SetBullet(mode == CollisionDetectionMode2D::Continuous);
+    if (b2Body* b = BodyOf(state_)) {
+        b->SetBullet(mode == CollisionDetectionMode2D::Continuous);
+        World().MarkDetectionModesChanged();
+    }
 }
 
 void Rigidbody2D::setSleepMode(RigidbodySleepMode2D mode) {

@@ -385,6 +385,13 @@ void WorldState::AfterStepAndWriteBack() {
 void WorldState::Step(float dt) {
     if (dt <= 0) return;
     BeforeStep(dt);
+    if (!detectionModesKnown_) {
+        anyContinuous_ = false;
+        for (b2Body* b = world_.GetBodyList(); b && !anyContinuous_; b = b->GetNext())
+            anyContinuous_ = b->IsBullet();
+        detectionModesKnown_ = true;
+        world_.SetContinuousPhysics(anyContinuous_);
+    }
     world_.Step(dt, 8, 3);
     lastStep_ = dt;
     ++steps_;
