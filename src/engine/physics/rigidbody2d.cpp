@@ -98,7 +98,10 @@ float Rigidbody2D::mass() const {
 }
 
 void Rigidbody2D::setMass(float mass) {
-    mass_ = mass > 0 ? mass : 1e-4f;
+    const float valid = mass > 0 ? mass : 1e-4f;
+    // The body holds this mass already (a mass set every frame costs nothing).
+    if (valid == mass_ && BodyOf(state_)) return;
+    mass_ = valid;
     if (BodyOf(state_)) World().ApplyMass(*this);
 }
 
@@ -171,7 +174,10 @@ void Rigidbody2D::setSimulated(bool on) {
 
 void Rigidbody2D::setCollisionDetectionMode(CollisionDetectionMode2D mode) {
     collisionDetection_ = mode;
-    if (b2Body* b = BodyOf(state_)) b->SetBullet(mode == CollisionDetectionMode2D::Continuous);
+    if (b2Body* b = BodyOf(state_)) {
+        b->SetBullet(mode == CollisionDetectionMode2D::Continuous);
+        World().MarkDetectionModesChanged();
+    }
 }
 
 void Rigidbody2D::setSleepMode(RigidbodySleepMode2D mode) {

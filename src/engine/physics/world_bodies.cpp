@@ -11,6 +11,7 @@ namespace engine::detail {
 void WorldState::AddBody(Rigidbody2D& rb) {
     BodyState& s = *rb.state();
     if (s.body) return;
+    detectionModesKnown_ = false;
     Pose2D pose = WorldPose(rb.transform());
     if (!IsFinite(pose.position) || !std::isfinite(pose.angle)) {
         Log::Error("The rigid body on '" + rb.gameObject().name() +
@@ -77,6 +78,7 @@ void WorldState::AddBody(Rigidbody2D& rb) {
 void WorldState::RemoveBody(Rigidbody2D& rb) {
     BodyState* s = rb.state();
     if (!s || !s->body) return;
+    detectionModesKnown_ = false;
     s->removing = true;
     std::vector<Collider2D*> attached;
     for (b2Fixture* f = s->body->GetFixtureList(); f; f = f->GetNext())

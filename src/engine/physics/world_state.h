@@ -288,6 +288,8 @@ public:
     void MarkDirty(Joint2D& j);
     // A joint's break force or torque changed.
     void MarkBreakLimitsChanged() { breakLimitsKnown_ = false; }
+    // A body came or went, or one changed its collision detection mode.
+    void MarkDetectionModesChanged() { detectionModesKnown_ = false; }
 
     // Layers and pairs.
     std::array<unsigned, 32>& layerMasks() { return layerMasks_; }
@@ -300,8 +302,15 @@ public:
     bool queriesHitTriggers = true;
     bool queriesStartInColliders = true;
 
-    // Brings shapes up to date (before a query) and, with transforms, objects moved by hand.
+    // Brings every changed collider's shapes up to date (before a step or a sync) and, with
+    // transforms, objects moved by hand.
     void PrepareShapes();
+    // Before a query: the changed colliders it could report (on a layer of its mask, triggers
+    // only when it reports them) get their new shapes; the others wait for the step, so an
+    // outline set every frame on a layer the query skips costs it nothing.
+    void PrepareShapes(const QueryFilter& filter);
+    // Before a question about one collider: its own new shapes.
+    void PrepareShapes(Collider2D& c);
     void SyncTransforms();
     void Step(float dt);
 
@@ -427,8 +436,12 @@ private:
         Matrix4x4 worldToLocal{1.0f};
         Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
         Quaternion inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    } parentCache_;                              // during a write-back: the parent last written under
-    bool jointsPending_ = false;                 // a joint waits to be made or made again
+    } parentCache_;               // during a write-back: the parent last written under
+    bool jointsPending_ = false;  // a joint waits to be made or made again
+    // Whether any body asks for continuous collision detection, as of the last look. Only those
+    // steps run Box2D's time-of-impact pass: a discrete body is checked at its new place only.
+    bool detectionModesKnown_ = false;
+    bool anyContinuous_ = false;
     bool scalesChanged_ = false;                 // a body's world scale changed at the last sync
     uint64_t layersSeen_ = ~uint64_t(0);         // the objects' layer change count the colliders have seen
     std::vector<Transform*> changedTransforms_;  // marked moved at this sync, unmarked at its end

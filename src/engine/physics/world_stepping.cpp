@@ -31,6 +31,29 @@ void WorldState::PrepareShapes() {
     if (rebuilding_.capacity() < dirty.capacity()) rebuilding_.swap(dirty);
 }
 
+void WorldState::PrepareShapes(const QueryFilter& filter) {
+    bool rebuilt = false;
+    for (size_t i = 0; i < dirtyColliders_.size(); ++i) {
+        Collider2D* c = dirtyColliders_[i].get();
+        if (!c || !c->state() || !c->state()->dirty) continue;
+        if (!filter.triggers && c->isTrigger()) continue;
+        const int layer = c->gameObject().layer();
+        if (layer >= 0 && layer < 32 && !((filter.layerMask >> layer) & 1u)) continue;
+        RebuildNow(*c);
+        rebuilt = true;
+    }
+    // The rebuilt ones leave the list, which stays short while no step runs (a paused game).
+    if (rebuilt)
+        std::erase_if(dirtyColliders_, [](const Ref<Collider2D>& ref) {
+            const Collider2D* c = ref.get();
+            return !c || !c->state() || !c->state()->dirty;
+        });
+}
+
+void WorldState::PrepareShapes(Collider2D& c) {
+    if (c.state() && c.state()->dirty) RebuildNow(c);
+}
+
 WorldState::SyncResult WorldState::SyncBody(Rigidbody2D& rb, BodyState& s, bool putBack) {
     Transform& t = *s.transform;
     changedTransforms_.push_back(&t);
@@ -384,6 +407,13 @@ void WorldState::AfterStepAndWriteBack() {
 void WorldState::Step(float dt) {
     if (dt <= 0) return;
     BeforeStep(dt);
+    if (!detectionModesKnown_) {
+        anyContinuous_ = false;
+        for (b2Body* b = world_.GetBodyList(); b && !anyContinuous_; b = b->GetNext())
+            anyContinuous_ = b->IsBullet();
+        detectionModesKnown_ = true;
+        world_.SetContinuousPhysics(anyContinuous_);
+    }
     world_.Step(dt, 8, 3);
     lastStep_ = dt;
     ++steps_;
