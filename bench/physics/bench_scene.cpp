@@ -210,6 +210,9 @@ void LengthJoint(b2World& world, b2Body* a, b2Body* b, b2Vec2 anchorA, b2Vec2 an
 }  // namespace
 
 RawScene::RawScene(int copies) : world_(b2Vec2(0.0f, -9.81f)) {
+    // The engine runs Box2D's time-of-impact pass only while some body asks for continuous
+    // detection; every body here is discrete.
+    world_.SetContinuousPhysics(false);
     b2BodyDef groundDef;
     groundDef.type = b2_staticBody;
     ground_ = world_.CreateBody(&groundDef);

@@ -3,6 +3,8 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "backend/backend_service.h"
 
@@ -63,7 +65,11 @@ bool BackendHttpServer::Start(const std::string& host, int port, std::string& er
         error = "Cannot listen on " + host + ":" + std::to_string(port);
         return false;
     }
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    listenEnded_ = false;
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        listenEnded_ = true;
+    });
     return true;
 }
 
@@ -77,8 +83,17 @@ bool BackendHttpServer::Listen(const std::string& host, int port, std::string& e
 }
 
 void BackendHttpServer::Stop() {
-    if (server_) server_->stop();
-    if (thread_.joinable()) thread_.join();
+    if (!server_) return;
+    if (thread_.joinable()) {
+        // A stop only reaches a server that is already listening: one asked before its thread got
+        // there would listen on for ever, and the join with it.
+        while (!listenEnded_ && !server_->is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server_->stop();
+        thread_.join();
+        return;
+    }
+    server_->stop();
 }
 
 }  // namespace backend

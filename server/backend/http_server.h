@@ -3,6 +3,7 @@
 // session in the "Authorization: Bearer" header. Bodies above the service's limit are refused
 // before they are read whole.
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -33,6 +34,7 @@ private:
     BackendService& service_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
+    std::atomic<bool> listenEnded_{false};
     int port_ = 0;
 };
 

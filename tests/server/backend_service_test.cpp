@@ -231,6 +231,17 @@ TEST(BackendHttp, OversizeDeepAndMalformedBodiesAreRefused) {
     server.Stop();
 }
 
+TEST(BackendHttp, AServerStoppedRightAfterItStartedStops) {
+    // The stop comes before the listening thread is likely to have begun.
+    Backend b(TempDatabase());
+    for (int i = 0; i < 50; ++i) {
+        backend::BackendHttpServer server(*b.service);
+        std::string error;
+        ASSERT_TRUE(server.Start("127.0.0.1", 0, error)) << error;
+        server.Stop();
+    }
+}
+
 TEST(BackendService, SignedTestIdentitiesLogInAndForgedOnesDoNot) {
     backend::BackendSettings settings;
     settings.socialSigningKey = "0123456789abcdef-key";
