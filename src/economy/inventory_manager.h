@@ -25,7 +25,10 @@ public:
 
     // Some stored enclosure loads, with its amoeba group.
     bool HasEnclosures() const { return !GetAllOwnedEnclosureMetaData(false, false).empty(); }
-    const SingleOwnedItemInstance* GetOwnedInstanceByGUID(const engine::Guid&) const { return nullptr; }
+    // The owned item with that GUID (an enclosure too), or null.
+    const SingleOwnedItemInstance* GetOwnedInstanceByGUID(const engine::Guid& guid) {
+        return ownedItems.GetOwnedInstanceByGUID(guid).get();
+    }
     // The metadata of every stored enclosure whose record and amoeba group both load, by creation
     // date (newest first with `decreasingDate`). One that does not load is left out and logged,
     // never deleted, whatever `deleteNonExisting` asks: without the owned items this form cannot

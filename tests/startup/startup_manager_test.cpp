@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "amoeba/life/screens/amoeba_home_screen.h"
+#include "economy/inventory_manager.h"
 #include "economy/score_manager.h"
 #include "enclosure/amoeba_pond.h"
 #include "engine/core/log.h"
@@ -31,7 +32,9 @@
 #include "startup/first_login_screen.h"
 #include "startup/game_scenes.h"
 #include "startup/populate_support_email.h"
+#include "startup/startup_prompts.h"
 #include "startup/support_screen.h"
+#include "storage/amoeba_file.h"
 
 namespace {
 
@@ -252,6 +255,31 @@ TEST_F(StartupManagerTest, LaunchPayloadFromTheNotificationServiceIsRead) {
     LoadMain();
     RunUntilLoaded();
     EXPECT_EQ(StartupManager::Manager()->firstScreen(), "pond");
+}
+
+TEST_F(StartupManagerTest, APayloadNamingAnOwnedEnclosureAsksForItsPlayground) {
+    // The enclosure the reminder names is one the player owns (its inventory record is stored and
+    // read as at start-up); another GUID is not.
+    LoadMain();
+    const engine::Guid owned = engine::Guid::NewGuid();
+    ASSERT_TRUE(AmoebaFile::SaveOwnedInstance(
+        SingleOwnedItemInstance(engine::DateTime::UtcNow(), 0, owned, "enclosure_basic"), UploadPriority::Low,
+        false));
+    AmoebaFile::FlushPendingSaves();
+    ASSERT_EQ(InventoryManager::Manager()->ownedItems.LoadFromDisk(), 1);
+    StartupManager& startup = *StartupManager::Manager();
+    struct Case {
+        engine::Guid named;
+        bool playground;
+    };
+    for (const Case& c : {Case{owned, true}, Case{engine::Guid::NewGuid(), false}}) {
+        SCOPED_TRACE(c.playground ? "owned" : "not owned");
+        startup.ProcessNotificationPayloadString("screen=playground;enclosure=" + c.named.ToString());
+        StartupFacts facts = startup.GatherStartupFacts();
+        EXPECT_EQ(facts.ownsFirstEnclosure, c.playground);
+        EXPECT_EQ(StartupPrompts::Decide(facts).firstScreen == StartupPrompts::FirstScreen::Playground,
+                  c.playground);
+    }
 }
 
 TEST_F(StartupManagerTest, GeneralSettingsRetryWaitsTenSecondsAndEndsOnAGoodReply) {

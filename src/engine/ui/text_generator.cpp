@@ -113,7 +113,17 @@ bool TextGenerator::Populate(std::string_view utf8, const TextGenerationSettings
         size = best;
     }
     fontSizeUsed_ = size;
+    // A glyph rendered for this text can grow or clear the font's atlas, which moves the glyphs
+    // taken before it; once every glyph is in, a second pass reads them all where they are now.
+    int atlasVersion = s.font->atlasVersion();
     Build(text, s, size);
+    if (s.font->atlasVersion() != atlasVersion) {
+        glyphs_.clear();
+        lines_.clear();
+        visibleCharacters_ = 0;
+        width_ = height_ = 0;
+        Build(text, s, size);
+    }
     return true;
 }
 

@@ -101,7 +101,7 @@ void DisplayNameScreen::OnOKButtonPressed() {
 void DisplayNameScreen::RegisterTemplate() {
     RegisterPromptTemplate<DisplayNameScreen>("Display name", [](DisplayNameScreen& screen,
                                                                  engine::GameObject& content) {
-        AddLine(content, "Prompt", "What name shall your friends see?", {0.05f, 0.78f}, {0.95f, 0.92f}, 28);
+        AddLine(content, "Prompt", "What name shall your friends see?", {0.05f, 0.73f}, {0.95f, 0.81f}, 28);
         engine::GameObject& box = ui::Child(content, "Name", {0.15f, 0.6f}, {0.85f, 0.72f});
         box.AddComponent<ui::Image>().setColor(engine::Color(1, 1, 1, 1));
         auto& field = box.AddComponent<ui::InputField>();

@@ -170,15 +170,44 @@ void InfoPopupPanel::ForceRebuildLayout() {
 
 // ---- Placement
 
-void InfoPopupPanel::PositionPanel(Vector2 topLeft, Vector2 size, bool fixLeft, bool fixRight, bool fixTop,
-                                   bool fixBottom) {
-    float x = topLeft.x, y = topLeft.y, w = size.x, h = size.y;
+float InfoPopupPanel::KeepLeftEdgeOnView(float x, float w, bool fixLeft, bool fixRight) const {
     float viewH = ViewHeight();
     if (fixRight) x = std::min(x, ViewWidth() - screenHorzPadFrac * viewH - w);
     if (fixLeft) x = std::max(x, screenHorzPadFrac * viewH);
+    return x;
+}
+
+void InfoPopupPanel::PositionPanel(Vector2 topLeft, Vector2 size, bool fixLeft, bool fixRight, bool fixTop,
+                                   bool fixBottom) {
+    float y = topLeft.y, w = size.x, h = size.y;
+    float x = KeepLeftEdgeOnView(topLeft.x, w, fixLeft, fixRight);
+    float viewH = ViewHeight();
     if (fixTop) y = std::min(y, viewH - ViewTopPadding() - screenTopVertPadFrac * viewH);
     if (fixBottom) y = std::max(y, h + screenBottomVertPadFrac * viewH);
-    SetCorners({x, y - h}, {x + w, y});
+    SetCornersAtNewPlace({x, y - h}, {x + w, y});
+}
+
+void InfoPopupPanel::SetCornersAtNewPlace(Vector2 lowerLeft, Vector2 upperRight) {
+    // A panel placed again while it still slides toward its earlier place would end up away from
+    // where this placement puts it (and from the arrow drawn there): the new place wins, and a
+    // placement that animates starts its own slide after this.
+    bool wasSliding = animatingAnchoredPosition;
+    animatingAnchoredPosition = false;
+    animatingOffsets = false;
+    SetCorners(lowerLeft, upperRight);
+    if (wasSliding) targetAnchoredPosition = rectTransform().anchoredPosition();
+}
+
+InfoPopupPanel::Side InfoPopupPanel::SideBeside(const Rect& target, float w, Side asked) const {
+    // The panel keeps the view's margins. When that pushes it back over the target on the asked
+    // side, it stands on the other side instead, if it clears the target there.
+    float pad = horzPadFrac * ViewHeight();
+    float right = KeepLeftEdgeOnView(target.xMax() + pad, w, true, true);
+    float left = KeepLeftEdgeOnView(target.xMin() - w - pad, w, true, true);
+    bool clearsRight = right >= target.xMax();
+    bool clearsLeft = left + w <= target.xMin();
+    if (asked == Side::Right) return !clearsRight && clearsLeft ? Side::Left : Side::Right;
+    return !clearsLeft && clearsRight ? Side::Right : Side::Left;
 }
 
 namespace {
@@ -218,6 +247,15 @@ InfoPopupPanel::ArrowEndpointPosition Or(InfoPopupPanel::ArrowEndpointPosition g
 
 }  // namespace
 
+float InfoPopupPanel::LeftEdgeBeside(Side side, const Rect& target, float w) const {
+    float pad = horzPadFrac * ViewHeight();
+    return side == Side::Right ? target.xMax() + pad : target.xMin() - w - pad;
+}
+
+InfoPopupPanel::ArrowEndpointPosition InfoPopupPanel::EdgeFacingTarget(Side side) {
+    return side == Side::Right ? ArrowEndpointPosition::LeftEdge : ArrowEndpointPosition::RightEdge;
+}
+
 void InfoPopupPanel::SetPositionOnRight(ui::RectTransform& target,
                                         std::optional<Vector2> overrideCenterPosition,
                                         VerticalAlignment verticalAlignment,
@@ -226,11 +264,12 @@ void InfoPopupPanel::SetPositionOnRight(ui::RectTransform& target,
     ForceRebuildLayout();
     float w = PanelWidth(), h = PanelHeight();
     Rect r = RectTransformScreenCoords(target);
-    Vector2 topLeft(r.xMax() + horzPadFrac * ViewHeight(), TopEdgeBeside(verticalAlignment, r, h));
+    Side side = overrideCenterPosition ? Side::Right : SideBeside(r, w, Side::Right);
+    Vector2 topLeft(LeftEdgeBeside(side, r, w), TopEdgeBeside(verticalAlignment, r, h));
     if (overrideCenterPosition)
         topLeft = {overrideCenterPosition->x - w / 2, overrideCenterPosition->y + h / 2};
     PositionPanel(topLeft, {w, h}, true, true, true, true);
-    CreateArrow(target, Or(arrowStartPosition, ArrowEndpointPosition::LeftEdge),
+    CreateArrow(target, Or(arrowStartPosition, EdgeFacingTarget(side)),
                 Or(arrowEndPosition, ArrowEndpointPosition::ClosestPoint));
 }
 
@@ -239,11 +278,11 @@ void InfoPopupPanel::SetPositionOnLeft(ui::RectTransform& target, VerticalAlignm
     ForceRebuildLayout();
     float w = PanelWidth(), h = PanelHeight();
     Rect r = RectTransformScreenCoords(target);
-    Vector2 topLeft(r.xMin() - w - horzPadFrac * ViewHeight(), TopEdgeBeside(verticalAlignment, r, h));
+    Side side = SideBeside(r, w, Side::Left);
+    Vector2 topLeft(LeftEdgeBeside(side, r, w), TopEdgeBeside(verticalAlignment, r, h));
     PositionPanel(topLeft, {w, h}, true, true, true, true);
     if (arrowStartPosition == ArrowEndpointPosition::None) return;
-    CreateArrow(target, Or(arrowStartPosition, ArrowEndpointPosition::RightEdge),
-                ArrowEndpointPosition::ClosestPoint);
+    CreateArrow(target, Or(arrowStartPosition, EdgeFacingTarget(side)), ArrowEndpointPosition::ClosestPoint);
 }
 
 void InfoPopupPanel::SetPositionAbove(ui::RectTransform& target,
@@ -369,7 +408,7 @@ void InfoPopupPanel::SetPositionAroundWorldBounds(const engine::Bounds& bounds) 
         if (x + w > ViewWidth() - screenPaddingRightFrac * viewH) x = ViewWidth() - 0.03f * viewH - w;
         x = std::max(x, 0.15f * viewH);
     }
-    SetCorners({x, y - h}, {x + w, y});
+    SetCornersAtNewPlace({x, y - h}, {x + w, y});
 }
 
 void InfoPopupPanel::SetZPosition(float z) {

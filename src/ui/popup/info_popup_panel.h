@@ -150,10 +150,23 @@ public:
     void OnDestroy() override;
 
 protected:
+    // The side of a UI target a panel stands on.
+    enum class Side { Left, Right };
+
     void InitialPopulateMembers();
     // Keeps the panel on the view (left margin over right, bottom over top) and places it.
+    // A placement sets the panel's final place: it ends any slide still running toward an earlier one.
     void PositionPanel(engine::Vector2 topLeft, engine::Vector2 size, bool fixLeft, bool fixRight,
                        bool fixTop, bool fixBottom);
+    float KeepLeftEdgeOnView(float x, float w, bool fixLeft, bool fixRight) const;
+    // Sets the corners of a new place, ending any animation still running toward an earlier one.
+    void SetCornersAtNewPlace(engine::Vector2 lowerLeft, engine::Vector2 upperRight);
+    // The asked side of the target, or the other one when the view's margins leave the panel no
+    // room beside the target on the asked side but do on the other.
+    Side SideBeside(const engine::Rect& target, float w, Side asked) const;
+    float LeftEdgeBeside(Side side, const engine::Rect& target, float w) const;
+    // The arrow of a panel beside a target starts from the panel's edge that faces the target.
+    static ArrowEndpointPosition EdgeFacingTarget(Side side);
     void CreateArrow(engine::ui::RectTransform& target, ArrowEndpointPosition originPosition,
                      ArrowEndpointPosition targetPosition);
     void SetCorners(engine::Vector2 lowerLeft, engine::Vector2 upperRight);

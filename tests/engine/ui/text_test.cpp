@@ -139,4 +139,51 @@ TEST_F(TextTest, RenderFontMeasuresRealGlyphs) {
     EXPECT_GT(text.preferredWidth(), 2 * w);
 }
 
+// A font whose atlas doubles in height when it first renders a given character: every glyph's
+// v coordinate halves then, as with the engine's growing glyph atlas.
+class GrowingAtlasMetrics final : public engine::ui::FontMetrics {
+public:
+    explicit GrowingAtlasMetrics(char32_t growsAt) : growsAt_(growsAt) {}
+    bool GetGlyph(char32_t c, int size, engine::FontStyle, Glyph& g) override {
+        if (c == growsAt_ && !grown_) {
+            grown_ = true;
+            ++version_;
+        }
+        g.advance = float(size) * 0.5f;
+        g.maxX = c == U' ' ? 0 : g.advance;
+        g.maxY = float(size) * 0.7f;
+        g.uvBottomLeft = Uv(c);
+        g.uvTopRight = Uv(c) + Vector2(0.01f, 0.01f);
+        return true;
+    }
+    // Measuring renders nothing, as with the engine's fonts.
+    float Advance(char32_t, int size, engine::FontStyle) override { return float(size) * 0.5f; }
+    Vector2 Uv(char32_t c) const { return {float(c) / 256.0f, (grown_ ? 0.25f : 0.5f)}; }
+    float LineHeight(int size) const override { return float(size); }
+    float Ascent(int size) const override { return float(size) * 0.8f; }
+    int atlasVersion() const override { return version_; }
+
+private:
+    char32_t growsAt_;
+    bool grown_ = false;
+    int version_ = 0;
+};
+
+TEST_F(TextTest, GlyphsTakenBeforeTheAtlasGrewAreReadAgain) {
+    // "Display name": the atlas grows at the 'y', after six glyphs were taken.
+    GrowingAtlasMetrics font(U'y');
+    TextGenerationSettings s;
+    s.font = &font;
+    s.fontSize = 48;
+    s.generationExtents = {800, 100};
+    TextGenerator gen;
+    gen.Populate("Display name", s);
+    ASSERT_EQ(gen.glyphs().size(), 11u);
+    std::u32string text = U"Display name";
+    for (const auto& g : gen.glyphs()) {
+        SCOPED_TRACE(int(g.characterIndex));
+        EXPECT_EQ(g.uvBottomLeft, font.Uv(text[size_t(g.characterIndex)]));
+    }
+}
+
 }  // namespace

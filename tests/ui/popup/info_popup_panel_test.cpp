@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
@@ -98,6 +99,133 @@ TEST_F(InfoPopupPanelTest, ArrowFromTheLeftEdgeWithAButtonStartsBesideIt) {
     EXPECT_NEAR(start.x, (b.xMin() + p.xMin()) / 2, 1e-3f);
     EXPECT_NEAR(start.y, b.center().y, 1e-3f);
     EXPECT_FLOAT_EQ(p.yMax(), 950);  // top-aligned with the target
+}
+
+// A hint like the playground's first ones: a text 0.4 of the screen wide (432, so the panel is
+// 42 + 432 + 42 = 516 wide) over an action button on the left and a "Next>" button on the right.
+class TwoButtonPanelTest : public InfoPopupPanelTest {
+protected:
+    InfoPopupPanel& MakeHint(float widthFrac = 0.4f) {
+        InfoPopupPanel& panel = MakePanel();
+        panel.AddRow()->AddColumn()->AddMultiLineText("Edit the playground", widthFrac, -1, true);
+        InfoRow* row = panel.AddRow();
+        for (auto [text, alignment] : {std::pair{"Edit Now", InfoButton::HorizontalAlignment::Left},
+                                       std::pair{"Next>", InfoButton::HorizontalAlignment::Right}}) {
+            InfoColumn* column = row->AddColumn();
+            column->SetWidth(widthFrac * 1080 / 2);
+            InfoButton* b = column->AddButton(text, true);
+            b->setFitText(true);
+            b->setHorizontalAlignment(alignment);
+            (alignment == InfoButton::HorizontalAlignment::Left ? actionButton : nextButton) = b;
+        }
+        return panel;
+    }
+
+    // The arrow starts halfway between the "Next>" button's right edge and the panel's, at the
+    // button's mid height, and no point of its line lies on that button.
+    void ExpectArrowFromBesideNext(InfoPopupPanel& panel) {
+        ASSERT_TRUE(panel.arrow);
+        Rect p = ScreenRect(panel.rectTransform());
+        Rect next = ScreenRect(ui::RectTransform::Of(nextButton->gameObject()));
+        Vector2 start = OnScreen(panel.arrow->points().front());
+        EXPECT_NEAR(start.x, (next.xMax() + p.xMax()) / 2, 1e-3f);
+        EXPECT_NEAR(start.y, next.center().y, 1e-3f);
+        int onNext = 0;
+        for (Vector2 point : panel.arrow->points()) onNext += next.Contains(OnScreen(point)) ? 1 : 0;
+        EXPECT_EQ(onNext, 0) << "line points on the Next> button";
+    }
+
+    InfoButton* actionButton = nullptr;
+    InfoButton* nextButton = nullptr;
+};
+
+TEST_F(TwoButtonPanelTest, LeftOfTheTargetTheArrowStartsBesideTheRightmostButton) {
+    struct Case {
+        const char* name;
+        bool placedOnRight;
+        Vector2 centre, size;
+        float panelRight;  // the target's left edge less 0.125 x 1920 = 240
+    };
+    const Case cases[] = {
+        {"placed on the left", false, {950, 900}, {100, 100}, 900 - 240},
+        // On the right the margin of 0.05 x 1920 would push the panel back over a target at the
+        // view's right edge (to 1080 - 96 - 516 = 468): it stands on the target's left instead.
+        {"asked for the right at the view's right edge", true, {1010, 1700}, {140, 100}, 940 - 240},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InfoPopupPanel& panel = MakeHint();
+        auto& target = Target(c.centre, c.size);
+        if (c.placedOnRight)
+            panel.SetPositionOnRight(target, std::nullopt, InfoPopupPanel::VerticalAlignment::Center,
+                                     InfoPopupPanel::ArrowEndpointPosition::Default,
+                                     InfoPopupPanel::ArrowEndpointPosition::Default);
+        else
+            panel.SetPositionOnLeft(target, InfoPopupPanel::VerticalAlignment::Center,
+                                    InfoPopupPanel::ArrowEndpointPosition::Default);
+        Rect p = ScreenRect(panel.rectTransform());
+        EXPECT_FLOAT_EQ(p.xMax(), c.panelRight);
+        EXPECT_FLOAT_EQ(p.width, 516);
+        ExpectArrowFromBesideNext(panel);
+        // It ends on the target's left side, shrunk to 0.7 about its centre.
+        EXPECT_NEAR(OnScreen(panel.arrow->points().back()).x, c.centre.x - 0.35f * c.size.x, 1e-3f);
+        engine::DestroyImmediate(panel.gameObject());
+    }
+}
+
+TEST_F(TwoButtonPanelTest, OnTheOtherSideOnlyWhenItClearsTheTargetThere) {
+    // Asked for the left of a target at the view's left edge, the panel stands right of it, 240
+    // away, and the arrow starts between the panel's left edge and the action button's.
+    InfoPopupPanel& panel = MakeHint();
+    auto& target = Target({70, 900}, {140, 100});
+    panel.SetPositionOnLeft(target, InfoPopupPanel::VerticalAlignment::Center,
+                            InfoPopupPanel::ArrowEndpointPosition::Default);
+    Rect p = ScreenRect(panel.rectTransform());
+    EXPECT_FLOAT_EQ(p.xMin(), 140 + 240);
+    Rect action = ScreenRect(ui::RectTransform::Of(actionButton->gameObject()));
+    Vector2 start = OnScreen(panel.arrow->points().front());
+    EXPECT_NEAR(start.x, (action.xMin() + p.xMin()) / 2, 1e-3f);
+    EXPECT_NEAR(start.y, action.center().y, 1e-3f);
+    engine::DestroyImmediate(panel.gameObject());
+
+    // A panel 42 + 864 + 42 = 948 wide has room on neither side of a target in the middle: it keeps
+    // the asked side, pinned at the left margin of 96, and its arrow starts from its left edge.
+    InfoPopupPanel& wide = MakeHint(0.8f);
+    auto& middle = Target({540, 900}, {100, 100});
+    wide.SetPositionOnRight(middle, std::nullopt, InfoPopupPanel::VerticalAlignment::Center,
+                            InfoPopupPanel::ArrowEndpointPosition::Default,
+                            InfoPopupPanel::ArrowEndpointPosition::Default);
+    p = ScreenRect(wide.rectTransform());
+    EXPECT_FLOAT_EQ(p.xMin(), 96);
+    EXPECT_FLOAT_EQ(p.width, 948);
+    action = ScreenRect(ui::RectTransform::Of(actionButton->gameObject()));
+    EXPECT_NEAR(OnScreen(wide.arrow->points().front()).x, (action.xMin() + p.xMin()) / 2, 1e-3f);
+}
+
+TEST_F(TwoButtonPanelTest, APlacementDuringAnEnterAnimationIsWhereThePanelEnds) {
+    // Shown sliding in from the top, then placed beside the target before the slide is over.
+    InfoPopupPanel& panel = MakeHint();
+    auto& target = Target({950, 1700}, {100, 100});
+    panel.SetPositionTopCenterOfScreen(true);
+    game.Step(3, 1.0f / 60.0f);
+    panel.SetPositionOnLeft(target, InfoPopupPanel::VerticalAlignment::Center,
+                            InfoPopupPanel::ArrowEndpointPosition::Default);
+    Rect placed = ScreenRect(panel.rectTransform());
+    EXPECT_FLOAT_EQ(placed.xMax(), 900 - 240);
+    game.Advance(3.0);
+    EXPECT_FALSE(panel.IsAnimating());
+    Rect p = ScreenRect(panel.rectTransform());
+    EXPECT_FLOAT_EQ(p.xMin(), placed.xMin());
+    EXPECT_FLOAT_EQ(p.yMax(), placed.yMax());
+    ExpectArrowFromBesideNext(panel);
+
+    // Placed again in the centre without animation, it stays in the centre.
+    panel.SetPositionTopCenterOfScreen(true);
+    panel.SetPositionCenteredOnScreen(false);
+    EXPECT_FALSE(panel.IsAnimating());
+    game.Advance(3.0);
+    EXPECT_NEAR(ScreenRect(panel.rectTransform()).center().x, 540, 1e-3f);
+    EXPECT_NEAR(ScreenRect(panel.rectTransform()).center().y, 960, 1e-3f);
 }
 
 TEST_F(InfoPopupPanelTest, ATouchDuringTheEnterAnimationIsIgnored) {
