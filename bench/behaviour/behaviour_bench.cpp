@@ -6,12 +6,14 @@
 // holds three balls and every amoeba chases one of them (a chase that ends is started again
 // outside the timing). BM_PhysicsStep times
 // one physics step of the same scene as the reference. Heap allocations of a steady frame are
-// counted (counter "allocs").
+// counted: "allocs" in the last timed frame, "allocsMost" in the timed frame with the most (a
+// frame in which a list grows to a new size or a behaviour starts for the first time).
 // BM_ChoiceBurst: all twenty end their pause in one frame and choose.
 // BM_PathFinderSearch: one search among the boxes.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -154,7 +156,7 @@ void BM_BehaviourFrame(benchmark::State& state) {
     scene.Engine(on);
     if (chasing) scene.ChaseBalls();
     scene.Frames(60);
-    long allocs = 0;
+    long allocs = 0, mostAllocs = 0;
     for (auto _ : state) {
         if (chasing) {
             state.PauseTiming();
@@ -165,8 +167,10 @@ void BM_BehaviourFrame(benchmark::State& state) {
         if (!chasing) scene.Steer();
         scene.Frames(1);
         allocs = allocations.load() - before;
+        mostAllocs = std::max(mostAllocs, allocs);
     }
     state.counters["allocs"] = double(allocs);
+    state.counters["allocsMost"] = double(mostAllocs);
     state.SetLabel(chasing ? "behaviour engine on, every amoeba chasing a ball"
                    : on    ? "behaviour engine on"
                            : "behaviour engine off");

@@ -76,7 +76,11 @@ void AmoebaPlayground::RegisterTemplate() {
         root.AddComponent<TransientPlaygroundItems>();
         root.AddComponent<FlyingPlaygroundItemManager>();
         root.AddComponent<AmoebaTouch>();
-        root.AddComponent<TouchCamera>();
+        // The view shows the whole enclosure, walls on all four sides, when zoomed out fully, and
+        // starts so.
+        auto& camera = root.AddComponent<TouchCamera>();
+        camera.fitVisibleLimitsAtMaxOrthoSize = true;
+        camera.defaultOrthoSize = 90.0f;
         root.AddComponent<SoundPlayer>();
 
         // The enclosure, its walls (drawn with the wall picture) and its placement controller.

@@ -399,7 +399,9 @@ void GameScenes::ConnectLinks() {
 void GameScenes::BuildMainScene(engine::Scene& scene) {
     auto& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.setTag("MainCamera");
-    cameraObject.transform().setPosition({0.0f, 0.0f, -10.0f});
+    // Well in front of everything the screens put in the world: the enclosure's walls lie at
+    // z -10, nearer the viewer than the amoebas and items they cover.
+    cameraObject.transform().setPosition({0.0f, 0.0f, -100.0f});
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographicSize = 5.0f;
     camera.backgroundColor = {0.62f, 0.83f, 0.78f, 1.0f};

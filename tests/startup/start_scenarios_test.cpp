@@ -14,15 +14,20 @@
 #include <string>
 #include <vector>
 
+#include "amoeba/body/amoeba_maker.h"
+#include "amoeba/life/amoeba_traits.h"
 #include "amoeba/life/screens/amoeba_home_screen.h"
 #include "amoeba/life/screens/egg_details_screen.h"
 #include "amoeba/life/screens/enclosure_amoebas_list.h"
+#include "enclosure/amoeba_pond.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/scene.h"
 #include "engine/input/screen.h"
+#include "engine/services/notifications/desktop_notifications.h"
+#include "engine/services/services.h"
 #include "engine_test/headless_engine.h"
 #include "items/care/egg_item.h"
 #include "items/care/egg_nest_item.h"
@@ -33,6 +38,7 @@
 #include "online/privacy_manager.h"
 #include "online/screens/privacy_settings_screen.h"
 #include "online/screens/region_settings_screen.h"
+#include "playground/amoeba_playground.h"
 #include "records/amoeba_group_values.h"
 #include "records/enclosure_meta_data.h"
 #include "records/genetics_values.h"
@@ -42,6 +48,8 @@
 #include "shell/screens/progress_dialog_box.h"
 #include "shell/screens/screen_manager.h"
 #include "startup/game_scenes.h"
+#include "startup/launch_payload.h"
+#include "startup/reminder_notifications.h"
 #include "startup/startup_manager.h"
 #include "storage/amoeba_file.h"
 
@@ -275,6 +283,94 @@ TEST_F(StartScenarios, TheEggNestOpensTheEggScreens) {
     EXPECT_FALSE(layScreen->leftPanel->gameObject().activeSelf());
     EXPECT_FALSE(layScreen->rightPanel->gameObject().activeSelf());
     engine::DestroyImmediate(eggObject);
+    Quit();
+}
+
+// The first pond of a new player, as the pond's own steps take it: two babies into the vials,
+// their names kept, the free enclosure; then the game started again with that enclosure's
+// reminder payload shows the same enclosure with the same two amoebas.
+TEST_F(StartScenarios, TheLaunchPayloadOfTheFirstEnclosureOpensItAsItWasLeft) {
+    UseFolder("first_enclosure");
+    FirstStart();
+    EXPECT_FALSE(PrivacyManager::Manager()->SetRegion("North America"));
+    ScreenManager* screens = ScreenManager::Manager();
+    ASSERT_NE(screens, nullptr);
+    AmoebaPond* pond = screens->GetActiveScreen<AmoebaPond>(Group::Normal);
+    if (!pond) {
+        StartupManager::Manager()->ShowAmoebaPond();
+        game.Step(10);
+        pond = screens->GetActiveScreen<AmoebaPond>(Group::Normal);
+    }
+    ASSERT_NE(pond, nullptr);
+    // The start-up prompts over the pond (log in, region, display name), answered already, close.
+    for (int i = 0; i < 5 && screens->GetCurrentScreen(Group::Normal) != pond; ++i) {
+        screens->GetCurrentScreen(Group::Normal)->PopScreen(nullptr, false);
+        game.Step(2);
+    }
+    ASSERT_EQ(screens->GetCurrentScreen(Group::Normal), pond);
+    ASSERT_TRUE(StepUntil([&] { return pond->amoebas.size() == 8u; }));
+    pond->PutAmoebaInVial(pond->amoebas[0].get(), 0);
+    pond->PutAmoebaInVial(pond->amoebas[4].get(), 1);
+    game.Step(2);
+    ASSERT_EQ(pond->NumberOfAmoebasInVials(), 2);
+    pond->finishedButton->onClick.Invoke();
+    game.Step(2);
+    pond->nameFinishedButton->onClick.Invoke();
+    game.Step(2);
+    pond->OnEnclosureButtonPressed(pond->freeEnclosureIndex);
+    const engine::Ref<AmoebaPlayground> first(pond->openedPlayground.get());
+    ASSERT_NE(first.get(), nullptr);
+    auto inPlay = [](const engine::Ref<AmoebaPlayground>& p) {
+        return p && p->amoebasReady && p->IsInPlaygroundMode() &&
+               p->currentCanvas == AmoebaPlayground::Canvases::Playground;
+    };
+    ASSERT_TRUE(StepUntil([&] { return inPlay(first); }));
+
+    struct Left {
+        std::string name;
+        engine::Guid guid;
+        bool operator==(const Left&) const = default;
+    };
+    auto leftAs = [](AmoebaPlayground& p) {
+        std::vector<Left> left;
+        for (AmoebaMaker* amoeba : p.LiveAmoebas())
+            left.push_back({amoeba->traits->traitsRawValues.name, amoeba->guid});
+        return left;
+    };
+    const engine::Guid enclosure = first->enclosureGUID;
+    const std::vector<Left> before = leftAs(*first);
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_NE(before[0].name, "");
+    EXPECT_NE(before[1].name, "");
+    game.Step(30);
+    Quit();
+
+    // The program started again from the reminder: its notification service is made afresh and
+    // takes the payload. Afterwards the next test gets a fresh service without it.
+    engine::Preferences::Reload();
+    ASSERT_TRUE(engine::SceneManager::LoadScene("OpeningSequence"));
+    ASSERT_TRUE(
+        engine::DesktopNotifications::SetLaunchOption(std::string(ReminderNotifications::userDataKey) + "=" +
+                                                      LaunchPayload::MakeEnclosurePayload(enclosure)));
+    engine::Services::Get().SetNotifications(nullptr);
+    struct FreshNotifications {
+        ~FreshNotifications() {
+            engine::DesktopNotifications::ClearLaunchOption();
+            engine::SceneManager::LoadScene("OpeningSequence");
+            engine::Services::Get().SetNotifications(nullptr);
+        }
+    } fresh;
+    game.Step(300);
+    ScreenManager* screensAgain = ScreenManager::Manager();
+    ScreenBase* front = screensAgain ? screensAgain->GetCurrentScreen(Group::Normal) : nullptr;
+    const engine::Ref<AmoebaPlayground> again(dynamic_cast<AmoebaPlayground*>(front));
+    ASSERT_NE(again.get(), nullptr) << "in front: " << (front ? front->gameObject().name() : "nothing");
+    ASSERT_TRUE(StepUntil([&] { return inPlay(again); }));
+    EXPECT_EQ(again->enclosureGUID, enclosure);
+    EXPECT_FALSE(again->createRandom);
+    // The same two amoebas, by name and by record. (Where they stand is checked on the program
+    // itself, by make_screenshots: a second start of "Main" in one process is not a new run.)
+    EXPECT_EQ(leftAs(*again), before);
     Quit();
 }
 

@@ -7,7 +7,8 @@
 #   tools/make_screenshots/make_screenshots.sh [--reduced] [--no-build] [BUILD_DIR] [OUT_DIR]
 #
 # BUILD_DIR is a build with the examples and tests (default build-test, as tools/test.sh makes
-# it). --reduced makes only the first screen and the UI gallery (the picture test runs that);
+# it). --reduced makes only the first screen and the playground, and checks the second start in
+# the new enclosure (the picture test runs that);
 # --no-build uses what BUILD_DIR holds instead of building the programs first.
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -69,12 +70,38 @@ keep() {
 keep "$work/first_screen.png" first_screen.png
 
 # A new player's first pond and playground, played by the input script from a fresh folder:
-# the pond, two babies caught, their names, and the playground with the two new amoebas (the
-# pink one's body must show where the playground puts them).
+# the pond, two babies caught, their names, and the playground with the two new amoebas. The
+# playground shows the whole new enclosure: its purple walls along the top, the bottom, the left
+# and the right edge (the side bar covers the outer part of the right wall), the side bar, the
+# floor in the middle and the upper half with no panel or hint over it, and the pink amoeba's body
+# somewhere inside the walls.
 mkdir -p "$work/pond" "$work/data-pond"
 (cd "$work/pond" && "$bin/zindelo" --headless --seed 1 --data-dir "$work/data-pond" \
   --input-script "$root/tools/input_scripts/first_pond.txt" >/dev/null)
-keep "$work/pond/playground.png" playground.png --colour 250 20 97 0.1 0.3 0.3 0.5 0.7 20
+wall="107 46 168 0.2"
+floor="237 227 206 0.03"
+keep "$work/pond/playground.png" playground.png \
+  --colour $wall 0.2 0 0.8 0.03 2000 --colour $wall 0.2 0.97 0.8 1 2000 \
+  --colour $wall 0.03 0.3 0.12 0.7 2000 --colour $wall 0.83 0.3 0.875 0.7 1000 \
+  --colour 89 140 179 0.05 0.88 0.05 0.99 0.78 20000 \
+  --colour $floor 0.3 0.3 0.7 0.7 100000 --colour $floor 0.2 0.08 0.8 0.3 80000 \
+  --colour 250 20 97 0.1 0.15 0.05 0.87 0.95 20
+
+# The same folder started again with the new enclosure's reminder payload opens that enclosure as
+# it was left, not a new one: its walls, the pink amoeba back on the left bed and the green one on
+# the right bed. Only checked, not kept.
+set -- "$work"/data-pond/p2/*/enclosures/*
+if [ "$#" -ne 1 ] || [ ! -d "$1" ]; then
+  echo "make_screenshots: the first pond did not leave exactly one enclosure" >&2
+  exit 1
+fi
+"$bin/zindelo" --headless --frames 400 --draw final --seed 1 --data-dir "$work/data-pond" \
+  --launch-notification "screen=playground;enclosure=$(basename "$1")" \
+  --screenshot "$work/playground_again.png" >/dev/null
+"$bin/tools/make_screenshots/picture_facts" "$work/playground_again.png" \
+  --colour $wall 0.2 0 0.8 0.03 2000 --colour $wall 0.2 0.97 0.8 1 2000 \
+  --colour $wall 0.03 0.3 0.12 0.7 2000 --colour $wall 0.83 0.3 0.875 0.7 1000 \
+  --colour 250 20 97 0.1 0.25 0.6 0.4 0.85 30 --colour 176 236 194 0.08 0.6 0.6 0.75 0.85 60
 
 [ "$reduced" = 1 ] && exit 0
 

@@ -204,7 +204,7 @@ void BehaviorManager::FixedUpdate() {
 // ---- Starting and ending
 
 void BehaviorManager::StartBehavior(bool userInitiated, BaseBehavior& behavior) {
-    StartBehavior(std::make_shared<BehaviorSessionInfo>(userInitiated, &behavior));
+    StartBehavior(NewSession(userInitiated, &behavior));
 }
 
 void BehaviorManager::StartBehavior(BehaviorSession sessionInfo) {
@@ -242,7 +242,7 @@ void BehaviorManager::StartBehavior(BehaviorSession sessionInfo) {
 
 void BehaviorManager::StartBlankBehavior(bool userInitiated, double duration) {
     EnsureBuilt();
-    StartBehavior(std::make_shared<BehaviorSessionInfo>(userInitiated, blank_, duration));
+    StartBehavior(NewSession(userInitiated, blank_, duration));
 }
 
 void BehaviorManager::BehaviorEnded(BaseBehavior& behavior) {
@@ -325,7 +325,7 @@ bool BehaviorManager::AddBehaviorToQueue(std::type_index type, bool userInitiate
                                          BehaviorSession sessionInfo) {
     BaseBehavior* b = GetBehavior(type);
     if (!b) return false;
-    if (!sessionInfo) sessionInfo = std::make_shared<BehaviorSessionInfo>(userInitiated, b);
+    if (!sessionInfo) sessionInfo = NewSession(userInitiated, b);
     sessionInfo->behavior = b;
     sessionInfo->parameters.userInitiated = userInitiated;
     queue_.push_back(std::move(sessionInfo));

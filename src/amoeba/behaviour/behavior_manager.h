@@ -18,6 +18,7 @@
 #include <string>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "amoeba/behaviour/base_behavior.h"
@@ -114,39 +115,46 @@ public:
                                 bool always);
     template <class T>
     bool ReplaceActiveBehaviors(bool userInitiated, engine::GameObject* gameObjectParam, bool always) {
-        return ReplaceActiveBehaviors(typeid(T), userInitiated,
-                                      std::make_shared<BehaviorSessionInfo>(userInitiated, gameObjectParam),
+        return ReplaceActiveBehaviors(typeid(T), userInitiated, NewSession(userInitiated, gameObjectParam),
                                       always);
     }
     template <class T>
     bool ReplaceActiveBehaviors(bool userInitiated, PlaygroundItem* playgroundItemParam, bool always) {
-        return ReplaceActiveBehaviors(
-            typeid(T), userInitiated,
-            std::make_shared<BehaviorSessionInfo>(userInitiated, playgroundItemParam), always);
+        return ReplaceActiveBehaviors(typeid(T), userInitiated,
+                                      NewSession(userInitiated, playgroundItemParam), always);
     }
     template <class T>
     bool ReplaceActiveBehaviors(bool userInitiated, PlaygroundItem* playgroundItemParam,
                                 engine::GameObject* gameObjectParam, bool always) {
-        return ReplaceActiveBehaviors(
-            typeid(T), userInitiated,
-            std::make_shared<BehaviorSessionInfo>(userInitiated, playgroundItemParam, gameObjectParam),
-            always);
+        return ReplaceActiveBehaviors(typeid(T), userInitiated,
+                                      NewSession(userInitiated, playgroundItemParam, gameObjectParam),
+                                      always);
     }
     template <class T>
     bool ReplaceActiveBehaviors(bool userInitiated, bool boolParam, PlaygroundItem* playgroundItemParam,
                                 bool always) {
-        return ReplaceActiveBehaviors(
-            typeid(T), userInitiated,
-            std::make_shared<BehaviorSessionInfo>(userInitiated, playgroundItemParam, boolParam), always);
+        return ReplaceActiveBehaviors(typeid(T), userInitiated,
+                                      NewSession(userInitiated, playgroundItemParam, boolParam), always);
     }
     template <class T>
     bool ReplaceActiveBehaviors(bool userInitiated, FlyingPlaygroundItem* flyingPlaygroundItemParam,
                                 bool always) {
-        return ReplaceActiveBehaviors(
-            typeid(T), userInitiated,
-            std::make_shared<BehaviorSessionInfo>(userInitiated, flyingPlaygroundItemParam), always);
+        return ReplaceActiveBehaviors(typeid(T), userInitiated,
+                                      NewSession(userInitiated, flyingPlaygroundItemParam), always);
     }
     bool AddBehaviorToQueue(std::type_index type, bool userInitiated, BehaviorSession sessionInfo);
+    // A session record from the manager's own pool: one that nothing else holds any more is
+    // filled again, so a behaviour that starts allocates only while the pool grows.
+    template <class... Args>
+    BehaviorSession NewSession(Args&&... args) {
+        for (const BehaviorSession& kept : sessionPool_)
+            if (kept.use_count() == 1) {
+                *kept = BehaviorSessionInfo(std::forward<Args>(args)...);
+                return kept;
+            }
+        sessionPool_.push_back(std::make_shared<BehaviorSessionInfo>(std::forward<Args>(args)...));
+        return sessionPool_.back();
+    }
     bool BeginRandomEscapeBehavior(bool userInitiated, BaseBehavior* excludeBehavior);
     void StartBlankBehavior(bool userInitiated, double duration);
     void EndActiveBehaviors();
@@ -223,5 +231,6 @@ private:
     BaseBehavior* blank_ = nullptr;
     std::vector<BehaviorSession> active_;
     std::deque<BehaviorSession> queue_;
+    std::vector<BehaviorSession> sessionPool_;
     std::vector<BehaviorSession> snapshot_ = std::vector<BehaviorSession>(1);
 };

@@ -749,6 +749,7 @@ void LungeEscapeBehavior::BeginBehavior(std::shared_ptr<BehaviorSessionInfo> ses
     overshootRemain = -1;
     timeRemainToGiveUp = Draw(minDuration, maxDuration);
     movingSpheres.clear();
+    movingSpheres.reserve(3);  // the head and its two neighbours, room made once
     AmoebaController* controller = amoebaController();
     AmoebaSphere* h = head();
     AmoebaMaker* maker = amoebaMaker();

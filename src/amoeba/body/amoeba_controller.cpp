@@ -64,10 +64,31 @@ void AmoebaController::IgnoreMainBodyCollider(AmoebaSphere& sphere) {
     if (mainBody && own) engine::Physics2D::IgnoreCollision(*own, *mainBody, true);
 }
 
+void AmoebaController::IgnoreOrganelleColliders(AmoebaSphere& sphere) {
+    engine::CircleCollider2D* own = sphere.circleCollider();
+    if (!own) return;
+    for (const auto& ref : _organelleColliders)
+        if (engine::Collider2D* organelle = ref.get())
+            engine::Physics2D::IgnoreCollision(*own, *organelle, true);
+}
+
+void AmoebaController::RegisterOrganelleCollider(engine::Collider2D& collider) {
+    const engine::Ref<engine::Collider2D> ref(&collider);
+    if (std::find(_organelleColliders.begin(), _organelleColliders.end(), ref) != _organelleColliders.end())
+        return;
+    std::erase_if(_organelleColliders, [](const engine::Ref<engine::Collider2D>& r) { return !r.get(); });
+    _organelleColliders.push_back(ref);
+    for (const auto& sphereRef : _spheres)
+        if (AmoebaSphere* sphere = sphereRef.get())
+            if (engine::CircleCollider2D* own = sphere->circleCollider())
+                engine::Physics2D::IgnoreCollision(*own, collider, true);
+}
+
 void AmoebaController::RegisterSphere(AmoebaSphere& sphere) {
     sphere.paused = lastPauseState;
     _spheres.emplace_back(&sphere);
     IgnoreMainBodyCollider(sphere);
+    IgnoreOrganelleColliders(sphere);
     if (sphere.isHead()) head = &sphere;
     if (sphere.isTail()) tail = &sphere;
 }

@@ -16,6 +16,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
 #include "engine/physics/physics_types.h"
 
@@ -65,6 +66,9 @@ public:
     void UnregisterSphere(AmoebaSphere& sphere);
     void RegisterAnchor(AmoebaAnchor& anchor);
     void AddEye(EyeScript& eye);
+    // An organelle's collider senses other amoebas and items, never this amoeba's own spheres:
+    // nothing listens for those pairs, and they would fill the physics' contact list.
+    void RegisterOrganelleCollider(engine::Collider2D& collider);
 
     // The lists hold handles; a part destroyed without unregistering reads as empty and is
     // skipped by live().
@@ -115,6 +119,7 @@ public:
 
 private:
     void IgnoreMainBodyCollider(AmoebaSphere& sphere);
+    void IgnoreOrganelleColliders(AmoebaSphere& sphere);
 
     engine::Vector3 _headUnitForward{0.0f};
     int64_t headUnitForwardFrame = -1;
@@ -125,4 +130,5 @@ private:
     std::vector<engine::Ref<AmoebaAnchor>> _sphereAnchors;
     mutable std::vector<AmoebaAnchor*> liveAnchors;  // LiveAnchors' list
     std::vector<engine::Ref<EyeScript>> _eyes;
+    std::vector<engine::Ref<engine::Collider2D>> _organelleColliders;
 };

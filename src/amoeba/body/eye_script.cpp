@@ -87,6 +87,16 @@ void EyeScript::Start() {
         if (engine::MeshFilter* filter = eyelidMeshFilter.get()) {
             filter->sharedMesh = std::make_shared<engine::Mesh>();
             _eyelidMesh = filter->sharedMesh;
+            // Room for the largest lids (both shut all the way round) is made once, in the lists and
+            // in the mesh, so a blink allocates nothing.
+            const int most = std::max(4, int(360.0f / desiredEyelidAngleIncrement));
+            _eyelidVertices.assign(size_t(2 * most), engine::Vector3(0.0f));
+            eyelidTriangles.assign(size_t(6 * (most - 2)), 0);
+            _eyelidMesh->SetVertices(_eyelidVertices);
+            _eyelidMesh->SetTriangles(eyelidTriangles, 0);
+            _eyelidMesh->Clear();
+            _eyelidVertices.clear();
+            eyelidTriangles.clear();
         }
         if (!eyelidMaterial)
             if (engine::MeshRenderer* lid = eyelidRenderer.get(); lid && lid->sharedMaterial()) {

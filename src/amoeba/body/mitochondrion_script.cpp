@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "amoeba/body/amoeba_controller.h"
 #include "amoeba/body/organelle_meshes.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -75,6 +76,8 @@ void MitochondrionScript::Start() {
     transform().setPosition(p);
     colliderMembraneMesh = organelle::OwnColliderMesh(gameObject());
     polygonCollider = &organelle::OwnPolygonCollider(gameObject());
+    if (AmoebaController* controller = amoebaController())
+        controller->RegisterOrganelleCollider(*polygonCollider);
     if (engine::GameObject* view = backboneMembrane.get()) {
         engine::MeshFilter* filter = view->GetComponent<engine::MeshFilter>();
         if (!filter) filter = &view->AddComponent<engine::MeshFilter>();

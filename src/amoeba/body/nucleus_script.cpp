@@ -1,5 +1,6 @@
 #include "amoeba/body/nucleus_script.h"
 
+#include "amoeba/body/amoeba_controller.h"
 #include "amoeba/body/organelle_meshes.h"
 
 NucleusScript::NucleusScript(const NucleusScript& other)
@@ -26,6 +27,8 @@ void NucleusScript::Start() {
                                                   innerMembraneMaterial, innerMembraneMesh);
     colliderMembraneMesh = organelle::OwnColliderMesh(gameObject());
     polygonCollider = &organelle::OwnPolygonCollider(gameObject());
+    if (AmoebaController* controller = amoebaController())
+        controller->RegisterOrganelleCollider(*polygonCollider);
     for (BackboneMeshDistorter* d :
          {&outerMembraneDistorter, &innerMembraneDistorter, &colliderMembraneDistorter})
         d->SetEdges(-0.7f, 0.7f, 0);

@@ -70,17 +70,19 @@ void AudioMixer::Mix(float* output, int frames) {
 }
 
 void AudioMixer::Reconcile(const MixSnapshot& snapshot) {
-    std::unordered_map<uint64_t, Voice> next;
-    next.reserve(snapshot.voices.size());
+    // The voice and tap tables change in place: only a voice or tap that starts now costs an
+    // entry, so a steady frame's snapshot is taken in without allocating.
+    const uint64_t now = ++reconciled_;
     for (const MixVoice& wanted : snapshot.voices) {
         if (!wanted.clip) continue;
-        auto found = voices_.find(wanted.id);
-        if (found != voices_.end()) {
-            Voice& kept = next[wanted.id] = std::move(found->second);
-            kept.clip = wanted.clip;  // a clip whose samples were replaced plays on from the same frame
+        auto [found, started] = voices_.try_emplace(wanted.id);
+        Voice& voice = found->second;
+        if (voice.seen == now) continue;  // the same voice listed twice: the first counts
+        voice.seen = now;
+        if (!started) {
+            voice.clip = wanted.clip;  // a clip whose samples were replaced plays on from the same frame
             continue;
         }
-        Voice& voice = next[wanted.id];
         voice.id = wanted.id;
         voice.tapId = wanted.tapId;
         voice.clip = wanted.clip;
@@ -89,18 +91,20 @@ void AudioMixer::Reconcile(const MixSnapshot& snapshot) {
         voice.outGain = wanted.spatialGain * snapshot.masterGain;
         voice.finished = wanted.clip->frames == 0;
     }
-    voices_ = std::move(next);
+    std::erase_if(voices_, [&](const auto& entry) { return entry.second.seen != now; });
 
-    std::unordered_map<uint64_t, std::vector<float>> scratch;
+    tapsWanted_.clear();
     for (const MixVoice& wanted : snapshot.voices) {
-        if (wanted.tapId == 0 || scratch.contains(wanted.tapId)) continue;
-        auto found = tapScratch_.find(wanted.tapId);
-        if (found != tapScratch_.end())
-            scratch[wanted.tapId] = std::move(found->second);
-        else
-            scratch[wanted.tapId].resize(size_t(kChunkFrames) * kChannels);
+        if (wanted.tapId == 0 ||
+            std::find(tapsWanted_.begin(), tapsWanted_.end(), wanted.tapId) != tapsWanted_.end())
+            continue;
+        tapsWanted_.push_back(wanted.tapId);
+        auto [found, added] = tapScratch_.try_emplace(wanted.tapId);
+        if (added) found->second.resize(size_t(kChunkFrames) * kChannels);
     }
-    tapScratch_ = std::move(scratch);
+    std::erase_if(tapScratch_, [&](const auto& entry) {
+        return std::find(tapsWanted_.begin(), tapsWanted_.end(), entry.first) == tapsWanted_.end();
+    });
 
     std::lock_guard lock(readMutex_);
     std::erase_if(feedback_, [&](const auto& entry) { return !voices_.contains(entry.first); });

@@ -72,6 +72,7 @@ private:
         float sourceGain = 1;  // current, smoothed towards the snapshot's
         float outGain = 1;     // spatial × master, smoothed
         bool finished = false;
+        uint64_t seen = 0;  // the last snapshot that wanted it
     };
     struct Ring {
         std::vector<float> samples = std::vector<float>(size_t(kTapLength) * kChannels, 0.0f);
@@ -95,6 +96,8 @@ private:
     std::unordered_map<uint64_t, Voice> voices_;
     std::unordered_map<uint64_t, std::vector<float>> tapScratch_;
     std::vector<float> mixScratch_;
+    uint64_t reconciled_ = 0;           // snapshots taken in
+    std::vector<uint64_t> tapsWanted_;  // by the snapshot being taken in
 
     // Shared read-outs, guarded by readMutex_.
     mutable std::mutex readMutex_;

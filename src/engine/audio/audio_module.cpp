@@ -1,6 +1,7 @@
 #include "engine/audio/audio_module.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/audio/audio_listener.h"
@@ -74,7 +75,21 @@ void AudioModule::FrameEnd() {
 }
 
 void AudioModule::Publish() {
-    auto snapshot = std::make_shared<MixSnapshot>();
+    std::shared_ptr<MixSnapshot> snapshot;
+    for (auto& kept : snapshots_) {
+        if (!kept) {
+            kept = std::make_shared<MixSnapshot>();
+        } else if (kept.use_count() != 1) {
+            continue;
+        } else {
+            // The mixer's last reads of it happen before we write to it again.
+            std::atomic_thread_fence(std::memory_order_acquire);
+        }
+        snapshot = kept;
+        break;
+    }
+    if (!snapshot) snapshot = std::make_shared<MixSnapshot>();  // all kept ones still in use
+    snapshot->voices.clear();
     snapshot->masterGain = masterVolume_;
     AudioListener* ears = listener();
     Vector3 listenerPosition = ears ? ears->transform().position() : Vector3(0);

@@ -7,6 +7,7 @@
 // unscaled time worth of samples, so headless runs and tests hear exactly the same samples
 // every time. The program picks the device; the module starts on the null device.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -61,6 +62,9 @@ private:
     void MixNull(double seconds);
 
     AudioMixer mixer_{kSampleRate};
+    // The snapshots handed to the mixer, reused once it has let go of one (only this list holds
+    // it then), so publishing a frame's voices allocates nothing once their lists have grown.
+    std::array<std::shared_ptr<MixSnapshot>, 3> snapshots_;
     AudioDevice device_;
     // Sources and listeners add themselves when switched on and leave when switched off or
     // destroyed; the handles read empty should one go without leaving.

@@ -51,8 +51,10 @@ void Collider2D::setOffset(Vector2 offset) {
 void Collider2D::setIsTrigger(bool trigger) {
     if (isTrigger_ == trigger) return;
     isTrigger_ = trigger;
-    if (detail::ColliderState* s = state_.get())
+    if (detail::ColliderState* s = state_.get()) {
         for (b2Fixture* f : s->fixtures) f->SetSensor(trigger);
+        if (s->listed) World().MarkTriggersChanged();
+    }
 }
 
 void Collider2D::setSharedMaterial(const PhysicsMaterial2D& material) {
@@ -72,7 +74,7 @@ void Collider2D::setDensity(float density) {
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     detail::ColliderState* s = state_.get();
     if (!s || !s->listed) return nullptr;
-    if (s->dirty) World().PrepareShapes();
+    if (s->dirty) World().PrepareShapes(const_cast<Collider2D&>(*this));
     return s->bodyRef.get();
 }
 
@@ -83,7 +85,7 @@ bool Collider2D::isInWorld() const {
 int Collider2D::shapeCount() const {
     detail::ColliderState* s = state_.get();
     if (!s || !s->listed) return 0;
-    if (s->dirty) World().PrepareShapes();
+    if (s->dirty) World().PrepareShapes(const_cast<Collider2D&>(*this));
     return int(s->fixtures.size());
 }
 

@@ -73,7 +73,7 @@ int CopyOut(const std::vector<Collider2D*>& found, std::span<Collider2D*> result
 template <class Test>
 const std::vector<Collider2D*>& Overlap(const b2AABB& box, const QueryFilter& filter, Test test) {
     detail::WorldState& w = World();
-    w.PrepareShapes();
+    w.PrepareShapes(filter);
     QueryScratch& scratch = Scratch();
     std::vector<Collider2D*>& found = scratch.found;
     found.clear();
@@ -147,7 +147,7 @@ const std::vector<RaycastHit2D>& CastRay(Vector2 origin, Vector2 direction, floa
     std::vector<RaycastHit2D>& hits = scratch.hits;
     hits.clear();
     detail::WorldState& w = World();
-    w.PrepareShapes();
+    w.PrepareShapes(filter);
     float length = glm::length(direction);
     if (!(length > 0) || !std::isfinite(length) || !std::isfinite(origin.x) || !std::isfinite(origin.y))
         return hits;
@@ -383,8 +383,9 @@ int Physics2D::OverlapArea(Vector2 pointA, Vector2 pointB, const ContactFilter2D
 
 int Physics2D::OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter,
                                std::span<Collider2D*> results) {
-    if (!collider.isInWorld()) return 0;
     QueryFilter qf = QueryFilter::From(filter);
+    World().PrepareShapes(qf);
+    if (!collider.isInWorld()) return 0;
     const detail::ColliderState& s = *collider.state();
     QueryScratch& scratch = Scratch();
     std::vector<Collider2D*>& found = scratch.found;

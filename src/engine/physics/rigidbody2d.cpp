@@ -98,7 +98,10 @@ float Rigidbody2D::mass() const {
 }
 
 void Rigidbody2D::setMass(float mass) {
-    mass_ = mass > 0 ? mass : 1e-4f;
+    const float valid = mass > 0 ? mass : 1e-4f;
+    // The body holds this mass already (a mass set every frame costs nothing).
+    if (valid == mass_ && BodyOf(state_)) return;
+    mass_ = valid;
     if (BodyOf(state_)) World().ApplyMass(*this);
 }
 
@@ -152,6 +155,7 @@ void Rigidbody2D::setConstraints(unsigned constraints) {
     constraints_ = constraints;
     if (detail::BodyState* s = state_.get()) s->constraints = constraints;
     if (b2Body* b = BodyOf(state_)) {
+        if (constraints & RigidbodyConstraints2D::FreezePosition) World().Steer(*this);
         b->SetFixedRotation(freezeRotation());
         state_.get()->frozenPosition = FromB2(b->GetPosition());
         World().ApplyMass(*this);
@@ -170,7 +174,10 @@ void Rigidbody2D::setSimulated(bool on) {
 
 void Rigidbody2D::setCollisionDetectionMode(CollisionDetectionMode2D mode) {
     collisionDetection_ = mode;
-    if (b2Body* b = BodyOf(state_)) b->SetBullet(mode == CollisionDetectionMode2D::Continuous);
+    if (b2Body* b = BodyOf(state_)) {
+        b->SetBullet(mode == CollisionDetectionMode2D::Continuous);
+        World().MarkDetectionModesChanged();
+    }
 }
 
 void Rigidbody2D::setSleepMode(RigidbodySleepMode2D mode) {
@@ -235,6 +242,7 @@ void Rigidbody2D::MovePosition(Vector2 position) {
     }
     s->movePending = true;
     s->moveTarget = position;
+    World().Steer(*this);
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
@@ -245,6 +253,7 @@ void Rigidbody2D::MoveRotation(float degrees) {
         return;
     }
     s->rotatePending = true;
+    World().Steer(*this);
     // The shortest turn from the present angle.
     float now = s->body->GetAngle();
     float target = degrees * kDegToRad;

@@ -11,6 +11,7 @@ namespace engine::detail {
 void WorldState::AddBody(Rigidbody2D& rb) {
     BodyState& s = *rb.state();
     if (s.body) return;
+    detectionModesKnown_ = false;
     Pose2D pose = WorldPose(rb.transform());
     if (!IsFinite(pose.position) || !std::isfinite(pose.angle)) {
         Log::Error("The rigid body on '" + rb.gameObject().name() +
@@ -54,6 +55,9 @@ void WorldState::AddBody(Rigidbody2D& rb) {
     s.depth = 0;
     for (Transform* p = rb.transform().parent(); p; p = p->parent()) ++s.depth;
     s.constraints = rb.constraints();
+    // A frozen axis, or a move asked for before the body was taken out of the world.
+    if (s.movePending || s.rotatePending || (s.constraints & RigidbodyConstraints2D::FreezePosition))
+        Steer(rb);
     s.listIndex = bodies_.size();
     bodies_.push_back({Ref<Rigidbody2D>(rb), &s});
     bodiesSorted_ = false;
@@ -74,6 +78,7 @@ void WorldState::AddBody(Rigidbody2D& rb) {
 void WorldState::RemoveBody(Rigidbody2D& rb) {
     BodyState* s = rb.state();
     if (!s || !s->body) return;
+    detectionModesKnown_ = false;
     s->removing = true;
     std::vector<Collider2D*> attached;
     for (b2Fixture* f = s->body->GetFixtureList(); f; f = f->GetNext())
@@ -97,6 +102,13 @@ void WorldState::RemoveBody(Rigidbody2D& rb) {
         bodyHoles_ = 0;
     }
     for (Collider2D* c : attached) RebuildNow(*c);
+}
+
+void WorldState::Steer(Rigidbody2D& rb) {
+    BodyState* s = rb.state();
+    if (!s || s->steered) return;
+    s->steered = true;
+    steered_.push_back(Ref<Rigidbody2D>(rb));
 }
 
 void WorldState::ApplyMass(Rigidbody2D& rb) {

@@ -130,21 +130,18 @@ void WorldState::RemoveCollider(Collider2D& c) {
     }
 
     // Pairs it was part of end now, while both colliders still exist.
+    if (s->pairs == 0) return;
     std::vector<Event> exits;
-    for (auto it = touching_.begin(); it != touching_.end();) {
-        Collider2D* a = it->second.a.get();
-        Collider2D* b = it->second.b.get();
-        if (a == &c || b == &c) {
-            if (a && b) {
-                std::swap(events_, exits);
-                AddPairEvents(it->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit,
-                              it->second, false);
-                std::swap(events_, exits);
-            }
-            it = touching_.erase(it);
-        } else {
-            ++it;
-        }
+    std::vector<std::pair<PairKey, Touch*>> ending;
+    for (auto& [key, touch] : touching_)
+        if (touch.a == Ref<Collider2D>(c) || touch.b == Ref<Collider2D>(c)) ending.push_back({key, &touch});
+    std::sort(ending.begin(), ending.end(),
+              [](const auto& x, const auto& y) { return x.second->order < y.second->order; });
+    for (auto& [key, touch] : ending) {
+        if (touch->reported && touch->a.get() && touch->b.get())
+            AddPairEvents(touch->trigger ? EventKind::TriggerExit : EventKind::CollisionExit, *touch, nullptr,
+                          exits);
+        EraseTouch(key, *touch);
     }
     if (!exits.empty()) DeliverEvents(exits);
 }
@@ -442,11 +439,13 @@ bool WorldState::IsIgnored(const Collider2D& a, const Collider2D& b) const {
 }
 
 bool WorldState::IsTouching(const Collider2D& a, const Collider2D& b) const {
-    return touching_.count(MakePairKey(a.id(), b.id())) > 0;
+    auto it = touching_.find(MakePairKey(a.id(), b.id()));
+    return it != touching_.end() && it->second.reported;
 }
 
 bool WorldState::IsTouchingLayers(const Collider2D& c, unsigned mask) const {
     for (auto& [key, touch] : touching_) {
+        if (!touch.reported) continue;
         Collider2D* a = touch.a.get();
         Collider2D* b = touch.b.get();
         if (!a || !b) continue;

@@ -54,15 +54,17 @@ unsigned WorldState::Listening(const Collider2D& c) {
 bool WorldState::PairListens(Touch& touch, unsigned hook) {
     const uint64_t epoch = GameObject::contactHookChangeCount() + bodyLinks_;
     if (touch.listenEpoch != epoch) {
-        touch.listening = 0;
-        if (Collider2D* a = touch.a.get()) touch.listening |= Listening(*a);
-        if (Collider2D* b = touch.b.get()) touch.listening |= Listening(*b);
+        unsigned listening = 0;
+        if (Collider2D* a = touch.a.get()) listening |= Listening(*a);
+        if (Collider2D* b = touch.b.get()) listening |= Listening(*b);
+        touch.listening = static_cast<unsigned char>(listening);
         touch.listenEpoch = epoch;
     }
     return (touch.listening & hook) != 0;
 }
 
-void WorldState::AddPairEvents(EventKind kind, const Touch& touch, bool withContacts) {
+void WorldState::AddPairEvents(EventKind kind, const Touch& touch, b2Contact* contact,
+                               std::vector<Event>& out) {
     // Only objects that handle this notice get one.
     const unsigned hook = HookOf(int(kind));
     Collider2D* a = touch.a.get();
@@ -71,90 +73,188 @@ void WorldState::AddPairEvents(EventKind kind, const Touch& touch, bool withCont
     const bool toA = (Listening(*a) & hook) != 0;
     const bool toB = (Listening(*b) & hook) != 0;
     if (!toA && !toB) return;
-    b2Contact* contact = withContacts ? touch.contact : nullptr;
     bool aIsFixtureA = contact && ColliderOf(contact->GetFixtureA()) == a;
     Collision2D ofA = toA ? MakeCollision(*a, *b, contact, aIsFixtureA) : Collision2D();
     Collision2D ofB = toB ? MakeCollision(*b, *a, contact, !aIsFixtureA) : Collision2D();
-    if (kind == EventKind::CollisionEnter) {
+    if (kind == EventKind::CollisionEnter && touch.impactRound == rounds_) {
         // The velocities before the contact was solved tell how hard the two met.
-        PairKey key = MakePairKey(a->id(), b->id());
-        auto it = impactVelocity_.find(key);
-        if (it != impactVelocity_.end()) {
-            Vector2 largerMinusSmaller = it->second;
-            bool aIsLarger = key.b == a->id().Packed();
-            Vector2 ofAVelocity = aIsLarger ? -largerMinusSmaller : largerMinusSmaller;
-            ofA.relativeVelocity = ofAVelocity;
-            ofB.relativeVelocity = -ofAVelocity;
-        }
+        bool aIsLarger = a->id().Packed() > b->id().Packed();
+        Vector2 ofAVelocity = aIsLarger ? -touch.impact : touch.impact;
+        ofA.relativeVelocity = ofAVelocity;
+        ofB.relativeVelocity = -ofAVelocity;
     }
-    if (toA) events_.push_back({kind, std::move(ofA)});
-    if (toB) events_.push_back({kind, std::move(ofB)});
+    if (toA) out.push_back({kind, std::move(ofA)});
+    if (toB) out.push_back({kind, std::move(ofB)});
+}
+
+// ---- The touching-pair table ------------------------------------------------------------------
+
+WorldState::Touch* WorldState::FindTouch(b2Contact* contact, PairKey& key, Collider2D*& a, Collider2D*& b) {
+    a = ColliderOf(contact->GetFixtureA());
+    b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b || a == b) return nullptr;
+    key = MakePairKey(a->id(), b->id());
+    auto it = touching_.find(key);
+    return it == touching_.end() ? nullptr : &it->second;
+}
+
+void WorldState::QueueTouch(Touch& touch) {
+    if (touch.queued >= 0) return;
+    touch.queued = int(changed_.size());
+    changed_.push_back(&touch);
+}
+
+void WorldState::EraseTouch(PairKey key, Touch& touch) {
+    if (touch.queued >= 0) changed_[size_t(touch.queued)] = nullptr;
+    if (touch.listed >= 0) listened_[size_t(touch.listed)] = nullptr;
+    for (Collider2D* c : {touch.a.get(), touch.b.get()})
+        if (c && c->state() && c->state()->pairs > 0) --c->state()->pairs;
+    touching_.erase(key);
+}
+
+void WorldState::BeginContact(b2Contact* contact) {
+    PairKey key;
+    Collider2D *a, *b;
+    Touch* found = FindTouch(contact, key, a, b);
+    if (!a || !b || a == b) return;
+    if (!found) {
+        found = &touching_.try_emplace(key).first->second;
+        found->a = Ref<Collider2D>(a);
+        found->b = Ref<Collider2D>(b);
+        found->order = ++pairOrder_;
+        for (Collider2D* c : {a, b})
+            if (c->state()) ++c->state()->pairs;
+    }
+    Touch& touch = *found;
+    // With one touching contact it is the pair's; with more, the first in Box2D's list is
+    // looked up when a notice needs it.
+    touch.contact = touch.contacts == 0 ? contact : nullptr;
+    if (touch.contacts++ == 0) QueueTouch(touch);
+    if (touch.impactRound != rounds_) {
+        // The first contact of the round keeps the velocities before it is solved.
+        Vector2 va = FromB2(contact->GetFixtureA()->GetBody()->GetLinearVelocity());
+        Vector2 vb = FromB2(contact->GetFixtureB()->GetBody()->GetLinearVelocity());
+        touch.impact = key.b == b->id().Packed() ? vb - va : va - vb;
+        touch.impactRound = rounds_;
+    }
+}
+
+void WorldState::EndContact(b2Contact* contact) {
+    PairKey key;
+    Collider2D *a, *b;
+    Touch* touch = FindTouch(contact, key, a, b);
+    if (!touch || touch->contacts == 0) return;
+    // A known first contact stays the first when another one ends.
+    if (touch->contact == contact) touch->contact = nullptr;
+    if (--touch->contacts == 0) QueueTouch(*touch);
+}
+
+b2Contact* WorldState::TouchingContact(Touch& touch) {
+    if (touch.contact) return touch.contact;
+    Collider2D* a = touch.a.get();
+    Collider2D* b = touch.b.get();
+    if (!a || !b || !a->state() || !b->state()) return nullptr;
+    // Box2D puts a new contact at the head of both the world's list and its bodies' lists, so the
+    // first touching one in a body's list is the first in the world's. The moving body's list is
+    // the short one (a static body may hold every contact of the walls).
+    b2Body* body = a->state()->body;
+    if (!body || body->GetType() == b2_staticBody) body = b->state()->body;
+    if (!body) return nullptr;
+    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+        b2Contact* c = e->contact;
+        if (!c->IsTouching()) continue;
+        Collider2D* ca = ColliderOf(c->GetFixtureA());
+        Collider2D* cb = ColliderOf(c->GetFixtureB());
+        if ((ca == a && cb == b) || (ca == b && cb == a)) return touch.contact = c;
+    }
+    return nullptr;
+}
+
+void WorldState::ListListening(uint64_t epoch) {
+    listenedEpoch_ = epoch;
+    listened_.clear();
+    for (auto& [key, touch] : touching_) {
+        touch.listed = -1;
+        if (touch.reported && PairListens(touch, ~0u)) listened_.push_back(&touch);
+    }
+    std::sort(listened_.begin(), listened_.end(),
+              [](const Touch* x, const Touch* y) { return x->order < y->order; });
+    for (size_t i = 0; i < listened_.size(); ++i) listened_[i]->listed = int(i);
 }
 
 void WorldState::CollectContacts() {
-    // Pairs that go on touching keep their entry: no allocation for them from step to step.
-    const long long step = steps_;
-    // The contacts, their shapes and their colliders lie apart in memory: each is fetched a few
-    // contacts ahead, the contact first, then its shapes, then their colliders.
-    std::array<b2Contact*, 3> ahead{};  // one to three contacts ahead
-    ahead[0] = world_.GetContactList() ? world_.GetContactList()->GetNext() : nullptr;
-    for (size_t k = 1; k < ahead.size(); ++k) ahead[k] = ahead[k - 1] ? ahead[k - 1]->GetNext() : nullptr;
-    for (b2Contact* contact = world_.GetContactList(); contact; contact = contact->GetNext()) {
-        if (ahead[2]) __builtin_prefetch(ahead[2]);
-        if (ahead[1]) {
-            __builtin_prefetch(ahead[1]->GetFixtureA());
-            __builtin_prefetch(ahead[1]->GetFixtureB());
-        }
-        if (ahead[0] && ahead[0]->IsTouching()) {
-            __builtin_prefetch(ColliderOf(ahead[0]->GetFixtureA()));
-            __builtin_prefetch(ColliderOf(ahead[0]->GetFixtureB()));
-        }
-        ahead[0] = ahead[1];
-        ahead[1] = ahead[2];
-        ahead[2] = ahead[2] ? ahead[2]->GetNext() : nullptr;
-        if (!contact->IsTouching()) continue;
-        Collider2D* a = ColliderOf(contact->GetFixtureA());
-        Collider2D* b = ColliderOf(contact->GetFixtureB());
-        if (!a || !b || a == b) continue;
-        auto [it, added] = touching_.try_emplace(MakePairKey(a->id(), b->id()));
-        Touch& touch = it->second;
-        if (!added && touch.seen == step) continue;  // another shape of the same two colliders
-        const bool trigger = a->isTrigger() || b->isTrigger();
-        touch.seen = step;
-        touch.contact = contact;
-        if (added) {
-            touch.a = Ref<Collider2D>(a);
-            touch.b = Ref<Collider2D>(b);
-            touch.trigger = trigger;
-            AddPairEvents(trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, touch, true);
-            continue;
-        }
+    // The table is kept by Box2D's callbacks: the round looks only at the pairs that began or
+    // ended touching and at those somebody listens to. Notices come as enters, then stays, then
+    // exits: enters and exits in the order the pairs began or stopped touching, stays in the order
+    // the pairs first began touching.
+    const long long round = rounds_;
+    const uint64_t epoch = GameObject::contactHookChangeCount() + bodyLinks_;
+    if (epoch != listenedEpoch_) ListListening(epoch);
+    if (triggersSeen_ != triggerChanges_) {
         // A pair that turned from trigger to solid (or back) ends and begins again.
-        if (touch.trigger != trigger) {
-            AddPairEvents(touch.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, touch, false);
-            touch.trigger = trigger;
-            AddPairEvents(trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, touch, true);
+        triggersSeen_ = triggerChanges_;
+        for (auto& [key, touch] : touching_) {
+            Collider2D* a = touch.a.get();
+            Collider2D* b = touch.b.get();
+            if (a && b && touch.reported && touch.contacts > 0 &&
+                touch.trigger != (a->isTrigger() || b->isTrigger()))
+                QueueTouch(touch);
+        }
+    }
+    for (size_t i = 0; i < changed_.size(); ++i) {
+        Touch* touch = changed_[i];
+        if (!touch) continue;
+        touch->queued = -1;
+        Collider2D* a = touch->a.get();
+        Collider2D* b = touch->b.get();
+        if (touch->contacts == 0 || !a || !b) {
+            if (touch->reported && PairListens(*touch, ~0u))
+                AddPairEvents(touch->trigger ? EventKind::TriggerExit : EventKind::CollisionExit, *touch,
+                              nullptr, exits_);
+            EraseTouch(MakePairKey(touch->a.id(), touch->b.id()), *touch);
             continue;
         }
-        b2Body* ba = contact->GetFixtureA()->GetBody();
-        b2Body* bb = contact->GetFixtureB()->GetBody();
-        if (!ba->IsAwake() && !bb->IsAwake()) continue;
-        if (!PairListens(touch, HookOf(int(trigger ? EventKind::TriggerStay : EventKind::CollisionStay))))
-            continue;
-        AddPairEvents(trigger ? EventKind::TriggerStay : EventKind::CollisionStay, touch, true);
-    }
-    for (auto it = touching_.begin(); it != touching_.end();) {
-        if (it->second.seen == step) {
-            // The contacts belong to this step only.
-            it->second.contact = nullptr;
-            ++it;
-            continue;
+        const bool trigger = a->isTrigger() || b->isTrigger();
+        if (touch->reported && touch->trigger == trigger) continue;  // ended and began again
+        const bool listens = PairListens(*touch, ~0u);
+        if (touch->reported && listens)
+            AddPairEvents(touch->trigger ? EventKind::TriggerExit : EventKind::CollisionExit, *touch, nullptr,
+                          events_);
+        touch->trigger = trigger;
+        touch->enteredRound = round;
+        if (!touch->reported) {
+            touch->reported = true;
+            if (listens) {
+                touch->listed = int(listened_.size());
+                listened_.push_back(touch);
+            }
         }
-        AddPairEvents(it->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, it->second,
-                      false);
-        it = touching_.erase(it);
+        if (listens)
+            AddPairEvents(trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, *touch,
+                          TouchingContact(*touch), events_);
     }
-    impactVelocity_.clear();
+    changed_.clear();
+    // Stays, for the pairs somebody listens to; holes left by ended pairs close on the way.
+    size_t kept = 0;
+    for (size_t i = 0; i < listened_.size(); ++i) {
+        Touch* touch = listened_[i];
+        if (!touch) continue;
+        touch->listed = int(kept);
+        listened_[kept++] = touch;
+        if (touch->enteredRound == round) continue;
+        const EventKind stay = touch->trigger ? EventKind::TriggerStay : EventKind::CollisionStay;
+        if (!PairListens(*touch, HookOf(int(stay)))) continue;
+        b2Contact* contact = TouchingContact(*touch);
+        if (!contact) continue;
+        if (!contact->GetFixtureA()->GetBody()->IsAwake() && !contact->GetFixtureB()->GetBody()->IsAwake())
+            continue;
+        AddPairEvents(stay, *touch, contact, events_);
+    }
+    listened_.resize(kept);
+    events_.insert(events_.end(), std::make_move_iterator(exits_.begin()),
+                   std::make_move_iterator(exits_.end()));
+    exits_.clear();
+    ++rounds_;
 }
 
 void WorldState::DeliverEvents(std::vector<Event>& events) {

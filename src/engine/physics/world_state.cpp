@@ -72,18 +72,6 @@ bool WorldState::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     return true;
 }
 
-void WorldState::BeginContact(b2Contact* contact) {
-    Collider2D* a = ColliderOf(contact->GetFixtureA());
-    Collider2D* b = ColliderOf(contact->GetFixtureB());
-    if (!a || !b) return;
-    PairKey key = MakePairKey(a->id(), b->id());
-    if (impactVelocity_.count(key)) return;
-    Vector2 va = FromB2(contact->GetFixtureA()->GetBody()->GetLinearVelocity());
-    Vector2 vb = FromB2(contact->GetFixtureB()->GetBody()->GetLinearVelocity());
-    // Stored as the velocity of the collider with the larger id minus the other's.
-    impactVelocity_[key] = key.b == b->id().Packed() ? vb - va : va - vb;
-}
-
 void WorldState::SayGoodbye(b2Joint* joint) {
     auto* j = reinterpret_cast<Joint2D*>(joint->GetUserData().pointer);
     if (j && j->state()) {

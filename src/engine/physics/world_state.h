@@ -76,6 +76,7 @@ struct BodyState {
 
     float angularVelocityBeforeMove = 0.0f;
     Vector2 frozenPosition{0.0f};
+    bool steered = false;  // on the world's list of bodies with a move asked for or a frozen axis
 };
 
 // The shapes a collider describes, in its object's frame, already scaled. The world keeps one
@@ -124,6 +125,7 @@ struct ColliderState {
     // its own, placed at the object: its shapes are then changed in place and a move is one
     // SetTransform, without touching the ground body's long lists of shapes and contacts.
     b2Body* ownBody = nullptr;
+    int pairs = 0;  // entries in the world's touching-pair table
 };
 
 struct JointState {
@@ -270,6 +272,8 @@ public:
     // Puts an object whose place is not finite back where its body is, upright.
     void PutBack(Rigidbody2D& rb);
     void MarkBodiesUnsorted() { bodiesSorted_ = false; }
+    // A move was asked for or an axis frozen: the body is looked at around the next step.
+    void Steer(Rigidbody2D& rb);
 
     // Colliders.
     void AddCollider(Collider2D& c);
@@ -284,6 +288,8 @@ public:
     void MarkDirty(Joint2D& j);
     // A joint's break force or torque changed.
     void MarkBreakLimitsChanged() { breakLimitsKnown_ = false; }
+    // A body came or went, or one changed its collision detection mode.
+    void MarkDetectionModesChanged() { detectionModesKnown_ = false; }
 
     // Layers and pairs.
     std::array<unsigned, 32>& layerMasks() { return layerMasks_; }
@@ -296,8 +302,15 @@ public:
     bool queriesHitTriggers = true;
     bool queriesStartInColliders = true;
 
-    // Brings shapes up to date (before a query) and, with transforms, objects moved by hand.
+    // Brings every changed collider's shapes up to date (before a step or a sync) and, with
+    // transforms, objects moved by hand.
     void PrepareShapes();
+    // Before a query: the changed colliders it could report (on a layer of its mask, triggers
+    // only when it reports them) get their new shapes; the others wait for the step, so an
+    // outline set every frame on a layer the query skips costs it nothing.
+    void PrepareShapes(const QueryFilter& filter);
+    // Before a question about one collider: its own new shapes.
+    void PrepareShapes(Collider2D& c);
     void SyncTransforms();
     void Step(float dt);
 
@@ -308,22 +321,37 @@ public:
 
     // b2ContactFilter
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
-    // b2ContactListener: keeps the velocities before the contact is solved.
+    // b2ContactListener: keeps the touching-pair table as Box2D's contacts start and stop
+    // touching, and the velocities before a new contact is solved.
     void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    // A collider was made a trigger or solid: its touching pairs end and begin again.
+    void MarkTriggersChanged() { ++triggerChanges_; }
     // b2DestructionListener
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture* fixture) override;
 
 private:
+    // Two colliders with at least one pair of shapes touching, kept from Box2D's begin and end
+    // callbacks: a step costs work only for the pairs that began or ended and for those that
+    // somebody listens to.
     struct Touch {
         Ref<Collider2D> a, b;
+        // The touching contact when it is known: the only one, or the first in Box2D's list.
         b2Contact* contact = nullptr;
-        bool trigger = false;
-        long long seen = 0;  // the last step the pair touched in
         // What the two objects listen to, as of listenEpoch (the objects' hook changes plus the
         // colliders' body changes): a pair nobody listens to costs no look at the objects.
         uint64_t listenEpoch = ~uint64_t(0);
-        unsigned listening = 0;
+        uint64_t order = 0;           // pairs are told in the order they began touching
+        long long impactRound = -1;   // the collection round `impact` was taken in
+        Vector2 impact{0.0f};         // velocity of the collider with the larger id minus the other's
+        int contacts = 0;             // touching contacts (pairs of shapes) now
+        int queued = -1;              // place in changed_, or -1
+        int listed = -1;              // place in listened_, or -1
+        long long enteredRound = -1;  // the round its enter was told in (no stay then)
+        unsigned char listening = 0;
+        bool reported = false;  // its enter has been made: the game sees the pair touching
+        bool trigger = false;   // as told
     };
     struct BodyEntry {
         Ref<Rigidbody2D> ref;
@@ -368,7 +396,16 @@ private:
     void AfterStepAndWriteBack();
     void CheckJointBreaks(float dt);
     void CollectContacts();
-    void AddPairEvents(EventKind kind, const Touch& touch, bool withContacts);
+    // The pair's entry for a Box2D contact, or null (a shape without a collider, or a collider
+    // against itself).
+    Touch* FindTouch(b2Contact* contact, PairKey& key, Collider2D*& a, Collider2D*& b);
+    void QueueTouch(Touch& touch);
+    void EraseTouch(PairKey key, Touch& touch);
+    // The pair's touching contact, found in its moving body's list when several touch.
+    b2Contact* TouchingContact(Touch& touch);
+    // The pairs somebody listens to, in the order they began touching.
+    void ListListening(uint64_t epoch);
+    void AddPairEvents(EventKind kind, const Touch& touch, b2Contact* contact, std::vector<Event>& out);
     // Whether either object of the pair handles the notice (kept in the pair between changes).
     bool PairListens(Touch& touch, unsigned hook);
     // ContactHooks bits of the objects that receive a collider's notices.
@@ -384,7 +421,8 @@ private:
     float lastStep_ = 0.02f;
     long long steps_ = 0;
 
-    std::vector<BodyEntry> bodies_;  // in write-back order; a removed body leaves a hole
+    std::vector<BodyEntry> bodies_;          // in write-back order; a removed body leaves a hole
+    std::vector<Ref<Rigidbody2D>> steered_;  // bodies with a move asked for or a frozen axis
     size_t bodyHoles_ = 0;
     size_t colliderHoles_ = 0;
     bool bodiesSorted_ = true;
@@ -394,10 +432,16 @@ private:
     std::vector<Ref<Joint2D>> joints_;
     struct ParentCache {
         Transform* parent = nullptr;
+        Matrix4x4 localToWorld{1.0f};
         Matrix4x4 worldToLocal{1.0f};
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
         Quaternion inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    } parentCache_;                              // during a write-back: the parent last written under
-    bool jointsPending_ = false;                 // a joint waits to be made or made again
+    } parentCache_;               // during a write-back: the parent last written under
+    bool jointsPending_ = false;  // a joint waits to be made or made again
+    // Whether any body asks for continuous collision detection, as of the last look. Only those
+    // steps run Box2D's time-of-impact pass: a discrete body is checked at its new place only.
+    bool detectionModesKnown_ = false;
+    bool anyContinuous_ = false;
     bool scalesChanged_ = false;                 // a body's world scale changed at the last sync
     uint64_t layersSeen_ = ~uint64_t(0);         // the objects' layer change count the colliders have seen
     std::vector<Transform*> changedTransforms_;  // marked moved at this sync, unmarked at its end
@@ -412,15 +456,19 @@ private:
     template <class V>
     using PairMap = std::unordered_map<PairKey, V, PairKeyHash, std::equal_to<PairKey>,
                                        NodeAllocator<std::pair<const PairKey, V>>>;
-    static constexpr size_t kPairNodeRoom = 128;  // more than a table node of either kind needs
+    static constexpr size_t kPairNodeRoom = 160;  // more than a table node needs
+    static_assert(sizeof(std::pair<const PairKey, Touch>) + 3 * sizeof(void*) <= kPairNodeRoom);
     NodeBlocks touchNodes_{kPairNodeRoom};
-    NodeBlocks impactNodes_{kPairNodeRoom};
     PairMap<Touch> touching_{16, PairKeyHash(), std::equal_to<PairKey>(),
                              NodeAllocator<std::pair<const PairKey, Touch>>(&touchNodes_)};
-    PairMap<Vector2> impactVelocity_{16, PairKeyHash(), std::equal_to<PairKey>(),
-                                     NodeAllocator<std::pair<const PairKey, Vector2>>(
-                                         &impactNodes_)};  // B's minus A's, by collider id order
+    std::vector<Touch*> changed_;  // pairs whose touching began or ended since the last round; holes are null
+    std::vector<Touch*> listened_;  // pairs somebody listens to, by order; holes are null
+    uint64_t listenedEpoch_ = ~uint64_t(0);
+    uint64_t pairOrder_ = 0;
+    uint64_t triggerChanges_ = 0, triggersSeen_ = 0;
+    long long rounds_ = 0;  // contact collections so far
     std::vector<Event> events_;
+    std::vector<Event> exits_;                            // a round's exits, told after its enters and stays
     std::vector<Event> delivering_;                       // the step's notices while they are delivered
     std::vector<std::vector<Ref<Component>>> receivers_;  // one list per depth of delivery
     int deliveryDepth_ = 0;

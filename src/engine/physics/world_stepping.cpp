@@ -31,6 +31,29 @@ void WorldState::PrepareShapes() {
     if (rebuilding_.capacity() < dirty.capacity()) rebuilding_.swap(dirty);
 }
 
+void WorldState::PrepareShapes(const QueryFilter& filter) {
+    bool rebuilt = false;
+    for (size_t i = 0; i < dirtyColliders_.size(); ++i) {
+        Collider2D* c = dirtyColliders_[i].get();
+        if (!c || !c->state() || !c->state()->dirty) continue;
+        if (!filter.triggers && c->isTrigger()) continue;
+        const int layer = c->gameObject().layer();
+        if (layer >= 0 && layer < 32 && !((filter.layerMask >> layer) & 1u)) continue;
+        RebuildNow(*c);
+        rebuilt = true;
+    }
+    // The rebuilt ones leave the list, which stays short while no step runs (a paused game).
+    if (rebuilt)
+        std::erase_if(dirtyColliders_, [](const Ref<Collider2D>& ref) {
+            const Collider2D* c = ref.get();
+            return !c || !c->state() || !c->state()->dirty;
+        });
+}
+
+void WorldState::PrepareShapes(Collider2D& c) {
+    if (c.state() && c.state()->dirty) RebuildNow(c);
+}
+
 WorldState::SyncResult WorldState::SyncBody(Rigidbody2D& rb, BodyState& s, bool putBack) {
     Transform& t = *s.transform;
     changedTransforms_.push_back(&t);
@@ -193,18 +216,11 @@ void WorldState::BeforeStep(float dt) {
         if (s.dirty || !s.joint) TryBuild(*j);
         if (!s.joint && s.listed) jointsPending_ = true;  // tried again at the next step
     }
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        if (i + 8 < bodies_.size()) {
-            __builtin_prefetch(bodies_[i + 8].state);
-            PrefetchHandle(bodies_[i + 8].ref.id());
-        }
-        const BodyEntry& e = bodies_[i];
-        if (!e.ref.get()) continue;
-        BodyState& s = *e.state;
-        // Only moves asked for and frozen axes need the body.
-        if (!s.movePending && !s.rotatePending && !(s.constraints & RigidbodyConstraints2D::FreezePosition))
-            continue;
-        if (!s.body) continue;
+    // Only moves asked for and frozen axes need the body: those bodies are on their own list.
+    for (const Ref<Rigidbody2D>& ref : steered_) {
+        Rigidbody2D* rb = ref.get();
+        if (!rb || !rb->state() || !rb->state()->body) continue;
+        BodyState& s = *rb->state();
         b2Body* body = s.body;
         if (body->GetType() == b2_staticBody) {
             s.movePending = s.rotatePending = false;
@@ -306,20 +322,32 @@ void WorldState::WriteTransform(BodyState& s) {
         s.syncedPosition = p;
         s.syncedAngle = std::atan2(right.y, right.x);
     } else {
-        // What SetPositionAndRotation does, with the parent's inverse kept for its siblings.
+        // What SetPositionAndRotation does, with the parent's pose and inverse kept for its
+        // siblings: the object's world pose is worked out from them, as the transform would,
+        // without making the transform build its world matrix.
         Transform* parent = t.parent();
         if (parent != parentCache_.parent) {
             parentCache_.parent = parent;
-            parentCache_.worldToLocal = parent->worldToLocalMatrix();
-            parentCache_.inverseRotation = glm::inverse(parent->rotation());
+            parentCache_.localToWorld = parent->localToWorldMatrix();
+            parentCache_.worldToLocal = glm::inverse(parentCache_.localToWorld);
+            parentCache_.rotation = parent->rotation();
+            parentCache_.inverseRotation = glm::inverse(parentCache_.rotation);
         }
-        Quaternion tilt = QuaternionAngleAxis(-now.angle * kRadToDeg, Vector3(0, 0, 1)) * t.rotation();
+        const Matrix4x4& up = parentCache_.localToWorld;
+        // The parent's matrix times the object's, column 3: its world place.
+        auto worldPoint = [&up](const Vector3& l) {
+            return Vector3(up[0] * l.x + up[1] * l.y + up[2] * l.z + up[3]);
+        };
+        const Quaternion worldRotation = glm::normalize(parentCache_.rotation * t.localRotation());
+        Quaternion tilt = QuaternionAngleAxis(-now.angle * kRadToDeg, Vector3(0, 0, 1)) * worldRotation;
         Quaternion rotation = QuaternionAngleAxis(angle * kRadToDeg, Vector3(0, 0, 1)) * tilt;
-        t.SetLocalPoseUnmarked(Vector3(parentCache_.worldToLocal * Vector4(p.x, p.y, t.position().z, 1.0f)),
+        const float z = worldPoint(t.localPosition()).z;
+        t.SetLocalPoseUnmarked(Vector3(parentCache_.worldToLocal * Vector4(p.x, p.y, z, 1.0f)),
                                parentCache_.inverseRotation * glm::normalize(rotation));
-        Pose2D written = WorldPose(t);
-        s.syncedPosition = written.position;
-        s.syncedAngle = written.angle;
+        const Vector3 written = worldPoint(t.localPosition());
+        const Vector3 right = glm::normalize(parentCache_.rotation * t.localRotation()) * Vector3(1, 0, 0);
+        s.syncedPosition = Vector2(written.x, written.y);
+        s.syncedAngle = std::atan2(right.y, right.x);
     }
     // The body's own write needs no sync back; what sits below it is still marked.
     t.hasChanged = false;
@@ -327,7 +355,25 @@ void WorldState::WriteTransform(BodyState& s) {
 }
 
 void WorldState::AfterStepAndWriteBack() {
-    // One walk: each body's moves and freezes are settled, then its place is written.
+    // The moves and freezes are settled first; a body with neither left goes off their list.
+    size_t kept = 0;
+    for (size_t i = 0; i < steered_.size(); ++i) {
+        Rigidbody2D* rb = steered_[i].get();
+        BodyState* s = rb ? rb->state() : nullptr;
+        if (!s || !s->body) {
+            if (s) s->steered = false;
+            continue;
+        }
+        if (s->body->GetType() != b2_staticBody) AfterStep(rb, *s);
+        if (!s->movePending && !s->rotatePending &&
+            !(s->constraints & RigidbodyConstraints2D::FreezePosition)) {
+            s->steered = false;
+            continue;
+        }
+        steered_[kept++] = steered_[i];
+    }
+    steered_.resize(kept);
+    // Then one walk writes every awake body's place.
     SortBodies();
     parentCache_.parent = nullptr;
     const size_t n = bodies_.size();
@@ -353,7 +399,6 @@ void WorldState::AfterStepAndWriteBack() {
         BodyState& s = *e.state;
         b2Body* body = s.body;
         if (body->GetType() == b2_staticBody) continue;
-        AfterStep(rb, s);
         if (!body->IsEnabled() || !body->IsAwake()) continue;
         WriteTransform(s);
     }
@@ -362,6 +407,13 @@ void WorldState::AfterStepAndWriteBack() {
 void WorldState::Step(float dt) {
     if (dt <= 0) return;
     BeforeStep(dt);
+    if (!detectionModesKnown_) {
+        anyContinuous_ = false;
+        for (b2Body* b = world_.GetBodyList(); b && !anyContinuous_; b = b->GetNext())
+            anyContinuous_ = b->IsBullet();
+        detectionModesKnown_ = true;
+        world_.SetContinuousPhysics(anyContinuous_);
+    }
     world_.Step(dt, 8, 3);
     lastStep_ = dt;
     ++steps_;

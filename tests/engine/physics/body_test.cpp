@@ -1,5 +1,6 @@
 // Moving bodies: kinematic moves, teleports, objects moved by hand, freezing and body settings.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,49 @@ TEST_F(PhysicsTest, AutoMassFollowsTheColliderArea) {
     engine::Physics2D::SyncTransforms();
     EXPECT_NEAR(body.mass(), 12.0f, 1e-3f);
 }
+
+// A body in continuous collision detection is stopped by a thin wall it would cross within one
+// step; a discrete one is looked at only where each step leaves it, so it passes through. Once
+// the continuous body is gone, the world's steps run without the time-of-impact pass again.
+struct DetectionCase {
+    const char* name;
+    engine::CollisionDetectionMode2D mode;
+    bool stopped;
+};
+void PrintTo(const DetectionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DetectionModeTest : public PhysicsTest, public ::testing::WithParamInterface<DetectionCase> {};
+
+TEST_P(DetectionModeTest, AFastBallMeetsAThinWall) {
+    engine::Physics2D::setGravity({0, 0});
+    Ground("Wall", {0, 0}, {0.2f, 10});
+    for (int run = 0; run < 2; ++run) {
+        auto& ball = Ball("Ball", {-5, 0}, 0.1f);
+        auto& body = *ball.GetComponent<engine::Rigidbody2D>();
+        // The second run switches the mode on a body already made.
+        if (run == 0) {
+            body.setCollisionDetectionMode(GetParam().mode);
+        } else {
+            body.setCollisionDetectionMode(GetParam().mode == engine::CollisionDetectionMode2D::Continuous
+                                               ? engine::CollisionDetectionMode2D::Discrete
+                                               : engine::CollisionDetectionMode2D::Continuous);
+            Steps(1);
+            body.setCollisionDetectionMode(GetParam().mode);
+        }
+        body.setVelocity({500, 0});  // 10 units a step
+        Steps(3);
+        EXPECT_EQ(ball.transform().position().x < 0, GetParam().stopped) << "run " << run;
+        engine::DestroyImmediate(ball);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, DetectionModeTest,
+    ::testing::Values(DetectionCase{"Continuous", engine::CollisionDetectionMode2D::Continuous, true},
+                      DetectionCase{"Discrete", engine::CollisionDetectionMode2D::Discrete, false}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace physics_test

@@ -110,6 +110,36 @@ TEST_F(QueryTest, OverlapsHonourMasksAndTriggers) {
     EXPECT_EQ(results[0], trigger);
 }
 
+// A query brings up to date the changed colliders it can report. One that skips a collider's
+// layer, or skips triggers, leaves those shapes for later, and a later query that reports them
+// finds their new shapes all the same.
+TEST_F(PhysicsTest, ChangedShapesAreFoundByEveryQueryThatCanReportThem) {
+    auto& solid = Ground("Solid", {0, 0}, {1, 1}, 3);
+    auto& sensor = Ground("Sensor", {0, 5}, {1, 1});
+    sensor.GetComponent<engine::Collider2D>()->setIsTrigger(true);
+    Steps(1);
+    solid.GetComponent<engine::BoxCollider2D>()->setSize({6, 1});  // now out to x = 3
+    sensor.GetComponent<engine::BoxCollider2D>()->setSize({6, 1});
+
+    std::array<engine::RaycastHit2D, 2> hits{};
+    engine::ContactFilter2D otherLayer;
+    otherLayer.SetLayerMask(1u << 4);
+    otherLayer.useTriggers = true;
+    EXPECT_EQ(engine::Physics2D::Raycast({2.5f, -2}, {0, 1}, otherLayer, hits, 10), 0);
+    engine::ContactFilter2D noTriggers;
+    EXPECT_EQ(engine::Physics2D::Raycast({2.5f, 3}, {0, 1}, noTriggers, hits, 10), 0);
+
+    engine::ContactFilter2D solidLayer;
+    solidLayer.SetLayerMask(1u << 3);
+    ASSERT_EQ(engine::Physics2D::Raycast({2.5f, -2}, {0, 1}, solidLayer, hits, 10), 1);
+    EXPECT_EQ(&hits[0].collider()->gameObject(), &solid);
+    engine::ContactFilter2D triggers;
+    triggers.useTriggers = true;
+    ASSERT_EQ(engine::Physics2D::Raycast({2.5f, 3}, {0, 1}, triggers, hits, 10), 1);
+    EXPECT_EQ(&hits[0].collider()->gameObject(), &sensor);
+    EXPECT_NEAR(hits[0].point.y, 4.5f, 0.02f);
+}
+
 TEST_F(PhysicsTest, PointOverlapsComeNearestFirst) {
     auto& back = Ground("Back", {0, 0}, {2, 2});
     back.transform().setPosition({0, 0, 5});
