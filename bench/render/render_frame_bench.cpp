@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,14 @@
 #include "raw_sprites.h"
 
 namespace {
+
+// CPU time of the calling thread: the part of a frame the main thread spends itself, while the
+// rasteriser's threads wait for it.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 constexpr int kRingPoints = 300;  // two vertices per point: 600 per mesh
 
@@ -136,16 +145,22 @@ void BM_SpritesVsRaw(benchmark::State& state) {
     render_bench::RawSprites raw(centres, 0.5f, 5.0f, 1280.0f / 720.0f);
     using Clock = std::chrono::steady_clock;
     Clock::duration engineTime{}, rawTime{};
+    double engineCpu = 0, rawCpu = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
+        double c0 = ThreadCpuMs();
         engine.Step(1.0f / 60.0f);
         engine::RenderDevice::Finish();
         auto t1 = Clock::now();
+        double c1 = ThreadCpuMs();
         raw.Frame();
         engine::RenderDevice::Finish();
         auto t2 = Clock::now();
+        double c2 = ThreadCpuMs();
         engineTime += t1 - t0;
         rawTime += t2 - t1;
+        engineCpu += c1 - c0;
+        rawCpu += c2 - c1;
     }
     const double n = double(state.iterations());
     const double engineMs = std::chrono::duration<double, std::milli>(engineTime).count() / n;
@@ -153,6 +168,9 @@ void BM_SpritesVsRaw(benchmark::State& state) {
     state.counters["engine_ms"] = engineMs;
     state.counters["raw_ms"] = rawMs;
     state.counters["engine/raw"] = engineMs / rawMs;
+    // Main-thread CPU per frame (collecting, uploading and the rasteriser's vertex work).
+    state.counters["engine_cpu_ms"] = engineCpu / n;
+    state.counters["raw_cpu_ms"] = rawCpu / n;
     engine::RenderDevice::Close();
 }
 BENCHMARK(BM_SpritesVsRaw)->Arg(50)->Arg(2500)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -128,6 +128,8 @@ void Transform::setLocalScale(const Vector3& s) {
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
     if (worldDirty_) {
+        static uint64_t lastStamp = 0;
+        worldStamp_ = ++lastStamp;
         Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                           glm::scale(Matrix4x4(1.0f), localScale_);
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;

@@ -3,6 +3,7 @@
 // Angles at the interface are degrees; Euler angles apply z, then x, then y. The world is drawn
 // with y up and a more negative z in front.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -51,6 +52,13 @@ public:
     Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
 
     const Matrix4x4& localToWorldMatrix() const;
+    // A number that changes whenever localToWorldMatrix is computed anew (after this transform or
+    // one above it moved) and is never given to another transform: one who keeps what it derived
+    // from the matrix under this number may use it again while the number stays the same.
+    uint64_t worldStamp() const {
+        if (worldDirty_) localToWorldMatrix();
+        return worldStamp_;
+    }
     Matrix4x4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
@@ -101,10 +109,12 @@ private:
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};
+    // Beside each other: reading the stamp of a clean transform touches one cache line.
+    mutable bool worldDirty_ = true;
+    mutable uint64_t worldStamp_ = 0;
     Transform* parent_ = nullptr;  // ownership links kept by the engine: never dangling
     std::vector<Transform*> children_;
     mutable Matrix4x4 world_{1.0f};
-    mutable bool worldDirty_ = true;
     unsigned short watchers_ = 0;
     int markedSlot_ = -1;  // place in the marked list, or -1
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "engine/render/gl.h"
@@ -316,7 +317,10 @@ bool ExecuteDraw(const DrawCall& call, const Matrix4x4& viewProjection) {
         if (!call.mesh->BindForDraw()) return false;
     } else {
         if (call.indexCount == 0) return false;
-        device::BindStream();
+        if (call.stream)
+            call.stream->Bind();
+        else
+            device::BindStream();
     }
     ApplyProgram(shader->program());
     if (!BindTextures(*shader, call)) return false;
@@ -367,67 +371,210 @@ void ScreenDepthAndStencilCleared() {
     Cache().depthOrStencilWritten = false;
 }
 
+DrawList::~DrawList() {
+    stream_.Release();
+}
+
 void DrawList::Reset() {
-    vertices.clear();
-    indices.clear();
-    items_.clear();
+    EndCollection();
+    // Draws made for an earlier collection than the last one are no use.
+    if (!executed_) drawsValid_ = false;
+    executed_ = false;
+    lastItemCount_ = itemCount_;
+    itemCount_ = 0;
+    itemsChanged_ = false;
+    orderKept_ = false;
+    layerKnown_ = false;
+    std::swap(order_, lastOrder_);
     order_.clear();
+    std::swap(pieces_, lastPieces_);
+    pieces_.clear();
+    // The last collection's geometry stays in place for pieces that come again.
+    vertices_.resize(vertexCount_);
+    indices_.resize(indexCount_);
+    vertexCount_ = indexCount_ = 0;
+}
+
+uint64_t DrawList::NewStamp() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+bool DrawList::Kept(uint64_t stamp, size_t vertexCount, size_t indexCount) const {
+    // The same stamp at the same place: its data is still there.
+    size_t g = pieces_.size();
+    return stamp != 0 && g < lastPieces_.size() && lastPieces_[g].stamp == stamp &&
+           lastPieces_[g].firstVertex == vertexCount_ && lastPieces_[g].firstIndex == indexCount_ &&
+           vertexCount_ + vertexCount <= vertices_.size() && indexCount_ + indexCount <= indices_.size();
+}
+
+DrawVertex* DrawList::WriteVertices(size_t count) {
+    size_t at = vertexCount_;
+    if (at + count > vertices_.size()) vertices_.resize(at + count);
+    dirtyVertexBegin_ = std::min(dirtyVertexBegin_, at);
+    dirtyVertexEnd_ = std::max(dirtyVertexEnd_, at + count);
+    verticesWrittenSinceExecute_ += count;
+    return vertices_.data() + at;
+}
+
+uint32_t* DrawList::WriteIndices(size_t count) {
+    size_t at = indexCount_;
+    if (at + count > indices_.size()) indices_.resize(at + count);
+    dirtyIndexBegin_ = std::min(dirtyIndexBegin_, at);
+    dirtyIndexEnd_ = std::max(dirtyIndexEnd_, at + count);
+    return indices_.data() + at;
 }
 
 DrawCall DrawList::AddGeometry(const DrawVertex* v, size_t vertexCount, const uint32_t* idx,
-                               size_t indexCount) {
+                               size_t indexCount, uint64_t stamp) {
     DrawCall call;
-    auto base = uint32_t(vertices.size());
-    call.firstIndex = uint32_t(indices.size());
+    auto base = uint32_t(vertexCount_);
+    call.firstIndex = uint32_t(indexCount_);
     call.indexCount = uint32_t(indexCount);
-    vertices.insert(vertices.end(), v, v + vertexCount);
-    for (size_t i = 0; i < indexCount; ++i) indices.push_back(base + idx[i]);
+    call.stream = &stream_;
+    if (!Kept(stamp, vertexCount, indexCount)) {
+        std::copy(v, v + vertexCount, WriteVertices(vertexCount));
+        uint32_t* k = WriteIndices(indexCount);
+        for (size_t i = 0; i < indexCount; ++i) k[i] = base + idx[i];
+    }
+    pieces_.push_back({stamp, base, call.firstIndex});
+    vertexCount_ += vertexCount;
+    indexCount_ += indexCount;
     return call;
 }
 
-DrawCall DrawList::AddQuad(const Vector3 corners[4], const Vector2 uvs[4], const Color32& color) {
-    DrawCall call;
-    auto base = uint32_t(vertices.size());
-    call.firstIndex = uint32_t(indices.size());
-    call.indexCount = 6;
-    // Written in place: one size check for the four corners and one for the six indices.
-    vertices.resize(vertices.size() + 4);
-    DrawVertex* v = vertices.data() + base;
-    for (int i = 0; i < 4; ++i) {
-        v[i].position = corners[i];
-        v[i].uv = uvs[i];
-        v[i].color = color;
+uint32_t DrawList::AppendQuad(const Vector3 corners[4], const Vector2 uvs[4], const Color32& color,
+                              uint64_t stamp) {
+    auto base = uint32_t(vertexCount_);
+    auto first = uint32_t(indexCount_);
+    if (!Kept(stamp, 4, 6)) {
+        DrawVertex* v = WriteVertices(4);
+        for (int i = 0; i < 4; ++i) {
+            v[i].position = corners[i];
+            v[i].normal = Vector3(0.0f, 0.0f, -1.0f);
+            v[i].uv = uvs[i];
+            v[i].color = color;
+        }
+        uint32_t* k = WriteIndices(6);
+        k[0] = base, k[1] = base + 1, k[2] = base + 2, k[3] = base, k[4] = base + 2, k[5] = base + 3;
     }
-    const size_t at = indices.size();
-    indices.resize(at + 6);
-    uint32_t* k = indices.data() + at;
-    k[0] = base, k[1] = base + 1, k[2] = base + 2, k[3] = base, k[4] = base + 2, k[5] = base + 3;
+    pieces_.push_back({stamp, base, first});
+    vertexCount_ += 4;
+    indexCount_ += 6;
+    return first;
+}
+
+DrawCall DrawList::AddQuad(const Vector3 corners[4], const Vector2 uvs[4], const Color32& color,
+                           uint64_t stamp) {
+    DrawCall call;
+    call.firstIndex = AppendQuad(corners, uvs, color, stamp);
+    call.indexCount = 6;
+    call.stream = &stream_;
     return call;
+}
+
+int DrawList::LayerValue(int layerId) {
+    // Renderers one after the other mostly share a layer; the table does not change while a list
+    // is collected.
+    if (!layerKnown_ || layerId != layerId_) {
+        layerId_ = layerId;
+        layerValue_ = SortingLayers::GetLayerValueFromID(layerId);
+        layerKnown_ = true;
+    }
+    return layerValue_;
+}
+
+DrawList::Item* DrawList::NextItem() {
+    // Items beyond the last collection's count are not the last collection's.
+    size_t i = itemCount_++;
+    if (i < items_.size() && i < lastItemCount_) return &items_[i];
+    if (i >= items_.size()) items_.emplace_back();
+    itemsChanged_ = true;
+    return nullptr;
+}
+
+namespace {
+
+bool SameCall(const DrawCall& a, const DrawCall& b) {
+    return a.material == b.material && a.mainTexture == b.mainTexture && a.properties == b.properties &&
+           a.mesh == b.mesh && a.submesh == b.submesh && a.firstIndex == b.firstIndex &&
+           a.indexCount == b.indexCount && a.model == b.model && a.stencil == b.stencil &&
+           a.colorWrite == b.colorWrite && a.clip == b.clip && a.stream == b.stream;
+}
+
+}  // namespace
+
+void DrawList::Put(Item&& item) {
+    Item* old = NextItem();
+    if (old && old->layer == item.layer && old->order == item.order && old->depth == item.depth &&
+        old->plainQuad == item.plainQuad && SameCall(old->call, item.call))
+        return;
+    itemsChanged_ = true;
+    items_[itemCount_ - 1] = std::move(item);
 }
 
 void DrawList::Add(const Renderer& renderer, float depth, DrawCall call) {
-    Add(SortingLayers::GetLayerValueFromID(renderer.sortingLayerID), renderer.sortingOrder, depth,
-        std::move(call));
+    Add(LayerValue(renderer.sortingLayerID), renderer.sortingOrder, depth, std::move(call));
 }
 
 void DrawList::Add(int layerValue, int order, float depth, DrawCall call) {
     // A NaN depth (an object flung to nowhere) would break the sort's ordering.
     if (std::isnan(depth)) depth = 0;
-    items_.push_back({layerValue, order, depth, uint32_t(items_.size()), std::move(call)});
+    Put({layerValue, order, depth, false, std::move(call)});
+}
+
+void DrawList::AddQuad(const Renderer& renderer, float depth, const Quad& quad) {
+    uint32_t first = AppendQuad(quad.corners, quad.uvs, quad.color, quad.stamp);
+    int layer = LayerValue(renderer.sortingLayerID);
+    if (std::isnan(depth)) depth = 0;
+    Item* old = NextItem();
+    if (old && old->plainQuad && old->layer == layer && old->order == renderer.sortingOrder &&
+        old->depth == depth && old->call.firstIndex == first && old->call.material == quad.material &&
+        old->call.mainTexture == quad.texture && old->call.properties == quad.properties)
+        return;
+    itemsChanged_ = true;
+    Item& item = items_[itemCount_ - 1];
+    item.layer = layer;
+    item.order = renderer.sortingOrder;
+    item.depth = depth;
+    item.plainQuad = true;
+    item.call = DrawCall{};
+    item.call.material = quad.material;
+    item.call.mainTexture = quad.texture;
+    item.call.properties = quad.properties;
+    item.call.firstIndex = first;
+    item.call.indexCount = 6;
+    item.call.stream = &stream_;
+}
+
+void DrawList::EndCollection() {
+    if (items_.size() > itemCount_) items_.resize(itemCount_);
 }
 
 void DrawList::Sort() {
-    // The items stay where they are; only their order is sorted. Sprites of one layer and order
-    // at one depth come in already sorted.
+    EndCollection();
+    // Unchanged items keep last frame's order.
+    if (!itemsChanged_ && itemCount_ == lastItemCount_ && lastOrder_.size() == itemCount_) {
+        std::swap(order_, lastOrder_);
+        orderKept_ = true;
+        return;
+    }
+    orderKept_ = false;
+    // The items stay where they are; only their order is sorted. Position breaks ties, so the
+    // order is total: last frame's, when it still sorts the items, is the order.
     auto before = [this](uint32_t ia, uint32_t ib) {
         const Item& a = items_[ia];
         const Item& b = items_[ib];
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;
-        return a.sequence < b.sequence;
+        return ia < ib;
     };
-    order_.resize(items_.size());
+    if (lastOrder_.size() == itemCount_ && std::is_sorted(lastOrder_.begin(), lastOrder_.end(), before)) {
+        std::swap(order_, lastOrder_);
+        return;
+    }
+    order_.resize(itemCount_);
     std::iota(order_.begin(), order_.end(), 0u);
     if (!std::is_sorted(order_.begin(), order_.end(), before))
         std::sort(order_.begin(), order_.end(), before);
@@ -435,64 +582,104 @@ void DrawList::Sort() {
 
 namespace {
 
-// Two draws that differ only in their geometry: one draw can do both.
+// Two draws that differ only in their geometry: one draw can do both. (Models compared bit for
+// bit: equal bits are the same matrix; anything else just stays two draws.)
 bool Alike(const DrawCall& a, const DrawCall& b) {
     return !a.mesh && !b.mesh && a.material == b.material && a.mainTexture == b.mainTexture &&
-           a.properties == b.properties && a.model == b.model && a.stencil == b.stencil &&
+           a.properties == b.properties && a.stream == b.stream &&
+           std::memcmp(&a.model, &b.model, sizeof(Matrix4x4)) == 0 && a.stencil == b.stencil &&
            a.colorWrite == b.colorWrite && a.clip == b.clip;
 }
 
 }  // namespace
 
-void DrawList::Execute(const Matrix4x4& viewProjection) {
-    // Items added since the sort (or without one) come last, in the order they came.
-    for (auto k = uint32_t(order_.size()); k < items_.size(); ++k) order_.push_back(k);
+void DrawList::ArrangeIndices() {
+    // The immediate indices again, in drawing order.
+    drawOrder_.clear();
+    drawOrder_.reserve(indexCount_);
+    for (uint32_t k : order_) {
+        const DrawCall& call = items_[k].call;
+        if (call.mesh) continue;
+        drawOrder_.insert(drawOrder_.end(), indices_.begin() + call.firstIndex,
+                          indices_.begin() + call.firstIndex + call.indexCount);
+    }
+    drawOrderDirty_ = true;
+}
+
+void DrawList::BuildDraws() {
     // The immediate geometry's indices go in drawing order, so that a run of alike items (sprites
     // of one texture, say) is one range and one draw. Often they are in that order already.
-    bool inOrder = true;
-    uint32_t next = 0;
-    for (size_t i = 0; i < order_.size() && inOrder; ++i) {
+    inOrder_ = true;
+    uint32_t expected = 0;
+    for (size_t i = 0; i < order_.size() && inOrder_; ++i) {
         const DrawCall& call = items_[order_[i]].call;
         if (call.mesh) continue;
-        inOrder = call.firstIndex == next;
-        next += call.indexCount;
+        inOrder_ = call.firstIndex == expected;
+        expected += call.indexCount;
     }
-    const std::vector<uint32_t>* drawIndices = &indices;
-    if (!inOrder) {
-        drawOrder_.clear();
-        drawOrder_.reserve(indices.size());
-        for (uint32_t k : order_) {
-            Item& item = items_[k];
-            if (item.call.mesh) continue;
-            auto first = uint32_t(drawOrder_.size());
-            drawOrder_.insert(drawOrder_.end(), indices.begin() + item.call.firstIndex,
-                              indices.begin() + item.call.firstIndex + item.call.indexCount);
-            item.call.firstIndex = first;
-        }
-        drawIndices = &drawOrder_;
-    }
-    if (!vertices.empty())
-        device::UploadStream(vertices.data(), vertices.size(), drawIndices->data(), drawIndices->size());
-    BeginDrawRun();
+    if (!inOrder_) ArrangeIndices();
+    draws_.clear();
+    uint32_t arranged = 0;  // where the next immediate range starts in drawOrder_
     for (size_t i = 0; i < order_.size();) {
-        const DrawCall& first = items_[order_[i]].call;
-        uint32_t indexCount = first.indexCount;
+        draws_.push_back(items_[order_[i]].call);
+        DrawCall& draw = draws_.back();
+        if (!draw.mesh && !inOrder_) draw.firstIndex = arranged;
+        if (!draw.mesh) arranged += draw.indexCount;
         size_t next = i + 1;
         while (next < order_.size()) {
             const DrawCall& more = items_[order_[next]].call;
-            if (!Alike(first, more) || more.firstIndex != first.firstIndex + indexCount) break;
-            indexCount += more.indexCount;
+            uint32_t moreFirst = inOrder_ ? more.firstIndex : arranged;
+            if (!Alike(draw, more) || moreFirst != draw.firstIndex + draw.indexCount) break;
+            draw.indexCount += more.indexCount;
+            arranged += more.indexCount;
             ++next;
-        }
-        if (indexCount == first.indexCount) {
-            ExecuteDraw(first, viewProjection);
-        } else {
-            DrawCall call = first;
-            call.indexCount = indexCount;
-            ExecuteDraw(call, viewProjection);
         }
         i = next;
     }
+}
+
+void DrawList::Upload() {
+    if (vertexCount_ == 0) return;
+    const uint32_t* drawIndices = inOrder_ ? indices_.data() : drawOrder_.data();
+    // Indices to upload: what was written, or all when the uploaded ones are the other
+    // arrangement or the arrangement was made again.
+    size_t indexBegin = dirtyIndexBegin_, indexEnd = std::min(dirtyIndexEnd_, indexCount_);
+    if (inOrder_ == uploadedDrawOrder_ || drawOrderDirty_) indexBegin = 0, indexEnd = indexCount_;
+    size_t vertexEnd = std::min(dirtyVertexEnd_, vertexCount_);
+    if (!stream_.valid()) {
+        stream_.Upload(vertices_.data(), vertexCount_, drawIndices, indexCount_);
+    } else if (dirtyVertexBegin_ < vertexEnd || indexBegin < indexEnd) {
+        size_t vb = std::min(dirtyVertexBegin_, vertexEnd), ib = std::min(indexBegin, indexEnd);
+        stream_.Update(vertices_.data(), vertexCount_, vb, vertexEnd - vb, drawIndices, indexCount_, ib,
+                       indexEnd - ib);
+    }
+    uploadedDrawOrder_ = !inOrder_;
+    drawOrderDirty_ = false;
+    dirtyVertexBegin_ = dirtyIndexBegin_ = SIZE_MAX;
+    dirtyVertexEnd_ = dirtyIndexEnd_ = 0;
+}
+
+void DrawList::Execute(const Matrix4x4& viewProjection) {
+    EndCollection();
+    // Items added since the sort (or without one) come last, in the order they came.
+    if (order_.size() != itemCount_) {
+        orderKept_ = false;
+        for (auto k = uint32_t(order_.size()); k < itemCount_; ++k) order_.push_back(k);
+    }
+    // Last frame's draws hold while its items and their order do; only geometry written since
+    // is uploaded (and its arrangement made again when the indices are drawn rearranged).
+    drawsRebuilt_ = !(drawsValid_ && orderKept_);
+    if (drawsRebuilt_)
+        BuildDraws();
+    else if (!inOrder_ && dirtyIndexBegin_ < dirtyIndexEnd_)
+        ArrangeIndices();
+    drawsValid_ = true;
+    executed_ = true;
+    Upload();
+    verticesWritten_ = verticesWrittenSinceExecute_;
+    verticesWrittenSinceExecute_ = 0;
+    BeginDrawRun();
+    for (const DrawCall& draw : draws_) ExecuteDraw(draw, viewProjection);
     EndDrawRun();
 }
 

@@ -3,6 +3,7 @@
 // (a mesh's submesh or a range of immediate vertices) and a model matrix. A DrawList collects
 // a camera's calls with their sort keys, sorts them and executes them.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -41,6 +42,9 @@ struct DrawCall {
     std::optional<StencilState> stencil;
     std::optional<bool> colorWrite;
     std::optional<Rect> clip;  // target pixels, y up
+    // Where the immediate range's geometry is uploaded: a draw list's own buffers, or (null) the
+    // device's shared stream.
+    device::StreamBuffers* stream = nullptr;
 };
 
 // Binds everything and draws; false (and nothing drawn) when a texture is destroyed, the shader
@@ -60,37 +64,118 @@ void EndDrawRun();
 bool ScreenDepthOrStencilWritten();
 void ScreenDepthAndStencilCleared();
 
+// A DrawList is kept from frame to frame (one per camera). What comes again as it was stays:
+// geometry added with the stamp it had, at the place it had, is neither written nor uploaded
+// again; items equal to the last collection's keep last frame's drawing order and merged draws.
 class DrawList {
 public:
+    DrawList() = default;
+    ~DrawList();
+    DrawList(const DrawList&) = delete;
+    DrawList& operator=(const DrawList&) = delete;
+
+    // Starts a new collection; what the last one added stays in place for it.
     void Reset();
+    // A stamp for immediate geometry: its owner takes a new one whenever the vertices it adds
+    // change, and adds the same vertices under the same stamp until then. Never 0 and never
+    // handed out twice. Geometry added with stamp 0 is written anew every time.
+    static uint64_t NewStamp();
     // Appends immediate geometry and returns a call drawing it (indices relative to `vertices`).
     DrawCall AddGeometry(const DrawVertex* vertices, size_t vertexCount, const uint32_t* indices,
-                         size_t indexCount);
+                         size_t indexCount, uint64_t stamp = 0);
     // Appends a quad with corners in order lower-left, lower-right, upper-right, upper-left.
-    DrawCall AddQuad(const Vector3 corners[4], const Vector2 uvs[4], const Color32& color);
+    DrawCall AddQuad(const Vector3 corners[4], const Vector2 uvs[4], const Color32& color,
+                     uint64_t stamp = 0);
     void Add(const Renderer& renderer, float depth, DrawCall call);
     void Add(int layerValue, int order, float depth, DrawCall call);
+    // A textured quad in the renderer's sorting layer and order: AddQuad and Add in one step,
+    // without building a call to compare when the same item stood at this place last time.
+    struct Quad {
+        const Vector3* corners;  // four, as AddQuad takes them
+        const Vector2* uvs;
+        Color32 color;
+        uint64_t stamp;
+        Material* material;
+        Texture* texture;
+        const MaterialPropertyBlock* properties;
+    };
+    void AddQuad(const Renderer& renderer, float depth, const Quad& quad);
 
     // Back to front: sorting layer, order in layer, depth (farther first), then submission.
     void Sort();
-    // Uploads the immediate geometry and executes every call in order.
+    // Uploads the immediate geometry that changed and executes every call in order.
     void Execute(const Matrix4x4& viewProjection);
 
-    size_t size() const { return items_.size(); }
-    std::vector<DrawVertex> vertices;
-    std::vector<uint32_t> indices;
+    size_t size() const { return itemCount_; }
+    // The immediate geometry added since Reset.
+    const DrawVertex* vertices() const { return vertices_.data(); }
+    size_t vertexCount() const { return vertexCount_; }
+    const uint32_t* indices() const { return indices_.data(); }
+    size_t indexCount() const { return indexCount_; }
+    // What the last Execute did anew: vertices written since the one before, and whether it
+    // sorted and merged the items again (false: last frame's draws were used as they were).
+    size_t verticesWritten() const { return verticesWritten_; }
+    bool drawsRebuilt() const { return drawsRebuilt_; }
 
 private:
     struct Item {
         int layer;
         int order;
         float depth;
-        uint32_t sequence;
+        bool plainQuad;  // added by AddQuad(renderer, ...): the call's other fields are the defaults
         DrawCall call;
     };
+    // One AddGeometry or AddQuad: what it was stamped with and where its data went.
+    struct Piece {
+        uint64_t stamp;
+        uint32_t firstVertex, firstIndex;
+    };
+    bool Kept(uint64_t stamp, size_t vertexCount, size_t indexCount) const;
+    // Room for `count` vertices or indices at the ends, marked written.
+    DrawVertex* WriteVertices(size_t count);
+    uint32_t* WriteIndices(size_t count);
+    uint32_t AppendQuad(const Vector3 corners[4], const Vector2 uvs[4], const Color32& color, uint64_t stamp);
+    // The next item's slot: last collection's item at this place, or a new one.
+    Item* NextItem();
+    void Put(Item&& item);
+    // The sorting layer's place in the drawing order, remembered for the last layer asked.
+    int LayerValue(int layerId);
+    // Drops what the last collection left beyond this one's items.
+    void EndCollection();
+    void BuildDraws();
+    void ArrangeIndices();
+    void Upload();
+
+    // Items: the first itemCount_ are this collection's, the rest the last one's, until
+    // EndCollection.
     std::vector<Item> items_;
+    size_t itemCount_ = 0, lastItemCount_ = 0;
+    bool itemsChanged_ = true;
     std::vector<uint32_t> order_;      // item positions in drawing order, after Sort
-    std::vector<uint32_t> drawOrder_;  // the immediate indices again, in drawing order
+    std::vector<uint32_t> lastOrder_;  // the last collection's
+    bool orderKept_ = false;           // order_ is the last collection's, its items unchanged
+    // Immediate geometry, kept the same way.
+    std::vector<DrawVertex> vertices_;
+    std::vector<uint32_t> indices_;
+    size_t vertexCount_ = 0, indexCount_ = 0;
+    std::vector<Piece> pieces_, lastPieces_;
+    // What was written since the last upload, as ranges [begin, end).
+    size_t dirtyVertexBegin_ = SIZE_MAX, dirtyVertexEnd_ = 0;
+    size_t dirtyIndexBegin_ = SIZE_MAX, dirtyIndexEnd_ = 0;
+    size_t verticesWritten_ = 0, verticesWrittenSinceExecute_ = 0;
+    bool drawsRebuilt_ = false;
+    // The merged draws of the last Execute, with their index ranges in the uploaded arrangement:
+    // indices_ as added (when that is the drawing order) or drawOrder_, the same again in drawing order.
+    std::vector<DrawCall> draws_;
+    bool drawsValid_ = false;
+    bool executed_ = false;  // since Reset
+    bool inOrder_ = true;
+    std::vector<uint32_t> drawOrder_;
+    bool uploadedDrawOrder_ = false;  // the uploaded indices are drawOrder_
+    bool drawOrderDirty_ = false;     // drawOrder_ was made again since the last upload
+    device::StreamBuffers stream_;
+    bool layerKnown_ = false;
+    int layerId_ = 0, layerValue_ = 0;
 };
 
 }  // namespace engine

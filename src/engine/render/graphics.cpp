@@ -37,12 +37,18 @@ const std::shared_ptr<Material>& CopyMaterial() {
 
 void DrawQuad(const Vector3 corners[4], const Vector2 uvs[4], const Color& tint, Texture* texture,
               Material& material) {
-    DrawList list;
-    DrawCall call = list.AddQuad(corners, uvs, tint.ToColor32());
+    DrawVertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].position = corners[i];
+        vertices[i].uv = uvs[i];
+        vertices[i].color = tint.ToColor32();
+    }
+    const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+    device::UploadStream(vertices, 4, indices, 6);
+    DrawCall call;
     call.material = &material;
     call.mainTexture = texture;
-    device::UploadStream(list.vertices.data(), list.vertices.size(), list.indices.data(),
-                         list.indices.size());
+    call.indexCount = 6;
     ExecuteDraw(call, State().viewProjection);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/render_device.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -18,8 +19,7 @@ struct DeviceState {
     uint64_t nextGeneration = 1;
     unsigned framebuffer = 0, color = 0, depthStencil = 0;
     int width = 0, height = 0;
-    unsigned streamVao = 0, streamVbo = 0, streamIbo = 0;
-    size_t streamVboBytes = 0, streamIboBytes = 0;
+    device::StreamBuffers stream;  // the shared one
 };
 
 DeviceState& State() {
@@ -200,47 +200,89 @@ void SetVertexLayout() {
                           reinterpret_cast<const void*>(offsetof(DrawVertex, uv)));
 }
 
-void BindStream() {
-    DeviceState& s = State();
-    if (!s.streamVao) {
-        glGenVertexArrays(1, &s.streamVao);
-        glGenBuffers(1, &s.streamVbo);
-        glGenBuffers(1, &s.streamIbo);
-        glBindVertexArray(s.streamVao);
-        glBindBuffer(GL_ARRAY_BUFFER, s.streamVbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.streamIbo);
-        SetVertexLayout();
+void StreamBuffers::Prepare() {
+    if (gl::Alive(generation_) || !gl::Alive(gl::Generation())) return;
+    // Names of a closed device are gone with it.
+    generation_ = gl::Generation();
+    vboBytes_ = iboBytes_ = 0;
+    filled_ = false;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    SetVertexLayout();
+}
+
+bool StreamBuffers::valid() const {
+    return filled_ && gl::Alive(generation_);
+}
+
+void StreamBuffers::Bind() {
+    Prepare();
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+}
+
+void StreamBuffers::Upload(const DrawVertex* vertices, size_t vertexCount, const uint32_t* indices,
+                           size_t indexCount) {
+    Bind();
+    size_t vBytes = vertexCount * sizeof(DrawVertex);
+    size_t iBytes = indexCount * sizeof(uint32_t);
+    if (vBytes > vboBytes_) {
+        vboBytes_ = std::max(vBytes, vboBytes_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboBytes_), nullptr, GL_STREAM_DRAW);
     }
-    glBindVertexArray(s.streamVao);
-    glBindBuffer(GL_ARRAY_BUFFER, s.streamVbo);
+    if (iBytes > iboBytes_) {
+        iboBytes_ = std::max(iBytes, iboBytes_ * 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(iboBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    if (vBytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vBytes), vertices);
+    if (iBytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(iBytes), indices);
+    filled_ = true;
+}
+
+void StreamBuffers::Update(const DrawVertex* vertices, size_t totalVertices, size_t firstVertex,
+                           size_t vertexCount, const uint32_t* indices, size_t totalIndices,
+                           size_t firstIndex, size_t indexCount) {
+    if (!valid() || totalVertices * sizeof(DrawVertex) > vboBytes_ ||
+        totalIndices * sizeof(uint32_t) > iboBytes_) {
+        Upload(vertices, totalVertices, indices, totalIndices);
+        return;
+    }
+    Bind();
+    if (vertexCount)
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(firstVertex * sizeof(DrawVertex)),
+                        GLsizeiptr(vertexCount * sizeof(DrawVertex)), vertices + firstVertex);
+    if (indexCount)
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(firstIndex * sizeof(uint32_t)),
+                        GLsizeiptr(indexCount * sizeof(uint32_t)), indices + firstIndex);
+}
+
+void StreamBuffers::Release() {
+    if (gl::Alive(generation_)) {
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteBuffers(1, &ibo_);
+    }
+    vao_ = vbo_ = ibo_ = 0;
+    vboBytes_ = iboBytes_ = 0;
+    generation_ = 0;
+    filled_ = false;
+}
+
+void BindStream() {
+    State().stream.Bind();
 }
 
 void UploadStream(const DrawVertex* vertices, size_t vertexCount, const uint32_t* indices,
                   size_t indexCount) {
-    DeviceState& s = State();
-    BindStream();
-    size_t vBytes = vertexCount * sizeof(DrawVertex);
-    size_t iBytes = indexCount * sizeof(uint32_t);
-    // Grow in steps so that frames of similar size reuse the same storage.
-    if (vBytes > s.streamVboBytes) {
-        s.streamVboBytes = std::max(vBytes, s.streamVboBytes * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.streamVboBytes), nullptr, GL_STREAM_DRAW);
-    }
-    if (iBytes > s.streamIboBytes) {
-        s.streamIboBytes = std::max(iBytes, s.streamIboBytes * 2);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(s.streamIboBytes), nullptr, GL_STREAM_DRAW);
-    }
-    if (vBytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vBytes), vertices);
-    if (iBytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(iBytes), indices);
+    State().stream.Upload(vertices, vertexCount, indices, indexCount);
 }
 
 void ReleaseStream() {
-    DeviceState& s = State();
-    if (s.streamVao) glDeleteVertexArrays(1, &s.streamVao);
-    if (s.streamVbo) glDeleteBuffers(1, &s.streamVbo);
-    if (s.streamIbo) glDeleteBuffers(1, &s.streamIbo);
-    s.streamVao = s.streamVbo = s.streamIbo = 0;
-    s.streamVboBytes = s.streamIboBytes = 0;
+    State().stream.Release();
 }
 
 }  // namespace device

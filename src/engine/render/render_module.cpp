@@ -26,7 +26,7 @@ void Prune(std::vector<Ref<T>>& list) {
 
 }  // namespace
 
-RenderModule::RenderModule() : list_(std::make_unique<DrawList>()) {}
+RenderModule::RenderModule() = default;
 RenderModule::~RenderModule() = default;
 
 RenderModule& RenderModule::Get() {
@@ -68,6 +68,14 @@ std::vector<Camera*> RenderModule::cameras() const {
     return out;
 }
 
+DrawList& RenderModule::ListFor(Camera& camera) {
+    Ref<Camera> ref(camera);
+    for (auto& entry : lists_)
+        if (entry.camera == ref) return *entry.list;
+    lists_.push_back({ref, std::make_unique<DrawList>()});
+    return *lists_.back().list;
+}
+
 void RenderModule::LateFrame() {
     if (drawing_) {
         RenderFrame();
@@ -81,6 +89,7 @@ void RenderModule::LateFrame() {
 void RenderModule::RenderFrame() {
     Prune(renderers_);
     Prune(cameras_);
+    std::erase_if(lists_, [](const CameraList& e) { return !e.camera; });
     if (!RenderDevice::IsOpen()) {
         ScreenDraw::Clear();
         return;
@@ -146,17 +155,18 @@ void RenderModule::RenderCamera(Camera& camera) {
         view.cameraUp = q * Vector3(0, 1, 0);
         view.cullingMask = camera.cullingMask;
         view.frame = Time::frameCount();
-        list_->Reset();
+        DrawList& list = ListFor(camera);
+        list.Reset();
         for (auto& ref : renderers_) {
             Renderer* renderer = ref.get();
             if (!renderer || !renderer->isActiveAndEnabled()) continue;
             int layer = renderer->gameObject().layer();
             if (layer < 0 || layer > 31 || !((camera.cullingMask >> unsigned(layer)) & 1u)) continue;
-            renderer->Collect(*list_, view);
+            renderer->Collect(list, view);
             renderer->lastDrawnFrame_ = view.frame;
         }
-        list_->Sort();
-        list_->Execute(view.viewProjection);
+        list.Sort();
+        list.Execute(view.viewProjection);
         ResetDrawState();
         glViewport(0, 0, Graphics::targetWidth(), Graphics::targetHeight());
     }

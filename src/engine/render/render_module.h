@@ -54,7 +54,13 @@ public:
     void RenderCamera(Camera& camera);
 
 private:
-    std::unique_ptr<DrawList> list_;
+    // Each camera's draw list, kept from frame to frame so that what did not change is reused.
+    struct CameraList {
+        Ref<Camera> camera;
+        std::unique_ptr<DrawList> list;
+    };
+    DrawList& ListFor(Camera& camera);
+    std::vector<CameraList> lists_;
     std::vector<Ref<Renderer>> renderers_;
     std::vector<Ref<Camera>> cameras_;
     int64_t framesRendered_ = 0;

@@ -11,7 +11,8 @@ Renderer::Renderer(const Renderer& other)
       sortingLayerID(other.sortingLayerID),
       sortingOrder(other.sortingOrder),
       instances_(other.instances_.size()),
-      propertyBlock_(other.propertyBlock_) {
+      propertyBlock_(other.propertyBlock_ ? std::make_unique<MaterialPropertyBlock>(*other.propertyBlock_)
+                                          : nullptr) {
     // A copied renderer gets its own copies of the materials that were the original's own.
     for (size_t i = 0; i < instances_.size() && i < sharedMaterials.size(); ++i)
         if (sharedMaterials[i] && sharedMaterials[i] == other.instances_[i].lock()) {
@@ -50,6 +51,22 @@ std::vector<Material*> Renderer::materials() {
     std::vector<Material*> out;
     for (size_t i = 0; i < sharedMaterials.size(); ++i) out.push_back(OwnMaterial(i));
     return out;
+}
+
+void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
+    if (block.isEmpty())
+        propertyBlock_.reset();
+    else if (propertyBlock_)
+        *propertyBlock_ = block;
+    else
+        propertyBlock_ = std::make_unique<MaterialPropertyBlock>(block);
+}
+
+void Renderer::GetPropertyBlock(MaterialPropertyBlock& block) const {
+    if (propertyBlock_)
+        block = *propertyBlock_;
+    else
+        block.Clear();
 }
 
 std::string Renderer::sortingLayerName() const {

@@ -35,10 +35,10 @@ public:
     void setSortingLayerName(std::string_view name);
 
     // Values that override the materials' for this renderer only (an empty block removes them).
-    void SetPropertyBlock(const MaterialPropertyBlock& block) { propertyBlock_ = block; }
+    void SetPropertyBlock(const MaterialPropertyBlock& block);
     // The renderer's current block (empty when none was set).
-    void GetPropertyBlock(MaterialPropertyBlock& block) const { block = propertyBlock_; }
-    bool HasPropertyBlock() const { return !propertyBlock_.isEmpty(); }
+    void GetPropertyBlock(MaterialPropertyBlock& block) const;
+    bool HasPropertyBlock() const { return propertyBlock_ != nullptr; }
 
     // World-space box of what is drawn.
     virtual Bounds bounds() const = 0;
@@ -56,15 +56,17 @@ protected:
     Renderer(const Renderer& other);
     // The material of a slot as this renderer's own copy (made when the slot holds a shared one).
     Material* OwnMaterial(size_t slot);
+    // The block to pass with draws (null when empty).
+    const MaterialPropertyBlock* drawBlock() const { return propertyBlock_.get(); }
+    // What a camera reads of every renderer every frame comes first and together (with the
+    // derived class's fields right after), so that collecting many renderers touches few cache
+    // lines of each.
+    int64_t lastDrawnFrame_ = -1;
     // The copies this renderer made for itself, slot by slot: a slot that was assigned another
     // material since holds that shared material again, not an own copy.
     std::vector<std::weak_ptr<Material>> instances_;
-    MaterialPropertyBlock propertyBlock_;
-    // The block to pass with draws (null when empty).
-    const MaterialPropertyBlock* drawBlock() const {
-        return propertyBlock_.isEmpty() ? nullptr : &propertyBlock_;
-    }
-    int64_t lastDrawnFrame_ = -1;
+    // Null while empty; kept apart, as most renderers never have one.
+    std::unique_ptr<MaterialPropertyBlock> propertyBlock_;
 };
 
 }  // namespace engine

@@ -33,26 +33,54 @@ Bounds SpriteRenderer::bounds() const {
     return world;
 }
 
+bool SpriteRenderer::QuadCurrent(uint64_t worldStamp) const {
+    const Quad& q = quad_;
+    const Texture& texture = *sprite->texture();
+    return q.stamp != 0 && q.worldStamp == worldStamp && q.sprite == sprite.get() &&
+           !q.spriteAlive.expired() && q.textureWidth == texture.width() &&
+           q.textureHeight == texture.height() && q.color == color && q.flipX == flipX && q.flipY == flipY;
+}
+
+void SpriteRenderer::MakeQuad(uint64_t worldStamp) {
+    Quad& q = quad_;
+    q.worldStamp = worldStamp;
+    q.sprite = sprite.get();
+    q.spriteAlive = sprite;
+    q.textureWidth = sprite->texture()->width();
+    q.textureHeight = sprite->texture()->height();
+    q.color = color;
+    q.flipX = flipX;
+    q.flipY = flipY;
+    Rect r = sprite->localQuad();
+    Rect uv = sprite->uvRect();
+    float x0 = r.xMin(), x1 = r.xMax(), y0 = r.yMin(), y1 = r.yMax();
+    if (flipX) x0 = -x0, x1 = -x1;
+    if (flipY) y0 = -y0, y1 = -y1;
+    const Matrix4x4& m = transform().localToWorldMatrix();
+    auto world = [&m](float x, float y) { return Vector3(m * Vector4(x, y, 0, 1)); };
+    q.corners[0] = world(x0, y0);
+    q.corners[1] = world(x1, y0);
+    q.corners[2] = world(x1, y1);
+    q.corners[3] = world(x0, y1);
+    q.uvs[0] = {uv.xMin(), uv.yMin()};
+    q.uvs[1] = {uv.xMax(), uv.yMin()};
+    q.uvs[2] = {uv.xMax(), uv.yMax()};
+    q.uvs[3] = {uv.xMin(), uv.yMax()};
+    q.color32 = color.ToColor32();
+    q.origin = Vector3(m[3]);
+    q.stamp = DrawList::NewStamp();
+}
+
 void SpriteRenderer::Collect(DrawList& list, const RenderView& view) {
     // A sprite whose texture was destroyed (by whoever owned it) draws nothing.
     if (!sprite || !sprite->texture() || sprite->texture()->isDestroyed() || sharedMaterials.empty() ||
         !sharedMaterials[0])
         return;
-    Rect q = sprite->localQuad();
-    Rect uv = sprite->uvRect();
-    float x0 = q.xMin(), x1 = q.xMax(), y0 = q.yMin(), y1 = q.yMax();
-    if (flipX) x0 = -x0, x1 = -x1;
-    if (flipY) y0 = -y0, y1 = -y1;
-    const Matrix4x4& m = transform().localToWorldMatrix();
-    auto world = [&m](float x, float y) { return Vector3(m * Vector4(x, y, 0, 1)); };
-    const Vector3 corners[4] = {world(x0, y0), world(x1, y0), world(x1, y1), world(x0, y1)};
-    const Vector2 uvs[4] = {
-        {uv.xMin(), uv.yMin()}, {uv.xMax(), uv.yMin()}, {uv.xMax(), uv.yMax()}, {uv.xMin(), uv.yMax()}};
-    DrawCall call = list.AddQuad(corners, uvs, color.ToColor32());
-    call.material = sharedMaterials[0].get();
-    call.properties = drawBlock();
-    call.mainTexture = sprite->texture().get();
-    list.Add(*this, view.Depth(transform().position()), call);
+    uint64_t worldStamp = transform().worldStamp();
+    if (!QuadCurrent(worldStamp)) MakeQuad(worldStamp);
+    list.AddQuad(*this, view.Depth(quad_.origin),
+                 {quad_.corners, quad_.uvs, quad_.color32, quad_.stamp, sharedMaterials[0].get(),
+                  sprite->texture().get(), drawBlock()});
 }
 
 }  // namespace engine
