@@ -56,6 +56,9 @@ int ScreenHeight();
 void PresentScreen();
 // Sets up the attribute pointers of DrawVertex on the bound vertex array and buffer.
 void SetVertexLayout();
+// Makes a vertex array with its vertex and index buffers, leaves all three bound and sets up the
+// DrawVertex layout on them.
+void MakeVertexArray(unsigned& vao, unsigned& vbo, unsigned& ibo);
 // Uploads immediate geometry into the shared streaming buffers and leaves their vertex array bound.
 void UploadStream(const DrawVertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount);
 void BindStream();

@@ -130,13 +130,7 @@ bool Mesh::BindForDraw() {
         vao_ = vbo_ = ibo_ = 0;
         vboVertices_ = iboIndices_ = 0;
         glGeneration_ = gl::Generation();
-        glGenVertexArrays(1, &vao_);
-        glGenBuffers(1, &vbo_);
-        glGenBuffers(1, &ibo_);
-        glBindVertexArray(vao_);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-        device::SetVertexLayout();
+        device::MakeVertexArray(vao_, vbo_, ibo_);
         verticesDirty_ = indicesDirty_ = true;
     }
     if (verticesDirty_ || indicesDirty_) {

@@ -184,6 +184,16 @@ void PresentScreen() {
     if (s.display) s.display->Present(s.framebuffer, s.width, s.height);
 }
 
+void MakeVertexArray(unsigned& vao, unsigned& vbo, unsigned& ibo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    SetVertexLayout();
+}
+
 void SetVertexLayout() {
     const auto stride = GLsizei(sizeof(DrawVertex));
     glEnableVertexAttribArray(0);
@@ -206,13 +216,7 @@ void StreamBuffers::Prepare() {
     generation_ = gl::Generation();
     vboBytes_ = iboBytes_ = 0;
     filled_ = false;
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    SetVertexLayout();
+    MakeVertexArray(vao_, vbo_, ibo_);
 }
 
 bool StreamBuffers::valid() const {
