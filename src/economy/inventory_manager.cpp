@@ -6,6 +6,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
+#include "playground/amoeba_playground.h"
 #include "storage/amoeba_file.h"
 
 #include <algorithm>
@@ -82,15 +83,7 @@ void InventoryManager::StartBuyItemWorkflow(engine::Component*, BuyItemWorkflow&
 }
 
 std::string InventoryManager::CoinsString(int64_t cost, bool includeCoinsText) {
-    std::string digits = std::to_string(cost < 0 ? -cost : cost);
-    std::string grouped;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-        grouped += digits[i];
-    }
-    if (cost < 0) grouped = "-" + grouped;
-    if (includeCoinsText) grouped += cost == 1 ? " coin" : " coins";
-    return grouped;
+    return AmoebaPlayground::CoinsString(cost, includeCoinsText);
 }
 
 std::vector<Enclosure::EnclosureMetaData> InventoryManager::GetAllOwnedEnclosureMetaData(bool decreasingDate,

@@ -14,7 +14,6 @@
 #include "enclosure/pond_names.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/number_format.h"
 #include "playground/amoeba_playground.h"
 #include "shell/constants/global_strings.h"
 #include "shell/screens/dialog_box.h"
@@ -22,10 +21,6 @@
 #include "shell/screens/wait_panel.h"
 
 namespace {
-
-std::string CoinsString(int64_t cost) {
-    return engine::StringFormat("{0:#,##0}", cost) + (cost == 1 ? " coin" : " coins");
-}
 
 void CleanField(engine::ui::InputField* field) {
     if (!field) return;
@@ -161,7 +156,8 @@ void AmoebaPond::PopulatePrices(bool force) {
         if (!item)
             label->setText(enclosureNotAvailableString);
         else if (hasPopulatedPricesFromBackend)
-            label->setText(item->coinsCost < 1 ? std::string("Free!") : CoinsString(item->coinsCost));
+            label->setText(item->coinsCost < 1 ? std::string("Free!")
+                                               : AmoebaPlayground::CoinsString(item->coinsCost, true));
         else
             label->setText(enclosureNotAvailableString);
     }
@@ -202,7 +198,7 @@ void AmoebaPond::OnEnclosureButtonPressed(int index) {
         return;
     }
     std::string question = "Buy " + item->title;
-    if (item->coinsCost >= 1) question += " for " + CoinsString(item->coinsCost);
+    if (item->coinsCost >= 1) question += " for " + AmoebaPlayground::CoinsString(item->coinsCost, true);
     question += "?";
     DialogBox* dialog = CreateDialogBox(this, question, "Yes", "No", true);
     if (!dialog) return;

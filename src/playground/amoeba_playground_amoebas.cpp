@@ -16,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/number_format.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
 #include "items/care/bed_item.h"
@@ -311,13 +312,7 @@ double AmoebaPlayground::DurationUntilAmoebasCanLayEggs() const {
 // ---- Babysitting
 
 std::string AmoebaPlayground::CoinsString(int64_t cost, bool includeCoinsText) {
-    std::string digits = std::to_string(cost < 0 ? -cost : cost);
-    std::string grouped;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-        grouped += digits[i];
-    }
-    if (cost < 0) grouped = "-" + grouped;
+    std::string grouped = engine::StringFormat("{0:#,##0}", cost);
     if (includeCoinsText) grouped += cost == 1 ? " coin" : " coins";
     return grouped;
 }
