@@ -1,5 +1,7 @@
 #include "amoeba_scene.h"
 
+#include <cstdlib>
+
 #include "amoeba/body/amoeba_templates.h"
 #include "engine/core/random.h"
 #include "engine/core/templates.h"
@@ -21,11 +23,23 @@ GeneticsValues BaseGenes() {
     return genes;
 }
 
-AmoebaScene::AmoebaScene() {
+PictureOptions ParsePictureOptions(int argc, char** argv) {
+    PictureOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--seed" && i + 1 < argc)
+            options.seed = std::strtoull(argv[++i], nullptr, 10);
+        else
+            options.folder = arg;
+    }
+    return options;
+}
+
+AmoebaScene::AmoebaScene(uint64_t seed) {
     clock = std::make_shared<engine::ManualDeviceClock>(
         engine::DateTime(2026, 3, 2, 10, 0, 0, 0, engine::DateTimeKind::Utc));
     engine::DateTime::SetDeviceClock(clock);
-    engine::Random::InitState(7);
+    engine::Random::InitState(seed);
     engine = std::make_unique<engine::Engine>();
     GlobalLayers::SetUpProjectLayers();
     AmoebaTemplates::Register();

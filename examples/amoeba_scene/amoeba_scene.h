@@ -2,7 +2,9 @@
 // An engine on a manual device clock with the game's layers and amoeba templates, and amoebas
 // grown in it from fixed genes: what the amoeba benchmarks start from (the examples share the genes).
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "amoeba/body/amoeba_maker.h"
@@ -18,10 +20,17 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 // A grown-up body of two eyes; each user adds the genes it looks at.
 GeneticsValues BaseGenes();
 
+// The command line of the picture examples: [--seed N] [output-folder].
+struct PictureOptions {
+    uint64_t seed = 3;
+    std::string folder = ".";
+};
+PictureOptions ParsePictureOptions(int argc, char** argv);
+
 class AmoebaScene {
 public:
-    // The clock starts at 2 March 2026, 10:00 UTC, and the random state at 7.
-    AmoebaScene();
+    // The clock starts at 2 March 2026, 10:00 UTC, and the random state at seed.
+    explicit AmoebaScene(uint64_t seed = 7);
     ~AmoebaScene();
     AmoebaScene(const AmoebaScene&) = delete;
     AmoebaScene& operator=(const AmoebaScene&) = delete;

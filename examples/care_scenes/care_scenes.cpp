@@ -24,7 +24,6 @@
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
 #include "engine/core/templates.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_device.h"
@@ -40,7 +39,6 @@
 #include "playground/playground_item_container.h"
 #include "playground/transient_playground_items.h"
 #include "records/single_owned_item_instance.h"
-#include "shell/constants/global_layers.h"
 
 namespace {
 
@@ -108,29 +106,18 @@ std::string EggConfig(double progress, double dirt) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    uint64_t seed = 3;
-    std::string folder = ".";
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--seed" && i + 1 < argc)
-            seed = std::strtoull(argv[++i], nullptr, 10);
-        else
-            folder = arg;
-    }
+    const amoeba_scene::PictureOptions options = amoeba_scene::ParsePictureOptions(argc, argv);
+    const std::string& folder = options.folder;
+    amoeba_scene::AmoebaScene base(options.seed);
+    engine::Engine& engine = *base.engine;
     Scene scene;
-    scene.clock = std::make_shared<engine::ManualDeviceClock>(
-        engine::DateTime(2026, 3, 2, 10, 0, 0, 0, engine::DateTimeKind::Utc));
-    engine::DateTime::SetDeviceClock(scene.clock);
-    engine::Random::InitState(seed);
-    engine::Engine engine;
+    scene.clock = base.clock;
     scene.engine = &engine;
     if (!engine::RenderDevice::OpenHeadless(480, 360)) {
         std::fprintf(stderr, "care_scenes: drawing is not available\n");
         return 1;
     }
     auto& render = engine.RequireModule<engine::RenderModule>();
-    GlobalLayers::SetUpProjectLayers();
-    AmoebaTemplates::Register();
     CareItems::Register();
     GeneralBirdItem::RegisterTemplate();
     SingleOwnedItemInstance::SetSaver([](const SingleOwnedItemInstance&, UploadPriority) {});

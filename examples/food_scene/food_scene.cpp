@@ -20,7 +20,6 @@
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
 #include "engine/core/templates.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_device.h"
@@ -33,7 +32,6 @@
 #include "playground/playground_item_container.h"
 #include "playground/transient_playground_items.h"
 #include "records/single_owned_item_instance.h"
-#include "shell/constants/global_layers.h"
 
 namespace {
 
@@ -43,27 +41,16 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 }  // namespace
 
 int main(int argc, char** argv) {
-    uint64_t seed = 3;
-    std::string folder = ".";
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--seed" && i + 1 < argc)
-            seed = std::strtoull(argv[++i], nullptr, 10);
-        else
-            folder = arg;
-    }
-    auto clock = std::make_shared<engine::ManualDeviceClock>(
-        engine::DateTime(2026, 3, 2, 10, 0, 0, 0, engine::DateTimeKind::Utc));
-    engine::DateTime::SetDeviceClock(clock);
-    engine::Random::InitState(seed);
-    engine::Engine engine;
+    const amoeba_scene::PictureOptions options = amoeba_scene::ParsePictureOptions(argc, argv);
+    const std::string& folder = options.folder;
+    amoeba_scene::AmoebaScene base(options.seed);
+    engine::Engine& engine = *base.engine;
+    auto clock = base.clock;
     if (!engine::RenderDevice::OpenHeadless(480, 360)) {
         std::fprintf(stderr, "food_scene: drawing is not available\n");
         return 1;
     }
     auto& render = engine.RequireModule<engine::RenderModule>();
-    GlobalLayers::SetUpProjectLayers();
-    AmoebaTemplates::Register();
     CareItems::Register();
     SingleOwnedItemInstance::SetSaver([](const SingleOwnedItemInstance&, UploadPriority) {});
     auto run = [&](int frames) {
