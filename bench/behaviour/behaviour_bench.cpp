@@ -4,10 +4,12 @@
 // BM_BehaviourFrame times one 1/60 s frame with the behaviour managers, the head movements and
 // the path finders on (1) and off (0); the difference is the engine's cost. With 2 the box also
 // holds three balls and every amoeba chases one of them (a chase that ends is started again
-// outside the timing). BM_PhysicsStep times
-// one physics step of the same scene as the reference. Heap allocations of a steady frame are
-// counted: "allocs" in the last timed frame, "allocsMost" in the timed frame with the most (a
-// frame in which a list grows to a new size or a behaviour starts for the first time).
+// outside the timing). Heap allocations of a steady frame are counted: "allocs" in the last
+// timed frame, "allocsMost" in the timed frame with the most (a frame in which a list grows to a
+// new size or a behaviour starts for the first time).
+// BM_PhysicsStep/1, the reference, times one physics step of the same scene as it runs: after a
+// frame with the engine off, so the step first brings in the outlines and organelles the frame
+// reshaped. BM_PhysicsStep/0 steps again a world in which nothing changed since the last step.
 // BM_ChoiceBurst: all twenty end their pause in one frame and choose.
 // BM_PathFinderSearch: one search among the boxes.
 
@@ -182,10 +184,22 @@ BENCHMARK(BM_BehaviourFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicroseco
 void BM_PhysicsStep(benchmark::State& state) {
     Scene scene;
     auto& physics = scene.engine->RequireModule<engine::PhysicsModule>();
-    for (auto _ : state) physics.FixedStep(engine::Time::fixedDeltaTime());
-    state.SetLabel("one physics step, the reference");
+    const bool afterFrame = state.range(0) == 1;
+    if (afterFrame) scene.Engine(false);
+    for (auto _ : state) {
+        if (afterFrame) {
+            // The step the running scene takes: the frame before it has moved the soft bodies'
+            // outlines and organelles, which the step must bring into the world first.
+            state.PauseTiming();
+            scene.Frames(1);
+            state.ResumeTiming();
+        }
+        physics.FixedStep(engine::Time::fixedDeltaTime());
+    }
+    state.SetLabel(afterFrame ? "one physics step after a frame (engine off), the reference"
+                              : "one physics step, nothing changed since the last");
 }
-BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ChoiceBurst(benchmark::State& state) {
     Scene scene;

@@ -1,5 +1,6 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -45,30 +46,44 @@ void Mesh::Clear() {
     verticesDirty_ = indicesDirty_ = true;
 }
 
+namespace {
+// A list set anew every frame (an outline that gains a point now and then) keeps its room, and
+// grows by half again when it must, so that reaching a new largest size seldom allocates.
+template <class T, class Range>
+void AssignKeepingRoom(std::vector<T>& list, const Range& from) {
+    if (from.size() > list.capacity()) list.reserve(std::max(from.size(), list.capacity() + list.capacity() / 2));
+    list.assign(from.begin(), from.end());
+}
+template <class T>
+void ResizeKeepingRoom(std::vector<T>& list, size_t size) {
+    if (size > list.capacity()) list.reserve(std::max(size, list.capacity() + list.capacity() / 2));
+    list.resize(size);
+}
+}  // namespace
+
 void Mesh::SetVertices(std::span<const Vector3> vertices) {
-    // assign() keeps the storage when the size is unchanged, so per-frame rebuilds do not allocate.
-    vertices_.assign(vertices.begin(), vertices.end());
+    AssignKeepingRoom(vertices_, vertices);
     verticesDirty_ = true;
 }
 
 void Mesh::SetNormals(std::span<const Vector3> normals) {
-    normals_.assign(normals.begin(), normals.end());
+    AssignKeepingRoom(normals_, normals);
     verticesDirty_ = true;
 }
 
 void Mesh::SetColors(std::span<const Color32> colors) {
-    colors_.assign(colors.begin(), colors.end());
+    AssignKeepingRoom(colors_, colors);
     verticesDirty_ = true;
 }
 
 void Mesh::SetColors(std::span<const Color> colors) {
-    colors_.resize(colors.size());
+    ResizeKeepingRoom(colors_, colors.size());
     for (size_t i = 0; i < colors.size(); ++i) colors_[i] = colors[i].ToColor32();
     verticesDirty_ = true;
 }
 
 void Mesh::SetUVs(std::span<const Vector2> uv) {
-    uv_.assign(uv.begin(), uv.end());
+    AssignKeepingRoom(uv_, uv);
     verticesDirty_ = true;
 }
 
@@ -92,7 +107,7 @@ bool Mesh::SetTriangles(std::span<const int> triangles, int submesh) {
         return false;
     }
     auto& list = submeshes_[size_t(submesh)];
-    list.resize(triangles.size());
+    ResizeKeepingRoom(list, triangles.size());
     for (size_t i = 0; i < triangles.size(); ++i) list[i] = uint32_t(triangles[i]);
     indicesDirty_ = true;
     return true;

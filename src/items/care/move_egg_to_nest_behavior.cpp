@@ -76,8 +76,8 @@ void MoveEggToNestBehavior::BeginBehavior(std::shared_ptr<BehaviorSessionInfo> s
         return;
     }
     const bool userInitiated = sessionInfo && sessionInfo->parameters.userInitiated;
-    auto session = std::make_shared<BehaviorSessionInfo>(userInitiated, static_cast<PlaygroundItem*>(egg),
-                                                         &nest->gameObject());
+    BehaviorSession session =
+        behaviorManager.NewSession(userInitiated, static_cast<PlaygroundItem*>(egg), &nest->gameObject());
     if (sessionInfo) session->behavior = sessionInfo->behavior;
     forceToTarget = overrideForceToTarget;
     AmoebaController* controller = amoebaController();
