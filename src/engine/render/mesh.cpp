@@ -51,7 +51,8 @@ namespace {
 // grows by half again when it must, so that reaching a new largest size seldom allocates.
 template <class T, class Range>
 void AssignKeepingRoom(std::vector<T>& list, const Range& from) {
-    if (from.size() > list.capacity()) list.reserve(std::max(from.size(), list.capacity() + list.capacity() / 2));
+    if (from.size() > list.capacity())
+        list.reserve(std::max(from.size(), list.capacity() + list.capacity() / 2));
     list.assign(from.begin(), from.end());
 }
 template <class T>
