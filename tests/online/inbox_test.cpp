@@ -96,6 +96,8 @@ TEST_F(InboxTest, TheFirstFetchComesAtOnceAndTheNextAfterTwoMinutes) {
     EXPECT_EQ(message->body, "Welcome to the pond!");
     EXPECT_EQ(message->from, "The Team");
     EXPECT_NEAR(SecondsToNextFetch(), 5.0, 0.5);
+    // Records are written in the background: the read copy is on the disk once the saves are.
+    AmoebaFile::FlushPendingSaves();
     EXPECT_TRUE(
         engine::Files::FileExists(AmoebaFile::GetUserMessagesPath(message->messageID, Types::ReadMessage)));
     ASSERT_TRUE(StepUntil([&] { return ServerUnread() == 0; }));
@@ -115,6 +117,7 @@ TEST_F(InboxTest, LocalMessagesComeFirstAndLiveMessagesBecomeLocalOnes) {
     EXPECT_EQ(first->from, "Bob");
     EXPECT_EQ(first->messageType, Types::LocalMessage);
     // A local message leaves no read copy.
+    AmoebaFile::FlushPendingSaves();
     EXPECT_FALSE(
         engine::Files::FileExists(AmoebaFile::GetUserMessagesPath(first->messageID, Types::ReadMessage)));
     auto second = inbox->GetNextUnreadMessageAndMarkAsRead();

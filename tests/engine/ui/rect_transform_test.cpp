@@ -126,6 +126,8 @@ TEST_F(RectTransformTest, ScreenCanvasFollowsTheScreenSize) {
     auto& canvas = MakeCanvas();
     auto& full = engine::GameObject::Create("Full", &canvas.transform());
     RectTransform::Of(full).Stretch();
+    // A headless device left open by an earlier test is the screen: it is resized with it.
+    if (engine::RenderDevice::IsOpen()) engine::RenderDevice::Resize(1000, 500);
     engine::Screen::SetResolution(1000, 500);
     game.Step();
     EXPECT_EQ(engine::ui::RectTransformUtility::ScreenRect(RectTransform::Of(full)), Rect(0, 0, 1000, 500));

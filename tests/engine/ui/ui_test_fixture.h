@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/input/input_module.h"
 #include "engine/input/screen.h"
+#include "engine/render/render_device.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font_metrics.h"
 #include "engine/ui/rect_transform.h"
@@ -35,6 +36,8 @@ class UiTest : public engine_test::EngineTest {
 protected:
     void SetUp() override {
         engine::Screen::Reset();
+        // A headless device left open by an earlier test gives the screen its size every frame.
+        if (engine::RenderDevice::IsOpen()) engine::RenderDevice::Resize(800, 600);
         engine::Screen::SetResolution(800, 600);
         engine::ui::UiModule::Get();
     }
