@@ -48,17 +48,13 @@ void Mesh::Clear() {
 
 namespace {
 // A list set anew every frame (an outline that gains a point now and then) keeps its room, and
-// grows by half again when it must, so that reaching a new largest size seldom allocates.
+// grows by half again when it must, so that reaching a new largest size seldom allocates
+// (assign() would make room for exactly the new size; resize() already grows geometrically).
 template <class T, class Range>
 void AssignKeepingRoom(std::vector<T>& list, const Range& from) {
     if (from.size() > list.capacity())
         list.reserve(std::max(from.size(), list.capacity() + list.capacity() / 2));
     list.assign(from.begin(), from.end());
-}
-template <class T>
-void ResizeKeepingRoom(std::vector<T>& list, size_t size) {
-    if (size > list.capacity()) list.reserve(std::max(size, list.capacity() + list.capacity() / 2));
-    list.resize(size);
 }
 }  // namespace
 
@@ -78,7 +74,7 @@ void Mesh::SetColors(std::span<const Color32> colors) {
 }
 
 void Mesh::SetColors(std::span<const Color> colors) {
-    ResizeKeepingRoom(colors_, colors.size());
+    colors_.resize(colors.size());
     for (size_t i = 0; i < colors.size(); ++i) colors_[i] = colors[i].ToColor32();
     verticesDirty_ = true;
 }
@@ -108,7 +104,7 @@ bool Mesh::SetTriangles(std::span<const int> triangles, int submesh) {
         return false;
     }
     auto& list = submeshes_[size_t(submesh)];
-    ResizeKeepingRoom(list, triangles.size());
+    list.resize(triangles.size());
     for (size_t i = 0; i < triangles.size(); ++i) list[i] = uint32_t(triangles[i]);
     indicesDirty_ = true;
     return true;

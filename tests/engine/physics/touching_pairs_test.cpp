@@ -62,10 +62,29 @@ protected:
         body->setAngularVelocity(0);
         Steps(1);
     }
+
+    // A 2 x 2 box at the origin and a ball held against it for two steps, both listening.
+    struct Touching {
+        engine::GameObject& box;
+        StepJournal& boxJournal;
+        engine::GameObject& ball;
+        StepJournal& ballJournal;
+    };
+    Touching TouchingForTwoSteps();
 };
 
 constexpr Vector2 kApart{5, 0};
 constexpr Vector2 kTouching{1.4f, 0};  // 0.1 into the 2 x 2 box at the origin
+
+TouchingPairsTest::Touching TouchingPairsTest::TouchingForTwoSteps() {
+    auto& box = Ground("Box", {0, 0}, {2, 2});
+    auto& boxJournal = box.AddComponent<StepJournal>();
+    auto& ball = HeldBall(kTouching);
+    auto& ballJournal = ball.AddComponent<StepJournal>();
+    StepAt(ball, kTouching);
+    StepAt(ball, kTouching);
+    return {box, boxJournal, ball, ballJournal};
+}
 
 struct PairCase {
     const char* name;
@@ -94,8 +113,12 @@ TEST_P(PairCaseTest, EnterStaysAndExitComeInTheirSteps) {
                         : '0';
     }
     EXPECT_EQ(touching, "011100");
-    if (ballJournal) EXPECT_EQ(ballJournal->heard, c.ballHears);
-    if (boxJournal) EXPECT_EQ(boxJournal->heard, c.boxHears);
+    if (ballJournal) {
+        EXPECT_EQ(ballJournal->heard, c.ballHears);
+    }
+    if (boxJournal) {
+        EXPECT_EQ(boxJournal->heard, c.boxHears);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,12 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TouchingPairsTest, DestroyingTheBodyWhileTouchingEndsThePairAtTheNextStep) {
-    auto& box = Ground("Box", {0, 0}, {2, 2});
-    auto& boxJournal = box.AddComponent<StepJournal>();
-    auto& ball = HeldBall(kTouching);
-    auto& ballJournal = ball.AddComponent<StepJournal>();
-    StepAt(ball, kTouching);
-    StepAt(ball, kTouching);
+    auto [box, boxJournal, ball, ballJournal] = TouchingForTwoSteps();
     // The ball's collider stays, now without a body: against the static box it touches nothing.
     engine::DestroyImmediate(*ball.GetComponent<engine::Rigidbody2D>());
     EXPECT_EQ(boxJournal.heard, "E1 S2");
@@ -125,12 +143,7 @@ TEST_F(TouchingPairsTest, DestroyingTheBodyWhileTouchingEndsThePairAtTheNextStep
 }
 
 TEST_F(TouchingPairsTest, DisablingAColliderWhileTouchingEndsThePairAtOnceAndEnablingBeginsItAgain) {
-    auto& box = Ground("Box", {0, 0}, {2, 2});
-    auto& boxJournal = box.AddComponent<StepJournal>();
-    auto& ball = HeldBall(kTouching);
-    auto& ballJournal = ball.AddComponent<StepJournal>();
-    StepAt(ball, kTouching);
-    StepAt(ball, kTouching);
+    auto [box, boxJournal, ball, ballJournal] = TouchingForTwoSteps();
     ball.GetComponent<engine::Collider2D>()->setEnabled(false);
     EXPECT_EQ(boxJournal.heard, "E1 S2 X2");
     EXPECT_EQ(ballJournal.heard, "E1 S2 X2");
@@ -144,11 +157,7 @@ TEST_F(TouchingPairsTest, DisablingAColliderWhileTouchingEndsThePairAtOnceAndEna
 }
 
 TEST_F(TouchingPairsTest, TurningTheBoxIntoATriggerWhileTouchingEndsTheCollisionAndBeginsTheTrigger) {
-    auto& box = Ground("Box", {0, 0}, {2, 2});
-    auto& boxJournal = box.AddComponent<StepJournal>();
-    auto& ball = HeldBall(kTouching);
-    StepAt(ball, kTouching);
-    StepAt(ball, kTouching);
+    auto [box, boxJournal, ball, ballJournal] = TouchingForTwoSteps();
     box.GetComponent<engine::Collider2D>()->setIsTrigger(true);
     StepAt(ball, kTouching);
     StepAt(ball, kTouching);
@@ -161,8 +170,9 @@ TEST_F(TouchingPairsTest, TurningTheBoxIntoATriggerWhileTouchingEndsTheCollision
 // The ball inside a hollow square touches one or two of its edges: one collider, so one pair.
 TEST_F(TouchingPairsTest, TwoTouchingShapesOfOneColliderMakeOnePair) {
     auto& square = engine::GameObject::Create("Square");
-    square.AddComponent<engine::ChainCollider2D>(
-        engine::ChainCollider2DDef{.points = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}}});
+    engine::ChainCollider2DDef square4;
+    square4.points = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+    square.AddComponent<engine::ChainCollider2D>(square4);
     auto& squareJournal = square.AddComponent<StepJournal>();
     const Vector2 corner{-1.6f, -1.6f}, leftEdge{-1.6f, 0}, middle{0, 0};
     auto& ball = HeldBall(middle);
