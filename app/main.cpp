@@ -6,6 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "base/online_events/brick_client_manager.h"
+#include "base/shell/constants/global_layers.h"
+#include "base/shell/constants/scenes.h"
+#include "base/shell/managers/asset_folder.h"
+#include "base/shell/managers/save_failures.h"
+#include "base/shell/screens/save_failure_notice.h"
+#include "base/storage/background_image_write_module.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -23,17 +30,10 @@
 #include "engine/services/device/desktop_device.h"
 #include "engine/services/notifications/desktop_notifications.h"
 #include "engine/services/services.h"
-#include "online/events/brick_client_manager.h"
 #include "options.h"
-#include "shell/constants/global_layers.h"
-#include "shell/constants/scenes.h"
-#include "shell/managers/asset_folder.h"
-#include "shell/managers/save_failures.h"
-#include "shell/screens/save_failure_notice.h"
 #include "startup/game_scenes.h"
 #include "startup/input_script.h"
 #include "startup/reminder_notifications.h"
-#include "storage/background_image_write_module.h"
 
 namespace {
 

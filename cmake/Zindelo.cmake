@@ -17,7 +17,7 @@ endif()
 set(ZINDELO_TIERS engine base world activities startup app)
 
 # zindelo_add_layer(<target> TIER <tier> [FOLDERS <folder>...] [SOURCES ...] DEPENDS ... PRIVATE_DEPENDS ...)
-# One static library. FOLDERS are paths under src/ whose .cpp files (recursively) belong to the
+# One library (static, or shared with ZINDELO_SHARED_LIBS). FOLDERS are paths under src/ whose .cpp files (recursively) belong to the
 # target, except those of a sub-folder that an earlier layer claimed; without FOLDERS the
 # target's folder is the calling CMakeLists.txt's and its SOURCES are listed by the caller. Public headers are included as
 # "engine/core/object.h", "shell/screens/screen_base.h" and so on. Every dependency must already
@@ -61,7 +61,7 @@ function(zindelo_add_layer target)
   if(NOT sources)
     message(FATAL_ERROR "Layer ${target} has no sources")
   endif()
-  add_library(${target} STATIC ${sources})
+  add_library(${target} ${ZINDELO_LIBRARY_KIND} ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC zindelo_options ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
   zindelo_record_layer(${target} ${tier} "${ARG_FOLDERS}" "${ARG_DEPENDS};${ARG_PRIVATE_DEPENDS}" src/)
@@ -117,7 +117,7 @@ function(zindelo_add_test name)
 endfunction()
 
 # zindelo_add_folder_tests(DEPENDS ...): every *_test.cpp under the calling folder is one test
-# program named and labelled after the folder (tests/amoeba/life: amoeba_life_tests, amoeba.life).
+# program named and labelled after the folder (tests/world/amoeba/life: world_amoeba_life_tests, world.amoeba.life).
 function(zindelo_add_folder_tests)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})

@@ -22,17 +22,8 @@
 #include <new>
 #include <vector>
 
-#include "amoeba/behaviour/amoeba_sphere_movement.h"
-#include "amoeba/behaviour/behavior_manager.h"
-#include "amoeba/behaviour/behavior_type_selectors.h"
-#include "amoeba/behaviour/generic_behaviors.h"
-#include "amoeba/behaviour/path_finder.h"
-#include "amoeba/body/amoeba_controller.h"
-#include "amoeba/body/amoeba_maker.h"
-#include "amoeba/body/amoeba_templates.h"
-#include "amoeba/life/scene/amoeba_master.h"
 #include "amoeba_scene.h"
-#include "enclosure/enclosure.h"
+#include "base/shell/constants/global_layers.h"
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -42,8 +33,17 @@
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/rigidbody2d.h"
-#include "playground/ball_items.h"
-#include "shell/constants/global_layers.h"
+#include "world/amoeba/behaviour/amoeba_sphere_movement.h"
+#include "world/amoeba/behaviour/behavior_manager.h"
+#include "world/amoeba/behaviour/behavior_type_selectors.h"
+#include "world/amoeba/behaviour/generic_behaviors.h"
+#include "world/amoeba/behaviour/path_finder.h"
+#include "world/amoeba/body/amoeba_controller.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/amoeba_templates.h"
+#include "world/amoeba/life/scene/amoeba_master.h"
+#include "world/enclosure/enclosure.h"
+#include "world/playground/ball_items.h"
 
 namespace {
 std::atomic<long> allocations{0};

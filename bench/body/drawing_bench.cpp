@@ -11,16 +11,8 @@
 #include <new>
 #include <vector>
 
-#include "amoeba/body/amoeba_drawing_templates.h"
-#include "amoeba/body/amoeba_maker.h"
-#include "amoeba/body/amoeba_mesh_wrapper.h"
-#include "amoeba/body/amoeba_sphere.h"
-#include "amoeba/body/amoeba_templates.h"
-#include "amoeba/body/eye_script.h"
-#include "amoeba/body/mitochondrion_script.h"
-#include "amoeba/body/nucleus_script.h"
-#include "amoeba/life/scene/amoeba_master.h"
 #include "amoeba_scene.h"
+#include "base/shell/constants/global_layers.h"
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -28,7 +20,15 @@
 #include "engine/core/templates.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/rigidbody2d.h"
-#include "shell/constants/global_layers.h"
+#include "world/amoeba/body/amoeba_drawing_templates.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/amoeba_mesh_wrapper.h"
+#include "world/amoeba/body/amoeba_sphere.h"
+#include "world/amoeba/body/amoeba_templates.h"
+#include "world/amoeba/body/eye_script.h"
+#include "world/amoeba/body/mitochondrion_script.h"
+#include "world/amoeba/body/nucleus_script.h"
+#include "world/amoeba/life/scene/amoeba_master.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 
 #include <memory>
 
+#include "base/shell/constants/global_layers.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
 #include "engine/cutting/sprite_cutter.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "items/care/food_item.h"
-#include "items/care/food_templates.h"
-#include "shell/constants/global_layers.h"
+#include "world/care/food_item.h"
+#include "world/care/food_templates.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/triangulator_3d.h"
+#include "base/geometry/triangulator_3d.h"
 
 namespace {
 

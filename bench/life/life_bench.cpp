@@ -16,14 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "amoeba/body/amoeba_maker.h"
-#include "amoeba/body/amoeba_templates.h"
-#include "amoeba/life/amoeba_state_dynamics.h"
-#include "amoeba/life/life_links.h"
-#include "amoeba/life/scene/amoeba_master.h"
-#include "amoeba/life/scene/amoeba_monitor.h"
-#include "amoeba/life/scene/amoeba_playground_link.h"
-#include "enclosure/enclosure.h"
+#include "base/shell/constants/global_layers.h"
+#include "base/storage/amoeba_file.h"
+#include "base/storage/storage_links.h"
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -32,10 +27,15 @@
 #include "engine/core/random.h"
 #include "engine/core/templates.h"
 #include "engine/physics/physics_module.h"
-#include "playground/transient_playground_items.h"
-#include "shell/constants/global_layers.h"
-#include "storage/amoeba_file.h"
-#include "storage/storage_links.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/amoeba_templates.h"
+#include "world/amoeba/life/amoeba_state_dynamics.h"
+#include "world/amoeba/life/life_links.h"
+#include "world/amoeba/life/scene/amoeba_master.h"
+#include "world/amoeba/life/scene/amoeba_monitor.h"
+#include "world/amoeba/life/scene/amoeba_playground_link.h"
+#include "world/enclosure/enclosure.h"
+#include "world/playground/transient_playground_items.h"
 
 namespace {
 

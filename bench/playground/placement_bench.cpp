@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "enclosure/enclosure.h"
-#include "enclosure/enclosure_links.h"
-#include "enclosure/enclosure_maker.h"
-#include "enclosure/enclosure_manager.h"
-#include "enclosure/owned_items_inventory.h"
+#include "base/shell/constants/global_layers.h"
+#include "base/storage/amoeba_file.h"
+#include "base/storage/storage_links.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -24,13 +22,15 @@
 #include "engine/core/templates.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/physics_module.h"
-#include "playground/playground_item.h"
-#include "playground/playground_item_container.h"
-#include "playground/playground_placement.h"
-#include "playground/transient_playground_items.h"
-#include "shell/constants/global_layers.h"
-#include "storage/amoeba_file.h"
-#include "storage/storage_links.h"
+#include "world/enclosure/enclosure.h"
+#include "world/enclosure/enclosure_links.h"
+#include "world/enclosure/enclosure_maker.h"
+#include "world/enclosure/enclosure_manager.h"
+#include "world/enclosure/owned_items_inventory.h"
+#include "world/playground/playground_item.h"
+#include "world/playground/playground_item_container.h"
+#include "world/playground/playground_placement.h"
+#include "world/playground/transient_playground_items.h"
 
 namespace {
 

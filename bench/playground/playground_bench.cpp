@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "amoeba/body/amoeba_controller.h"
-#include "amoeba/body/amoeba_maker.h"
-#include "enclosure/enclosure_maker.h"
+#include "base/shell/constants/global_layers.h"
+#include "base/storage/amoeba_file.h"
+#include "base/storage/storage_links.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -23,10 +23,10 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/rigidbody2d.h"
-#include "playground/playground_item.h"
-#include "shell/constants/global_layers.h"
-#include "storage/amoeba_file.h"
-#include "storage/storage_links.h"
+#include "world/amoeba/body/amoeba_controller.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/enclosure/enclosure_maker.h"
+#include "world/playground/playground_item.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 
 #include <filesystem>
 
+#include "activities/online/account_manager.h"
+#include "activities/online/remote_update_manager.h"
 #include "amoeba_record_values.h"
+#include "base/storage/amoeba_file.h"
 #include "engine/core/background_writer.h"
 #include "engine/core/files.h"
 #include "nrbf_test_util.h"
-#include "online/account_manager.h"
-#include "online/remote_update_manager.h"
-#include "storage/amoeba_file.h"
 
 namespace {
 

@@ -10,6 +10,9 @@
 
 #include <string>
 
+#include "base/ui/layout/rect_transform_ratio_layout_element.h"
+#include "base/ui/layout/scroll_rect_center_layout.h"
+#include "base/ui/text/text_fit_width_layout_element.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input_module.h"
@@ -22,9 +25,6 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_module.h"
-#include "ui/layout/rect_transform_ratio_layout_element.h"
-#include "ui/layout/scroll_rect_center_layout.h"
-#include "ui/text/text_fit_width_layout_element.h"
 #include "ui_widgets_scene.h"
 
 namespace {

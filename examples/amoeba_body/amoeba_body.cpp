@@ -15,17 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "amoeba/body/amoeba_anchor.h"
-#include "amoeba/body/amoeba_controller.h"
-#include "amoeba/body/amoeba_maker.h"
-#include "amoeba/body/amoeba_mesh_wrapper.h"
-#include "amoeba/body/amoeba_sphere.h"
-#include "amoeba/body/amoeba_templates.h"
-#include "amoeba/body/eye_script.h"
-#include "amoeba/body/nucleus_script.h"
-#include "amoeba/life/amoeba_genetics.h"
-#include "amoeba/life/scene/amoeba_master.h"
 #include "amoeba_scene.h"
+#include "base/shell/constants/global_layers.h"
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -38,7 +29,16 @@
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
 #include "engine/render/texture_2d.h"
-#include "shell/constants/global_layers.h"
+#include "world/amoeba/body/amoeba_anchor.h"
+#include "world/amoeba/body/amoeba_controller.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/amoeba_mesh_wrapper.h"
+#include "world/amoeba/body/amoeba_sphere.h"
+#include "world/amoeba/body/amoeba_templates.h"
+#include "world/amoeba/body/eye_script.h"
+#include "world/amoeba/body/nucleus_script.h"
+#include "world/amoeba/life/amoeba_genetics.h"
+#include "world/amoeba/life/scene/amoeba_master.h"
 
 namespace {
 

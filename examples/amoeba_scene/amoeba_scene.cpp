@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "amoeba/body/amoeba_templates.h"
+#include "base/shell/constants/global_layers.h"
 #include "engine/core/random.h"
 #include "engine/core/templates.h"
-#include "shell/constants/global_layers.h"
+#include "world/amoeba/body/amoeba_templates.h"
 
 namespace amoeba_scene {
 

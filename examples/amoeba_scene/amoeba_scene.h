@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "amoeba/body/amoeba_maker.h"
+#include "base/records/genetics_values.h"
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "records/genetics_values.h"
+#include "world/amoeba/body/amoeba_maker.h"
 
 namespace amoeba_scene {
 

@@ -11,14 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "amoeba/body/amoeba_maker.h"
-#include "amoeba/body/amoeba_sphere.h"
-#include "amoeba/body/amoeba_templates.h"
-#include "amoeba/life/amoeba_genetics.h"
-#include "amoeba/life/scene/amoeba_fps.h"
-#include "amoeba/life/scene/amoeba_master.h"
-#include "amoeba/life/scene/main_amoeba_scene.h"
-#include "enclosure/enclosure.h"
+#include "base/shell/constants/global_layers.h"
+#include "base/shell/input/camera_manager.h"
+#include "base/storage/amoeba_file.h"
+#include "base/storage/storage_links.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -37,11 +33,15 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_module.h"
-#include "playground/transient_playground_items.h"
-#include "shell/constants/global_layers.h"
-#include "shell/input/camera_manager.h"
-#include "storage/amoeba_file.h"
-#include "storage/storage_links.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/amoeba_sphere.h"
+#include "world/amoeba/body/amoeba_templates.h"
+#include "world/amoeba/life/amoeba_genetics.h"
+#include "world/amoeba/life/scene/amoeba_fps.h"
+#include "world/amoeba/life/scene/amoeba_master.h"
+#include "world/amoeba/life/scene/main_amoeba_scene.h"
+#include "world/enclosure/enclosure.h"
+#include "world/playground/transient_playground_items.h"
 
 namespace {
 

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "enclosure/enclosure.h"
-#include "enclosure/enclosure_links.h"
-#include "enclosure/enclosure_maker.h"
-#include "enclosure/enclosure_manager.h"
-#include "enclosure/owned_items_inventory.h"
+#include "base/shell/constants/global_layers.h"
+#include "base/shell/managers/asset_folder.h"
+#include "base/storage/amoeba_file.h"
+#include "base/storage/storage_links.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -29,14 +28,15 @@
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
 #include "engine/render/texture_2d.h"
-#include "playground/playground_item.h"
-#include "playground/playground_item_container.h"
-#include "playground/playground_placement.h"
-#include "playground/transient_playground_items.h"
-#include "shell/constants/global_layers.h"
-#include "shell/managers/asset_folder.h"
-#include "storage/amoeba_file.h"
-#include "storage/storage_links.h"
+#include "world/enclosure/enclosure.h"
+#include "world/enclosure/enclosure_links.h"
+#include "world/enclosure/enclosure_maker.h"
+#include "world/enclosure/enclosure_manager.h"
+#include "world/enclosure/owned_items_inventory.h"
+#include "world/playground/playground_item.h"
+#include "world/playground/playground_item_container.h"
+#include "world/playground/playground_placement.h"
+#include "world/playground/transient_playground_items.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "enclosure/enclosure_maker.h"
+#include "base/shell/constants/global_layers.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -26,8 +26,8 @@
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
 #include "engine/render/texture_2d.h"
-#include "playground/playground_item.h"
-#include "shell/constants/global_layers.h"
+#include "world/enclosure/enclosure_maker.h"
+#include "world/playground/playground_item.h"
 
 namespace {
 

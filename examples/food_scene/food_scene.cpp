@@ -10,13 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "amoeba/behaviour/behavior_manager.h"
-#include "amoeba/body/amoeba_maker.h"
-#include "amoeba/body/amoeba_templates.h"
-#include "amoeba/life/amoeba_state_dynamics.h"
-#include "amoeba/life/scene/amoeba_master.h"
 #include "amoeba_scene.h"
-#include "enclosure/enclosure.h"
+#include "base/records/single_owned_item_instance.h"
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -24,14 +19,19 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
-#include "items/care/care_items.h"
-#include "items/care/eat_food_behavior.h"
-#include "items/care/food_item.h"
-#include "items/care/food_templates.h"
-#include "playground/amoeba_playground.h"
-#include "playground/playground_item_container.h"
-#include "playground/transient_playground_items.h"
-#include "records/single_owned_item_instance.h"
+#include "world/amoeba/behaviour/behavior_manager.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/amoeba_templates.h"
+#include "world/amoeba/life/amoeba_state_dynamics.h"
+#include "world/amoeba/life/scene/amoeba_master.h"
+#include "world/care/care_items.h"
+#include "world/care/eat_food_behavior.h"
+#include "world/care/food_item.h"
+#include "world/care/food_templates.h"
+#include "world/enclosure/enclosure.h"
+#include "world/playground/amoeba_playground.h"
+#include "world/playground/playground_item_container.h"
+#include "world/playground/transient_playground_items.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/ui/popup/arrow_maker.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_module.h"
 #include "engine/input/screen.h"
@@ -16,7 +17,6 @@
 #include "engine/render/render_module.h"
 #include "engine/render/texture_2d.h"
 #include "engine/ui/ui_module.h"
-#include "ui/popup/arrow_maker.h"
 #include "ui_widgets_scene.h"
 
 namespace {

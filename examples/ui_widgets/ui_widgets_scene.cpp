@@ -1,19 +1,19 @@
 #include "ui_widgets_scene.h"
 
+#include "base/shell/input/camera_manager.h"
+#include "base/shell/managers/asset_folder.h"
+#include "base/shell/managers/asset_manager.h"
+#include "base/ui/popup/info_column.h"
+#include "base/ui/popup/info_popup_templates.h"
+#include "base/ui/popup/info_row.h"
+#include "base/ui/popup/info_single_line_text.h"
+#include "base/ui/popup/info_vertical_progress.h"
+#include "base/ui/ui_links.h"
 #include "engine/core/templates.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "shell/input/camera_manager.h"
-#include "shell/managers/asset_folder.h"
-#include "shell/managers/asset_manager.h"
-#include "ui/popup/info_column.h"
-#include "ui/popup/info_popup_templates.h"
-#include "ui/popup/info_row.h"
-#include "ui/popup/info_single_line_text.h"
-#include "ui/popup/info_vertical_progress.h"
-#include "ui/ui_links.h"
 
 namespace ui = engine::ui;
 using engine::GameObject;

@@ -3,13 +3,13 @@
 // screen with a "Shop" button and its hint (picture, two buttons, arrow), the status-bar legend,
 // a popup with a progress bar, an animated slider, a side panel half out and the gesture hand.
 
+#include "base/ui/effects/animated_hand_ui.h"
+#include "base/ui/input/animated_slider.h"
+#include "base/ui/layout/panel_collapser.h"
+#include "base/ui/tutorial/tutorial_manager.h"
+#include "base/ui/tutorial/tutorial_popup_panel.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
-#include "ui/effects/animated_hand_ui.h"
-#include "ui/input/animated_slider.h"
-#include "ui/layout/panel_collapser.h"
-#include "ui/tutorial/tutorial_manager.h"
-#include "ui/tutorial/tutorial_popup_panel.h"
 
 struct WidgetsScene {
     engine::GameObject* canvas = nullptr;

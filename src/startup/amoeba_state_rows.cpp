@@ -1,6 +1,6 @@
 #include "startup/amoeba_state_rows.h"
 
-#include "amoeba/life/amoeba_state_dynamics.h"
+#include "world/amoeba/life/amoeba_state_dynamics.h"
 
 std::vector<UiLinks::StateRow> AmoebaStateRows::StateInfo() {
     std::vector<UiLinks::StateRow> rows;

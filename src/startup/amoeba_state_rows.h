@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ui/ui_links.h"
+#include "base/ui/ui_links.h"
 
 class AmoebaStateRows {
 public:

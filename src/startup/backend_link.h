@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "online/events/backend_event_response.h"
+#include "base/online_events/backend_event_response.h"
 
 struct BackendLink {
     using ReplyHandler = std::function<void(const BackendEventResponse&)>;

@@ -3,9 +3,9 @@
 // answer marks the prompt as done for this device; it also closes itself once the account is
 // linked.
 
+#include "base/shell/screens/screen_base.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
-#include "shell/screens/screen_base.h"
 
 class FirstLoginScreen : public ScreenBase {
 public:

@@ -3,8 +3,13 @@
 #include <limits>
 #include <memory>
 
-#include "amoeba/life/screens/amoeba_home_screen.h"
-#include "amoeba/life/screens/home_screen_links.h"
+#include "activities/online/amoeba_data_downloader.h"
+#include "activities/online/facebook_button.h"
+#include "activities/online/friends/babysitting.h"
+#include "activities/online/friends/friend_babysitting.h"
+#include "activities/online/friends/friends_list.h"
+#include "base/shell/screens/progress_dialog_box.h"
+#include "base/ui/input/extended_button.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/image.h"
@@ -12,13 +17,8 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_build.h"
 #include "engine/ui/vertical_layout_group.h"
-#include "online/amoeba_data_downloader.h"
-#include "online/facebook_button.h"
-#include "online/friends/babysitting.h"
-#include "online/friends/friend_babysitting.h"
-#include "online/friends/friends_list.h"
-#include "shell/screens/progress_dialog_box.h"
-#include "ui/input/extended_button.h"
+#include "world/amoeba/life/screens/amoeba_home_screen.h"
+#include "world/amoeba/life/screens/home_screen_links.h"
 
 namespace ui = engine::ui;
 

@@ -1,8 +1,8 @@
 #include "startup/load_scene_button_enabler.h"
 
+#include "activities/online/account_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
-#include "online/account_manager.h"
 
 void LoadSceneButtonEnabler::Start() {
     Refresh();

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "amoeba/body/amoeba_maker.h"
-#include "amoeba/body/amoeba_templates.h"
-#include "amoeba/life/scene/amoeba_master.h"
+#include "base/shell/managers/asset_folder.h"
+#include "base/shell/screens/loading_screen.h"
+#include "base/ui/text/progressive_text.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -14,10 +14,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_build.h"
-#include "shell/managers/asset_folder.h"
-#include "shell/screens/loading_screen.h"
 #include "startup/sky_box.h"
-#include "ui/text/progressive_text.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/amoeba_templates.h"
+#include "world/amoeba/life/scene/amoeba_master.h"
 
 namespace {
 

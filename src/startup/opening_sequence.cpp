@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <span>
 
-#include "amoeba/body/amoeba_maker.h"
+#include "activities/online/account_manager.h"
+#include "base/records/genetics_values.h"
+#include "base/shell/constants/global_preferences.h"
+#include "base/shell/constants/scenes.h"
+#include "base/shell/screens/loading_screen.h"
+#include "base/ui/text/progressive_text.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -14,15 +19,10 @@
 #include "engine/render/camera.h"
 #include "engine/storage/nrbf.h"
 #include "engine/ui/image.h"
-#include "online/account_manager.h"
-#include "records/genetics_values.h"
-#include "shell/constants/global_preferences.h"
-#include "shell/constants/scenes.h"
-#include "shell/screens/loading_screen.h"
 #include "startup/camera_path_follower.h"
 #include "startup/sky_box.h"
 #include "startup/startup_manager.h"
-#include "ui/text/progressive_text.h"
+#include "world/amoeba/body/amoeba_maker.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "base/shell/managers/asset_records.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/render/color.h"
-#include "shell/managers/asset_records.h"
 
 namespace engine {
 class AsyncOperation;

@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-#include "economy/iap_manager.h"
-#include "economy/score_manager.h"
-#include "economy/store_screen.h"
-#include "items/care/poo_robot_controller.h"
-#include "items/care/poo_robot_item.h"
-#include "online/account_manager.h"
-#include "online/remote_update_manager.h"
-#include "online/user_messages_manager.h"
-#include "playground/amoeba_playground.h"
-#include "playground/playground_links.h"
-#include "shell/screens/screen_base.h"
+#include "activities/economy/iap_manager.h"
+#include "activities/economy/score_manager.h"
+#include "activities/economy/store_screen.h"
+#include "activities/online/account_manager.h"
+#include "activities/online/remote_update_manager.h"
+#include "activities/online/user_messages_manager.h"
+#include "base/shell/screens/screen_base.h"
 #include "startup/startup_manager.h"
+#include "world/care/poo_robot_controller.h"
+#include "world/care/poo_robot_item.h"
+#include "world/playground/amoeba_playground.h"
+#include "world/playground/playground_links.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "base/storage/amoeba_file.h"
 #include "engine/core/random.h"
 #include "engine/services/notifications/local_notifications.h"
 #include "startup/launch_payload.h"
 #include "startup/support_mail.h"
-#include "storage/amoeba_file.h"
 
 namespace {
 

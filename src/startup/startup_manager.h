@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "base/online_events/backend_event_response.h"
+#include "base/shell/managers/singleton_behaviour.h"
+#include "base/shell/screens/screen_manager.h"
 #include "engine/core/guid.h"
 #include "engine/core/routine.h"
-#include "online/events/backend_event_response.h"
-#include "shell/managers/singleton_behaviour.h"
-#include "shell/screens/screen_manager.h"
 #include "startup/general_settings_request.h"
 #include "startup/launch_payload.h"
 #include "startup/reminder_notifications.h"

@@ -1,8 +1,8 @@
 #include "startup/support_screen.h"
 
+#include "activities/online/account_manager.h"
+#include "base/shell/components/placeholder_screen_layout.h"
 #include "engine/core/templates.h"
-#include "online/account_manager.h"
-#include "shell/components/placeholder_screen_layout.h"
 #include "startup/backend_link.h"
 #include "startup/startup_manager.h"
 #include "startup/startup_screen_layout.h"

@@ -2,10 +2,10 @@
 // The support screen: the player's user id, a one-line connection status for the support team,
 // a reconnect button and the detailed support mail.
 
+#include "base/shell/screens/screen_base.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "shell/screens/screen_base.h"
 
 class SupportScreen : public ScreenBase {
 public:

@@ -4,25 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include "amoeba/body/amoeba_maker.h"
-#include "amoeba/life/amoeba_traits.h"
-#include "amoeba/life/life_links.h"
-#include "amoeba/life/random_name_generator.h"
-#include "economy/score_manager.h"
+#include "activities/economy/score_manager.h"
+#include "activities/toys/insect_maker.h"
 #include "engine/core/game_object.h"
-#include "items/toys/insect_maker.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/life/amoeba_traits.h"
+#include "world/amoeba/life/life_links.h"
+#include "world/amoeba/life/random_name_generator.h"
 
+#include "base/shell/managers/singleton_manager.h"
+#include "base/shell/screens/screen_banner_ad.h"
+#include "base/shell/screens/screen_base.h"
+#include "base/shell/screens/screen_links.h"
+#include "base/shell/screens/screen_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/scene.h"
 #include "engine/input/screen.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine_test/headless_engine.h"
-#include "shell/managers/singleton_manager.h"
-#include "shell/screens/screen_banner_ad.h"
-#include "shell/screens/screen_base.h"
-#include "shell/screens/screen_links.h"
-#include "shell/screens/screen_manager.h"
 #include "startup/game_scenes.h"
 
 namespace {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "activities/online/account_manager.h"
+#include "base/online_events/brick_client_manager.h"
+#include "base/shell/screens/screen_links.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
@@ -10,9 +13,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine_test/headless_engine.h"
-#include "online/account_manager.h"
-#include "online/events/brick_client_manager.h"
-#include "shell/screens/screen_links.h"
 #include "startup/backend_link.h"
 #include "startup/game_scenes.h"
 #include "startup/load_scene_button_enabler.h"

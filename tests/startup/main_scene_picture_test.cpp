@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/shell/managers/singleton_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/scene.h"
@@ -10,7 +11,6 @@
 #include "engine/render/render_module.h"
 #include "engine/render/texture_2d.h"
 #include "engine_test/headless_engine.h"
-#include "shell/managers/singleton_manager.h"
 #include "startup/game_scenes.h"
 
 namespace {

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+#include "base/online_events/brick_client_manager.h"
+#include "base/shell/constants/global_layers.h"
+#include "base/shell/managers/singleton_manager.h"
+#include "base/shell/screens/screen_links.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/scene.h"
@@ -13,10 +17,6 @@
 #include "engine/render/render_module.h"
 #include "engine/render/texture_2d.h"
 #include "engine_test/headless_engine.h"
-#include "online/events/brick_client_manager.h"
-#include "shell/constants/global_layers.h"
-#include "shell/managers/singleton_manager.h"
-#include "shell/screens/screen_links.h"
 #include "startup/backend_link.h"
 #include "startup/game_scenes.h"
 

@@ -4,13 +4,13 @@
 
 #include <map>
 
+#include "activities/online/account_manager.h"
+#include "base/storage/amoeba_file.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/services/notifications/local_notifications.h"
 #include "engine_test/headless_engine.h"
-#include "online/account_manager.h"
 #include "startup/launch_payload.h"
-#include "storage/amoeba_file.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "economy/score_manager.h"
+#include "activities/economy/score_manager.h"
+#include "base/ui/ui_links.h"
 #include "engine/core/game_object.h"
 #include "engine_test/headless_engine.h"
 #include "startup/game_scenes.h"
-#include "ui/ui_links.h"
 
 namespace {
 

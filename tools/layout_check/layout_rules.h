@@ -14,7 +14,7 @@ namespace layout {
 struct Layer {
     std::string target;
     int tier = 0;
-    std::vector<std::string> folders;  // relative to the tree's root, e.g. "src/shell"
+    std::vector<std::string> folders;  // relative to the tree's root, e.g. "src/base/shell"
     std::vector<std::string> depends;  // other targets of the map
 };
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/records/genetics_values.h"
+#include "base/storage/amoeba_file.h"
 #include "engine/storage/nrbf.h"
 #include "pixel_canvas.h"
-#include "records/genetics_values.h"
 #include "sound_synth.h"
-#include "storage/amoeba_file.h"
 
 namespace make_assets {
 

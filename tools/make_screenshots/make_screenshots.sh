@@ -31,7 +31,7 @@ out="$(cd "$out" && pwd)"
 
 if [ "$build" = 1 ]; then
   cmake --build "$bin" --target zindelo picture_facts ui_gallery amoeba_viewer behaviour_sandbox \
-    care_scenes food_scene hygiene_scenes amoeba_life_tests startup_tests
+    care_scenes food_scene hygiene_scenes world_amoeba_life_tests startup_tests
 fi
 
 work="$(mktemp -d)"
@@ -144,7 +144,7 @@ keep "$work/food/food_eating.png" food_eating.png
 
 # The details screen of an amoeba, as its picture test draws it.
 mkdir -p "$work/screens"
-ZINDELO_TEST_PICTURES="$work/screens" "$bin/tests/amoeba/life/amoeba_life_tests" \
+ZINDELO_TEST_PICTURES="$work/screens" "$bin/tests/world/amoeba/life/world_amoeba_life_tests" \
   --gtest_filter='ScreensPictureTest.TheDetailsScreenShowsTheCopyInItsVial' >/dev/null
 keep "$work/screens/details.png" details_screen.png
 

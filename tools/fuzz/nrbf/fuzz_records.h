@@ -8,20 +8,20 @@
 #include <tuple>
 #include <vector>
 
+#include "base/geometry/float2.h"
+#include "base/records/account_valid_info.h"
+#include "base/records/amoeba_exploration_info.h"
+#include "base/records/amoeba_exposure_data.h"
+#include "base/records/amoeba_group_values.h"
+#include "base/records/amoeba_skills_info.h"
+#include "base/records/amoeba_state_values.h"
+#include "base/records/combined_amoeba_sphere_state.h"
+#include "base/records/family_values.h"
+#include "base/records/genetics_values.h"
+#include "base/records/snapshots_data.h"
+#include "base/records/structure_values.h"
+#include "base/records/traits_values.h"
 #include "engine/storage/record.h"
-#include "geometry/float2.h"
-#include "records/account_valid_info.h"
-#include "records/amoeba_exploration_info.h"
-#include "records/amoeba_exposure_data.h"
-#include "records/amoeba_group_values.h"
-#include "records/amoeba_skills_info.h"
-#include "records/amoeba_state_values.h"
-#include "records/combined_amoeba_sphere_state.h"
-#include "records/family_values.h"
-#include "records/genetics_values.h"
-#include "records/snapshots_data.h"
-#include "records/structure_values.h"
-#include "records/traits_values.h"
 
 // The root classes of the game's record files: an amoeba's eleven (two of them exposure data),
 // its group and the account marker. A record class the game starts to store joins this list.

@@ -1,0 +1,15 @@
+#pragma once
+// The screen that reads a code from a QR picture. This is the minimal form (a titled placeholder that the
+// back key closes); the subsystem's own screen replaces it in place.
+
+#include "base/shell/screens/screen_base.h"
+
+class ScanCodeScreen : public ScreenBase {
+public:
+    static constexpr const char* TemplateName = "ScanCodeScreen";
+
+    void Update() override;
+
+    // Registers the template TemplateName: the screen on a titled placeholder panel.
+    static void RegisterTemplate();
+};

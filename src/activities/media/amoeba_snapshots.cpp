@@ -1,0 +1,18 @@
+#include "activities/media/amoeba_snapshots.h"
+
+#include "base/storage/amoeba_file.h"
+#include "world/amoeba/body/amoeba_maker.h"
+
+void AmoebaSnapshots::LoadValuesForAmoeba(AmoebaMaker& amoeba) {
+    if (auto loaded = AmoebaFile::LoadAmoebaSnapshotsData(amoeba.guid)) {
+        snapshotsData = *loaded;
+        snapshotsData.amoebaGUID = amoeba.guid;
+        return;
+    }
+    InitializeValuesForAmoeba(amoeba);
+}
+
+void AmoebaSnapshots::InitializeValuesForAmoeba(AmoebaMaker& amoeba) {
+    snapshotsData = SnapshotsData();
+    snapshotsData.amoebaGUID = amoeba.guid;
+}

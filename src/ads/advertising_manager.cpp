@@ -1,8 +1,0 @@
-#include "ads/advertising_manager.h"
-
-void AdvertisingManager::Awake() {
-    if (!AwakeSingleton()) return;
-    singletonLoadingWeight = 1.0f;
-    isSingletonLoaded = true;
-    singletonLoadingPercentComplete = 100.0f;
-}

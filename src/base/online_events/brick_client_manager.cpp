@@ -1,0 +1,415 @@
+#include "base/online_events/brick_client_manager.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "backend/backend_service.h"
+#include "base/online_events/in_process_backend.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/services/json_util.h"
+#include "engine/services/services.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string RandomHex(size_t bytes) {
+    std::random_device device;
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < bytes; ++i) {
+        unsigned value = device() & 0xff;
+        out.push_back(kDigits[value >> 4]);
+        out.push_back(kDigits[value & 0xf]);
+    }
+    return out;
+}
+
+bool IsHexOfLength(const std::string& text, size_t length) {
+    return text.size() == length && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// Writes a file that only its owner may read, replacing it whole.
+bool WriteOwnerOnly(const std::string& path, const std::string& text) {
+    std::string temporary = path + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::fchmod(fd, 0600);
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temporary.c_str());
+    return ok;
+}
+
+}  // namespace
+
+BrickClientManager::BrickClientManager() = default;
+
+BrickClientManager::~BrickClientManager() = default;
+
+void BrickClientManager::Awake() {
+    if (!AwakeSingleton()) return;
+    singletonLoadingWeight = 1.0f;
+    isSingletonLoaded = true;
+    singletonLoadingPercentComplete = 100.0f;
+}
+
+double BrickClientManager::Now() const {
+    return clock_ ? clock_() : engine::Time::realtimeSinceStartup();
+}
+
+void BrickClientManager::SetTransport(std::unique_ptr<engine::BackendTransport> transport) {
+    Reset();
+    inProcess_.reset();
+    transport_ = std::move(transport);
+}
+
+bool BrickClientManager::EnsureTransport() {
+    if (offline) return false;
+    if (transport_) return true;
+    engine::Services& services = engine::Services::Get();
+    if (!backendAddress.empty()) {
+        transport_ = std::make_unique<engine::HttpBackendTransport>(services.web(), backendAddress);
+    } else {
+        backend::BackendSettings settings;
+        std::string identities =
+            engine::Files::Combine(engine::Files::DataFolder(), "social_identities.json");
+        std::string error;
+        if (engine::Files::FileExists(identities) && !settings.LoadSocialIdentities(identities, error))
+            engine::Log::Warning("Backend: social logins are off: " + error);
+        std::string path = engine::Files::Combine(engine::Files::DataFolder(), inProcessDatabaseFile);
+        inProcess_ = backend::BackendService::Open(path, std::move(settings), error);
+        if (!inProcess_) {
+            engine::Log::Error("Backend: the in-process backend could not open " + path + ": " + error);
+            return false;
+        }
+        transport_ = std::make_unique<InProcessBackendTransport>(*inProcess_, services.mainThread());
+    }
+    engine::Log::Info("Backend: requests go to " + transport_->Describe());
+    return true;
+}
+
+int BrickClientManager::AddAuthenticatedListener(std::function<void(const std::string&)> listener) {
+    authenticatedListeners_[nextListener_] = std::move(listener);
+    return nextListener_++;
+}
+
+int BrickClientManager::AddAvailabilityListener(std::function<void(bool)> listener) {
+    availabilityListeners_[nextListener_] = std::move(listener);
+    return nextListener_++;
+}
+
+int BrickClientManager::AddMessageListener(std::function<void(const std::string&, const Json&)> listener) {
+    messageListeners_[nextListener_] = std::move(listener);
+    return nextListener_++;
+}
+
+void BrickClientManager::RemoveListener(int id) {
+    authenticatedListeners_.erase(id);
+    availabilityListeners_.erase(id);
+    messageListeners_.erase(id);
+}
+
+bool BrickClientManager::AddDeviceProof(Json& request) {
+    std::string deviceId, secret;
+    if (!LoadCredential(deviceId, secret)) return false;
+    request["deviceId"] = deviceId;
+    request["deviceSecret"] = secret;
+    return true;
+}
+
+void BrickClientManager::PollLiveMessages() {
+    livePolling_ = true;
+    // The in-process backend answers on the main thread, so it is asked without waiting.
+    Json body = {{"waitSeconds", inProcess_ ? 0 : livePollWaitSeconds}};
+    std::weak_ptr<int> life = lifetime_;
+    uint64_t generation = generation_;
+    Post("/v1/live", body, [this, life, generation](const engine::BackendTransportReply& reply) {
+        if (life.expired() || generation != generation_) return;
+        livePolling_ = false;
+        const Json* messages = engine::JsonUtil::GetArray(reply.body, "messages");
+        if (!reply.error.empty() || !messages) {
+            nextLivePoll_ = Now() + livePollRetrySeconds;
+            return;
+        }
+        if (inProcess_) nextLivePoll_ = Now() + livePollPauseSeconds;
+        for (const Json& message : *messages) {
+            std::string id = engine::JsonUtil::GetString(message, "id").value_or("");
+            const Json* data = engine::JsonUtil::GetObject(message, "data");
+            if (!data) continue;
+            auto listeners = messageListeners_;
+            for (auto& [key, listener] : listeners)
+                if (listener) listener(id, *data);
+        }
+    });
+}
+
+void BrickClientManager::SetAvailable(bool available) {
+    if (available_ == available) return;
+    available_ = available;
+    engine::Log::Info(available ? "Backend: available" : "Backend: not available");
+    auto listeners = availabilityListeners_;
+    for (auto& [id, listener] : listeners)
+        if (listener) listener(available);
+}
+
+void BrickClientManager::Update() {
+    double now = Now();
+    // Requests that had no answer in time end with an error; their late answers are ignored.
+    std::vector<uint64_t> expired;
+    for (auto& [id, request] : inFlight_)
+        if (now >= request.deadline) expired.push_back(id);
+    for (uint64_t id : expired) {
+        auto found = inFlight_.find(id);
+        if (found == inFlight_.end()) continue;
+        auto done = std::move(found->second.done);
+        inFlight_.erase(found);
+        engine::BackendTransportReply reply;
+        reply.error =
+            "The backend did not answer within " + std::to_string(int(requestTimeoutSeconds)) + " s";
+        SetAvailable(false);
+        nextProbe_ = now + 5.0;
+        if (done) done(reply);
+    }
+    // After a failure the backend counts as available again a little later, so logins retry.
+    if (!available_ && now >= nextProbe_) SetAvailable(true);
+    if (IsAuthenticated()) SendDurable();
+    if (IsAuthenticated() && IsAvailable() && !messageListeners_.empty() && !livePolling_ &&
+        now >= nextLivePoll_)
+        PollLiveMessages();
+}
+
+void BrickClientManager::Post(const std::string& path, const Json& body,
+                              std::function<void(const engine::BackendTransportReply&)> done) {
+    if (!EnsureTransport()) {
+        engine::BackendTransportReply reply;
+        reply.error = "No backend";
+        engine::Services::Get().mainThread().Post([done = std::move(done), reply] {
+            if (done) done(reply);
+        });
+        return;
+    }
+    uint64_t id = nextRequest_++;
+    inFlight_[id] = {Now() + requestTimeoutSeconds, std::move(done)};
+    std::weak_ptr<int> life = lifetime_;
+    uint64_t generation = generation_;
+    transport_->Post(path, body, sessionToken_, [this, life, id, generation](const auto& reply) {
+        if (life.expired() || generation != generation_) return;
+        auto found = inFlight_.find(id);
+        if (found == inFlight_.end()) return;  // answered by the timeout already
+        auto callback = std::move(found->second.done);
+        inFlight_.erase(found);
+        if (reply.status == 0) {
+            SetAvailable(false);
+            nextProbe_ = Now() + 5.0;
+        } else {
+            SetAvailable(true);
+        }
+        if (reply.status == 401 && !sessionToken_.empty()) {
+            engine::Log::Warning("Backend: the session has ended");
+            sessionToken_.clear();
+        }
+        if (callback) callback(reply);
+    });
+}
+
+bool BrickClientManager::LoadCredential(std::string& deviceId, std::string& secret) {
+    std::string path = engine::Files::Combine(engine::Files::DataFolder(), credentialFile);
+    if (auto text = engine::Files::ReadAllText(path)) {
+        auto file = engine::JsonUtil::Parse(*text);
+        if (file) {
+            deviceId = engine::JsonUtil::StringOr(*file, "deviceId", "");
+            secret = engine::JsonUtil::StringOr(*file, "deviceSecret", "");
+            if (IsHexOfLength(deviceId, 32) && IsHexOfLength(secret, 64)) {
+                ::chmod(path.c_str(), 0600);
+                return true;
+            }
+        }
+        // A damaged credential is kept aside; the device becomes a new player.
+        engine::Log::Error("Backend: the device credential file is damaged; a new one is made");
+        engine::Files::Move(path, path + ".damaged");
+    }
+    deviceId = RandomHex(16);
+    secret = RandomHex(32);
+    Json file = {{"deviceId", deviceId}, {"deviceSecret", secret}};
+    if (!WriteOwnerOnly(path, file.dump())) {
+        engine::Log::Error("Backend: the device credential could not be written to " + path);
+        return false;
+    }
+    return true;
+}
+
+void BrickClientManager::Authenticate(const std::string& path, const Json& body, AuthCallback done) {
+    std::weak_ptr<int> life = lifetime_;
+    Post(path, body, [this, life, done = std::move(done)](const engine::BackendTransportReply& reply) {
+        AuthenticationResponse response;
+        const Json* errors = engine::JsonUtil::GetObject(reply.body, "error");
+        std::string token = engine::JsonUtil::StringOr(reply.body, "authToken", "");
+        if (!reply.error.empty() || errors || token.size() != 64) {
+            response.HasErrors = true;
+            response.Errors =
+                errors ? *errors : Json{{"error", reply.error.empty() ? "NO_SESSION" : reply.error}};
+        } else {
+            sessionToken_ = token;
+            userId_ = engine::JsonUtil::StringOr(reply.body, "userId", "");
+            response.UserId = userId_;
+            response.DisplayName = engine::JsonUtil::StringOr(reply.body, "displayName", "");
+            response.NewPlayer = engine::JsonUtil::GetBool(reply.body, "newPlayer").value_or(false);
+            if (const Json* data = engine::JsonUtil::GetObject(reply.body, "scriptData"))
+                response.ScriptData = *data;
+        }
+        if (done) done(response);
+        if (!response.HasErrors && !life.expired()) {
+            auto listeners = authenticatedListeners_;
+            for (auto& [id, listener] : listeners)
+                if (listener) listener(userId_);
+        }
+    });
+}
+
+void BrickClientManager::DeviceAuthentication(const std::string& displayName, const Json& scriptData,
+                                              AuthCallback done) {
+    std::string deviceId, secret;
+    if (!LoadCredential(deviceId, secret)) {
+        engine::Services::Get().mainThread().Post([done = std::move(done)] {
+            AuthenticationResponse response;
+            response.HasErrors = true;
+            response.Errors = {{"authentication", "NO_DEVICE_CREDENTIAL"}};
+            if (done) done(response);
+        });
+        return;
+    }
+    Json body = {{"deviceId", deviceId},
+                 {"deviceSecret", secret},
+                 {"displayName", displayName},
+                 {"scriptData", scriptData.is_object() ? scriptData : Json::object()}};
+    Authenticate("/v1/auth/device", body, std::move(done));
+}
+
+void BrickClientManager::SocialConnect(const std::string& accessToken, bool doNotLinkToCurrentPlayer,
+                                       bool switchIfPossible, const Json& scriptData, AuthCallback done) {
+    Json body = {{"accessToken", accessToken},
+                 {"doNotLinkToCurrentPlayer", doNotLinkToCurrentPlayer},
+                 {"switchIfPossible", switchIfPossible},
+                 {"scriptData", scriptData.is_object() ? scriptData : Json::object()}};
+    Authenticate("/v1/auth/social", body, std::move(done));
+}
+
+void BrickClientManager::RegisterUserName(const std::string& userName, const std::string& password,
+                                          const std::string& displayName, AuthCallback done) {
+    Authenticate("/v1/auth/register",
+                 {{"userName", userName}, {"password", password}, {"displayName", displayName}},
+                 std::move(done));
+}
+
+void BrickClientManager::UserNameLogin(const std::string& userName, const std::string& password,
+                                       AuthCallback done) {
+    Authenticate("/v1/auth/login", {{"userName", userName}, {"password", password}}, std::move(done));
+}
+
+BackendEventResponse BrickClientManager::EventResponse(const engine::BackendTransportReply& reply) {
+    BackendEventResponse response;
+    const Json* errors = engine::JsonUtil::GetObject(reply.body, "error");
+    if (!reply.error.empty() || errors) {
+        response.HasErrors = true;
+        response.Errors = errors ? *errors : Json{{"error", reply.error}};
+    }
+    if (const Json* data = engine::JsonUtil::GetObject(reply.body, "scriptData")) response.ScriptData = *data;
+    return response;
+}
+
+void BrickClientManager::PushRegistration(const std::string& deviceOS, const std::string& pushId,
+                                          EventCallback done) {
+    Post("/v1/push", {{"deviceOS", deviceOS}, {"pushId", pushId}},
+         [done = std::move(done)](const engine::BackendTransportReply& reply) {
+             if (done) done(EventResponse(reply));
+         });
+}
+
+void BrickClientManager::GetUploadedUrl(const std::string& uploadId, EventCallback done) {
+    Post("/v1/uploads/url", {{"uploadId", uploadId}},
+         [done = std::move(done)](const engine::BackendTransportReply& reply) {
+             if (done) done(EventResponse(reply));
+         });
+}
+
+void BrickClientManager::SendEvent(const Json& request, bool durable, EventCallback done) {
+    if (!durable) {
+        Post("/v1/event", request, [done = std::move(done)](const engine::BackendTransportReply& reply) {
+            if (done) done(EventResponse(reply));
+        });
+        return;
+    }
+    LoadDurable();
+    durable_.push_back({RandomHex(16), request, false, std::move(done)});
+    SaveDurable();
+    if (IsAuthenticated()) SendDurable();
+}
+
+void BrickClientManager::LoadDurable() {
+    if (durableLoaded_) return;
+    durableLoaded_ = true;
+    std::string path = engine::Files::Combine(engine::Files::DataFolder(), durableFile);
+    auto text = engine::Files::ReadAllText(path);
+    if (!text) return;
+    auto file = engine::JsonUtil::Parse(*text);
+    if (!file || !file->is_array()) {
+        engine::Log::Error("Backend: the durable request file is damaged and is set aside");
+        engine::Files::Move(path, path + ".damaged");
+        return;
+    }
+    for (const Json& entry : *file) {
+        std::string id = engine::JsonUtil::StringOr(entry, "requestId", "");
+        const Json* request = engine::JsonUtil::GetObject(entry, "request");
+        if (!id.empty() && request) durable_.push_back({id, *request, false, {}});
+    }
+}
+
+void BrickClientManager::SaveDurable() const {
+    Json file = Json::array();
+    for (const DurableRequest& entry : durable_)
+        file.push_back({{"requestId", entry.requestId}, {"request", entry.request}});
+    std::string path = engine::Files::Combine(engine::Files::DataFolder(), durableFile);
+    auto written = engine::Files::WriteAllText(path, engine::JsonUtil::ToText(file));
+    if (!written) engine::Log::Error("Backend: the durable requests could not be saved: " + written.error);
+}
+
+void BrickClientManager::SendDurable() {
+    LoadDurable();
+    for (DurableRequest& entry : durable_) {
+        if (entry.sending) continue;
+        entry.sending = true;
+        Json request = entry.request;
+        request["requestId"] = entry.requestId;
+        std::string id = entry.requestId;
+        Post("/v1/event", request, [this, id](const engine::BackendTransportReply& reply) {
+            auto found = std::find_if(durable_.begin(), durable_.end(),
+                                      [&](const DurableRequest& e) { return e.requestId == id; });
+            if (found == durable_.end()) return;
+            // Without an answer the request stays and goes again later.
+            if (reply.status == 0 || reply.status == 401 || reply.status == 429 || reply.status >= 500) {
+                found->sending = false;
+                return;
+            }
+            EventCallback done = std::move(found->done);
+            durable_.erase(found);
+            SaveDurable();
+            if (done) done(EventResponse(reply));
+        });
+    }
+}
+
+void BrickClientManager::Reset() {
+    sessionToken_.clear();
+    userId_.clear();
+    inFlight_.clear();
+    ++generation_;
+    livePolling_ = false;
+    for (DurableRequest& entry : durable_) entry.sending = false;
+}

@@ -1,0 +1,143 @@
+#pragma once
+// The client of the game backend: device authentication, the social connect, push registration
+// and named events, with notices of availability and of authentication. The backend is our own:
+// a server given by address (--backend), or, without one, its handlers running in this process
+// over "backend.sqlite" in the data folder. Every request ends within requestTimeoutSeconds: when
+// no answer came by then it gets an error reply, and a late answer is ignored. Durable requests
+// wait in a file of the data folder until the backend has answered them. The device's credential
+// is a random secret in "device_credential.json" (readable by the owner only, never logged).
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/online_events/backend_event_response.h"
+#include "base/shell/managers/singleton_behaviour.h"
+#include "engine/services/backend/backend_transport.h"
+
+namespace backend {
+class BackendService;
+}
+
+struct AuthenticationResponse {
+    bool HasErrors = false;
+    nlohmann::json Errors = nlohmann::json::object();
+    std::string UserId;
+    std::string DisplayName;
+    bool NewPlayer = false;
+    nlohmann::json ScriptData = nlohmann::json::object();
+};
+
+class BrickClientManager : public Singleton<BrickClientManager> {
+public:
+    using AuthCallback = std::function<void(const AuthenticationResponse&)>;
+    using EventCallback = std::function<void(const BackendEventResponse&)>;
+
+    static constexpr double requestTimeoutSeconds = 30.0;
+    // The server's base address ("http://127.0.0.1:8080"); empty: the in-process backend.
+    static inline std::string backendAddress;
+    // No backend at all: the client is never available and every request ends with an error (the
+    // shell's tests run the game this way).
+    static inline bool offline = false;
+    static constexpr const char* inProcessDatabaseFile = "backend.sqlite";
+    static constexpr const char* credentialFile = "device_credential.json";
+    static constexpr const char* durableFile = "backend_durable.json";
+
+    BrickClientManager();
+    ~BrickClientManager() override;
+
+    void Awake() override;
+    void Update() override;
+
+    bool IsAuthenticated() const { return !sessionToken_.empty(); }
+    bool IsAvailable() const { return available_ && !offline; }
+    const std::string& userId() const { return userId_; }
+
+    // Notices; the returned id removes the listener.
+    int AddAuthenticatedListener(std::function<void(const std::string& userId)> listener);
+    int AddAvailabilityListener(std::function<void(bool available)> listener);
+    // Live messages the backend pushes (an id and a data object), taken by a long poll while
+    // authenticated and while any listener is there.
+    int AddMessageListener(std::function<void(const std::string& id, const nlohmann::json& data)> listener);
+    void RemoveListener(int id);
+    static inline int livePollWaitSeconds = 15;           // tests shorten it
+    static constexpr double livePollPauseSeconds = 2.0;   // between the in-process backend's polls
+    static constexpr double livePollRetrySeconds = 10.0;  // after a failed poll
+    bool livePolling() const { return livePolling_; }
+
+    // Adds this device's credential to a request that must prove the device account is the
+    // caller's (moving a device account into a new linked account); false without a credential.
+    bool AddDeviceProof(nlohmann::json& request);
+
+    void DeviceAuthentication(const std::string& displayName, const nlohmann::json& scriptData,
+                              AuthCallback done);
+    void SocialConnect(const std::string& accessToken, bool doNotLinkToCurrentPlayer, bool switchIfPossible,
+                       const nlohmann::json& scriptData, AuthCallback done);
+    // A user name with a password: a new player, or a login of an existing one.
+    void RegisterUserName(const std::string& userName, const std::string& password,
+                          const std::string& displayName, AuthCallback done);
+    void UserNameLogin(const std::string& userName, const std::string& password, AuthCallback done);
+    void PushRegistration(const std::string& deviceOS, const std::string& pushId, EventCallback done);
+    // A named event: {"eventKey": key, attributes...}. A durable one is kept until answered.
+    void SendEvent(const nlohmann::json& request, bool durable, EventCallback done);
+    // The download address of an uploaded file ({"url"} in the script data), signed and expiring.
+    void GetUploadedUrl(const std::string& uploadId, EventCallback done);
+    // Drops the session and every request in flight (their callbacks are not called).
+    void Reset();
+
+    // Another transport (tests: a server on 127.0.0.1) and the clock the timeouts follow.
+    void SetTransport(std::unique_ptr<engine::BackendTransport> transport);
+    void SetClock(std::function<double()> secondsNow) { clock_ = std::move(secondsNow); }
+    size_t inFlightCount() const { return inFlight_.size(); }
+    size_t durableCount() const { return durable_.size(); }
+
+private:
+    struct InFlight {
+        double deadline = 0;
+        std::function<void(const engine::BackendTransportReply&)> done;
+    };
+    struct DurableRequest {
+        std::string requestId;
+        nlohmann::json request;
+        bool sending = false;
+        EventCallback done;
+    };
+
+    double Now() const;
+    void Post(const std::string& path, const nlohmann::json& body,
+              std::function<void(const engine::BackendTransportReply&)> done);
+    void Authenticate(const std::string& path, const nlohmann::json& body, AuthCallback done);
+    void SetAvailable(bool available);
+    bool EnsureTransport();
+    bool LoadCredential(std::string& deviceId, std::string& secret);
+    void LoadDurable();
+    void SaveDurable() const;
+    void SendDurable();
+    static BackendEventResponse EventResponse(const engine::BackendTransportReply& reply);
+
+    std::unique_ptr<backend::BackendService> inProcess_;
+    std::unique_ptr<engine::BackendTransport> transport_;
+    std::function<double()> clock_;
+    std::string sessionToken_;
+    std::string userId_;
+    bool available_ = true;
+    double nextProbe_ = 0;
+    uint64_t nextRequest_ = 1;
+    uint64_t generation_ = 0;
+    std::map<uint64_t, InFlight> inFlight_;
+    std::vector<DurableRequest> durable_;
+    bool durableLoaded_ = false;
+    int nextListener_ = 1;
+    std::map<int, std::function<void(const std::string&)>> authenticatedListeners_;
+    std::map<int, std::function<void(bool)>> availabilityListeners_;
+    std::map<int, std::function<void(const std::string&, const nlohmann::json&)>> messageListeners_;
+    bool livePolling_ = false;
+    double nextLivePoll_ = 0;
+    void PollLiveMessages();
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The folder of the game's made assets (sprites, sounds, text), written by the build's asset
+// step. It is found, in this order: the folder set with SetPath (a command-line option, a test),
+// the environment variable ZINDELO_ASSETS, "assets" next to the program, "assets" beside one of
+// the program's parent folders. Only a folder holding the finished mark "zindelo_assets.txt" counts.
+//
+// Names are paths inside the kind's folder without extension: LoadSprite("ui/button") reads
+// sprites/ui/button.png, LoadClip("amoeba/purr_1") reads sounds/amoeba/purr_1.wav,
+// LoadText("names/last_names") reads text/names/last_names.txt. Loaded sprites and clips are
+// kept, so every caller shares one copy.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/shell/managers/asset_records.h"
+#include "engine/audio/audio_clip.h"
+
+class AssetFolder {
+public:
+    static constexpr std::string_view finishedMark = "zindelo_assets.txt";
+    static constexpr std::string_view environmentVariable = "ZINDELO_ASSETS";
+
+    // The folder in use; empty (and logged once) when none is found.
+    static const std::string& Path();
+    // Uses this folder from now on (an empty path searches again); forgets what was loaded.
+    static void SetPath(std::string path);
+    static bool IsValidFolder(const std::string& path);
+
+    // Empty results are logged.
+    static SpriteAsset LoadSprite(std::string_view name);
+    // Every sprite of a sub-folder of sprites/, sorted by name.
+    static std::vector<SpriteAsset> LoadSprites(std::string_view folder);
+    static std::shared_ptr<engine::AudioClip> LoadClip(std::string_view name);
+    // The numbered takes "<name>_1", "<name>_2", ... up to the first missing one.
+    static std::vector<std::shared_ptr<engine::AudioClip>> LoadClipSet(std::string_view name);
+    static std::optional<TextAsset> LoadText(std::string_view name);
+    // Every text of a sub-folder of text/, sorted by name.
+    static std::vector<TextAsset> LoadTexts(std::string_view folder);
+
+private:
+    static std::string Find();
+    static std::string ProgramFolder();
+};

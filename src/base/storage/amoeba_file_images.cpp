@@ -1,0 +1,373 @@
+// Pictures: their formats and codecs, immediate and background saves, loads, and the drawings,
+// certificates, screenshots, portraits and merchandise images of the amoebas.
+
+#include "base/storage/amoeba_file.h"
+
+#include "engine/core/background_writer.h"
+#include "engine/render/image_codec.h"
+
+#include "base/storage/amoeba_file_support.h"
+
+using amoeba_file_detail::Join;
+using amoeba_file_detail::LastWriteTime;
+using amoeba_file_detail::Lower;
+using amoeba_file_detail::RefuseUnlessSafe;
+using engine::DateTime;
+using engine::Files;
+using engine::Guid;
+using engine::Log;
+using engine::Texture2D;
+
+namespace {
+
+struct PendingImage {
+    std::string path;
+    std::shared_ptr<Texture2D> texture;
+    bool destroy = false;
+    AmoebaFile::ImageSavedCallback callback;
+    uint64_t queuedAt = 0;
+};
+
+struct ImageState {
+    AmoebaFile::ImageEncoder encoder;
+    AmoebaFile::ImageDecoder decoder;
+    std::vector<PendingImage> pending;
+    uint64_t updates = 0;
+};
+
+ImageState& Images() {
+    static ImageState state;
+    return state;
+}
+
+std::string FormatName(AmoebaFile::ImageFormat format) {
+    switch (format) {
+        case AmoebaFile::ImageFormat::None:
+            return "None";
+        case AmoebaFile::ImageFormat::PNG:
+            return "PNG";
+        case AmoebaFile::ImageFormat::JPEG:
+            return "JPEG";
+        case AmoebaFile::ImageFormat::EXR:
+            return "EXR";
+        case AmoebaFile::ImageFormat::Raw:
+            return "Raw";
+    }
+    return std::to_string(static_cast<int>(format));
+}
+
+// A full path handed in for an image must lie under the data folder's p2 folder.
+bool UnderDataRoot(const std::string& path) {
+    std::string root = AmoebaFile::DataRoot();
+    bool inside = path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                  path.find("/../") == std::string::npos && path.find("/./") == std::string::npos &&
+                  path.find('\0') == std::string::npos;
+    if (!inside) Log::Error("Refused a picture path outside the data folder: " + path);
+    return inside;
+}
+
+std::string DateStamp() {
+    return DateTime::Now().ToString("yy-MM-dd-hh-mm-ss");
+}
+
+std::string SizeText(const Texture2D& texture) {
+    return std::to_string(texture.width()) + "x" + std::to_string(texture.height());
+}
+
+// Decodes PNG or JPEG bytes into the texture as 8-bit RGBA, whatever the picture's own channels.
+bool DecodeInto(std::span<const uint8_t> bytes, Texture2D& texture, const std::string& path) {
+    engine::codec::DecodedImage image;
+    std::string error;
+    if (!engine::codec::Decode(bytes, image, error)) {
+        Log::Error("Could not read the picture " + path + ": " + error);
+        return false;
+    }
+    if (image.width > Texture2D::maxSize || image.height > Texture2D::maxSize) {
+        Log::Error("Could not read the picture " + path + ": " + std::to_string(image.width) + "x" +
+                   std::to_string(image.height) + " is larger than a texture can be");
+        return false;
+    }
+    texture.Reinitialize(image.width, image.height, engine::TextureFormat::RGBA32, texture.hasMipmaps());
+    return texture.LoadRawTextureData(image.rgba);
+}
+
+}  // namespace
+
+void AmoebaFile::SetImageEncoder(ImageEncoder encoder) {
+    Images().encoder = std::move(encoder);
+}
+void AmoebaFile::SetImageDecoder(ImageDecoder decoder) {
+    Images().decoder = std::move(decoder);
+}
+
+std::string AmoebaFile::GetImageFormatExtension(ImageFormat format) {
+    switch (format) {
+        case ImageFormat::PNG:
+            return ".png";
+        case ImageFormat::JPEG:
+            return ".jpg";
+        case ImageFormat::EXR:
+            return ".exr";
+        case ImageFormat::Raw:
+            return ".raw";
+        default:
+            Log::Error("Missing extension case for ImageFormat: " + FormatName(format));
+            return {};
+    }
+}
+
+std::string AmoebaFile::GetImageMIMEType(ImageFormat format) {
+    switch (format) {
+        case ImageFormat::PNG:
+            return "image/png";
+        case ImageFormat::JPEG:
+            return "image/jpeg";
+        case ImageFormat::EXR:
+        case ImageFormat::Raw:
+            return "application/octet-stream";
+        default:
+            Log::Error("Missing MIME case for ImageFormat: " + FormatName(format));
+            return {};
+    }
+}
+
+std::string AmoebaFile::GetExtension(std::string_view pathOrUrl) {
+    std::string_view text = pathOrUrl.substr(0, pathOrUrl.find('?'));
+    size_t dot = text.rfind('.');
+    if (dot != std::string_view::npos) text = text.substr(dot + 1);
+    text = text.substr(0, text.find('%'));
+    return Lower(text);
+}
+
+AmoebaFile::ImageFormat AmoebaFile::GetImageFormatFromExtension(std::string_view path) {
+    std::string extension = GetExtension(path);
+    if (extension == "jpg" || extension == "jpeg") return ImageFormat::JPEG;
+    if (extension == "png") return ImageFormat::PNG;
+    if (extension == "exr") return ImageFormat::EXR;
+    if (extension == "raw") return ImageFormat::Raw;
+    Log::Error("Unrecognized image extension: " + std::string(path));
+    return ImageFormat::None;
+}
+
+std::optional<std::vector<uint8_t>> AmoebaFile::GetImageBytes(const Texture2D& texture, ImageFormat format) {
+    switch (format) {
+        case ImageFormat::None:
+            return std::nullopt;
+        case ImageFormat::Raw: {
+            std::span<const uint8_t> raw = texture.GetRawTextureData();
+            return std::vector<uint8_t>(raw.begin(), raw.end());
+        }
+        case ImageFormat::PNG:
+        case ImageFormat::JPEG:
+        case ImageFormat::EXR:
+            break;
+        default:
+            return std::nullopt;  // a value that names no format has no encoding
+    }
+    if (const ImageEncoder& encoder = Images().encoder) return encoder(texture, format, jpegQuality);
+    if (texture.isDestroyed()) {
+        Log::Error("Cannot encode a picture without pixels");
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes;
+    if (format == ImageFormat::PNG)
+        bytes = texture.EncodeToPNG();
+    else if (format == ImageFormat::JPEG)
+        bytes = texture.EncodeToJPG(jpegQuality);
+    else
+        bytes = texture.EncodeToEXR();
+    if (bytes.empty()) {
+        Log::Error("Could not encode a picture as " + FormatName(format));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool AmoebaFile::SaveImageToDiskImmediate(const std::string& fullPath, const Texture2D& texture) {
+    if (!UnderDataRoot(fullPath) || !Files::CreateDirectory(Files::ParentFolder(fullPath))) return false;
+    auto bytes = GetImageBytes(texture, GetImageFormatFromExtension(fullPath));
+    if (!bytes) return false;
+    SettlePendingSaves();  // an earlier save of the file must not land after this one
+    return static_cast<bool>(Files::WriteAllBytes(fullPath, *bytes));
+}
+
+bool AmoebaFile::WriteAllBytes(const std::string& fullPath, const std::vector<uint8_t>& bytes) {
+    if (!UnderDataRoot(fullPath) || !Files::CreateDirectory(Files::ParentFolder(fullPath))) return false;
+    SettlePendingSaves();
+    return static_cast<bool>(Files::WriteAllBytes(fullPath, bytes));
+}
+
+void AmoebaFile::SaveImage(const std::string& fullPath, const std::shared_ptr<Texture2D>& texture,
+                           bool threaded, bool destroyTextureWhenDone, ImageSavedCallback callback) {
+    if (!texture) Log::Error("Could not save the picture " + fullPath + ": there is no texture");
+    if (!threaded) {
+        if (texture) SaveImageToDiskImmediate(fullPath, *texture);
+        if (destroyTextureWhenDone && texture) texture->Destroy();
+        if (callback) callback(fullPath);
+        return;
+    }
+    if (!UnderDataRoot(fullPath) || !Files::CreateDirectory(Files::ParentFolder(fullPath)) || !texture) {
+        if (destroyTextureWhenDone && texture) texture->Destroy();
+        return;
+    }
+    ImageState& images = Images();
+    images.pending.push_back(
+        {fullPath, texture, destroyTextureWhenDone, std::move(callback), images.updates});
+}
+
+namespace {
+
+// Hands an encoded picture to the background writer; without bytes (the encoding failed) there
+// is nothing to write, and the callback comes once earlier writes of the file are done.
+void QueueImageWrite(const std::string& path, std::optional<std::vector<uint8_t>> bytes,
+                     AmoebaFile::ImageSavedCallback callback) {
+    auto done = [path, callback = std::move(callback)](const engine::FileResult&) {
+        if (callback) callback(path);
+    };
+    if (bytes)
+        engine::BackgroundWriter::Shared().Write(path, std::move(*bytes), std::move(done));
+    else
+        engine::BackgroundWriter::Shared().WhenWritten(path, std::move(done));
+}
+
+}  // namespace
+
+void AmoebaFile::UpdateBackgroundImageWrites() {
+    ImageState& images = Images();
+    engine::BackgroundWriter::Shared().DeliverCompletions();
+    // Encode on the main thread what was asked for before this frame; only the write is threaded.
+    std::vector<PendingImage> due;
+    std::erase_if(images.pending, [&](PendingImage& job) {
+        if (job.queuedAt >= images.updates) return false;
+        due.push_back(std::move(job));
+        return true;
+    });
+    for (PendingImage& job : due) {
+        auto bytes = GetImageBytes(*job.texture, GetImageFormatFromExtension(job.path));
+        if (job.destroy) job.texture->Destroy();
+        QueueImageWrite(job.path, std::move(bytes), std::move(job.callback));
+    }
+    ++images.updates;
+}
+
+void AmoebaFile::FlushPendingImages() {
+    ImageState& images = Images();
+    std::vector<PendingImage> due;
+    due.swap(images.pending);
+    for (PendingImage& job : due) {
+        auto bytes = GetImageBytes(*job.texture, GetImageFormatFromExtension(job.path));
+        if (job.destroy) job.texture->Destroy();
+        QueueImageWrite(job.path, std::move(bytes), std::move(job.callback));
+    }
+}
+
+void AmoebaFile::FinishBackgroundImageWrites() {
+    FlushPendingSaves();
+}
+
+std::shared_ptr<Texture2D> AmoebaFile::LoadImage(const std::string& fullPath, bool mipmaps, bool /*linear*/) {
+    if (!UnderDataRoot(fullPath)) return nullptr;
+    // A picture still on its way to the disk is read from the writer's queue.
+    std::optional<std::vector<uint8_t>> bytes;
+    if (auto pending = engine::BackgroundWriter::Shared().PendingBytes(fullPath)) {
+        bytes = *pending;
+    } else {
+        if (!Files::FileExists(fullPath)) return nullptr;
+        std::string error;
+        bytes = engine::codec::ReadImageFile(fullPath, error);
+        if (!bytes) {
+            Log::Error("Could not read the picture " + fullPath + ": " + error);
+            return nullptr;
+        }
+    }
+    auto texture = Texture2D::Create(1, 1, engine::TextureFormat::RGBA32, mipmaps);
+    bool loaded = false;
+    if (GetImageFormatFromExtension(fullPath) == ImageFormat::Raw)
+        loaded = texture->LoadRawTextureData(*bytes);
+    else if (const ImageDecoder& decoder = Images().decoder)
+        loaded = decoder(*bytes, *texture);
+    else
+        loaded = DecodeInto(*bytes, *texture, fullPath);
+    if (!loaded) {
+        texture->Destroy();
+        return nullptr;
+    }
+    texture->Apply();
+    return texture;
+}
+
+std::string AmoebaFile::SaveAmoebaDrawing(const Guid& amoeba, const std::shared_ptr<Texture2D>& texture,
+                                          ImageFormat format, bool threaded, ImageSavedCallback callback) {
+    if (!texture) {
+        Log::Error("Could not save a painting of amoeba " + amoeba.ToString() + ": there is no texture");
+        return {};
+    }
+    std::string relative =
+        Join({"/", amoebaDrawingsDirectory, "/", amoeba.ToString(), "/painting-", DateStamp(), "-",
+              Guid::NewGuid().ToString(), "-", SizeText(*texture), GetImageFormatExtension(format)});
+    SaveImage(CurrentRoot() + relative, texture, threaded, true, std::move(callback));
+    return relative;
+}
+
+std::string AmoebaFile::SaveAmoebaCertificate(const Guid& amoeba, std::string_view certificateTag,
+                                              const std::shared_ptr<Texture2D>& texture, ImageFormat format,
+                                              bool threaded, ImageSavedCallback callback) {
+    if (!texture) {
+        Log::Error("Could not save the certificate \"" + std::string(certificateTag) + "\" of amoeba " +
+                   amoeba.ToString() + ": there is no texture");
+        return {};
+    }
+    std::string relative =
+        Join({"/", amoebaCertificatesDirectory, "/", amoeba.ToString(), "/", certificateTag, "-", DateStamp(),
+              "-", Guid::NewGuid().ToString(), "-", SizeText(*texture), GetImageFormatExtension(format)});
+    SaveImage(CurrentRoot() + relative, texture, threaded, true, std::move(callback));
+    return relative;
+}
+
+std::string AmoebaFile::SaveScreenshot(const std::shared_ptr<Texture2D>& texture, ImageFormat format,
+                                       ImageSavedCallback callback) {
+    if (!texture) {
+        Log::Error("Could not save a photo: there is no texture");
+        return {};
+    }
+    std::string relative =
+        Join({"/", screenshotsDirectory, "/screenshot-", DateStamp(), "-", Guid::NewGuid().ToString(), "-",
+              SizeText(*texture), GetImageFormatExtension(format)});
+    SaveImage(CurrentRoot() + relative, texture, false, true, std::move(callback));
+    return relative;
+}
+
+std::string AmoebaFile::SaveAmoebaSnapshotImage(const Guid& amoeba, const Guid& snapshot,
+                                                const std::shared_ptr<Texture2D>& texture, bool threaded,
+                                                ImageSavedCallback callback) {
+    std::string path = GetAmoebaSnapshotImagePath(
+        amoeba, "amoebasnapshot-" + snapshot.ToString() + GetImageFormatExtension(amoebaSnapshotFormat));
+    SaveImage(path, texture, threaded, true, std::move(callback));
+    return path;
+}
+
+std::shared_ptr<Texture2D> AmoebaFile::LoadAmoebaSnapshotImage(const Guid& amoeba,
+                                                               std::string_view fileName) {
+    if (RefuseUnlessSafe(fileName)) return nullptr;
+    return LoadImage(GetAmoebaSnapshotImagePath(amoeba, fileName), true, false);
+}
+
+void AmoebaFile::DeleteAmoebaSnapshotImage(const Guid& amoeba, std::string_view fileName) {
+    SettlePendingSaves();
+    if (RefuseUnlessSafe(fileName)) return;
+    std::string path = GetAmoebaSnapshotImagePath(amoeba, fileName);
+    if (!path.empty()) Files::DeleteFile(path);
+}
+
+std::shared_ptr<Texture2D> AmoebaFile::GetMerchandiseAmoebaImage(std::string_view amoebaGuid) {
+    if (RefuseUnlessSafe(amoebaGuid)) return nullptr;
+    return LoadImage(GetMerchandiseAmoebaImagePath(amoebaGuid), true, false);
+}
+
+std::optional<DateTime> AmoebaFile::GetMerchandiseAmoebaImageDate(std::string_view amoebaGuid) {
+    SettlePendingSaves();
+    if (RefuseUnlessSafe(amoebaGuid)) return std::nullopt;
+    std::string path = GetMerchandiseAmoebaImagePath(amoebaGuid);
+    if (path.empty() || !Files::FileExists(path)) return std::nullopt;
+    return LastWriteTime(path);
+}

@@ -1,0 +1,42 @@
+// The links to the layers above: the account whose files are written, the upload queue and the
+// inventory. A link destroyed while registered takes itself out.
+
+#include "base/storage/amoeba_file.h"
+
+namespace {
+
+InventoryLink* inventoryLink = nullptr;
+AccountLink* accountLink = nullptr;
+UploadSink* uploadSink = nullptr;
+
+}  // namespace
+
+void AmoebaFile::SetInventoryLink(InventoryLink* inventory) {
+    inventoryLink = inventory;
+}
+InventoryLink::~InventoryLink() {
+    if (inventoryLink == this) inventoryLink = nullptr;
+}
+InventoryLink* AmoebaFile::Inventory() {
+    return inventoryLink;
+}
+
+void AmoebaFile::SetAccountLink(AccountLink* account) {
+    accountLink = account;
+}
+AccountLink::~AccountLink() {
+    if (accountLink == this) accountLink = nullptr;
+}
+const AccountLink* AmoebaFile::Account() {
+    return accountLink;
+}
+
+void AmoebaFile::SetUploadSink(UploadSink* sink) {
+    uploadSink = sink;
+}
+UploadSink::~UploadSink() {
+    if (uploadSink == this) uploadSink = nullptr;
+}
+UploadSink* AmoebaFile::Uploads() {
+    return uploadSink;
+}

@@ -1,8 +1,0 @@
-#include "economy/shopify_manager.h"
-
-void ShopifyManager::Awake() {
-    if (!AwakeSingleton()) return;
-    singletonLoadingWeight = 5.0f;
-    isSingletonLoaded = true;
-    singletonLoadingPercentComplete = 100.0f;
-}

@@ -1,0 +1,294 @@
+#include "world/amoeba/body/amoeba_mesh_wrapper.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/render/mesh_filter.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/amoeba_sphere.h"
+#include "world/amoeba/body/microbe_wrappers.h"
+
+AmoebaMeshWrapper::AmoebaMeshWrapper(const AmoebaMeshWrapper& other)
+    : AmoebaObject(other),
+      allCircles(other.allCircles),
+      debugMarker(other.debugMarker),
+      hideTextureOverlays(other.hideTextureOverlays),
+      minBezierPoints(other.minBezierPoints),
+      maxBezierPoints(other.maxBezierPoints),
+      skinTexture(other.skinTexture),
+      dirtyTexture(other.dirtyTexture),
+      drawDirtinessOnTwoLayers(other.drawDirtinessOnTwoLayers),
+      useTexture(other.useTexture),
+      textureCenter(other.textureCenter),
+      blankUV(other.blankUV),
+      boundingColliderOnlyWhenSingleSphered(other.boundingColliderOnlyWhenSingleSphered),
+      boundingColliderExpand(other.boundingColliderExpand),
+      boundingColliderIsBox(other.boundingColliderIsBox),
+      _applyBodySkinTextureIfAvailable(other._applyBodySkinTextureIfAvailable),
+      _boundingColliderLayer(other._boundingColliderLayer) {}
+
+AmoebaMeshWrapper::~AmoebaMeshWrapper() = default;
+
+// A wrapper on a body sphere waits for its first pass or first active frame, when the sphere
+// hangs under its amoeba; any other takes its role at once, so that the amoeba's polygon collider
+// exists before its spheres register and learn to ignore it.
+void AmoebaMeshWrapper::Awake() {
+    if (!GetComponent<AmoebaSphere>()) SetupRoles();
+}
+
+void AmoebaMeshWrapper::SetupRoles() {
+    if (rolesSet) return;
+    rolesSet = true;
+    AmoebaMaker* maker = amoebaMaker();
+    isAmoeba = maker != nullptr;
+    amoebaSphere = GetComponent<AmoebaSphere>();
+    microbe = GetComponentInParent<MicrobeWrappers>(true);
+    AmoebaMeshWrapper* owner = nullptr;
+    if (isAmoeba) {
+        owner = maker->meshWrapper();
+    } else if (engine::Transform* parent = transform().parent()) {
+        owner = parent->gameObject().GetComponentInParent<AmoebaMeshWrapper>(true);
+    }
+    ownerWrapper = owner;
+    owningTransform = owner ? &owner->transform() : &transform();
+    isSubWrapper = owner && owner != this;
+    if (!isAmoeba) useTexture = false;
+    if (!isSubWrapper) {
+        _vertices = std::make_shared<std::vector<engine::Vector3>>();
+        _normals = std::make_shared<std::vector<engine::Vector3>>();
+        _triangles = std::make_shared<std::vector<int>>();
+        _uvs = std::make_shared<std::vector<engine::Vector2>>();
+        engine::PolygonCollider2D* collider = GetComponent<engine::PolygonCollider2D>();
+        if (!collider) collider = &gameObject().AddComponent<engine::PolygonCollider2D>();
+        mainBodyCollider = collider;
+        engine::MeshRenderer* renderer = GetComponent<engine::MeshRenderer>();
+        if (!renderer) {
+            renderer = &gameObject().AddComponent<engine::MeshRenderer>();
+            if (isAmoeba)
+                if (auto* makerRenderer = maker->GetComponent<engine::MeshRenderer>();
+                    makerRenderer && makerRenderer != renderer)
+                    renderer->setSharedMaterial(makerRenderer->sharedMaterial());
+        }
+        meshRenderer = renderer;
+        engine::MeshFilter* filter = GetComponent<engine::MeshFilter>();
+        if (!filter) filter = &gameObject().AddComponent<engine::MeshFilter>();
+        filter->mesh().Clear();
+        // The filter's own mesh is drawn; the wrapper keeps a handle on the same instance.
+        filter->sharedMesh = std::make_shared<engine::Mesh>();
+        _mesh = filter->sharedMesh;
+        _mesh->MarkDynamic();
+        verticesZ = nonSubWrapperZ;
+        if (isAmoeba) CreateSkinTexture();
+    } else {
+        // Make sure the owner has its lists before they are shared.
+        owner->SetupRoles();
+        _vertices = owner->_vertices;
+        _normals = owner->_normals;
+        _triangles = owner->_triangles;
+        _uvs = owner->_uvs;
+        verticesZ = subWrapperZ;
+    }
+}
+
+void AmoebaMeshWrapper::Start() {
+    SetupRoles();
+    if (isSubWrapper) return;
+    SetupBoundingCollider();
+    if (isAmoeba) {
+        LoadWornBodySkinFromInventory();
+        RedrawSkin();
+    }
+}
+
+void AmoebaMeshWrapper::OnEnable() {
+    if (engine::MeshRenderer* renderer = meshRenderer.get(); renderer && !propertyBlock.isEmpty())
+        renderer->SetPropertyBlock(propertyBlock);
+}
+
+void AmoebaMeshWrapper::Update() {
+    if (!rolesSet) SetupRoles();
+    if (!isSubWrapper) CreateWrapping();
+    if (useTexture && SkinRepaintDue(engine::Time::unscaledDeltaTime(), AmoebaDirtiness())) RedrawSkin();
+}
+
+void AmoebaMeshWrapper::OnDestroy() {
+    DestroyMarkers();
+    if (_mesh) _mesh->Clear();
+    _mesh.reset();
+    if (skinRenderTexture) skinRenderTexture->Destroy();
+    skinRenderTexture.reset();
+    ClearSkinSprite();
+}
+
+// ---- The pass
+
+void AmoebaMeshWrapper::CreateWrapping() {
+    if (!rolesSet) SetupRoles();
+    SetupAllCircles();
+    if (isSubWrapper) {
+        firstVerticesIndex = int(vertices().size());
+    } else {
+        firstVerticesIndex = 0;
+        // The bounds of the last upload stay until the next one: the bounding collider is sized
+        // from them during the pass, before this pass's mesh is uploaded.
+        if (_mesh) {
+            const engine::Bounds last = _mesh->bounds();
+            _mesh->Clear();
+            _mesh->setBounds(last);
+        }
+        vertices().clear();
+        normals().clear();
+        triangles().clear();
+        uvs().clear();
+        bodyColliderPath.clear();
+    }
+    if (allCircles.empty()) return;
+    SetupWrapCircles();
+    if (circleInfo.empty()) return;
+    if (circleInfo.size() == 1) {
+        CreateMeshForSingleCircle();
+    } else {
+        CalculateTangents();
+        CreateMesh();
+    }
+    meshMade = true;
+    if (mainBodyCollider.get()) UpdateBoundingCollider();
+    if (isSubWrapper) return;
+    if (isAmoeba) {
+        if (AmoebaMaker* maker = amoebaMaker())
+            for (const auto& ref : maker->bodySpheres)
+                if (AmoebaSphere* sphere = ref.get())
+                    if (AmoebaMeshWrapper* wrapper = sphere->meshWrapper(); wrapper && wrapper != this) {
+                        if (!wrapper->rolesSet) wrapper->SetupRoles();
+                        if (wrapper->isSubWrapper) wrapper->CreateWrapping();
+                    }
+    } else {
+        // A microbe's parts may be put together after its main wrapper was made.
+        if (!microbe.get()) microbe = GetComponentInParent<MicrobeWrappers>(true);
+        if (MicrobeWrappers* owner = microbe.get()) owner->CreateChildWrappings();
+    }
+    UploadMesh();
+}
+
+void AmoebaMeshWrapper::UploadMesh() {
+    if (!_mesh) return;
+    _mesh->Clear();
+    _mesh->MarkDynamic();
+    _mesh->SetVertices(vertices());
+    _mesh->SetNormals(normals());
+    if (useTexture && uvs().size() == vertices().size()) _mesh->SetUVs(uvs());
+    _mesh->SetTriangles(triangles(), 0);
+    _mesh->RecalculateBounds();
+}
+
+void AmoebaMeshWrapper::ResizeAllCircles(int numItems) {
+    numItems = std::max(numItems, 0);
+    if (int(allCircles.size()) != numItems) allCircles.resize(size_t(numItems));
+}
+
+void AmoebaMeshWrapper::SetupAllCircles() {
+    if (isSubWrapper) {
+        AmoebaSphere* base = amoebaSphere.get();
+        if (!base) return;
+        // Follow the first side growth of each sphere outwards: g1 nearest the body.
+        AmoebaSphere* chain[64];
+        int depth = 0;
+        AmoebaSphere* current = base;
+        while (current && current->HasGrowths() && depth < 64) {
+            AmoebaSphere* next = current->Growths().front().growthScript.get();
+            if (!next) break;
+            chain[depth++] = next;
+            current = next;
+        }
+        if (depth <= 1) {
+            allCircles.clear();
+            return;
+        }
+        ResizeAllCircles(2 * depth - 2);
+        int k = 0;
+        for (int i = 0; i < depth; ++i) allCircles[size_t(k++)] = chain[i]->circleCollider();
+        for (int i = depth - 2; i >= 1; --i) allCircles[size_t(k++)] = chain[i]->circleCollider();
+        return;
+    }
+    if (!isAmoeba) return;
+    AmoebaMaker* maker = amoebaMaker();
+    if (!maker) return;
+    ResizeAllCircles(int(maker->bodySpheres.size()));
+    for (size_t k = 0; k < maker->bodySpheres.size(); ++k) {
+        AmoebaSphere* sphere = maker->bodySpheres[k].get();
+        allCircles[k] = sphere ? sphere->circleCollider() : nullptr;
+    }
+}
+
+void MicrobeWrappers::CreateChildWrappings() {
+    for (const auto& ref : childWrappers)
+        if (AmoebaMeshWrapper* wrapper = ref.get()) wrapper->CreateWrapping();
+}
+
+// ---- Collider and bounds
+
+void AmoebaMeshWrapper::AssignColliderPath() {
+    if (engine::PolygonCollider2D* collider = mainBodyCollider.get())
+        collider->SetPath(0, std::span<const engine::Vector2>(bodyColliderPath));
+}
+
+engine::Bounds AmoebaMeshWrapper::GetShapeBounds(bool localPosition) {
+    engine::Bounds b;
+    if (_mesh) b = _mesh->bounds();
+    const float s = transform().lossyScale().x;
+    engine::Vector3 center = b.center;
+    if (!localPosition) center = center * s + transform().position();
+    return engine::Bounds{center, b.extents * s};
+}
+
+void AmoebaMeshWrapper::DestroyBoundingCollider() {
+    if (engine::GameObject* go = boundingColliderObject.get()) engine::DestroyImmediate(*go);
+    boundingColliderObject = nullptr;
+    boundingCircleCollider = nullptr;
+    boundingBoxCollider = nullptr;
+}
+
+void AmoebaMeshWrapper::setBoundingColliderLayer(uint32_t mask) {
+    if (mask == _boundingColliderLayer) return;
+    _boundingColliderLayer = mask;
+    SetupBoundingCollider();
+}
+
+void AmoebaMeshWrapper::SetupBoundingCollider() {
+    DestroyBoundingCollider();
+    if (_boundingColliderLayer == 0) return;
+    AmoebaMaker* maker = amoebaMaker();
+    if (boundingColliderOnlyWhenSingleSphered && (!maker || maker->numberOfSpheres() != 1)) return;
+    engine::GameObject& go = engine::GameObject::Create("BoundingCollider", &transform());
+    go.setLayer(LayerMaskToNumber(_boundingColliderLayer));
+    go.transform().setLocalPosition(engine::Vector3(0.0f));
+    go.transform().setLocalScale(engine::Vector3(1.0f));
+    boundingColliderObject = &go;
+    if (boundingColliderIsBox)
+        boundingBoxCollider = &go.AddComponent<engine::BoxCollider2D>();
+    else
+        boundingCircleCollider = &go.AddComponent<engine::CircleCollider2D>();
+}
+
+void AmoebaMeshWrapper::UpdateBoundingCollider() {
+    if (boundingColliderOnlyWhenSingleSphered && _boundingColliderLayer != 0) {
+        AmoebaMaker* maker = amoebaMaker();
+        const bool single = maker && maker->numberOfSpheres() == 1;
+        if (!single) {
+            if (boundingBoxCollider.get() || boundingCircleCollider.get()) DestroyBoundingCollider();
+        } else if (boundingColliderIsBox ? !boundingBoxCollider.get() : !boundingCircleCollider.get()) {
+            SetupBoundingCollider();
+        }
+    }
+    const engine::Bounds b = GetShapeBounds(true);
+    if (engine::CircleCollider2D* circle = boundingCircleCollider.get()) {
+        circle->transform().setLocalPosition(b.center);
+        circle->setRadius(std::max(b.size().x, b.size().y) / 2 + boundingColliderExpand);
+    } else if (engine::BoxCollider2D* box = boundingBoxCollider.get()) {
+        box->transform().setLocalPosition(b.center);
+        box->setSize(
+            engine::Vector2(b.size().x + boundingColliderExpand, b.size().y + boundingColliderExpand));
+    }
+}

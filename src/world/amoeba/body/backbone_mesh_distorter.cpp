@@ -1,0 +1,234 @@
+#include "world/amoeba/body/backbone_mesh_distorter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "base/geometry/shape_generator.h"
+#include "base/geometry/triangulator_3d.h"
+#include "engine/core/log.h"
+
+namespace {
+
+constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();
+
+engine::Vector3 Flat(engine::Vector3 v) {
+    v.z = 0;
+    return v;
+}
+
+engine::Vector3 Normalized(const engine::Vector3& v) {
+    const float length = glm::length(v);
+    return length > 0.00001f ? v / length : engine::Vector3(0.0f);
+}
+
+engine::Vector3 Bezier(float t, const engine::Vector3& p0, const engine::Vector3& p1,
+                       const engine::Vector3& p2, const engine::Vector3& p3) {
+    return Flat(ShapeGenerator::GetBezierPoint(t, p0, p1, p2, p3));
+}
+
+}  // namespace
+
+void BackboneMeshDistorter::setUndistortedMesh(std::vector<engine::Vector3>* vertices) {
+    _undistortedMesh = vertices;
+    _distortedMesh.assign(vertices ? vertices->size() : 0, engine::Vector3(0.0f));
+}
+
+const std::vector<engine::Vector3>& BackboneMeshDistorter::distortedMesh() {
+    if (requiresRedistortion) CreateDistortedMesh();
+    return _distortedMesh;
+}
+
+void BackboneMeshDistorter::SetEdges(float left, float right, float middle) {
+    leftEdge = left;
+    rightEdge = right;
+    middleY = middle;
+}
+
+void BackboneMeshDistorter::CalculateEdgesFromMesh() {
+    if (!_undistortedMesh || _undistortedMesh->empty()) {
+        leftEdge = rightEdge = 0;
+        return;
+    }
+    float minX = std::numeric_limits<float>::infinity(), maxX = -minX;
+    float minY = minX, maxY = -minX;
+    for (const engine::Vector3& v : *_undistortedMesh) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    leftEdge = minX;
+    rightEdge = maxX;
+    middleY = (minY + maxY) / 2;
+}
+
+void BackboneMeshDistorter::CopyBackbone(const BackboneMeshDistorter& other) {
+    backboneInfo = other.backboneInfo;
+    numBackboneElements = other.numBackboneElements;
+    leftEdge = other.leftEdge;
+    rightEdge = other.rightEdge;
+    middleY = other.middleY;
+    requiresRedistortion = true;
+}
+
+void BackboneMeshDistorter::CreateBackbone(engine::Vector3 firstPoint, engine::Vector3 handle1,
+                                           engine::Vector3 handle2, engine::Vector3 lastPoint,
+                                           bool centerAroundMidPoint) {
+    const int n = std::max(numBackboneElements, 2);
+    // The element array is refilled in place once made; copies that share it follow at once.
+    if (!backboneInfo || int(backboneInfo->size()) != n)
+        backboneInfo = std::make_shared<std::vector<BackboneInfo>>(size_t(n));
+    std::vector<BackboneInfo>& elements = *backboneInfo;
+    const float step = 1.0f / float(n - 1);
+    engine::Vector3 previous = Bezier(-step, firstPoint, handle1, handle2, lastPoint);
+    engine::Vector3 current = Bezier(0, firstPoint, handle1, handle2, lastPoint);
+    float total = 0;
+    for (int i = 0; i < n; ++i) {
+        const engine::Vector3 next = Bezier(float(i + 1) * step, firstPoint, handle1, handle2, lastPoint);
+        const engine::Vector3 direction = next - previous;
+        const engine::Vector3 normal = Normalized(glm::cross(direction, engine::Vector3(0, 0, -1)));
+        const float segment = i == 0 ? 0.0f : glm::length(current - previous);
+        total += segment;
+        elements[size_t(i)] = BackboneInfo(segment, current, normal);
+        previous = current;
+        current = next;
+    }
+    float running = 0;
+    for (BackboneInfo& e : elements) {
+        running += e.x;
+        e.x = total > 0 ? running / total : 0;
+    }
+    if (centerAroundMidPoint) {
+        const BackboneInfo* low = nullptr;
+        const BackboneInfo* high = nullptr;
+        for (const BackboneInfo& e : elements)
+            if (e.x <= 0.5f) low = &e;
+        for (const BackboneInfo& e : elements)
+            if (e.x >= 0.5f) {
+                high = &e;
+                break;
+            }
+        engine::Vector3 mid(0.0f);
+        if (low && high && high->x > low->x)
+            mid = low->origin + (high->origin - low->origin) * ((0.5f - low->x) / (high->x - low->x));
+        else if (low)
+            mid = low->origin;
+        else if (high)
+            mid = high->origin;
+        for (BackboneInfo& e : elements) {
+            e.origin -= mid;
+            e.origin.x += 0.5f;
+        }
+    }
+    requiresRedistortion = true;
+}
+
+void BackboneMeshDistorter::CreateBackboneWithAnchorPoints(engine::Vector3 anchorStart,
+                                                           engine::Vector3 anchorCentral,
+                                                           engine::Vector3 anchorEnd, float curveInwardFactor,
+                                                           float minimumAngle, bool centerAroundMidPoint) {
+    engine::Vector3 u = Flat(anchorStart - anchorCentral);
+    engine::Vector3 v = Flat(anchorEnd - anchorCentral);
+    if (glm::dot(u, u) <= kEpsilon || glm::dot(v, v) <= kEpsilon) return;
+    u = glm::normalize(u);
+    v = glm::normalize(v);
+    // The dot product of two unit vectors can land a rounding step outside [-1, 1].
+    const float angle = glm::degrees(std::acos(std::clamp(glm::dot(u, v), -1.0f, 1.0f)));
+    if (angle < minimumAngle) {
+        engine::Vector3 b = (u + v) / 2.0f;
+        if (glm::dot(b, b) < kEpsilon) b = glm::cross(u, engine::Vector3(0, 0, -1));
+        b = glm::normalize(b);
+        engine::Vector3 axis = glm::cross(v, u);
+        axis = glm::dot(axis, axis) < kEpsilon ? engine::Vector3(0, 0, -1) : glm::normalize(axis);
+        u = engine::QuaternionAngleAxis(minimumAngle / 2, axis) * b;
+        v = engine::QuaternionAngleAxis(-minimumAngle / 2, axis) * b;
+    }
+    const engine::Vector3 chord = u - v;
+    engine::Vector3 perp = glm::cross(chord, engine::Vector3(0, 0, -1));
+    u *= 0.5f;
+    v *= 0.5f;
+    if (glm::dot(perp, u) > 0) perp = -perp;
+    perp = Normalized(perp);
+    const engine::Vector3 inward = perp * (0.5f * glm::dot(-perp, u));
+    if (previousDirection.x == 0 && previousDirection.y == 0) previousDirection = u - v;
+    engine::Vector3 d = u - v;
+    if (glm::dot(d, previousDirection) < 0) {
+        std::swap(u, v);
+        d = -d;
+    }
+    if (d.x != 0 || d.y != 0) previousDirection = d;
+    const engine::Vector3 handle1 = u + inward - u * curveInwardFactor;
+    const engine::Vector3 handle2 = v + inward - v * curveInwardFactor;
+    CreateBackbone(u, handle1, handle2, v, centerAroundMidPoint);
+}
+
+const std::vector<engine::Vector3>& BackboneMeshDistorter::CreateDistortedMesh() {
+    requiresRedistortion = false;
+    if (!_undistortedMesh) return _distortedMesh;
+    const std::vector<engine::Vector3>& source = *_undistortedMesh;
+    if (_distortedMesh.size() != source.size()) _distortedMesh.assign(source.size(), engine::Vector3(0.0f));
+    const int n = backboneInfo ? int(backboneInfo->size()) : 0;
+    const float width = rightEdge - leftEdge;
+    int k = 0;
+    for (size_t index = 0; index < source.size(); ++index) {
+        const engine::Vector3& vertex = source[index];
+        // Coinciding edges give every vertex the start of the backbone.
+        const float f = width != 0 ? (vertex.x - leftEdge) / width : 0.0f;
+        const float y = vertex.y - middleY;
+        k = std::max(k - 1, 0);
+        while (k >= 0 && k < n && (*backboneInfo)[size_t(k)].x > f) --k;
+        if (k < 0) k = 0;
+        while (k < n && (*backboneInfo)[size_t(k)].x < f) ++k;
+        const BackboneInfo* prev = k - 1 >= 0 && k - 1 < n ? &(*backboneInfo)[size_t(k - 1)] : nullptr;
+        const BackboneInfo* next = k >= 0 && k < n ? &(*backboneInfo)[size_t(k)] : nullptr;
+        engine::Vector3 origin, offset;
+        if (prev && next) {
+            const float span = next->x - prev->x;
+            const float s = span != 0 ? (f - prev->x) / span : 0.0f;
+            origin = prev->origin + (next->origin - prev->origin) * s;
+            offset = prev->normal * y + (next->normal * y - prev->normal * y) * s;
+        } else if (prev || next) {
+            const BackboneInfo* only = prev ? prev : next;
+            origin = only->origin;
+            offset = only->normal * y;
+        } else if (n > 0) {
+            const BackboneInfo& end = k - 1 <= 0 ? backboneInfo->front() : backboneInfo->back();
+            origin = end.origin;
+            offset = end.normal * y;
+        } else {
+            engine::Log::Error("ERROR! Item is out of x range: " + std::to_string(vertex.x));
+            _distortedMesh[index] = engine::Vector3(leftEdge, middleY, 0);
+            continue;
+        }
+        _distortedMesh[index] =
+            engine::Vector3(width * origin.x + leftEdge, origin.y + middleY, origin.z) + offset;
+    }
+    return _distortedMesh;
+}
+
+void BackboneMeshDistorter::AssignBackboneMesh(engine::Mesh& mesh) {
+    if (!backboneInfo || backboneInfo->empty()) return;
+    const std::vector<BackboneInfo>& elements = *backboneInfo;
+    const size_t n = elements.size();
+    viewPoints.clear();
+    for (size_t i = 0; i < n; ++i) {
+        const engine::Vector3 from = i == 0 ? elements[0].origin : elements[i - 1].origin;
+        const engine::Vector3 to = i == 0 && n > 1 ? elements[1].origin : elements[i].origin;
+        viewPoints.push_back(elements[i].origin);
+        viewPoints.push_back(elements[i].origin + elements[i].normal);
+        viewPoints.push_back(elements[i].origin + 0.01f * Normalized(to - from));
+    }
+    viewPoints.push_back(elements.front().origin +
+                         0.01f * Normalized(elements.back().origin - elements.front().origin));
+    viewNormals.assign(viewPoints.size(), engine::Vector3(0, 0, -1));
+    viewUVs.assign(viewPoints.size(), engine::Vector2(0.0f));
+    Triangulator3D triangulator(viewPoints);
+    const std::vector<int> triangles = triangulator.Triangulate();
+    mesh.Clear();
+    mesh.SetVertices(viewPoints);
+    mesh.SetNormals(viewNormals);
+    mesh.SetUVs(viewUVs);
+    mesh.SetTriangles(triangles);
+}

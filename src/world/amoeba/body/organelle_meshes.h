@@ -1,0 +1,51 @@
+#pragma once
+// What the nucleus and the mitochondria share: the child objects that draw their membranes, the
+// oval outlines they are made of, and the upload of bent vertices into their meshes.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/geometry/shape_generator.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/polygon_collider2d.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "world/amoeba/body/backbone_mesh_distorter.h"
+
+namespace organelle {
+
+// A child at the local position with local scale 1; with a material it gets a renderer and a
+// mesh, whose handle comes back through mesh.
+engine::GameObject& MakeMembraneChild(engine::GameObject& parent, const std::string& name, float z,
+                                      const std::shared_ptr<engine::Material>& material,
+                                      std::shared_ptr<engine::Mesh>& mesh);
+
+// The object's own mesh (made when missing) with its renderer removed: the collider's outline.
+std::shared_ptr<engine::Mesh> OwnColliderMesh(engine::GameObject& object);
+
+// The object's polygon collider, added when missing.
+engine::PolygonCollider2D& OwnPolygonCollider(engine::GameObject& object);
+
+// Bends the distorter's backbone through the three anchors, seen from self. Without all three
+// anchors, or with anchors that have never stood apart, the backbone lies straight. With
+// fixToCentral the object moves onto the central anchor.
+void BendBackboneThroughAnchors(engine::Transform& self, BackboneMeshDistorter& distorter,
+                                engine::Transform* start, engine::Transform* central, engine::Transform* end,
+                                float minBackboneAngle, bool fixToCentral);
+
+// A clockwise oval into vertices and, when mesh is set, the whole mesh (vertices, normals,
+// texture coordinates and the zig-zag strip).
+void MakeOval(std::vector<engine::Vector3>& vertices, engine::Mesh* mesh, int pointsPerQuadrant,
+              const engine::Vector3& topLeft, const engine::Vector3& bottomRight, float horizontalStretch,
+              float verticalStretch,
+              ShapeGenerator::ParameterDensity topLeftDensity = ShapeGenerator::ParameterDensity::Linear,
+              ShapeGenerator::ParameterDensity topRightDensity = ShapeGenerator::ParameterDensity::Linear,
+              ShapeGenerator::ParameterDensity bottomRightDensity = ShapeGenerator::ParameterDensity::Linear,
+              ShapeGenerator::ParameterDensity bottomLeftDensity = ShapeGenerator::ParameterDensity::Linear);
+
+void SetBentVertices(engine::Mesh* mesh, const std::vector<engine::Vector3>& vertices);
+void SetColliderPath(engine::PolygonCollider2D* collider, const std::vector<engine::Vector3>& vertices,
+                     std::vector<engine::Vector2>& path);
+
+}  // namespace organelle

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine_test/headless_engine.h"
+#include "world/amoeba/body/amoeba_sphere.h"
+#include "world/playground/picked_up_items.h"
+#include "world/playground/playground_item.h"
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+class HeldItem : public PlaygroundItem {
+public:
+    int pickedUp = 0;
+    int dropped = 0;
+    void ItemPickedUp(AmoebaSphere* s, PlaygroundItem* i, engine::Rigidbody2D* b) override {
+        ++pickedUp;
+        PlaygroundItem::ItemPickedUp(s, i, b);
+    }
+    void ItemDropped(AmoebaSphere* s, PlaygroundItem* i, engine::Rigidbody2D* b) override {
+        ++dropped;
+        PlaygroundItem::ItemDropped(s, i, b);
+    }
+};
+
+class HoldTest : public engine_test::EngineTest {
+protected:
+    void SetUp() override {
+        auto& sphereObject = engine::GameObject::Create("AmoebaSphere");
+        sphereObject.transform().setPosition({0, 0, -2});
+        sphereObject.AddComponent<engine::Rigidbody2D>().setGravityScale(0.0f);
+        sphereObject.AddComponent<AmoebaSphere>();
+        holds = &sphereObject.AddComponent<PickedUpItems>();
+        auto& itemObject = engine::GameObject::Create("Item");
+        itemObject.transform().setPosition({3, 0, 7});
+        itemObject.setLayer(4);
+        itemObject.AddComponent<engine::Rigidbody2D>().setGravityScale(0.0f);
+        itemObject.AddComponent<engine::CircleCollider2D>();
+        item = &itemObject.AddComponent<HeldItem>();
+        game.Step();
+    }
+    PickedUpItems* holds = nullptr;
+    HeldItem* item = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HoldTest, AnUnanimatedHoldCompletesAtOnceAndLiftsTheItem) {
+    EXPECT_TRUE(holds->HasFinishedPickup(item->rb.get()));  // not held at all
+    EXPECT_FALSE(holds->IsPickedUp(item->rb.get()));
+    PickedUpItem* hold = holds->PickupItem(item, nullptr, {1, 0}, {0, 0}, false, 9, -1, false, true);
+    ASSERT_NE(hold, nullptr);
+    EXPECT_EQ(item->pickedUp, 1);
+    EXPECT_TRUE(item->IsPickedUp());
+    EXPECT_TRUE(holds->HasFinishedPickup(item->rb.get()));
+    EXPECT_EQ(item->transform().position().z, -2.0f + 5.0f);
+    EXPECT_EQ(item->gameObject().layer(), 9);
+    holds->DropItem(*item);
+    EXPECT_EQ(item->dropped, 1);
+    EXPECT_EQ(item->transform().position().z, 7.0f);
+    EXPECT_EQ(item->gameObject().layer(), 4);
+    EXPECT_FALSE(item->IsPickedUp());
+}
+
+TEST_F(HoldTest, RepeatedHoldsAreDroppedTogetherAndTellTheItemTwice) {
+    holds->PickupItem(item, nullptr, {1, 0}, {0, 0}, false, -1, -1, true, true);
+    holds->PickupItem(item, nullptr, {1, 0}, {0, 0}, false, -1, -1, true, true);
+    EXPECT_EQ(holds->pickedUpItems.size(), 2u);
+    holds->DropItem(item->rb.get());
+    EXPECT_EQ(item->dropped, 2);
+    EXPECT_TRUE(holds->pickedUpItems.empty());
+    // Without repeats a second pick-up retargets the hold and reports again.
+    holds->PickupItem(item, nullptr, {1, 0}, {0, 0}, false, -1, -1, false, true);
+    holds->PickupItem(item, nullptr, {2, 0}, {0, 0}, false, -1, -1, false, true);
+    EXPECT_EQ(holds->pickedUpItems.size(), 1u);
+    EXPECT_EQ(item->pickedUp, 4);
+}
+
+TEST_F(HoldTest, ABrokenJointIsLetGoInTheNextFrame) {
+    PickedUpItem* hold = holds->PickupItem(item, nullptr, {1, 0}, {0, 0}, false, 9, 10.0f, false, true);
+    engine::DestroyImmediate(*hold->fixedJoint());  // as the physics does when the break force is reached
+    game.Step();
+    EXPECT_TRUE(holds->pickedUpItems.empty());
+    EXPECT_EQ(item->dropped, 1);
+    EXPECT_EQ(item->transform().position().z, 7.0f);
+    EXPECT_EQ(item->gameObject().layer(), 4);
+}
+
+TEST_F(HoldTest, ARelativeHoldTurnsTheShortWay) {
+    item->rb->setRotation(350.0f);
+    game.Step();
+    PickedUpItem* hold = holds->PickupItemRelative(item, nullptr, {1, 0}, 10.0f, true, -1, 5.0f, false, true);
+    ASSERT_NE(hold->relativeJoint(), nullptr);
+    EXPECT_NEAR(hold->angularOffsetTarget, 370.0f, 1e-3f);
+    EXPECT_GE(hold->relativeJoint()->maxForce(), 6.0f);
+    EXPECT_EQ(item->pickedUp, 0);
+    for (int i = 0; i < 120 && item->pickedUp == 0; ++i) game.Step();
+    EXPECT_EQ(item->pickedUp, 1);
+}
+
+TEST_F(HoldTest, DroppingAllLetsGoEvenWhenAHeldBodyIsGone) {
+    auto& other = engine::GameObject::Create("Other");
+    auto& otherBody = other.AddComponent<engine::Rigidbody2D>();
+    holds->PickupItem(nullptr, &otherBody, {0, 0}, {0, 0}, false, -1, -1, false, false);
+    holds->PickupItem(item, nullptr, {1, 0}, {0, 0}, false, -1, -1, false, true);
+    engine::DestroyImmediate(other);
+    holds->DropAllItems();
+    EXPECT_TRUE(holds->pickedUpItems.empty());
+    EXPECT_EQ(item->dropped, 1);
+}
