@@ -36,7 +36,6 @@
 #include "world/amoeba/behaviour/amoeba_sphere_movement.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/behaviour/behavior_type_selectors.h"
-#include "world/amoeba/behaviour/generic_behaviors.h"
 #include "world/amoeba/behaviour/path_finder.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -44,6 +43,7 @@
 #include "world/amoeba/life/scene/amoeba_master.h"
 #include "world/enclosure/enclosure.h"
 #include "world/playground/ball_items.h"
+#include "world/playground/item_behaviors.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -82,6 +82,7 @@ struct Scene : amoeba_scene::AmoebaScene {
     }
 
     explicit Scene(bool withBalls = false) {
+        ItemBehaviors::Register();
         playground = &engine::GameObject::Create("Playground");
         playground->AddComponent<AmoebaMaster>().uniqueAmoebaLayers = false;
         if (withBalls) {

@@ -35,6 +35,7 @@
 #include "world/amoeba/life/scene/amoeba_monitor.h"
 #include "world/amoeba/life/scene/amoeba_playground_link.h"
 #include "world/enclosure/enclosure.h"
+#include "world/playground/item_behaviors.h"
 #include "world/playground/transient_playground_items.h"
 
 namespace {
@@ -143,6 +144,7 @@ struct Scene {
         GlobalLayers::SetUpProjectLayers();
         GlobalLayers::ResetCache();
         AmoebaTemplates::Register();
+        ItemBehaviors::Register();
         LifeLinks::playgroundCoinsPeriod = [](int n) { return n < 3 ? 40.0f : 60.0f; };
         auto& root = engine::GameObject::Create("Playground");
         playground = &root.AddComponent<BenchPlayground>();

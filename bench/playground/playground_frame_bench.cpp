@@ -36,6 +36,7 @@
 #include "world/enclosure/food_tracker.h"
 #include "world/enclosure/owned_items_inventory.h"
 #include "world/playground/amoeba_playground.h"
+#include "world/playground/item_behaviors.h"
 #include "world/playground/playground_item.h"
 #include "world/playground/playground_item_container.h"
 #include "world/playground/playground_item_templates.h"
@@ -69,6 +70,7 @@ struct PlaygroundScene {
         EnclosureManager::RegisterModelTemplates();
         PlaygroundItemTemplates::Register();
         CareItems::Register();
+        ItemBehaviors::Register();
         AmoebaPlayground::RegisterTemplate();
         engine::GameObject::Create("EnclosureManager").AddComponent<EnclosureManager>();
         engine::GameObject* root = engine::Templates::Instantiate(AmoebaPlayground::TemplateName);

@@ -39,6 +39,7 @@
 #include "world/amoeba/body/nucleus_script.h"
 #include "world/amoeba/life/amoeba_genetics.h"
 #include "world/amoeba/life/scene/amoeba_master.h"
+#include "world/playground/item_behaviors.h"
 
 namespace {
 
@@ -208,6 +209,7 @@ int main(int argc, char** argv) {
     auto& render = engine.RequireModule<engine::RenderModule>();
     GlobalLayers::SetUpProjectLayers();
     AmoebaTemplates::Register();
+    ItemBehaviors::Register();
 
     auto& cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject.setTag("MainCamera");

@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/core/templates.h"
 #include "world/amoeba/body/amoeba_templates.h"
+#include "world/playground/item_behaviors.h"
 
 namespace amoeba_scene {
 
@@ -43,6 +44,7 @@ AmoebaScene::AmoebaScene(uint64_t seed) {
     engine = std::make_unique<engine::Engine>();
     GlobalLayers::SetUpProjectLayers();
     AmoebaTemplates::Register();
+    ItemBehaviors::Register();
 }
 
 AmoebaScene::~AmoebaScene() {

@@ -41,6 +41,7 @@
 #include "world/amoeba/life/scene/amoeba_master.h"
 #include "world/amoeba/life/scene/main_amoeba_scene.h"
 #include "world/enclosure/enclosure.h"
+#include "world/playground/item_behaviors.h"
 #include "world/playground/transient_playground_items.h"
 
 namespace {
@@ -232,6 +233,7 @@ int main(int argc, char** argv) {
     ui::UiModule::Get();
     GlobalLayers::SetUpProjectLayers();
     AmoebaTemplates::Register();
+    ItemBehaviors::Register();
 
     auto& cameraObject = GameObject::Create("Main Camera");
     cameraObject.setTag("MainCamera");

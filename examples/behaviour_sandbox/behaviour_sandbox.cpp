@@ -35,7 +35,6 @@
 #include "engine/render/texture_2d.h"
 #include "world/amoeba/behaviour/behavior_catalogue.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
-#include "world/amoeba/behaviour/generic_behaviors.h"
 #include "world/amoeba/behaviour/path_finder.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -46,6 +45,7 @@
 #include "world/amoeba/life/scene/amoeba_master.h"
 #include "world/enclosure/enclosure.h"
 #include "world/playground/ball_items.h"
+#include "world/playground/item_behaviors.h"
 
 namespace {
 
@@ -216,6 +216,7 @@ int main(int argc, char** argv) {
     GlobalLayers::SetUpProjectLayers();
     AmoebaTemplates::Register();
     BallTemplates::Register();
+    ItemBehaviors::Register();
     BehaviorCatalogue::Register<WanderBehavior>("Phone");
 #ifdef ZINDELO_ASSET_FOLDER
     if (AssetFolder::IsValidFolder(ZINDELO_ASSET_FOLDER)) AssetFolder::SetPath(ZINDELO_ASSET_FOLDER);

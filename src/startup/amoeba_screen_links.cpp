@@ -23,11 +23,11 @@
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/life/screens/amoeba_screen_links.h"
 #include "world/amoeba/life/screens/egg_details_screen.h"
-#include "world/amoeba/life/screens/home_screen_links.h"
 #include "world/care/egg_item.h"
 #include "world/care/egg_nest_item.h"
 #include "world/care/lay_egg_behavior.h"
 #include "world/playground/amoeba_playground.h"
+#include "world/playground/home_screen_links.h"
 
 namespace {
 

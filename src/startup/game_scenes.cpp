@@ -80,7 +80,6 @@
 #include "world/amoeba/life/life_links.h"
 #include "world/amoeba/life/random_name_generator.h"
 #include "world/amoeba/life/screens/amoeba_details_screen.h"
-#include "world/amoeba/life/screens/amoeba_home_screen.h"
 #include "world/amoeba/life/screens/change_amoeba_name_screen.h"
 #include "world/amoeba/life/screens/egg_details_screen.h"
 #include "world/care/care_items.h"
@@ -88,9 +87,11 @@
 #include "world/enclosure/enclosure_links.h"
 #include "world/enclosure/enclosure_manager.h"
 #include "world/enclosure/pond_links.h"
+#include "world/playground/amoeba_home_screen.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/coin_items.h"
 #include "world/playground/flying_visitors.h"
+#include "world/playground/item_behaviors.h"
 #include "world/playground/playground_reward_links.h"
 
 namespace {
@@ -215,6 +216,7 @@ void GameScenes::ConnectLinks() {
     AmoebaFile::ConnectOwnedInstanceSaver();
     AmoebaTemplates::Register();
     CareItems::Register();
+    ItemBehaviors::Register();
     GeneralBirdItem::RegisterTemplate();
     // The daily events' visitors and items, and what the playground's rewards ask of the economy
     // and the mini games.

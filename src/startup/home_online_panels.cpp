@@ -17,8 +17,8 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_build.h"
 #include "engine/ui/vertical_layout_group.h"
-#include "world/amoeba/life/screens/amoeba_home_screen.h"
-#include "world/amoeba/life/screens/home_screen_links.h"
+#include "world/playground/amoeba_home_screen.h"
+#include "world/playground/home_screen_links.h"
 
 namespace ui = engine::ui;
 

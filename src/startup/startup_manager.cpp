@@ -28,8 +28,8 @@
 #include "startup/first_login_screen.h"
 #include "startup/rate_app_rule.h"
 #include "startup/uri_escape.h"
-#include "world/amoeba/life/screens/amoeba_home_screen.h"
 #include "world/enclosure/amoeba_pond.h"
+#include "world/playground/amoeba_home_screen.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine_test/temp_folder.h"
 
@@ -20,6 +22,12 @@ const char* const kMap =
     "side 1 src/side low\n"
     "top 2 src/top mid\n";
 
+// The same tree with the world tier cut as the build cuts it: the amoeba below its place.
+const std::string kWorldMap = std::string(kMap) +
+                              "world_amoeba 2 src/world/amoeba low\n"
+                              "world_place 2 src/world/playground,src/world/enclosure,src/world/care "
+                              "world_amoeba\n";
+
 class LayoutRules : public ::testing::Test {
 protected:
     void Write(const std::string& relative, const std::string& text) {
@@ -27,9 +35,9 @@ protected:
         fs::create_directories(path.parent_path());
         std::ofstream(path) << text;
     }
-    std::vector<std::string> Check() {
+    std::vector<std::string> Check(const std::string& mapText = kMap) {
         std::string error;
-        auto map = layout::ParseLayerMap(kMap, error);
+        auto map = layout::ParseLayerMap(mapText, error);
         EXPECT_TRUE(map) << error;
         std::vector<std::string> found;
         for (const auto& v : layout::CheckTree(temp.path(), *map)) found.push_back(layout::Describe(v));
@@ -60,6 +68,21 @@ TEST_F(LayoutRules, AnIncludeIntoATargetNotDependedOnFails) {
     EXPECT_EQ(Check(),
               std::vector<std::string>{
                   "src/mid/mid.cpp:1: includes src/side/side.h of side, which mid does not depend on"});
+}
+
+TEST_F(LayoutRules, TheAmoebaIncludingItsPlaceIsRefusedWithFileAndLine) {
+    Write("src/world/amoeba/body/amoeba_maker.h", "#pragma once\n#include \"low/low.h\"\n");
+    Write("src/world/playground/playground_item.h",
+          "#pragma once\n#include \"world/amoeba/body/amoeba_maker.h\"\n");
+    Write("src/world/enclosure/enclosure.h",
+          "#pragma once\n#include \"world/playground/playground_item.h\"\n");
+    EXPECT_TRUE(Check(kWorldMap).empty());
+    Write("src/world/amoeba/body/amoeba_maker.cpp",
+          "#include \"world/amoeba/body/amoeba_maker.h\"\n\n#include \"world/enclosure/enclosure.h\"\n");
+    EXPECT_EQ(Check(kWorldMap),
+              std::vector<std::string>{"src/world/amoeba/body/amoeba_maker.cpp:3: includes "
+                                       "src/world/enclosure/enclosure.h of world_place, which "
+                                       "world_amoeba does not depend on"});
 }
 
 TEST_F(LayoutRules, DependenciesAreFollowedThroughTheirOwn) {

@@ -45,12 +45,12 @@
 #include "startup/startup_manager.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/life/amoeba_traits.h"
-#include "world/amoeba/life/screens/amoeba_home_screen.h"
 #include "world/amoeba/life/screens/egg_details_screen.h"
 #include "world/amoeba/life/screens/enclosure_amoebas_list.h"
 #include "world/care/egg_item.h"
 #include "world/care/egg_nest_item.h"
 #include "world/enclosure/amoeba_pond.h"
+#include "world/playground/amoeba_home_screen.h"
 #include "world/playground/amoeba_playground.h"
 
 namespace {

@@ -33,8 +33,8 @@
 #include "startup/populate_support_email.h"
 #include "startup/startup_prompts.h"
 #include "startup/support_screen.h"
-#include "world/amoeba/life/screens/amoeba_home_screen.h"
 #include "world/enclosure/amoeba_pond.h"
+#include "world/playground/amoeba_home_screen.h"
 
 namespace {
 

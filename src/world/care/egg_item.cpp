@@ -14,7 +14,6 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/graphics.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
-#include "world/amoeba/behaviour/generic_behaviors.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
@@ -28,6 +27,7 @@
 #include "world/care/sleep_playground_item.h"
 #include "world/enclosure/enclosure.h"
 #include "world/playground/amoeba_playground.h"
+#include "world/playground/item_behaviors.h"
 #include "world/playground/playground_item_container.h"
 #include "world/playground/transient_playground_items.h"
 

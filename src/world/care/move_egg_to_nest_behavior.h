@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "world/amoeba/behaviour/move_object_behavior.h"
 #include "world/care/egg_item.h"
 #include "world/care/egg_nest_item.h"
 #include "world/enclosure/enclosure.h"
+#include "world/playground/move_object_behavior.h"
 
 class MoveEggToNestBehavior : public MoveObjectBehavior, public Enclosure::ChangeListener {
 public:

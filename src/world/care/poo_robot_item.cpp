@@ -13,13 +13,13 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
-#include "world/amoeba/behaviour/generic_behaviors.h"
 #include "world/amoeba/behaviour/path_finder.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/life/scene/amoeba_master.h"
 #include "world/care/poo_item.h"
 #include "world/care/poo_robot_controller.h"
 #include "world/playground/amoeba_playground.h"
+#include "world/playground/item_behaviors.h"
 #include "world/playground/transient_playground_items.h"
 
 using engine::Vector2;

@@ -7,13 +7,13 @@
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody2d.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
-#include "world/amoeba/behaviour/generic_behaviors.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
 #include "world/care/amoeba_nest_item.h"
 #include "world/care/build_nest_behavior.h"
 #include "world/care/care_behavior_helpers.h"
+#include "world/playground/item_behaviors.h"
 
 using engine::Vector3;
 using State = SleepOnNestBehavior::NestState;

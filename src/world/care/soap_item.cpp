@@ -9,7 +9,6 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
-#include "world/amoeba/behaviour/generic_behaviors.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/life/amoeba_state_dynamics.h"
 #include "world/care/bird_nest_item.h"
@@ -17,6 +16,7 @@
 #include "world/care/egg_item.h"
 #include "world/care/egg_nest_item.h"
 #include "world/playground/amoeba_playground.h"
+#include "world/playground/item_behaviors.h"
 
 using engine::Vector2;
 using engine::Vector3;

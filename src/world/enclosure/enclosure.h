@@ -26,6 +26,7 @@
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "world/amoeba/body/amoeba_object.h"
+#include "world/amoeba/body/place_links.h"
 #include "world/amoeba/life/amoeba_group.h"
 #include "world/playground/playground_item.h"
 
@@ -34,24 +35,18 @@ class PlaygroundPlacement;
 class EnclosureMaker;
 class AmoebaMaker;
 
-class Enclosure : public AmoebaObject {
+class Enclosure : public AmoebaObject, public EnclosureLink {
 public:
     using EnclosureMetaData = ::EnclosureMetaData;
     using EnclosureItem = ::EnclosureItem;
     using EnclosureEvent = ::EnclosureEvent;
     using OwnedInstance = std::shared_ptr<SingleOwnedItemInstance>;
 
-    enum class ChangeListenerType { ItemAdded = 0, ItemRemoved = 1 };
+    // The amoeba's listener of item notices (world/amoeba/body/place_links.h).
+    using ChangeListenerType = EnclosureChangeListener::Type;
+    using ChangeListener = EnclosureChangeListener;
     enum class RandomPositionSizeType { Circle = 0, Box = 1, Capsule = 2 };
 
-    // Hears of items added to or removed from the enclosure.
-    class ChangeListener {
-    public:
-        virtual void EnclosureChanged(ChangeListenerType type, PlaygroundItem* item) = 0;
-
-    protected:
-        ~ChangeListener() = default;
-    };
     // The enclosure's own listening, which keeps the live item list.
     class SelfListener final : public ChangeListener {
     public:
@@ -104,12 +99,12 @@ public:
 
     // ---- Listeners: for one exact item class, or for any item (itemType empty).
     void AddChangeListener(ChangeListener& listener, ChangeListenerType changeListenerType,
-                           std::optional<std::type_index> itemType = std::nullopt);
+                           std::optional<std::type_index> itemType = std::nullopt) override;
     template <class T>
     void AddChangeListener(ChangeListener& listener, ChangeListenerType changeListenerType) {
         AddChangeListener(listener, changeListenerType, std::type_index(typeid(T)));
     }
-    void RemoveChangeListener(ChangeListener& listener);
+    void RemoveChangeListener(ChangeListener& listener) override;
     // Any-item listeners first, in registration order, then those of the item's exact class. The
     // lists are walked over a copy, so a listener may add or remove listeners meanwhile; a
     // listener that is a destroyed scene component is skipped.
@@ -141,7 +136,7 @@ public:
         return found;
     }
     std::vector<PlaygroundItem*> GetAllItemsInEnclosure() const;
-    std::vector<engine::Guid> GetPlaygroundItemGUIDs() const;
+    std::vector<engine::Guid> GetPlaygroundItemGUIDs() const override;
     engine::GameObject* GetEnclosureObject() const { return enclosureObject.get(); }
     engine::GameObject* GetBackground();
     EnclosureMaker* enclosureMaker();

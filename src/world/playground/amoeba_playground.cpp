@@ -24,7 +24,6 @@
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/life/scene/amoeba_monitor.h"
-#include "world/amoeba/life/screens/amoeba_home_screen.h"
 #include "world/amoeba/life/screens/game_info_panel.h"
 #include "world/care/bed_item.h"
 #include "world/enclosure/enclosure.h"
@@ -32,6 +31,7 @@
 #include "world/enclosure/enclosure_links.h"
 #include "world/enclosure/enclosure_maker.h"
 #include "world/enclosure/enclosure_manager.h"
+#include "world/playground/amoeba_home_screen.h"
 #include "world/playground/flying_playground_item.h"
 #include "world/playground/playground_item_container.h"
 #include "world/playground/playground_links.h"
@@ -232,6 +232,12 @@ bool AmoebaPlayground::PlaygroundEnabled() const {
 void AmoebaPlayground::ShowNotification(OnScreenNotifications::NotificationID id, const std::string& extra) {
     if (OnScreenNotifications* notifications = onScreenNotifications.get())
         notifications->ShowNotification(id, nullptr, extra);
+}
+
+void AmoebaPlayground::ShowNotificationAbout(OnScreenNotifications::NotificationID id,
+                                             engine::Component* about, const std::string& extra) {
+    if (OnScreenNotifications* notifications = onScreenNotifications.get())
+        notifications->ShowNotification(id, about, extra);
 }
 
 int AmoebaPlayground::ReserveStencilLayerBlock(int size) {

@@ -369,6 +369,8 @@ public:
     void AddAmoebaToData(AmoebaLifeLink& amoeba) override;
     void RemoveAmoebaFromData(AmoebaLifeLink& amoeba) override;
     void ShowNotification(OnScreenNotifications::NotificationID id, const std::string& extra) override;
+    void ShowNotificationAbout(OnScreenNotifications::NotificationID id, engine::Component* about,
+                               const std::string& extra) override;
     bool HasEnclosure() const override;
     // A poo for an amoeba that was away, from the playground's pool, sized for the amoeba.
     bool NewPooItem(AmoebaLifeLink& forAmoeba) override;

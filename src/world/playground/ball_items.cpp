@@ -14,8 +14,8 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture_2d.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
-#include "world/amoeba/behaviour/generic_behaviors.h"
 #include "world/amoeba/body/amoeba_maker.h"
+#include "world/playground/item_behaviors.h"
 #include "world/playground/playground_item_container.h"
 
 using engine::Vector3;

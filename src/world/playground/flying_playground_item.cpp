@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "world/amoeba/behaviour/behavior_manager.h"
-#include "world/amoeba/behaviour/generic_behaviors.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/life/scene/amoeba_master.h"
+#include "world/playground/item_behaviors.h"
 
 void FlyingPlaygroundItem::Awake() {
     manager = gameObject().GetComponentInParent<FlyingPlaygroundItemManager>(true);

@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "world/amoeba/body/amoeba_object.h"
+#include "world/amoeba/body/place_links.h"
 
 class AmoebaMaker;
 class FlyingPlaygroundItemManager;
@@ -58,7 +59,7 @@ private:
     bool listeningToTouches = false;
 };
 
-class FlyingPlaygroundItemManager : public AmoebaObject {
+class FlyingPlaygroundItemManager : public AmoebaObject, public FlyingItemsLink {
 public:
     class FlyingChangeListener {
     public:

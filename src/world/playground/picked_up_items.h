@@ -15,6 +15,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/physics/spring_joint2d.h"
 #include "world/amoeba/body/amoeba_object.h"
+#include "world/amoeba/body/place_links.h"
 
 class AmoebaSphere;
 class PlaygroundItem;
@@ -75,7 +76,7 @@ private:
     engine::Ref<engine::GameObject> holder_;
 };
 
-class PickedUpItems : public AmoebaObject {
+class PickedUpItems : public AmoebaObject, public PickedUpItemsLink {
 public:
     engine::Ref<AmoebaSphere> amoebaSphere;
     std::vector<std::unique_ptr<PickedUpItem>> pickedUpItems;

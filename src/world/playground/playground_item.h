@@ -38,13 +38,14 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/bounds.h"
 #include "world/amoeba/body/amoeba_object.h"
+#include "world/amoeba/body/place_links.h"
 
 class AmoebaMaker;
 class AmoebaSphere;
 class PlaygroundItemContainer;
 class MiniGameAudio;
 
-class PlaygroundItem : public AmoebaObject, public TouchHandler::Listener {
+class PlaygroundItem : public AmoebaObject, public TouchHandler::Listener, public SphereContactLink {
 public:
     using OwnedInstance = SingleOwnedItemInstance;
     using Clip = std::shared_ptr<engine::AudioClip>;
@@ -232,8 +233,8 @@ public:
                               engine::Rigidbody2D* pickedUpRB);
     virtual void Regenerate();
     virtual void Unuse();
-    virtual void HandleSphereCollision(AmoebaMaker&, AmoebaSphere&, const engine::Collision2D&,
-                                       bool /*onMainBody*/, bool /*collisionEnter*/) {}
+    void HandleSphereCollision(AmoebaMaker&, AmoebaSphere&, const engine::Collision2D&, bool /*onMainBody*/,
+                               bool /*collisionEnter*/) override {}
     virtual void MovePositionOnBar(bool onBar) { isOnBar = onBar; }
     virtual bool PerformCustomPurchase() { return true; }
     virtual void LeavingPlayground();

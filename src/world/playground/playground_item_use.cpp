@@ -7,10 +7,11 @@
 #include "base/shell/constants/global_layers.h"
 #include "engine/core/log.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
-#include "world/amoeba/behaviour/generic_behaviors.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/ignore_amoeba_collisions.h"
 #include "world/amoeba/life/scene/amoeba_master.h"
+#include "world/playground/item_behaviors.h"
 #include "world/playground/playground_item.h"
 
 namespace {
@@ -22,12 +23,6 @@ bool Contains(const std::vector<engine::Ref<AmoebaMaker>>& list, const AmoebaMak
 
 void Remove(std::vector<engine::Ref<AmoebaMaker>>& list, const AmoebaMaker& amoeba) {
     std::erase_if(list, [&](const engine::Ref<AmoebaMaker>& r) { return r.get() == &amoeba; });
-}
-
-int LayerNumberOf(AmoebaMaker* amoeba) {
-    if (!amoeba) return -1;
-    AmoebaController* controller = amoeba->amoebaController();
-    return controller ? controller->amoebaLayerNumber : -1;
 }
 
 }  // namespace
@@ -108,16 +103,7 @@ int PlaygroundItem::LayerToIgnoreCollisionsWithAmoebas(AmoebaMaker* amoebaA, Amo
 }
 
 int PlaygroundItem::LayerToIgnoreCollisionsWithAmoebas(std::vector<engine::Ref<AmoebaMaker>>& amoebas) {
-    // A destroyed amoeba is no longer ignored.
-    std::erase_if(amoebas, [](const engine::Ref<AmoebaMaker>& r) { return !r; });
-    if (amoebas.empty()) return GlobalLayers::PlaygroundItemLayer();
-    std::vector<engine::Ref<AmoebaMaker>> unique;
-    for (const auto& amoeba : amoebas)
-        if (!Contains(unique, *amoeba)) unique.push_back(amoeba);
-    amoebas = unique;
-    int numbers[3] = {-1, -1, -1};
-    for (size_t i = 0; i < 3 && i < amoebas.size(); ++i) numbers[i] = LayerNumberOf(amoebas[i].get());
-    return GlobalLayers::PlaygroundItemNotAmoebas(numbers[0], numbers[1], numbers[2]);
+    return IgnoreAmoebaCollisions::LayerIgnoringAmoebas(amoebas);
 }
 
 void PlaygroundItem::AddIgnoreAmoebaCollisionsUntilExited(AmoebaMaker& amoeba, bool immediateCalculation) {

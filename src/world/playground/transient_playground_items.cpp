@@ -136,6 +136,12 @@ PlaygroundItemContainer* TransientPlaygroundItems::NewCoinItem(engine::Vector3 w
     return NewItem<CoinItem>(worldPos, randomPosition, addToEnclosure);
 }
 
+void TransientPlaygroundItems::DropNewCoin() {
+    PlaygroundItemContainer* container = NewCoinItem(engine::Vector3(0.0f), true, true);
+    if (!container) return;
+    if (auto* coin = dynamic_cast<CoinItem*>(container->playgroundItem.get())) coin->PlayDropAudio();
+}
+
 PlaygroundItemContainer* TransientPlaygroundItems::NewItemAt(TransientItemData* row, engine::Vector3 worldPos,
                                                              bool randomPosition, bool addToEnclosure) {
     if (!row) return nullptr;

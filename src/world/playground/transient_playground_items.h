@@ -20,6 +20,7 @@
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "world/amoeba/body/amoeba_object.h"
+#include "world/amoeba/body/place_links.h"
 #include "world/playground/flying_playground_item.h"
 #include "world/playground/picked_up_items.h"
 #include "world/playground/playground_item.h"
@@ -28,7 +29,7 @@ class AmoebaMaker;
 class Enclosure;
 class PooItem;
 
-class TransientPlaygroundItems : public AmoebaObject {
+class TransientPlaygroundItems : public AmoebaObject, public TransientItemsLink {
 public:
     // Makes a stand-in of the pooled class: its exact type and base classes tell the pool's kind.
     using KindProbe = std::function<std::unique_ptr<PlaygroundItem>()>;
@@ -81,6 +82,8 @@ public:
                                      bool addToEnclosure);
     // A new coin (kept for the amoeba body's coin drops).
     PlaygroundItemContainer* NewCoinItem(engine::Vector3 worldPos, bool randomPosition, bool addToEnclosure);
+    // A coin at a random free place of the enclosure, with its drop sound (an amoeba that grows).
+    void DropNewCoin() override;
     bool InactivateItem(PlaygroundItem& item, bool save);
     void AddTransientItemToPlayground(PlaygroundItemContainer& container);
     void PopulateFromPlaygroundAfterLoading();

@@ -8,7 +8,7 @@
 #include "../amoeba/behaviour/behaviour_fixture.h"
 #include "engine/core/templates.h"
 #include "engine/render/mesh_renderer.h"
-#include "world/amoeba/behaviour/generic_behaviors.h"
+#include "world/playground/item_behaviors.h"
 
 using engine::Vector2;
 using engine::Vector3;

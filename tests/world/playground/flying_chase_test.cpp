@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../amoeba/behaviour/behaviour_fixture.h"
-#include "world/amoeba/behaviour/generic_behaviors.h"
 #include "world/playground/flying_playground_item.h"
+#include "world/playground/item_behaviors.h"
 
 namespace {
 

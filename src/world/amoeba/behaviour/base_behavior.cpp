@@ -10,8 +10,6 @@
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
 #include "world/amoeba/life/scene/amoeba_master.h"
-#include "world/enclosure/enclosure.h"
-#include "world/playground/transient_playground_items.h"
 
 BaseBehavior::BaseBehavior(BehaviorManager& manager) : behaviorManager(manager) {}
 
@@ -23,15 +21,14 @@ AmoebaController* BaseBehavior::amoebaController() const {
 AmoebaMaker* BaseBehavior::amoebaMaker() const {
     return behaviorManager.amoebaMaker();
 }
-Enclosure* BaseBehavior::enclosure() const {
-    return behaviorManager.enclosure();
-}
 AmoebaMaster* BaseBehavior::amoebaMaster() const {
     return behaviorManager.amoebaMaster();
 }
-TransientPlaygroundItems* BaseBehavior::transientItems() const {
-    AmoebaMaker* maker = amoebaMaker();
-    return maker ? maker->transientItems() : nullptr;
+AmoebaObject& BaseBehavior::managerObject() const {
+    return behaviorManager;
+}
+AmoebaObject* BaseBehavior::makerObject() const {
+    return amoebaMaker();
 }
 AmoebaStateDynamics* BaseBehavior::stateDynamics() const {
     AmoebaMaker* maker = amoebaMaker();
@@ -133,9 +130,9 @@ void BaseBehavior::EndSelfEndedBehavior() {
 }
 
 void BaseBehavior::Shutdown() {
-    auto* listener = dynamic_cast<Enclosure::ChangeListener*>(this);
+    auto* listener = dynamic_cast<EnclosureChangeListener*>(this);
     if (!listener) return;
-    if (Enclosure* own = enclosure()) own->RemoveChangeListener(*listener);
+    if (EnclosureLink* own = behaviorManager.enclosureLink()) own->RemoveChangeListener(*listener);
 }
 
 // ---- Timers and awards

@@ -18,6 +18,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
+#include "world/amoeba/body/amoeba_object.h"
 #include "world/amoeba/life/amoeba_skills.h"
 #include "world/amoeba/life/amoeba_state_dynamics.h"
 
@@ -101,10 +102,22 @@ public:
     // Locators, through the manager's object; asked afresh at every use.
     AmoebaController* amoebaController() const;
     AmoebaMaker* amoebaMaker() const;
-    Enclosure* enclosure() const;
     AmoebaMaster* amoebaMaster() const;
-    TransientPlaygroundItems* transientItems() const;
     AmoebaStateDynamics* stateDynamics() const;
+    // The manager's and the maker's objects (null without a maker), for the place's locators below.
+    AmoebaObject& managerObject() const;
+    AmoebaObject* makerObject() const;
+    // The enclosure (the manager's) and the temporary items (the maker's), for the behaviours of
+    // the place, where these classes are complete.
+    template <class T = Enclosure>
+    T* enclosure() const {
+        return managerObject().template enclosure<T>();
+    }
+    template <class T = TransientPlaygroundItems>
+    T* transientItems() const {
+        AmoebaObject* maker = makerObject();
+        return maker ? maker->template transientItems<T>() : nullptr;
+    }
 
     // Timers and awards.
     void StartAutoEndBehavior(float duration);

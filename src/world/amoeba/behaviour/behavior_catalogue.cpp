@@ -18,7 +18,7 @@ std::vector<Row> FirstRows() {
     const std::vector<Types> P{Types::playing}, PS{Types::playing, Types::stressRelief},
         S{Types::stressRelief}, F{Types::feeding}, EP{Types::explore, Types::playing}, E{Types::escape};
     std::vector<Row> rows{
-        {"Chase Ball", PS, Make<ChaseBallBehavior>()},
+        {"Chase Ball", PS, {}},
         {"Poke Amoeba", P, Make<PokeAmoebaBehavior>()},
         {"Puff", S, Make<PuffBehavior>()},
         {"Phone", P, {}},
@@ -46,17 +46,17 @@ std::vector<Row> FirstRows() {
         {"Move Egg To Nest", P, {}},
         {"Punching Bag", PS, {}},
         {"Eat Food", F, {}},
-        {"Explore Item", EP, Make<ExploreItemBehavior>()},
-        {"Explore Amoeba", EP, Make<ExploreAmoebaBehavior>()},
+        {"Explore Item", EP, {}},
+        {"Explore Amoeba", EP, {}},
         {"Lunge Escape", E, Make<LungeEscapeBehavior>()},
         {"Backup Escape", E, Make<BackupEscapeBehavior>()},
         {"Insect Avoid", E, {}},
         {"Read Book", P, {}},
-        {"Explore Zork", P, Make<ExploreZorkBehavior>()},
+        {"Explore Zork", P, {}},
         {"Aquarium", P, {}},
         {"Follow Amoeba", P, Make<FollowAmoebaBehavior>()},
         {"Poo", PS, {}},
-        {"Chase Flying", P, Make<ChaseFlyingBehavior>()},
+        {"Chase Flying", P, {}},
     };
     for (Row& row : rows)
         if (!row.factory) row.factory = Unbuilt(row.displayName);

@@ -1,9 +1,9 @@
 #pragma once
 // The catalogue of behaviours that every amoeba's manager builds, in the order of the choice.
 // Each row names a behaviour, the lists it is filed under and how to make it. Behaviours of the
-// higher layers (toys, activities, eggs and nests, food and hygiene, visitors) register their
-// class into their row at program start; until a row is registered it makes an unbuilt
-// behaviour: the display name, weight 0, ending as soon as it begins.
+// higher layers (the playground's items, toys, activities, eggs and nests, food and hygiene,
+// visitors) register their class into their row at program start; until a row is registered it
+// makes an unbuilt behaviour: the display name, weight 0, ending as soon as it begins.
 
 #include <functional>
 #include <memory>

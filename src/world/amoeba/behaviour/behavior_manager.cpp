@@ -19,6 +19,11 @@ namespace {
 bool NumberUnset(double value) {
     return value == 0 || std::isnan(value);
 }
+// The live object of a handle, or null; compared as objects, as the handles' own reads would be.
+template <class T>
+const engine::Object* Live(const engine::Ref<T>& ref) {
+    return engine::ObjectRegistry::Find(ref.id());
+}
 // A weight that is not a finite number counts as nothing.
 float Finite(float weight) {
     return std::isfinite(weight) ? weight : 0.0f;
@@ -32,8 +37,8 @@ bool BehaviorParameters::IsSameParameters(const BehaviorParameters& other) const
         if (!(difference < std::numeric_limits<float>::denorm_min())) return false;
     }
     return boolParam == other.boolParam && gameObjectParam.get() == other.gameObjectParam.get() &&
-           playgroundItemParam.get() == other.playgroundItemParam.get() &&
-           flyingPlaygroundItemParam.get() == other.flyingPlaygroundItemParam.get();
+           Live(playgroundItemParam) == Live(other.playgroundItemParam) &&
+           Live(flyingPlaygroundItemParam) == Live(other.flyingPlaygroundItemParam);
 }
 
 BehaviorSessionInfo::BehaviorSessionInfo(bool userInitiated, BaseBehavior* behavior) : behavior(behavior) {
@@ -44,26 +49,27 @@ BehaviorSessionInfo::BehaviorSessionInfo(bool userInitiated, BaseBehavior* behav
     parameters.userInitiated = userInitiated;
     parameters.doubleParam = doubleParam;
 }
-BehaviorSessionInfo::BehaviorSessionInfo(bool userInitiated, PlaygroundItem* playgroundItemParam) {
+BehaviorSessionInfo::BehaviorSessionInfo(bool userInitiated,
+                                         engine::Ref<PlaygroundItem> playgroundItemParam) {
     parameters.userInitiated = userInitiated;
-    parameters.playgroundItemParam = playgroundItemParam;
+    parameters.playgroundItemParam = std::move(playgroundItemParam);
 }
-BehaviorSessionInfo::BehaviorSessionInfo(bool userInitiated, PlaygroundItem* playgroundItemParam,
+BehaviorSessionInfo::BehaviorSessionInfo(bool userInitiated, engine::Ref<PlaygroundItem> playgroundItemParam,
                                          engine::GameObject* gameObjectParam) {
     parameters.userInitiated = userInitiated;
-    parameters.playgroundItemParam = playgroundItemParam;
+    parameters.playgroundItemParam = std::move(playgroundItemParam);
     parameters.gameObjectParam = gameObjectParam;
 }
-BehaviorSessionInfo::BehaviorSessionInfo(bool userInitiated, PlaygroundItem* playgroundItemParam,
+BehaviorSessionInfo::BehaviorSessionInfo(bool userInitiated, engine::Ref<PlaygroundItem> playgroundItemParam,
                                          bool boolParam) {
     parameters.userInitiated = userInitiated;
-    parameters.playgroundItemParam = playgroundItemParam;
+    parameters.playgroundItemParam = std::move(playgroundItemParam);
     parameters.boolParam = boolParam;
 }
 BehaviorSessionInfo::BehaviorSessionInfo(bool userInitiated,
-                                         FlyingPlaygroundItem* flyingPlaygroundItemParam) {
+                                         engine::Ref<FlyingPlaygroundItem> flyingPlaygroundItemParam) {
     parameters.userInitiated = userInitiated;
-    parameters.flyingPlaygroundItemParam = flyingPlaygroundItemParam;
+    parameters.flyingPlaygroundItemParam = std::move(flyingPlaygroundItemParam);
 }
 BehaviorSessionInfo::BehaviorSessionInfo(bool userInitiated, engine::GameObject* gameObjectParam) {
     parameters.userInitiated = userInitiated;

@@ -27,15 +27,17 @@
 #include "engine/core/object.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "world/amoeba/behaviour/base_behavior.h"
 #include "world/amoeba/body/amoeba_object.h"
-#include "world/playground/flying_playground_item.h"
-#include "world/playground/playground_item.h"
 
 class AmoebaSphere;
 class BehaviorManager;
+class FlyingPlaygroundItem;
+class PlaygroundItem;
 
 // The parameters of one session. Objects are held by handles, so a destroyed one reads as absent.
+// The items are the place's (their classes are complete where a behaviour of the place reads them).
 struct BehaviorParameters {
     double doubleParam = std::numeric_limits<double>::quiet_NaN();
     engine::Ref<engine::GameObject> gameObjectParam;
@@ -57,11 +59,12 @@ public:
     BehaviorSessionInfo() = default;
     BehaviorSessionInfo(bool userInitiated, BaseBehavior* behavior);
     BehaviorSessionInfo(bool userInitiated, BaseBehavior* behavior, double doubleParam);
-    BehaviorSessionInfo(bool userInitiated, PlaygroundItem* playgroundItemParam);
-    BehaviorSessionInfo(bool userInitiated, PlaygroundItem* playgroundItemParam,
+    // The item handles are made from the item pointers at the caller's.
+    BehaviorSessionInfo(bool userInitiated, engine::Ref<PlaygroundItem> playgroundItemParam);
+    BehaviorSessionInfo(bool userInitiated, engine::Ref<PlaygroundItem> playgroundItemParam,
                         engine::GameObject* gameObjectParam);
-    BehaviorSessionInfo(bool userInitiated, PlaygroundItem* playgroundItemParam, bool boolParam);
-    BehaviorSessionInfo(bool userInitiated, FlyingPlaygroundItem* flyingPlaygroundItemParam);
+    BehaviorSessionInfo(bool userInitiated, engine::Ref<PlaygroundItem> playgroundItemParam, bool boolParam);
+    BehaviorSessionInfo(bool userInitiated, engine::Ref<FlyingPlaygroundItem> flyingPlaygroundItemParam);
     BehaviorSessionInfo(bool userInitiated, engine::GameObject* gameObjectParam);
 };
 

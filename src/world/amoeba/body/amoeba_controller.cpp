@@ -13,8 +13,8 @@
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_mesh_wrapper.h"
 #include "world/amoeba/body/eye_script.h"
+#include "world/amoeba/body/place_links.h"
 #include "world/amoeba/life/amoeba_state_dynamics.h"
-#include "world/playground/playground_item.h"
 
 namespace {
 
@@ -253,7 +253,7 @@ void AmoebaController::HandleSphereCollision(AmoebaSphere& originatingSphere,
     if (!onMainBody) return;
     engine::GameObject* other = collision.gameObject();
     if (!other || !other->activeInHierarchy() || !GlobalTags::IsPlaygroundItemTag(*other)) return;
-    PlaygroundItem* item = other->GetComponent<PlaygroundItem>();
+    SphereContactLink* item = other->GetComponent<SphereContactLink>();
     AmoebaMaker* maker = amoebaMaker();
     if (item && maker)
         item->HandleSphereCollision(*maker, originatingSphere, collision, true, collisionEnter);

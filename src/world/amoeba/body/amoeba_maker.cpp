@@ -34,7 +34,7 @@ AmoebaMaker::AmoebaMaker(const AmoebaMaker& other)
     : AmoebaObject(other),
       AmoebaLifeLink(other),
       TouchHandler::Listener(other),
-      Enclosure::ChangeListener(other),
+      EnclosureChangeListener(other),
       temporaryFastGrower(other.temporaryFastGrower),
       numAudioSources(other.numAudioSources),
       forceAsTadpole(other.forceAsTadpole),
@@ -492,8 +492,8 @@ void AmoebaMaker::Start() {
     AmoebaGenesis();
     nextAnchorSphereIncrease =
         GetUnixSeconds(GetCreationDate(_numberOfSpheres, _numberOfSpheres + 1, lastCreationDate));
-    if (Enclosure* own = enclosure()) {
-        own->AddChangeListener(*this, Enclosure::ChangeListenerType::ItemRemoved);
+    if (EnclosureLink* own = enclosureLink()) {
+        own->AddChangeListener(*this, EnclosureChangeListener::Type::ItemRemoved);
         listeningToEnclosure = true;
     }
 }
@@ -522,7 +522,7 @@ void AmoebaMaker::OnDisable() {
 
 void AmoebaMaker::OnDestroy() {
     if (listeningToEnclosure)
-        if (Enclosure* own = enclosure()) own->RemoveChangeListener(*this);
+        if (EnclosureLink* own = enclosureLink()) own->RemoveChangeListener(*this);
     listeningToEnclosure = false;
     // The renderer owns its material copy and drops it with itself.
     mainMaterial = nullptr;

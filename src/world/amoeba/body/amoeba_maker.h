@@ -42,9 +42,9 @@
 #include "world/amoeba/body/amoeba_object.h"
 #include "world/amoeba/body/amoeba_structure.h"
 #include "world/amoeba/body/clothes_accessory.h"
+#include "world/amoeba/body/place_links.h"
 #include "world/amoeba/life/amoeba_life_link.h"
 #include "world/amoeba/life/scene/amoeba_sounds.h"
-#include "world/enclosure/enclosure.h"
 
 class AmoebaSphere;
 class AmoebaAnchor;
@@ -59,11 +59,12 @@ class AmoebaSkills;
 class AmoebaSnapshotsHolder;
 class SoundPlayer;
 class PlaygroundItem;
+struct SingleOwnedItemInstance;
 
 class AmoebaMaker : public AmoebaObject,
                     public AmoebaLifeLink,
                     public TouchHandler::Listener,
-                    public Enclosure::ChangeListener {
+                    public EnclosureChangeListener {
 public:
     using AmoebaSphereInfo = ::AmoebaSphereInfo;
     using AmoebaAnchorInfo = ::AmoebaAnchorInfo;
@@ -384,10 +385,19 @@ public:
     CombinedAmoebaSphereState BuildSphereState() const;
     void SaveAmoeba(bool fullSave, UploadPriority uploadPriority);
     void SaveExplorationInfo(UploadPriority uploadPriority);
-    void AddExploredPlaygroundItem(const PlaygroundItem& item);
-    bool HasExploredPlaygroundItem(const PlaygroundItem& item) const;
+    // The items explored, by their owned instance (an item without one is never recorded).
+    template <class Item>
+    void AddExploredPlaygroundItem(const Item& item) {
+        AddExploredItem(item.ownedInstance.get());
+    }
+    template <class Item>
+    bool HasExploredPlaygroundItem(const Item& item) const {
+        return HasExploredItem(item.ownedInstance.get());
+    }
+    void AddExploredItem(const SingleOwnedItemInstance* ownedInstance);
+    bool HasExploredItem(const SingleOwnedItemInstance* ownedInstance) const;
     void RemoveNonExistantExploredPlaygroundItems();
-    void EnclosureChanged(Enclosure::ChangeListenerType type, PlaygroundItem* item) override;
+    void EnclosureChanged(EnclosureChangeListener::Type type, PlaygroundItem* item) override;
 
     // ---- Touch listener
     bool HandleTouchDown(TouchHandler::TouchInfo& info) override;

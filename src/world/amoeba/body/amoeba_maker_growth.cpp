@@ -17,8 +17,7 @@
 #include "world/amoeba/life/amoeba_family.h"
 #include "world/amoeba/life/amoeba_genetics.h"
 #include "world/amoeba/life/amoeba_state_dynamics.h"
-#include "world/playground/amoeba_playground.h"
-#include "world/playground/transient_playground_items.h"
+#include "world/amoeba/life/scene/amoeba_playground_link.h"
 
 namespace {
 
@@ -213,13 +212,9 @@ engine::Vector3 AmoebaMaker::AverageAnchorLocalPosition() const {
 void AmoebaMaker::DropCoins(int count) {
     if (count <= 0) return;
     engine::Log::Info("Adding coins: " + std::to_string(count));
-    TransientPlaygroundItems* pool = transientItems();
+    TransientItemsLink* pool = transientItemsLink();
     if (!pool) return;
-    for (int i = 0; i < count; ++i) {
-        PlaygroundItemContainer* container = pool->NewCoinItem(engine::Vector3(0.0f), true, true);
-        if (!container) continue;
-        if (auto* coin = dynamic_cast<CoinItem*>(container->playgroundItem.get())) coin->PlayDropAudio();
-    }
+    for (int i = 0; i < count; ++i) pool->DropNewCoin();
 }
 
 bool AmoebaMaker::IncreaseNumberOfSpheresAndAnchors(int by, int anchorsBy, bool positionDuringGameplay) {
@@ -237,10 +232,8 @@ bool AmoebaMaker::IncreaseNumberOfSpheresAndAnchors(int by, int anchorsBy, bool 
 
     SendCountEvent("AmoebaGrowthEvent", _numberOfSpheres + by);
     DropCoins(numberOfCoinsPerSphere * by - (_numberOfSpheres <= 3 ? 8 : 0));
-    if (AmoebaPlayground* playground = amoebaPlayground())
-        if (OnScreenNotifications* notifications = playground->onScreenNotifications.get())
-            notifications->ShowNotification(OnScreenNotifications::NotificationID::AmoebaGrowthSpurt, this,
-                                            "");
+    if (auto* playground = GetComponentInParent<AmoebaPlaygroundLink>(true))
+        playground->ShowNotificationAbout(OnScreenNotifications::NotificationID::AmoebaGrowthSpurt, this, "");
     if (stateDynamics) stateDynamics->AddStateUnits(growAwardUnits, 1, 1);
     if (behaviors) {
         behaviors->EndActiveBehaviors();

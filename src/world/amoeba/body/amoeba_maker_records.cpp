@@ -1,6 +1,7 @@
 // The amoeba's saved records as the maker writes and reads them: the body state, the whole
 // amoeba and the explored items.
 
+#include "base/records/single_owned_item_instance.h"
 #include "engine/core/log.h"
 #include "world/amoeba/body/amoeba_anchor.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -12,7 +13,6 @@
 #include "world/amoeba/life/amoeba_state_dynamics.h"
 #include "world/amoeba/life/amoeba_traits.h"
 #include "world/amoeba/life/scene/amoeba_exposure.h"
-#include "world/playground/playground_item.h"
 
 namespace {
 
@@ -119,22 +119,22 @@ void AmoebaMaker::SaveExplorationInfo(UploadPriority uploadPriority) {
     AmoebaFile::SaveAmoebaExplorationInfo(Records(nullptr), uploadPriority);
 }
 
-void AmoebaMaker::AddExploredPlaygroundItem(const PlaygroundItem& item) {
-    if (!item.ownedInstance || !explorationInfo) return;
+void AmoebaMaker::AddExploredItem(const SingleOwnedItemInstance* ownedInstance) {
+    if (!ownedInstance || !explorationInfo) return;
     auto& explored = explorationInfo->exploredItems;
-    if (std::find(explored.begin(), explored.end(), item.ownedInstance->guid) != explored.end()) return;
-    explored.push_back(item.ownedInstance->guid);
+    if (std::find(explored.begin(), explored.end(), ownedInstance->guid) != explored.end()) return;
+    explored.push_back(ownedInstance->guid);
     SaveExplorationInfo(UploadPriority::Low);
 }
 
-bool AmoebaMaker::HasExploredPlaygroundItem(const PlaygroundItem& item) const {
-    if (!item.ownedInstance || !explorationInfo) return false;
+bool AmoebaMaker::HasExploredItem(const SingleOwnedItemInstance* ownedInstance) const {
+    if (!ownedInstance || !explorationInfo) return false;
     const auto& explored = explorationInfo->exploredItems;
-    return std::find(explored.begin(), explored.end(), item.ownedInstance->guid) != explored.end();
+    return std::find(explored.begin(), explored.end(), ownedInstance->guid) != explored.end();
 }
 
 void AmoebaMaker::RemoveNonExistantExploredPlaygroundItems() {
-    Enclosure* own = enclosure();
+    EnclosureLink* own = enclosureLink();
     if (!own || !explorationInfo) return;
     const std::vector<engine::Guid> placed = own->GetPlaygroundItemGUIDs();
     auto& explored = explorationInfo->exploredItems;
@@ -148,6 +148,6 @@ void AmoebaMaker::RemoveNonExistantExploredPlaygroundItems() {
     if (explored.size() != before) SaveExplorationInfo(UploadPriority::Low);
 }
 
-void AmoebaMaker::EnclosureChanged(Enclosure::ChangeListenerType, PlaygroundItem*) {
+void AmoebaMaker::EnclosureChanged(EnclosureChangeListener::Type, PlaygroundItem*) {
     RemoveNonExistantExploredPlaygroundItems();
 }

@@ -9,8 +9,6 @@
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/life/scene/amoeba_master.h"
 #include "world/amoeba/life/scene/amoeba_monitor.h"
-#include "world/enclosure/enclosure.h"
-#include "world/playground/transient_playground_items.h"
 
 void AmoebaObject::CopyAmoebaObjects(AmoebaObject& source) {
     _amoebaController = source.amoebaController();
@@ -21,10 +19,12 @@ void AmoebaObject::CopyAmoebaObjects(AmoebaObject& source) {
     _behaviorManager = source.behaviorManager();
     _touchHandler = source.touchHandler();
     _pathFinder = source.pathFinder();
-    _pickedUpItems = source.pickedUpItems();
-    _enclosure = source.enclosure();
+    _pickedUpItems =
+        engine::Ref<engine::Component>(source.ResolveByLink<PickedUpItemsLink>(source._pickedUpItems, false));
+    _enclosure = engine::Ref<engine::Component>(source.ResolveByLink<EnclosureLink>(source._enclosure, true));
     _touchCamera = source.touchCamera();
-    _flyingItemsManager = source.flyingItemsManager();
+    _flyingItemsManager = engine::Ref<engine::Component>(
+        source.ResolveByLink<FlyingItemsLink>(source._flyingItemsManager, true));
     // The insect maker belongs to a layer above: the source's handle as it stands (the copy
     // searches itself when it is empty).
     _insectMaker = source._insectMaker;

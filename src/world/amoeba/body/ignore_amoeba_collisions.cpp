@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "base/shell/constants/global_layers.h"
+#include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
-#include "world/playground/playground_item.h"
 
 namespace {
 
@@ -15,6 +16,12 @@ bool Holds(const AmoebaList& list, const AmoebaMaker& amoeba) {
 
 void Drop(AmoebaList& list, const AmoebaMaker& amoeba) {
     std::erase_if(list, [&](const auto& r) { return r.get() == &amoeba; });
+}
+
+int LayerNumberOf(AmoebaMaker* amoeba) {
+    if (!amoeba) return -1;
+    AmoebaController* controller = amoeba->amoebaController();
+    return controller ? controller->amoebaLayerNumber : -1;
 }
 
 }  // namespace
@@ -85,7 +92,7 @@ void IgnoreAmoebaCollisions::IgnoreEntry::UpdateColliderLayer() {
         for (const auto& r : permanentAmoebas)
             if (r && !Holds(tempList, *r)) tempList.push_back(r);
     }
-    object->setLayer(PlaygroundItem::LayerToIgnoreCollisionsWithAmoebas(tempList));
+    object->setLayer(LayerIgnoringAmoebas(tempList));
 }
 
 void IgnoreAmoebaCollisions::IgnoreEntry::Clear() {
@@ -165,4 +172,17 @@ void IgnoreAmoebaCollisions::Update() {
         unusedIgnore.push_back(std::move(spent));
     }
     requiresLayerUpdate = false;
+}
+
+int IgnoreAmoebaCollisions::LayerIgnoringAmoebas(std::vector<engine::Ref<AmoebaMaker>>& amoebas) {
+    // A destroyed amoeba is no longer ignored.
+    std::erase_if(amoebas, [](const engine::Ref<AmoebaMaker>& r) { return !r; });
+    if (amoebas.empty()) return GlobalLayers::PlaygroundItemLayer();
+    AmoebaList unique;
+    for (const auto& amoeba : amoebas)
+        if (!Holds(unique, *amoeba)) unique.push_back(amoeba);
+    amoebas = unique;
+    int numbers[3] = {-1, -1, -1};
+    for (size_t i = 0; i < 3 && i < amoebas.size(); ++i) numbers[i] = LayerNumberOf(amoebas[i].get());
+    return GlobalLayers::PlaygroundItemNotAmoebas(numbers[0], numbers[1], numbers[2]);
 }

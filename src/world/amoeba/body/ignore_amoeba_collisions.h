@@ -56,6 +56,11 @@ public:
     void Update() override;
     void OnDisable() override { requiresLayerUpdate = true; }
 
+    // The layer of a playground item whose collisions with these amoebas (the first three
+    // different live ones) are ignored; the plain item layer for none. The list is left without
+    // its destroyed and repeated amoebas.
+    static int LayerIgnoringAmoebas(std::vector<engine::Ref<AmoebaMaker>>& amoebas);
+
 private:
     IgnoreEntry* EntryFor(const engine::GameObject& object) const;
 };

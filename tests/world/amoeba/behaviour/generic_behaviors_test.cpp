@@ -1,4 +1,5 @@
 #include "world/amoeba/behaviour/generic_behaviors.h"
+#include "world/playground/item_behaviors.h"
 
 #include <gtest/gtest.h>
 

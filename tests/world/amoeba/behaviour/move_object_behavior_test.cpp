@@ -1,4 +1,4 @@
-#include "world/amoeba/behaviour/move_object_behavior.h"
+#include "world/playground/move_object_behavior.h"
 
 #include <gtest/gtest.h>
 

@@ -27,6 +27,7 @@
 #include "world/enclosure/enclosure_links.h"
 #include "world/enclosure/enclosure_maker.h"
 #include "world/enclosure/owned_items_inventory.h"
+#include "world/playground/item_behaviors.h"
 #include "world/playground/playground_item_templates.h"
 #include "world/playground/transient_playground_items.h"
 
@@ -92,6 +93,7 @@ protected:
         GlobalLayers::SetUpProjectLayers();
         GlobalLayers::ResetCache();
         AmoebaTemplates::Register();
+        ItemBehaviors::Register();
         BodyLinks::customEvent = [this](std::string_view name, int quantity) {
             events.push_back({std::string(name), quantity});
         };

@@ -31,6 +31,9 @@ public:
     virtual bool IsPlayMode() const { return true; }
     virtual void ShowNotification(OnScreenNotifications::NotificationID /*id*/,
                                   const std::string& /*extra*/) {}
+    // The same banner about one amoeba part (a growth spurt names the amoeba that grows).
+    virtual void ShowNotificationAbout(OnScreenNotifications::NotificationID /*id*/,
+                                       engine::Component* /*about*/, const std::string& /*extra*/) {}
     virtual void AddAmoebaToData(AmoebaLifeLink& /*amoeba*/) {}
     virtual void RemoveAmoebaFromData(AmoebaLifeLink& /*amoeba*/) {}
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "base/records/enclosure_meta_data.h"
 #include "base/records/upload_priority.h"
 #include "engine/core/date_time.h"
 #include "engine/core/guid.h"
 #include "engine/render/texture.h"
-#include "world/enclosure/enclosure.h"
 
 class ScreenBase;
 class AmoebaMaker;
@@ -32,10 +32,9 @@ struct AmoebaScreenLinks {
     // Upload queue: push the entries of this priority and above.
     static inline std::function<void(UploadPriority)> pushToServer;
     // Inventory: the owned enclosures whose record and group load, newest first.
-    static inline std::function<std::vector<Enclosure::EnclosureMetaData>()> ownedEnclosures;
+    static inline std::function<std::vector<EnclosureMetaData>()> ownedEnclosures;
     // Storage: an enclosure's record by its GUID, as the inventory reads it.
-    static inline std::function<std::optional<Enclosure::EnclosureMetaData>(const engine::Guid&)>
-        loadEnclosureMetaData;
+    static inline std::function<std::optional<EnclosureMetaData>(const engine::Guid&)> loadEnclosureMetaData;
     // Media: the gallery entries that show the amoeba (all entries for the empty GUID).
     static inline std::function<std::vector<MediaEntryInfo>(const engine::Guid&)> mediaEntries;
     // Media: the full-size screen of one entry; the gallery filtered to an amoeba.

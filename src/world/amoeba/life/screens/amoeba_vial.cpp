@@ -14,8 +14,8 @@
 #include "engine/ui/ui_build.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/life/screens/rotating_coin.h"
 #include "world/amoeba/life/screens/screen_art.h"
-#include "world/playground/rotating_coin.h"
 
 namespace ui = engine::ui;
 

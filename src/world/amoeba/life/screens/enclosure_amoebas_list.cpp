@@ -77,7 +77,7 @@ void EnclosureAmoebasList::ClearList() {
 void EnclosureAmoebasList::PopulateEnclosures() {
     ClearList();
     enclosures = AmoebaScreenLinks::ownedEnclosures ? AmoebaScreenLinks::ownedEnclosures()
-                                                    : std::vector<Enclosure::EnclosureMetaData>();
+                                                    : std::vector<EnclosureMetaData>();
     ui::ScrollRect* scroll = scrollRect.get();
     engine::Transform* content = scroll && scroll->content ? &scroll->content->transform() : nullptr;
     if (content) {

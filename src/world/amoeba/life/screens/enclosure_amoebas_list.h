@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "base/records/enclosure_meta_data.h"
 #include "engine/core/component.h"
 #include "engine/core/guid.h"
 #include "engine/core/object.h"
 #include "engine/ui/event.h"
 #include "engine/ui/scroll_rect.h"
 #include "world/amoeba/life/screens/amoeba_info_entry.h"
-#include "world/enclosure/enclosure.h"
 
 class EnclosureAmoebasListEntry : public AmoebaInfoEntry {
 public:
     engine::Guid enclosureGUID;  // empty until the row has filled itself
-    std::optional<Enclosure::EnclosureMetaData> enclosureMetaData;
+    std::optional<EnclosureMetaData> enclosureMetaData;
     std::string AmoebaNames;
 
     void PopulateData() override;
@@ -39,7 +39,7 @@ public:
     EnclosureAmoebasEntryClickedEvent onEntryClicked;
     EnclosureAmoebasRepopulatedEvent onRepopulated;
     engine::Ref<engine::ui::ScrollRect> scrollRect;
-    std::optional<std::vector<Enclosure::EnclosureMetaData>> enclosures;
+    std::optional<std::vector<EnclosureMetaData>> enclosures;
 
     bool HasEntries() const { return enclosures && !enclosures->empty(); }
     void PopulateEnclosures();

@@ -12,8 +12,8 @@
 #include "base/ui/tutorial/tutorial_popup_panel.h"
 #include "engine/core/templates.h"
 #include "screens_fixture.h"
-#include "world/amoeba/life/screens/amoeba_home_screen.h"
 #include "world/amoeba/life/screens/enclosure_amoebas_list.h"
+#include "world/playground/amoeba_home_screen.h"
 #include "world/playground/amoeba_playground.h"
 
 namespace {

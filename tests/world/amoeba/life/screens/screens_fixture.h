@@ -24,8 +24,8 @@
 #include "world/amoeba/life/screens/amoeba_state_panel.h"
 #include "world/amoeba/life/screens/amoeba_vial.h"
 #include "world/amoeba/life/screens/change_amoeba_name_screen.h"
-#include "world/amoeba/life/screens/home_screen_links.h"
 #include "world/playground/amoeba_playground.h"
+#include "world/playground/home_screen_links.h"
 
 namespace screens_fixture {
 

@@ -14,9 +14,9 @@
 #include "screens_fixture.h"
 #include "world/amoeba/life/amoeba_genetics.h"
 #include "world/amoeba/life/amoeba_traits.h"
-#include "world/amoeba/life/screens/amoeba_home_screen.h"
 #include "world/amoeba/life/screens/egg_details_screen.h"
 #include "world/amoeba/life/screens/enclosure_amoebas_list.h"
+#include "world/playground/amoeba_home_screen.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "world/playground/rotating_coin.h"
+#include "world/amoeba/life/screens/rotating_coin.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,7 +14,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
-#include "world/amoeba/life/screens/home_screen_links.h"
+#include "world/playground/home_screen_links.h"
 
 class EnclosureAmoebasList;
 class EnclosureAmoebasListEntry;

@@ -1,6 +1,6 @@
 // The spinning coin over user-interface rectangles: fitting, flying, growing and shrinking.
 
-#include "world/playground/rotating_coin.h"
+#include "world/amoeba/life/screens/rotating_coin.h"
 
 #include <gtest/gtest.h>
 

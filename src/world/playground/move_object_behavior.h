@@ -15,6 +15,7 @@
 #include "world/amoeba/behaviour/base_behavior.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/behaviour/path_finder.h"
+#include "world/playground/playground_item.h"
 
 class MoveObjectBehavior : public BaseBehavior {
 public:

@@ -1,4 +1,4 @@
-#include "world/amoeba/life/screens/amoeba_home_screen.h"
+#include "world/playground/amoeba_home_screen.h"
 
 #include "base/shell/components/placeholder_screen_layout.h"
 #include "base/shell/managers/singleton_manager.h"
@@ -19,6 +19,7 @@
 #include "world/amoeba/life/screens/amoeba_screen_links.h"
 #include "world/amoeba/life/screens/enclosure_amoebas_list.h"
 #include "world/enclosure/amoeba_pond.h"
+#include "world/enclosure/enclosure.h"
 #include "world/playground/amoeba_playground.h"
 
 namespace ui = engine::ui;
