@@ -90,7 +90,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
 }
 
 const char* OptionsHelp() {
-    return "zindelo [options]\n"
+    return "Usage: zindelo [options]\n"
            "  --headless              run without a window (no display needed)\n"
            "  --frames N              run N frames and exit\n"
            "  --frame-time S          fixed frame time in seconds for headless runs (default 1/60)\n"
@@ -109,5 +109,6 @@ const char* OptionsHelp() {
            "script\n"
            "                          frame by frame, positions in view fractions; a bad line stops the run\n"
            "  --backend URL           the game backend's server (else the backend runs in-process over\n"
-           "                          backend.sqlite in the data folder)\n";
+           "                          backend.sqlite in the data folder)\n"
+           "  --help                  print this text\n";
 }

@@ -6,6 +6,8 @@
 # stop_signal             SIGTERM during a headless run: status 0, preferences and picture saved
 # input_script_bad_line   a bad input script line stops the run before it starts, naming the line
 # input_script_shots      a script's shots are written once their frames are drawn
+# help                    --help prints the usage with the options to stdout and exits 0; an
+#                         unknown option is refused with exit status 2, pointing at --help
 set -u
 program=$1
 work=$2
@@ -70,6 +72,19 @@ input_script_shots)
     [ "$status" -eq 0 ] || fail "exit status $status"
     [ -s "$work/third.png" ] || fail "the first shot was not written"
     [ -s "$work/last.png" ] || fail "the last shot was not written"
+    ;;
+help)
+    "$program" --help >"$work/stdout" 2>"$work/stderr"
+    status=$?
+    [ "$status" -eq 0 ] || fail "exit status $status, not 0"
+    head -n 1 "$work/stdout" | grep -q "^Usage: zindelo" || fail "the output does not start with the usage"
+    for option in --headless --frames --data-dir --seed --input-script --help; do
+        grep -q -- "^  $option" "$work/stdout" || fail "the usage does not list $option"
+    done
+    "$program" --no-such-option 2>"$work/stderr" >"$work/stdout"
+    status=$?
+    [ "$status" -eq 2 ] || fail "exit status $status for an unknown option, not 2"
+    grep -q -- "Unknown option --no-such-option (see --help)" "$work/stderr" || fail "no pointer to --help"
     ;;
 *)
     fail "unknown case $case_name"

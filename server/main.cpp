@@ -38,7 +38,7 @@ struct Option {
     bool* on = nullptr;
 };
 
-// Reads "--name value" options and "--name" switches; false (with the usage printed) on an
+// Reads "--name value" options and "--name" switches; false (with a line pointing at --help) on an
 // unknown option or one that lacks its value.
 bool ParseOptions(const std::vector<std::string>& args, const std::vector<Option>& options) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -53,7 +53,7 @@ bool ParseOptions(const std::vector<std::string>& args, const std::vector<Option
             *option->on = true;
         }
         if (!ok) {
-            std::cerr << "Unknown or incomplete option " << args[i] << "\n" << kHelp;
+            std::cerr << "zindelo-server: unknown or incomplete option " << args[i] << " (see --help)\n";
             return false;
         }
     }
@@ -62,14 +62,19 @@ bool ParseOptions(const std::vector<std::string>& args, const std::vector<Option
 
 int SendMessage(const std::vector<std::string>& args) {
     std::string db, to, from, subject, body;
-    bool live = false;
-    if (!ParseOptions(args, {{"--db", &db},
+    bool live = false, help = false;
+    if (!ParseOptions(args, {{"--help", nullptr, &help},
+                             {"--db", &db},
                              {"--to", &to},
                              {"--from", &from},
                              {"--subject", &subject},
                              {"--body", &body},
                              {"--live", nullptr, &live}}))
         return 2;
+    if (help) {
+        std::cout << kHelp;
+        return 0;
+    }
     if (db.empty() || to.empty() || body.empty()) {
         std::cerr << "A message needs --db, --to and --body\n" << kHelp;
         return 2;

@@ -185,17 +185,32 @@ int CheckPicture(const engine::Texture2D& frame, const engine::Camera& camera, A
 
 }  // namespace
 
+const char* const kUsage =
+    "Usage: amoeba_body [output-folder] [--lines] [--check]\n"
+    "  Grows one amoeba from 1 to 10 spheres and draws each stage headless as stage-NN.png\n"
+    "  into the folder (default: the current one).\n"
+    "  --lines    draw the spheres, anchors and joints over the body\n"
+    "  --check    check each picture; exit 1 when one is wrong\n"
+    "  --help     print this text\n";
+
 int main(int argc, char** argv) {
     std::string folder = ".";
     bool lines = false, check = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--lines")
+        if (arg == "--lines") {
             lines = true;
-        else if (arg == "--check")
+        } else if (arg == "--check") {
             check = true;
-        else
+        } else if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg.starts_with("-")) {
+            std::fprintf(stderr, "amoeba_body: unknown option %s (see --help)\n", arg.c_str());
+            return 2;
+        } else {
             folder = arg;
+        }
     }
     auto clock = std::make_shared<engine::ManualDeviceClock>(
         engine::DateTime(2026, 3, 2, 10, 0, 0, 0, engine::DateTimeKind::Utc));

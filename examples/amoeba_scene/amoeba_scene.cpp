@@ -1,8 +1,13 @@
 #include "amoeba_scene.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "base/shell/constants/global_layers.h"
+#include "base/shell/screens/screen_templates.h"
+#include "base/storage/amoeba_file.h"
+#include "engine/core/files.h"
 #include "engine/core/random.h"
 #include "engine/core/templates.h"
 #include "world/amoeba/body/amoeba_templates.h"
@@ -24,16 +29,57 @@ GeneticsValues BaseGenes() {
     return genes;
 }
 
-PictureOptions ParsePictureOptions(int argc, char** argv) {
+PictureOptions ParsePictureOptions(int argc, char** argv, const char* usage) {
     PictureOptions options;
-    for (int i = 1; i < argc; ++i) {
+    const std::string program = std::filesystem::path(argc > 0 ? argv[0] : "").filename().string();
+    for (int i = 1; i < argc && !options.exitStatus; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--seed" && i + 1 < argc)
-            options.seed = std::strtoull(argv[++i], nullptr, 10);
-        else
+        if (arg == "--help") {
+            std::fputs(usage, stdout);
+            options.exitStatus = 0;
+        } else if (arg == "--seed") {
+            const std::string value = i + 1 < argc ? argv[++i] : "";
+            char* end = nullptr;
+            options.seed = std::strtoull(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || value[0] == '-') {
+                std::fprintf(stderr, "%s: --seed takes a whole number, not '%s' (see --help)\n",
+                             program.c_str(), value.c_str());
+                options.exitStatus = 2;
+            }
+        } else if (arg.starts_with("-")) {
+            std::fprintf(stderr, "%s: unknown option %s (see --help)\n", program.c_str(), arg.c_str());
+            options.exitStatus = 2;
+        } else {
             options.folder = arg;
+        }
     }
     return options;
+}
+
+LocalPlayer::LocalPlayer(std::string dataFolder, bool keepFolder)
+    : folder(std::move(dataFolder)), keepFolder_(keepFolder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::create_directories(folder, ignored);
+    engine::Files::SetDataFolder(folder);
+    AmoebaFile::SetAccountLink(this);
+    AmoebaFile::SetSavesStayOnDevice(true);
+}
+
+LocalPlayer::~LocalPlayer() {
+    AmoebaFile::FlushPendingSaves();
+    AmoebaFile::SetAccountLink(nullptr);
+    AmoebaFile::SetSavesStayOnDevice(false);
+    std::error_code ignored;
+    if (!keepFolder_) std::filesystem::remove_all(folder, ignored);
+}
+
+void AddScreenManager() {
+    ScreenTemplates::BuildScreenManager(engine::GameObject::Create("ScreenManager"), {});
+}
+
+std::string TemporaryDataFolder(const std::string& example) {
+    return (std::filesystem::temp_directory_path() / ("zindelo-" + example)).string();
 }
 
 AmoebaScene::AmoebaScene(uint64_t seed) {

@@ -7,16 +7,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "amoeba_scene.h"
 #include "base/shell/constants/global_layers.h"
 #include "base/shell/input/camera_manager.h"
 #include "base/storage/amoeba_file.h"
 #include "base/storage/storage_links.h"
 #include "engine/core/engine.h"
-#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -50,12 +49,6 @@ using engine::GameObject;
 namespace ui = engine::ui;
 
 constexpr int kWidth = 720, kHeight = 1280;
-
-class ViewerAccount : public AccountLink {
-public:
-    std::string CurrentUserId() const override { return "viewer"; }
-    LoginType CurrentLoginType() const override { return LoginType::Facebook; }
-};
 
 GeneticsValues Genes(float hue) {
     GeneticsValues genes;
@@ -194,6 +187,12 @@ private:
 
 }  // namespace
 
+const char* const kUsage =
+    "Usage: amoeba_viewer [--group baby|child|adult] [output.png]\n"
+    "  Draws a group of amoebas with the viewer's buttons headless (default: amoeba_viewer.png).\n"
+    "  --group G  the group to show: baby, child or adult (default adult)\n"
+    "  --help     print this text\n";
+
 int main(int argc, char** argv) {
     std::string output = "amoeba_viewer.png";
     auto organisms = MainAmoebaScene::Organisms::AdultAmoebas;
@@ -212,16 +211,18 @@ int main(int argc, char** argv) {
                              group.c_str());
                 return 2;
             }
+        } else if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg.starts_with("-")) {
+            std::fprintf(stderr, "amoeba_viewer: unknown option %s (see --help)\n", arg.c_str());
+            return 2;
         } else {
             output = arg;
         }
     }
-    const std::string folder = (std::filesystem::temp_directory_path() / "zindelo-amoeba-viewer").string();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    engine::Files::SetDataFolder(folder);
-    ViewerAccount account;
-    AmoebaFile::SetAccountLink(&account);
+    // The groups' amoebas are saved for their templates to load.
+    amoeba_scene::LocalPlayer player(amoeba_scene::TemporaryDataFolder("amoeba-viewer"), false);
     engine::Random::InitState(7);
 
     engine::Engine engine;
@@ -295,11 +296,7 @@ int main(int argc, char** argv) {
 
     for (int i = 0; i < 90; ++i) engine.Step(1.0f / 60.0f);
     auto& render = engine.RequireModule<engine::RenderModule>();
-    const bool written = render.SaveScreenshot(output);
-    AmoebaFile::FlushPendingSaves();
-    AmoebaFile::SetAccountLink(nullptr);
-    std::filesystem::remove_all(folder);
-    if (!written) return 1;
+    if (!render.SaveScreenshot(output)) return 1;
     std::printf("amoeba_viewer: wrote %s\n", output.c_str());
     return 0;
 }

@@ -187,6 +187,15 @@ bool CheckAmoebaAtBall(const engine::RenderModule& render, const engine::Camera&
 
 }  // namespace
 
+const char* const kUsage =
+    "Usage: behaviour_sandbox [--frames N] [--seed N] [--check] [output-folder]\n"
+    "  Three amoebas left to their behaviours in a walled box; a touch on the ball sends one after\n"
+    "  it. Writes behaviour_sandbox.png into the folder (default: the current one).\n"
+    "  --frames N  frames to run (default 1200)\n"
+    "  --seed N    seed of the random generators (default 7)\n"
+    "  --check     exit 1 unless the amoeba sent after the ball is at the ball\n"
+    "  --help      print this text\n";
+
 int main(int argc, char** argv) {
     int frames = 1200;
     uint64_t seed = 7;
@@ -194,14 +203,21 @@ int main(int argc, char** argv) {
     std::string folder = ".";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--frames" && i + 1 < argc)
+        if (arg == "--frames" && i + 1 < argc) {
             frames = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--seed" && i + 1 < argc)
+        } else if (arg == "--seed" && i + 1 < argc) {
             seed = std::strtoull(argv[++i], nullptr, 10);
-        else if (arg == "--check")
+        } else if (arg == "--check") {
             check = true;
-        else
+        } else if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg.starts_with("-")) {
+            std::fprintf(stderr, "behaviour_sandbox: unknown option %s (see --help)\n", arg.c_str());
+            return 2;
+        } else {
             folder = arg;
+        }
     }
     auto clock = std::make_shared<engine::ManualDeviceClock>(
         engine::DateTime(2026, 3, 2, 10, 0, 0, 0, engine::DateTimeKind::Utc));

@@ -45,6 +45,13 @@ namespace {
 using engine::Vector3;
 constexpr float kFrameTime = 1.0f / 60.0f;
 
+const char* const kUsage =
+    "Usage: care_scenes [--seed N] [output-folder]\n"
+    "  Draws the eggs, nests and sleep headless into the folder (default: the current one):\n"
+    "  care_egg.png, care_sleep.png, care_beds.png and care_hatch.png.\n"
+    "  --seed N   seed of the random generators (default 3)\n"
+    "  --help     print this text\n";
+
 struct Scene {
     engine::Engine* engine = nullptr;
     std::shared_ptr<engine::ManualDeviceClock> clock;
@@ -106,8 +113,11 @@ std::string EggConfig(double progress, double dirt) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const amoeba_scene::PictureOptions options = amoeba_scene::ParsePictureOptions(argc, argv);
+    const amoeba_scene::PictureOptions options = amoeba_scene::ParsePictureOptions(argc, argv, kUsage);
+    if (options.exitStatus) return *options.exitStatus;
     const std::string& folder = options.folder;
+    // The hatched amoeba joins the enclosure's group, and both are saved.
+    amoeba_scene::LocalPlayer player(amoeba_scene::TemporaryDataFolder("care-scenes"), false);
     amoeba_scene::AmoebaScene base(options.seed);
     engine::Engine& engine = *base.engine;
     Scene scene;
@@ -129,6 +139,7 @@ int main(int argc, char** argv) {
     camera.orthographicSize = 18;
     camera.backgroundColor = {0.80f, 0.88f, 0.93f, 1};
 
+    amoeba_scene::AddScreenManager();
     auto& root = engine::GameObject::Create("Playground");
     root.AddComponent<AmoebaMaster>();
     scene.playground = &root.AddComponent<AmoebaPlayground>();
@@ -145,6 +156,8 @@ int main(int argc, char** argv) {
     const Vector3 eggCorner(-100, 0, 0), sleepCorner(-40, 0, 0), bedCorner(20, 0, 0), hatchCorner(80, 0, 0);
 
     // A dirty egg in a lit nest.
+    // No newborn waits while the nests are set up: it is made below, once the other amoebas are.
+    scene.playground->makeHiddenAmoeba = [](Vector3) -> AmoebaMaker* { return nullptr; };
     auto* nest = static_cast<EggNestItem*>(scene.Item(CareItems::EggNestTemplate, eggCorner));
     auto* egg = static_cast<EggItem*>(scene.Item(CareItems::EggTemplate, eggCorner, EggConfig(0.4, 0.9)));
     // An amoeba nest of four units, and an amoeba sent to sleep on it.

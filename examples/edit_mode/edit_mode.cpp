@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "activities/toys/insect_maker.h"
+#include "amoeba_scene.h"
 #include "base/shell/constants/global_layers.h"
 #include "base/shell/managers/asset_folder.h"
 #include "base/storage/amoeba_file.h"
@@ -44,13 +46,6 @@ using engine::Vector3;
 
 constexpr int kWidth = 640, kHeight = 480;
 constexpr float kOrthoSize = 100.0f;
-
-// The example's own player, so that the enclosure's records have a folder.
-class ExampleAccount final : public AccountLink {
-public:
-    std::string CurrentUserId() const override { return "example"; }
-    LoginType CurrentLoginType() const override { return LoginType::Device; }
-};
 
 std::shared_ptr<engine::Texture2D> LoadSprite(const std::string& name) {
     auto bytes = engine::Files::ReadAllBytes(std::string(ZINDELO_ASSET_FOLDER) + "/sprites/" + name + ".png");
@@ -101,20 +96,37 @@ int ItemPixels(const engine::Texture2D& frame, int fromY = 0, int toY = kHeight)
 
 }  // namespace
 
+const char* const kUsage =
+    "Usage: edit_mode [--seed N] [--check] [output-folder]\n"
+    "  An enclosure in edit mode, an item dragged off the bar, then ten new items settled. Writes\n"
+    "  edit_mode.png and settled.png into the folder (default: the current one).\n"
+    "  --seed N   seed of the random generators (default 1)\n"
+    "  --check    exit 1 unless the items stand inside the walls without overlapping\n"
+    "  --help     print this text\n";
+
 int main(int argc, char** argv) {
     std::string folder = ".";
     uint64_t seed = 1;
     bool check = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--seed" && i + 1 < argc)
+        if (arg == "--seed" && i + 1 < argc) {
             seed = std::strtoull(argv[++i], nullptr, 10);
-        else if (arg == "--check")
+        } else if (arg == "--check") {
             check = true;
-        else
+        } else if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg.starts_with("-")) {
+            std::fprintf(stderr, "edit_mode: unknown option %s (see --help)\n", arg.c_str());
+            return 2;
+        } else {
             folder = arg;
+        }
     }
 
+    // The example's own player, so that the enclosure's records have a folder.
+    amoeba_scene::LocalPlayer player(folder + "/edit_mode_data", true);
     engine::Engine engine;
     engine::Screen::SetResolution(kWidth, kHeight);
     AssetFolder::SetPath(ZINDELO_ASSET_FOLDER);
@@ -124,9 +136,6 @@ int main(int argc, char** argv) {
     }
     auto& render = engine.RequireModule<engine::RenderModule>();
     engine.RequireModule<engine::PhysicsModule>();
-    engine::Files::SetDataFolder(folder + "/edit_mode_data");
-    ExampleAccount account;
-    AmoebaFile::SetAccountLink(&account);
     AmoebaFile::ConnectOwnedInstanceSaver();
     engine::Random::InitState(seed);
     GlobalLayers::SetUpProjectLayers();
@@ -148,6 +157,8 @@ int main(int argc, char** argv) {
     OwnedItemsInventory inventory;
     EnclosureLinks::SetInventory(&inventory);
     EnclosureManager::RegisterModelTemplates();
+    // The insects the playground's pool keeps ready, as the game registers them.
+    InsectMaker::RegisterInsectItems();
     auto& managerObject = engine::GameObject::Create("EnclosureManager");
     managerObject.AddComponent<EnclosureManager>();
 
@@ -241,8 +252,6 @@ int main(int argc, char** argv) {
         std::printf("edit_mode: %d ball pixels, %d of them on the bar in edit mode\n", pixels, barPixels);
         passed = CheckItems(enclosure) && pixels > 100 && barPixels > 20;
     }
-    AmoebaFile::FlushPendingSaves();
-    AmoebaFile::SetAccountLink(nullptr);
     EnclosureLinks::Clear();
     engine::RenderDevice::Close();
     return passed ? 0 : 1;

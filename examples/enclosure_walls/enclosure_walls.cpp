@@ -140,18 +140,33 @@ bool CheckPicture(const engine::Texture2D& frame) {
 
 }  // namespace
 
+const char* const kUsage =
+    "Usage: enclosure_walls [--seed N] [--check] [output.png]\n"
+    "  A new enclosure with three items thrown in, drawn headless after two seconds\n"
+    "  (default: enclosure_walls.png).\n"
+    "  --seed N   seed of the random generators, which decides the walls' shape (default 1)\n"
+    "  --check    exit 1 unless walls show on four sides and items inside\n"
+    "  --help     print this text\n";
+
 int main(int argc, char** argv) {
     std::string output = "enclosure_walls.png";
     uint64_t seed = 1;
     bool check = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--seed" && i + 1 < argc)
+        if (arg == "--seed" && i + 1 < argc) {
             seed = std::strtoull(argv[++i], nullptr, 10);
-        else if (arg == "--check")
+        } else if (arg == "--check") {
             check = true;
-        else
+        } else if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg.starts_with("-")) {
+            std::fprintf(stderr, "enclosure_walls: unknown option %s (see --help)\n", arg.c_str());
+            return 2;
+        } else {
             output = arg;
+        }
     }
 
     engine::Engine engine;

@@ -38,10 +38,18 @@ namespace {
 using engine::Vector3;
 constexpr float kFrameTime = 1.0f / 60.0f;
 
+const char* const kUsage =
+    "Usage: food_scene [--seed N] [output-folder]\n"
+    "  Draws an amoeba eating an apple headless into the folder (default: the current one):\n"
+    "  food_eating.png.\n"
+    "  --seed N   seed of the random generators (default 3)\n"
+    "  --help     print this text\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const amoeba_scene::PictureOptions options = amoeba_scene::ParsePictureOptions(argc, argv);
+    const amoeba_scene::PictureOptions options = amoeba_scene::ParsePictureOptions(argc, argv, kUsage);
+    if (options.exitStatus) return *options.exitStatus;
     const std::string& folder = options.folder;
     amoeba_scene::AmoebaScene base(options.seed);
     engine::Engine& engine = *base.engine;
@@ -67,6 +75,7 @@ int main(int argc, char** argv) {
     camera.orthographicSize = 14;
     camera.backgroundColor = {0.80f, 0.88f, 0.93f, 1};
 
+    amoeba_scene::AddScreenManager();
     auto& root = engine::GameObject::Create("Playground");
     root.AddComponent<AmoebaMaster>();
     root.AddComponent<AmoebaPlayground>();

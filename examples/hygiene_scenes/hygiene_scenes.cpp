@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "activities/toys/insect_maker.h"
 #include "amoeba_scene.h"
 #include "base/records/single_owned_item_instance.h"
 #include "engine/core/date_time.h"
@@ -47,6 +48,13 @@ namespace {
 using engine::Vector3;
 constexpr float kFrameTime = 1.0f / 60.0f;
 
+const char* const kUsage =
+    "Usage: hygiene_scenes [--seed N] [output-folder]\n"
+    "  Draws poo and the toilet headless into the folder (default: the current one):\n"
+    "  hygiene_poo.png and hygiene_toilet.png.\n"
+    "  --seed N   seed of the random generators (default 3)\n"
+    "  --help     print this text\n";
+
 struct Scene {
     engine::Engine* engine = nullptr;
     std::shared_ptr<engine::ManualDeviceClock> clock;
@@ -64,8 +72,12 @@ struct Scene {
         if (!root) return nullptr;
         root->transform().setPosition(at);
         PlaygroundItem* item = root->GetComponentInChildren<PlaygroundItem>(true);
-        item->SetOwnedInstance(std::make_shared<SingleOwnedItemInstance>(engine::DateTime::Now(), 0,
-                                                                         engine::Guid(), std::string(sku)));
+        auto instance = std::make_shared<SingleOwnedItemInstance>(engine::DateTime::Now(), 0, engine::Guid(),
+                                                                  std::string(sku));
+        // Owned, as a bought item is: the item and its container hold the same instance.
+        if (auto* container = root->GetComponent<PlaygroundItemContainer>())
+            container->setOwnedInstance(instance);
+        item->SetOwnedInstance(instance);
         return item;
     }
     PooItem* Poo(Vector3 at, float angle, AmoebaMaker& forAmoeba) {
@@ -107,8 +119,11 @@ struct Scene {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const amoeba_scene::PictureOptions options = amoeba_scene::ParsePictureOptions(argc, argv);
+    const amoeba_scene::PictureOptions options = amoeba_scene::ParsePictureOptions(argc, argv, kUsage);
+    if (options.exitStatus) return *options.exitStatus;
     const std::string& folder = options.folder;
+    // The enclosure saves itself as its items come and go.
+    amoeba_scene::LocalPlayer player(amoeba_scene::TemporaryDataFolder("hygiene-scenes"), false);
     amoeba_scene::AmoebaScene base(options.seed);
     engine::Engine& engine = *base.engine;
     Scene scene;
@@ -121,6 +136,8 @@ int main(int argc, char** argv) {
     auto& render = engine.RequireModule<engine::RenderModule>();
     CareItems::Register();
     PlaygroundItemTemplates::Register();
+    // The insects the playground's pool keeps ready, as the game registers them.
+    InsectMaker::RegisterInsectItems();
     SingleOwnedItemInstance::SetSaver([](const SingleOwnedItemInstance&, UploadPriority) {});
     OwnedItemsInventory inventory;
     EnclosureLinks::SetInventory(&inventory);
@@ -132,6 +149,7 @@ int main(int argc, char** argv) {
     camera.orthographicSize = 18;
     camera.backgroundColor = {0.86f, 0.91f, 0.84f, 1};
 
+    amoeba_scene::AddScreenManager();
     auto& root = engine::GameObject::Create("Playground");
     root.AddComponent<AmoebaMaster>();
     auto& playground = root.AddComponent<AmoebaPlayground>();
@@ -200,5 +218,6 @@ int main(int argc, char** argv) {
                 toilet->IsSittingAmoeba(sitter) ? "yes" : "no",
                 behaviour && behaviour->IsRunning() ? int(behaviour->currentState) : -1);
     engine::RenderDevice::Close();
+    EnclosureLinks::Clear();
     return 0;
 }

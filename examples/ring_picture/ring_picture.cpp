@@ -141,15 +141,28 @@ public:
 
 }  // namespace
 
+const char* const kUsage =
+    "Usage: ring_picture [output.png] [--window SECONDS]\n"
+    "  The soft ring drawn as a textured outline mesh, headless (default: ring_picture.png).\n"
+    "  --window S  run in a desktop window for S seconds before the frame is written\n"
+    "  --help      print this text\n";
+
 int main(int argc, char** argv) {
     std::string output = "ring_picture.png";
     double windowSeconds = -1;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--window" && i + 1 < argc)
+        if (arg == "--window" && i + 1 < argc) {
             windowSeconds = std::atof(argv[++i]);
-        else
+        } else if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg.starts_with("-")) {
+            std::fprintf(stderr, "ring_picture: unknown option %s (see --help)\n", arg.c_str());
+            return 2;
+        } else {
             output = arg;
+        }
     }
     const bool window = windowSeconds >= 0;
     engine::FrameLoop loop(

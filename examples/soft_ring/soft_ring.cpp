@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -34,8 +35,25 @@ void Report(const SoftRing& ring) {
 
 }  // namespace
 
+const char* const kUsage =
+    "Usage: soft_ring [seconds]\n"
+    "  A ring of ten spheres on joints dropped into a box; prints its centre and spread each\n"
+    "  second for that many seconds (default 10).\n"
+    "  --help     print this text\n";
+
 int main(int argc, char** argv) {
-    int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+    int seconds = 10;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg.starts_with("-") || i > 1) {
+            std::fprintf(stderr, "soft_ring: unknown option %s (see --help)\n", arg.c_str());
+            return 2;
+        }
+        seconds = std::atoi(arg.c_str());
+    }
     if (seconds <= 0) seconds = 10;
     engine::FrameLoop loop({.surface = engine::FrameLoop::Surface::None, .frames = seconds * 60});
     engine::Engine engine;

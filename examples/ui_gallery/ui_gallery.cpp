@@ -443,6 +443,14 @@ Vector2 CentreOf(const ui::RectTransform& rt) {
 
 }  // namespace
 
+const char* const kUsage =
+    "Usage: ui_gallery [output.png] | --window [SECONDS] [--selftest]\n"
+    "  One screen with every UI control, drawn headless to output.png and output_open.png\n"
+    "  (default: ui_gallery.png), or shown in a window.\n"
+    "  --window [S]  a window until closed, or for S seconds\n"
+    "  --selftest    with --window S: feed mouse and finger events and check what arrived\n"
+    "  --help        print this text\n";
+
 int main(int argc, char** argv) {
     std::string output = "ui_gallery.png";
     bool window = false, selftest = false;
@@ -454,6 +462,12 @@ int main(int argc, char** argv) {
             if (i + 1 < argc && argv[i + 1][0] != '-') seconds = std::atof(argv[++i]);
         } else if (arg == "--selftest") {
             selftest = true;
+        } else if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg.starts_with("-")) {
+            std::fprintf(stderr, "ui_gallery: unknown option %s (see --help)\n", arg.c_str());
+            return 2;
         } else {
             output = arg;
         }

@@ -62,15 +62,28 @@ bool CheckPicture(const WidgetsScene& scene, const engine::Texture2D& frame) {
 
 }  // namespace
 
+const char* const kUsage =
+    "Usage: ui_widgets [output.png] [--check]\n"
+    "  The game's UI widgets in one headless picture (default: ui_widgets.png).\n"
+    "  --check    check the hint and its arrow in the picture; exit 1 when wrong\n"
+    "  --help     print this text\n";
+
 int main(int argc, char** argv) {
     std::string output = "ui_widgets.png";
     bool check = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--check")
+        if (arg == "--check") {
             check = true;
-        else
+        } else if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg.starts_with("-")) {
+            std::fprintf(stderr, "ui_widgets: unknown option %s (see --help)\n", arg.c_str());
+            return 2;
+        } else {
             output = arg;
+        }
     }
     engine::Engine engine;
     if (!engine::RenderDevice::OpenHeadless(kWidth, kHeight)) {

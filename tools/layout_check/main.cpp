@@ -4,12 +4,27 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string>
 
 #include "layout_rules.h"
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help") {
+            std::cout << "Usage: layout_check TREE_ROOT LAYERS_MAP\n"
+                         "  Prints every include under TREE_ROOT that breaks the layer map, one\n"
+                         "  \"file:line: reason\" per line; exits 1 when there is one.\n"
+                         "  --help     print this text\n";
+            return 0;
+        }
+        if (arg.starts_with("-")) {
+            std::cerr << "layout_check: unknown option " << arg << " (see --help)\n";
+            return 2;
+        }
+    }
     if (argc != 3) {
-        std::cerr << "usage: layout_check <tree root> <layers.map>\n";
+        std::cerr << "layout_check: a tree root and a layer map are needed (see --help)\n";
         return 2;
     }
     std::ifstream in(argv[2]);

@@ -591,8 +591,24 @@ void DrawEnclosure(Writer& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* const usage =
+        "Usage: make_assets ASSET_FOLDER TEXT_FOLDER\n"
+        "  Draws the game's sprites and synthesises its sounds into ASSET_FOLDER, and copies the\n"
+        "  text assets of TEXT_FOLDER beside them.\n"
+        "  --help     print this text\n";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (arg.starts_with("-")) {
+            std::fprintf(stderr, "make_assets: unknown option %s (see --help)\n", arg.c_str());
+            return 2;
+        }
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: make_assets <asset folder to write> <text asset folder>\n");
+        std::fprintf(stderr, "make_assets: two folders are needed (see --help)\n");
         return 2;
     }
     Writer w{fs::path(argv[1]), {}, true};

@@ -474,6 +474,10 @@ public:
 
     static void SetAccountLink(AccountLink* account);
     static void SetUploadSink(UploadSink* sink);
+    // A program without the online layer (an example drawing a scene) says so: its saves stay on
+    // this device, and the missing upload queue is told once as a warning instead of an error per
+    // file.
+    static void SetSavesStayOnDevice(bool stay);
     static const AccountLink* Account();
 
     // ---- Deletes, moves and listings
@@ -554,6 +558,9 @@ private:
     static UploadPriority AmoebaPriority(const AmoebaRecords& amoeba, UploadPriority priority);
     static InventoryLink* Inventory();
     static UploadSink* Uploads();
+    static bool SavesStayOnDevice();
+    // True for the first save kept on the device alone since SetSavesStayOnDevice.
+    static bool FirstSaveKeptOnDevice();
 
     // What a root that is no record is: a generic list, a plain array or a dictionary, as the
     // stream writer tells them apart. Only a list is exempt from the versionCode check.

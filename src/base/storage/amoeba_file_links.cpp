@@ -8,6 +8,8 @@ namespace {
 InventoryLink* inventoryLink = nullptr;
 AccountLink* accountLink = nullptr;
 UploadSink* uploadSink = nullptr;
+bool savesStayOnDevice = false;
+bool toldSavesStayOnDevice = false;
 
 }  // namespace
 
@@ -39,4 +41,17 @@ UploadSink::~UploadSink() {
 }
 UploadSink* AmoebaFile::Uploads() {
     return uploadSink;
+}
+
+void AmoebaFile::SetSavesStayOnDevice(bool stay) {
+    savesStayOnDevice = stay;
+    toldSavesStayOnDevice = false;
+}
+bool AmoebaFile::SavesStayOnDevice() {
+    return savesStayOnDevice;
+}
+bool AmoebaFile::FirstSaveKeptOnDevice() {
+    if (toldSavesStayOnDevice) return false;
+    toldSavesStayOnDevice = true;
+    return true;
 }

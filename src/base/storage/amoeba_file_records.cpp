@@ -51,9 +51,12 @@ bool AmoebaFile::SaveEncoded(const SaveRequest& request, const void* record, Enc
                                  .priority = request.priority,
                                  .doNotGroup = request.doNotGroup,
                                  .cloudCopy = request.cloudCopy});
-            else
+            else if (!SavesStayOnDevice())
                 Log::Error(Join({"RemoteUpdateManager singleton does not exist in SaveObjectToDisk! file:",
                                  fileName, ", baseDir: ", request.baseDirectory}));
+            else if (FirstSaveKeptOnDevice())
+                Log::Warning(
+                    "This program has no upload queue, on purpose: saved files stay on this device only");
         }
     } else {
         LoginType loginType = request.overrideUserLoginType;

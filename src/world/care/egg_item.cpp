@@ -26,6 +26,7 @@
 #include "world/care/move_egg_to_nest_behavior.h"
 #include "world/care/sleep_playground_item.h"
 #include "world/enclosure/enclosure.h"
+#include "world/enclosure/enclosure_links.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/item_behaviors.h"
 #include "world/playground/playground_item_container.h"
@@ -444,6 +445,15 @@ void EggItem::Start() {
     if (transientItems()) {
         for (const bool top : {true, false}) {
             EggCrackedItem* half = NewCrackedItem();
+            if (!half && !EnclosureLinks::Inventory()) {
+                // The pool makes items through the inventory; a scene without one (an example's)
+                // shows the egg whole.
+                engine::Log::Warning(
+                    "Could not create cracked item of egg: there is no inventory, on purpose, so the egg has "
+                    "no "
+                    "shell halves");
+                break;
+            }
             if (!half) {
                 engine::Log::Error("Could not create cracked item of egg!");
                 continue;

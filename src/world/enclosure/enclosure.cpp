@@ -679,7 +679,10 @@ bool Enclosure::FindRandomLocationForItem(PlaygroundItem& item, Vector3& worldPo
     if (size.x <= 0.0f || size.y <= 0.0f) engine::Log::Error("Item has no size: " + sku);
     EnclosureMaker* maker = enclosureMaker();
     if (!maker) {
-        engine::Log::Error("No walls: no random location for " + sku);
+        // An enclosure shown without walls (an example's corner of a scene) has no floor to pick
+        // a place on.
+        engine::Log::Warning("No walls: no random location for " + sku +
+                             ": this enclosure has none, on purpose");
         return false;
     }
     const float freeWidth = maker->ShapeInfo().innerWidth - size.x - 2.0f * randomLocationPadding;

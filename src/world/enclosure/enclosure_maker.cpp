@@ -412,7 +412,10 @@ void EnclosureMaker::UpdateScrollLimits() {
         cachedTouchCamera = camera;
     }
     if (!camera) {
-        Log::Error("No touchCamera in UpdateScrollLimits");
+        // A view that does not scroll (an example's fixed camera) has no limits to keep.
+        Log::Warning(
+            "No touchCamera in UpdateScrollLimits: the enclosure's view has no TouchCamera, on purpose, "
+            "and does not scroll");
         return;
     }
     camera->minVisibleX = -(shapeInfo.innerWidth + expandScrollWidth) / 2.0f;

@@ -68,6 +68,14 @@ void EnclosureMaker::UpdateStoreExpandEnclosureEntry() {
     EnclosureInventory* inventory = EnclosureLinks::Inventory();
     EnclosureInventory::StoreEntry* entry =
         inventory ? inventory->GetStoreEntry(expandEnclosureSKU) : nullptr;
+    if (!inventory) {
+        // A program without the store (an example) offers no larger enclosure.
+        engine::Log::Warning(
+            "No item with SKU custom_expandenclosure for expanding the enclosure: there is no store "
+            "inventory, on "
+            "purpose");
+        return;
+    }
     if (!entry) {
         engine::Log::Error("No item with SKU custom_expandenclosure for expanding the enclosure");
         return;

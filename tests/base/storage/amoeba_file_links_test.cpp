@@ -64,4 +64,31 @@ TEST_F(AmoebaFileLinks, ALinkThatGoesAwayTakesItselfOutAndANewOneTakesOver) {
     EXPECT_EQ(other.entries.size(), 11u);
 }
 
+TEST_F(AmoebaFileLinks, AProgramWhoseSavesStayOnTheDeviceIsWarnedOnceNotFaultedPerFile) {
+    queue.reset();
+    AmoebaFile::SetSavesStayOnDevice(true);
+    AmoebaGroupValues group;
+    for (int i = 0; i < 3; ++i) {
+        group.groupGUID = Guid::NewGuid();
+        ASSERT_TRUE(
+            AmoebaFile::SaveObjectToDisk(group, "groups", group.groupGUID, "group", UploadPriority::Low));
+        EXPECT_TRUE(OnDisk(Root() + "/groups/" + group.groupGUID.ToString() + "/group.dat"));
+    }
+    int warnings = 0, errors = 0;
+    for (const auto& entry : log.entries()) {
+        warnings += entry.level == engine::LogLevel::Warning;
+        errors += entry.level == engine::LogLevel::Error;
+    }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(errors, 0);
+    EXPECT_TRUE(log.Contains("no upload queue, on purpose"));
+
+    // Taken back, a missing queue is a fault again, told for each file.
+    AmoebaFile::SetSavesStayOnDevice(false);
+    log.Clear();
+    ASSERT_TRUE(AmoebaFile::SaveObjectToDisk(group, "groups", group.groupGUID, "group", UploadPriority::Low));
+    EXPECT_TRUE(
+        log.Contains("RemoteUpdateManager singleton does not exist in SaveObjectToDisk! file:group.dat"));
+}
+
 }  // namespace

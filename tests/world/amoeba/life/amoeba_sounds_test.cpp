@@ -105,3 +105,33 @@ TEST_F(SoundsTest, OutsideAnEnclosureTheDefaultsStay) {
 }
 
 }  // namespace
+
+class SilentSoundsTest : public SceneTest {};
+
+TEST_F(SilentSoundsTest, WithoutAnAssetManagerTheAmoebaIsSilentAndSaysSoOnce) {
+    engine::LogCapture log;
+    AmoebaStandIn& amoeba = MakeAmoeba(false);
+    auto& sounds = amoeba.gameObject().AddComponent<AmoebaSounds>();
+    ASSERT_TRUE(sounds.amoebaSounds.empty());
+    sounds.StartAmoebaSound(Sounds::Happy);
+    sounds.StartAmoebaSoundWithAutoFadeOut(Sounds::Effort, 0.3f);
+    sounds.StopAmoebaSound(Sounds::Eating);
+    sounds.StartAmoebaSound(Sounds::Happy);
+    int warnings = 0, errors = 0;
+    for (const auto& entry : log.entries()) {
+        warnings += entry.level == engine::LogLevel::Warning;
+        errors += entry.level == engine::LogLevel::Error;
+    }
+    // Once for each kind asked for, however often.
+    EXPECT_EQ(warnings, 3);
+    EXPECT_EQ(errors, 0);
+    EXPECT_TRUE(
+        log.Contains("No AmoebaSound for sound type Happy: this scene has no AssetManager, on purpose"));
+}
+
+TEST_F(SoundsTest, AKindMissingBesideTheOthersIsAFault) {
+    engine::LogCapture log;
+    sounds->amoebaSounds.pop_back();
+    EXPECT_EQ(sounds->GetAmoebaSound(Sounds::Eating), nullptr);
+    EXPECT_TRUE(log.Contains("No AmoebaSound for sound type Eating"));
+}

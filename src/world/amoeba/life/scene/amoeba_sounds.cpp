@@ -82,6 +82,15 @@ std::string_view AmoebaSounds::ToString(Sounds sound) {
 AmoebaSounds::AmoebaSound* AmoebaSounds::GetAmoebaSound(Sounds soundType) const {
     for (const auto& [type, sound] : amoebaSounds)
         if (type == soundType) return sound.get();
+    // None made for want of an asset manager: the amoeba is silent on purpose, told once a kind.
+    if (silent_ && amoebaSounds.empty()) {
+        const uint32_t bit = 1u << static_cast<uint32_t>(soundType);
+        if (!(toldSilent_ & bit))
+            engine::Log::Warning("No AmoebaSound for sound type " + std::string(ToString(soundType)) +
+                                 ": this scene has no AssetManager, on purpose, so the amoeba stays silent");
+        toldSilent_ |= bit;
+        return nullptr;
+    }
     engine::Log::Error("No AmoebaSound for sound type " + std::string(ToString(soundType)));
     return nullptr;
 }
@@ -111,6 +120,7 @@ void AmoebaSounds::PlayShortEffortSound() {
 
 void AmoebaSounds::CreateSounds() {
     AssetManager* assets = AssetManager::Manager();
+    silent_ = !assets;
     if (!assets) return;
     amoebaSounds.clear();
     auto clipsOf = [assets](Sounds type) -> const AssetManager::ClipSet& {

@@ -83,4 +83,9 @@ public:
 
     void Awake() override;
     void Start() override;
+
+private:
+    // A scene without an asset manager (an example's) has no clips: its amoebas stay silent.
+    bool silent_ = false;
+    mutable uint32_t toldSilent_ = 0;  // the kinds asked for and told about, one bit each
 };

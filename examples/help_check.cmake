@@ -1,0 +1,18 @@
+# Runs every example with --help: each must exit 0 and print its usage, starting with "Usage".
+#   cmake -DPROGRAMS="a;b;..." -P help_check.cmake
+set(failed "")
+foreach(program IN LISTS PROGRAMS)
+  execute_process(COMMAND ${program} --help RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  get_filename_component(name ${program} NAME)
+  if(NOT status EQUAL 0)
+    list(APPEND failed "${name}: exit status ${status}")
+  elseif(NOT out MATCHES "^Usage")
+    list(APPEND failed "${name}: the output does not start with Usage")
+  endif()
+endforeach()
+list(LENGTH PROGRAMS count)
+if(failed)
+  string(REPLACE ";" "\n" failed "${failed}")
+  message(FATAL_ERROR "--help failed:\n${failed}")
+endif()
+message(STATUS "--help: all ${count} examples print their usage")
