@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "base/ui/layout/rect_transform_ratio_layout_element.h"
+#include "base/ui/layout/rect_transform_aspect_layout_element.h"
 #include "base/ui/layout/scroll_rect_center_layout.h"
 #include "base/ui/text/text_fit_width_layout_element.h"
 #include "engine/core/engine.h"
@@ -105,7 +105,7 @@ void BuildScrollView(bool withComponents) {
         text.resizeTextForBestFit = true;
         auto& textLE = label.gameObject().AddComponent<ui::LayoutElement>();
         if (withComponents) {
-            icon.gameObject().AddComponent<RectTransformRatioLayoutElement>().aspectRatio = 1.0f;
+            icon.gameObject().AddComponent<RectTransformAspectLayoutElement>().aspectRatio = 1.0f;
             auto& fit = label.gameObject().AddComponent<TextFitWidthLayoutElement>();
             fit.text = &text;
             fit.layoutElement = &textLE;

@@ -30,6 +30,7 @@
 #include "base/shell/screens/progress_dialog_box.h"
 #include "base/shell/screens/screen_manager.h"
 #include "base/storage/amoeba_file.h"
+#include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -60,6 +61,9 @@ using Group = ScreenManager::ScreenGroup;
 class StartScenarios : public engine_test::EngineTest {
 protected:
     void SetUp() override {
+        // The folders are for later runs of the program, which read the device's own clock: the
+        // dates written here (birth dates, last visits) are on that clock too.
+        engine::DateTime::ResetDeviceClock();
         engine::Preferences::ResetForTests();
         engine::Screen::SetResolution(1280, 720);
         GameScenes::Register();
@@ -167,7 +171,8 @@ TEST_F(StartScenarios, HomeWithOneEnclosureOfTwoAmoebas) {
     EXPECT_EQ(rows[0]->AmoebaNames, "Ann & Bob");
     EXPECT_EQ(rows[0]->uiEntries[0].name->text(), "Ann");
     EXPECT_EQ(rows[0]->uiEntries[1].name->text(), "Bob");
-    EXPECT_NE(rows[0]->uiEntries[0].age->text().find("3"), std::string::npos);
+    EXPECT_EQ(rows[0]->uiEntries[0].age->text(), "3 days old");
+    EXPECT_EQ(rows[0]->uiEntries[1].age->text(), "5 days old");
     EXPECT_EQ(rows[0]->noticeText->text().rfind("Last visited ", 0), 0u);
 
     // The online panels are the real lists, and the Facebook button sits where the hint points.

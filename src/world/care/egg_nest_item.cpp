@@ -38,6 +38,11 @@ void EggNestItem::setEggItem(EggItem* egg) {
         retakingEgg = false;
         if (old->owningNest.get() == this) old->owningNest.reset();
     }
+    // An egg handed to this nest leaves the nest that held it.
+    if (egg) {
+        EggNestItem* holder = egg->owningNest.get();
+        if (holder && holder != this && holder->eggItem() == egg) holder->setEggItem(nullptr);
+    }
     eggItem_ = egg;
     if (!egg) {
         retakingEgg = false;
@@ -368,9 +373,11 @@ void EggNestItem::RemoveSleeping(AmoebaMaker& amoeba) {
 void EggNestItem::EnclosureChanged(Enclosure::ChangeListenerType type, PlaygroundItem* item) {
     auto* egg = dynamic_cast<EggItem*>(item);
     if (!egg) return;
-    if (type == Enclosure::ChangeListenerType::ItemAdded)
-        setEggItem(egg);
-    else if (egg == eggItem())
+    // An egg belongs to one nest: a nest takes a new egg only while it has none and no other nest
+    // has taken it.
+    if (type == Enclosure::ChangeListenerType::ItemAdded) {
+        if (!eggItem() && !egg->owningNest.get()) setEggItem(egg);
+    } else if (egg == eggItem())
         setEggItem(nullptr);
 }
 
@@ -448,10 +455,15 @@ void EggNestItem::Start() {
         listening = true;
     }
     if (IsPlacedInEnclosure()) {
-        std::vector<EggItem*> eggs = home->GetItemsInEnclosure<EggItem>();
-        if (!eggs.empty()) {
-            setEggItem(eggs.front());
-            EggItem* egg = eggs.front();
+        // The first egg there that no other nest has taken.
+        EggItem* egg = nullptr;
+        for (EggItem* candidate : home->GetItemsInEnclosure<EggItem>())
+            if (!candidate->owningNest.get() || candidate->owningNest.get() == this) {
+                egg = candidate;
+                break;
+            }
+        if (egg) {
+            setEggItem(egg);
             if (loadedWithEggInNest) {
                 const Vector3 at = transform().position();
                 if (PlaygroundItemContainer* box = egg->container.get())

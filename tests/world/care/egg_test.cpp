@@ -323,6 +323,25 @@ TEST_F(EggNestTest, TheReachIsStrict) {
     EXPECT_EQ(nest.ownedInstance->ConfigString(), "egg=1");
 }
 
+// With two nests an added egg is one nest's; handing it to the other moves it there.
+TEST_F(EggNestTest, AnEggBelongsToOneNestOfTwo) {
+    EggItem& egg = MakeEgg(Vector3(40, 0, 0), EggString(engine::DateTime::Now(), 0, 0));
+    EggNestItem& first = MakeEggNest(Vector3(-40, 0, 0));
+    EggNestItem& second = MakeEggNest(Vector3(40, 0, 0));
+    game.Step();
+    first.SetupForPlayground();
+    second.SetupForPlayground();
+    egg.SetupForPlayground();
+    game.Step();
+    const int owners = (first.eggItem() == &egg ? 1 : 0) + (second.eggItem() == &egg ? 1 : 0);
+    EXPECT_EQ(owners, 1);
+    EggNestItem& other = first.eggItem() == &egg ? second : first;
+    other.setEggItem(&egg);
+    EXPECT_EQ(other.eggItem(), &egg);
+    EXPECT_EQ((&other == &first ? second : first).eggItem(), nullptr);
+    EXPECT_EQ(egg.owningNest.get(), &other);
+}
+
 // A loaded nest takes its egg back after a second and keeps "egg=1" saved meanwhile.
 TEST_F(EggNestTest, ALoadedEggIsRetakenAfterASecondAndAQuitMeanwhileLosesNothing) {
     EggItem& egg = MakeEgg(Vector3(0), EggString(engine::DateTime::Now(), 0, 0));
@@ -523,8 +542,8 @@ TEST_F(LayAndCareTest, TheLooseEggIsPushedWithTheEggsForceAndRadius) {
     EggNestItem& free = MakeEggNest(Vector3(-40, 40, 0));
     EggItem& loose = MakeEgg(Vector3(0, 30, 0), EggString(engine::DateTime::Now(), 0, 0));
     game.Step();
-    // A nest set up in the enclosure takes the first egg there, and every nest takes an egg that
-    // enters: give the eggs back to their places.
+    // A nest set up in the enclosure takes the first egg no other nest has, and a nest without an
+    // egg takes one that enters: give the eggs back to their places.
     free.setEggItem(nullptr);
     nest->setEggItem(inNest);
     nest->setEggInNest(true);

@@ -87,7 +87,8 @@ public:
     engine::Vector3 HeadUnitForward();
     engine::Vector3 TailUnitBackward();
     engine::Vector3 HeadUnitUp();
-    int AllLayers() const { return (1 << skeletalLayer) | (1 << bodyLayer); }
+    // The bits of both layers; a layer the registry could not give (-1, when it is full) adds none.
+    int AllLayers() const { return LayerBit(skeletalLayer) | LayerBit(bodyLayer); }
     float AmoebaRestingLength() const;
     float AmoebaTipToTipRestingLength() const;
     bool IsAnchorsFixed() const { return anchorsFixed; }
@@ -118,6 +119,7 @@ public:
     void OnDestroy() override;
 
 private:
+    static int LayerBit(int layer) { return layer >= 0 && layer < 32 ? int(1u << unsigned(layer)) : 0; }
     void IgnoreMainBodyCollider(AmoebaSphere& sphere);
     void IgnoreOrganelleColliders(AmoebaSphere& sphere);
 

@@ -6,8 +6,8 @@
 #include "base/ui/layout/auto_canvas.h"
 #include "base/ui/layout/auto_children_layout_element.h"
 #include "base/ui/layout/auto_delta_size.h"
+#include "base/ui/layout/auto_image_aspect.h"
 #include "base/ui/layout/auto_image_edge.h"
-#include "base/ui/layout/auto_image_ratio.h"
 #include "base/ui/layout/auto_layout_element.h"
 #include "base/ui/layout/auto_layout_group.h"
 #include "engine/ui/horizontal_layout_group.h"
@@ -102,7 +102,7 @@ TEST_F(ScreenFractionTest, ImageAspectFollowsTheWidthOrTheHeight) {
     auto& imageRT = MakeRect("Aspect", {100, 30});
     auto& image = imageRT.gameObject().AddComponent<ui::Image>();
     image.sprite = MakeSprite(200, 100);
-    auto& aspect = imageRT.gameObject().AddComponent<AutoImageRatio>();
+    auto& aspect = imageRT.gameObject().AddComponent<AutoImageAspect>();
     aspect.image = &image;
     aspect.adjustHeight = true;
     aspect.Layout();
@@ -116,7 +116,7 @@ TEST_F(ScreenFractionTest, ImageAspectFollowsTheWidthOrTheHeight) {
 TEST_F(ScreenFractionTest, ImageComponentsWithoutSpriteChangeNothing) {
     auto& imageRT = MakeRect("NoSprite", {100, 30});
     auto& image = imageRT.gameObject().AddComponent<ui::Image>();
-    auto& aspect = imageRT.gameObject().AddComponent<AutoImageRatio>();
+    auto& aspect = imageRT.gameObject().AddComponent<AutoImageAspect>();
     aspect.image = &image;
     aspect.Layout();
     auto& edge = imageRT.gameObject().AddComponent<AutoImageEdge>();

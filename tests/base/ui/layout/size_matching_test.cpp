@@ -2,10 +2,10 @@
 
 #include "../ui_scene.h"
 #include "base/ui/layout/dimension_matcher.h"
-#include "base/ui/layout/fit_to_ratio_image.h"
-#include "base/ui/layout/image_fill_ratio.h"
+#include "base/ui/layout/fit_to_aspect_image.h"
+#include "base/ui/layout/image_fill_aspect.h"
+#include "base/ui/layout/rect_transform_aspect_layout_element.h"
 #include "base/ui/layout/rect_transform_changer.h"
-#include "base/ui/layout/rect_transform_ratio_layout_element.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 
@@ -17,7 +17,7 @@ using SizeMatchingTest = ui_scene::UiScene;
 TEST_F(SizeMatchingTest, AspectElementSetsTheWidthFromTheHeightAndIgnoresTinyChanges) {
     auto& rt = MakeRect("Aspect", {10, 50});
     auto& le = rt.gameObject().AddComponent<ui::LayoutElement>();
-    auto& aspect = rt.gameObject().AddComponent<RectTransformRatioLayoutElement>();
+    auto& aspect = rt.gameObject().AddComponent<RectTransformAspectLayoutElement>();
     aspect.aspectRatio = 2;
     aspect.DoLayout();
     EXPECT_FLOAT_EQ(le.minWidth(), 100);
@@ -54,7 +54,7 @@ TEST_F(SizeMatchingTest, DimensionMatcherAppliesItsRulesInOrder) {
     EXPECT_FLOAT_EQ(own.rect().height, 7.5f);
 }
 
-TEST_F(SizeMatchingTest, ImageFillRatioCoversTheElement) {
+TEST_F(SizeMatchingTest, ImageFillAspectCoversTheElement) {
     struct Case {
         engine::Vector2 element;
         engine::Vector2 expected;
@@ -64,7 +64,7 @@ TEST_F(SizeMatchingTest, ImageFillRatioCoversTheElement) {
         auto& imageRT = MakeRect("Image", {1, 1}, &own.gameObject());
         auto& image = imageRT.gameObject().AddComponent<ui::Image>();
         image.sprite = MakeSprite(64, 64);
-        auto& fill = own.gameObject().AddComponent<ImageFillRatio>();
+        auto& fill = own.gameObject().AddComponent<ImageFillAspect>();
         fill.image = &image;
         fill.DoLayout();
         EXPECT_FLOAT_EQ(imageRT.sizeDelta().x, c.expected.x);
@@ -73,12 +73,12 @@ TEST_F(SizeMatchingTest, ImageFillRatioCoversTheElement) {
     }
 }
 
-TEST_F(SizeMatchingTest, FitToRatioImageTakesTheWidthTheSpriteNeeds) {
+TEST_F(SizeMatchingTest, FitToAspectImageTakesTheWidthTheSpriteNeeds) {
     auto& imageRT = MakeRect("Image", {10, 40});
     auto& image = imageRT.gameObject().AddComponent<ui::Image>();
     image.sprite = MakeSprite(200, 100);
     auto& own = MakeRect("Fit", {5, 5});
-    auto& fit = own.gameObject().AddComponent<FitToRatioImage>();
+    auto& fit = own.gameObject().AddComponent<FitToAspectImage>();
     fit.fitToImage = &image;
     fit.Layout();
     EXPECT_FLOAT_EQ(own.sizeDelta().x, 80);
@@ -90,14 +90,14 @@ TEST_F(SizeMatchingTest, AMissingSpriteLogsOnceAndChangesNothing) {
     auto& image = imageRT.gameObject().AddComponent<ui::Image>();
     auto& own = MakeRect("Fit", {5, 5});
     errors.clear();
-    auto& fit = own.gameObject().AddComponent<FitToRatioImage>();
+    auto& fit = own.gameObject().AddComponent<FitToAspectImage>();
     fit.fitToImage = &image;
     fit.Layout();
     fit.Layout();
     EXPECT_EQ(own.sizeDelta(), engine::Vector2(5, 5));
     EXPECT_EQ(errors.size(), 1u);
 
-    auto& fill = own.gameObject().AddComponent<ImageFillRatio>();
+    auto& fill = own.gameObject().AddComponent<ImageFillAspect>();
     fill.image = &image;
     fill.DoLayout();
     EXPECT_EQ(imageRT.sizeDelta(), engine::Vector2(10, 40));

@@ -30,6 +30,18 @@ TEST_F(BodyTest, MovementForceFromMassAndDragWithItsOverride) {
     EXPECT_FLOAT_EQ(c->defaultMovementToTargetForce(), 25.0f);
 }
 
+TEST_F(BodyTest, AllLayersHasABitForEachLayerTheAmoebaGot) {
+    AmoebaController* c = MakeAmoeba().amoebaController();
+    const struct {
+        int skeletal, body, mask;
+    } cases[] = {{8, 9, 0x300}, {12, 12, 0x1000}, {-1, 9, 0x200}, {8, -1, 0x100}, {-1, -1, 0}};
+    for (const auto& k : cases) {
+        c->skeletalLayer = k.skeletal;
+        c->bodyLayer = k.body;
+        EXPECT_EQ(c->AllLayers(), k.mask) << k.skeletal << ", " << k.body;
+    }
+}
+
 TEST_F(BodyTest, RegistrationKeepsTheTotalsAndRoles) {
     AmoebaMaker& maker = MakeAmoeba();
     AmoebaController* c = maker.amoebaController();

@@ -1,4 +1,4 @@
-#include "base/ui/layout/fit_to_ratio_image.h"
+#include "base/ui/layout/fit_to_aspect_image.h"
 
 #include "base/ui/layout/sprite_size.h"
 #include "engine/core/game_object.h"
@@ -6,25 +6,25 @@
 
 namespace ui = engine::ui;
 
-void FitToRatioImage::Awake() {
+void FitToAspectImage::Awake() {
     rectTransform = &ui::RectTransform::Of(gameObject());
 }
 
-void FitToRatioImage::Start() {
+void FitToAspectImage::Start() {
     if (rectTransform) ui::LayoutRebuilder::ForceRebuildLayoutImmediate(*rectTransform);
     Layout();
 }
 
-void FitToRatioImage::OnRectTransformDimensionsChange() {
+void FitToAspectImage::OnRectTransformDimensionsChange() {
     if (rectTransform) ui::LayoutRebuilder::ForceRebuildLayoutImmediate(*rectTransform);
     Layout();
 }
 
-void FitToRatioImage::Layout() {
+void FitToAspectImage::Layout() {
     ui::RectTransform* rt = rectTransform.get();
     if (!rt) return;
     ui::Image* image = fitToImage.get();
-    auto sprite = UsableSpriteSize(image, loggedBadSprite_, "FitToRatioImage on " + name());
+    auto sprite = UsableSpriteSize(image, loggedBadSprite_, "FitToAspectImage on " + name());
     if (!sprite) return;
     float width = image->rectTransform().rect().height * sprite->x / sprite->y;
     rt->setSizeDelta({width, 0.0f});

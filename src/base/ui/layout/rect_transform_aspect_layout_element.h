@@ -7,7 +7,7 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 
-class RectTransformRatioLayoutElement : public engine::Component {
+class RectTransformAspectLayoutElement : public engine::Component {
 public:
     float aspectRatio = 1.0f;  // width / height
     bool adjustWidth = true;

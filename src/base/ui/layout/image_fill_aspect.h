@@ -6,7 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/image.h"
 
-class ImageFillRatio : public engine::Component {
+class ImageFillAspect : public engine::Component {
 public:
     engine::Ref<engine::ui::Image> image;
 

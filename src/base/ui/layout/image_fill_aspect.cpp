@@ -1,4 +1,4 @@
-#include "base/ui/layout/image_fill_ratio.h"
+#include "base/ui/layout/image_fill_aspect.h"
 
 #include "base/ui/layout/rect_transform_calculations.h"
 #include "base/ui/layout/sprite_size.h"
@@ -6,10 +6,10 @@
 
 namespace ui = engine::ui;
 
-void ImageFillRatio::DoLayout() {
+void ImageFillAspect::DoLayout() {
     ui::Image* img = image.get();
     if (!img) return;
-    auto sprite = UsableSpriteSize(img, loggedBadSprite_, "ImageFillRatio on " + name());
+    auto sprite = UsableSpriteSize(img, loggedBadSprite_, "ImageFillAspect on " + name());
     if (!sprite) return;
     ui::RectTransform& imageRT = img->rectTransform();
     imageRT.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});

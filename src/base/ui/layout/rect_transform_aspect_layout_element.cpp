@@ -1,4 +1,4 @@
-#include "base/ui/layout/rect_transform_ratio_layout_element.h"
+#include "base/ui/layout/rect_transform_aspect_layout_element.h"
 
 #include <cmath>
 
@@ -7,12 +7,12 @@
 
 namespace ui = engine::ui;
 
-void RectTransformRatioLayoutElement::Awake() {
+void RectTransformAspectLayoutElement::Awake() {
     rectTransform = &ui::RectTransform::Of(gameObject());
     layoutElement = gameObject().GetComponent<ui::LayoutElement>();
 }
 
-void RectTransformRatioLayoutElement::DoLayout() {
+void RectTransformAspectLayoutElement::DoLayout() {
     if (!rectTransform) rectTransform = gameObject().GetComponent<ui::RectTransform>();
     if (!layoutElement) layoutElement = gameObject().GetComponent<ui::LayoutElement>();
     ui::RectTransform* rt = rectTransform.get();

@@ -1,4 +1,4 @@
-#include "base/ui/layout/auto_image_ratio.h"
+#include "base/ui/layout/auto_image_aspect.h"
 
 #include <string>
 
@@ -6,16 +6,16 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
-void AutoImageRatio::OnRectTransformDimensionsChange() {
+void AutoImageAspect::OnRectTransformDimensionsChange() {
     // The change this component makes itself does not lay it out again.
     if (!layingOut) Layout();
 }
 
-void AutoImageRatio::Layout() {
+void AutoImageAspect::Layout() {
     engine::ui::Image* img = image.get();
     if (!img) return;
     if (!imageRT) imageRT = &img->rectTransform();
-    auto sprite = UsableSpriteSize(img, loggedBadSprite_, "AutoImageRatio on " + name());
+    auto sprite = UsableSpriteSize(img, loggedBadSprite_, "AutoImageAspect on " + name());
     if (!sprite) return;
     layingOut = true;
     float w = sprite->x, h = sprite->y;

@@ -7,7 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
-class AutoImageRatio : public engine::Component {
+class AutoImageAspect : public engine::Component {
 public:
     engine::Ref<engine::ui::Image> image;
     bool adjustHeight = false;

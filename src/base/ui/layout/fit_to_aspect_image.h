@@ -7,7 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
-class FitToRatioImage : public engine::Component {
+class FitToAspectImage : public engine::Component {
 public:
     engine::Ref<engine::ui::Image> fitToImage;
     engine::Ref<engine::ui::RectTransform> rectTransform;
