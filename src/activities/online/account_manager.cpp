@@ -754,7 +754,8 @@ void AccountManager::SendUnauthenticatedData() {
             scoreNow->pending.Subtract(scoreCoins, scorePoints);
             MarkForNewDeviceAccount(false);
             iapNow->UpdateNumberOfCoinsFromBackendResponse(reply);
-            BrickClientManager* client = BrickClientManager::Manager();
-            if (HasUnauthenticatedData() && client && client->IsAuthenticated()) SendUnauthenticatedData();
+            BrickClientManager* clientNow = BrickClientManager::Manager();
+            if (HasUnauthenticatedData() && clientNow && clientNow->IsAuthenticated())
+                SendUnauthenticatedData();
         });
 }

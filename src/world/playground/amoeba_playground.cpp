@@ -118,13 +118,13 @@ AmoebaPlayground::AmoebaPlayground(const AmoebaPlayground& other)
       enclosureSKU(other.enclosureSKU),
       inheritInfo(other.inheritInfo),
       soundPlayer(other.soundPlayer),
+      startUpOnFirstFrame(other.startUpOnFirstFrame),
       makeHiddenAmoeba(other.makeHiddenAmoeba),
       addAndPlaceNewPlaygroundItem(other.addAndPlaceNewPlaygroundItem),
       initialTutorialOrder(other.initialTutorialOrder),
       generalTutorials(other.generalTutorials),
       generalTutorialDelays(other.generalTutorialDelays),
-      minTimeBetweenTutorials(other.minTimeBetweenTutorials),
-      startUpOnFirstFrame(other.startUpOnFirstFrame) {}
+      minTimeBetweenTutorials(other.minTimeBetweenTutorials) {}
 
 AmoebaPlayground::~AmoebaPlayground() = default;
 
@@ -423,7 +423,7 @@ void AmoebaPlayground::StartUp() {
 
 void AmoebaPlayground::Update() {
     ScreenBase::Update();
-    if (InfoPopupPanel* preload = followingPopupPreloader.get()) engine::Destroy(preload->gameObject());
+    if (InfoPopupPanel* preloader = followingPopupPreloader.get()) engine::Destroy(preloader->gameObject());
     followingPopupPreloader = nullptr;
     if (isPreloading || !startedUp) return;
     if (loadAsFriendAmoebas) TryRegisterBabysit();

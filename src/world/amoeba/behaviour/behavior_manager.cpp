@@ -36,11 +36,12 @@ bool BehaviorParameters::IsSameParameters(const BehaviorParameters& other) const
            flyingPlaygroundItemParam.get() == other.flyingPlaygroundItemParam.get();
 }
 
-BehaviorSessionInfo::BehaviorSessionInfo(bool userInitiated, BaseBehavior* behavior) : behavior(behavior) {
+BehaviorSessionInfo::BehaviorSessionInfo(bool userInitiated, BaseBehavior* behaviorValue)
+    : behavior(behaviorValue) {
     parameters.userInitiated = userInitiated;
 }
-BehaviorSessionInfo::BehaviorSessionInfo(bool userInitiated, BaseBehavior* behavior, double doubleParam)
-    : behavior(behavior) {
+BehaviorSessionInfo::BehaviorSessionInfo(bool userInitiated, BaseBehavior* behaviorValue, double doubleParam)
+    : behavior(behaviorValue) {
     parameters.userInitiated = userInitiated;
     parameters.doubleParam = doubleParam;
 }

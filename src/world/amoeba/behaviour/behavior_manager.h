@@ -55,8 +55,8 @@ public:
     BehaviorParameters parameters;
 
     BehaviorSessionInfo() = default;
-    BehaviorSessionInfo(bool userInitiated, BaseBehavior* behavior);
-    BehaviorSessionInfo(bool userInitiated, BaseBehavior* behavior, double doubleParam);
+    BehaviorSessionInfo(bool userInitiated, BaseBehavior* behaviorValue);
+    BehaviorSessionInfo(bool userInitiated, BaseBehavior* behaviorValue, double doubleParam);
     BehaviorSessionInfo(bool userInitiated, PlaygroundItem* playgroundItemParam);
     BehaviorSessionInfo(bool userInitiated, PlaygroundItem* playgroundItemParam,
                         engine::GameObject* gameObjectParam);
