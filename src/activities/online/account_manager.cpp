@@ -291,7 +291,7 @@ void AccountManager::Start() {
 }
 
 void AccountManager::PutOffRetry(double& nextAttempt, float& retry) const {
-    nextAttempt = NowSeconds() + retry;
+    nextAttempt = NowSeconds() + static_cast<double>(retry);
     retry = std::min(maxReportRetryDelay, retry * 2.0f);
 }
 

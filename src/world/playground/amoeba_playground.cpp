@@ -605,8 +605,8 @@ void AmoebaPlayground::CheckPendingImages() {
     if (pendingImages_.empty()) return;
     std::vector<PendingImage> pending;
     pending.swap(pendingImages_);
-    const bool giveUp = pendingImagesSince_ >= 0 &&
-                        engine::Time::unscaledTime() - pendingImagesSince_ >= offscreenImageGiveUpSeconds;
+    const bool giveUp = pendingImagesSince_ >= 0 && engine::Time::unscaledTime() - pendingImagesSince_ >=
+                                                        static_cast<double>(offscreenImageGiveUpSeconds);
     int finished = 0;
     for (PendingImage& image : pending) {
         if (*image.done) continue;
