@@ -231,7 +231,9 @@ private:
     static bool ReadRecord(const Json& data, T& out, int& depth) {
         if (!data.is_object()) return false;
         auto type = data.find("type");
-        if (type == data.end() || !type->is_string() || type->get<std::string>() != T::RecordClassName)
+        if (type == data.end()) return false;
+        const Json& typeName = *type;
+        if (!typeName.is_string() || typeName.get_ref<const std::string&>() != T::RecordClassName)
             return false;
         if (++depth > maxDepth) return false;
         Reader reader{data, depth};
