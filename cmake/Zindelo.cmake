@@ -12,6 +12,14 @@ if(ZINDELO_SANITIZE)
   target_link_options(zindelo_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# zindelo_warnings_as_errors(<target>): with ZINDELO_WERROR, a warning in the target's own sources
+# stops the build. Private, so tests and tools that include its headers keep plain warnings.
+function(zindelo_warnings_as_errors target)
+  if(ZINDELO_WERROR)
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Werror>)
+  endif()
+endfunction()
+
 # The tiers, lowest first (docs/layers.md). Includes only go down a tier, and a target includes
 # only from itself and the targets it depends on; the layout test checks both.
 set(ZINDELO_TIERS engine base world activities startup app)
@@ -64,6 +72,7 @@ function(zindelo_add_layer target)
   add_library(${target} ${ZINDELO_LIBRARY_KIND} ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC zindelo_options ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+  zindelo_warnings_as_errors(${target})
   zindelo_record_layer(${target} ${tier} "${ARG_FOLDERS}" "${ARG_DEPENDS};${ARG_PRIVATE_DEPENDS}" src/)
 endfunction()
 

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 ./tools/install-deps.sh
 # Shared game libraries and line tables only as debug information keep the build folder small.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZINDELO_SANITIZE=ON -DZINDELO_SHARED_LIBS=ON \
-  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DZINDELO_WERROR=ON >/dev/null
 cmake --build build-test
 JOBS=$(nproc 2>/dev/null || echo 4)
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -141,7 +141,7 @@ int CheckPicture(const engine::Texture2D& frame, const engine::Camera& camera, A
     int failures = 0;
     auto fail = [&](const char* what, const engine::Color& c) {
         std::fprintf(stderr, "amoeba_body: %d spheres: %s (found %.2f %.2f %.2f)\n", maker.numberOfSpheres(),
-                     what, c.r, c.g, c.b);
+                     what, static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b));
         ++failures;
     };
     const engine::Color corner = frame.GetPixel(2, 2);

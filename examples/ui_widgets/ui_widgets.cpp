@@ -31,8 +31,9 @@ bool CheckPicture(const WidgetsScene& scene, const engine::Texture2D& frame) {
     const float side = 0.05f * kHeight, bottom = 0.03f * kHeight;
     if (p.xMin() < side - 0.5f || p.xMax() > kWidth - side + 0.5f || p.yMax() > kHeight - side + 0.5f ||
         p.yMin() < bottom - 0.5f) {
-        std::printf("ui_widgets check: the hint (%.0f, %.0f, %.0f x %.0f) leaves the view's margins\n", p.x,
-                    p.y, p.width, p.height);
+        std::printf("ui_widgets check: the hint (%.0f, %.0f, %.0f x %.0f) leaves the view's margins\n",
+                    static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.width),
+                    static_cast<double>(p.height));
         ok = false;
     }
     // Arrow pixels between the hint and the button: the arrow's colour where the curve runs, away

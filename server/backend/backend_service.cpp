@@ -959,10 +959,10 @@ BackendReply BackendService::FriendAmoebaInfo(const std::string& player, const J
         }
         if (auto snapshots = byFile.find("amoebasnapshots"); snapshots != byFile.end()) {
             std::string newestDate, newestId;
-            const Json& list =
+            const Json& snapshotList =
                 snapshots->second.contains("snapshots") ? snapshots->second["snapshots"] : Json();
-            if (list.is_array())
-                for (const Json& snapshot : list) {
+            if (snapshotList.is_array())
+                for (const Json& snapshot : snapshotList) {
                     std::string id = StringOf(snapshot, "uploadId");
                     std::string date = StringOf(snapshot, "snapshotDate");
                     if (!id.empty() && (newestId.empty() || date >= newestDate)) {

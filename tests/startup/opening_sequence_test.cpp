@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StartWaitCase{"fast_frames", 1.0f / 240.0f, 119, 122},  // 0.496 s, then 0.508 s
                       StartWaitCase{"slow_frames", 1.0f / 10.0f, 4, 6},       // 0.4 s, then 0.6 s
                       StartWaitCase{"frames_outlast_time", 1.0f / 4.0f, 4, 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(OpeningSequenceTest, TheFadeInClearsTheColourOverHalfASecond) {
     OpeningSequence& sequence = Load();
@@ -172,8 +172,9 @@ TEST_F(OpeningSequenceTest, TitlesNeverOverlap) {
             firstPairShown = engine::Time::time();
         if (firstPairShown >= 0 && title.text().empty()) secondPairStarted = engine::Time::time();
         // While the first pair is up nothing of the second shows.
-        if (!title.text().empty() && title.text()[0] == 'G')
+        if (!title.text().empty() && title.text()[0] == 'G') {
             EXPECT_EQ(subtitle.text().find('C'), std::string::npos);
+        }
     }
     ASSERT_GE(firstPairShown, 0);
     ASSERT_GE(secondPairStarted, 0);
@@ -220,7 +221,9 @@ TEST_F(OpeningSequenceTest, NearingTheTargetFadesToItsColourThenTheExplosionEnds
         HoldCameraBeforeTarget(units);
         game.Step();
         EXPECT_NEAR(sequence.subscreenFadeImage->color().a, alpha, 1e-4) << units;
-        if (units < 300) EXPECT_FLOAT_EQ(sequence.subscreenFadeImage->color().g, target.g) << units;
+        if (units < 300) {
+            EXPECT_FLOAT_EQ(sequence.subscreenFadeImage->color().g, target.g) << units;
+        }
     };
     expectFade(301, 0.0f);
     expectFade(299, 1.0f - (299.0f * 299.0f - 10000) / 80000);

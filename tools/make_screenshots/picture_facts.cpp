@@ -137,7 +137,9 @@ int main(int argc, char** argv) {
                     ++found;
             }
         std::printf("picture_facts: %s: %d pixels near (%.0f, %.0f, %.0f) in [%.2f, %.2f]-[%.2f, %.2f]\n",
-                    file.c_str(), found, f.r * 255, f.g * 255, f.b * 255, f.x0, f.y0, f.x1, f.y1);
+                    file.c_str(), found, static_cast<double>(f.r * 255), static_cast<double>(f.g * 255),
+                    static_cast<double>(f.b * 255), static_cast<double>(f.x0), static_cast<double>(f.y0),
+                    static_cast<double>(f.x1), static_cast<double>(f.y1));
         if (found < f.minPixels) ok = false;
     }
     std::printf("picture_facts: %s: %d x %d, %zu+ colours: %s\n", file.c_str(), w, h, colours.size(),

@@ -291,7 +291,7 @@ void AccountManager::Start() {
 }
 
 void AccountManager::PutOffRetry(double& nextAttempt, float& retry) const {
-    nextAttempt = NowSeconds() + retry;
+    nextAttempt = NowSeconds() + static_cast<double>(retry);
     retry = std::min(maxReportRetryDelay, retry * 2.0f);
 }
 
@@ -754,7 +754,8 @@ void AccountManager::SendUnauthenticatedData() {
             scoreNow->pending.Subtract(scoreCoins, scorePoints);
             MarkForNewDeviceAccount(false);
             iapNow->UpdateNumberOfCoinsFromBackendResponse(reply);
-            BrickClientManager* client = BrickClientManager::Manager();
-            if (HasUnauthenticatedData() && client && client->IsAuthenticated()) SendUnauthenticatedData();
+            BrickClientManager* clientNow = BrickClientManager::Manager();
+            if (HasUnauthenticatedData() && clientNow && clientNow->IsAuthenticated())
+                SendUnauthenticatedData();
         });
 }

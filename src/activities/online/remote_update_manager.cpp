@@ -423,7 +423,7 @@ void RemoteUpdateManager::Update() {
 // by a wait of 0.01 s of game time.
 void RemoteUpdateManager::StepPush() {
     if (routineWait_ > 0) {
-        routineWait_ -= engine::Time::deltaTime();
+        routineWait_ -= static_cast<double>(engine::Time::deltaTime());
         if (routineWait_ > 0) return;
     }
     if (routineGroupPass_) {

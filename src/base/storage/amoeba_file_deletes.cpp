@@ -31,11 +31,14 @@ int64_t MessageIdValue(std::string_view id) {
 void AmoebaFile::QueueServerDelete(std::string_view baseDirectory, std::string_view guidDirectory,
                                    std::string_view fileName, UploadPriority priority) {
     if (UploadSink* queue = Uploads())
-        queue->AddEntry({.baseDirectory = std::string(baseDirectory),
+        queue->AddEntry({.objectClass = {},
+                         .baseDirectory = std::string(baseDirectory),
                          .guidDirectory = std::string(guidDirectory),
                          .fileName = std::string(fileName),
+                         .groupName = {},
                          .update = false,
-                         .priority = priority});
+                         .priority = priority,
+                         .cloudCopy = {}});
 }
 
 void AmoebaFile::DeleteAmoebaFromDisk(const Guid& amoeba, UploadPriority priority) {

@@ -47,6 +47,7 @@ bool AmoebaFile::SaveEncoded(const SaveRequest& request, const void* record, Enc
                                  .baseDirectory = std::string(request.baseDirectory),
                                  .guidDirectory = std::string(request.guidDirectory),
                                  .fileName = fileName,
+                                 .groupName = {},
                                  .update = true,
                                  .priority = request.priority,
                                  .doNotGroup = request.doNotGroup,

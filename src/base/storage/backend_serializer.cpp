@@ -13,9 +13,10 @@ std::optional<std::any> BackendSerializer::BackendDataToObject(const Json& data)
     if (!data.is_object()) return std::nullopt;
     auto type = data.find("type");
     if (type == data.end() || !type->is_string()) return std::nullopt;
-    auto found = Classes().find(type->get<std::string>());
+    const std::string& className = type->get_ref<const std::string&>();
+    auto found = Classes().find(className);
     if (found == Classes().end()) {
-        engine::Log::Error("ERROR: The cloud copy names the unknown class " + type->get<std::string>());
+        engine::Log::Error("ERROR: The cloud copy names the unknown class " + className);
         return std::nullopt;
     }
     return found->second.fromCloud(data);

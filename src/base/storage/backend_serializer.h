@@ -231,7 +231,9 @@ private:
     static bool ReadRecord(const Json& data, T& out, int& depth) {
         if (!data.is_object()) return false;
         auto type = data.find("type");
-        if (type == data.end() || !type->is_string() || type->get<std::string>() != T::RecordClassName)
+        if (type == data.end()) return false;
+        const Json& typeName = *type;
+        if (!typeName.is_string() || typeName.get_ref<const std::string&>() != T::RecordClassName)
             return false;
         if (++depth > maxDepth) return false;
         Reader reader{data, depth};
@@ -310,7 +312,13 @@ private:
                 : std::is_same_v<V, int32_t> || std::is_same_v<V, int64_t> ? longEntryClass
                                                                            : dictionaryEntryClass;
             for (const Json& entry : value) {
-                if (!entry.is_object() || entry.value("type", std::string()) != entryClass) return false;
+                if (!entry.is_object()) return false;
+                // A missing type reads as the empty name, which no entry class has; a type that is
+                // not a string makes get throw, as value() did.
+                auto type = entry.find("type");
+                if (type == entry.end()) return false;
+                const Json& typeName = *type;
+                if (typeName.get<std::string>() != entryClass) return false;
                 auto key = entry.find("Key");
                 if (key == entry.end() || !key->is_string()) return false;
                 V item{};

@@ -9,7 +9,7 @@ struct BoxCollider2DDef {
     Vector2 size{1.0f, 1.0f};
     Vector2 offset{0.0f};
     bool isTrigger = false;
-    PhysicsMaterial2D material;
+    PhysicsMaterial2D material{};
     float density = 1.0f;
 };
 

@@ -12,7 +12,7 @@ struct CapsuleCollider2DDef {
     CapsuleDirection2D direction = CapsuleDirection2D::Vertical;
     Vector2 offset{0.0f};
     bool isTrigger = false;
-    PhysicsMaterial2D material;
+    PhysicsMaterial2D material{};
     float density = 1.0f;
 };
 

@@ -12,7 +12,7 @@ struct ChainCollider2DDef {
     std::vector<Vector2> points;
     Vector2 offset{0.0f};
     bool isTrigger = false;
-    PhysicsMaterial2D material;
+    PhysicsMaterial2D material{};
     float density = 1.0f;
 };
 

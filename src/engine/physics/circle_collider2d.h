@@ -9,7 +9,7 @@ struct CircleCollider2DDef {
     float radius = 0.5f;
     Vector2 offset{0.0f};
     bool isTrigger = false;
-    PhysicsMaterial2D material;
+    PhysicsMaterial2D material{};
     float density = 1.0f;
 };
 

@@ -11,7 +11,7 @@ struct EdgeCollider2DDef {
     std::vector<Vector2> points{{-0.5f, 0.0f}, {0.5f, 0.0f}};
     Vector2 offset{0.0f};
     bool isTrigger = false;
-    PhysicsMaterial2D material;
+    PhysicsMaterial2D material{};
     float density = 1.0f;
 };
 

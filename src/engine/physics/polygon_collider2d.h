@@ -16,7 +16,7 @@ struct PolygonCollider2DDef {
     std::vector<std::vector<Vector2>> paths{{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}};
     Vector2 offset{0.0f};
     bool isTrigger = false;
-    PhysicsMaterial2D material;
+    PhysicsMaterial2D material{};
     float density = 1.0f;
 };
 

@@ -260,9 +260,9 @@ void AmoebaNestItem::HandleEndDrag() {
     SetMainColliderTrigger(makeMainColliderTrigger);
 }
 
-void AmoebaNestItem::SetPlaygroundPosition(const Vector3& position, bool playgroundMode) {
+void AmoebaNestItem::SetPlaygroundPosition(const Vector3& position, bool inPlaygroundMode) {
     PlaygroundItem::SetPlaygroundPosition(
-        playgroundMode ? Vector3(position.x, position.y, zPosition) : position, playgroundMode);
+        inPlaygroundMode ? Vector3(position.x, position.y, zPosition) : position, inPlaygroundMode);
 }
 
 void AmoebaNestItem::RemoveInUse(AmoebaMaker& amoeba) {

@@ -77,7 +77,7 @@ public:
     bool ActivateBehavior(AmoebaMaker& amoeba, bool userInitiated) override;
     void SetupForPlacement() override;
     void SetupForPlayground() override;
-    void SetPlaygroundPosition(const engine::Vector3& position, bool playgroundMode) override;
+    void SetPlaygroundPosition(const engine::Vector3& position, bool inPlaygroundMode) override;
     void RemoveInUse(AmoebaMaker& amoeba) override;
 
 protected:

@@ -254,8 +254,9 @@ void BuildNestBehavior::Update() {
                 SelectNewMaterialAndState();
                 break;
             }
+            NestMaterialItem* material = currentMaterial();
             PickedUpItems* holds = HeadHolds(false);
-            if (holds && holds->HasFinishedPickup(currentMaterial()->rb.get()))
+            if (holds && material && holds->HasFinishedPickup(material->rb.get()))
                 EnterState(State::MoveToNestWhileCarrying);
             break;
         }

@@ -543,9 +543,9 @@ void EggNestItem::FixedUpdate() {
     IgnoreCollisionsWithEgg();
 }
 
-void EggNestItem::SetPlaygroundPosition(const Vector3& position, bool playgroundMode) {
+void EggNestItem::SetPlaygroundPosition(const Vector3& position, bool inPlaygroundMode) {
     PlaygroundItem::SetPlaygroundPosition(
-        playgroundMode ? Vector3(position.x, position.y, zPosition) : position, playgroundMode);
+        inPlaygroundMode ? Vector3(position.x, position.y, zPosition) : position, inPlaygroundMode);
 }
 
 void EggNestItem::SetupForPlacement() {

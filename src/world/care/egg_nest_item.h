@@ -114,7 +114,7 @@ public:
     void OnDestroy() override;
     void Update() override;
     void FixedUpdate() override;
-    void SetPlaygroundPosition(const engine::Vector3& position, bool playgroundMode) override;
+    void SetPlaygroundPosition(const engine::Vector3& position, bool inPlaygroundMode) override;
     void SetupForPlacement() override;
     void FinalizedForPlacement() override;
     void SetupForPlayground() override;

@@ -94,7 +94,7 @@ float FoodSlicer::CurrentScaleX() const {
 }
 
 int FoodSlicer::MaxGroups() const {
-    return groupDimFrac > 0 ? int(std::lround(1.0 / groupDimFrac)) : 0;
+    return groupDimFrac > 0 ? int(std::lround(1.0 / static_cast<double>(groupDimFrac))) : 0;
 }
 
 void FoodSlicer::RecalculateCurrentBounds() {

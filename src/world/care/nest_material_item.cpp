@@ -201,9 +201,9 @@ void NestMaterialItem::SetupForPlayground() {
     SetUnitColliderForMode(true);
 }
 
-void NestMaterialItem::SetPlaygroundPosition(const Vector3& position, bool playgroundMode) {
+void NestMaterialItem::SetPlaygroundPosition(const Vector3& position, bool inPlaygroundMode) {
     PlaygroundItem::SetPlaygroundPosition(
-        playgroundMode ? Vector3(position.x, position.y, zPosition) : position, playgroundMode);
+        inPlaygroundMode ? Vector3(position.x, position.y, zPosition) : position, inPlaygroundMode);
 }
 
 void NestMaterialItem::IgnoreCollisionsWithNest(AmoebaNestItem& nest) {

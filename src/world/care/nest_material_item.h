@@ -61,7 +61,7 @@ public:
     bool ActivateBehavior(AmoebaMaker& amoeba, bool userInitiated) override;
     void SetupForPlacement() override;
     void SetupForPlayground() override;
-    void SetPlaygroundPosition(const engine::Vector3& position, bool playgroundMode) override;
+    void SetPlaygroundPosition(const engine::Vector3& position, bool inPlaygroundMode) override;
     void EnclosureChanged(Enclosure::ChangeListenerType type, PlaygroundItem* item) override;
     void OnDestroy() override;
 

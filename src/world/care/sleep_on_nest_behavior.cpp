@@ -267,7 +267,7 @@ void SleepOnNestBehavior::Update() {
             if (HeadSqrDistance(centre) > far * far) {
                 if (place->GetOtherSleepingAmoeba(maker) && engine::Random::value() < 0.75f) {
                     behaviorManager.ReplaceActiveBehaviors<ExploreAmoebaBehavior>(
-                        false, (PlaygroundItem*)nullptr, true);
+                        false, static_cast<PlaygroundItem*>(nullptr), true);
                 } else {
                     EndSelfEndedBehavior();
                 }

@@ -335,10 +335,10 @@ void SoapItem::AmoebaActivated(AmoebaLifeLink& amoeba) {
 
 // ---- Touches and placement
 
-void SoapItem::SetPlaygroundPosition(const Vector3& position, bool playgroundMode) {
+void SoapItem::SetPlaygroundPosition(const Vector3& position, bool inPlaygroundMode) {
     Vector3 at = position;
-    if (playgroundMode) at.z = zPosition;
-    BallItem::SetPlaygroundPosition(at, playgroundMode);
+    if (inPlaygroundMode) at.z = zPosition;
+    BallItem::SetPlaygroundPosition(at, inPlaygroundMode);
 }
 
 void SoapItem::HandleSingleTap(TouchInfo& info) {

@@ -77,7 +77,7 @@ public:
     void FixedUpdate() override;
     void OnDestroy() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
-    void SetPlaygroundPosition(const engine::Vector3& position, bool playgroundMode) override;
+    void SetPlaygroundPosition(const engine::Vector3& position, bool inPlaygroundMode) override;
     void HandleSingleTap(TouchInfo& info) override;
     bool ActivateBehavior(AmoebaMaker& amoeba, bool userInitiated) override;
     void HandleBeginDrag() override;

@@ -381,10 +381,10 @@ bool SprayBottleItem::IsChildOrSelf(const engine::Transform* candidate) const {
 
 // ---- Modes, touches, notices
 
-void SprayBottleItem::SetPlaygroundPosition(const Vector3& position, bool playgroundMode) {
+void SprayBottleItem::SetPlaygroundPosition(const Vector3& position, bool inPlaygroundMode) {
     Vector3 at = position;
-    if (playgroundMode) at.z = zPosition;
-    PlaygroundItem::SetPlaygroundPosition(at, playgroundMode);
+    if (inPlaygroundMode) at.z = zPosition;
+    PlaygroundItem::SetPlaygroundPosition(at, inPlaygroundMode);
 }
 
 void SprayBottleItem::SetupForPlacement() {

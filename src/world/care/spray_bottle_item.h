@@ -116,7 +116,7 @@ public:
     void FixedUpdate() override;
     void OnDestroy() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
-    void SetPlaygroundPosition(const engine::Vector3& position, bool playgroundMode) override;
+    void SetPlaygroundPosition(const engine::Vector3& position, bool inPlaygroundMode) override;
     void SetupForPlacement() override;
     void SetupForPlayground() override;
     void HandleSingleTap(TouchInfo& info) override;

@@ -43,7 +43,7 @@ public:
     using OwnedInstance = std::shared_ptr<SingleOwnedItemInstance>;
 
     // The amoeba's listener of item notices (world/amoeba/body/place_links.h).
-    using ChangeListenerType = EnclosureChangeListener::Type;
+    using ChangeListenerType = EnclosureChangeListener::ChangeType;
     using ChangeListener = EnclosureChangeListener;
     enum class RandomPositionSizeType { Circle = 0, Box = 1, Capsule = 2 };
 

@@ -118,13 +118,13 @@ AmoebaPlayground::AmoebaPlayground(const AmoebaPlayground& other)
       enclosureSKU(other.enclosureSKU),
       inheritInfo(other.inheritInfo),
       soundPlayer(other.soundPlayer),
+      startUpOnFirstFrame(other.startUpOnFirstFrame),
       makeHiddenAmoeba(other.makeHiddenAmoeba),
       addAndPlaceNewPlaygroundItem(other.addAndPlaceNewPlaygroundItem),
       initialTutorialOrder(other.initialTutorialOrder),
       generalTutorials(other.generalTutorials),
       generalTutorialDelays(other.generalTutorialDelays),
-      minTimeBetweenTutorials(other.minTimeBetweenTutorials),
-      startUpOnFirstFrame(other.startUpOnFirstFrame) {}
+      minTimeBetweenTutorials(other.minTimeBetweenTutorials) {}
 
 AmoebaPlayground::~AmoebaPlayground() = default;
 
@@ -429,7 +429,7 @@ void AmoebaPlayground::StartUp() {
 
 void AmoebaPlayground::Update() {
     ScreenBase::Update();
-    if (InfoPopupPanel* preload = followingPopupPreloader.get()) engine::Destroy(preload->gameObject());
+    if (InfoPopupPanel* preloader = followingPopupPreloader.get()) engine::Destroy(preloader->gameObject());
     followingPopupPreloader = nullptr;
     if (isPreloading || !startedUp) return;
     if (loadAsFriendAmoebas) TryRegisterBabysit();
@@ -611,8 +611,8 @@ void AmoebaPlayground::CheckPendingImages() {
     if (pendingImages_.empty()) return;
     std::vector<PendingImage> pending;
     pending.swap(pendingImages_);
-    const bool giveUp = pendingImagesSince_ >= 0 &&
-                        engine::Time::unscaledTime() - pendingImagesSince_ >= offscreenImageGiveUpSeconds;
+    const bool giveUp = pendingImagesSince_ >= 0 && engine::Time::unscaledTime() - pendingImagesSince_ >=
+                                                        static_cast<double>(offscreenImageGiveUpSeconds);
     int finished = 0;
     for (PendingImage& image : pending) {
         if (*image.done) continue;

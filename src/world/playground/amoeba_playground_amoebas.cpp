@@ -357,7 +357,7 @@ void AmoebaPlayground::TryRegisterBabysit() {
         return;
     }
     tryingRegisterBabysit = true;
-    babysitReplyDeadline = now + babysitReplyTimeout;
+    babysitReplyDeadline = now + static_cast<double>(babysitReplyTimeout);
     const int request = ++babysitRequestNumber;
     std::string guids;
     for (AmoebaMaker* amoeba : LiveAmoebas()) {
@@ -382,7 +382,7 @@ void AmoebaPlayground::HandleRegisterBabysitReply(int requestNumber, const Backe
     if (response.HasErrors) {
         engine::Log::Error("Could not register babysit: " + response.Errors.dump());
         hasRegisteredBabysit = false;
-        babysitNextTryTime = engine::Time::unscaledTime() + babysitRetryDelay;
+        babysitNextTryTime = engine::Time::unscaledTime() + static_cast<double>(babysitRetryDelay);
         if (!hasToldRegisterBabysitFailure) {
             hasToldRegisterBabysitFailure = true;
             showRegisterBabysitFailureWhenReady = true;

@@ -80,8 +80,8 @@ AmoebaMaker* AmoebaPlayground::HatchHiddenAmoeba(Vector3 position) {
     AddAmoebaToData(*amoeba);
     amoeba->SaveAmoeba(true, UploadPriority::High);
     if (master && amoeba->family)
-        for (AmoebaMaster::AmoebaControllerInfo* info : master->allControllers) {
-            auto* parent = dynamic_cast<AmoebaMaker*>(info->amoebaMaker);
+        for (AmoebaMaster::AmoebaControllerInfo* other : master->allControllers) {
+            auto* parent = dynamic_cast<AmoebaMaker*>(other->amoebaMaker);
             if (parent && parent != amoeba && parent->family && amoeba->family->IsAmoebaParent(*parent))
                 parent->family->AddChild(parent, amoeba->guid, true);
         }

@@ -194,7 +194,7 @@ void AmoebaPlayground::AccumulatePointsOnce() {
     TouchCamera* camera = touchCamera.get();
     if (!camera) return;
     const double sinceTouch = (engine::DateTime::Now() - camera->lastTouchTime()).TotalSeconds();
-    if (sinceTouch > accumulatePointsLastTouchDuration) return;
+    if (sinceTouch > static_cast<double>(accumulatePointsLastTouchDuration)) return;
     float sum = 0;
     for (AmoebaMaker* amoeba : LiveAmoebas())
         sum += CalculatePointsForAmoeba(*amoeba, calculateAccumulatedPointsDuration);

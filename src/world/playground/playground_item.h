@@ -213,7 +213,7 @@ public:
     virtual void SetupForPlacement();
     virtual void FinalizedForPlacement() {}
     virtual void SetupForPlayground();
-    virtual void SetPlaygroundPosition(const engine::Vector3& position, bool playgroundMode);
+    virtual void SetPlaygroundPosition(const engine::Vector3& position, bool inPlaygroundMode);
     bool HandleTouchDown(TouchInfo& info) override;
     bool HandleLongPress(TouchInfo&) override { return false; }
     void HandleTouchMove(TouchInfo& info) override;

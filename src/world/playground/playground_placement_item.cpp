@@ -9,16 +9,16 @@
 #include "world/playground/playground_item_container.h"
 #include "world/playground/playground_placement.h"
 
-PlaygroundPlacementItem::PlaygroundPlacementItem(PlaygroundItemContainer& item, PlaygroundPlacement& bar)
-    : ObjectsBarItem(item.gameObject(), bar, false), itemContainer(&item), placement(&bar) {
-    cannotPlaceOnBar = !item.removable;
+PlaygroundPlacementItem::PlaygroundPlacementItem(PlaygroundItemContainer& container, PlaygroundPlacement& bar)
+    : ObjectsBarItem(container.gameObject(), bar, false), itemContainer(&container), placement(&bar) {
+    cannotPlaceOnBar = !container.removable;
     noScaleAnimations = true;
     if (engine::Rigidbody2D* body = Body()) initialMass = body->mass();
     makeAutoDynamic = false;
     // A container that is switched off (play mode) has no collider bounds in the physics world: its
     // box then gives the size.
     if (startingSize.x <= 0.0f || startingSize.y <= 0.0f) {
-        const engine::Bounds bounds = item.ContainerBounds();
+        const engine::Bounds bounds = container.ContainerBounds();
         if (bounds.size().x > 0 && bounds.size().y > 0)
             startingSize = {bounds.size().x, bounds.size().y, 0.0f};
     }
@@ -31,8 +31,8 @@ PlaygroundItemContainer* PlaygroundPlacementItem::ItemContainer() const {
 
 engine::Rigidbody2D* PlaygroundPlacementItem::Body() const {
     PlaygroundItemContainer* container = itemContainer.get();
-    PlaygroundItem* item = container ? container->playgroundItem.get() : nullptr;
-    return item ? item->rb.get() : nullptr;
+    PlaygroundItem* held = container ? container->playgroundItem.get() : nullptr;
+    return held ? held->rb.get() : nullptr;
 }
 
 void PlaygroundPlacementItem::FreezeBasedOnMass() {

@@ -14,7 +14,7 @@ class PlaygroundPlacement;
 
 class PlaygroundPlacementItem : public ObjectsBarItem {
 public:
-    PlaygroundPlacementItem(PlaygroundItemContainer& item, PlaygroundPlacement& objectsBar);
+    PlaygroundPlacementItem(PlaygroundItemContainer& container, PlaygroundPlacement& objectsBar);
 
     static constexpr float reduceMassSpeed = 1000.0f;
     static constexpr bool useContinuousDetection = true;

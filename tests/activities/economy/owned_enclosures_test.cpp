@@ -16,7 +16,9 @@ protected:
     engine::Guid Store(int day, bool withGroup = true) {
         AmoebaGroupValues group;
         group.groupGUID = engine::Guid::NewGuid();
-        if (withGroup) EXPECT_TRUE(AmoebaFile::SaveAmoebaGroup(group, UploadPriority::Never));
+        if (withGroup) {
+            EXPECT_TRUE(AmoebaFile::SaveAmoebaGroup(group, UploadPriority::Never));
+        }
         EnclosureMetaData meta;
         meta.setEnclosureGUID(engine::Guid::NewGuid());
         meta.creationDate = engine::DateTime(2026, 3, day, 12, 0, 0);

@@ -111,10 +111,9 @@ const std::string kUrl = "https://images.example.org/hat.png";
 TEST_F(ImageCacheTest, TwoRequestsShareOneDownloadAndCallBackInOrder) {
     ImageCache& cache = StartCache();
     std::vector<std::string> calls;
+    EXPECT_FALSE(cache.RetrieveImage(kUrl + "?v=1", true, "Shop", [&](auto&) { calls.push_back("first"); }));
     EXPECT_FALSE(
-        cache.RetrieveImage(kUrl + "?v=1", true, "Shop", [&](auto& e) { calls.push_back("first"); }));
-    EXPECT_FALSE(
-        cache.RetrieveImage(kUrl + "?v=1", false, "Clothes", [&](auto& e) { calls.push_back("second"); }));
+        cache.RetrieveImage(kUrl + "?v=1", false, "Clothes", [&](auto&) { calls.push_back("second"); }));
     EXPECT_EQ(web->requests, 1);
     web->Answer(kUrl + "?v=1", PngBytes());
     game.Step(3);

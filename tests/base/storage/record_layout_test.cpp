@@ -175,8 +175,9 @@ protected:
     void ExpectPinned(const std::string& name, const std::vector<uint8_t>& bytes) {
         std::string fixture = std::string(ZINDELO_STORAGE_FIXTURES) + "/" + name + ".hex";
         ASSERT_FALSE(bytes.empty()) << name;
-        if (std::getenv("ZINDELO_UPDATE_RECORD_FIXTURES"))
+        if (std::getenv("ZINDELO_UPDATE_RECORD_FIXTURES")) {
             ASSERT_TRUE(engine::Files::WriteAllText(fixture, ToHex(bytes))) << fixture;
+        }
         auto kept = engine::Files::ReadAllText(fixture);
         ASSERT_TRUE(kept) << "missing fixture " << fixture;
         EXPECT_EQ(ToHex(bytes), ToHex(FromHex(*kept))) << name;

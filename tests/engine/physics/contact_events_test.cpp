@@ -67,7 +67,9 @@ public:
 private:
     void Note(char kind, const engine::Collision2D& c) {
         if (heard.empty() || heard.back() != kind || kind != 'S') heard += kind;
-        if (kind == 'E') EXPECT_GE(c.contactCount, 1);
+        if (kind == 'E') {
+            EXPECT_GE(c.contactCount, 1);
+        }
         EXPECT_NE(c.gameObject(), nullptr);
     }
 };

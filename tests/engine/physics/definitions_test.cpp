@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DefinitionTest,
                                            Case{"Distance", Distance}, Case{"Spring", Spring},
                                            Case{"Hinge", Hinge}, Case{"Fixed", Fixed},
                                            Case{"Relative", Relative}, Case{"Target", Target}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace physics_test

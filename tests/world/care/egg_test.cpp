@@ -225,7 +225,9 @@ TEST_F(EggTest, AHatchedEggLeavesItsAmoebaTwoShellsAndABirdNest) {
         EXPECT_FALSE(halves[1]->IsTop());
         EXPECT_TRUE(egg->HatchEgg());
         EXPECT_EQ(egg->hatchedAmoeba.get(), hidden);
-        if (hidden) EXPECT_TRUE(hidden->gameObject().activeSelf());
+        if (hidden) {
+            EXPECT_TRUE(hidden->gameObject().activeSelf());
+        }
         game.Step();
         for (const auto& half : halves) {
             ASSERT_NE(half.get(), nullptr);
@@ -563,7 +565,7 @@ TEST_F(LayAndCareTest, TheLooseEggIsPushedWithTheEggsForceAndRadius) {
 }
 
 TEST_F(LayAndCareTest, WithEveryEggInANestNothingIsPushed) {
-    auto [nest, egg] = EggInNest(0.5, 0);
+    EggInNest(0.5, 0);
     AmoebaMaker& amoeba = MakeAmoebaWith(1, {{"moo", 1}, {"int", 1}});
     EXPECT_EQ(Get<MoveEggToNestBehavior>(amoeba).GetSelectionWeight(), 0);
     std::vector<std::string> errors;

@@ -95,7 +95,9 @@ TEST_F(FoodTest, TheEatenAmountIsRestored) {
         x += 20;
         EXPECT_EQ(Slicer(food).PrimaryGroupNumber(), c.group) << c.text;
         EXPECT_LE(Slicer(food).PrimaryGroupBites(), c.maxBites) << c.text;
-        if (c.maxBites == 0) EXPECT_EQ(Slicer(food).PrimaryGroupBites(), 0) << c.text;
+        if (c.maxBites == 0) {
+            EXPECT_EQ(Slicer(food).PrimaryGroupBites(), 0) << c.text;
+        }
     }
 }
 

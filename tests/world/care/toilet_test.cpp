@@ -42,7 +42,7 @@ TEST_F(ToiletTest, APooOnTheCentreIsPushedOutToTheRight) {
     const float R = bowl->BowlRadius() + bowl->PooRadius(poo);
     EXPECT_NEAR(d.x, R, 1e-2);
     EXPECT_NEAR(d.y, 0, 1e-2);
-    EXPECT_TRUE(bowl->DoExcludePoo(poo, false) || std::abs(glm::length(d) - R) < 1e-2);
+    EXPECT_TRUE(bowl->DoExcludePoo(poo, false) || static_cast<double>(std::abs(glm::length(d) - R)) < 1e-2);
 }
 
 TEST_F(ToiletTest, RimPooIsNeverPushedAcrossTheSectorAroundUp) {

@@ -85,8 +85,8 @@ protected:
             if (a) list.push_back(a.get());
         return list;
     }
-    engine::Vector2 ScreenOf(AmoebaMaker& amoeba, engine::Camera& camera) const {
-        const engine::Vector3 p = camera.WorldToScreenPoint(amoeba.GetAmoebaWorldCenterPosition(true));
+    engine::Vector2 ScreenOf(AmoebaMaker& amoeba, engine::Camera& view) const {
+        const engine::Vector3 p = view.WorldToScreenPoint(amoeba.GetAmoebaWorldCenterPosition(true));
         return {p.x, p.y};
     }
     engine::Vector2 PondScreen(AmoebaMaker& amoeba) const { return ScreenOf(amoeba, *pond->pondCamera); }
@@ -164,11 +164,11 @@ TEST_F(AmoebaPondTest, AFreshPondHasEightBabiesOnACircleAndEmptyVials) {
 
 TEST_F(AmoebaPondTest, VialsAreAnEighthOfTheViewWideAndReachPastTheLowerCorners) {
     AmoebaPond& p = OpenPond();
-    engine::Camera& camera = *p.vialsCamera;
-    const engine::Vector3 A = camera.ViewportToWorldPoint({0, 0, 0}),
-                          B = camera.ViewportToWorldPoint({1, 0, 0});
-    const float width = B.x - A.x;
-    const float r = 0.124f * width;
+    engine::Camera& vialsCamera = *p.vialsCamera;
+    const engine::Vector3 A = vialsCamera.ViewportToWorldPoint({0, 0, 0}),
+                          B = vialsCamera.ViewportToWorldPoint({1, 0, 0});
+    const float worldWidth = B.x - A.x;
+    const float r = 0.124f * worldWidth;
     for (int i = 0; i < 2; ++i) EXPECT_NEAR(p.vials[size_t(i)]->WorldRadius(), r, 0.001f) << i;
     const engine::Vector3 left = p.vials[0]->transform().position(),
                           right = p.vials[1]->transform().position();
@@ -178,7 +178,7 @@ TEST_F(AmoebaPondTest, VialsAreAnEighthOfTheViewWideAndReachPastTheLowerCorners)
     EXPECT_NEAR(right.x + r, B.x + 0.096f * r, 0.001f);
     EXPECT_NEAR(right.y - r, A.y - 0.1f * r, 0.001f);
     // In pixels: 12.4 % of the 1080-pixel view.
-    EXPECT_NEAR(camera.WorldToScreenPoint(left + engine::Vector3(r, 0, 0)).x - VialScreen(0).x, 133.92f,
+    EXPECT_NEAR(vialsCamera.WorldToScreenPoint(left + engine::Vector3(r, 0, 0)).x - VialScreen(0).x, 133.92f,
                 0.5f);
 }
 

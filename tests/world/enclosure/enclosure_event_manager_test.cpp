@@ -137,7 +137,9 @@ TEST_F(EventsTest, BuyMoreAmoebasNeedsSevenSpheresWhenScheduledAndWhenTriggered)
         hints.clear();
         Open();
         game.Step();
-        if (c.spheresAtScheduling >= 7) EXPECT_NEAR(Delay("buymoreamoebas"), 5.0, 0.001);
+        if (c.spheresAtScheduling >= 7) {
+            EXPECT_NEAR(Delay("buymoreamoebas"), 5.0, 0.001);
+        }
         spheres = c.spheresAtTrigger;
         Play(11);
         EXPECT_EQ(Occurrences("buymoreamoebas"), c.comes ? 1 : 0);

@@ -22,17 +22,17 @@ protected:
         AmoebaPlayground& first = MakePlayground();
         CompleteImages();
         EXPECT_TRUE(StepUntilPlay());
-        Enclosure* enclosure = first.GetEnclosure();
+        Enclosure* storedEnclosure = first.GetEnclosure();
         std::vector<PlaygroundItem*> positions = first.GetPlacement()->GetStartPositions();
         for (int i = int(positions.size()) - 1; i >= beds; --i)
-            enclosure->RemovePlaygroundItem(*positions[size_t(i)]->container, true, true, false);
+            storedEnclosure->RemovePlaygroundItem(*positions[size_t(i)]->container, true, true, false);
         for (int i = int(positions.size()); i < beds; ++i)
             first.AddNewAmoebaBed(Vector3(-20.0f + 10.0f * i, 0, 0));
-        AmoebaGroup* group = enclosure->amoebaGroup();
+        AmoebaGroup* group = storedEnclosure->amoebaGroup();
         for (int i = group->NumberOfAmoebas(); i < n; ++i) group->AddAmoeba(Guid::NewGuid());
         group->amoebaGroupRawValues.amoebaGUIDs.resize(size_t(n));
         group->SaveGroup(UploadPriority::Low);
-        enclosure->SaveEnclosure(false, UploadPriority::Low);
+        storedEnclosure->SaveEnclosure(false, UploadPriority::Low);
         const Guid saved = first.enclosureGUID;
         engine::DestroyImmediate(first.gameObject());
         playground = nullptr;

@@ -258,7 +258,9 @@ TEST_F(PlaygroundHints, PointsAccrueOnlyWithinThirtySecondsOfATouch) {
         game.AdvanceDeviceClock(TimeSpan::FromSeconds(c.sinceTouch));
         p.AccumulatePointsOnce();
         ASSERT_EQ(ScoreCount("amoeba"), c.scores);
-        if (c.scores) EXPECT_NEAR(scores[0].second, 10.0, 1e-4);
+        if (c.scores) {
+            EXPECT_NEAR(scores[0].second, 10.0, 1e-4);
+        }
     }
 }
 

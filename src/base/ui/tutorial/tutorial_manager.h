@@ -95,18 +95,19 @@ public:
         std::string icon;
 
         EntryDescription() = default;
-        EntryDescription(float widthFrac, std::string title, std::string mainText, std::string leftButtonText,
-                         std::string middleButtonText, std::string rightButtonText, bool playNotification,
-                         std::string icon, LayoutType layoutType)
-            : widthFrac(widthFrac),
-              title(std::move(title)),
-              mainText(std::move(mainText)),
-              leftButtonText(std::move(leftButtonText)),
-              middleButtonText(std::move(middleButtonText)),
-              rightButtonText(std::move(rightButtonText)),
-              playNotification(playNotification),
-              layoutType(layoutType),
-              icon(std::move(icon)) {}
+        EntryDescription(float widthFracValue, std::string titleValue, std::string mainTextValue,
+                         std::string leftButtonTextValue, std::string middleButtonTextValue,
+                         std::string rightButtonTextValue, bool playNotificationValue, std::string iconValue,
+                         LayoutType layoutTypeValue)
+            : widthFrac(widthFracValue),
+              title(std::move(titleValue)),
+              mainText(std::move(mainTextValue)),
+              leftButtonText(std::move(leftButtonTextValue)),
+              middleButtonText(std::move(middleButtonTextValue)),
+              rightButtonText(std::move(rightButtonTextValue)),
+              playNotification(playNotificationValue),
+              layoutType(layoutTypeValue),
+              icon(std::move(iconValue)) {}
     };
 
     using TutorialsInfo = ::TutorialsInfo;

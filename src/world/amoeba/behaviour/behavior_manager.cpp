@@ -41,11 +41,12 @@ bool BehaviorParameters::IsSameParameters(const BehaviorParameters& other) const
            Live(flyingPlaygroundItemParam) == Live(other.flyingPlaygroundItemParam);
 }
 
-BehaviorSessionInfo::BehaviorSessionInfo(bool userInitiated, BaseBehavior* behavior) : behavior(behavior) {
+BehaviorSessionInfo::BehaviorSessionInfo(bool userInitiated, BaseBehavior* behaviorValue)
+    : behavior(behaviorValue) {
     parameters.userInitiated = userInitiated;
 }
-BehaviorSessionInfo::BehaviorSessionInfo(bool userInitiated, BaseBehavior* behavior, double doubleParam)
-    : behavior(behavior) {
+BehaviorSessionInfo::BehaviorSessionInfo(bool userInitiated, BaseBehavior* behaviorValue, double doubleParam)
+    : behavior(behaviorValue) {
     parameters.userInitiated = userInitiated;
     parameters.doubleParam = doubleParam;
 }

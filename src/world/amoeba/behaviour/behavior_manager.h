@@ -57,8 +57,8 @@ public:
     BehaviorParameters parameters;
 
     BehaviorSessionInfo() = default;
-    BehaviorSessionInfo(bool userInitiated, BaseBehavior* behavior);
-    BehaviorSessionInfo(bool userInitiated, BaseBehavior* behavior, double doubleParam);
+    BehaviorSessionInfo(bool userInitiated, BaseBehavior* behaviorValue);
+    BehaviorSessionInfo(bool userInitiated, BaseBehavior* behaviorValue, double doubleParam);
     // The item handles are made from the item pointers at the caller's.
     BehaviorSessionInfo(bool userInitiated, engine::Ref<PlaygroundItem> playgroundItemParam);
     BehaviorSessionInfo(bool userInitiated, engine::Ref<PlaygroundItem> playgroundItemParam,

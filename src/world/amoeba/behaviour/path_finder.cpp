@@ -157,7 +157,7 @@ engine::Vector3 PathFinder::CalculatedPathPoint() {
 }
 
 engine::Vector3 PathFinder::RecalculatePath() {
-    nextUpdate_ = engine::Time::time() + updateDuration;
+    nextUpdate_ = engine::Time::time() + static_cast<double>(updateDuration);
     if (engine::GameObject* t = targetObject_.get()) target_ = t->transform().position();
     currentBestScore_ = -1;
     pathTargets_.clear();

@@ -154,8 +154,10 @@ void AmoebaDrawingTemplates::DressRoot(engine::GameObject& root) {
         nucleus.startAnchor = &start;
         nucleus.endAnchor = &end;
         nucleus.fixToCentralAnchor = true;
-        central.GetComponent<OrganelleAnchor>()->scaled = &go;
-        central.GetComponent<OrganelleAnchor>()->scaleInRadii = 1.1f;
+        if (auto* follower = central.GetComponent<OrganelleAnchor>()) {
+            follower->scaled = &go;
+            follower->scaleInRadii = 1.1f;
+        }
     }
     // Three mitochondria around it, each bending between two spheres of the ring.
     const float places[3][3] = {{0.35f, 0.6f, 0.2f}, {0.6f, 0.6f, 0.5f}, {0.85f, 0.55f, 0.8f}};
@@ -173,8 +175,10 @@ void AmoebaDrawingTemplates::DressRoot(engine::GameObject& root) {
         mito.startAnchor = &start;
         mito.endAnchor = &end;
         mito.fixToCentralAnchor = true;
-        central.GetComponent<OrganelleAnchor>()->scaled = &go;
-        central.GetComponent<OrganelleAnchor>()->scaleInRadii = 0.8f + 0.1f * places[m][2];
+        if (auto* follower = central.GetComponent<OrganelleAnchor>()) {
+            follower->scaled = &go;
+            follower->scaleInRadii = 0.8f + 0.1f * places[m][2];
+        }
     }
 }
 

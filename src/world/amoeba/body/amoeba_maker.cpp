@@ -493,7 +493,7 @@ void AmoebaMaker::Start() {
     nextAnchorSphereIncrease =
         GetUnixSeconds(GetCreationDate(_numberOfSpheres, _numberOfSpheres + 1, lastCreationDate));
     if (EnclosureLink* own = enclosureLink()) {
-        own->AddChangeListener(*this, EnclosureChangeListener::Type::ItemRemoved);
+        own->AddChangeListener(*this, EnclosureChangeListener::ChangeType::ItemRemoved);
         listeningToEnclosure = true;
     }
 }

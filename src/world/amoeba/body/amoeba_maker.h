@@ -397,7 +397,7 @@ public:
     void AddExploredItem(const SingleOwnedItemInstance* ownedInstance);
     bool HasExploredItem(const SingleOwnedItemInstance* ownedInstance) const;
     void RemoveNonExistantExploredPlaygroundItems();
-    void EnclosureChanged(EnclosureChangeListener::Type type, PlaygroundItem* item) override;
+    void EnclosureChanged(EnclosureChangeListener::ChangeType type, PlaygroundItem* item) override;
 
     // ---- Touch listener
     bool HandleTouchDown(TouchHandler::TouchInfo& info) override;

@@ -135,11 +135,11 @@ void AmoebaMaker::LayoutAmoebaSphereInfo() {
     for (int pass = 0; pass < 3; ++pass) CenterBodySpheres();
 
     // Head and tail: the tail is the first record with the smallest x, the head the first record.
-    std::shared_ptr<AmoebaSphereInfo> tailInfo;
+    std::shared_ptr<AmoebaSphereInfo> tailInfo = amoebaSpheresInfo.front();
     int tailIndex = 0, index = 0;
     for (auto& info : amoebaSpheresInfo) {
         info->isHead = info->isTail = false;
-        if (!tailInfo || info->position.x < tailInfo->position.x) {
+        if (info->position.x < tailInfo->position.x) {
             tailInfo = info;
             tailIndex = index;
         }

@@ -148,6 +148,6 @@ void AmoebaMaker::RemoveNonExistantExploredPlaygroundItems() {
     if (explored.size() != before) SaveExplorationInfo(UploadPriority::Low);
 }
 
-void AmoebaMaker::EnclosureChanged(EnclosureChangeListener::Type, PlaygroundItem*) {
+void AmoebaMaker::EnclosureChanged(EnclosureChangeListener::ChangeType, PlaygroundItem*) {
     RemoveNonExistantExploredPlaygroundItems();
 }

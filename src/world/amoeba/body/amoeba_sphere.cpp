@@ -550,8 +550,9 @@ void AmoebaSphere::SideGrowth::UpdateAnchors(bool positionGrowth) {
 float AmoebaSphere::SideGrowth::DefaultFrequency(int depth, float minFrequency, float maxFrequency) {
     if (depth == 0) return toGrowthDepthZeroFrequency;
     const double d = depth, lo = minFrequency, hi = maxFrequency;
-    const double f = lo + (d - toGrowthMinFrequencyForDepth) /
-                              (toGrowthMaxFrequencyForDepth - toGrowthMinFrequencyForDepth) * (hi - lo);
+    const double f =
+        lo + (d - static_cast<double>(toGrowthMinFrequencyForDepth)) /
+                 static_cast<double>(toGrowthMaxFrequencyForDepth - toGrowthMinFrequencyForDepth) * (hi - lo);
     return float(std::clamp(f, std::min(lo, hi), std::max(lo, hi)));
 }
 

@@ -16,8 +16,8 @@ class BackboneMeshDistorter {
 public:
     struct BackboneInfo {
         BackboneInfo() = default;
-        BackboneInfo(float x, engine::Vector3 origin, engine::Vector3 normal)
-            : normal(normal), origin(origin), x(x) {}
+        BackboneInfo(float xValue, engine::Vector3 originValue, engine::Vector3 normalValue)
+            : normal(normalValue), origin(originValue), x(xValue) {}
         engine::Vector3 normal{0.0f};
         engine::Vector3 origin{0.0f};
         float x = 0;  // segment length from the previous element, then the fraction of the arc length

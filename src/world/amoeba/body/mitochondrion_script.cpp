@@ -354,7 +354,7 @@ void MitochondrionScript::AssignMeshes() {
 
 void MitochondrionScript::Update() {
     if (!outerMembraneMesh) return;
-    age += engine::Time::deltaTime();
+    age += static_cast<double>(engine::Time::deltaTime());
     BuildBackbone();
     GrowCristae();
     AssignMeshes();

@@ -23,8 +23,8 @@ class Collision2D;
 // Hears of items added to or removed from the enclosure (Enclosure::ChangeListener).
 class EnclosureChangeListener {
 public:
-    enum class Type { ItemAdded = 0, ItemRemoved = 1 };
-    virtual void EnclosureChanged(Type type, PlaygroundItem* item) = 0;
+    enum class ChangeType { ItemAdded = 0, ItemRemoved = 1 };
+    virtual void EnclosureChanged(ChangeType type, PlaygroundItem* item) = 0;
 
 protected:
     ~EnclosureChangeListener() = default;
@@ -35,7 +35,8 @@ protected:
 class EnclosureLink {
 public:
     // For one exact item class, or for any item (itemType empty).
-    virtual void AddChangeListener(EnclosureChangeListener& listener, EnclosureChangeListener::Type type,
+    virtual void AddChangeListener(EnclosureChangeListener& listener,
+                                   EnclosureChangeListener::ChangeType type,
                                    std::optional<std::type_index> itemType = std::nullopt) = 0;
     virtual void RemoveChangeListener(EnclosureChangeListener& listener) = 0;
     virtual std::vector<engine::Guid> GetPlaygroundItemGUIDs() const = 0;

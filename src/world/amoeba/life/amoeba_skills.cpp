@@ -81,7 +81,7 @@ AmoebaSkills::AmoebaSkillEntry& AmoebaSkills::CreateSkillEntry(
         entry = &(amoebaSkillsInfo.skills[fresh.id] = fresh);
     }
     const float p = ValueWithStartingGenetics(startingWeights);
-    entry->startingValue = static_cast<double>(p) * startingMaxValue;
+    entry->startingValue = static_cast<double>(p) * static_cast<double>(startingMaxValue);
     entry->learningFactor = ValueWithStartingGenetics(learningWeights);
     entry->forgetFactor = 1 - entry->learningFactor;
     entry->overshoot = overshootRange.ValueInRange(p, false);
@@ -129,13 +129,15 @@ float AmoebaSkills::CalculateNewSkillValue(AmoebaSkillEntry& entry) const {
     auto curve = [k](double x) {
         const float exponent = -k * static_cast<float>(2 * x - 1);
         const float e = std::exp(exponent);
-        return 1.0 / (12.0 / (static_cast<double>(k) * k) * e + 1.0);
+        return 1.0 /
+               (12.0 / (static_cast<double>(k) * static_cast<double>(k)) * static_cast<double>(e) + 1.0);
     };
     const double l0 = curve(0);
     const double x = std::max(0.0, entry.totalExperience - entry.forgetValue) / entry.expertDuration;
     const double l1 = curve(x);
     const double n = l0 == 0 ? l1 : (l1 - l0) / (1 - l0);
-    const double b = entry.startingValue + (1 - entry.startingValue) * maxBaselineImprovement *
+    const double b = entry.startingValue + (1 - entry.startingValue) *
+                                               static_cast<double>(maxBaselineImprovement) *
                                                Clamp01(entry.totalExperience / entry.expertDuration);
     const double value = b + n * (1 + entry.overshoot - b);
     if (std::isfinite(value)) entry.currentValue = static_cast<float>(value);

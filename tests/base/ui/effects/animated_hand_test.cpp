@@ -47,7 +47,9 @@ TEST_F(AnimatedHandTest, CycleTakesTwoPointEightSecondsAfterAnInvisibleSecond) {
         bool atStartNow = hand.rectTransform->anchoredPosition() == engine::Vector2(100, 300);
         if (atStartNow && !wasAtStart) atStart.push_back(engine::Time::time() - start);
         wasAtStart = atStartNow;
-        if (engine::Time::time() - start < 0.95) EXPECT_EQ(image->color().a, 0.0f);
+        if (engine::Time::time() - start < 0.95) {
+            EXPECT_EQ(image->color().a, 0.0f);
+        }
     }
     ASSERT_GE(atStart.size(), 2u);
     EXPECT_NEAR(atStart[0], 1.0, 0.05);

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Rings, TexturedFill,
                                            RowCase{5, 13},    // (4, 1) with 10, (3, 2) with 2
                                            RowCase{6, 23},    // (5, 1), (4, 2) with 10, (3, 3) with 2
                                            RowCase{10, 43}),  // four rows of 10 and the last of 2
-                         [](const auto& info) { return std::to_string(info.param.records); });
+                         [](const auto& p) { return std::to_string(p.param.records); });
 
 TEST(HeadFold, AHeadFoldedAsDesignedPullsTwentyOverOneHundredTen) {
     EXPECT_NEAR(AmoebaMeshWrapper::HeadFoldPull(200, 200), 20.0f / 110.0f, 1e-6f);

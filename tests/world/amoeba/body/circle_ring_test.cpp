@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CleaningCase{"lastRepeatsTheFirst", {{0, 0, 1}, {4, 0, 1}, {2, 3, 1}, {0, 0, 1}}, 3},
                       CleaningCase{"radiusZero", {{0, 0, 1}, {4, 0, 1}, {2, 3, 0}}, 2},
                       CleaningCase{"twoNested", {{0, 0, 2}, {0.5f, 0, 1}}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(OutlineTest, TwoNestedCirclesAreDrawnAsTheSingleDisc) {
     AmoebaMeshWrapper& w = Wrapped({{0, 0, 2}, {0.5f, 0, 1}});

@@ -202,16 +202,16 @@ TEST_F(AmoebaEyes, StressAndMoodTiltTheLids) {
 
 TEST_F(AmoebaEyes, AZeroLookDriftsBackToTheCentre) {
     AmoebaMaker& maker = MakeAmoeba();
-    EyeScript* master = nullptr;
+    EyeScript* masterEye = nullptr;
     for (auto& ref : maker.amoebaEyes)
-        if (ref->IsMasterEye()) master = ref.get();
-    ASSERT_NE(master, nullptr);
-    engine::Transform& pupil = master->pupilRenderer->transform();
+        if (ref->IsMasterEye()) masterEye = ref.get();
+    ASSERT_NE(masterEye, nullptr);
+    engine::Transform& pupil = masterEye->pupilRenderer->transform();
     pupil.setLocalPosition(engine::Vector3(0.2f, 0, 0));
     game.Step(1, 0.05f);
     EXPECT_NEAR(pupil.localPosition().x, 0.15f, 1e-4f);
     for (auto& ref : maker.amoebaEyes)  // the other eye copies the master's pupil
-        EXPECT_NEAR(ref->pupilRenderer->transform().localPosition().x, ref.get() == master ? 0.15f : 0.2f,
+        EXPECT_NEAR(ref->pupilRenderer->transform().localPosition().x, ref.get() == masterEye ? 0.15f : 0.2f,
                     0.06f);
 }
 

@@ -164,7 +164,9 @@ TEST_F(SideGrowths, ThreeSpheresContractTipFirst) {
         game.Step();
         const size_t length = Chain(sphere).size();
         if (frameOfLength[length] < 0) frameOfLength[length] = frame;
-        if (length == 2) EXPECT_FALSE(tipRef) << "the tip goes first";
+        if (length == 2) {
+            EXPECT_FALSE(tipRef) << "the tip goes first";
+        }
     }
     EXPECT_FALSE(sphere.HasGrowths());
     EXPECT_FALSE(sphere.IsContracting());

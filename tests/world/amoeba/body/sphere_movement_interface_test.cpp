@@ -227,7 +227,9 @@ TEST_F(SphereMovement, AMoveToAPointBringsTheAmoebaNearer) {
         const engine::Vector3 start = maker.GetAmoebaWorldCenterPosition(true);
         const engine::Vector3 target = start + engine::Vector3(12, 5, 0);
         head.MoveToTargetPosition(target, true, -1, c.style, true);
-        if (c.style == Style::InchWorm) EXPECT_TRUE(head.GetLocomotion(Style::InchWorm)->enabled());
+        if (c.style == Style::InchWorm) {
+            EXPECT_TRUE(head.GetLocomotion(Style::InchWorm)->enabled());
+        }
         auto distance = [&] {
             return glm::length(engine::Vector2(maker.GetAmoebaWorldCenterPosition(true) - target));
         };

@@ -19,7 +19,8 @@ protected:
     }
     // Frames of `dt` seconds of the monitor alone.
     void Run(double seconds, float dt = 0.1f) {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds / dt)); ++i) monitor->UpdateMonitor(dt, dt);
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / static_cast<double>(dt))); ++i)
+            monitor->UpdateMonitor(dt, dt);
     }
     AmoebaStandIn* amoeba = nullptr;
     AmoebaMonitor* monitor = nullptr;

@@ -129,7 +129,8 @@ void AmoebaExposure::AddExposurePosition(Entry& entry, double deltaTime, float a
     const ItemExposureInfo* info = InfoFor(entry);
     if (!info) return;
     const double full = info->fullForwardDuration.ValueInRange(amoebaT, false);
-    entry.exposurePosition = static_cast<float>(std::min(1.0, entry.exposurePosition + deltaTime / full));
+    entry.exposurePosition =
+        static_cast<float>(std::min(1.0, static_cast<double>(entry.exposurePosition) + deltaTime / full));
 }
 
 void AmoebaExposure::SubtractExposurePosition(Entry& entry, double deltaTime, float amoebaT) {
@@ -137,7 +138,8 @@ void AmoebaExposure::SubtractExposurePosition(Entry& entry, double deltaTime, fl
     const ItemExposureInfo* info = InfoFor(entry);
     if (!info) return;
     const double full = info->fullBackwardDuration.ValueInRange(amoebaT, false);
-    entry.exposurePosition = static_cast<float>(std::max(0.0, entry.exposurePosition - deltaTime / full));
+    entry.exposurePosition =
+        static_cast<float>(std::max(0.0, static_cast<double>(entry.exposurePosition) - deltaTime / full));
 }
 
 float AmoebaExposure::CalculateContribution(const Entry& entry, float amoebaT) {
@@ -164,7 +166,8 @@ void AmoebaExposure::UpdateStates(double deltaTime, double awardUnitsMultiplier)
                         ? std::sqrt((neutral - sum) * contributionPositiveSlope.ValueInRange(tc, false))
                         : -std::sqrt((sum - neutral) * contributionNegativeSlope.ValueInRange(tc, false));
     if (AmoebaStateDynamics* states = amoeba->StateDynamics()) {
-        const float multiplier = static_cast<float>(b * deltaTime * awardUnitsMultiplier);
+        const float multiplier =
+            static_cast<float>(static_cast<double>(b) * deltaTime * awardUnitsMultiplier);
         states->AddStateUnits(awardExposureUnits(), multiplier, multiplier);
     }
     SaveExposureData(true, false, UploadPriority::Low);

@@ -137,7 +137,8 @@ void AmoebaMonitor::UpdateAfterLoading() {
     const double s = states->TimeSinceLastSession();
     if (s < 0) return;
     using Kind = AmoebaPlaygroundLink::EnclosureItemKind;
-    const int steps = static_cast<int>(std::floor(static_cast<float>(s / onLoadAddPooItemsSeparation)));
+    const int steps = static_cast<int>(
+        std::floor(static_cast<float>(s / static_cast<double>(onLoadAddPooItemsSeparation))));
 
     // Poo: what the cleaning items took away counts as collected.
     const int a = std::min(onLoadMaxPoos, steps);
@@ -153,7 +154,8 @@ void AmoebaMonitor::UpdateAfterLoading() {
     if (LifeLinks::InsectSquashingDisabled()) return;
     const int poos = playgroundLink ? playgroundLink->NumberOfActivePoos() : 0;
     const float p = std::clamp(static_cast<float>(poos - onLoadMinPooForInsects) * 0.125f, 0.0f, 1.0f);
-    const int k = static_cast<int>(std::floor(static_cast<float>(s / onLoadAddInsectsSeparation)));
+    const int k =
+        static_cast<int>(std::floor(static_cast<float>(s / static_cast<double>(onLoadAddInsectsSeparation))));
     const int insects =
         std::clamp(static_cast<int>(p * static_cast<float>(k) * static_cast<float>(onLoadMaxInsects)), 0,
                    onLoadMaxInsects);

@@ -178,7 +178,9 @@ TEST_F(AmoebaHomeScreenTest, BabysittingWithOneEnclosureStartsAtOnceAndOnlyOnce)
     AmoebaFile::FlushPendingSaves();
     // The visitors' group never reaches the server.
     for (const auto& e : uploads.entries)
-        if (e.fileName == "group.dat") EXPECT_EQ(e.priority, UploadPriority::Never);
+        if (e.fileName == "group.dat") {
+            EXPECT_EQ(e.priority, UploadPriority::Never);
+        }
 }
 
 TEST_F(AmoebaHomeScreenTest, BabysittingWithSeveralEnclosuresAsksWhere) {

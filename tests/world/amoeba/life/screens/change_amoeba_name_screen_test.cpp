@@ -71,7 +71,9 @@ TEST_F(ChangeAmoebaNameTest, ANewNameOfADisplayCopyIsSavedHighAndPushed) {
     AmoebaFile::FlushPendingSaves();
     ASSERT_EQ(uploads.Count("traits.dat"), 1);
     for (const auto& e : uploads.entries)
-        if (e.fileName == "traits.dat") EXPECT_EQ(e.priority, UploadPriority::High);
+        if (e.fileName == "traits.dat") {
+            EXPECT_EQ(e.priority, UploadPriority::High);
+        }
     EXPECT_EQ(AmoebaFile::LoadAmoebaTraits(amoeba.guid)->name, "bob");
     EXPECT_EQ(names, std::vector<std::string>{"bob"});
     EXPECT_EQ(pushes, std::vector<UploadPriority>{UploadPriority::High});

@@ -12,7 +12,7 @@ namespace {
 
 using Group = ScreenManager::ScreenGroup;
 
-class FakeEgg : public EggDetailsSource {
+class FakeEgg final : public EggDetailsSource {
 public:
     double progressValue = 0.5;
     float dirt = 0.0f;

@@ -22,7 +22,7 @@ namespace {
 
 using Group = ScreenManager::ScreenGroup;
 
-class FakeEgg : public EggDetailsSource {
+class FakeEgg final : public EggDetailsSource {
 public:
     double progress() const override { return 0.4; }
     float dirtiness() const override { return 0.0f; }
