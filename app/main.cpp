@@ -7,31 +7,23 @@
 #include <vector>
 
 #include "base/online_events/brick_client_manager.h"
-#include "base/shell/constants/global_layers.h"
-#include "base/shell/constants/scenes.h"
 #include "base/shell/managers/asset_folder.h"
 #include "base/shell/managers/save_failures.h"
 #include "base/shell/screens/save_failure_notice.h"
-#include "base/storage/background_image_write_module.h"
-#include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
-#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/log_file.h"
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
-#include "engine/core/scene.h"
-#include "engine/core/time.h"
 #include "engine/input/input_module.h"
 #include "engine/input/screen.h"
-#include "engine/render/render_module.h"
 #include "engine/runner/frame_loop.h"
 #include "engine/services/device/desktop_device.h"
 #include "engine/services/notifications/desktop_notifications.h"
 #include "engine/services/services.h"
 #include "options.h"
-#include "startup/game_scenes.h"
+#include "startup/game_program.h"
 #include "startup/input_script.h"
 #include "startup/reminder_notifications.h"
 
@@ -132,11 +124,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         engine::Engine engine;
-        engine.RequireModule<engine::InputModule>();
-        engine.RequireModule<engine::RenderModule>();
-        auto& audio = engine.RequireModule<engine::AudioModule>();
-        if (!headless) audio.OpenSystemDevice();
-        engine::Services::Get();
+        GameProgram::SetUpModules(engine, !headless);
         if (!options.backend.empty()) {
             // The device counts the backend as reachable while a connection to it can be made.
             std::string address = options.backend.substr(
@@ -149,15 +137,11 @@ int main(int argc, char** argv) {
             if (auto* device = engine::Services::Get().desktopDevice())
                 device->SetBackendAddress(address.substr(0, colon), port);
         }
-        engine.RequireModule<BackgroundImageWriteModule>();
         if (!options.launchNotification.empty() &&
             !engine::DesktopNotifications::SetLaunchOption(std::string(ReminderNotifications::userDataKey) +
                                                            "=" + options.launchNotification))
             result = 2;
-        engine::Time::setTargetFrameRate(60);
-        GlobalLayers::SetUpProjectLayers();
-        GameScenes::Register();
-        engine::SceneManager::LoadScene(Scenes::OpeningSequence);
+        GameProgram::Start();
         // The script's actions go in before their frame; its pictures are written once their
         // frame is drawn, that is before the next one.
         std::vector<std::string> shots;

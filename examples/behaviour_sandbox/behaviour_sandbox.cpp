@@ -232,7 +232,6 @@ int main(int argc, char** argv) {
     auto& playground = engine::GameObject::Create("Playground");
     playground.AddComponent<AmoebaMaster>();
     Enclosure& enclosure = playground.AddComponent<Enclosure>();
-    TouchHandler& touches = playground.AddComponent<TouchHandler>();
     Box(playground, {0, kHalf, 0}, 2 * kHalf, 1);
     Box(playground, {0, -kHalf, 0}, 2 * kHalf, 1);
     Box(playground, {kHalf, 0, 0}, 1, 2 * kHalf);
@@ -290,7 +289,10 @@ int main(int argc, char** argv) {
             // goes after it.
             const Vector3 at = ball->transform().position();
             chaser = ball->GetClosestAmoeba(nullptr, nullptr, false);
-            touches.HandleTouchDown(3, {at.x, at.y}, ball->gameObject().GetComponent<engine::Collider2D>());
+            // The ball's own touch handler takes the finger, as the scene's dispatcher hands it.
+            if (TouchHandler* touches = ball->gameObject().GetComponent<TouchHandler>())
+                touches->HandleTouchDown(3, {at.x, at.y},
+                                         ball->gameObject().GetComponent<engine::Collider2D>());
             std::printf("touch on the ball\n");
         }
         clock->Advance(engine::TimeSpan::FromSeconds(kFrameTime));

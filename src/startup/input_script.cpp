@@ -4,6 +4,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/number_format.h"
 #include "engine/input/scripted_input.h"
@@ -111,6 +112,15 @@ bool InputScript::Parse(std::string_view text, InputScript& script, std::string&
             if (words.size() != 2 || !EndsWithPng(words[1]))
                 return fail("shot takes one file name ending in .png");
             action.text = words[1];
+        } else if (command == "clock") {
+            action.kind = Action::Kind::Clock;
+            // Up to ten years at a time.
+            auto seconds = words.size() == 2 && words[1].size() > 1 && words[1][0] == '+'
+                               ? engine::ParseDouble(words[1].substr(1))
+                               : std::nullopt;
+            if (!seconds || !std::isfinite(*seconds) || *seconds <= 0 || *seconds > 315360000)
+                return fail("clock takes +SECONDS, a number of seconds above 0 to move forward");
+            action.seconds = *seconds;
         } else {
             return fail("unknown command '" + command + "'");
         }
@@ -163,6 +173,10 @@ std::vector<std::string> InputScript::Apply(int frame, engine::ScriptedInput& in
                     break;
                 case Action::Kind::Shot:
                     shots.push_back(a.text);
+                    break;
+                case Action::Kind::Clock:
+                    engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromTicks(
+                        std::llround(a.seconds * double(engine::TimeSpan::TicksPerSecond))));
                     break;
             }
         }

@@ -11,6 +11,8 @@
 //                     return, backspace, delete, tab, space, left, right, up, down, home, end
 //   text WORDS        types the rest of the line (UTF-8) into the focused text field
 //   shot FILE.png     writes the view as PNG once that frame is drawn
+//   clock +SECONDS    the game's clock moves SECONDS forward in that frame, as if the player had
+//                     been away (or had played) that long
 //
 // Commands before the first wait happen in the run's first frame.
 
@@ -27,12 +29,13 @@ class ScriptedInput;
 class InputScript {
 public:
     struct Action {
-        enum class Kind { Down, Move, Up, Key, Text, Shot };
+        enum class Kind { Down, Move, Up, Key, Text, Shot, Clock };
         Kind kind = Kind::Down;
         int finger = 0;
         float x = 0.0f, y = 0.0f;  // view fractions, y from the top
         engine::KeyCode key = engine::KeyCode::None;
-        std::string text;  // typed text, or the picture's file
+        std::string text;    // typed text, or the picture's file
+        double seconds = 0;  // how far the clock moves
     };
     struct Frame {
         int frame = 0;  // 0: the run's first frame
@@ -51,7 +54,8 @@ public:
     int LastFrame() const { return frames.empty() ? -1 : frames.back().frame; }
     bool HasShots() const;
     // Queues the touches, keys and text of `frame` into the scripted input, as pixels of a view of
-    // that size (y up from the bottom), and returns the pictures to write once it is drawn.
+    // that size (y up from the bottom), moves the device clock on, and returns the pictures to
+    // write once it is drawn.
     std::vector<std::string> Apply(int frame, engine::ScriptedInput& input, int viewWidth,
                                    int viewHeight) const;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/date_time.h"
 #include "engine/input/scripted_input.h"
 
 namespace {
@@ -72,6 +73,13 @@ TEST(InputScriptTest, ABadLineStopsReadingAndNamesItsLine) {
         "wait -3",
         "wait 1.5",
         "wait",
+        "clock 60",
+        "clock +",
+        "clock +0",
+        "clock +-5",
+        "clock +soon",
+        "clock +1 +2",
+        "clock +315360001",
     };
     for (const char* line : bad) {
         InputScript script;
@@ -120,6 +128,31 @@ TEST(InputScriptTest, WaitsPlaceTheCommandsInTheirFramesAndPositionsBecomePixels
     auto after = input.TakeFrame();
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].type, engine::InputEvent::Type::KeyUp);
+}
+
+TEST(InputScriptTest, TheClockCommandMovesTheDeviceClockInItsFrame) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse("wait 2\nclock +7200\nclock +0.25\n", script, error)) << error;
+    ASSERT_EQ(script.frames.size(), 1u);
+    EXPECT_EQ(script.frames[0].frame, 2);
+    ASSERT_EQ(script.frames[0].actions.size(), 2u);
+    EXPECT_EQ(script.frames[0].actions[0].kind, Kind::Clock);
+    EXPECT_DOUBLE_EQ(script.frames[0].actions[0].seconds, 7200.0);
+
+    const engine::DateTime start(2026, 3, 2, 10, 0, 0, 0, engine::DateTimeKind::Utc);
+    engine::DateTime::SetDeviceClock(std::make_shared<engine::ManualDeviceClock>(start));
+    engine::ScriptedInput input;
+    script.Apply(1, input, 1000, 800);
+    EXPECT_EQ(engine::DateTime::UtcNow(), start);
+    script.Apply(2, input, 1000, 800);
+    EXPECT_EQ(engine::DateTime::UtcNow(),
+              engine::DateTime(2026, 3, 2, 12, 0, 0, 250, engine::DateTimeKind::Utc));
+    // A reset takes the shift away with the clock.
+    engine::DateTime::ResetDeviceClock();
+    engine::DateTime::SetDeviceClock(std::make_shared<engine::ManualDeviceClock>(start));
+    EXPECT_EQ(engine::DateTime::UtcNow(), start);
+    engine::DateTime::ResetDeviceClock();
 }
 
 TEST(InputScriptTest, AMissingFileIsAnError) {

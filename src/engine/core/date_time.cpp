@@ -30,6 +30,7 @@ struct ClockState {
     std::mutex mutex;
     std::shared_ptr<DeviceClock> clock;
     std::optional<int64_t> fixedLocalOffset;  // ticks
+    int64_t shiftTicks = 0;
 };
 
 ClockState& Clock() {
@@ -301,11 +302,13 @@ DateTime DateTime::FromTicks(int64_t ticks, DateTimeKind kind) {
 
 DateTime DateTime::UtcNow() {
     std::shared_ptr<DeviceClock> clock;
+    int64_t shift = 0;
     {
         std::lock_guard lock(Clock().mutex);
         clock = Clock().clock;
+        shift = Clock().shiftTicks;
     }
-    return FromTicks(clock ? clock->UtcNowTicks() : SystemUtcNowTicks(), DateTimeKind::Utc);
+    return FromTicks((clock ? clock->UtcNowTicks() : SystemUtcNowTicks()) + shift, DateTimeKind::Utc);
 }
 
 DateTime DateTime::Now() {
@@ -508,8 +511,15 @@ void DateTime::SetDeviceClock(std::shared_ptr<DeviceClock> clock) {
     Clock().clock = std::move(clock);
 }
 
+void DateTime::ShiftDeviceClock(TimeSpan by) {
+    std::lock_guard lock(Clock().mutex);
+    Clock().shiftTicks += by.Ticks();
+}
+
 void DateTime::ResetDeviceClock() {
-    SetDeviceClock(nullptr);
+    std::lock_guard lock(Clock().mutex);
+    Clock().clock = nullptr;
+    Clock().shiftTicks = 0;
 }
 
 void DateTime::SetLocalOffsetForTests(std::optional<TimeSpan> offset) {

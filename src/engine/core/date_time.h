@@ -131,6 +131,10 @@ public:
 
     // The clock behind UtcNow/Now/Today; null or Reset goes back to the system clock.
     static void SetDeviceClock(std::shared_ptr<DeviceClock> clock);
+    // Moves the device's time forward (or back) by `by` on top of whatever clock is set, as if the
+    // player had been away that long: input scripts and whole-game tests skip hours this way.
+    // Reset takes the shift away too.
+    static void ShiftDeviceClock(TimeSpan by);
     static void ResetDeviceClock();
     // Tests only: a fixed offset of local time from UTC instead of the system's time zone.
     static void SetLocalOffsetForTests(std::optional<TimeSpan> offset);

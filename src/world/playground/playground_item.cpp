@@ -109,8 +109,16 @@ void PlaygroundItem::Awake() {
 
 void PlaygroundItem::Start() {
     if (CustomPurchase()) return;
-    if (usesTouchHandler)
+    if (usesTouchHandler) {
+        // The item follows its own fingers: the dispatcher hands a touch on its colliders to the
+        // handler on the item's object, which stays with the item when it leaves its container.
+        if (!GetComponent<TouchHandler>()) {
+            auto& own = gameObject().AddComponent<TouchHandler>();
+            own.touchType = TouchHandler::TouchType::PlaygroundItem;
+            setTouchHandler(&own);
+        }
         if (TouchHandler* handler = touchHandler()) handler->AddListener(*this);
+    }
     ComputeInitialBounds();
 }
 

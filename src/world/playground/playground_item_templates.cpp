@@ -17,6 +17,7 @@
 #include "world/care/fish_food_item.h"
 #include "world/care/food_item.h"
 #include "world/care/poo_item.h"
+#include "world/playground/ball_items.h"
 #include "world/playground/playground_item.h"
 #include "world/playground/playground_item_container.h"
 
@@ -111,7 +112,7 @@ void Register() {
     RegisterItem("item_amoebabed", {Shape::Box, 30.0f, 14.0f, engine::Color(0.55f, 0.42f, 0.75f, 1.0f)},
                  Adds<BedItem>());
     RegisterItem("item_ball", {Shape::Circle, 12.0f, 12.0f, engine::Color(0.95f, 0.35f, 0.30f, 1.0f)},
-                 Adds<PlaygroundItem>());
+                 Adds<BallItem>());
     RegisterItem("item_coin", {Shape::Circle, 6.0f, 6.0f, engine::Color(0.98f, 0.80f, 0.20f, 1.0f)},
                  Adds<CoinItem>());
     RegisterItem("item_poo", {Shape::Circle, 7.0f, 7.0f, engine::Color(0.45f, 0.30f, 0.15f, 1.0f)},

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/shell/constants/global_layers.h"
+#include "base/shell/input/touch_handler.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/templates.h"
@@ -43,6 +44,9 @@ void AmoebaTemplates::SetUpLayerCollisions() {
 void AmoebaTemplates::Register() {
     SetUpLayerCollisions();
     engine::Templates::Register(std::string(Root), [](engine::GameObject& root) {
+        // Fingers on any of the amoeba's colliders reach the amoeba (petting, dragging, taps); the
+        // maker listens to this handler from its creation on.
+        root.AddComponent<TouchHandler>().touchType = TouchHandler::TouchType::Amoeba;
         auto& controller = root.AddComponent<AmoebaController>();
         controller.physicsMaterial = engine::PhysicsMaterial2D{sphereFriction, sphereBounciness};
         controller.hasPhysicsMaterial = true;

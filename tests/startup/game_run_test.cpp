@@ -1,0 +1,100 @@
+// The whole game through its own start, as a new player meets it: the first pond played by the
+// script the pictures use, then quitting and starting again, and time moving on in between.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/records/enclosure_meta_data.h"
+#include "base/shell/managers/singleton_manager.h"
+#include "base/shell/screens/screen_manager.h"
+#include "base/storage/amoeba_file.h"
+#include "engine/core/date_time.h"
+#include "game_run/game_run.h"
+#include "startup/launch_payload.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/life/amoeba_traits.h"
+#include "world/playground/amoeba_playground.h"
+
+#ifndef ZINDELO_SOURCE_DIR
+#error "the tests need the source folder for the input scripts"
+#endif
+
+namespace {
+
+using game_run::GameRun;
+using Group = ScreenManager::ScreenGroup;
+
+const std::string firstPond = std::string(ZINDELO_SOURCE_DIR) + "/tools/input_scripts/first_pond.txt";
+
+AmoebaPlayground* PlaygroundInFront() {
+    ScreenManager* screens = ScreenManager::Manager();
+    return screens ? dynamic_cast<AmoebaPlayground*>(screens->GetCurrentScreen(Group::Normal)) : nullptr;
+}
+
+bool InPlay(const AmoebaPlayground* p) {
+    return p && p->amoebasReady && p->IsInPlaygroundMode() &&
+           p->currentCanvas == AmoebaPlayground::Canvases::Playground;
+}
+
+std::vector<std::string> Names(const AmoebaPlayground& p) {
+    std::vector<std::string> names;
+    for (AmoebaMaker* amoeba : p.LiveAmoebas()) names.push_back(amoeba->traits->traitsRawValues.name);
+    return names;
+}
+
+TEST(GameRunTest, TheFirstPondEndsInThePlaygroundWithTwoSavedAmoebas) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFile(firstPond));
+    AmoebaPlayground* playground = PlaygroundInFront();
+    ASSERT_NE(playground, nullptr);
+    ASSERT_TRUE(run.FramesUntil([&] { return InPlay(PlaygroundInFront()); }, 600));
+    playground = PlaygroundInFront();
+    EXPECT_EQ(Names(*playground).size(), 2u);
+    EXPECT_EQ(run.shots().size(), 4u);  // pond, caught, names, playground
+
+    auto meta = AmoebaFile::LoadEnclosureMetaData<EnclosureMetaData>(playground->enclosureGUID);
+    ASSERT_TRUE(meta.has_value());
+    auto group = AmoebaFile::LoadAmoebaGroup(meta->amoebaGroupGUID);
+    ASSERT_TRUE(group.has_value());
+    EXPECT_EQ(group->amoebaGUIDs.size(), 2u);
+}
+
+TEST(GameRunTest, AStartFromTheReminderOpensTheSameEnclosureWithTheSameAmoebas) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFile(firstPond));
+    ASSERT_TRUE(run.FramesUntil([&] { return InPlay(PlaygroundInFront()); }, 600));
+    const std::vector<std::string> before = Names(*PlaygroundInFront());
+    const engine::Guid enclosure = PlaygroundInFront()->enclosureGUID;
+    run.Quit();
+
+    run.Start(LaunchPayload::MakeEnclosurePayload(enclosure));
+    ASSERT_TRUE(run.FramesUntil([&] { return InPlay(PlaygroundInFront()); }, 900));
+    EXPECT_EQ(PlaygroundInFront()->enclosureGUID, enclosure);
+    EXPECT_EQ(Names(*PlaygroundInFront()), before);
+}
+
+TEST(GameRunTest, TheScriptsClockCommandMovesTheGamesDateOn) {
+    GameRun run;
+    run.Start();
+    run.Frames(2);
+    const engine::DateTime before = run.Now();
+    ASSERT_TRUE(run.Play("clock +86400\nwait 1\nclock +0.5\n"));
+    const double passed = (run.Now() - before).TotalSeconds();
+    // A day and half a second, plus the three frames' own time.
+    EXPECT_NEAR(passed, 86400.5 + 3.0 / 60.0, 1e-3);
+}
+
+TEST(GameRunTest, PassingTimeMovesTheClockFrameByFrame) {
+    GameRun run;
+    run.Start();
+    const engine::DateTime before = run.Now();
+    run.PassTime(7200, 60);
+    // 120 frames of a minute each, and their own sixtieths of a second.
+    EXPECT_NEAR((run.Now() - before).TotalSeconds(), 7200 + 120.0 / 60.0, 1e-3);
+}
+
+}  // namespace

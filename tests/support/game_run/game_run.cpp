@@ -1,0 +1,162 @@
+#include "game_run/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/shell/input/camera_manager.h"
+#include "engine/core/engine.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/preferences.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/input/input_module.h"
+#include "engine/input/screen.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_module.h"
+#include "engine/services/notifications/desktop_notifications.h"
+#include "startup/game_program.h"
+#include "startup/input_script.h"
+#include "startup/reminder_notifications.h"
+
+namespace game_run {
+
+namespace {
+
+// The program's view: a landscape phone.
+constexpr int viewWidth = 1280;
+constexpr int viewHeight = 720;
+
+// Seconds as clock ticks, to the tick (TimeSpan::FromSeconds rounds to milliseconds).
+engine::TimeSpan Seconds(double seconds) {
+    return engine::TimeSpan::FromTicks(
+        int64_t(std::llround(seconds * double(engine::TimeSpan::TicksPerSecond))));
+}
+
+}  // namespace
+
+GameRun::GameRun(Settings settings) : settings_(std::move(settings)) {
+    deviceClock_ = std::make_shared<engine::ManualDeviceClock>(
+        engine::DateTime(2026, 3, 2, 10, 0, 0, 0, engine::DateTimeKind::Utc));
+}
+
+GameRun::~GameRun() {
+    if (running()) Quit();
+    engine::DateTime::ResetDeviceClock();
+    engine::DateTime::SetLocalOffsetForTests(std::nullopt);
+    engine::Time::SetRealClock(nullptr);
+    engine::Files::SetDataFolder("");
+}
+
+void GameRun::Start(const std::string& launchNotification) {
+    ASSERT_FALSE(running()) << "the game is already running";
+    // What a new process starts with: its data folder, seed and clocks, no preferences read yet.
+    engine::Files::SetDataFolder(folder_.path());
+    engine::Random::InitState(settings_.seed);
+    engine::Time::SetRealClock([this] { return realTime_; });
+    engine::DateTime::SetDeviceClock(deviceClock_);
+    engine::DateTime::SetLocalOffsetForTests(engine::TimeSpan::Zero());
+    engine::Preferences::ResetForTests();
+    engine::Log::SetEnabled(true);
+    CameraManager::Reset();
+    if (!engine::RenderDevice::IsOpen())
+        ASSERT_TRUE(engine::RenderDevice::OpenHeadless(viewWidth, viewHeight));
+    engine::RenderDevice::Resize(viewWidth, viewHeight);
+    engine::Screen::SetResolution(viewWidth, viewHeight);
+
+    engine_ = std::make_unique<engine::Engine>();
+    GameProgram::SetUpModules(*engine_, false);
+    if (!launchNotification.empty())
+        ASSERT_TRUE(engine::DesktopNotifications::SetLaunchOption(
+            std::string(ReminderNotifications::userDataKey) + "=" + launchNotification));
+    GameProgram::Start();
+}
+
+void GameRun::Quit() {
+    if (!running()) return;
+    engine_.reset();
+    engine::Preferences::Save();
+    engine::DesktopNotifications::ClearLaunchOption();
+    // The game's start switches its log off; the test's own checks read theirs.
+    engine::Log::SetEnabled(true);
+}
+
+void GameRun::StepFrame(bool draw) {
+    auto& render = engine_->RequireModule<engine::RenderModule>();
+    render.setDrawing(draw || settings_.drawEveryFrame);
+    realTime_ += double(settings_.frameTime);
+    deviceClock_->Advance(Seconds(double(settings_.frameTime)));
+    engine_->Step(settings_.frameTime);
+}
+
+void GameRun::Frames(int count) {
+    ASSERT_TRUE(running()) << "the game is not running";
+    for (int i = 0; i < count && !engine_->quitRequested(); ++i) StepFrame(false);
+}
+
+bool GameRun::FramesUntil(const std::function<bool()>& done, int maxFrames) {
+    if (!running()) return false;
+    for (int i = 0; i < maxFrames && !done() && !engine_->quitRequested(); ++i) StepFrame(false);
+    return done();
+}
+
+bool GameRun::Play(std::string_view text) {
+    InputScript script;
+    std::string error;
+    if (!InputScript::Parse(text, script, error)) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    if (!running()) {
+        ADD_FAILURE() << "the game is not running";
+        return false;
+    }
+    const std::string shotFolder = engine::Files::Combine(folder_.path(), "shots");
+    engine::Files::CreateDirectory(shotFolder);
+    auto& input = engine_->RequireModule<engine::InputModule>().scripted();
+    // As the program plays a script: a frame's actions go in before it, its pictures are written
+    // once it is drawn.
+    const int last = script.LastFrame() + 1;
+    std::vector<std::string> pending;
+    for (int frame = 0; frame <= last && !engine_->quitRequested(); ++frame) {
+        std::vector<std::string> shots =
+            script.Apply(frame, input, engine::Screen::width(), engine::Screen::height());
+        StepFrame(!shots.empty());
+        for (const std::string& shot : shots) {
+            const std::string path =
+                shot.find('/') == std::string::npos ? engine::Files::Combine(shotFolder, shot) : shot;
+            if (!engine::RenderModule::Get().SaveScreenshot(path)) {
+                ADD_FAILURE() << "could not write the shot " << path;
+                return false;
+            }
+            shots_.push_back(path);
+        }
+    }
+    return true;
+}
+
+bool GameRun::PlayFile(const std::string& path) {
+    auto text = engine::Files::ReadAllText(path);
+    if (!text) {
+        ADD_FAILURE() << "could not read the input script " << path;
+        return false;
+    }
+    return Play(*text);
+}
+
+void GameRun::PassTime(double seconds, double secondsPerFrame) {
+    ASSERT_TRUE(running()) << "the game is not running";
+    ASSERT_GT(secondsPerFrame, 0);
+    for (double left = seconds; left > 0 && !engine_->quitRequested(); left -= secondsPerFrame) {
+        engine::DateTime::ShiftDeviceClock(Seconds(std::min(left, secondsPerFrame)));
+        StepFrame(false);
+    }
+}
+
+engine::DateTime GameRun::Now() const {
+    return engine::DateTime::UtcNow();
+}
+
+}  // namespace game_run

@@ -1,0 +1,79 @@
+#pragma once
+// The whole game as a player meets it, for tests: the program's own start (the modules, the
+// intro, "Main" and every template of the game's scene tables) on a temporary data folder, headless,
+// with a manual clock and a fixed seed. A test plays input scripts (the program's --input-script
+// commands), steps frames, lets hours of game time pass by moving the clock forward frame by
+// frame, and quits and starts again on the same folder. Nothing is attached or set by hand: what
+// the test sees is what the program does.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/date_time.h"
+#include "engine_test/temp_folder.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace game_run {
+
+class GameRun {
+public:
+    struct Settings {
+        uint64_t seed = 1;
+        float frameTime = 1.0f / 60.0f;
+        // Draws every frame, as the program's default; otherwise only the frames a shot asks for.
+        bool drawEveryFrame = false;
+    };
+
+    explicit GameRun(Settings settings);
+    GameRun() : GameRun(Settings{}) {}
+    // Quits first when still running.
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    // A start of the program on this run's data folder, as `zindelo --headless` starts; with a
+    // payload, as `--launch-notification PAYLOAD` starts (opened from a reminder).
+    void Start(const std::string& launchNotification = "");
+    // As the program ends: the engine goes (objects, routines and modules, every pending write
+    // on the disk), then the preferences are saved.
+    void Quit();
+    bool running() const { return engine_ != nullptr; }
+    engine::Engine& engine() { return *engine_; }
+    const std::string& dataFolder() const { return folder_.path(); }
+
+    // Frames of the settings' frame time; the device clock moves on with them.
+    void Frames(int count);
+    // Frames until `done` holds, at most `maxFrames`; whether it holds.
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames);
+    // Plays an input script from the next frame on, to one frame past its last command (so its
+    // last shot is drawn). A bad script fails the test and plays nothing. Shots are written in the
+    // data folder's "shots" folder unless the name has a folder.
+    bool Play(std::string_view script);
+    bool PlayFile(const std::string& path);
+    // Game time passing while the game runs: the clock moves `seconds` forward in steps of
+    // `secondsPerFrame`, one step a frame, the way the script's clock command moves it.
+    void PassTime(double seconds, double secondsPerFrame = 60);
+    // What the device clock reads now.
+    engine::DateTime Now() const;
+    // Pictures written by the scripts' shots, in order.
+    const std::vector<std::string>& shots() const { return shots_; }
+
+private:
+    void StepFrame(bool draw);
+
+    Settings settings_;
+    engine_test::TempFolder folder_;
+    double realTime_ = 0;
+    std::shared_ptr<engine::ManualDeviceClock> deviceClock_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::vector<std::string> shots_;
+};
+
+}  // namespace game_run
