@@ -85,6 +85,7 @@ AmoebaPlayground::AmoebaPlayground(const AmoebaPlayground& other)
     : PlaygroundScreenBase(other),
       TouchHandler::Listener(other),
       AmoebaPlaygroundLink(other),
+      EnclosureChangeListener(other),
       expandCollapseButtons(other.expandCollapseButtons),
       transparentSprite(other.transparentSprite),
       amoebaPrefab(other.amoebaPrefab),
@@ -715,6 +716,7 @@ void AmoebaPlayground::OnDestroy() {
     // A playground closed before its first ready frame still closes the upload group, so that
     // pushes go on.
     if (pushToServerOnUpdate_) setPushToServerOnUpdate(false);
+    StopListeningToEnclosure();
     ScreenBase::OnDestroy();
     if (engine::GameObject* panel = initialLoadingPanel.get()) engine::Destroy(*panel);
     initialLoadingPanel = nullptr;

@@ -3,13 +3,15 @@
 // amoebas and the items placed in it. Start-up (first frame) loads or creates the enclosure,
 // creates the amoebas and settles the items; the per-frame step waits for every amoeba to be
 // built, then runs the back key, the hints and the end of settling. Play mode and edit mode
-// switch through StartPlacementMode / EndEditMode. The class is spread over four files:
+// switch through StartPlacementMode / EndEditMode. The class is spread over these files:
 //   amoeba_playground.cpp            start-up, frame step, modes, canvases, exit, upload group
 //   amoeba_playground_amoebas.cpp    its amoebas: creation, beds, new items, pictures, names,
 //                                    babysitting
 //   amoeba_playground_hatching.cpp   the hidden amoeba an egg hatches
 //   amoeba_playground_tutorials.cpp  the hints and their scheduler
 //   amoeba_playground_touch.cpp      touches, following, status legend, points, tuning buttons
+//   amoeba_playground_queries.cpp    what its amoebas ask of it: the temporary items, the
+//                                    enclosure's items, size and item notices
 // The scene template is in playground_scene_template.cpp.
 
 #include <array>
@@ -41,6 +43,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "world/amoeba/body/place_links.h"
 #include "world/amoeba/life/scene/amoeba_playground_link.h"
 
 class AmoebaMaker;
@@ -55,6 +58,7 @@ class PlaygroundItemContainer;
 class PlaygroundPlacement;
 class SingleOwnedItemInstance;
 class TouchCamera;
+class TransientPlaygroundItems;
 class TutorialPopupPanel;
 struct BackendEventResponse;
 namespace engine {
@@ -63,7 +67,8 @@ class GameObject;
 
 class AmoebaPlayground : public PlaygroundScreenBase,
                          public TouchHandler::Listener,
-                         public AmoebaPlaygroundLink {
+                         public AmoebaPlaygroundLink,
+                         public EnclosureChangeListener {
 public:
     static constexpr const char* TemplateName = "AmoebaPlayground";
 
@@ -372,8 +377,20 @@ public:
     void ShowNotificationAbout(OnScreenNotifications::NotificationID id, engine::Component* about,
                                const std::string& extra) override;
     bool HasEnclosure() const override;
+    // The temporary items, from the playground's pools.
+    int NumPoosNotIgnored() const override;
+    int NumberOfActivePoos() const override;
+    bool NewCoinItem() override;
     // A poo for an amoeba that was away, from the playground's pool, sized for the amoeba.
     bool NewPooItem(AmoebaLifeLink& forAmoeba) override;
+    // The enclosure: its cleaning items and bird nests, the SKUs of its items in its list order,
+    // its inner size, and its item notices passed on by SKU.
+    int CountEnclosureItems(EnclosureItemKind kind) const override;
+    std::vector<std::string> EnclosureItemSkus() const override;
+    engine::Vector2 EnclosureInnerSize() const override;
+    void AddChangeListener(AmoebaPlaygroundLink::ChangeListener* listener) override;
+    void RemoveChangeListener(AmoebaPlaygroundLink::ChangeListener* listener) override;
+    void EnclosureChanged(EnclosureChangeListener::Type type, PlaygroundItem* item) override;
 
     // ---- Screen
     void EnteringScreen(bool wasActive) override;
@@ -393,6 +410,16 @@ private:
         engine::Ref<engine::Component> maker;
         std::shared_ptr<bool> done;
     };
+    // An amoeba part told of the enclosure's items by SKU; the handle notices a destroyed one.
+    struct ItemNoticeListener {
+        AmoebaPlaygroundLink::ChangeListener* listener = nullptr;
+        engine::Ref<engine::Component> component;
+        bool isComponent = false;
+        bool Alive() const { return !isComponent || component.get() != nullptr; }
+    };
+    TransientPlaygroundItems* Pools() const;
+    void ListenToEnclosure();
+    void StopListeningToEnclosure();
     void ConnectButtons();
     void StartOffscreenImage(int kind, AmoebaMaker& amoeba);
     void CheckPendingImages();
@@ -408,6 +435,8 @@ private:
     bool expandCollapseTabsVisible_ = true;
     bool pushToServerOnUpdate_ = false;
     std::vector<PendingImage> pendingImages_;
+    std::vector<ItemNoticeListener> itemNoticeListeners_;
+    engine::Ref<Enclosure> listenedEnclosure_;
     double pendingImagesSince_ = -1;
     int displayModeListener_ = -1;
 };

@@ -1,13 +1,14 @@
 // The playground scene template: the screen on its root with the amoeba registry, the pools of
 // temporary items, the flying items, the amoeba touch and the touch camera; the enclosure with
 // its walls and placement controller below; and the four canvases: play (side bar with edit,
-// store, social, home and status help, the state panel), edit (done), settle (a cover) and
-// capture (gallery, close).
+// store, social, home and status help, the state panel, the banners), edit (done), settle (a
+// cover) and capture (gallery, close).
 
 #include "base/shell/constants/global_layers.h"
 #include "base/shell/input/amoeba_touch.h"
 #include "base/shell/input/touch_camera.h"
 #include "base/shell/managers/asset_folder.h"
+#include "base/shell/screens/on_screen_notifications.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/templates.h"
@@ -120,6 +121,8 @@ void AmoebaPlayground::RegisterTemplate() {
         engine::GameObject& states = ui::Child(play, "GameInfoPanel", {0.01f, 0.2f}, {0.12f, 0.98f});
         screen.gameStateInfoPanel = states.AddComponent<GameInfoPanel>();
         screen.tutorialsContainer = ui::FillChild(play, "Tutorials").transform();
+        // The banners (bad states, a too hungry amoeba, growth, no food) rise over the play view.
+        screen.onScreenNotifications = ui::FillChild(play, "Banners").AddComponent<OnScreenNotifications>();
         // The side bar and the state panel keep clear of a banner ad.
         screen.bannerAdAdjustRectTransforms.emplace_back(ui::RectTransform::Of(sideBar));
         screen.bannerAdAdjustRectTransforms.emplace_back(ui::RectTransform::Of(states));

@@ -477,9 +477,3 @@ void AmoebaPlayground::StartPermanentShowSidebarButtons() {
 void AmoebaPlayground::EndPermanentShowSidebarButtons() {
     if (PanelCollapser* collapser = sidebarButtonsCollapser.get()) collapser->gameObject().SetActive(true);
 }
-
-bool AmoebaPlayground::NewPooItem(AmoebaLifeLink& forAmoeba) {
-    auto* amoeba = dynamic_cast<AmoebaMaker*>(&forAmoeba);
-    auto* pools = GetComponentInChildren<TransientPlaygroundItems>(true);
-    return amoeba && pools && PooItem::NewPooForAmoebaAfterTimeAway(*pools, *amoeba) != nullptr;
-}

@@ -19,6 +19,8 @@
 #include "world/amoeba/body/amoeba_mesh_wrapper.h"
 #include "world/amoeba/body/amoeba_sphere.h"
 #include "world/amoeba/body/eye_script.h"
+#include "world/amoeba/life/scene/amoeba_exposure.h"
+#include "world/amoeba/life/scene/amoeba_monitor.h"
 
 namespace {
 
@@ -54,6 +56,10 @@ void AmoebaTemplates::Register() {
         maker.amoebaSpherePrefab = Sphere;
         maker.amoebaAnchorPrefab = Anchor;
         maker.eyePrefab = Eye;
+        // The monitor and the exposure record sit beside the maker, so that the maker and the
+        // behaviour manager find them on their first look. A display copy switches its monitor off.
+        root.AddComponent<AmoebaMonitor>();
+        root.AddComponent<AmoebaExposure>();
         root.AddComponent<BehaviorManager>();
         root.AddComponent<PathFinder>();
         root.AddComponent<AmoebaMeshWrapper>();

@@ -145,7 +145,8 @@ TEST_F(BehaviorManagerTest, TwoRequestsRunInTheirOrder) {
 TEST_F(BehaviorManagerTest, TheTooHungryWindowRefusesThePlayersSecondRequestToPlay) {
     AmoebaMaker& maker = MakeAmoebaWith(1);
     BehaviorManager& manager = Manager(maker);
-    auto& monitor = maker.gameObject().AddComponent<AmoebaMonitor>();
+    // The template's own monitor, held still so that the test sets its flag.
+    auto& monitor = *maker.gameObject().GetComponent<AmoebaMonitor>();
     monitor.setEnabled(false);
     monitor.badHunger = true;
     manager.hasAmoebaMonitor = true;

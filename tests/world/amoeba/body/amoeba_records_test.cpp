@@ -10,6 +10,7 @@
 #include "world/amoeba/life/amoeba_genetics.h"
 #include "world/amoeba/life/amoeba_state_dynamics.h"
 #include "world/amoeba/life/amoeba_traits.h"
+#include "world/amoeba/life/scene/amoeba_exposure.h"
 #include "world/playground/playground_item.h"
 
 namespace body_test {
@@ -106,6 +107,8 @@ TEST_F(BodyTest, ACopyOfALiveAmoebaNeverOverwritesItsFiles) {
     for (auto file : AmoebaFile::amoebaFiles) before.push_back(FileBytes(id, file));
     uploads.entries.clear();
     live.amoebaController()->paused = true;  // the live one keeps still while the copy runs
+    // and its exposure record, which saves every 5 s paused or not, waits too.
+    live.amoebaExposure()->setEnabled(false);
     game.AdvanceDeviceClock(engine::TimeSpan::FromDays(30));
     AmoebaMaker& copy = Load(id, [](AmoebaMaker& m) {
         m.doNotSerialize = true;
