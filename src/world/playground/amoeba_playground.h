@@ -390,7 +390,7 @@ public:
     engine::Vector2 EnclosureInnerSize() const override;
     void AddChangeListener(AmoebaPlaygroundLink::ChangeListener* listener) override;
     void RemoveChangeListener(AmoebaPlaygroundLink::ChangeListener* listener) override;
-    void EnclosureChanged(EnclosureChangeListener::Type type, PlaygroundItem* item) override;
+    void EnclosureChanged(EnclosureChangeListener::ChangeType type, PlaygroundItem* item) override;
 
     // ---- Screen
     void EnteringScreen(bool wasActive) override;

@@ -98,8 +98,8 @@ void AmoebaPlayground::ListenToEnclosure() {
     if (listenedEnclosure_) return;
     Enclosure* enclosure = GetEnclosure();
     if (!enclosure) return;
-    enclosure->AddChangeListener(*this, EnclosureChangeListener::Type::ItemAdded);
-    enclosure->AddChangeListener(*this, EnclosureChangeListener::Type::ItemRemoved);
+    enclosure->AddChangeListener(*this, EnclosureChangeListener::ChangeType::ItemAdded);
+    enclosure->AddChangeListener(*this, EnclosureChangeListener::ChangeType::ItemRemoved);
     listenedEnclosure_ = enclosure;
 }
 
@@ -109,12 +109,12 @@ void AmoebaPlayground::StopListeningToEnclosure() {
     itemNoticeListeners_.clear();
 }
 
-void AmoebaPlayground::EnclosureChanged(EnclosureChangeListener::Type type, PlaygroundItem* item) {
+void AmoebaPlayground::EnclosureChanged(EnclosureChangeListener::ChangeType type, PlaygroundItem* item) {
     PlaygroundItemContainer* container = item ? item->container.get() : nullptr;
     if (!container) return;
     const std::string sku = container->sku();
     const ChangeType change =
-        type == EnclosureChangeListener::Type::ItemAdded ? ChangeType::ItemAdded : ChangeType::ItemRemoved;
+        type == EnclosureChangeListener::ChangeType::ItemAdded ? ChangeType::ItemAdded : ChangeType::ItemRemoved;
     // Over a copy: a listener may come or go while it is told.
     const std::vector<ItemNoticeListener> listeners = itemNoticeListeners_;
     for (const ItemNoticeListener& l : listeners)

@@ -18,10 +18,6 @@
 
 namespace {
 
-int LayerBit(int layer) {
-    return layer >= 0 && layer < 32 ? (1 << layer) : 0;
-}
-
 template <class T>
 std::vector<T*> Live(const std::vector<engine::Ref<T>>& list) {
     std::vector<T*> live;
