@@ -113,9 +113,9 @@ void AmoebaPlayground::EnclosureChanged(EnclosureChangeListener::ChangeType type
     PlaygroundItemContainer* container = item ? item->container.get() : nullptr;
     if (!container) return;
     const std::string sku = container->sku();
-    const ChangeType change = type == EnclosureChangeListener::ChangeType::ItemAdded
-                                  ? ChangeType::ItemAdded
-                                  : ChangeType::ItemRemoved;
+    using Notice = AmoebaPlaygroundLink::ChangeType;
+    const Notice change =
+        type == EnclosureChangeListener::ChangeType::ItemAdded ? Notice::ItemAdded : Notice::ItemRemoved;
     // Over a copy: a listener may come or go while it is told.
     const std::vector<ItemNoticeListener> listeners = itemNoticeListeners_;
     for (const ItemNoticeListener& l : listeners)
