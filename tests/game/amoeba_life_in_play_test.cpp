@@ -34,29 +34,15 @@
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/coin_items.h"
 
-#ifndef ZINDELO_SOURCE_DIR
-#error "the tests need the source folder for the input scripts"
-#endif
-
 namespace {
 
 using game_run::GameRun;
+using game_run::InPlay;
+using game_run::PlaygroundInFront;
+using game_run::ScreenInFront;
 using Notification = OnScreenNotifications::NotificationID;
 
-const std::string firstPond = std::string(ZINDELO_SOURCE_DIR) + "/tools/input_scripts/first_pond.txt";
-
-AmoebaPlayground* PlaygroundInFront() {
-    ScreenManager* screens = ScreenManager::Manager();
-    return screens ? dynamic_cast<AmoebaPlayground*>(
-                         screens->GetCurrentScreen(ScreenManager::ScreenGroup::Normal))
-                   : nullptr;
-}
-
-bool InPlay() {
-    const AmoebaPlayground* p = PlaygroundInFront();
-    return p && p->amoebasReady && p->IsInPlaygroundMode() &&
-           p->currentCanvas == AmoebaPlayground::Canvases::Playground;
-}
+const std::string firstPond = game_run::InputScriptPath("first_pond.txt");
 
 std::vector<AmoebaMaker*> Amoebas() {
     AmoebaPlayground* p = PlaygroundInFront();

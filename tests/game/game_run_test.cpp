@@ -17,26 +17,15 @@
 #include "world/amoeba/life/amoeba_traits.h"
 #include "world/playground/amoeba_playground.h"
 
-#ifndef ZINDELO_SOURCE_DIR
-#error "the tests need the source folder for the input scripts"
-#endif
-
 namespace {
 
 using game_run::GameRun;
+using game_run::InPlay;
+using game_run::PlaygroundInFront;
+using game_run::ScreenInFront;
 using Group = ScreenManager::ScreenGroup;
 
-const std::string firstPond = std::string(ZINDELO_SOURCE_DIR) + "/tools/input_scripts/first_pond.txt";
-
-AmoebaPlayground* PlaygroundInFront() {
-    ScreenManager* screens = ScreenManager::Manager();
-    return screens ? dynamic_cast<AmoebaPlayground*>(screens->GetCurrentScreen(Group::Normal)) : nullptr;
-}
-
-bool InPlay(const AmoebaPlayground* p) {
-    return p && p->amoebasReady && p->IsInPlaygroundMode() &&
-           p->currentCanvas == AmoebaPlayground::Canvases::Playground;
-}
+const std::string firstPond = game_run::InputScriptPath("first_pond.txt");
 
 std::vector<std::string> Names(const AmoebaPlayground& p) {
     std::vector<std::string> names;
@@ -50,7 +39,7 @@ TEST(GameRunTest, TheFirstPondEndsInThePlaygroundWithTwoSavedAmoebas) {
     ASSERT_TRUE(run.PlayFile(firstPond));
     AmoebaPlayground* playground = PlaygroundInFront();
     ASSERT_NE(playground, nullptr);
-    ASSERT_TRUE(run.FramesUntil([&] { return InPlay(PlaygroundInFront()); }, 600));
+    ASSERT_TRUE(run.FramesUntil([&] { return InPlay(); }, 600));
     playground = PlaygroundInFront();
     EXPECT_EQ(Names(*playground).size(), 2u);
     EXPECT_EQ(run.shots().size(), 4u);  // pond, caught, names, playground
@@ -66,13 +55,13 @@ TEST(GameRunTest, AStartFromTheReminderOpensTheSameEnclosureWithTheSameAmoebas) 
     GameRun run;
     run.Start();
     ASSERT_TRUE(run.PlayFile(firstPond));
-    ASSERT_TRUE(run.FramesUntil([&] { return InPlay(PlaygroundInFront()); }, 600));
+    ASSERT_TRUE(run.FramesUntil([&] { return InPlay(); }, 600));
     const std::vector<std::string> before = Names(*PlaygroundInFront());
     const engine::Guid enclosure = PlaygroundInFront()->enclosureGUID;
     run.Quit();
 
     run.Start(LaunchPayload::MakeEnclosurePayload(enclosure));
-    ASSERT_TRUE(run.FramesUntil([&] { return InPlay(PlaygroundInFront()); }, 900));
+    ASSERT_TRUE(run.FramesUntil([&] { return InPlay(); }, 900));
     EXPECT_EQ(PlaygroundInFront()->enclosureGUID, enclosure);
     EXPECT_EQ(Names(*PlaygroundInFront()), before);
 }

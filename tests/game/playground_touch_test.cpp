@@ -22,15 +22,11 @@
 namespace {
 
 using game_run::GameRun;
+using game_run::InPlay;
+using game_run::PlaygroundInFront;
+using game_run::ScreenInFront;
 
-const std::string firstPond = std::string(ZINDELO_SOURCE_DIR) + "/tools/input_scripts/first_pond.txt";
-
-AmoebaPlayground* PlaygroundInFront() {
-    ScreenManager* screens = ScreenManager::Manager();
-    return screens ? dynamic_cast<AmoebaPlayground*>(
-                         screens->GetCurrentScreen(ScreenManager::ScreenGroup::Normal))
-                   : nullptr;
-}
+const std::string firstPond = game_run::InputScriptPath("first_pond.txt");
 
 // A world point as the script's view fractions, from the top-left corner.
 std::string At(engine::Vector3 world) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/shell/input/camera_manager.h"
+#include "base/shell/screens/screen_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -20,6 +21,7 @@
 #include "startup/game_program.h"
 #include "startup/input_script.h"
 #include "startup/reminder_notifications.h"
+#include "world/playground/amoeba_playground.h"
 
 namespace game_run {
 
@@ -157,6 +159,25 @@ void GameRun::PassTime(double seconds, double secondsPerFrame) {
 
 engine::DateTime GameRun::Now() const {
     return engine::DateTime::UtcNow();
+}
+
+ScreenBase* ScreenInFront() {
+    ScreenManager* screens = ScreenManager::Manager();
+    return screens ? screens->GetCurrentScreen(ScreenManager::ScreenGroup::Normal) : nullptr;
+}
+
+AmoebaPlayground* PlaygroundInFront() {
+    return dynamic_cast<AmoebaPlayground*>(ScreenInFront());
+}
+
+bool InPlay() {
+    const AmoebaPlayground* p = PlaygroundInFront();
+    return p && p->amoebasReady && p->IsInPlaygroundMode() &&
+           p->currentCanvas == AmoebaPlayground::Canvases::Playground;
+}
+
+std::string InputScriptPath(const std::string& name) {
+    return std::string(ZINDELO_SOURCE_DIR) + "/tools/input_scripts/" + name;
 }
 
 }  // namespace game_run

@@ -19,6 +19,8 @@
 namespace engine {
 class Engine;
 }
+class AmoebaPlayground;
+class ScreenBase;
 
 namespace game_run {
 
@@ -75,5 +77,14 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     std::vector<std::string> shots_;
 };
+
+// What the player has in front: the top screen of the normal group, or null.
+ScreenBase* ScreenInFront();
+// The playground in front, or null.
+AmoebaPlayground* PlaygroundInFront();
+// The playground in front with its amoebas made, in play mode on its play canvas.
+bool InPlay();
+// A script of the project's tools/input_scripts folder, by file name.
+std::string InputScriptPath(const std::string& name);
 
 }  // namespace game_run
