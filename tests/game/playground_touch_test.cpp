@@ -32,7 +32,8 @@ const std::string firstPond = game_run::InputScriptPath("first_pond.txt");
 std::string At(engine::Vector3 world) {
     const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(world);
     char text[64];
-    std::snprintf(text, sizeof text, "%.4f %.4f", screen.x / 1280.0f, 1.0f - screen.y / 720.0f);
+    std::snprintf(text, sizeof text, "%.4f %.4f", static_cast<double>(screen.x / 1280.0f),
+                  static_cast<double>(1.0f - screen.y / 720.0f));
     return text;
 }
 

@@ -63,16 +63,18 @@ void GameRun::Start(const std::string& launchNotification) {
     engine::Preferences::ResetForTests();
     engine::Log::SetEnabled(true);
     CameraManager::Reset();
-    if (!engine::RenderDevice::IsOpen())
+    if (!engine::RenderDevice::IsOpen()) {
         ASSERT_TRUE(engine::RenderDevice::OpenHeadless(viewWidth, viewHeight));
+    }
     engine::RenderDevice::Resize(viewWidth, viewHeight);
     engine::Screen::SetResolution(viewWidth, viewHeight);
 
     engine_ = std::make_unique<engine::Engine>();
     GameProgram::SetUpModules(*engine_, false);
-    if (!launchNotification.empty())
+    if (!launchNotification.empty()) {
         ASSERT_TRUE(engine::DesktopNotifications::SetLaunchOption(
             std::string(ReminderNotifications::userDataKey) + "=" + launchNotification));
+    }
     GameProgram::Start();
 }
 
