@@ -10,6 +10,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/time.h"
 #include "world/amoeba/behaviour/amoeba_sphere_movement.h"
+#include "world/amoeba/behaviour/behavior_helpers.h"
 #include "world/amoeba/body/amoeba_anchor.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -22,40 +23,7 @@ using engine::Vector3;
 using Locomotion = AmoebaSphere::LocomotionStyle;
 using Movement = AmoebaSphere::LocalMovement;
 
-namespace {
-
-using Entry = AmoebaStateDynamics::SelectionWeightEntry;
-using Graph = AmoebaStateDynamics::GraphType;
-
-BaseBehavior::SelectionWeights LinearTable(std::initializer_list<std::pair<const char*, float>> rows) {
-    BaseBehavior::SelectionWeights table;
-    for (const auto& [key, weight] : rows) table.emplace(key, Entry(weight, Graph::Linear, 1));
-    return table;
-}
-
-// The vector in the x-y plane, made unit length; zero for a zero or not finite one.
-Vector3 PlaneUnit(Vector3 v) {
-    v.z = 0;
-    const float m = std::sqrt(v.x * v.x + v.y * v.y);
-    if (!(m > 0) || !std::isfinite(m)) return Vector3(0.0f);
-    return v / m;
-}
-float PlaneDistSqr(Vector3 a, Vector3 b) {
-    const float dx = a.x - b.x, dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-Vector3 PositionOf(const engine::Component& c) {
-    return c.transform().position();
-}
-
-AmoebaSounds* SoundsOf(AmoebaMaker* maker) {
-    return maker ? maker->Sounds() : nullptr;
-}
-void PlayShortEffort(AmoebaMaker* maker) {
-    if (AmoebaSounds* sounds = SoundsOf(maker)) sounds->PlayShortEffortSound();
-}
-
-}  // namespace
+using namespace BehaviorHelpers;
 
 // ---- Shared helpers
 
