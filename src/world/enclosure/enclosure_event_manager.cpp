@@ -42,7 +42,21 @@ EnclosureEventManager::EnclosureEventManager() {
     butterflyPrefabs = {ButterflyItem::TemplateName};
     hummingBirdPrefabs = {HummingBirdItem::TemplateName};
     bloppoBirdPrefabs = {StrayBloppoBirdItem::TemplateName};
+    BuildTables();
+}
 
+EnclosureEventManager::EnclosureEventManager(const EnclosureEventManager& other)
+    : AmoebaObject(other),
+      alienShipPrefabs(other.alienShipPrefabs),
+      butterflyPrefabs(other.butterflyPrefabs),
+      hummingBirdPrefabs(other.hummingBirdPrefabs),
+      bloppoBirdPrefabs(other.bloppoBirdPrefabs),
+      numberOfSpheresForBuyMoreAmoebasTutorial(other.numberOfSpheresForBuyMoreAmoebasTutorial),
+      playground(other.playground) {
+    BuildTables();
+}
+
+void EnclosureEventManager::BuildTables() {
     AddGroup("None", -1, -1, -1);
     AddGroup("SpecialDaily", -1, 3, 60);
     AddGroup("SpecialTemporaryDaily", -1, 1, 60);

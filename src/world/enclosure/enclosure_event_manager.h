@@ -9,12 +9,14 @@
 // event when its time has come and the playground is fit for it.
 //
 // How the playground drives it:
-//   - Create: `EnclosureEventManager::Create(playgroundRoot)` puts the manager on the
-//     playground's root object; fill `playground` (below) and, when other visitor looks are
-//     wanted, the template name arrays. The manager finds the enclosure through AmoebaObject (on
-//     its object, an ancestor or a descendant of its object), or takes it from `setEnclosure`.
-//   - Begin: `BeginManager()` once the enclosure is created or loaded; until then (and without an
-//     enclosure) the per-frame step does nothing.
+//   - Create: the playground's template puts the manager on an object inside the enclosure
+//     ("Events"); `EnclosureEventManager::Create(root)` puts one on any object. The manager finds
+//     the enclosure through AmoebaObject (on its object, an ancestor or a descendant of its
+//     object), or takes it from `setEnclosure`. When other visitor looks are wanted, fill the
+//     template name arrays.
+//   - Begin: the playground fills `playground` (below) and calls `BeginManager()` once the
+//     enclosure is created or loaded; until then (and without an enclosure) the per-frame step
+//     does nothing.
 //   - Per frame: the engine runs `Update()` (the manager is a component); a playground that
 //     steps it itself calls `Step(unscaledDeltaTime)` instead and disables the component.
 //   - Play mode: `playground.isInPlaygroundMode` answers whether the playground is in play mode
@@ -146,7 +148,9 @@ public:
     static constexpr float updateDuration = 5.0f;
 
     EnclosureEventManager();
-    EnclosureEventManager(const EnclosureEventManager&) = delete;
+    // A copy (a screen made from its template is one) takes the settings and the playground's
+    // hooks and builds its own groups and events; the run-time state starts afresh.
+    EnclosureEventManager(const EnclosureEventManager& other);
     EnclosureEventManager& operator=(const EnclosureEventManager&) = delete;
 
     // A manager on the playground's root object.
@@ -209,6 +213,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void BuildTables();
     void AddGroup(const std::string& groupId, int maxOccurrencesPerDay, int maxFirstOccurrencesPerDay,
                   float minTimeBetweenEvents);
     void AddEvent(const std::string& eventId, const std::string& groupId, int maxOccurences,

@@ -27,7 +27,6 @@
 #include "world/amoeba/life/screens/game_info_panel.h"
 #include "world/care/bed_item.h"
 #include "world/enclosure/enclosure.h"
-#include "world/enclosure/enclosure_event_manager.h"
 #include "world/enclosure/enclosure_links.h"
 #include "world/enclosure/enclosure_maker.h"
 #include "world/enclosure/enclosure_manager.h"
@@ -391,7 +390,7 @@ void AmoebaPlayground::StartUp() {
     if (enclosure) enclosureGUID = enclosure->enclosureMetaData.enclosureGUID();
 
     CreateAmoebas();
-    if (auto* events = GetComponentInChildren<EnclosureEventManager>(true)) events->BeginManager();
+    BeginDailyEvents();
     if (GameInfoPanel* panel = gameStateInfoPanel.get()) panel->SetAmoebas(LiveAmoebas());
     if (enclosure)
         if (engine::GameObject* background = enclosure->GetBackground())

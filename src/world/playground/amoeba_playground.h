@@ -12,6 +12,7 @@
 //   amoeba_playground_touch.cpp      touches, following, status legend, points, tuning buttons
 //   amoeba_playground_queries.cpp    what its amoebas ask of it: the temporary items, the
 //                                    enclosure's items, size and item notices
+//   amoeba_playground_events.cpp     the daily event scheduler's new items and hints
 // The scene template is in playground_scene_template.cpp.
 
 #include <array>
@@ -425,6 +426,8 @@ private:
     void CheckPendingImages();
     void ListenToAmoebaTouches(AmoebaMaker& amoeba);
     void StartUp();
+    // Gives the daily event scheduler its road for new items and its hints, and begins it.
+    void BeginDailyEvents();
     void HandleBackKey();
     TutorialPopupPanel* ShowHint(std::string_view entry, std::shared_ptr<engine::Sprite> icon = nullptr);
     void PlaceBeside(TutorialPopupPanel& panel, engine::ui::RectTransform* target);

@@ -103,7 +103,9 @@ void AmoebaPlayground::RegisterTemplate() {
                                         Bit(engine::Layers::NameToLayer(GlobalLayers::PlacementItem));
         auto& enclosure = enclosureObject.AddComponent<Enclosure>();
         enclosure.randomPositionLayerMask = placement.placeAvoidLayerMask;
-        engine::GameObject::Create("Events", &root.transform()).AddComponent<EnclosureEventManager>();
+        // The daily events sit in the enclosure, whose record keeps their days and counts.
+        engine::GameObject::Create("Events", &enclosureObject.transform())
+            .AddComponent<EnclosureEventManager>();
 
         // Play: the side bar on the right, the state panel on the left.
         engine::GameObject& play = MakeCanvas(root, "PlaygroundCanvas", 10);

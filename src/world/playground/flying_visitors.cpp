@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/render/sprite_renderer.h"
 #include "world/enclosure/enclosure_event_manager.h"
+#include "world/playground/amoeba_playground.h"
 #include "world/playground/playground_reward_links.h"
 
 using engine::Vector3;
@@ -77,6 +78,11 @@ AlienShipItem::AlienParameters AlienShipItem::DefaultParameters() {
 
 void AlienShipItem::LoadParameters(const AlienParameters* parms) {
     parameters = parms && parms->isValid ? *parms : DefaultParameters();
+}
+
+void AlienShipItem::OnEnable() {
+    FlyThroughVisitor::OnEnable();
+    if (AmoebaPlayground* playground = amoebaPlayground()) playground->alienShip = this;
 }
 
 void AlienShipItem::RestartAlien() {

@@ -94,6 +94,9 @@ public:
     std::string GetGiftString() const;
     int visitsStarted() const { return visitsStarted_; }
 
+    // The ship tells the playground it is there (the hints about its visit and gift ask).
+    void OnEnable() override;
+
 protected:
     void ReachedMiddle() override;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "enclosure_scene_fixture.h"
+#include "engine/core/templates.h"
 #include "world/playground/coin_items.h"
 #include "world/playground/flying_visitors.h"
 #include "world/playground/playground_item_templates.h"
@@ -405,6 +406,28 @@ TEST_F(EventsTest, AnEmptyVisitorTemplateListSkipsTheVisitorAndLogs) {
     EXPECT_GE(CountLogs("No templates for the butterfly"), 1);
     events->DebugShowButterflyImmediately();
     EXPECT_EQ(events->butterfly.get(), nullptr);
+}
+
+TEST_F(EventsTest, ACopyOfTheManagerHasItsOwnGroupsAndEventsAndTheSettings) {
+    // Screens are made as copies of their templates: a manager that does not copy is lost.
+    engine::GameObject& original = engine::GameObject::Create("Events");
+    auto& source = original.AddComponent<EnclosureEventManager>();
+    source.butterflyPrefabs = {HummingBirdItem::TemplateName};
+    source.numberOfSpheresForBuyMoreAmoebasTutorial = 9;
+    engine::GameObject& copy = engine::Instantiate(original);
+    auto* made = copy.GetComponent<EnclosureEventManager>();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->butterflyPrefabs, source.butterflyPrefabs);
+    EXPECT_EQ(made->numberOfSpheresForBuyMoreAmoebasTutorial, 9);
+    ASSERT_EQ(made->groupInfo.size(), 3u);
+    ASSERT_EQ(made->eventInfo.size(), 10u);
+    for (const auto& info : made->eventInfo) {
+        SCOPED_TRACE(info->eventId);
+        EXPECT_EQ(info->manager, made);
+        ASSERT_NE(info->groupInfo, nullptr);
+        EXPECT_EQ(info->groupInfo->manager, made);
+    }
+    EXPECT_FALSE(made->HasBegun());
 }
 
 TEST_F(EventsTest, RecordsOfUnknownEventsAreKeptAndIgnored) {

@@ -1,0 +1,134 @@
+// The enclosure's daily events in the real game: the first pond's day is the enclosure's unique
+// day 0 and brings no gift; a visit on the next calendar day is unique day 1 and brings the daily
+// gift box at once, placed in view, told of in its hint, and kept with the scheduler's records in
+// the enclosure's file.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/records/enclosure_meta_data.h"
+#include "base/storage/amoeba_file.h"
+#include "base/ui/tutorial/tutorial_popup_panel.h"
+#include "engine/core/date_time.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "game_run/game_run.h"
+#include "startup/launch_payload.h"
+#include "world/enclosure/enclosure.h"
+#include "world/enclosure/enclosure_event_manager.h"
+#include "world/enclosure/enclosure_maker.h"
+#include "world/playground/amoeba_playground.h"
+#include "world/playground/coin_items.h"
+
+namespace {
+
+using game_run::GameRun;
+using game_run::InPlay;
+using game_run::PlaygroundInFront;
+
+const std::string firstPond = game_run::InputScriptPath("first_pond.txt");
+
+EnclosureEventManager* Events() {
+    AmoebaPlayground* playground = PlaygroundInFront();
+    return playground ? playground->GetComponentInChildren<EnclosureEventManager>(true) : nullptr;
+}
+
+std::vector<GiftItem*> Gifts() {
+    AmoebaPlayground* playground = PlaygroundInFront();
+    Enclosure* enclosure = playground ? playground->GetEnclosure() : nullptr;
+    return enclosure ? enclosure->GetItemsInEnclosure<GiftItem>() : std::vector<GiftItem*>{};
+}
+
+// The enclosure's record as the file holds it (read after the game has quit).
+std::optional<EnclosureMetaData> SavedRecord(const engine::Guid& enclosure) {
+    return AmoebaFile::LoadEnclosureMetaData<EnclosureMetaData>(enclosure);
+}
+
+const EnclosureEvent* SavedEvent(const EnclosureMetaData& record, const std::string& id) {
+    if (!record.enclosureEvents) return nullptr;
+    for (const EnclosureEvent& event : *record.enclosureEvents)
+        if (event.eventID == id) return &event;
+    return nullptr;
+}
+
+std::string ShownHint() {
+    AmoebaPlayground* playground = PlaygroundInFront();
+    TutorialPopupPanel* panel = playground ? playground->currentTutorialPanel.get() : nullptr;
+    return panel ? panel->tutorialEntry : std::string();
+}
+
+TEST(DailyEvents, TheNextDaysVisitIsUniqueDayOneAndBringsTheDailyGiftInView) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFile(firstPond));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    EnclosureEventManager* events = Events();
+    ASSERT_NE(events, nullptr);
+    ASSERT_TRUE(events->HasBegun()) << "the scheduler finds its enclosure in the playground";
+    EXPECT_EQ(events->currentUniqueDay(), 0);
+    run.Frames(60);
+    EXPECT_TRUE(Gifts().empty()) << "no daily gift on an enclosure's first day";
+    const engine::Guid enclosureGUID = PlaygroundInFront()->enclosureGUID;
+    run.Quit();
+    {
+        const std::optional<EnclosureMetaData> saved = SavedRecord(enclosureGUID);
+        ASSERT_TRUE(saved.has_value());
+        const EnclosureEvent* day = SavedEvent(*saved, "uniqueday");
+        ASSERT_NE(day, nullptr) << "the first day is counted in the file";
+        EXPECT_EQ(day->eventUniqueDay, 0);
+        EXPECT_EQ(SavedEvent(*saved, "dailygift"), nullptr);
+    }
+
+    // The next day the reminder opens the enclosure.
+    engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(1));
+    run.Start(LaunchPayload::MakeEnclosurePayload(enclosureGUID));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 900));
+    run.Frames(2);
+    events = Events();
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events->currentUniqueDay(), 1);
+    const std::vector<GiftItem*> gifts = Gifts();
+    ASSERT_EQ(gifts.size(), 1u) << "the daily gift comes at once on the second day";
+    GiftItem& gift = *gifts.front();
+    EXPECT_TRUE(gift.gameObject().activeInHierarchy());
+    EXPECT_EQ(gift.dailyGiftNumber, 1);
+    // Inside the walls, and in the camera's view.
+    const engine::Vector3 at = gift.transform().position();
+    EnclosureMaker* walls = PlaygroundInFront()->GetEnclosureMaker();
+    ASSERT_NE(walls, nullptr);
+    EXPECT_GE(at.x, walls->GetMinimumInnerBoundary().x);
+    EXPECT_LE(at.x, walls->GetMaximumInnerBoundary().x);
+    EXPECT_GE(at.y, walls->GetMinimumInnerBoundary().y);
+    EXPECT_LE(at.y, walls->GetMaximumInnerBoundary().y);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vector3 seen = camera->WorldToViewportPoint(at);
+    EXPECT_GT(seen.x, 0.0f);
+    EXPECT_LT(seen.x, 1.0f);
+    EXPECT_GT(seen.y, 0.0f);
+    EXPECT_LT(seen.y, 1.0f);
+    // The first gift box is told of in a hint, once the five seconds after start-up are over.
+    EXPECT_TRUE(run.FramesUntil([] { return ShownHint() == "PlaygroundGiftBox"; }, 8 * 60)) << ShownHint();
+    run.Quit();
+
+    const std::optional<EnclosureMetaData> saved = SavedRecord(enclosureGUID);
+    ASSERT_TRUE(saved.has_value());
+    const EnclosureEvent* day = SavedEvent(*saved, "uniqueday");
+    ASSERT_NE(day, nullptr);
+    EXPECT_EQ(day->eventUniqueDay, 1);
+    EXPECT_EQ(day->eventFirstUniqueDay, 0);
+    const EnclosureEvent* giftEvent = SavedEvent(*saved, "dailygift");
+    ASSERT_NE(giftEvent, nullptr) << "the scheduler's record of the gift is in the file";
+    EXPECT_EQ(giftEvent->numOccurences, 1);
+    EXPECT_EQ(giftEvent->eventFirstUniqueDay, 1);
+    EXPECT_EQ(giftEvent->eventUniqueDay, 1);
+    int giftsSaved = 0;
+    for (const EnclosureItem& item : saved->items)
+        if (item.itemSKU == "item_gift") ++giftsSaved;
+    EXPECT_EQ(giftsSaved, 1) << "the gift box stands in the saved enclosure";
+}
+
+}  // namespace
