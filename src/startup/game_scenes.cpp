@@ -276,6 +276,7 @@ void GameScenes::ConnectLinks() {
     };
     EnclosureManager::RegisterModelTemplates();
     InsectMaker::RegisterInsectItems();
+    InsectMaker::AddToPlaygroundTemplate();
     EnclosureLinks::isAuthenticated = [] {
         AccountManager* account = AccountManager::Manager();
         return account && account->isAuthenticated();

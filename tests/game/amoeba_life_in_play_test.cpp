@@ -1,7 +1,7 @@
 // The amoebas' life in the real playground, after the first pond: each carries its monitor and
 // its exposure record, dirt rises with the seconds of play, a happy amoeba drops coins into the
 // enclosure, and after days away the amoebas come back hungry, sad and dirty to an enclosure with
-// poo in it. Display copies and the pond's babies drop nothing.
+// poo and insects in it, too hungry to play. Display copies and the pond's babies drop nothing.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/toys/insect_maker.h"
 #include "base/records/amoeba_state_values.h"
 #include "base/shell/managers/sound_player.h"
 #include "base/shell/screens/on_screen_notifications.h"
@@ -20,6 +21,7 @@
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/render/camera.h"
 #include "game_run/game_run.h"
 #include "startup/launch_payload.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -32,6 +34,7 @@
 #include "world/enclosure/enclosure.h"
 #include "world/enclosure/enclosure_maker.h"
 #include "world/playground/amoeba_playground.h"
+#include "world/playground/ball_items.h"
 #include "world/playground/coin_items.h"
 
 namespace {
@@ -66,11 +69,30 @@ bool BannerRaised(Notification id) {
            std::any_of(banners->queuedNotifications.begin(), banners->queuedNotifications.end(), is);
 }
 
+// The extra text of the first banner of this kind, showing or waiting.
+std::string BannerExtra(Notification id) {
+    auto* banners = engine::GameObject::FindObjectOfType<OnScreenNotifications>();
+    if (!banners) return "";
+    for (const auto* list : {&banners->notifications, &banners->queuedNotifications})
+        for (const auto& n : *list)
+            if (n && n->notificationID == id) return n->additionalString;
+    return "";
+}
+
 int ActiveCoins() {
     int n = 0;
     for (CoinItem* coin : engine::GameObject::FindObjectsOfType<CoinItem>())
         if (coin->gameObject().activeInHierarchy() && std::abs(coin->transform().position().x) < 1000.0f) ++n;
     return n;
+}
+
+// A script that taps the view where a world position is seen.
+std::string TapOn(const engine::Vector3& world) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return "";
+    const engine::Vector3 seen = camera->WorldToViewportPoint(world);
+    const std::string at = std::to_string(seen.x) + " " + std::to_string(1.0f - seen.y);
+    return "down 0 " + at + "\nwait 2\nup 0\n";
 }
 
 class AmoebaLifeInPlay : public ::testing::Test {
@@ -192,7 +214,7 @@ TEST_F(AmoebaLifeInPlay, ABoredOrDirtyAmoebaIsToldOfInABanner) {
     EXPECT_TRUE(anyBad);
 }
 
-TEST_F(AmoebaLifeInPlay, ThreeDaysAwayLeavePooAndHungrySadDirtyAmoebas) {
+TEST_F(AmoebaLifeInPlay, ThreeDaysAwayLeavePooInsectsAndHungrySadDirtyAmoebas) {
     run.Frames(2);
     ComeBackAfter(3.0);
     for (AmoebaMaker* amoeba : Amoebas()) {
@@ -217,6 +239,46 @@ TEST_F(AmoebaLifeInPlay, ThreeDaysAwayLeavePooAndHungrySadDirtyAmoebas) {
     ASSERT_NE(enclosure, nullptr);
     EXPECT_EQ(enclosure->GetItemsInEnclosure<PooItem>().size(), 6u);
     EXPECT_EQ(PlaygroundInFront()->NumberOfActivePoos(), 6);
+    // Insects follow the poo, amoeba by amoeba: the first finds 3 poo items lying, too few to
+    // draw any; the second finds 6, so (6 - 4) x 0.125 x 3 steps of twenty hours x 3 gives 2,
+    // with no bird nest to keep them off.
+    const size_t insects = enclosure->GetItemsInEnclosure<MpomopoplInsectItem>().size() +
+                           enclosure->GetItemsInEnclosure<ImpapopoplInsectItem>().size();
+    EXPECT_EQ(insects, 2u);
+    for (PlaygroundItem* item : enclosure->GetAllItemsInEnclosure())
+        if (dynamic_cast<MpomopoplInsectItem*>(item) || dynamic_cast<ImpapopoplInsectItem*>(item))
+            EXPECT_TRUE(item->gameObject().activeInHierarchy());
+}
+
+TEST_F(AmoebaLifeInPlay, AnAmoebaGrownTooHungryRefusesASecondGameWithABanner) {
+    // Without food, the hunger of the next growth (within a day of play) makes some amoeba badly
+    // hungry (above 0.7).
+    const auto badlyHungry = [] {
+        std::vector<AmoebaMaker*> hungry;
+        for (AmoebaMaker* amoeba : Amoebas())
+            if (amoeba->Monitor()->IsBadHunger()) hungry.push_back(amoeba);
+        return hungry;
+    };
+    for (int hour = 0; hour < 24 && badlyHungry().empty(); ++hour) run.PassTime(3600, 120);
+    const std::vector<AmoebaMaker*> hungry = badlyHungry();
+    ASSERT_FALSE(hungry.empty());
+    EXPECT_FALSE(BannerRaised(Notification::AmoebaTooHungry)) << "no banner before the player asks for play";
+    // The player keeps tapping the ball: a badly hungry amoeba may start one game, and another one
+    // asked of it within fifteen seconds is refused with the too-hungry banner.
+    Enclosure* enclosure = PlaygroundInFront()->GetEnclosure();
+    ASSERT_NE(enclosure, nullptr);
+    const std::vector<BallItem*> balls = enclosure->GetItemsInEnclosure<BallItem>();
+    ASSERT_FALSE(balls.empty()) << "the first enclosure has its ball";
+    BallItem& ball = *balls.front();
+    bool banner = false;
+    for (int tap = 0; tap < 30 && !banner; ++tap) {
+        ASSERT_TRUE(run.Play(TapOn(ball.transform().position())));
+        banner = run.FramesUntil([] { return BannerRaised(Notification::AmoebaTooHungry); }, 20);
+    }
+    ASSERT_TRUE(banner);
+    // "{1} too hungry to play!": the one hungry amoeba's name with " is", or "Amoebas are".
+    const std::string expected = hungry.size() == 1 ? hungry.front()->AmoebaName() + " is" : "Amoebas are";
+    EXPECT_EQ(BannerExtra(Notification::AmoebaTooHungry), expected);
 }
 
 TEST_F(AmoebaLifeInPlay, TwoWeeksAwayLeaveEveryAmoebaBadlyHungry) {

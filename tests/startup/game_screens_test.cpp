@@ -116,7 +116,7 @@ TEST_F(GameScreensTest, TheLifeModelReachesTheEconomyTheWildlifeAndTheNameLists)
     auto& insects = enclosure.AddComponent<InsectMaker>();
     auto& amoeba = engine::GameObject::Create("Amoeba", &enclosure.transform());
     LifeLinks::CreateRandomInsect(amoeba.transform());
-    EXPECT_EQ(insects.insectsCreated, 1);
+    EXPECT_EQ(insects.insectsRequested, 1);
     EXPECT_TRUE(RandomNameGenerator::HasInitialized());
     EXPECT_FALSE(RandomNameGenerator::GetRandomName(Gender::Male).empty());
 }

@@ -27,6 +27,7 @@
 #include "world/enclosure/enclosure_maker.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/flying_playground_item.h"
+#include "world/playground/playground_links.h"
 #include "world/playground/playground_placement.h"
 #include "world/playground/transient_playground_items.h"
 
@@ -83,6 +84,7 @@ void AmoebaPlayground::RegisterTemplate() {
         camera.fitVisibleLimitsAtMaxOrthoSize = true;
         camera.defaultOrthoSize = 90.0f;
         root.AddComponent<SoundPlayer>();
+        if (PlaygroundLinks::addSceneWildlife) PlaygroundLinks::addSceneWildlife(root);
 
         // The enclosure, its walls (drawn with the wall picture) and its placement controller.
         auto& enclosureObject = engine::GameObject::Create("Enclosure", &root.transform());

@@ -21,6 +21,9 @@
 
 class AmoebaMaker;
 class ScreenBase;
+namespace engine {
+class GameObject;
+}
 
 struct PlaygroundLinks {
     // The two kinds of off-screen picture of an amoeba.
@@ -94,6 +97,9 @@ struct PlaygroundLinks {
     static inline std::function<std::shared_ptr<engine::Sprite>(engine::Component& ship)> alienGiftSprite;
     static inline std::function<std::string(engine::Component& ship)> alienGiftString;
     static inline std::function<bool()> playgroundHasActiveInsects;
+    // Puts the wildlife's scene components (the insect maker) on the playground's root while its
+    // template is built.
+    static inline std::function<void(engine::GameObject& playgroundRoot)> addSceneWildlife;
 
     static void Clear() {
         addScore = {};
@@ -126,6 +132,7 @@ struct PlaygroundLinks {
         hasUnreadMessages = {};
         nextUnreadMessage = {};
         playgroundHasActiveInsects = {};
+        addSceneWildlife = {};
         alienGiftSprite = {};
         alienGiftString = {};
         addDisplayModeListener = {};
