@@ -120,6 +120,7 @@ AmoebaPlayground::AmoebaPlayground(const AmoebaPlayground& other)
       inheritInfo(other.inheritInfo),
       soundPlayer(other.soundPlayer),
       startUpOnFirstFrame(other.startUpOnFirstFrame),
+      tapAddsFood(other.tapAddsFood),
       makeHiddenAmoeba(other.makeHiddenAmoeba),
       addAndPlaceNewPlaygroundItem(other.addAndPlaceNewPlaygroundItem),
       initialTutorialOrder(other.initialTutorialOrder),
