@@ -128,7 +128,11 @@ const std::vector<GameScenes::ManagerEntry>& GameScenes::Managers() {
         Manager<RemoteUpdateManager>(),
         Manager<BrickRemoteUpdateManager>(),
         Manager<ImageCache>(),
-        Manager<InventoryManager>(),
+        // A dragged item slides along whatever it pushes aside.
+        {SingletonBehaviour::ClassName(typeid(InventoryManager)),
+         [](engine::GameObject& root) {
+             root.AddComponent<InventoryManager>().playgroundItemDragPhysicsMaterial = {0.0f, 0.0f};
+         }},
         Manager<ScoreManager>(),
         Manager<IAPManager>(),
         Manager<ShopifyManager>(),

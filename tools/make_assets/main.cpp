@@ -548,7 +548,8 @@ void CopyTextAssets(Writer& w, const fs::path& source) {
     }
 }
 
-// The enclosure: the wall texture, the background behind the walls and the fill above the top wall.
+// The enclosure: the wall texture, the background behind the walls, the fill above the top wall and
+// the background bubble.
 // Each wall triangle takes one flat colour from the wall texture at its texture coordinate: a
 // colour cell at (0.5 or 1.5, 0.5 or 1.5) or a shading cell at (0.25 or 0.75, 0.25 or 0.75).
 // Drawn with clamped wrapping and point filtering, an 8 x 8 texture holds all eight: along each
@@ -578,14 +579,23 @@ void DrawEnclosure(Writer& w) {
     for (int s = 0; s < 4; ++s) cell(shadeFrom[s % 2], shadeSpan, shadeFrom[s / 2], shadeSpan, shades[s]);
     w.Sprite("enclosure_walls", walls);
 
-    PixelCanvas background(64, 64);
-    background.FillVerticalGradientRoundedRect(0, 0, 64, 64, 0, {0.80f, 0.93f, 0.90f, 1},
+    // 100 pixels square: one world unit, the quad that the walls scale to their outer size.
+    PixelCanvas background(100, 100);
+    background.FillVerticalGradientRoundedRect(0, 0, 100, 100, 0, {0.80f, 0.93f, 0.90f, 1},
                                                {0.66f, 0.84f, 0.86f, 1});
     w.Sprite("enclosure_background", background);
 
     PixelCanvas fill(16, 16);
     fill.FillRoundedRect(0, 0, 16, 16, 0, {0.30f, 0.14f, 0.44f, 1});
     w.Sprite("enclosure_border_fill", fill);
+
+    // A background bubble, two units across: a faint pale blue disc with a brighter rim and a
+    // small white highlight at its upper left.
+    PixelCanvas bubble(200, 200);
+    bubble.FillCircle(100, 100, 96, {0.70f, 0.86f, 0.98f, 0.22f});
+    bubble.Ring(100, 100, 92, 7, {0.55f, 0.76f, 0.94f, 0.65f});
+    bubble.FillCircle(66, 64, 18, {1.0f, 1.0f, 1.0f, 0.7f});
+    w.Sprite("enclosure_bubble", bubble);
 }
 
 }  // namespace

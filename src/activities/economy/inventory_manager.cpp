@@ -18,9 +18,12 @@ void InventoryManager::Awake() {
     singletonLoadingPercentComplete = 0.0f;
     ownedItems.LoadFromDisk();
     EnclosureLinks::SetInventory(&ownedItems);
+    PlaygroundItem::dragPhysicsMaterial = playgroundItemDragPhysicsMaterial;
 }
 
 void InventoryManager::OnDestroy() {
+    // The singleton's own instance only: a second manager that gave way changed nothing.
+    if (EnclosureLinks::Inventory() == &ownedItems) PlaygroundItem::dragPhysicsMaterial.reset();
     EnclosureLinks::ClearInventory(&ownedItems);
     SingletonBehaviour::OnDestroy();
 }
@@ -30,11 +33,13 @@ void InventoryManager::Start() {
     StartRoutine(Preload());
 }
 
-// Nothing to pre-load in this form; the turn is still taken so that the loading order holds.
+// Nothing to pre-load in this form; the turn is still taken so that the loading order holds. The
+// store's list is the built-in catalogue, so it is filled once loading ends.
 engine::Routine InventoryManager::Preload() {
     co_await engine::WaitUntil{[this] { return CanPreload; }};
     singletonLoadingPercentComplete = 100.0f;
     isSingletonLoaded = true;
+    ownedItems.TellPopulatedListeners(true);
 }
 
 std::string InventoryManager::GetItemPrefabBySKU(const std::string& sku, bool) {

@@ -11,6 +11,7 @@
 #include "base/records/single_owned_item_instance.h"
 #include "base/shell/managers/singleton_behaviour.h"
 #include "engine/core/guid.h"
+#include "engine/physics/physics_types.h"
 #include "world/enclosure/enclosure.h"
 #include "world/enclosure/owned_items_inventory.h"
 #include "world/playground/playground_item.h"
@@ -22,6 +23,19 @@ public:
     // The owned items, loaded when the manager is created and registered as the enclosure's
     // inventory.
     OwnedItemsInventory ownedItems;
+
+    // The material a playground item takes while the player drags it (set on the template).
+    engine::PhysicsMaterial2D playgroundItemDragPhysicsMaterial;
+
+    // Told when a filling of the store's list ends. In this form the list is the built-in
+    // catalogue, filled when the manager has loaded.
+    using InventoryManagerPopulatedListener = ::InventoryManagerPopulatedListener;
+    void AddPopulatedListener(InventoryManagerPopulatedListener& listener) {
+        ownedItems.AddPopulatedListener(listener);
+    }
+    void RemovePopulatedListener(InventoryManagerPopulatedListener& listener) {
+        ownedItems.RemovePopulatedListener(listener);
+    }
 
     // Some stored enclosure loads, with its amoeba group.
     bool HasEnclosures() const { return !GetAllOwnedEnclosureMetaData(false, false).empty(); }

@@ -8,6 +8,7 @@
 #include "world/amoeba/life/screens/amoeba_vial.h"
 #include "world/enclosure/amoeba_pond.h"
 #include "world/enclosure/enclosure_maker.h"
+#include "world/enclosure/enclosure_scene_templates.h"
 
 #include "base/shell/constants/global_layers.h"
 #include "base/shell/input/amoeba_touch.h"
@@ -74,6 +75,7 @@ ui::InputField& AddNameField(engine::GameObject& parent, const char* name, engin
 
 void AmoebaPond::RegisterTemplate() {
     AmoebaVial::RegisterTemplate();
+    EnclosureSceneTemplates::Register();
     // The water behind the babies, larger than the walls' outer rectangle.
     engine::Templates::Register(PondBackdropTemplate, [](engine::GameObject& root) {
         auto& renderer = root.AddComponent<engine::SpriteRenderer>();
@@ -106,6 +108,8 @@ void AmoebaPond::RegisterTemplate() {
         walls.initialInnerWidth = 110.0f;
         walls.initialInnerHeight = 52.0f;
         walls.wallPhysicsMaterial = engine::PhysicsMaterial2D{};
+        // On the "Wall" layer, where a baby let go is kept inside the walls.
+        walls.wallPrefab = EnclosureSceneTemplates::Wall;
         walls.backgroundPrefab = PondBackdropTemplate;
         // Reeds around the water, in one green.
         wallsObject.AddComponent<engine::MeshFilter>();

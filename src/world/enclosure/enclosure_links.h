@@ -19,6 +19,15 @@ class PlaygroundItemContainer;
 // The inventory's answer to adding an owned item.
 enum class InventoryError { None = 0, UnrecognizedSKU = 1 };
 
+// Told when the inventory has filled the store's list of items (whether or not that succeeded).
+class InventoryManagerPopulatedListener {
+public:
+    virtual void PopulatedInStoreItems(bool successful) = 0;
+
+protected:
+    ~InventoryManagerPopulatedListener() = default;
+};
+
 // The inventory operations the enclosure and the pools use.
 class EnclosureInventory {
 public:
@@ -51,6 +60,17 @@ public:
     virtual PlaygroundItemContainer* CreatePlaygroundItemContainerFromSKU(const std::string& sku) = 0;
     virtual PlaygroundItemContainer* CreatePlaygroundItemContainerFromOwnedInstance(
         const Instance& instance) = 0;
+
+    // The listeners told when a filling of the store's list ends; a listener is listed once.
+    void AddPopulatedListener(InventoryManagerPopulatedListener& listener);
+    void RemovePopulatedListener(InventoryManagerPopulatedListener& listener);
+    bool HasPopulatedListener(const InventoryManagerPopulatedListener& listener) const;
+    // Tells every listener, over a copy of the list, so that a listener may add or remove
+    // listeners while it is told.
+    void TellPopulatedListeners(bool successful);
+
+private:
+    std::vector<InventoryManagerPopulatedListener*> populatedListeners;
 };
 
 struct EnclosureLinks {

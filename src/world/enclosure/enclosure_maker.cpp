@@ -38,6 +38,10 @@ void EnclosureMaker::Awake() {
 }
 
 void EnclosureMaker::Start() {
+    if (EnclosureInventory* inventory = EnclosureLinks::Inventory()) {
+        inventory->AddPopulatedListener(*this);
+        populatedInventory = inventory;
+    }
     if (createTemporaryEnclosure && !temporaryEnclosureBuilt) {
         temporaryEnclosureBuilt = true;
         CreateNewEnclosure(engine::Guid(), true);
@@ -47,6 +51,14 @@ void EnclosureMaker::Start() {
 void EnclosureMaker::OnDestroy() {
     mainMesh.reset();
     DestroyTestObjects();
+    // Only while that inventory is still the registered one: a gone inventory has no list.
+    if (populatedInventory && populatedInventory == EnclosureLinks::Inventory())
+        populatedInventory->RemovePopulatedListener(*this);
+    populatedInventory = nullptr;
+}
+
+void EnclosureMaker::PopulatedInStoreItems(bool) {
+    UpdateStoreExpandEnclosureEntry();
 }
 
 void EnclosureMaker::DestroyTestObjects() {

@@ -25,10 +25,11 @@
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "world/amoeba/body/amoeba_object.h"
+#include "world/enclosure/enclosure_links.h"
 
 class TouchCamera;
 
-class EnclosureMaker : public AmoebaObject {
+class EnclosureMaker : public AmoebaObject, public InventoryManagerPopulatedListener {
 public:
     using EnclosureShapeInfo = ::EnclosureShapeInfo;
     using EnclosureTriangle = ::EnclosureTriangle;
@@ -122,6 +123,8 @@ public:
     // Regrows the walls at the larger inner size (a smaller one is refused) and tells the size
     // listeners.
     void ExpandEnclosure(float width, float height);
+    // The inventory has filled the store: the expansion entry is written again for this shape.
+    void PopulatedInStoreItems(bool successful) override;
 
     void AddEnclosureSizeChangedListener(EnclosureSizeChangedListener& listener);
     void RemoveEnclosureSizeChangedListener(EnclosureSizeChangedListener& listener);
@@ -214,4 +217,6 @@ private:
     std::shared_ptr<engine::Mesh> mainMesh;
     int triangulationsMade = 0;
     bool temporaryEnclosureBuilt = false;
+    // The inventory this maker listens to, while it does.
+    EnclosureInventory* populatedInventory = nullptr;
 };

@@ -119,6 +119,7 @@ AmoebaPlayground::AmoebaPlayground(const AmoebaPlayground& other)
       inheritInfo(other.inheritInfo),
       soundPlayer(other.soundPlayer),
       startUpOnFirstFrame(other.startUpOnFirstFrame),
+      tapAddsFood(other.tapAddsFood),
       makeHiddenAmoeba(other.makeHiddenAmoeba),
       addAndPlaceNewPlaygroundItem(other.addAndPlaceNewPlaygroundItem),
       initialTutorialOrder(other.initialTutorialOrder),

@@ -172,6 +172,8 @@ public:
     // The screen made from its template starts up in its first frame; a bare component added by a
     // scene of items (tests, examples) stays a plain holder of its fields and hooks.
     bool startUpOnFirstFrame = false;
+    // A single tap on the enclosure's background puts a food pellet at the tapped point.
+    bool tapAddsFood = false;
     // Set when start-up has run (not for a preloading copy).
     bool startedUp = false;
 
@@ -337,7 +339,7 @@ public:
     void HandleTouchMove(TouchHandler::TouchInfo&) override {}
     void HandleTouchUp(TouchHandler::TouchInfo&) override {}
     void HandleTouchCancel(TouchHandler::TouchInfo&) override {}
-    void HandleSingleTap(TouchHandler::TouchInfo&) override {}
+    void HandleSingleTap(TouchHandler::TouchInfo& info) override;
     void HandleDoubleTap(TouchHandler::TouchInfo&) override {}
     AmoebaMaker* GetAmoebaFromTouchInfo(const TouchHandler::TouchInfo& info) const;
     void StartFollowing(engine::Transform& follow, const std::string& name, engine::Color color);

@@ -22,9 +22,12 @@
 #include "world/amoeba/body/amoeba_templates.h"
 #include "world/amoeba/life/scene/amoeba_master.h"
 #include "world/amoeba/life/screens/game_info_panel.h"
+#include "world/enclosure/bubble_maker.h"
 #include "world/enclosure/enclosure.h"
 #include "world/enclosure/enclosure_event_manager.h"
 #include "world/enclosure/enclosure_maker.h"
+#include "world/enclosure/enclosure_scene_templates.h"
+#include "world/enclosure/food_tracker.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/flying_playground_item.h"
 #include "world/playground/playground_links.h"
@@ -64,6 +67,7 @@ ui::Button& MakeButton(engine::GameObject& parent, const char* caption, Vector2 
 
 void AmoebaPlayground::RegisterTemplate() {
     AmoebaTemplates::Register();
+    EnclosureSceneTemplates::Register();
     if (!engine::Templates::Has(wallTemplate))
         engine::Templates::Register(wallTemplate, [](engine::GameObject& root) {
             if (const int wall = engine::Layers::NameToLayer(GlobalLayers::Wall); wall >= 0)
@@ -98,6 +102,12 @@ void AmoebaPlayground::RegisterTemplate() {
         if (auto picture = AssetFolder::LoadSprite("enclosure_walls"); picture.sprite)
             wallMaterial->setMainTexture(picture.sprite->texture());
         wallRenderer.setSharedMaterial(wallMaterial);
+        // Behind the walls the floor, which takes the taps on it, and the fill above the top wall;
+        // bubbles drift over the floor.
+        walls.backgroundPrefab = EnclosureSceneTemplates::Background;
+        walls.borderFillPrefab = EnclosureSceneTemplates::BorderFill;
+        walls.backgroundLayerMask = EnclosureSceneTemplates::BackgroundLayerMask();
+        wallsObject.AddComponent<BubbleMaker>().bubblePrefab = EnclosureSceneTemplates::Bubble;
         auto& placementObject = engine::GameObject::Create("Placement", &enclosureObject.transform());
         auto& placement = placementObject.AddComponent<PlaygroundPlacement>();
         placement.placeAvoidLayerMask = Bit(GlobalLayers::PlaygroundItemLayer()) |
@@ -105,6 +115,7 @@ void AmoebaPlayground::RegisterTemplate() {
                                         Bit(engine::Layers::NameToLayer(GlobalLayers::PlacementItem));
         auto& enclosure = enclosureObject.AddComponent<Enclosure>();
         enclosure.randomPositionLayerMask = placement.placeAvoidLayerMask;
+        enclosureObject.AddComponent<FoodTracker>();
         // The daily events sit in the enclosure, whose record keeps their days and counts.
         engine::GameObject::Create("Events", &enclosureObject.transform())
             .AddComponent<EnclosureEventManager>();

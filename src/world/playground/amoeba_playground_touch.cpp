@@ -1,10 +1,11 @@
-// The playground's touches (it listens but never takes a touch), the camera that follows an
-// amoeba or an object with its popup, the status legend, the new-level check, the points earned
-// while the player is active, and the tuning buttons.
+// The playground's touches (it listens but never takes a touch; a tap on the floor may make a food
+// pellet), the camera that follows an amoeba or an object with its popup, the status legend, the
+// new-level check, the points earned while the player is active, and the tuning buttons.
 
 #include <algorithm>
 #include <cstdio>
 
+#include "base/shell/input/camera_manager.h"
 #include "base/shell/input/in_store_display_gate.h"
 #include "base/shell/input/touch_camera.h"
 #include "base/ui/popup/info_column.h"
@@ -20,6 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "engine/input/screen.h"
+#include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "world/amoeba/body/amoeba_anchor.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -27,8 +29,28 @@
 #include "world/amoeba/life/amoeba_state_dynamics.h"
 #include "world/amoeba/life/amoeba_traits.h"
 #include "world/amoeba/life/screens/game_info_panel.h"
+#include "world/care/food_capsule_item.h"
+#include "world/enclosure/enclosure.h"
 #include "world/playground/amoeba_playground.h"
+#include "world/playground/playground_item_container.h"
 #include "world/playground/playground_links.h"
+#include "world/playground/transient_playground_items.h"
+
+void AmoebaPlayground::HandleSingleTap(TouchHandler::TouchInfo& info) {
+    Enclosure* home = GetEnclosure();
+    if (!tapAddsFood || !home) return;
+    engine::GameObject* background = home->GetBackground();
+    if (!background || info.gameObject.get() != background) return;
+    engine::Camera* camera = CameraManager::main();
+    auto* pools = GetComponentInChildren<TransientPlaygroundItems>(true);
+    if (!camera || !pools) return;
+    const engine::Vector3 tapped =
+        camera->ScreenToWorldPoint({info.touchPosition.x, info.touchPosition.y, 0.0f});
+    PlaygroundItemContainer* container =
+        pools->NewItem<FoodCapsuleItem>({tapped.x, tapped.y, 0.0f}, false, true);
+    if (auto* pellet = container ? dynamic_cast<FoodCapsuleItem*>(container->playgroundItem.get()) : nullptr)
+        pellet->PlayPlacementAudio();
+}
 
 AmoebaMaker* AmoebaPlayground::GetAmoebaFromTouchInfo(const TouchHandler::TouchInfo& info) const {
     if (info.touchType != TouchHandler::TouchType::Amoeba) return nullptr;

@@ -17,6 +17,7 @@
 #include "world/care/fish_food_item.h"
 #include "world/care/food_item.h"
 #include "world/care/poo_item.h"
+#include "world/enclosure/enclosure_scene_templates.h"
 #include "world/playground/ball_items.h"
 #include "world/playground/playground_item.h"
 #include "world/playground/playground_item_container.h"
@@ -101,6 +102,7 @@ void AddFloor(engine::GameObject& model, const engine::Color& color) {
     auto& renderer = floor.AddComponent<engine::SpriteRenderer>();
     renderer.sprite = Square();
     renderer.color = color;
+    renderer.sortingOrder = EnclosureSceneTemplates::floorSortingOrder;
 }
 
 template <class T>

@@ -119,8 +119,14 @@ void AmoebaTouch::Update() {
         const engine::Ref<AmoebaTouch> self(this);
         const std::vector<engine::Touch> frameTouches(engine::Input::touches().begin(),
                                                       engine::Input::touches().end());
+        // Off mobile platforms the first finger also presses the mouse button; that press is the
+        // finger below, so the finger is not started twice.
+        const bool mouseTakesFirstFinger = !engine::Services::Get().device().isMobilePlatform() &&
+                                           engine::Input::simulateMouseWithTouches() &&
+                                           engine::Input::GetMouseButtonDown(0);
         for (const engine::Touch& touch : frameTouches) {
             if (touch.phase != engine::TouchPhase::Began) continue;
+            if (mouseTakesFirstFinger && touch.position == engine::Input::mousePosition()) continue;
             if (!(filterOutTouchesOverUI && OverUI(touch.position))) StartTap(touch.fingerId, touch.position);
             if (!self) return;
             if (!StillRunning()) break;

@@ -28,6 +28,22 @@ TEST_F(AmoebaTouchTest, WithoutClosestChoiceTheNearestInDepthGetsTheTouch) {
     EXPECT_EQ(Heard(back).Count("down"), 0);
 }
 
+TEST_F(AmoebaTouchTest, OffMobileAFingerThatAlsoPressesTheMouseIsOneTouch) {
+    SetMobile(false);
+    input().simulateMouseWithTouches = true;
+    auto& box = Box("box", 0, 0);
+    game.Step();
+    TouchAt({500, 500});
+    EXPECT_EQ(Heard(box).Count("down"), 1);
+    EXPECT_EQ(Heard(box).Count("tap"), 1);
+    // A second finger, down while the first is held, presses no mouse: it is a touch of its own.
+    script().TouchDown(0, {500, 500});
+    game.Step();
+    script().TouchDown(1, {520, 500});
+    game.Step();
+    EXPECT_EQ(Heard(box).Count("down"), 3);
+}
+
 TEST_F(AmoebaTouchTest, ClosestChoiceSkipsLowPreferenceAndColliderWithoutHandler) {
     Dispatcher().calculateClosestToTouch = true;
     auto& low = Box("low", 0, 0, -2);
