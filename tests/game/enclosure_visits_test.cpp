@@ -5,18 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <functional>
+#include <iterator>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "base/records/enclosure_meta_data.h"
-#include "base/shell/screens/screen_manager.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
 #include "startup/launch_payload.h"
+#include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/life/screens/enclosure_amoebas_list.h"
 #include "world/playground/amoeba_home_screen.h"
 #include "world/playground/amoeba_playground.h"
@@ -124,6 +126,23 @@ std::string TapOn(const engine::ui::RectTransform& rect) {
     return text;
 }
 
+// The home screen's row of the enclosure, once the home screen is in front and lists it.
+EnclosureAmoebasListEntry* ListedRow(const engine::Guid& enclosure) {
+    auto* screen = dynamic_cast<AmoebaHomeScreen*>(ScreenInFront());
+    EnclosureAmoebasList* list = screen ? screen->amoebasList.get() : nullptr;
+    if (!list) return nullptr;
+    for (EnclosureAmoebasListEntry* entry : list->Rows())
+        if (entry->enclosureGUID == enclosure) return entry;
+    return nullptr;
+}
+
+std::vector<std::string> AmoebaGuids() {
+    std::vector<std::string> guids;
+    for (AmoebaMaker* amoeba : PlaygroundInFront()->LiveAmoebas()) guids.push_back(amoeba->guid.ToString());
+    std::sort(guids.begin(), guids.end());
+    return guids;
+}
+
 TEST(EnclosureVisits, EveryPlacedItemIsWhereItWasLeftOnEachOfThreeVisits) {
     GameRun run;
     const engine::Guid enclosure = FirstVisit(run);
@@ -152,19 +171,8 @@ TEST(EnclosureVisits, LeavingThroughHomeAndComingBackFromTheListKeepsEveryItemTh
         engine::ui::RectTransform* home = PlaygroundInFront()->homeButton.get();
         ASSERT_NE(home, nullptr);
         ASSERT_TRUE(run.Play(TapOn(*home)));
-        auto homeScreen = [] { return dynamic_cast<AmoebaHomeScreen*>(ScreenInFront()); };
         EnclosureAmoebasListEntry* row = nullptr;
-        ASSERT_TRUE(run.FramesUntil(
-            [&] {
-                AmoebaHomeScreen* screen = homeScreen();
-                EnclosureAmoebasList* list = screen ? screen->amoebasList.get() : nullptr;
-                row = nullptr;
-                if (list)
-                    for (EnclosureAmoebasListEntry* entry : list->Rows())
-                        if (entry->enclosureGUID == enclosure) row = entry;
-                return row != nullptr;
-            },
-            600))
+        ASSERT_TRUE(run.FramesUntil([&] { return (row = ListedRow(enclosure)) != nullptr; }, 600))
             << "the home screen lists the enclosure after visit " << visit - 1;
         // Leaving saved the enclosure.
         const std::vector<Placed> left = SavedItems(enclosure, shown);
@@ -177,6 +185,73 @@ TEST(EnclosureVisits, LeavingThroughHomeAndComingBackFromTheListKeepsEveryItemTh
         if (HasFatalFailure()) return;
         run.Frames(5);
     }
+}
+
+// The program's run of the first pond ends one frame after its last picture. Started again, from
+// the new enclosure's reminder, then plainly (it opens the enclosure last shown) and once more
+// from the home screen's list after leaving through Home, the program shows the same two amoebas,
+// each back on one of the beds, and the ball and the beds as they were saved.
+TEST(EnclosureVisits, ASecondStartShowsTheAmoebasOnTheirBedsAndTheBallAgain) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFile(firstPond));
+    ASSERT_TRUE(PlaygroundInFront());
+    const engine::Guid enclosure = PlaygroundInFront()->enclosureGUID;
+    const std::vector<std::string> amoebas = AmoebaGuids();
+    ASSERT_EQ(amoebas.size(), 2u);
+    const std::vector<Placed> shown = PlacedItems();
+    run.Quit();
+    const std::vector<Placed> left = SavedItems(enclosure, shown);
+    std::vector<Placed> beds;
+    std::copy_if(left.begin(), left.end(), std::back_inserter(beds),
+                 [](const Placed& p) { return p.sku == "item_amoebabed"; });
+    ASSERT_EQ(beds.size(), 2u) << Describe(left);
+    ASSERT_EQ(std::count_if(left.begin(), left.end(),
+                            [](const Placed& p) { return p.sku == "item_ball" && p.active; }),
+              1)
+        << Describe(left);
+
+    const auto expectAsLeft = [&](const std::vector<Placed>& saved, int visit) {
+        ExpectAsLeft(PlacedItems(), saved, visit);
+        EXPECT_EQ(AmoebaGuids(), amoebas) << "visit " << visit;
+        std::vector<bool> taken(beds.size(), false);
+        for (AmoebaMaker* amoeba : PlaygroundInFront()->LiveAmoebas()) {
+            const engine::Vector3 at = amoeba->GetSphereAveragePosition();
+            bool onABed = false;
+            for (size_t b = 0; b < beds.size() && !onABed; ++b)
+                if (!taken[b] && std::abs(at.x - beds[b].x) < 5.0f && std::abs(at.y - beds[b].y) < 5.0f)
+                    taken[b] = onABed = true;
+            EXPECT_TRUE(onABed) << "visit " << visit << ": an amoeba at (" << at.x << ", " << at.y << ")\n"
+                                << Describe(beds);
+        }
+    };
+
+    // From the reminder.
+    run.Start(LaunchPayload::MakeEnclosurePayload(enclosure));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 900));
+    expectAsLeft(left, 2);
+    run.Quit();
+
+    // Started plainly, the program opens the enclosure last shown.
+    run.Start();
+    ASSERT_TRUE(run.FramesUntil(InPlay, 900))
+        << "in front: " << (ScreenInFront() ? typeid(*ScreenInFront()).name() : "nothing");
+    EXPECT_EQ(PlaygroundInFront()->enclosureGUID, enclosure);
+    expectAsLeft(left, 3);
+
+    // Home, and back from the home screen's list.
+    const std::vector<Placed> shownAgain = PlacedItems();
+    engine::ui::RectTransform* home = PlaygroundInFront()->homeButton.get();
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(*home)));
+    EnclosureAmoebasListEntry* row = nullptr;
+    ASSERT_TRUE(run.FramesUntil([&] { return (row = ListedRow(enclosure)) != nullptr; }, 600));
+    const std::vector<Placed> leftAgain = SavedItems(enclosure, shownAgain);
+    run.Frames(30);
+    ASSERT_TRUE(run.Play(TapOn(engine::ui::RectTransform::Of(row->gameObject()))));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 900));
+    EXPECT_EQ(PlaygroundInFront()->enclosureGUID, enclosure);
+    expectAsLeft(leftAgain, 4);
 }
 
 }  // namespace
