@@ -15,6 +15,7 @@
 #include "base/records/enclosure_meta_data.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/game_object.h"
+#include "engine/render/camera.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
 #include "startup/launch_payload.h"
@@ -252,6 +253,54 @@ TEST(EnclosureVisits, ASecondStartShowsTheAmoebasOnTheirBedsAndTheBallAgain) {
     ASSERT_TRUE(run.FramesUntil(InPlay, 900));
     EXPECT_EQ(PlaygroundInFront()->enclosureGUID, enclosure);
     expectAsLeft(leftAgain, 4);
+}
+
+// A world point as the input script's view fractions from the top left.
+std::string At(const engine::Vector3& world) {
+    const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(world);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f %.4f", double(screen.x / 1280.0f),
+                  double(1.0f - screen.y / 720.0f));
+    return text;
+}
+
+// The player moves the ball in edit mode and ends edit mode; after a restart the ball stands where
+// it was put.
+TEST(EnclosureVisits, AnItemMovedInEditModeStandsWhereItWasPutAfterARestart) {
+    GameRun run;
+    const engine::Guid enclosure = FirstVisit(run);
+    ASSERT_FALSE(enclosure.IsEmpty());
+    ASSERT_TRUE(run.Play(TapOn(*PlaygroundInFront()->editButton)));
+    ASSERT_TRUE(
+        run.FramesUntil([] { return PlaygroundInFront() && PlaygroundInFront()->IsInEditMode(); }, 300));
+    run.Frames(30);
+    auto ballNow = [] {
+        for (const Placed& p : PlacedItems())
+            if (p.sku == "item_ball") return engine::Vector3(p.x, p.y, 0.0f);
+        return engine::Vector3(1e9f, 1e9f, 0.0f);
+    };
+    const engine::Vector3 from = ballNow();
+    const engine::Vector3 to(-70.0f, 50.0f, 0.0f);
+    std::string drag = "down 0 " + At(from) + "\nwait 5\n";
+    for (int step = 1; step <= 10; ++step)
+        drag += "move 0 " + At(from + (to - from) * (float(step) / 10.0f)) + "\nwait 1\n";
+    drag += "wait 5\nup 0\nwait 30\n";
+    ASSERT_TRUE(run.Play(drag));
+    EXPECT_NEAR(ballNow().x, to.x, 3.0f);
+    EXPECT_NEAR(ballNow().y, to.y, 3.0f);
+    ASSERT_TRUE(
+        run.Play(TapOn(engine::ui::RectTransform::Of(PlaygroundInFront()->doneButton->gameObject()))));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    // Ending edit mode saved the enclosure with the ball where it was put.
+    const std::vector<Placed> left = SavedItems(enclosure, PlacedItems());
+    auto ball = std::find_if(left.begin(), left.end(), [](const Placed& p) { return p.sku == "item_ball"; });
+    ASSERT_NE(ball, left.end()) << Describe(left);
+    EXPECT_NEAR(ball->x, to.x, 3.0f);
+    EXPECT_NEAR(ball->y, to.y, 3.0f);
+    run.Quit();
+    run.Start(LaunchPayload::MakeEnclosurePayload(enclosure));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 900));
+    ExpectAsLeft(PlacedItems(), left, 2);
 }
 
 }  // namespace
