@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "activities/toys/general_bird_item.h"
+#include "activities/toys/insect_maker.h"
 #include "amoeba_scene.h"
 #include "base/records/single_owned_item_instance.h"
 #include "engine/core/date_time.h"
@@ -36,8 +37,10 @@
 #include "world/care/egg_nest_item.h"
 #include "world/care/sleep_on_nest_behavior.h"
 #include "world/enclosure/enclosure.h"
+#include "world/enclosure/owned_items_inventory.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/playground_item_container.h"
+#include "world/playground/playground_item_templates.h"
 #include "world/playground/transient_playground_items.h"
 
 namespace {
@@ -101,6 +104,15 @@ struct Scene {
     }
 };
 
+// The owned items of the scene, as the enclosure's inventory while it lives.
+struct LinkedInventory {
+    OwnedItemsInventory items;
+    LinkedInventory() { EnclosureLinks::SetInventory(&items); }
+    ~LinkedInventory() { EnclosureLinks::ClearInventory(&items); }
+    LinkedInventory(const LinkedInventory&) = delete;
+    LinkedInventory& operator=(const LinkedInventory&) = delete;
+};
+
 std::string EggConfig(double progress, double dirt) {
     PlaygroundItem::ConfigDictionary pairs;
     pairs.Set("lay", PlaygroundItem::ConfigStringDate(engine::DateTime::Now()));
@@ -118,6 +130,9 @@ int main(int argc, char** argv) {
     const std::string& folder = options.folder;
     // The hatched amoeba joins the enclosure's group, and both are saved.
     amoeba_scene::LocalPlayer player(amoeba_scene::TemporaryDataFolder("care-scenes"), false);
+    // The playground's pools make their items, the eggs' shell halves among them, through the
+    // inventory, which outlives the scene.
+    LinkedInventory inventory;
     amoeba_scene::AmoebaScene base(options.seed);
     engine::Engine& engine = *base.engine;
     Scene scene;
@@ -130,6 +145,9 @@ int main(int argc, char** argv) {
     auto& render = engine.RequireModule<engine::RenderModule>();
     CareItems::Register();
     GeneralBirdItem::RegisterTemplate();
+    // The items the playground's pools keep ready, as the game registers them.
+    PlaygroundItemTemplates::Register();
+    InsectMaker::RegisterInsectItems();
     SingleOwnedItemInstance::SetSaver([](const SingleOwnedItemInstance&, UploadPriority) {});
 
     auto& cameraObject = engine::GameObject::Create("Main Camera");
@@ -199,14 +217,17 @@ int main(int argc, char** argv) {
     }
 
     // The newborn waits hidden until the egg hatches.
-    scene.playground->makeHiddenAmoeba = [&scene, hatchCorner](Vector3) -> AmoebaMaker* {
-        AmoebaMaker& newborn = scene.Amoeba(hatchCorner + Vector3(0, 0, 0), 0.95f, 0.6f, 0.85f, 1);
-        newborn.gameObject().SetActive(false);
-        return &newborn;
+    AmoebaMaker* newborn = nullptr;
+    scene.playground->makeHiddenAmoeba = [&scene, &newborn, hatchCorner](Vector3) -> AmoebaMaker* {
+        newborn = &scene.Amoeba(hatchCorner + Vector3(0, 0, 0), 0.95f, 0.6f, 0.85f, 1);
+        newborn->gameObject().SetActive(false);
+        return newborn;
     };
     hatchNest->SetupForPlayground();
     scene.Run(120);
     if (!hatchEgg->HatchEgg()) std::fprintf(stderr, "care_scenes: the egg did not hatch\n");
+    // The newborn stays beside its nest for the picture instead of setting off to explore.
+    if (newborn) newborn->amoebaController()->paused = true;
     scene.Run(480);
 
     struct Shot {

@@ -88,20 +88,24 @@ keep "$work/pond/playground.png" playground.png \
   --colour 250 20 97 0.1 0.15 0.05 0.87 0.95 20
 
 # The same folder started again with the new enclosure's reminder payload opens that enclosure as
-# it was left, not a new one: its walls, the pink amoeba back on the left bed and the green one on
-# the right bed. Only checked, not kept.
+# it was left, not a new one: its walls, the pink and the green amoeba and the ball inside them.
+# Pictured soon after play begins, before a hint panel can cover the upper half: the babies leave
+# their beds to chase the ball within seconds, sooner when they grew meanwhile (their life runs on
+# the device's clock), so the picture looks for them anywhere on the floor; the whole-game visits
+# test checks their beds and the ball's saved place. Only checked, not kept.
 set -- "$work"/data-pond/p2/*/enclosures/*
 if [ "$#" -ne 1 ] || [ ! -d "$1" ]; then
   echo "make_screenshots: the first pond did not leave exactly one enclosure" >&2
   exit 1
 fi
-"$bin/zindelo" --headless --frames 400 --draw final --seed 1 --data-dir "$work/data-pond" \
+"$bin/zindelo" --headless --frames 100 --draw final --seed 1 --data-dir "$work/data-pond" \
   --launch-notification "screen=playground;enclosure=$(basename "$1")" \
   --screenshot "$work/playground_again.png" >/dev/null
 "$bin/tools/make_screenshots/picture_facts" "$work/playground_again.png" \
   --colour $wall 0.2 0 0.8 0.03 2000 --colour $wall 0.2 0.97 0.8 1 2000 \
   --colour $wall 0.03 0.3 0.12 0.7 2000 --colour $wall 0.83 0.3 0.875 0.7 1000 \
-  --colour 250 20 97 0.1 0.25 0.6 0.4 0.85 30 --colour 176 236 194 0.08 0.6 0.6 0.75 0.85 60
+  --colour 250 20 97 0.1 0.15 0.05 0.87 0.95 30 --colour 176 236 194 0.08 0.15 0.05 0.87 0.95 60 \
+  --colour 242 89 77 0.1 0.15 0.05 0.87 0.95 800
 
 [ "$reduced" = 1 ] && exit 0
 

@@ -397,7 +397,10 @@ bool EggItem::HatchEgg() {
         PlaygroundItemContainer* box = half->container.get();
         if (TransientPlaygroundItems* pool = transientItems(); pool && box)
             pool->AddTransientItemToPlayground(*box);
-        if (box) box->gameObject().SetActive(true);
+        // In play the half stands outside its container, which stays switched off: its trigger box
+        // would otherwise block placement where the egg lay. Only a half still inside it (an
+        // enclosure without a placement controller) needs it on to be seen.
+        if (box && half->transform().parent() == &box->transform()) box->gameObject().SetActive(true);
         half->gameObject().SetActive(true);
         if (!half->IsInPlaygroundMode()) half->SetupForPlayground();
         half->SetIsCracked(true, true);

@@ -95,7 +95,7 @@ void Enclosure::CreateInitialEnclosure(const std::string& enclosureSKU, const en
             OwnedInstance instance;
             if (inventory) inventory->AddItem(container->gameObject().name(), engine::Guid(), instance);
             container->setOwnedInstance(instance);
-            if (instance) instance->containedInEnclosureGUID = guid;
+            if (instance) instance->SetContainedInEnclosureGUID(guid);
             EnclosureItem entry;
             entry.addedDate = engine::DateTime::Now();
             entry.removable = container->removable;

@@ -189,8 +189,9 @@ PlaygroundItemContainer* TransientPlaygroundItems::NewItemAt(TransientItemData* 
             if (home) home->AssignParents(*container);
             container->ResetScale();
         }
-        // Parking switched the container off too.
-        container->gameObject().SetActive(true);
+        // The container stays switched off, as parking left it: in play the item stands outside
+        // it, and its trigger box would block placement where nothing is. The placement switches
+        // it on for edit mode.
         item->gameObject().SetActive(true);
     }
     row->activeItems.emplace_back(container);

@@ -15,6 +15,7 @@
 #include "world/care/lay_egg_behavior.h"
 #include "world/care/move_egg_to_nest_behavior.h"
 #include "world/playground/playground_item_container.h"
+#include "world/playground/playground_placement.h"
 #include "world/playground/transient_playground_items.h"
 
 using engine::TimeSpan;
@@ -290,6 +291,29 @@ TEST_F(EggTest, TheShellsComeFromThePoolAndGoBackToIt) {
     EXPECT_EQ(row->ActiveCount(), 1);
     ASSERT_EQ(row->inactiveItems.size(), 1u);
     EXPECT_EQ(row->inactiveItems[0].get(), halves[0]->container.get());
+}
+
+// In play the playground's placement controller stands a hatched egg's halves in the enclosure and
+// leaves their containers switched off: a container's trigger box left where the egg lay would
+// block placement there. Without a placement controller a half stays inside its container, which
+// is switched on so that the half shows.
+TEST_F(EggTest, TheHatchedShellsLeaveNoSwitchedOnContainerBehindInPlay) {
+    ConnectNewItems();
+    enclosure->placement =
+        &engine::GameObject::Create("Placement", &enclosure->transform()).AddComponent<PlaygroundPlacement>();
+    ASSERT_TRUE(enclosure->placement->playgroundMode());
+    auto [nest, egg] = EggInNest(1, 0);
+    std::vector<engine::Ref<EggCrackedItem>> halves = egg->crackedItems;
+    ASSERT_EQ(halves.size(), 2u);
+    ASSERT_TRUE(egg->HatchEgg());
+    game.Step();
+    for (const auto& half : halves) {
+        ASSERT_NE(half.get(), nullptr);
+        EXPECT_TRUE(half->gameObject().activeInHierarchy());
+        EXPECT_TRUE(half->isCracked);
+        EXPECT_EQ(half->transform().parent(), &enclosure->placement->transform());
+        EXPECT_FALSE(half->container->gameObject().activeSelf());
+    }
 }
 
 TEST_F(EggTest, AShellHandedOutAgainStartsAfreshForItsNewEgg) {

@@ -4,6 +4,7 @@
 
 #include "base/shell/constants/global_layers.h"
 #include "poo_fixture.h"
+#include "world/playground/playground_placement.h"
 
 using engine::Vector3;
 
@@ -109,11 +110,15 @@ TEST_F(PooTest, APooIsCollectedOncePerHandOut) {
     // Already back in its pool: a second removal (a flush ending the same frame) does nothing.
     poo->RemovePoo();
     EXPECT_EQ(collected, 1);
-    // Handed out again: unclaimed, on the initial layer, a trigger; and collectable once more.
+    // Handed out again: unclaimed, on the initial layer, a trigger; and collectable once more. In
+    // play the playground's placement controller takes it out of its container, which stays off.
+    enclosure->placement =
+        &engine::GameObject::Create("Placement", &enclosure->transform()).AddComponent<PlaygroundPlacement>();
     PlaygroundItemContainer* container = coins->NewItem<PooItem>(Vector3(0, 5, 0), false, true);
     auto* again = container ? dynamic_cast<PooItem*>(container->playgroundItem.get()) : nullptr;
     ASSERT_EQ(again, poo);
     EXPECT_TRUE(again->gameObject().activeInHierarchy());
+    EXPECT_FALSE(container->gameObject().activeSelf());
     EXPECT_FALSE(again->isIgnored);
     EXPECT_EQ(again->gameObject().layer(), again->initialLayerNumber);
     EXPECT_TRUE(again->collider->isTrigger());

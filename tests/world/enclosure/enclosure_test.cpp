@@ -55,6 +55,33 @@ TEST_F(EnclosureRecord, ANewEnclosureWithoutGUIDMakesItsOwnInstanceAndOwnedItems
     EXPECT_EQ(CountUploads("enclosure.dat"), 0);
 }
 
+// The owned items of a new enclosure are written to disk as standing in it, so that after a
+// restart the inventory and the enclosure's record still agree: ending edit mode keeps them all
+// and none of them waits on the objects bar.
+TEST_F(EnclosureRecord, ANewEnclosuresItemsAreSavedAsStandingInItAndStayAfterARestart) {
+    Enclosure& first = MakeScene();
+    first.CreateInitialEnclosure("enclosure_basic", Guid());
+    const Guid guid = first.enclosureMetaData.enclosureGUID();
+    first.SaveEnclosure(true, UploadPriority::Low);
+    AmoebaFile::FlushPendingSaves();
+    engine::DestroyImmediate(*root);
+    root = nullptr;
+
+    ASSERT_EQ(inventory.LoadFromDisk(), 4);
+    EXPECT_EQ(inventory.GetOwnedItemsInContainingEnclosure(guid).size(), 3u);
+    EXPECT_TRUE(inventory.GetOwnedItemsNotInEnclosure().empty());
+    Enclosure& home = MakeScene();
+    home.LoadEnclosureFromDisk(guid);
+    home.RemoveAllNonContainedPlaygroundItems(false);
+    ASSERT_EQ(home.enclosureMetaData.items.size(), 3u);
+    for (const auto& entry : home.enclosureMetaData.items) {
+        ASSERT_TRUE(entry.ownedInstance) << entry.itemSKU;
+        EXPECT_EQ(entry.ownedInstance->ContainedInEnclosureGUID(), guid) << entry.itemSKU;
+    }
+    EXPECT_EQ(home.GetAllItemsInEnclosure().size(), 3u);
+    EXPECT_FALSE(log.Contains("Inconsistent containing enclosure"));
+}
+
 TEST_F(EnclosureRecord, ANewEnclosureWithAGUIDReusesItsInstance) {
     EnclosureInventory::Instance existing;
     ASSERT_EQ(inventory.AddItem("enclosure_meadow", Guid::NewGuid(), existing), InventoryError::None);

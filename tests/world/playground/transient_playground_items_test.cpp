@@ -1,6 +1,8 @@
 // The pools of temporary items: fresh pools, new and reused items, re-adoption after loading and
 // the look-ups.
 
+#include <algorithm>
+
 #include "../enclosure/enclosure_scene_fixture.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/physics2d.h"
@@ -82,6 +84,47 @@ TEST_F(Pools, ParkedItemsAreReusedLastInFirstOut) {
     EXPECT_EQ(pools->NewItem<FoodCapsuleItem>(Vector3(0, 0, 0), false, true), made[2]);
     EXPECT_EQ(pools->NewItem<FoodCapsuleItem>(Vector3(0, 0, 0), false, true), made[1]);
     EXPECT_EQ(pools->NewItem<FoodCapsuleItem>(Vector3(0, 0, 0), false, true), made[0]);
+}
+
+// In play an item stands outside its container, and the container is switched off: its trigger box,
+// which placement steers around, must not stay behind where the item was put down. A reused item
+// (poo, parked at the start) is handled like a new one (the first pellet is made on demand).
+TEST_F(Pools, AnItemInPlayLeavesNoSwitchedOnContainerBehind) {
+    Scene();
+    ASSERT_TRUE(placement->playgroundMode());
+    struct Case {
+        const char* sku;
+        size_t parkedBefore;
+    };
+    const Case cases[] = {{"item_poo", 12}, {"item_foodcapsule", 0}};
+    const int layer = engine::Layers::NameToLayer(GlobalLayers::PlacementItem);
+    ASSERT_GE(layer, 0);
+    const unsigned placementLayer = 1u << layer;
+    float x = -40.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sku);
+        x += 30.0f;
+        const Vector3 spot(x, 10, 0);
+        auto row = std::find_if(pools->items.begin(), pools->items.end(),
+                                [&](const auto& r) { return r.sku == c.sku; });
+        ASSERT_NE(row, pools->items.end());
+        ASSERT_EQ(row->inactiveItems.size(), c.parkedBefore);
+        PlaygroundItemContainer* reused = c.parkedBefore ? row->inactiveItems.back().get() : nullptr;
+        PlaygroundItemContainer* container = pools->NewItem(c.sku, spot, false, true);
+        ASSERT_TRUE(container);
+        if (reused) {
+            EXPECT_EQ(container, reused);
+        }
+        EXPECT_FALSE(container->gameObject().activeSelf());
+        PlaygroundItem* item = Item(container);
+        ASSERT_TRUE(item);
+        EXPECT_TRUE(item->gameObject().activeInHierarchy());
+        EXPECT_EQ(item->transform().parent(), &placement->transform());
+        // The item rolls away: nothing is left at the spot for placement to avoid.
+        item->transform().setPosition(Vector3(x, -60, 0));
+        engine::Physics2D::SyncTransforms();
+        EXPECT_EQ(engine::Physics2D::OverlapBox({spot.x, spot.y}, {4, 4}, 0.0f, placementLayer), nullptr);
+    }
 }
 
 TEST_F(Pools, NoFreePlaceGivesNothingAndLeavesTheCounts) {
