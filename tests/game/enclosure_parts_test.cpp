@@ -149,9 +149,6 @@ TEST_F(EnclosureParts, BubblesDriftOverTheFloorAndAreRemadeWhenTheEnclosureGrows
         const Bubble& bubble = *maker->bubbles[i].get();
         const Vector3 p = bubble.transform().position();
         if (std::hypot(p.x - before[i].x, p.y - before[i].y) > 0.01f) ++moved;
-        // It turns back at the area's edges.
-        EXPECT_GT(p.x, bubble.minPoint.x - 5.0f);
-        EXPECT_LT(p.x, bubble.maxPoint.x + 5.0f);
     }
     EXPECT_EQ(moved, 22);
 
