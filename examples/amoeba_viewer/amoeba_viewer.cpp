@@ -4,8 +4,6 @@
 // unless asked otherwise) and writes a picture:
 //   amoeba_viewer [--group baby|child|adult] [output.png]
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,8 +22,6 @@
 #include "engine/render/font.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
-#include "engine/render/screen_draw.h"
-#include "engine/render/texture_2d.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -33,7 +29,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_module.h"
 #include "world/amoeba/body/amoeba_maker.h"
-#include "world/amoeba/body/amoeba_sphere.h"
 #include "world/amoeba/body/amoeba_templates.h"
 #include "world/amoeba/life/amoeba_genetics.h"
 #include "world/amoeba/life/scene/amoeba_fps.h"
@@ -145,46 +140,6 @@ ui::Text& Label(GameObject& go, const std::string& text, int size) {
     return t;
 }
 
-// The body's outline has no drawing of its own yet, so the viewer draws each body sphere as a
-// disc in the amoeba's colour.
-class SphereDiscs : public engine::Component {
-public:
-    std::shared_ptr<engine::Texture2D> disc = MakeDisc(64);
-
-    void LateUpdate() override {
-        const engine::Camera* camera = engine::Camera::main();
-        if (!camera) return;
-        for (AmoebaMaker* maker : GameObject::FindObjectsOfType<AmoebaMaker>()) {
-            AmoebaGenetics* genetics = maker->Genetics();
-            const engine::Color colour = genetics ? engine::Color(genetics->geneticsRawValues.bodyColor)
-                                                  : engine::Color(0.5f, 0.6f, 1, 1);
-            for (AmoebaSphere* sphere : maker->GetAmoebaSpheres()) {
-                const engine::Vector3 centre = sphere->transform().position();
-                const float radius = sphere->transform().lossyScale().x * 0.5f;
-                const engine::Vector3 a =
-                    camera->WorldToScreenPoint(centre - engine::Vector3(radius, radius, 0));
-                const engine::Vector3 b =
-                    camera->WorldToScreenPoint(centre + engine::Vector3(radius, radius, 0));
-                engine::ScreenDraw::Quad(engine::Rect::MinMax(a.x, a.y, b.x, b.y), disc,
-                                         engine::Rect(0, 0, 1, 1), colour);
-            }
-        }
-    }
-
-private:
-    static std::shared_ptr<engine::Texture2D> MakeDisc(int size) {
-        auto texture = engine::Texture2D::Create(size, size, engine::TextureFormat::RGBA32, false);
-        const float c = float(size) / 2;
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const float d = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c);
-                texture->SetPixel(x, y, {1, 1, 1, std::clamp(c - 1 - d + 0.5f, 0.0f, 1.0f)});
-            }
-        texture->Apply();
-        return texture;
-    }
-};
-
 }  // namespace
 
 const char* const kUsage =
@@ -243,7 +198,6 @@ int main(int argc, char** argv) {
     camera.orthographicSize = 30;
     camera.backgroundColor = {0.85f, 0.93f, 0.88f, 1};
     cameraObject.AddComponent<CameraManager>();
-    cameraObject.AddComponent<SphereDiscs>();
 
     RegisterGroup("DynamicAmoebasGroup", {4}, true);
     RegisterGroup("AdultAmoebasGroup", {9, 10, 8}, false);
