@@ -19,6 +19,24 @@
 namespace engine {
 namespace {
 
+RenderView ViewOf(Camera& camera) {
+    RenderView view;
+    view.viewProjection = camera.viewProjection();
+    Quaternion q = camera.transform().rotation();
+    view.cameraPosition = camera.transform().position();
+    view.cameraForward = q * Vector3(0, 0, 1);
+    view.cameraRight = q * Vector3(1, 0, 0);
+    view.cameraUp = q * Vector3(0, 1, 0);
+    view.cullingMask = camera.cullingMask;
+    view.frame = Time::frameCount();
+    return view;
+}
+
+bool Culled(const Renderer& renderer, const Camera& camera) {
+    int layer = renderer.gameObject().layer();
+    return layer < 0 || layer > 31 || !((camera.cullingMask >> unsigned(layer)) & 1u);
+}
+
 template <class T>
 void Prune(std::vector<Ref<T>>& list) {
     list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return !r; }), list.end());
@@ -146,22 +164,12 @@ void RenderModule::RenderCamera(Camera& camera) {
             if (bits) glClear(bits);
             glDisable(GL_SCISSOR_TEST);
         }
-        RenderView view;
-        view.viewProjection = camera.viewProjection();
-        Quaternion q = camera.transform().rotation();
-        view.cameraPosition = camera.transform().position();
-        view.cameraForward = q * Vector3(0, 0, 1);
-        view.cameraRight = q * Vector3(1, 0, 0);
-        view.cameraUp = q * Vector3(0, 1, 0);
-        view.cullingMask = camera.cullingMask;
-        view.frame = Time::frameCount();
+        RenderView view = ViewOf(camera);
         DrawList& list = ListFor(camera);
         list.Reset();
         for (auto& ref : renderers_) {
             Renderer* renderer = ref.get();
-            if (!renderer || !renderer->isActiveAndEnabled()) continue;
-            int layer = renderer->gameObject().layer();
-            if (layer < 0 || layer > 31 || !((camera.cullingMask >> unsigned(layer)) & 1u)) continue;
+            if (!renderer || !renderer->isActiveAndEnabled() || Culled(*renderer, camera)) continue;
             renderer->Collect(list, view);
             renderer->lastDrawnFrame_ = view.frame;
         }
@@ -170,6 +178,23 @@ void RenderModule::RenderCamera(Camera& camera) {
         ResetDrawState();
         glViewport(0, 0, Graphics::targetWidth(), Graphics::targetHeight());
     }
+}
+
+std::vector<Renderer*> RenderModule::DrawingOrder(Camera& camera) const {
+    RenderView view = ViewOf(camera);
+    DrawList list;
+    std::vector<Renderer*> owners;  // the renderer of each item, in the order they were added
+    for (auto& ref : renderers_) {
+        Renderer* renderer = ref.get();
+        if (!renderer || !renderer->isActiveAndEnabled() || Culled(*renderer, camera)) continue;
+        renderer->Collect(list, view);
+        owners.resize(list.size(), renderer);
+    }
+    list.Sort();
+    std::vector<Renderer*> order;
+    for (uint32_t item : list.drawingOrder())
+        if (std::find(order.begin(), order.end(), owners[item]) == order.end()) order.push_back(owners[item]);
+    return order;
 }
 
 std::shared_ptr<Texture2D> RenderModule::CaptureFrame(TextureFormat format) const {

@@ -52,6 +52,9 @@ public:
 
     // Draws one camera (the module's frame and Camera::Render use it).
     void RenderCamera(Camera& camera);
+    // The renderers that this camera would draw now, in the order it draws them (a renderer of
+    // several draws where its first one is). The frame's own lists are left as they are.
+    std::vector<Renderer*> DrawingOrder(Camera& camera) const;
 
 private:
     // Each camera's draw list, kept from frame to frame so that what did not change is reused.
