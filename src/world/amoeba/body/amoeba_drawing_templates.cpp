@@ -72,6 +72,10 @@ std::shared_ptr<engine::Material> AmoebaDrawingTemplates::BodyMaterial() {
         engine::Shader::Create("Zindelo/AmoebaBody", kBodyVertex, kBodyFragment);
     auto material = std::make_shared<engine::Material>(shader);
     material->name = "AmoebaBody";
+    // The outlines of the side growths share the body's mesh at z 0.01, behind its own outline at
+    // z 0; only a depth test keeps them under it, since the mesh draws its triangles in order.
+    material->depthTest = engine::CompareFunction::LessEqual;
+    material->depthWrite = true;
     return material;
 }
 
