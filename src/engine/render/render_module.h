@@ -16,6 +16,7 @@ namespace engine {
 
 class Camera;
 class DrawList;
+class Light;
 class Renderer;
 
 class RenderModule final : public EngineModule {
@@ -47,7 +48,10 @@ public:
     void Unregister(Renderer& renderer);
     void Register(Camera& camera);
     void Unregister(Camera& camera);
+    void Register(Light& light);
+    void Unregister(Light& light);
     std::vector<Renderer*> renderers() const;
+    std::vector<Light*> lights() const;    // switched on, in the order they were switched on
     std::vector<Camera*> cameras() const;  // in depth order, then registration order
 
     // Draws one camera (the module's frame and Camera::Render use it).
@@ -66,6 +70,9 @@ private:
     std::vector<CameraList> lists_;
     std::vector<Ref<Renderer>> renderers_;
     std::vector<Ref<Camera>> cameras_;
+    std::vector<Ref<Light>> lights_;
+    // Hands the first directional light to the shaders as the frame's light.
+    void SetFrameLight();
     int64_t framesRendered_ = 0;
     bool drawing_ = true;
 };
