@@ -1,9 +1,10 @@
 // The amoeba viewer scene: four buttons choose one of the prepared groups of amoebas (a fresh
-// random amoeba, adults, babies, kids); the frame time reads out in a text at the top and the
-// frames per second are drawn straight on the screen. Headless it draws one group (the adults
-// unless asked otherwise) and writes a picture:
+// random amoeba, adults, babies, kids), and the amoeba light shades their bodies; the frame time
+// reads out in a text at the top and the frames per second are drawn straight on the screen.
+// Headless it draws one group (the adults unless asked otherwise) and writes a picture:
 //   amoeba_viewer [--group baby|child|adult] [output.png]
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/core/templates.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
+#include "engine/render/light.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/button.h"
@@ -32,6 +34,7 @@
 #include "world/amoeba/body/amoeba_templates.h"
 #include "world/amoeba/life/amoeba_genetics.h"
 #include "world/amoeba/life/scene/amoeba_fps.h"
+#include "world/amoeba/life/scene/amoeba_light.h"
 #include "world/amoeba/life/scene/amoeba_master.h"
 #include "world/amoeba/life/scene/main_amoeba_scene.h"
 #include "world/enclosure/enclosure.h"
@@ -198,6 +201,13 @@ int main(int argc, char** argv) {
     camera.orthographicSize = 30;
     camera.backgroundColor = {0.85f, 0.93f, 0.88f, 1};
     cameraObject.AddComponent<CameraManager>();
+    // The light the bodies are shaded by, from the upper left, brightened by the amoeba light.
+    auto& lightObject = GameObject::Create("AmoebaLight");
+    const engine::Vector3 lightTravels = glm::normalize(engine::Vector3(0.4f, -0.4f, 1));
+    lightObject.transform().setRotation(engine::QuaternionAngleAxis(
+        glm::degrees(std::acos(lightTravels.z)), glm::normalize(engine::Vector3(1, 1, 0))));
+    lightObject.AddComponent<engine::Light>();
+    lightObject.AddComponent<AmoebaLight>();
 
     RegisterGroup("DynamicAmoebasGroup", {4}, true);
     RegisterGroup("AdultAmoebasGroup", {9, 10, 8}, false);

@@ -1,19 +1,23 @@
 // How the grown amoebas of the real playground are drawn: the two babies of the first pond grown
 // to adults over seven days of play, and the order in which the playground's camera draws the parts
 // of each: the body's outline first, the organelles over it, and the eyes (sclera, pupil, lid) on
-// top; the body spheres and the spheres of their side growths draw nothing of their own.
+// top; the body spheres and the spheres of their side growths draw nothing of their own. The
+// bodies are shaded by the playground's amoeba light.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_module.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shader.h"
 #include "engine/render/sprite_renderer.h"
 #include "game_run/game_run.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -23,6 +27,7 @@
 #include "world/amoeba/body/mitochondrion_script.h"
 #include "world/amoeba/body/nucleus_script.h"
 #include "world/amoeba/life/amoeba_genetics.h"
+#include "world/amoeba/life/scene/amoeba_light.h"
 #include "world/playground/amoeba_playground.h"
 
 namespace {
@@ -116,6 +121,35 @@ TEST_F(AmoebaDrawing, NoSphereDrawsADiscOfItsOwn) {
         SCOPED_TRACE(amoeba->gameObject().name());
         for (engine::Renderer* r : DrawnParts(*amoeba))
             EXPECT_EQ(r->GetComponent<AmoebaSphere>(), nullptr) << r->gameObject().name();
+    }
+}
+
+TEST_F(AmoebaDrawing, TheBodiesAreShadedByThePlaygroundsAmoebaLight) {
+    AmoebaPlayground* playground = PlaygroundInFront();
+    ASSERT_NE(playground, nullptr);
+    std::vector<engine::Light*> lights;
+    for (engine::Light* light : engine::RenderModule::Get().lights())
+        if (light->transform().IsChildOf(playground->transform()) && light->GetComponent<AmoebaLight>())
+            lights.push_back(light);
+    ASSERT_EQ(lights.size(), 1u);
+    EXPECT_EQ(lights[0]->type, engine::LightType::Directional);
+    EXPECT_NEAR(lights[0]->intensity, 1.17f, 1e-6f);  // a light of 1, brightened once
+
+    // A drawn frame hands that light to the shader of every amoeba's body.
+    ASSERT_TRUE(run->Play("shot lit.png\n"));
+    const auto* color = engine::Shader::FindGlobal("zd_LightColor");
+    ASSERT_NE(color, nullptr);
+    ASSERT_TRUE(std::holds_alternative<engine::Vector4>(*color));
+    const engine::Vector4 lit = std::get<engine::Vector4>(*color);
+    EXPECT_NEAR(lit.x, 1.17f, 1e-5f);
+    EXPECT_NEAR(lit.y, 1.17f, 1e-5f);
+    EXPECT_NEAR(lit.z, 1.17f, 1e-5f);
+    EXPECT_EQ(lit.w, 1.0f);
+    for (AmoebaMaker* amoeba : Amoebas()) {
+        engine::MeshRenderer* body = amoeba->meshWrapper()->meshRenderer.get();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->sharedMaterial()->shader()->HasProperty("zd_LightColor"));
+        EXPECT_TRUE(body->sharedMaterial()->shader()->HasProperty("zd_LightDirection"));
     }
 }
 
