@@ -1,10 +1,9 @@
 // The amoeba viewer scene: four buttons choose one of the prepared groups of amoebas (a fresh
-// random amoeba, adults, babies, kids); the frame time reads out in a text at the top and the
-// frames per second are drawn straight on the screen. Headless it draws one group (the adults
-// unless asked otherwise) and writes a picture:
+// random amoeba, adults, babies, kids), and the amoeba light shades their bodies; the frame time
+// reads out in a text at the top and the frames per second are drawn straight on the screen.
+// Headless it draws one group (the adults unless asked otherwise) and writes a picture:
 //   amoeba_viewer [--group baby|child|adult] [output.png]
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -22,10 +21,9 @@
 #include "engine/core/templates.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
+#include "engine/render/light.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
-#include "engine/render/screen_draw.h"
-#include "engine/render/texture_2d.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -33,10 +31,10 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_module.h"
 #include "world/amoeba/body/amoeba_maker.h"
-#include "world/amoeba/body/amoeba_sphere.h"
 #include "world/amoeba/body/amoeba_templates.h"
 #include "world/amoeba/life/amoeba_genetics.h"
 #include "world/amoeba/life/scene/amoeba_fps.h"
+#include "world/amoeba/life/scene/amoeba_light.h"
 #include "world/amoeba/life/scene/amoeba_master.h"
 #include "world/amoeba/life/scene/main_amoeba_scene.h"
 #include "world/enclosure/enclosure.h"
@@ -145,46 +143,6 @@ ui::Text& Label(GameObject& go, const std::string& text, int size) {
     return t;
 }
 
-// The body's outline has no drawing of its own yet, so the viewer draws each body sphere as a
-// disc in the amoeba's colour.
-class SphereDiscs : public engine::Component {
-public:
-    std::shared_ptr<engine::Texture2D> disc = MakeDisc(64);
-
-    void LateUpdate() override {
-        const engine::Camera* camera = engine::Camera::main();
-        if (!camera) return;
-        for (AmoebaMaker* maker : GameObject::FindObjectsOfType<AmoebaMaker>()) {
-            AmoebaGenetics* genetics = maker->Genetics();
-            const engine::Color colour = genetics ? engine::Color(genetics->geneticsRawValues.bodyColor)
-                                                  : engine::Color(0.5f, 0.6f, 1, 1);
-            for (AmoebaSphere* sphere : maker->GetAmoebaSpheres()) {
-                const engine::Vector3 centre = sphere->transform().position();
-                const float radius = sphere->transform().lossyScale().x * 0.5f;
-                const engine::Vector3 a =
-                    camera->WorldToScreenPoint(centre - engine::Vector3(radius, radius, 0));
-                const engine::Vector3 b =
-                    camera->WorldToScreenPoint(centre + engine::Vector3(radius, radius, 0));
-                engine::ScreenDraw::Quad(engine::Rect::MinMax(a.x, a.y, b.x, b.y), disc,
-                                         engine::Rect(0, 0, 1, 1), colour);
-            }
-        }
-    }
-
-private:
-    static std::shared_ptr<engine::Texture2D> MakeDisc(int size) {
-        auto texture = engine::Texture2D::Create(size, size, engine::TextureFormat::RGBA32, false);
-        const float c = float(size) / 2;
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const float d = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c);
-                texture->SetPixel(x, y, {1, 1, 1, std::clamp(c - 1 - d + 0.5f, 0.0f, 1.0f)});
-            }
-        texture->Apply();
-        return texture;
-    }
-};
-
 }  // namespace
 
 const char* const kUsage =
@@ -243,7 +201,13 @@ int main(int argc, char** argv) {
     camera.orthographicSize = 30;
     camera.backgroundColor = {0.85f, 0.93f, 0.88f, 1};
     cameraObject.AddComponent<CameraManager>();
-    cameraObject.AddComponent<SphereDiscs>();
+    // The light the bodies are shaded by, from the upper left, brightened by the amoeba light.
+    auto& lightObject = GameObject::Create("AmoebaLight");
+    const engine::Vector3 lightTravels = glm::normalize(engine::Vector3(0.4f, -0.4f, 1));
+    lightObject.transform().setRotation(engine::QuaternionAngleAxis(
+        glm::degrees(std::acos(lightTravels.z)), glm::normalize(engine::Vector3(1, 1, 0))));
+    lightObject.AddComponent<engine::Light>();
+    lightObject.AddComponent<AmoebaLight>();
 
     RegisterGroup("DynamicAmoebasGroup", {4}, true);
     RegisterGroup("AdultAmoebasGroup", {9, 10, 8}, false);

@@ -235,8 +235,8 @@ bool BindTextures(const Shader& shader, const DrawCall& call) {
     return true;
 }
 
-// The value of a non-texture property: the block's, else the material's, else the shader's
-// default, else zero. Floats read the first component of vectors and the other way round.
+// The value of a non-texture property: the block's, else the material's, else the global one,
+// else the shader's default, else zero. Floats read the first component of vectors and the other way round.
 void LookupValue(const Shader& shader, const Material& m, const MaterialPropertyBlock* block,
                  const std::string& name, Vector4& v, float& f) {
     const Vector4* vector = block ? Lookup(block->vectors(), name) : nullptr;
@@ -245,6 +245,11 @@ void LookupValue(const Shader& shader, const Material& m, const MaterialProperty
         vector = Lookup(m.vectors(), name);
         number = vector ? nullptr : Lookup(m.floats(), name);
     }
+    if (!vector && !number)
+        if (const Shader::Value* g = Shader::FindGlobal(name)) {
+            vector = std::get_if<Vector4>(g);
+            number = std::get_if<float>(g);
+        }
     if (!vector && !number)
         if (const Shader::Value* d = shader.FindDefault(name)) {
             vector = std::get_if<Vector4>(d);

@@ -107,6 +107,8 @@ public:
     void Execute(const Matrix4x4& viewProjection);
 
     size_t size() const { return itemCount_; }
+    // After Sort: the items' positions (in the order they were added) in drawing order.
+    const std::vector<uint32_t>& drawingOrder() const { return order_; }
     // The immediate geometry added since Reset.
     const DrawVertex* vertices() const { return vertices_.data(); }
     size_t vertexCount() const { return vertexCount_; }

@@ -12,12 +12,32 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/gl.h"
 #include "engine/render/graphics.h"
+#include "engine/render/light.h"
 #include "engine/render/render_device.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_draw.h"
+#include "engine/render/shader.h"
 
 namespace engine {
 namespace {
+
+RenderView ViewOf(Camera& camera) {
+    RenderView view;
+    view.viewProjection = camera.viewProjection();
+    Quaternion q = camera.transform().rotation();
+    view.cameraPosition = camera.transform().position();
+    view.cameraForward = q * Vector3(0, 0, 1);
+    view.cameraRight = q * Vector3(1, 0, 0);
+    view.cameraUp = q * Vector3(0, 1, 0);
+    view.cullingMask = camera.cullingMask;
+    view.frame = Time::frameCount();
+    return view;
+}
+
+bool Culled(const Renderer& renderer, const Camera& camera) {
+    int layer = renderer.gameObject().layer();
+    return layer < 0 || layer > 31 || !((camera.cullingMask >> unsigned(layer)) & 1u);
+}
 
 template <class T>
 void Prune(std::vector<Ref<T>>& list) {
@@ -53,6 +73,37 @@ void RenderModule::Unregister(Camera& camera) {
     cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), ref), cameras_.end());
 }
 
+void RenderModule::Register(Light& light) {
+    Ref<Light> ref(light);
+    if (std::find(lights_.begin(), lights_.end(), ref) == lights_.end()) lights_.push_back(ref);
+}
+
+void RenderModule::Unregister(Light& light) {
+    Ref<Light> ref(light);
+    lights_.erase(std::remove(lights_.begin(), lights_.end(), ref), lights_.end());
+}
+
+std::vector<Light*> RenderModule::lights() const {
+    std::vector<Light*> out;
+    for (auto& l : lights_)
+        if (Light* p = l.get(); p && p->isActiveAndEnabled()) out.push_back(p);
+    return out;
+}
+
+void RenderModule::SetFrameLight() {
+    Vector4 direction(0, 0, 1, 0), color(0.0f);
+    for (Light* light : lights())
+        if (light->type == LightType::Directional) {
+            const Vector3 d = light->transform().rotation() * Vector3(0, 0, 1);
+            direction = Vector4(d.x, d.y, d.z, 0);
+            const Color c = light->color;
+            color = Vector4(c.r * light->intensity, c.g * light->intensity, c.b * light->intensity, 1);
+            break;
+        }
+    Shader::SetGlobal("zd_LightDirection", direction);
+    Shader::SetGlobal("zd_LightColor", color);
+}
+
 std::vector<Renderer*> RenderModule::renderers() const {
     std::vector<Renderer*> out;
     for (auto& r : renderers_)
@@ -83,12 +134,14 @@ void RenderModule::LateFrame() {
     }
     Prune(renderers_);
     Prune(cameras_);
+    Prune(lights_);
     ScreenDraw::Clear();  // what the frame asked to draw over the screen goes unseen
 }
 
 void RenderModule::RenderFrame() {
     Prune(renderers_);
     Prune(cameras_);
+    Prune(lights_);
     std::erase_if(lists_, [](const CameraList& e) { return !e.camera; });
     if (!RenderDevice::IsOpen()) {
         ScreenDraw::Clear();
@@ -119,6 +172,7 @@ void RenderModule::RenderCamera(Camera& camera) {
     if (!RenderDevice::IsOpen()) return;
     // A target that is destroyed or cannot be drawn into draws nothing, rather than the screen.
     if (camera.targetTexture && !camera.targetTexture->Framebuffer()) return;
+    SetFrameLight();
     RenderTargetScope scope(camera.targetTexture.get());
     Rect r = camera.pixelRect();
     int x = int(std::lround(r.x)), y = int(std::lround(r.y));
@@ -146,22 +200,12 @@ void RenderModule::RenderCamera(Camera& camera) {
             if (bits) glClear(bits);
             glDisable(GL_SCISSOR_TEST);
         }
-        RenderView view;
-        view.viewProjection = camera.viewProjection();
-        Quaternion q = camera.transform().rotation();
-        view.cameraPosition = camera.transform().position();
-        view.cameraForward = q * Vector3(0, 0, 1);
-        view.cameraRight = q * Vector3(1, 0, 0);
-        view.cameraUp = q * Vector3(0, 1, 0);
-        view.cullingMask = camera.cullingMask;
-        view.frame = Time::frameCount();
+        RenderView view = ViewOf(camera);
         DrawList& list = ListFor(camera);
         list.Reset();
         for (auto& ref : renderers_) {
             Renderer* renderer = ref.get();
-            if (!renderer || !renderer->isActiveAndEnabled()) continue;
-            int layer = renderer->gameObject().layer();
-            if (layer < 0 || layer > 31 || !((camera.cullingMask >> unsigned(layer)) & 1u)) continue;
+            if (!renderer || !renderer->isActiveAndEnabled() || Culled(*renderer, camera)) continue;
             renderer->Collect(list, view);
             renderer->lastDrawnFrame_ = view.frame;
         }
@@ -170,6 +214,23 @@ void RenderModule::RenderCamera(Camera& camera) {
         ResetDrawState();
         glViewport(0, 0, Graphics::targetWidth(), Graphics::targetHeight());
     }
+}
+
+std::vector<Renderer*> RenderModule::DrawingOrder(Camera& camera) const {
+    RenderView view = ViewOf(camera);
+    DrawList list;
+    std::vector<Renderer*> owners;  // the renderer of each item, in the order they were added
+    for (auto& ref : renderers_) {
+        Renderer* renderer = ref.get();
+        if (!renderer || !renderer->isActiveAndEnabled() || Culled(*renderer, camera)) continue;
+        renderer->Collect(list, view);
+        owners.resize(list.size(), renderer);
+    }
+    list.Sort();
+    std::vector<Renderer*> order;
+    for (uint32_t item : list.drawingOrder())
+        if (std::find(order.begin(), order.end(), owners[item]) == order.end()) order.push_back(owners[item]);
+    return order;
 }
 
 std::shared_ptr<Texture2D> RenderModule::CaptureFrame(TextureFormat format) const {

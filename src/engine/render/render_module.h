@@ -16,6 +16,7 @@ namespace engine {
 
 class Camera;
 class DrawList;
+class Light;
 class Renderer;
 
 class RenderModule final : public EngineModule {
@@ -47,11 +48,17 @@ public:
     void Unregister(Renderer& renderer);
     void Register(Camera& camera);
     void Unregister(Camera& camera);
+    void Register(Light& light);
+    void Unregister(Light& light);
     std::vector<Renderer*> renderers() const;
+    std::vector<Light*> lights() const;    // switched on, in the order they were switched on
     std::vector<Camera*> cameras() const;  // in depth order, then registration order
 
     // Draws one camera (the module's frame and Camera::Render use it).
     void RenderCamera(Camera& camera);
+    // The renderers that this camera would draw now, in the order it draws them (a renderer of
+    // several draws where its first one is). The frame's own lists are left as they are.
+    std::vector<Renderer*> DrawingOrder(Camera& camera) const;
 
 private:
     // Each camera's draw list, kept from frame to frame so that what did not change is reused.
@@ -63,6 +70,9 @@ private:
     std::vector<CameraList> lists_;
     std::vector<Ref<Renderer>> renderers_;
     std::vector<Ref<Camera>> cameras_;
+    std::vector<Ref<Light>> lights_;
+    // Hands the first directional light to the shaders as the frame's light.
+    void SetFrameLight();
     int64_t framesRendered_ = 0;
     bool drawing_ = true;
 };

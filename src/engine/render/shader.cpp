@@ -170,6 +170,24 @@ std::shared_ptr<Shader> Shader::Create(std::string name, std::string vertexSourc
     return s;
 }
 
+namespace {
+
+std::map<std::string, Shader::Value, std::less<>>& Globals() {
+    static std::map<std::string, Shader::Value, std::less<>> globals;
+    return globals;
+}
+
+}  // namespace
+
+void Shader::SetGlobal(const std::string& property, Value value) {
+    Globals()[property] = value;
+}
+
+const Shader::Value* Shader::FindGlobal(const std::string& property) {
+    auto it = Globals().find(property);
+    return it == Globals().end() ? nullptr : &it->second;
+}
+
 const Shader::Value* Shader::FindDefault(const std::string& property) const {
     auto it = defaults_.find(property);
     return it == defaults_.end() ? nullptr : &it->second;

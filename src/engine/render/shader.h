@@ -43,6 +43,10 @@ public:
     using Value = std::variant<float, Vector4>;
     void SetDefault(const std::string& property, Value value) { defaults_[property] = value; }
     const Value* FindDefault(const std::string& property) const;
+    // Values that every shader gets for a property no block or material sets, before its own
+    // default (the frame's light, say).
+    static void SetGlobal(const std::string& property, Value value);
+    static const Value* FindGlobal(const std::string& property);
 
     // True when the program has a uniform of that name (compiles the program on first call).
     bool HasProperty(std::string_view name);

@@ -1,8 +1,10 @@
 // The playground scene template: the screen on its root with the amoeba registry, the pools of
 // temporary items, the flying items, the amoeba touch and the touch camera; the enclosure with
-// its walls and placement controller below; and the four canvases: play (side bar with edit,
-// store, social, home and status help, the state panel, the banners), edit (done), settle (a
-// cover) and capture (gallery, close).
+// its walls and placement controller below; the light that shades the amoebas; and the four
+// canvases: play (side bar with edit, store, social, home and status help, the state panel, the
+// banners), edit (done), settle (a cover) and capture (gallery, close).
+
+#include <cmath>
 
 #include "base/shell/constants/global_layers.h"
 #include "base/shell/input/amoeba_touch.h"
@@ -13,6 +15,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/templates.h"
 #include "engine/physics/physics_types.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -20,6 +23,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_build.h"
 #include "world/amoeba/body/amoeba_templates.h"
+#include "world/amoeba/life/scene/amoeba_light.h"
 #include "world/amoeba/life/scene/amoeba_master.h"
 #include "world/amoeba/life/screens/game_info_panel.h"
 #include "world/enclosure/bubble_maker.h"
@@ -119,6 +123,13 @@ void AmoebaPlayground::RegisterTemplate() {
         // The daily events sit in the enclosure, whose record keeps their days and counts.
         engine::GameObject::Create("Events", &enclosureObject.transform())
             .AddComponent<EnclosureEventManager>();
+        // The light that shades the amoebas' bodies: from the upper left, into the view.
+        auto& lightObject = engine::GameObject::Create("AmoebaLight", &root.transform());
+        const engine::Vector3 lightTravels = glm::normalize(engine::Vector3(0.4f, -0.4f, 1));
+        lightObject.transform().setRotation(engine::QuaternionAngleAxis(
+            glm::degrees(std::acos(lightTravels.z)), glm::normalize(engine::Vector3(1, 1, 0))));
+        lightObject.AddComponent<engine::Light>();
+        lightObject.AddComponent<AmoebaLight>();
 
         // Play: the side bar on the right, the state panel on the left.
         engine::GameObject& play = MakeCanvas(root, "PlaygroundCanvas", 10);

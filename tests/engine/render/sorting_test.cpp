@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/render/render_module.h"
 #include "engine/render/sorting_layers.h"
 #include "render_test.h"
 
@@ -39,7 +42,7 @@ protected:
 
 TEST_P(OverlapOrder, DecidesWhichSpriteShows) {
     const SortCase& c = GetParam();
-    MakeCamera(4);
+    engine::Camera& camera = MakeCamera(4);
     // Red is created first, so it also comes first in submission order.
     auto& red = MakeSprite(kRed, {0, 0, c.redZ});
     red.setSortingLayerName(c.redLayer);
@@ -48,6 +51,10 @@ TEST_P(OverlapOrder, DecidesWhichSpriteShows) {
     blue.setSortingLayerName(c.blueLayer);
     blue.sortingOrder = c.blueOrder;
     EXPECT_EQ(At(*Frame(), 32, 32), c.shown) << c.name;
+    // The order the module tells is the one it draws in: the sprite that shows comes last.
+    const std::vector<engine::Renderer*> order = engine::RenderModule::Get().DrawingOrder(camera);
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order.back(), c.shown == kRed ? static_cast<engine::Renderer*>(&red) : &blue) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

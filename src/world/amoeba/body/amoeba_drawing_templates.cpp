@@ -35,19 +35,28 @@ void main() {
 }
 )";
 
-// The outline's normals lean outwards (z -9 against the centres' -1): light from the upper left.
-// The skin already holds the body colour, so the material's colour (the maker sets it to the
-// body colour too) is not applied again.
+// The outline's normals lean outwards (z -9 against the centres' -1), so a light from the side
+// shades the rim: the scene's directional light when there is one, else light from the upper
+// left. The skin already holds the body colour, so the material's colour (the maker sets it to
+// the body colour too) is not applied again.
 const char* const kBodyFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D _MainTex;
+uniform vec4 zd_LightDirection;
+uniform vec4 zd_LightColor;
 in vec4 v_color;
 in vec2 v_uv0;
 in vec3 v_normal;
 out vec4 fragColor;
 void main() {
     vec3 n = length(v_normal) > 0.0 ? normalize(v_normal) : vec3(0.0, 0.0, -1.0);
-    float light = 0.8 + 0.2 * max(dot(n, normalize(vec3(-0.4, 0.4, -1.0))), 0.0);
+    vec3 toLight = vec3(-0.4, 0.4, -1.0);
+    vec3 lit = vec3(1.0);
+    if (zd_LightColor.w > 0.0) {
+        toLight = -zd_LightDirection.xyz;
+        lit = zd_LightColor.rgb;
+    }
+    vec3 light = 0.8 + 0.2 * lit * max(dot(n, normalize(toLight)), 0.0);
     vec4 c = texture(_MainTex, v_uv0) * v_color;
     fragColor = vec4(c.rgb * light, c.a);
 }
@@ -72,6 +81,10 @@ std::shared_ptr<engine::Material> AmoebaDrawingTemplates::BodyMaterial() {
         engine::Shader::Create("Zindelo/AmoebaBody", kBodyVertex, kBodyFragment);
     auto material = std::make_shared<engine::Material>(shader);
     material->name = "AmoebaBody";
+    // The outlines of the side growths share the body's mesh at z 0.01, behind its own outline at
+    // z 0; only a depth test keeps them under it, since the mesh draws its triangles in order.
+    material->depthTest = engine::CompareFunction::LessEqual;
+    material->depthWrite = true;
     return material;
 }
 

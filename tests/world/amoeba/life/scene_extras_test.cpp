@@ -1,13 +1,15 @@
-// The viewer scene's buttons and groups, and the two frame-rate read-outs.
+// The amoeba light, the viewer scene's buttons and groups, and the two frame-rate read-outs.
 
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
+#include "engine/render/light.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine_test/headless_engine.h"
 #include "world/amoeba/life/scene/amoeba_fps.h"
+#include "world/amoeba/life/scene/amoeba_light.h"
 #include "world/amoeba/life/scene/main_amoeba_scene.h"
 
 namespace {
@@ -71,6 +73,31 @@ TEST_F(ViewerTest, ChoosingAMissingGroupShowsNothingButMarksTheButtons) {
     scene->HandleButton(2);
     EXPECT_EQ(scene->currentObject.get()->name(), "Babies");
     EXPECT_EQ(&scene->currentObject.get()->transform().parent()->gameObject(), &scene->gameObject());
+}
+
+class AmoebaLightTest : public engine_test::EngineTest {};
+
+TEST_F(AmoebaLightTest, OnlyADirectionalLightIsBrightened) {
+    const struct {
+        engine::LightType type;
+        float intensity, expected;
+    } cases[] = {{engine::LightType::Directional, 1.0f, 1.17f},
+                 {engine::LightType::Directional, 2.0f, 2.34f},
+                 {engine::LightType::Point, 1.0f, 1.0f},
+                 {engine::LightType::Spot, 0.5f, 0.5f}};
+    for (const auto& c : cases) {
+        // The light's object is made switched off, as a template makes it, and switched on.
+        auto& object = engine::GameObject::Create("Light");
+        object.SetActive(false);
+        auto& light = object.AddComponent<engine::Light>();
+        light.type = c.type;
+        light.intensity = c.intensity;
+        object.AddComponent<AmoebaLight>();
+        object.SetActive(true);
+        game.Step();
+        EXPECT_NEAR(light.intensity, c.expected, 1e-6f) << int(c.type);
+        engine::Destroy(object);
+    }
 }
 
 TEST(FrameReadouts, TheTextKeepsItsValueWhilePaused) {
