@@ -40,7 +40,12 @@ void AmoebaInfoPopupPanel::Populate() {
         std::vector<engine::GameObject*> children;
         engine::Transform& parent = contents->transform();
         for (int i = 0; i < parent.childCount(); ++i) children.push_back(&parent.GetChild(i)->gameObject());
-        for (engine::GameObject* child : children) engine::Destroy(*child);
+        // The old rows go at the end of the frame; switched off now, the new rows are measured
+        // without them.
+        for (engine::GameObject* child : children) {
+            child->SetActive(false);
+            engine::Destroy(*child);
+        }
     }
     InfoRow* row = AddRow();
     if (!row) return;

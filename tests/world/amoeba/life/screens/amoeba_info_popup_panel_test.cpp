@@ -68,6 +68,21 @@ TEST_F(AmoebaInfoPopupTest, DismissingHidesAndTheSamePopupServesAgain) {
     EXPECT_EQ(Texts(), (std::vector<std::string>{"No Name", "More..."}));
 }
 
+TEST_F(AmoebaInfoPopupTest, ASecondFillMeasuresAsTheFirst) {
+    AmoebaMaker& amoeba = MakeAmoeba("Ann");
+    popup->SetAmoeba(&amoeba, &parent->transform());
+    game.Step();
+    const float first = popup->PanelHeight();
+    ASSERT_GT(first, 0.0f);
+    // Tapped again: the old rows are still there until the end of the frame, but not measured.
+    popup->SetAmoeba(&amoeba, &parent->transform());
+    EXPECT_FLOAT_EQ(popup->PanelHeight(), first);
+    popup->ForceRebuildLayout();
+    EXPECT_FLOAT_EQ(popup->PanelHeight(), first);
+    game.Step();
+    EXPECT_FLOAT_EQ(popup->PanelHeight(), first);
+}
+
 TEST_F(AmoebaInfoPopupTest, BarsFollowTheDetailLevelAndHoldAtOneHundred) {
     AmoebaMaker& amoeba = MakeAmoeba("Ann");
     for (const char* key : {"moo", "hun", "str", "bor", "int", "cur", "phy", "fri", "cre", "drt"})
