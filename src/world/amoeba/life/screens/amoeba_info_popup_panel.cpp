@@ -36,6 +36,9 @@ void AmoebaInfoPopupPanel::SetAmoeba(AmoebaMaker* newAmoeba, engine::Transform* 
 void AmoebaInfoPopupPanel::Populate() {
     AmoebaMaker* shown = amoeba.get();
     scriptParam = shown;
+    // Filled anew, no button has closed it yet: the "More..." press of an earlier showing must not
+    // count for the next dismissal.
+    buttonPressed.reset();
     if (contents) {
         std::vector<engine::GameObject*> children;
         engine::Transform& parent = contents->transform();
