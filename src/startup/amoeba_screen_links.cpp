@@ -1,5 +1,6 @@
 #include "startup/amoeba_screen_links.h"
 
+#include "activities/ads/amoeba_analytics.h"
 #include "activities/economy/inventory_manager.h"
 #include "activities/economy/scan_code_screen.h"
 #include "activities/economy/shopify_manager.h"
@@ -85,6 +86,7 @@ void AmoebaScreenLinksConnector::Connect() {
                          : std::vector<Enclosure::EnclosureMetaData>();
     };
     AmoebaScreenLinks::allowShopify = [] { return ShopifyManager::AllowShopify(); };
+    AmoebaScreenLinks::customEvent = [](const std::string& name) { AmoebaAnalytics::CustomEvent(name); };
     AmoebaScreenLinks::openMerchandiseStore = [](ScreenBase& from) {
         if (auto* store = from.CreateActiveScreen<StoreScreen>(true)) store->ShowMerchandiseOnly(true);
     };

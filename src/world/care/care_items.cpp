@@ -17,6 +17,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_build.h"
 #include "world/amoeba/behaviour/behavior_catalogue.h"
 #include "world/care/amoeba_nest_item.h"
 #include "world/care/bed_item.h"
@@ -206,6 +210,19 @@ void RegisterEggTemplates() {
         canvas.transform().setLocalPosition(engine::Vector3(0, 14, -0.2f));
         SpriteOn(canvas, "items/eggnest_help", 10);
         nest.helpCanvas = &canvas;
+        // The card is the control that opens the egg's details (or the laying details without an
+        // egg): a press anywhere on it, its top bar says so. The nest answers its button.
+        auto& controls = engine::GameObject::Create("Controls", &canvas.transform());
+        controls.AddComponent<engine::ui::Canvas>().setRenderMode(engine::ui::RenderMode::WorldSpace);
+        auto& controlsRect = engine::ui::RectTransform::Of(controls);
+        controlsRect.setSizeDelta({160, 112});
+        controls.transform().setLocalPosition(engine::Vector3(0, 0, -0.05f));
+        controls.transform().setLocalScale(engine::Vector3(10.0f / 160.0f, 10.0f / 160.0f, 1));
+        auto& card = engine::ui::FillChild(controls, "Card");
+        card.AddComponent<engine::ui::Image>().setColor(engine::Color(1, 1, 1, 0));
+        card.AddComponent<engine::ui::Button>();
+        engine::ui::AddLabel(engine::ui::Child(card, "Label", {0.1f, 0.6f}, {0.9f, 0.8f}), "Details",
+                             {.size = 16, .color = engine::Color(0.1f, 0.2f, 0.4f, 1)});
     });
     engine::Templates::Register(std::string(EggCrackedTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = ItemChild(root);

@@ -11,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/ui/button.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -440,7 +441,12 @@ void EggNestItem::Awake() {
     if (engine::ParticleSystem* glow = lightSystem.get()) glow->gameObject().SetActive(false);
     if (engine::GameObject* on = lampOn.get()) on->SetActive(false);
     if (engine::GameObject* off = lampOff.get()) off->SetActive(true);
-    if (engine::GameObject* canvas = helpCanvas.get()) canvas->SetActive(false);
+    if (engine::GameObject* canvas = helpCanvas.get()) {
+        canvas->SetActive(false);
+        // The help card's control leads to the details screens.
+        if (auto* details = canvas->GetComponentInChildren<engine::ui::Button>(true))
+            details->onClick.AddListener(*this, &EggNestItem::ShowDetailsScreen);
+    }
 }
 
 void EggNestItem::Start() {

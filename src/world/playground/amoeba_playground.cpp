@@ -89,6 +89,7 @@ AmoebaPlayground::AmoebaPlayground(const AmoebaPlayground& other)
       transparentSprite(other.transparentSprite),
       amoebaPrefab(other.amoebaPrefab),
       followingPopupPrefab(other.followingPopupPrefab),
+      amoebaInfoPopupPrefab(other.amoebaInfoPopupPrefab),
       playgroundCanvas(other.playgroundCanvas),
       captureCanvas(other.captureCanvas),
       editModeCanvas(other.editModeCanvas),
@@ -393,6 +394,7 @@ void AmoebaPlayground::StartUp() {
     CreateAmoebas();
     BeginDailyEvents();
     if (GameInfoPanel* panel = gameStateInfoPanel.get()) panel->SetAmoebas(LiveAmoebas());
+    CreateAmoebaInfoPopup();
     if (enclosure)
         if (engine::GameObject* background = enclosure->GetBackground())
             if (auto* handler = background->GetComponent<TouchHandler>()) handler->AddListener(*this);

@@ -47,6 +47,7 @@
 #include "world/amoeba/body/place_links.h"
 #include "world/amoeba/life/scene/amoeba_playground_link.h"
 
+class AmoebaInfoPopupPanel;
 class AmoebaMaker;
 class BedItem;
 class Enclosure;
@@ -124,8 +125,9 @@ public:
     // ---- Scene values (set by the template)
     std::vector<engine::Ref<engine::ui::Button>> expandCollapseButtons;
     std::shared_ptr<engine::Sprite> transparentSprite;
-    std::string amoebaPrefab;          // template name of one amoeba
-    std::string followingPopupPrefab;  // template name of the following popup (an InfoPopupPanel)
+    std::string amoebaPrefab;           // template name of one amoeba
+    std::string followingPopupPrefab;   // template name of the following popup (an InfoPopupPanel)
+    std::string amoebaInfoPopupPrefab;  // template name of the popup of a tapped amoeba
     engine::Ref<engine::GameObject> playgroundCanvas, captureCanvas, editModeCanvas, settlePlacementCanvas;
     engine::Ref<engine::Transform> tutorialsContainer;
     engine::Ref<PanelCollapser> sidebarButtonsCollapser;
@@ -220,6 +222,8 @@ public:
     bool pauseFollowTransform = false;
     engine::Ref<TutorialPopupPanel> statusLegendPanel;
     engine::RoutineHandle pointsRoutine;
+    // The popup of a tapped amoeba, made once at start-up and reused.
+    engine::Ref<AmoebaInfoPopupPanel> amoebaInfoPopup;
 
     // ---- Properties
     bool IsInPlaygroundMode() const { return !editMode_; }
@@ -339,6 +343,7 @@ public:
     void HandleTouchMove(TouchHandler::TouchInfo&) override {}
     void HandleTouchUp(TouchHandler::TouchInfo&) override {}
     void HandleTouchCancel(TouchHandler::TouchInfo&) override {}
+    // A tap on an amoeba shows its popup; a tap on the floor may make a food pellet.
     void HandleSingleTap(TouchHandler::TouchInfo& info) override;
     void HandleDoubleTap(TouchHandler::TouchInfo&) override {}
     AmoebaMaker* GetAmoebaFromTouchInfo(const TouchHandler::TouchInfo& info) const;
@@ -350,6 +355,10 @@ public:
     bool IsFollowingAnything() const { return followTransform.get() != nullptr; }
     void OnFollowButtonPressed(int amoebaIndex);
     void OnDismissFollowingPopup(InfoPopupPanel& panel);
+    void CreateAmoebaInfoPopup();
+    void ShowAmoebaInfoPopup(AmoebaMaker& amoeba);
+    // The popup's "More..." button opens the details of its amoeba.
+    void OnDismissAmoebaInfoPopup(InfoPopupPanel& panel);
     InfoPopupPanel* CreateFollowingPopup(const std::string& name, engine::Color color, bool animateIn);
     float CurrentBottomPadding() const override;
     void OnStatusHelpButtonPressed();

@@ -1,8 +1,9 @@
 // The playground scene template: the screen on its root with the amoeba registry, the pools of
 // temporary items, the flying items, the amoeba touch and the touch camera; the enclosure with
 // its walls and placement controller below; the light that shades the amoebas; and the four
-// canvases: play (side bar with edit, store, social, home and status help, the state panel, the
-// banners), edit (done), settle (a cover) and capture (gallery, close).
+// canvases: play (side bar with edit, store, social, home and status help, the state panels, the
+// banners; the popup of a tapped amoeba comes under it at start-up), edit (done), settle (a cover)
+// and capture (gallery, close).
 
 #include <cmath>
 
@@ -22,9 +23,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_build.h"
+#include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_templates.h"
 #include "world/amoeba/life/scene/amoeba_light.h"
 #include "world/amoeba/life/scene/amoeba_master.h"
+#include "world/amoeba/life/screens/amoeba_info_popup_panel.h"
+#include "world/amoeba/life/screens/amoeba_state_panel.h"
 #include "world/amoeba/life/screens/game_info_panel.h"
 #include "world/enclosure/bubble_maker.h"
 #include "world/enclosure/enclosure.h"
@@ -72,6 +76,8 @@ ui::Button& MakeButton(engine::GameObject& parent, const char* caption, Vector2 
 void AmoebaPlayground::RegisterTemplate() {
     AmoebaTemplates::Register();
     EnclosureSceneTemplates::Register();
+    AmoebaStatePanel::RegisterSliderTemplate();
+    AmoebaInfoPopupPanel::RegisterTemplate();
     if (!engine::Templates::Has(wallTemplate))
         engine::Templates::Register(wallTemplate, [](engine::GameObject& root) {
             if (const int wall = engine::Layers::NameToLayer(GlobalLayers::Wall); wall >= 0)
@@ -80,6 +86,7 @@ void AmoebaPlayground::RegisterTemplate() {
     engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
         auto& screen = root.AddComponent<AmoebaPlayground>();
         screen.amoebaPrefab = AmoebaTemplates::Root;
+        screen.amoebaInfoPopupPrefab = AmoebaInfoPopupPanel::TemplateName;
         screen.startUpOnFirstFrame = true;
         auto& master = root.AddComponent<AmoebaMaster>();
         master.isInPlayground = true;
@@ -145,7 +152,7 @@ void AmoebaPlayground::RegisterTemplate() {
             ui::RectTransform::Of(MakeButton(sideBar, "Home", {0, 0.22f}, {1, 0.4f}).gameObject());
         screen.statusHelpButton = MakeButton(sideBar, "?", {0, 0}, {1, 0.18f});
         engine::GameObject& states = ui::Child(play, "GameInfoPanel", {0.01f, 0.2f}, {0.12f, 0.98f});
-        screen.gameStateInfoPanel = states.AddComponent<GameInfoPanel>();
+        screen.gameStateInfoPanel = &GameInfoPanel::Build(states);
         screen.tutorialsContainer = ui::FillChild(play, "Tutorials").transform();
         // The banners (bad states, a too hungry amoeba, growth, no food) rise over the play view.
         screen.onScreenNotifications = ui::FillChild(play, "Banners").AddComponent<OnScreenNotifications>();

@@ -1,6 +1,7 @@
-// The playground's touches (it listens but never takes a touch; a tap on the floor may make a food
-// pellet), the camera that follows an amoeba or an object with its popup, the status legend, the
-// new-level check, the points earned while the player is active, and the tuning buttons.
+// The playground's touches (it listens but never takes a touch; a tap on an amoeba shows the
+// amoeba's popup, and where the scene asks for it a tap on the floor makes a food pellet), the camera
+// that follows an amoeba or an object with its popup, the status legend, the new-level check, the
+// points earned while the player is active, and the tuning buttons.
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "base/shell/input/camera_manager.h"
 #include "base/shell/input/in_store_display_gate.h"
 #include "base/shell/input/touch_camera.h"
+#include "base/ui/popup/info_button.h"
 #include "base/ui/popup/info_column.h"
 #include "base/ui/popup/info_image.h"
 #include "base/ui/popup/info_popup_panel.h"
@@ -28,6 +30,9 @@
 #include "world/amoeba/life/amoeba_genetics.h"
 #include "world/amoeba/life/amoeba_state_dynamics.h"
 #include "world/amoeba/life/amoeba_traits.h"
+#include "world/amoeba/life/screens/amoeba_details_screen.h"
+#include "world/amoeba/life/screens/amoeba_info_popup_panel.h"
+#include "world/amoeba/life/screens/amoeba_screen_links.h"
 #include "world/amoeba/life/screens/game_info_panel.h"
 #include "world/care/food_capsule_item.h"
 #include "world/enclosure/enclosure.h"
@@ -37,6 +42,10 @@
 #include "world/playground/transient_playground_items.h"
 
 void AmoebaPlayground::HandleSingleTap(TouchHandler::TouchInfo& info) {
+    if (AmoebaMaker* amoeba = GetAmoebaFromTouchInfo(info)) {
+        ShowAmoebaInfoPopup(*amoeba);
+        return;
+    }
     Enclosure* home = GetEnclosure();
     if (!tapAddsFood || !home) return;
     engine::GameObject* background = home->GetBackground();
@@ -57,6 +66,45 @@ AmoebaMaker* AmoebaPlayground::GetAmoebaFromTouchInfo(const TouchHandler::TouchI
     for (AmoebaMaker* amoeba : LiveAmoebas())
         if (&amoeba->gameObject() == info.gameObject) return amoeba;
     return nullptr;
+}
+
+// ---- The amoeba popup
+
+void AmoebaPlayground::CreateAmoebaInfoPopup() {
+    if (amoebaInfoPopup || amoebaInfoPopupPrefab.empty() || !engine::Templates::Has(amoebaInfoPopupPrefab))
+        return;
+    engine::GameObject* canvas = playgroundCanvas.get();
+    engine::Transform* parent = canvas ? &canvas->transform() : nullptr;
+    engine::GameObject* object = engine::Templates::Instantiate(amoebaInfoPopupPrefab, parent);
+    AmoebaInfoPopupPanel* popup = object ? object->GetComponent<AmoebaInfoPopupPanel>() : nullptr;
+    if (!popup) {
+        if (object) engine::Destroy(*object);
+        return;
+    }
+    amoebaInfoPopup = popup;
+    engine::Ref<AmoebaPlayground> self(this);
+    popup->onDismiss.AddListener([self](InfoPopupPanel& panel) {
+        if (AmoebaPlayground* playground = self.get()) playground->OnDismissAmoebaInfoPopup(panel);
+    });
+    // Built once with the first amoeba, so a tap later only refills it.
+    const std::vector<AmoebaMaker*> live = LiveAmoebas();
+    popup->SetAmoeba(live.empty() ? nullptr : live.front(), parent);
+    object->SetActive(false);
+}
+
+void AmoebaPlayground::ShowAmoebaInfoPopup(AmoebaMaker& amoeba) {
+    AmoebaInfoPopupPanel* popup = amoebaInfoPopup.get();
+    if (!popup) return;
+    if (popup->gameObject().activeSelf()) popup->DismissPopup();
+    engine::GameObject* canvas = playgroundCanvas.get();
+    popup->SetAmoeba(&amoeba, canvas ? &canvas->transform() : nullptr);
+}
+
+void AmoebaPlayground::OnDismissAmoebaInfoPopup(InfoPopupPanel& panel) {
+    if (&panel != amoebaInfoPopup.get() || !panel.buttonPressed) return;
+    if (AmoebaScreenLinks::customEvent) AmoebaScreenLinks::customEvent("PlaygroundAmoebaPopupDetailsPress");
+    auto* amoeba = dynamic_cast<AmoebaMaker*>(panel.scriptParam.get());
+    if (auto* details = CreateActiveScreen<AmoebaDetailsScreen>(true)) details->amoeba = amoeba;
 }
 
 // ---- Following

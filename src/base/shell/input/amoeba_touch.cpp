@@ -119,20 +119,19 @@ void AmoebaTouch::Update() {
         const engine::Ref<AmoebaTouch> self(this);
         const std::vector<engine::Touch> frameTouches(engine::Input::touches().begin(),
                                                       engine::Input::touches().end());
-        // Off mobile platforms the first finger also presses the mouse button; that press is the
-        // finger below, so the finger is not started twice.
-        const bool mouseTakesFirstFinger = !engine::Services::Get().device().isMobilePlatform() &&
-                                           engine::Input::simulateMouseWithTouches() &&
-                                           engine::Input::GetMouseButtonDown(0);
+        const bool mobile = engine::Services::Get().device().isMobilePlatform();
+        // Off mobile platforms the finger that moves the mouse is the mouse: its press starts one
+        // tap, the mouse's below, as the view and the touch handlers follow the mouse there.
+        const bool mouseByFinger =
+            !mobile && engine::Input::simulateMouseWithTouches() && engine::Input::GetMouseButtonDown(0);
         for (const engine::Touch& touch : frameTouches) {
             if (touch.phase != engine::TouchPhase::Began) continue;
-            if (mouseTakesFirstFinger && touch.position == engine::Input::mousePosition()) continue;
+            if (mouseByFinger && touch.position == engine::Input::mousePosition()) continue;
             if (!(filterOutTouchesOverUI && OverUI(touch.position))) StartTap(touch.fingerId, touch.position);
             if (!self) return;
             if (!StillRunning()) break;
         }
-        if (self && !engine::Services::Get().device().isMobilePlatform() && StillRunning() &&
-            engine::Input::GetMouseButtonDown(0)) {
+        if (self && !mobile && StillRunning() && engine::Input::GetMouseButtonDown(0)) {
             const engine::Vector2 mouse = engine::Input::mousePosition();
             if (filterOutTouchesOverUI && OverUI(mouse)) {
                 ignoreTouches.clear();

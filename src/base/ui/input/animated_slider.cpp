@@ -43,6 +43,8 @@ void AnimatedSlider::SetProgress(float progress) {
         minColor.b + (maxColor.b - minColor.b) * shown, minColor.a + (maxColor.a - minColor.a) * shown);
     colors.normalColor = c;
     colors.disabledColor = c;
+    // New state colours show on the target graphic at once, as a change of the block does.
+    RefreshColors();
     if (ui::Text* label = progressText())
         label->setText(std::to_string(int(std::lround(shown * 100.0f))) + "%");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/shell/constants/global_tags.h"
+#include "base/shell/constants/global_values.h"
 #include "base/shell/input/in_store_display_gate.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -130,6 +131,25 @@ TEST_F(AmoebaTouchTest, TouchOverTheUiIsNotDispatchedUnlessAsked) {
     Dispatcher().filterOutTouchesOverUI = false;
     TouchAt({500, 500});
     EXPECT_EQ(Heard(box).Count("down"), 1);
+}
+
+TEST_F(AmoebaTouchTest, OffMobileAFingerThatMovesTheMouseTapsOnce) {
+    SetMobile(false);
+    input().simulateMouseWithTouches = true;
+    auto& box = Box("item", 0, 0);
+    game.Step();
+    TouchAt({500, 500});
+    game.Step();
+    EXPECT_EQ(Heard(box).Count("down"), 1);
+    EXPECT_EQ(Heard(box).Count("tap"), 1);
+    EXPECT_EQ(Heard(box).heard.front().pointer, GlobalValues::mouseButtonID) << "the finger is the mouse";
+    // The mouse alone still taps.
+    script().MouseDown(0, {500, 500});
+    game.Step();
+    script().MouseUp(0, {500, 500});
+    game.Step(2);
+    EXPECT_EQ(Heard(box).Count("down"), 2);
+    EXPECT_EQ(Heard(box).Count("tap"), 2);
 }
 
 TEST_F(AmoebaTouchTest, DisplayModeDispatchesNothing) {

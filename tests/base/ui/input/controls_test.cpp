@@ -42,6 +42,10 @@ protected:
         auto& slider = rt.gameObject().AddComponent<AnimatedSlider>();
         auto& labelRT = MakeRect("Label", {100, 40}, &rt.gameObject());
         label = &labelRT.gameObject().AddComponent<ui::Text>();
+        auto& fillRT = MakeRect("Fill", {300, 40}, &rt.gameObject());
+        fill = &fillRT.gameObject().AddComponent<ui::Image>();
+        slider.targetGraphic = fill;
+        slider.setInteractable(false);
         slider.setValue(value);
         rt.gameObject().SetActive(true);
         return slider;
@@ -49,6 +53,7 @@ protected:
 
     int clicks = 0, longPresses = 0;
     ui::Text* label = nullptr;
+    ui::Image* fill = nullptr;
 };
 
 TEST_F(ControlsTest, ShortPressClicksAndLongPressDoesNot) {
@@ -81,6 +86,11 @@ TEST_F(ControlsTest, SliderRunsToItsTargetAtSixtyFramesPerSecond) {
     engine::Color expected(1 - 0.8f, 1, 0, 1);
     EXPECT_NEAR(slider.colors.normalColor.r, expected.r, 1e-5f);
     EXPECT_NEAR(slider.colors.disabledColor.g, 1.0f, 1e-5f);
+    // The slider's target graphic shows the colour: 0.8 of the way from yellow to green.
+    const engine::Color tint = fill->tint();
+    EXPECT_NEAR(tint.r, 0.2f, 1e-5f);
+    EXPECT_NEAR(tint.g, 1.0f, 1e-5f);
+    EXPECT_NEAR(tint.b, 0.0f, 1e-5f);
 }
 
 TEST_F(ControlsTest, SliderShowsTheTargetRoundedDownToHundredths) {

@@ -36,11 +36,19 @@ void AmoebaInfoPopupPanel::SetAmoeba(AmoebaMaker* newAmoeba, engine::Transform* 
 void AmoebaInfoPopupPanel::Populate() {
     AmoebaMaker* shown = amoeba.get();
     scriptParam = shown;
+    // Filled anew, no button has closed it yet: the "More..." press of an earlier showing must not
+    // count for the next dismissal.
+    buttonPressed.reset();
     if (contents) {
         std::vector<engine::GameObject*> children;
         engine::Transform& parent = contents->transform();
         for (int i = 0; i < parent.childCount(); ++i) children.push_back(&parent.GetChild(i)->gameObject());
-        for (engine::GameObject* child : children) engine::Destroy(*child);
+        // The old rows go at the end of the frame; switched off now, the new rows are measured
+        // without them.
+        for (engine::GameObject* child : children) {
+            child->SetActive(false);
+            engine::Destroy(*child);
+        }
     }
     InfoRow* row = AddRow();
     if (!row) return;

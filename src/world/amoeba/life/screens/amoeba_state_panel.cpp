@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
+#include "engine/ui/button.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/ui_build.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -58,6 +59,11 @@ void AmoebaStateSlider::Update() {
         const engine::Vector3 next = current + (target - current) * f;
         if (next != current) t.setLocalScale(next);
     }
+}
+
+void AmoebaStatePanel::Awake() {
+    if (auto* press = GetComponent<ui::Button>())
+        press->onClick.AddListener(*this, &AmoebaStatePanel::DisplayAmoebaDetails);
 }
 
 void AmoebaStatePanel::setAmoeba(AmoebaMaker* amoeba) {
@@ -124,15 +130,20 @@ void AmoebaStatePanel::RegisterSliderTemplate() {
         auto& component = root.AddComponent<AmoebaStateSlider>();
         auto& iconObject = ui::Child(root, "Icon", {0.0f, 0.0f}, {0.2f, 1.0f});
         auto& icon = iconObject.AddComponent<ui::Image>();
+        // A slider only shows: presses go through to the panel it sits on.
+        icon.raycastTarget = false;
         auto& title = ui::AddLabel(ui::Child(root, "Title", {0.22f, 0.5f}, {1.0f, 1.0f}), "",
                                    {.size = 16,
                                     .color = engine::Color(0.15f, 0.15f, 0.2f, 1),
                                     .alignment = ui::TextAnchor::MiddleLeft});
         auto& sliderObject = ui::Child(root, "Slider", {0.22f, 0.1f}, {1.0f, 0.45f});
-        sliderObject.AddComponent<ui::Image>().setColor(engine::Color(0.8f, 0.8f, 0.8f, 1));
+        auto& track = sliderObject.AddComponent<ui::Image>();
+        track.setColor(engine::Color(0.8f, 0.8f, 0.8f, 1));
+        track.raycastTarget = false;
         auto& fillArea = ui::FillChild(sliderObject, "Fill Area");
         auto& fillObject = ui::FillChild(fillArea, "Fill");
         auto& fill = fillObject.AddComponent<ui::Image>();
+        fill.raycastTarget = false;
         auto& slider = sliderObject.AddComponent<ui::Slider>();
         slider.fillRect = &ui::RectTransform::Of(fillObject);
         slider.setInteractable(false);

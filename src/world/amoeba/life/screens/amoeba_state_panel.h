@@ -68,8 +68,11 @@ public:
     void SetupSliders();
     void RepopulateUI();
     int NumStatesAtDetailLevel() const;
-    // Opens the details screen of the amoeba; nothing without one.
+    // Opens the details screen of the amoeba; nothing without one. A button on the panel's own
+    // object calls it.
     void DisplayAmoebaDetails();
+
+    void Awake() override;
 
     // The slider template: a state icon, a title and a slider with its fill.
     static constexpr const char* SliderTemplateName = "AmoebaStateSlider";

@@ -63,10 +63,12 @@ AnimatedSlider& AddBar(engine::GameObject& parent, engine::Vector2 min, engine::
     object.AddComponent<ui::Image>().setColor(engine::Color(0.8f, 0.8f, 0.8f, 1));
     auto& fillArea = ui::FillChild(object, "Fill Area");
     auto& fill = ui::FillChild(fillArea, "Fill");
-    fill.AddComponent<ui::Image>();
+    auto& fillImage = fill.AddComponent<ui::Image>();
     auto& label = ui::AddLabel(ui::FillChild(object, "Label"), "{0}%", {.size = 30, .color = ink});
     auto& slider = object.AddComponent<AnimatedSlider>();
     slider.fillRect = &ui::RectTransform::Of(fill);
+    // The bar's fill takes the slider's colours, from yellow when empty to green when full.
+    slider.targetGraphic = &fillImage;
     slider.setInteractable(false);
     slider.setProgressText(&label);
     return slider;

@@ -11,10 +11,20 @@
 
 class AmoebaMaker;
 class AmoebaStatePanel;
+namespace engine {
+class GameObject;
+}
 
 class GameInfoPanel : public engine::Component {
 public:
     static constexpr float totalHeightForTwoAmoebas = 0.7927882075309753f;
+    static constexpr int numberOfStatePanels = 3;
+
+    // The playground's panel on `object` (a rectangle of its canvas): the background, the
+    // container and one state panel per amoeba the playground can hold, each showing the
+    // states of medium detail and opening the amoeba's details when pressed. The state panels
+    // make their sliders from AmoebaStatePanel's slider template.
+    static GameInfoPanel& Build(engine::GameObject& object);
 
     std::vector<engine::Ref<AmoebaStatePanel>> amoebaStatePanels;
     engine::Ref<engine::ui::RectTransform> statesContainer;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../../../base/ui/popup/popup_scene.h"
+#include "base/ui/popup/info_button.h"
 #include "base/ui/popup/info_vertical_progress.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/life/amoeba_genetics.h"
@@ -66,6 +67,39 @@ TEST_F(AmoebaInfoPopupTest, DismissingHidesAndTheSamePopupServesAgain) {
     EXPECT_TRUE(popup->gameObject().activeSelf());
     // Rebuilt from scratch: one title, not two.
     EXPECT_EQ(Texts(), (std::vector<std::string>{"No Name", "More..."}));
+}
+
+TEST_F(AmoebaInfoPopupTest, ASecondFillMeasuresAsTheFirst) {
+    AmoebaMaker& amoeba = MakeAmoeba("Ann");
+    popup->SetAmoeba(&amoeba, &parent->transform());
+    game.Step();
+    const float first = popup->PanelHeight();
+    ASSERT_GT(first, 0.0f);
+    // Tapped again: the old rows are still there until the end of the frame, but not measured.
+    popup->SetAmoeba(&amoeba, &parent->transform());
+    EXPECT_FLOAT_EQ(popup->PanelHeight(), first);
+    popup->ForceRebuildLayout();
+    EXPECT_FLOAT_EQ(popup->PanelHeight(), first);
+    game.Step();
+    EXPECT_FLOAT_EQ(popup->PanelHeight(), first);
+}
+
+TEST_F(AmoebaInfoPopupTest, AMorePressCountsOnlyForTheShowingItClosed) {
+    AmoebaMaker& amoeba = MakeAmoeba("Ann");
+    int closedByButton = 0;
+    popup->onDismiss.AddListener(
+        [&](InfoPopupPanel& panel) { closedByButton += panel.buttonPressed ? 1 : 0; });
+    popup->SetAmoeba(&amoeba, &parent->transform());
+    game.Step(30);
+    InfoButton* more = popup->contents->GetComponentInChildren<InfoButton>();
+    ASSERT_NE(more, nullptr);
+    popup->OnButtonPressed(*more);
+    EXPECT_EQ(closedByButton, 1);
+    EXPECT_FALSE(popup->gameObject().activeSelf());
+    // Shown again and closed by a touch elsewhere: no button closed it this time.
+    popup->SetAmoeba(&amoeba, &parent->transform());
+    popup->DismissPopup();
+    EXPECT_EQ(closedByButton, 1);
 }
 
 TEST_F(AmoebaInfoPopupTest, BarsFollowTheDetailLevelAndHoldAtOneHundred) {
