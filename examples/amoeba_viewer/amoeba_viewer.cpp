@@ -106,7 +106,9 @@ void RegisterGroup(const std::string& name, std::vector<int> spheres, bool fresh
         for (size_t i = 0; i < spheres.size(); ++i)
             saved.push_back(SaveAmoeba(spheres[i], float(i) / float(spheres.size())));
     engine::Templates::Register(name, [saved, spheres, fresh](GameObject& root) {
-        root.AddComponent<AmoebaMaster>();
+        // No item of a group passes through one amoeba in particular: like the pond's babies, the
+        // amoebas share the first layer pair, so a group may hold more amoebas than there are pairs.
+        root.AddComponent<AmoebaMaster>().uniqueAmoebaLayers = false;
         root.AddComponent<TransientPlaygroundItems>();
         auto& enclosureObject = GameObject::Create("Enclosure", &root.transform());
         enclosureObject.AddComponent<Enclosure>();

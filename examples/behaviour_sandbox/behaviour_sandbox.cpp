@@ -52,6 +52,7 @@ namespace {
 using engine::Vector3;
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr float kHalf = 24;
+constexpr float kWall = 6;  // thickness of the box's walls
 
 // Goes to a random point of the box by the path finder's way-points, for up to 8 s.
 class WanderBehavior : public BaseBehavior {
@@ -248,10 +249,13 @@ int main(int argc, char** argv) {
     auto& playground = engine::GameObject::Create("Playground");
     playground.AddComponent<AmoebaMaster>();
     Enclosure& enclosure = playground.AddComponent<Enclosure>();
-    Box(playground, {0, kHalf, 0}, 2 * kHalf, 1);
-    Box(playground, {0, -kHalf, 0}, 2 * kHalf, 1);
-    Box(playground, {kHalf, 0, 0}, 1, 2 * kHalf);
-    Box(playground, {-kHalf, 0, 0}, 1, 2 * kHalf);
+    // Thick walls, their inner faces half a unit inside ±kHalf: an amoeba that presses the ball
+    // into a corner cannot squeeze it through.
+    const float out = (kWall - 1) / 2, length = 2 * kHalf + 2 * kWall;
+    Box(playground, {0, kHalf + out, 0}, length, kWall);
+    Box(playground, {0, -kHalf - out, 0}, length, kWall);
+    Box(playground, {kHalf + out, 0, 0}, kWall, length);
+    Box(playground, {-kHalf - out, 0, 0}, kWall, length);
     Box(playground, {-8, 4, 0}, 6, 10);
     Box(playground, {9, -6, 0}, 10, 5);
 

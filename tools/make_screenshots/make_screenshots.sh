@@ -132,7 +132,7 @@ done
 
 # The behaviour sandbox: an amoeba sent after a ball among obstacles.
 mkdir -p "$work/sandbox"
-"$bin/examples/behaviour_sandbox/behaviour_sandbox" --seed 8 "$work/sandbox" >/dev/null
+"$bin/examples/behaviour_sandbox/behaviour_sandbox" --seed 7 "$work/sandbox" >/dev/null
 keep "$work/sandbox/behaviour_sandbox.png" behaviour_sandbox.png
 
 # An egg in its nest and an amoeba asleep on its nest.

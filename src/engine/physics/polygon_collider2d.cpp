@@ -51,6 +51,11 @@ void PolygonCollider2D::setPoints(std::vector<Vector2> points) {
     SetPath(0, std::move(points));
 }
 
+const char* PolygonCollider2D::PathProblem(std::span<const Vector2> points) {
+    const detail::PathProblem problem = detail::CheckPath(points);
+    return problem == detail::PathProblem::None ? nullptr : detail::PathProblemText(problem);
+}
+
 void PolygonCollider2D::AppendShapes(detail::ShapeSink& sink, Vector2 scale) const {
     std::vector<Vector2>& scaled = sink.scratch;
     for (size_t i = 0; i < paths_.size(); ++i) {

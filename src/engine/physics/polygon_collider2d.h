@@ -5,6 +5,7 @@
 // Replacing the paths every frame is meant to be cheap: the shapes are rebuilt once before the
 // next step or query, however often the paths change in between.
 
+#include <span>
 #include <vector>
 
 #include "engine/physics/collider2d.h"
@@ -33,6 +34,9 @@ public:
     // The first path; the same as SetPath(0, ...) with a single path.
     const std::vector<Vector2>& points() const { return GetPath(0); }
     void setPoints(std::vector<Vector2> points);
+    // Why a path would be left out, in plain English, or null for a path the collider can use.
+    // For callers that would rather keep their last good path than lose the shape.
+    static const char* PathProblem(std::span<const Vector2> points);
 
     void AppendShapes(detail::ShapeSink& sink, Vector2 scale) const override;
 

@@ -174,8 +174,7 @@ void InchWormMovement::Update() {
 
     const engine::Vector3 headPos = Position(*own), tailPos = Position(*tail);
     const engine::Vector3 axis = Flat(headPos - tailPos);
-    const bool sharp = own->movementTargetMode != AmoebaSphere::MovementTargetMode::TargetDirection &&
-                       Dot2(target - headPos, axis) < 0;
+    const bool sharp = Dot2(target - headPos, axis) < 0;
     const bool side = Cross2(target - tailPos, axis) > 0;
     PathFinder* finder = maker ? maker->pathFinder() : nullptr;
     const float a = sharp ? SharpTurnSoftening(Length2(target - headPos),
@@ -305,9 +304,20 @@ void BackupMovement::FixedUpdate() {
     targetReached_ = true;
     endInFixedUpdate = false;
     AmoebaController* c = controller();
-    if (AmoebaSphere* tail = c ? c->tail.get() : nullptr)
-        if (engine::Rigidbody2D* body = tail->rb.get())
-            body->MovePosition(engine::Vector2(targetPosition_.x, targetPosition_.y));
+    // The tail is put on the target and the body comes to rest there: the rest of the body is
+    // carried by the same step and stopped. A tail moved alone, or steered there through the
+    // step, is pulled most of the way back by the joints to its neighbours and anchor, and a body
+    // still backing carries it past, before the step ends.
+    AmoebaSphere* tail = c ? c->tail.get() : nullptr;
+    if (engine::Rigidbody2D* tailBody = tail ? tail->rb.get() : nullptr) {
+        const engine::Vector2 shift =
+            engine::Vector2(targetPosition_.x, targetPosition_.y) - tailBody->position();
+        for (AmoebaSphere* s : c->LiveSpheres())
+            if (engine::Rigidbody2D* body = s->rb.get()) {
+                body->setPosition(body->position() + shift);
+                body->setVelocity(engine::Vector2(0.0f));
+            }
+    }
     if (AmoebaSphere* h = amoebaSphere.get())
         h->EndLocalMovement(*this);
     else

@@ -270,10 +270,13 @@ void AmoebaController::Awake() {
         }
     }
     int mask = LayerBit(GlobalLayers::PlaygroundItemNotAllAmoebasLayer());
-    mask |= LayerBit(GlobalLayers::PlaygroundItemNotSingleAmoeba(amoebaLayerNumber));
-    for (int i = 0; i < GlobalLayers::MaxAmoebaLayerNumbers; ++i)
-        if (i != amoebaLayerNumber)
-            mask |= LayerBit(GlobalLayers::PlaygroundItemNotAmoebas(amoebaLayerNumber, i, -1));
+    // Without a layer pair of its own no item layer skips this amoeba in particular.
+    if (amoebaLayerNumber >= 0) {
+        mask |= LayerBit(GlobalLayers::PlaygroundItemNotSingleAmoeba(amoebaLayerNumber));
+        for (int i = 0; i < GlobalLayers::MaxAmoebaLayerNumbers; ++i)
+            if (i != amoebaLayerNumber)
+                mask |= LayerBit(GlobalLayers::PlaygroundItemNotAmoebas(amoebaLayerNumber, i, -1));
+    }
     playgroundItemNotSelfLayersMask = mask;
 }
 

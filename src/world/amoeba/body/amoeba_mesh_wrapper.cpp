@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/mesh_filter.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -230,8 +231,20 @@ void MicrobeWrappers::CreateChildWrappings() {
 // ---- Collider and bounds
 
 void AmoebaMeshWrapper::AssignColliderPath() {
-    if (engine::PolygonCollider2D* collider = mainBodyCollider.get())
-        collider->SetPath(0, std::span<const engine::Vector2>(bodyColliderPath));
+    engine::PolygonCollider2D* collider = mainBodyCollider.get();
+    if (!collider) return;
+    const std::span<const engine::Vector2> path(bodyColliderPath);
+    // An outline the physics cannot use (one that crosses itself while the body is squeezed, say)
+    // would leave the amoeba without a body collider: the last good one stays until the outline
+    // is usable again.
+    if (const char* problem = engine::PolygonCollider2D::PathProblem(path)) {
+        if (!refusedColliderPathLogged)
+            engine::Log::Warning("The outline of '" + gameObject().name() + "' cannot be its collider (" +
+                                 problem + "); its last good outline stays");
+        refusedColliderPathLogged = true;
+        return;
+    }
+    collider->SetPath(0, path);
 }
 
 engine::Bounds AmoebaMeshWrapper::GetShapeBounds(bool localPosition) {

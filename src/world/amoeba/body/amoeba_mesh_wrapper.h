@@ -238,6 +238,8 @@ private:
     bool _flipDirtyX = false, _flipDirtyY = false;
     uint32_t _boundingColliderLayer = 0;
     bool rolesSet = false;
+    // A refused outline path has been logged once; the collider kept its last good path.
+    bool refusedColliderPathLogged = false;
     std::vector<int> positionStarts;  // scratch of the normals pass
     std::list<CircleInfo> spareGraphNodes;
 };

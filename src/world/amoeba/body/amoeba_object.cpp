@@ -41,5 +41,7 @@ int AmoebaObject::LayerMaskToNumber(uint32_t mask) {
 }
 
 void AmoebaObject::SetToSkeletalLayer() {
-    if (AmoebaController* controller = amoebaController()) gameObject().setLayer(controller->skeletalLayer);
+    // An amoeba that the registry had no layer pair for keeps its parts on their own layers.
+    if (AmoebaController* controller = amoebaController(); controller && controller->skeletalLayer >= 0)
+        gameObject().setLayer(controller->skeletalLayer);
 }

@@ -39,7 +39,7 @@ void AmoebaTemplates::SetUpLayerCollisions() {
     for (int n = 0; n < GlobalLayers::MaxAmoebaLayerNumbers; ++n) {
         const int skeletal =
             engine::Layers::NameToLayer(std::string(GlobalLayers::Skeletal) + std::to_string(n));
-        if (skeletal >= 0) engine::Physics2D::IgnoreLayerCollision(skeletal, skeletal, true);
+        if (skeletal >= 0) engine::Physics2D::IgnoreLayerCollision(skeletal, skeletal, false);
     }
 }
 

@@ -20,7 +20,9 @@ struct AmoebaTemplates {
 
     static void Register();
     // The project's collision settings for amoebas: the spheres and anchors of one amoeba (its
-    // skeletal layer) pass through each other, held in shape by their joints alone; those of
-    // different amoebas collide. Needs the layers named (GlobalLayers::SetUpProjectLayers).
+    // skeletal layer) touch each other, as those of different amoebas do, except where a joint
+    // between two of them switches their contact off (ring neighbours, a growth and the sphere it
+    // grew from, the two anchors). Without these contacts a grown ring folds over itself. Needs
+    // the layers named (GlobalLayers::SetUpProjectLayers).
     static void SetUpLayerCollisions();
 };

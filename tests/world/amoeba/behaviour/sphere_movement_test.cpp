@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 
 #include "behaviour_fixture.h"
 #include "engine/core/time.h"
@@ -293,6 +294,105 @@ TEST_F(SphereMovementTest, AligningWithOneAnchorHoldsItAtFourTimesItsMass) {
     EXPECT_FLOAT_EQ(anchorSphere->localMovementForce.x, 0.0f) << "not pushed";
     EXPECT_TRUE(std::isfinite(align->LastAngleToAxis()));
 }
+
+}  // namespace
+}  // namespace behaviour_test
+
+namespace behaviour_test {
+namespace {
+
+// An amoeba of five spheres backs up to a point 8 units behind its tail, its behaviours off.
+TEST_F(SphereMovementTest, BackingUpEndsWithTheTailOnItsTarget) {
+    AmoebaMaker& maker = MakeAmoebaWith(5);
+    maker.behaviorManager()->EndActiveBehaviors();
+    maker.behaviorManager()->setEnabled(false);
+    AmoebaController& controller = *maker.amoebaController();
+    AmoebaSphere& head = *controller.head;
+    AmoebaSphere& tail = *controller.tail;
+    const engine::Vector3 h = head.transform().position(), t = tail.transform().position();
+    const engine::Vector3 back = SafeNormalized(engine::Vector3(t.x - h.x, t.y - h.y, 0));
+    const engine::Vector3 target = t + back * 8.0f;
+    auto* backup =
+        static_cast<BackupMovement*>(head.GetLocalMovement(AmoebaSphere::LocalMovement::BackupMovement));
+    ASSERT_NE(backup, nullptr);
+    backup->setTargetPosition(target);
+    head.StartLocalMovement(AmoebaSphere::LocalMovement::BackupMovement);
+    for (int frame = 0; frame < 1200 && !backup->targetReached(); ++frame) game.Step();
+    ASSERT_TRUE(backup->targetReached());
+    EXPECT_FALSE(backup->enabled()) << "the movement ends itself on arrival";
+    // It arrives within 3 units, and in the physics step after the tail is put on the target.
+    const engine::Vector3 at = tail.transform().position();
+    EXPECT_NEAR(at.x, target.x, 0.05f);
+    EXPECT_NEAR(at.y, target.y, 0.05f);
+}
+
+// Arrival counts from 3 units: a tail 2.9 units short of the target has arrived at its first
+// step, one 3.1 units short has not.
+TEST_F(SphereMovementTest, BackingUpArrivesWithinThreeUnitsOfTheTarget) {
+    AmoebaMaker& maker = MakeAmoebaWith(5);
+    maker.behaviorManager()->EndActiveBehaviors();
+    maker.behaviorManager()->setEnabled(false);
+    AmoebaController& controller = *maker.amoebaController();
+    AmoebaSphere& head = *controller.head;
+    auto* backup =
+        static_cast<BackupMovement*>(head.GetLocalMovement(AmoebaSphere::LocalMovement::BackupMovement));
+    ASSERT_NE(backup, nullptr);
+    for (const auto& [distance, arrived] : {std::pair{2.9f, true}, std::pair{3.1f, false}}) {
+        SCOPED_TRACE(distance);
+        const engine::Vector3 h = head.transform().position(), t = controller.tail->transform().position();
+        const engine::Vector3 back = SafeNormalized(engine::Vector3(t.x - h.x, t.y - h.y, 0));
+        backup->setTargetPosition(t + back * distance);
+        head.StartLocalMovement(AmoebaSphere::LocalMovement::BackupMovement);
+        game.Step();
+        EXPECT_EQ(backup->endInFixedUpdate || backup->targetReached(), arrived);
+        head.EndLocalMovement(*backup);
+        game.Step(30);
+    }
+}
+
+// The spheres of the body other than the head that are being moved this frame.
+int MovedSpheresBesidesTheHead(AmoebaController& controller) {
+    int moved = 0;
+    for (AmoebaSphere* s : controller.LiveSpheres())
+        if (s != controller.head.get() && s->growthDepth == 0 && s->HasMovementTargetMode()) ++moved;
+    return moved;
+}
+
+struct TurnCase {
+    const char* name;
+    float headingSign;  // +1: ahead along the body, -1: behind the head
+    bool sharp;
+};
+
+class SharpTurnInDirectionMode : public SphereMovementTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(SharpTurnInDirectionMode, PushesTheFarSideOnlyWhenTheDirectionLiesBehindTheHead) {
+    const TurnCase& c = GetParam();
+    AmoebaMaker& maker = MakeAmoebaWith(10);
+    maker.behaviorManager()->EndActiveBehaviors();
+    maker.behaviorManager()->setEnabled(false);
+    AmoebaController& controller = *maker.amoebaController();
+    AmoebaSphere& head = *controller.head;
+    const engine::Vector3 h = head.transform().position(), t = controller.tail->transform().position();
+    // Slightly off the body's axis, so that the turn has a side.
+    const engine::Vector3 axis = SafeNormalized(engine::Vector3(h.x - t.x, h.y - t.y, 0));
+    const engine::Vector3 direction = axis * c.headingSign + engine::Vector3(-axis.y, axis.x, 0) * 0.2f;
+    head.MoveToTargetDirection(direction, AmoebaSphere::LocomotionStyle::InchWorm);
+    ASSERT_EQ(head.movementTargetMode, AmoebaSphere::MovementTargetMode::TargetDirection);
+    game.Step(2);
+    // The wave starts at the head: no other sphere has its turn yet, so only a sharp turn's
+    // sideways pushes move the spheres on the far side of the body.
+    if (c.sharp)
+        EXPECT_GE(MovedSpheresBesidesTheHead(controller), 3);
+    else
+        EXPECT_EQ(MovedSpheresBesidesTheHead(controller), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headings, SharpTurnInDirectionMode,
+                         ::testing::Values(TurnCase{"Ahead", 1, false}, TurnCase{"Behind", -1, true}),
+                         [](const ::testing::TestParamInfo<TurnCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace behaviour_test

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "body_test_fixture.h"
+#include "engine/core/log.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_anchor.h"
 #include "world/amoeba/body/amoeba_sphere.h"
@@ -40,6 +44,32 @@ TEST_F(BodyTest, AllLayersHasABitForEachLayerTheAmoebaGot) {
         c->bodyLayer = k.body;
         EXPECT_EQ(c->AllLayers(), k.mask) << k.skeletal << ", " << k.body;
     }
+}
+
+// The registry's three layer pairs serve three amoebas; a fourth in the same scene is told of once
+// and keeps its parts on their own layer, and leaving frees nothing.
+TEST_F(BodyTest, AFourthAmoebaBeyondTheThreeLayerPairsIsToldOfOnce) {
+    engine::LogCapture log;
+    std::vector<AmoebaMaker*> amoebas;
+    for (int i = 0; i < 4; ++i) amoebas.push_back(&MakeAmoeba());
+    for (int i = 0; i < 3; ++i) {
+        AmoebaController& c = *amoebas[size_t(i)]->amoebaController();
+        EXPECT_EQ(c.amoebaLayerNumber, i);
+        EXPECT_EQ(c.skeletalLayer, engine::Layers::NameToLayer("Skeletal" + std::to_string(i)));
+        EXPECT_EQ(amoebas[size_t(i)]->bodySpheres.front()->gameObject().layer(), c.skeletalLayer);
+    }
+    AmoebaMaker& fourth = *amoebas[3];
+    EXPECT_EQ(fourth.amoebaController()->amoebaLayerNumber, -1);
+    EXPECT_EQ(fourth.amoebaController()->AllLayers(), 0);
+    EXPECT_EQ(fourth.bodySpheres.front()->gameObject().layer(), 0);
+    EXPECT_EQ(fourth.anchorSpheres.front()->gameObject().layer(), 0);
+    engine::DestroyImmediate(fourth.gameObject());
+    game.Step();
+    std::vector<std::string> errors;
+    for (const auto& entry : log.entries())
+        if (entry.level == engine::LogLevel::Error) errors.push_back(entry.message);
+    EXPECT_EQ(errors,
+              std::vector<std::string>{"ERROR: All amoeba layers are used! Total number of layers is: 3"});
 }
 
 TEST_F(BodyTest, RegistrationKeepsTheTotalsAndRoles) {

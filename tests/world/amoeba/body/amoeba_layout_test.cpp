@@ -323,21 +323,6 @@ TEST_F(BodyTest, ContactsInsideOneAmoebaAreNotReported) {
 namespace body_test {
 namespace {
 
-TEST_F(BodyTest, TheSpheresOfOneAmoebaPassThroughEachOtherButNotAnothers) {
-    const int own = engine::Layers::NameToLayer("Skeletal0");
-    const int other = engine::Layers::NameToLayer("Skeletal1");
-    ASSERT_GE(own, 0);
-    ASSERT_GE(other, 0);
-    EXPECT_TRUE(engine::Physics2D::GetIgnoreLayerCollision(own, own));
-    EXPECT_FALSE(engine::Physics2D::GetIgnoreLayerCollision(own, other));
-}
-
-}  // namespace
-}  // namespace body_test
-
-namespace body_test {
-namespace {
-
 TEST_F(BodyTest, CoincidingNeighboursLeaveTheLayoutUnscaled) {
     AmoebaMaker& maker = MakeAmoeba();
     GrowTo(maker, 4);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/physics/polygon_collider2d.h"
 
 #include "outline_fixture.h"
 
@@ -147,6 +152,50 @@ TEST_F(OutlineTest, TheBoundsFollowTheWorldScaleButNotTheRotation) {
     EXPECT_FLOAT_EQ(world.size().x, local.size().x);
     EXPECT_NEAR(world.center.x, local.center.x * 2 + 1, 1e-5f);
     EXPECT_NEAR(world.center.y, local.center.y * 2 + 1, 1e-5f);
+}
+
+TEST_F(OutlineTest, AnOutlineThatCrossesItselfLeavesTheLastGoodColliderAndIsToldOnce) {
+    // A ring squeezed and folded until its outline crosses itself.
+    const std::vector<Circle> folded = {
+        {0.56f, 0.20f, 0.77f},   {3.40f, -3.20f, 0.63f}, {0.68f, -1.22f, 1.20f}, {-1.54f, -1.50f, 0.80f},
+        {-4.06f, -0.16f, 1.25f}, {-0.85f, 0.04f, 0.70f}, {0.65f, 1.75f, 1.15f},  {1.23f, 0.62f, 1.03f}};
+    // The same circles round a ring, clockwise, first.
+    std::vector<Circle> ring = folded;
+    for (size_t k = 0; k < ring.size(); ++k) {
+        const float a = -float(k) * 2 * 3.14159265f / float(ring.size());
+        ring[k].x = std::cos(a) * 6;
+        ring[k].y = std::sin(a) * 6;
+    }
+    AmoebaMeshWrapper& w = Wrapped(ring);
+    engine::PolygonCollider2D* collider = w.MainBodyCollider();
+    ASSERT_NE(collider, nullptr);
+    const std::vector<engine::Vector2> good = collider->GetPath(0);
+    ASSERT_EQ(engine::PolygonCollider2D::PathProblem(good), nullptr);
+
+    const auto place = [&w](const std::vector<Circle>& circles) {
+        for (size_t k = 0; k < circles.size(); ++k)
+            w.allCircles[k]->transform().setPosition(engine::Vector3(circles[k].x, circles[k].y, 0));
+    };
+    place(folded);
+    engine::LogCapture log;
+    for (int frame = 0; frame < 5; ++frame) {
+        w.CreateWrapping();
+        ASSERT_NE(engine::PolygonCollider2D::PathProblem(w.bodyColliderPath), nullptr);
+        EXPECT_EQ(collider->GetPath(0), good);
+        EXPECT_GT(collider->shapeCount(), 0);
+    }
+    int told = 0;
+    for (const auto& entry : log.entries())
+        if (entry.message.find("cannot be its collider") != std::string::npos) ++told;
+    EXPECT_EQ(told, 1);
+
+    // Unfolded again, the collider takes the new outline.
+    for (Circle& c : ring) c.x += 1;
+    place(ring);
+    w.CreateWrapping();
+    ASSERT_EQ(engine::PolygonCollider2D::PathProblem(w.bodyColliderPath), nullptr);
+    EXPECT_EQ(collider->GetPath(0), w.bodyColliderPath);
+    EXPECT_NE(collider->GetPath(0), good);
 }
 
 }  // namespace

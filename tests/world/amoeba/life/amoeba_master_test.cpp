@@ -20,7 +20,8 @@ TEST_F(SceneTest, ThreePairsForThreeAmoebasThenNone) {
     EXPECT_EQ(c.amoebaLayerNumber, 2);
     EXPECT_EQ(d.amoebaLayerNumber, -1);
     EXPECT_TRUE(log.Contains("ERROR: All amoeba layers are used! Total number of layers is: 3"));
-    EXPECT_TRUE(log.Contains("ERROR: Body layer \"MainBody-1\" does not exist! Please create it."));
+    EXPECT_FALSE(log.Contains("MainBody-1")) << "the one message tells it all";
+    EXPECT_EQ(master->allControllers[3]->amoebaMainBodyLayer, -1);
     EXPECT_EQ(master->allControllers[3]->amoebaSkeletalLayer, -1);
     EXPECT_EQ(master->allControllers[1]->amoebaMainBodyLayer, engine::Layers::NameToLayer("MainBody1"));
     EXPECT_EQ(a.amoebaSphereTag, "AmoebaSphere0");
@@ -33,6 +34,11 @@ TEST_F(SceneTest, ThreePairsForThreeAmoebasThenNone) {
     EXPECT_EQ(e.amoebaNumber, 3);
     EXPECT_EQ(master->GetAmoebaFromLayer(engine::Layers::NameToLayer("Skeletal2")), &c);
     EXPECT_EQ(master->GetAmoebaFromLayer(engine::Layers::NameToLayer("Wall")), nullptr);
+
+    // The amoeba without a pair leaves without freeing one.
+    log.Clear();
+    master->UnregisterAmoebaController(d);
+    EXPECT_FALSE(log.Contains("ERROR"));
 }
 
 TEST_F(SceneTest, WithoutUniqueLayersEveryAmoebaUsesPairZero) {

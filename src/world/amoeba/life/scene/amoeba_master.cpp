@@ -108,8 +108,11 @@ Info* AmoebaMaster::RegisterAmoebaController(AmoebaController& controller) {
             engine::Log::Error(std::string(what) + "\"" + name + "\" does not exist! Please create it.");
         return layer;
     };
-    info->amoebaMainBodyLayer = lookUp(GlobalLayers::MainBody, "ERROR: Body layer ");
-    info->amoebaSkeletalLayer = lookUp(GlobalLayers::Skeletal, "ERROR: Skeletal layer ");
+    // An amoeba beyond the layer pairs was told of above; it has no layers to look up.
+    if (info->amoebaLayerNumber >= 0) {
+        info->amoebaMainBodyLayer = lookUp(GlobalLayers::MainBody, "ERROR: Body layer ");
+        info->amoebaSkeletalLayer = lookUp(GlobalLayers::Skeletal, "ERROR: Skeletal layer ");
+    }
 
     engine::Transform& t = controller.RegisteredObject().transform();
     engine::Vector3 position = t.position();
@@ -140,7 +143,7 @@ void AmoebaMaster::UnregisterAmoebaController(AmoebaController& controller) {
         engine::Log::Error("ERROR: AmoebaController has not been registered with RegisterAmoebaController.");
         return;
     }
-    UnuseAmoebaLayer(info->amoebaLayerNumber);
+    if (info->amoebaLayerNumber >= 0) UnuseAmoebaLayer(info->amoebaLayerNumber);
     std::erase(wasInactive ? inactiveControllers : allControllers, info);
     std::erase_if(infos_, [info](const std::unique_ptr<Info>& owned) { return owned.get() == info; });
 }
