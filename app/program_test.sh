@@ -59,11 +59,15 @@ stop_signal)
     [ -s "$work/last.png" ] || fail "the picture was not written"
     ;;
 record_folder)
-    "$program" --headless --frames 120 --data-dir "$work/data" 2>"$work/stderr" || fail "the first run failed"
+    # Past the intro and the log-in prompt, the game has saved its account records.
+    printf 'wait 60\ndown 0 0.914 0.927\nwait 2\nup 0\n' >"$work/script.txt"
+    "$program" --headless --frames 420 --data-dir "$work/data" --input-script "$work/script.txt" \
+        2>"$work/stderr" || fail "the first run failed"
     record="$work/data/p2/0/userinfo/launches.dat"
     [ -f "$record" ] || fail "the first run saved no launches.dat"
     rm "$record" && mkdir "$record"
-    "$program" --headless --frames 120 --data-dir "$work/data" 2>"$work/stderr"
+    "$program" --headless --frames 420 --data-dir "$work/data" --input-script "$work/script.txt" \
+        2>"$work/stderr"
     status=$?
     [ "$status" -eq 1 ] || fail "exit status $status, not 1"
     [ -d "$record" ] || fail "the folder was replaced"
