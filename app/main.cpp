@@ -168,7 +168,8 @@ int main(int argc, char** argv) {
     }
     engine::Preferences::Save();
     // A save that failed is an error of the run, told once if the game has not told it yet.
-    if (std::string message; SaveFailures::TakeMessageToTell(message)) SaveFailureNotice::PrintLine(message);
+    for (std::string message; SaveFailures::TakeMessageToTell(message);)
+        SaveFailureNotice::PrintLine(message);
     if (SaveFailures::count() > 0 && result == 0) result = 1;
     return result;
 }

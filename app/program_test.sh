@@ -6,6 +6,8 @@
 # stop_signal             SIGTERM during a headless run: status 0, preferences and picture saved
 # input_script_bad_line   a bad input script line stops the run before it starts, naming the line
 # input_script_shots      a script's shots are written once their frames are drawn
+# record_folder           a folder where a saved record goes: the player is told, the folder stays,
+#                         log.txt has the warning though the log is off, and the exit status is 1
 # help                    --help prints the usage with the options to stdout and exits 0; an
 #                         unknown option is refused with exit status 2, pointing at --help
 set -u
@@ -55,6 +57,22 @@ stop_signal)
     [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM, not 0"
     [ -s "$work/data/preferences.txt" ] || fail "the preferences were not saved"
     [ -s "$work/last.png" ] || fail "the picture was not written"
+    ;;
+record_folder)
+    # Past the intro and the log-in prompt, the game has saved its account records.
+    printf 'wait 60\ndown 0 0.914 0.927\nwait 2\nup 0\n' >"$work/script.txt"
+    "$program" --headless --frames 420 --data-dir "$work/data" --input-script "$work/script.txt" \
+        2>"$work/stderr" || fail "the first run failed"
+    record="$work/data/p2/0/userinfo/launches.dat"
+    [ -f "$record" ] || fail "the first run saved no launches.dat"
+    rm "$record" && mkdir "$record"
+    "$program" --headless --frames 420 --data-dir "$work/data" --input-script "$work/script.txt" \
+        2>"$work/stderr"
+    status=$?
+    [ "$status" -eq 1 ] || fail "exit status $status, not 1"
+    [ -d "$record" ] || fail "the folder was replaced"
+    grep -q "Error: Your saved game could not be read (launches.dat)" "$work/stderr" || fail "the player was not told"
+    grep -q "Kept the unreadable file $record" "$work/data/log.txt" || fail "log.txt lacks the warning"
     ;;
 input_script_bad_line)
     printf 'wait 2\ndown 0 0.5 1.5\n' >"$work/script.txt"

@@ -1,7 +1,8 @@
 // Record save and load: a genetics record and a body of ten spheres, as bytes (encode/decode)
 // and as files through AmoebaFile (atomic write, read and bind); a full amoeba save as the
 // calling thread pays for it, against the same save written out before the call returns; the
-// largest honest amoeba loaded, against a hostile record refused.
+// largest honest amoeba loaded, against a hostile record refused; item config strings parsed at
+// three sizes, ten times apart.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "engine/core/background_writer.h"
 #include "engine/core/files.h"
 #include "nrbf_test_util.h"
+#include "world/playground/playground_item.h"
 
 namespace {
 
@@ -233,7 +235,7 @@ void BM_HostileFamilyRefused(benchmark::State& state) {
     const engine::Guid guid = engine::Guid::NewGuid();
     const std::string amoebaFolder = AmoebaFile::CurrentRoot() + "/amoebas/" + guid.ToString();
     const std::string path = amoebaFolder + "/family.dat";
-    engine::Log::SetEnabled(false);
+    engine::Log::SetStderr(false);  // the refusals are warnings and errors, which the switch keeps
     for (auto _ : state) {
         state.PauseTiming();
         for (const std::string& aside : engine::Files::ListFiles(amoebaFolder, "family.dat.corrupt-*"))
@@ -242,12 +244,49 @@ void BM_HostileFamilyRefused(benchmark::State& state) {
         state.ResumeTiming();
         if (AmoebaFile::LoadAmoebaFamily(guid)) state.SkipWithError("the hostile record was not refused");
     }
-    engine::Log::SetEnabled(true);
+    engine::Log::SetStderr(true);
     state.counters["bytes"] = static_cast<double>(hostile.size());
+}
+
+// Item config strings of about `bytes` characters: pairs with no "=" (each logged until the
+// string's tenth), or distinct keys.
+std::string BadPieces(size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += "brokenpiece" + std::to_string(text.size()) + ";";
+    return text;
+}
+
+std::string DistinctKeys(size_t bytes) {
+    std::string text;
+    for (int i = 0; text.size() < bytes; ++i)
+        text += "key" + std::to_string(i) + "=" + std::to_string(i) + ";";
+    text.pop_back();
+    return text;
+}
+
+template <std::string (*Make)(size_t)>
+void BM_ParseConfigString(benchmark::State& state) {
+    const std::string text = Make(static_cast<size_t>(state.range(0)) * 1024);
+    engine::Log::SetStderr(false);
+    for (auto _ : state) benchmark::DoNotOptimize(PlaygroundItem::ParseConfigString(&text));
+    engine::Log::SetStderr(true);
+    state.counters["bytes"] = static_cast<double>(text.size());
 }
 
 }  // namespace
 
+BENCHMARK(BM_ParseConfigString<BadPieces>)
+    ->Name("BM_ParseConfigStringBadPieces")
+    ->Arg(4)
+    ->Arg(40)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseConfigString<DistinctKeys>)
+    ->Name("BM_ParseConfigStringDistinctKeys")
+    ->Arg(4)
+    ->Arg(40)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AmoebaFullSaveCallerCost)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AmoebaFullSaveSynchronous)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargestAmoebaLoad)->Unit(benchmark::kMillisecond);

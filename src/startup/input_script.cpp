@@ -82,6 +82,9 @@ bool InputScript::Parse(std::string_view text, InputScript& script, std::string&
             auto count = words.size() == 2 ? engine::ParseInt(words[1]) : std::nullopt;
             if (!count || *count < 1 || *count > 10000000)
                 return fail("wait takes a whole number of frames, 1 or more");
+            // The program plays two frames past the last action: the total keeps that room.
+            if (int64_t(frame) + int64_t(*count) > int64_t(maxFrame))
+                return fail("the waits add up to more than " + std::to_string(maxFrame) + " frames");
             frame += int(*count);
             if (end == text.size()) break;
             continue;

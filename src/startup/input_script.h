@@ -16,6 +16,7 @@
 //
 // Commands before the first wait happen in the run's first frame.
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,9 @@ public:
 
     // The frames that have actions, in order.
     std::vector<Frame> frames;
+    // The latest frame the waits of a script may reach: a run plays two frames past it, and the
+    // frame counter is an int.
+    static constexpr int maxFrame = std::numeric_limits<int>::max() - 2;
 
     // Reads the script; on the first bad line returns false with `error` naming the line.
     static bool Parse(std::string_view text, InputScript& script, std::string& error);

@@ -117,11 +117,23 @@ engine::Routine StartupManager::BeginRoutine() {
     if (!disable) DisplayFirstScreen();
 
     // Checked every frame; the request itself keeps its attempts at least 10 s apart and gives up
-    // on a reply after 60 s.
-    while (!settings_.finished()) {
-        StepGeneralSettings();
+    // on a reply after 60 s. A device credential that cannot be read makes no new player: the
+    // player is asked to log in, once.
+    bool askedToLogIn = false;
+    while (!settings_.finished() || !askedToLogIn) {
+        if (!settings_.finished()) StepGeneralSettings();
+        if (!askedToLogIn && !disable) askedToLogIn = AskToLogInForUnreadableCredential();
         co_await engine::NextFrame{};
     }
+}
+
+bool StartupManager::AskToLogInForUnreadableCredential() {
+    AccountManager* account = AccountManager::Manager();
+    ScreenManager* screens = ScreenManager::Manager();
+    if (!account || !screens || !account->deviceCredentialUnreadable()) return false;
+    if (!dynamic_cast<FirstLoginScreen*>(screens->CurrentTopmostScreen(screenGroup)))
+        screens->CreateActiveScreen<FirstLoginScreen>(screenGroup, false);
+    return true;
 }
 
 void StartupManager::SetShowIntroOnStartup(bool show) {

@@ -83,6 +83,8 @@ public:
     // The steps of the start routine, public so that their rules can be checked one by one.
     StartupFacts GatherStartupFacts() const;
     void DisplayFirstScreen();
+    // Shows the log-in prompt when the device login found an unreadable credential; whether it did.
+    bool AskToLogInForUnreadableCredential();
     bool AskToRateApp();  // true when the prompt was shown
     void StepGeneralSettings();
     void HandleGeneralSettingsReply(uint64_t attempt, const BackendEventResponse& response);

@@ -91,6 +91,22 @@ TEST(InputScriptTest, ABadLineStopsReadingAndNamesItsLine) {
     }
 }
 
+// The run plays two frames past the last command, and frames are counted in an int: the waits
+// may reach frame 2147483645 and no further.
+TEST(InputScriptTest, WaitsPastTheFrameCountersRangeAreRefusedNamingTheLine) {
+    std::string upTo;
+    for (int i = 0; i < 214; ++i) upTo += "wait 10000000\n";  // frame 2140000000
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(upTo + "wait 7483645\nup 0\n", script, error)) << error;
+    EXPECT_EQ(script.LastFrame(), 2147483645);
+
+    EXPECT_FALSE(InputScript::Parse(upTo + "wait 7483646\nup 0\n", script, error));
+    EXPECT_NE(error.find("input script line 215: "), std::string::npos) << error;
+    EXPECT_NE(error.find("wait 7483646"), std::string::npos) << error;
+    EXPECT_TRUE(script.frames.empty());
+}
+
 TEST(InputScriptTest, WaitsPlaceTheCommandsInTheirFramesAndPositionsBecomePixels) {
     InputScript script;
     std::string error;

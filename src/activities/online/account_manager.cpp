@@ -424,10 +424,14 @@ void AccountManager::DoImmediateDeviceLogin() {
                                      if (reply.HasErrors) {
                                          engine::Log::Error("AccountManager: device login failed: " +
                                                             engine::JsonUtil::ToText(reply.Errors));
+                                         if (engine::JsonUtil::StringOr(reply.Errors, "authentication", "") ==
+                                             BrickClientManager::deviceCredentialUnreadable)
+                                             deviceCredentialUnreadable_ = true;
                                          ReattemptLoginAfterDelay();
                                          return;
                                      }
                                      loginRetryDelay_ = loginWhenReadyDuration;
+                                     deviceCredentialUnreadable_ = false;
                                      std::string previousUserId = userId;
                                      LoginType previousLoginType = loginType;
                                      bool changed = reply.UserId != userId;

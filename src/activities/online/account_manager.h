@@ -116,6 +116,9 @@ public:
     // Logged in to an available backend with a user id.
     bool isAuthenticated() const;
     bool IsSocialLinked() const { return loginType == LoginType::Facebook; }
+    // The device login found this device's credential but could not read it: no new player is
+    // made in its place, and the player is asked to log in.
+    bool deviceCredentialUnreadable() const { return deviceCredentialUnreadable_; }
     static bool IsDeviceOrNoneLogin(LoginType type) {
         return type == LoginType::None || type == LoginType::Device;
     }
@@ -229,6 +232,7 @@ private:
     bool loginWhenReady_ = false;
     float loginWhenReadyRemain_ = -1.0f;
     float loginRetryDelay_ = loginWhenReadyDuration;
+    bool deviceCredentialUnreadable_ = false;
     LoginType loginTypeAfterRemoteUpdateManager_ = LoginType::None;
     std::string fbAuthToken_;
     int authenticatedListener_ = 0;

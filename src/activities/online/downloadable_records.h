@@ -22,7 +22,8 @@ public:
 
     // Rebuilds the cloud copy as its folder's class named by "type" and saves it (priority Never,
     // not grouped, not queued) into the folder, sub-folder `guid` (none when empty), file `fileName`,
-    // of the given user folder (the current one when `userFolder` is empty).
+    // of the given user folder (the current one when `userFolder` is empty). Saved only when the
+    // file is on the disk when it returns.
     static Result Save(const nlohmann::json& data, std::string_view directory, std::string_view guid,
                        std::string_view fileName, std::string_view userFolder, LoginType loginType);
 
@@ -33,8 +34,7 @@ public:
                std::string_view userFolder, LoginType loginType) -> Result {
             auto record = BackendSerializer::BackendDataToObject<T>(data);
             if (!record) return Result::NotRebuilt;
-            bool saved = AmoebaFile::SaveObjectToDisk(*record, dir, guid, file, UploadPriority::Never, true,
-                                                      false, userFolder, loginType);
+            bool saved = AmoebaFile::SaveDownloadedObject(*record, dir, guid, file, userFolder, loginType);
             return saved ? Result::Saved : Result::SaveFailed;
         };
     }

@@ -118,7 +118,7 @@ void BrickClientManager::RemoveListener(int id) {
 
 bool BrickClientManager::AddDeviceProof(Json& request) {
     std::string deviceId, secret;
-    if (!LoadCredential(deviceId, secret)) return false;
+    if (LoadCredential(deviceId, secret) != Credential::Loaded) return false;
     request["deviceId"] = deviceId;
     request["deviceSecret"] = secret;
     return true;
@@ -219,30 +219,46 @@ void BrickClientManager::Post(const std::string& path, const Json& body,
     });
 }
 
-bool BrickClientManager::LoadCredential(std::string& deviceId, std::string& secret) {
+BrickClientManager::Credential BrickClientManager::LoadCredential(std::string& deviceId,
+                                                                  std::string& secret) {
     std::string path = engine::Files::Combine(engine::Files::DataFolder(), credentialFile);
-    if (auto text = engine::Files::ReadAllText(path)) {
-        auto file = engine::JsonUtil::Parse(*text);
+    engine::FileRead read = engine::Files::Read(path);
+    if (read.unreadable()) {
+        // The file is there: it names the player's account, so nothing may replace it, and no new
+        // player may be made in its place. The player logs in instead.
+        engine::Log::Error("Backend: the device credential " + path +
+                           " cannot be read; it is kept as it is and no new player is made: " + read.error);
+        return Credential::Unreadable;
+    }
+    if (read) {
+        auto file = engine::JsonUtil::Parse(std::string(read.bytes.begin(), read.bytes.end()));
         if (file) {
             deviceId = engine::JsonUtil::StringOr(*file, "deviceId", "");
             secret = engine::JsonUtil::StringOr(*file, "deviceSecret", "");
             if (IsHexOfLength(deviceId, 32) && IsHexOfLength(secret, 64)) {
                 ::chmod(path.c_str(), 0600);
-                return true;
+                return Credential::Loaded;
             }
         }
         // A damaged credential is kept aside; the device becomes a new player.
-        engine::Log::Error("Backend: the device credential file is damaged; a new one is made");
-        engine::Files::Move(path, path + ".damaged");
+        std::string aside;
+        if (auto moved = engine::Files::SetAside(path, &aside); !moved) {
+            engine::Log::Error(
+                "Backend: the device credential file is damaged and could not be moved aside (" +
+                moved.error + "); it is kept and no new player is made");
+            return Credential::Unreadable;
+        }
+        engine::Log::Error("Backend: the device credential file is damaged; it is moved to " + aside +
+                           " and a new one is made");
     }
     deviceId = RandomHex(16);
     secret = RandomHex(32);
     Json file = {{"deviceId", deviceId}, {"deviceSecret", secret}};
     if (!WriteOwnerOnly(path, file.dump())) {
         engine::Log::Error("Backend: the device credential could not be written to " + path);
-        return false;
+        return Credential::NotWritten;
     }
-    return true;
+    return Credential::Loaded;
 }
 
 void BrickClientManager::Authenticate(const std::string& path, const Json& body, AuthCallback done) {
@@ -276,11 +292,13 @@ void BrickClientManager::Authenticate(const std::string& path, const Json& body,
 void BrickClientManager::DeviceAuthentication(const std::string& displayName, const Json& scriptData,
                                               AuthCallback done) {
     std::string deviceId, secret;
-    if (!LoadCredential(deviceId, secret)) {
-        engine::Services::Get().mainThread().Post([done = std::move(done)] {
+    if (Credential credential = LoadCredential(deviceId, secret); credential != Credential::Loaded) {
+        const char* error =
+            credential == Credential::Unreadable ? deviceCredentialUnreadable : "NO_DEVICE_CREDENTIAL";
+        engine::Services::Get().mainThread().Post([done = std::move(done), error] {
             AuthenticationResponse response;
             response.HasErrors = true;
-            response.Errors = {{"authentication", "NO_DEVICE_CREDENTIAL"}};
+            response.Errors = {{"authentication", error}};
             if (done) done(response);
         });
         return;
@@ -356,12 +374,23 @@ void BrickClientManager::LoadDurable() {
     if (durableLoaded_) return;
     durableLoaded_ = true;
     std::string path = engine::Files::Combine(engine::Files::DataFolder(), durableFile);
-    auto text = engine::Files::ReadAllText(path);
-    if (!text) return;
-    auto file = engine::JsonUtil::Parse(*text);
+    engine::FileRead read = engine::Files::Read(path);
+    if (read.unreadable()) {
+        // Its requests are still owed to the backend: the file is not saved over in this run.
+        engine::Log::Error("Backend: the durable requests " + path +
+                           " cannot be read; kept as they are: " + read.error);
+        durableKept_ = true;
+        return;
+    }
+    if (!read) return;
+    auto file = engine::JsonUtil::Parse(std::string(read.bytes.begin(), read.bytes.end()));
     if (!file || !file->is_array()) {
-        engine::Log::Error("Backend: the durable request file is damaged and is set aside");
-        engine::Files::Move(path, path + ".damaged");
+        std::string aside;
+        if (auto moved = engine::Files::SetAside(path, &aside); moved)
+            engine::Log::Error("Backend: the durable request file is damaged and is set aside as " + aside);
+        else
+            engine::Log::Error("Backend: the durable request file is damaged and could not be set aside: " +
+                               moved.error);
         return;
     }
     for (const Json& entry : *file) {
@@ -372,6 +401,7 @@ void BrickClientManager::LoadDurable() {
 }
 
 void BrickClientManager::SaveDurable() const {
+    if (durableKept_) return;
     Json file = Json::array();
     for (const DurableRequest& entry : durable_)
         file.push_back({{"requestId", entry.requestId}, {"request", entry.request}});

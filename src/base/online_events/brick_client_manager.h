@@ -47,6 +47,8 @@ public:
     static constexpr const char* inProcessDatabaseFile = "backend.sqlite";
     static constexpr const char* credentialFile = "device_credential.json";
     static constexpr const char* durableFile = "backend_durable.json";
+    // The error a device login ends with when the credential file is there but cannot be read.
+    static constexpr const char* deviceCredentialUnreadable = "DEVICE_CREDENTIAL_UNREADABLE";
 
     BrickClientManager();
     ~BrickClientManager() override;
@@ -114,7 +116,9 @@ private:
     void Authenticate(const std::string& path, const nlohmann::json& body, AuthCallback done);
     void SetAvailable(bool available);
     bool EnsureTransport();
-    bool LoadCredential(std::string& deviceId, std::string& secret);
+    enum class Credential { Loaded, Unreadable, NotWritten };
+    // The device's credential, made and saved when there is none (or only a damaged one).
+    Credential LoadCredential(std::string& deviceId, std::string& secret);
     void LoadDurable();
     void SaveDurable() const;
     void SendDurable();
@@ -132,6 +136,7 @@ private:
     std::map<uint64_t, InFlight> inFlight_;
     std::vector<DurableRequest> durable_;
     bool durableLoaded_ = false;
+    bool durableKept_ = false;  // the file could not be read: it is never saved over
     int nextListener_ = 1;
     std::map<int, std::function<void(const std::string&)>> authenticatedListeners_;
     std::map<int, std::function<void(bool)>> availabilityListeners_;

@@ -171,8 +171,19 @@ public:
         return SaveObjectToDisk(record, baseDirectory, guidDirectory.ToString(), fileName, priority,
                                 doNotGroup, queueForServerUpdate, overrideUserFolder, overrideUserLoginType);
     }
+    // A downloaded record, saved (priority Never, not grouped, not queued) into `userFolder`
+    // (the current root when empty) and written before the call returns: true only when the file
+    // is on the disk.
+    template <class T>
+    static bool SaveDownloadedObject(const T& record, std::string_view baseDirectory,
+                                     std::string_view guidDirectory, std::string_view fileName,
+                                     std::string_view userFolder, LoginType loginType);
+    // Files found at the start of a run that could not be read are kept as they are: their saves
+    // are refused until the run ends. A new run (a test's second start) begins with none.
+    static void ForgetKeptFiles();
     // The record when the file holds one of class T; nothing when it is missing, of another
-    // class or unreadable (then logged and moved aside).
+    // class or damaged (then logged and moved aside), or when it cannot be read (then logged,
+    // left as it is, and its saves refused for the rest of the run).
     template <class T>
     static std::optional<T> LoadObjectFromDisk(std::string_view baseDirectory, std::string_view guidDirectory,
                                                std::string_view fileName);
@@ -537,6 +548,7 @@ private:
         std::string_view overrideUserFolder;
         LoginType overrideUserLoginType = LoginType::None;
         std::function<nlohmann::json()> cloudCopy;  // the queued record's cloud copy, from a copy of it
+        bool writeNow = false;  // written before the save returns, so that its result is the write's
     };
     using Encoder = std::vector<uint8_t> (*)(const void* record);
 
@@ -549,10 +561,14 @@ private:
                                   std::string_view fileName);
     // The text file's path in the data root, or empty (logged) when a piece of the name is unsafe.
     static std::string TextFilePath(std::string_view file);
-    // The bytes of an existing record file; nothing (silently) when there is none.
+    // The bytes of an existing record file; nothing (silently) when there is none. A file that
+    // is there but cannot be read is logged and kept as it is for the rest of the run.
     static std::optional<std::vector<uint8_t>> ReadRecordFile(const std::string& path, bool system);
     // Logs the failure and moves the damaged file aside.
     static void ReportUnreadable(const std::string& path, const std::string& reason, bool system);
+    // Whether a save to `path` is refused because the file could not be read this run; the
+    // first refusal is told as a failed save.
+    static bool RefusedAsKept(const std::string& path);
     static void QueueServerDelete(std::string_view baseDirectory, std::string_view guidDirectory,
                                   std::string_view fileName, UploadPriority priority);
     static UploadPriority AmoebaPriority(const AmoebaRecords& amoeba, UploadPriority priority);
@@ -611,6 +627,29 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
+
+template <class T>
+bool AmoebaFile::SaveDownloadedObject(const T& record, std::string_view baseDirectory,
+                                      std::string_view guidDirectory, std::string_view fileName,
+                                      std::string_view userFolder, LoginType loginType) {
+    SaveRequest request;
+    request.className = ClassNameOf<T>();
+    request.isList = IsListRecord<T>();
+    if constexpr (engine::Record<T>)
+        request.hasVersionCode = engine::RecordHasField(record, "versionCode");
+    else
+        request.hasVersionCode = false;
+    request.baseDirectory = baseDirectory;
+    request.guidDirectory = guidDirectory;
+    request.fileName = fileName;
+    request.priority = UploadPriority::Never;
+    request.doNotGroup = true;
+    request.queueForServerUpdate = false;
+    request.overrideUserFolder = userFolder;
+    request.overrideUserLoginType = loginType;
+    request.writeNow = true;
+    return SaveEncoded(request, &record, &EncodeRecord<T>);
+}
 
 template <class T>
 bool AmoebaFile::SaveObjectToDisk(const T& record, std::string_view baseDirectory,

@@ -3,13 +3,14 @@
 
 #include "base/storage/amoeba_file.h"
 
+#include <map>
+
 #include "engine/core/background_writer.h"
 
 #include "base/storage/amoeba_file_support.h"
 
 using amoeba_file_detail::Join;
 using amoeba_file_detail::RefuseUnlessSafe;
-using engine::DateTime;
 using engine::Files;
 using engine::Log;
 
@@ -19,6 +20,39 @@ std::string AmoebaFile::RecordPath(std::string_view baseDirectory, std::string_v
         RefuseUnlessSafe(fileName))
         return {};
     return GetDataFilePath(baseDirectory, guidDirectory, fileName);
+}
+
+namespace {
+
+// Record files that were there at a load of this run but could not be read: their saves are
+// refused, so that defaults made in memory never replace them. Main thread only. The value tells
+// whether a refused save was told already.
+std::map<std::string, bool>& KeptFiles() {
+    static std::map<std::string, bool> kept;
+    return kept;
+}
+
+// A save that cannot be written: logged and told as a failed save.
+bool RefuseSave(const std::string& path, const std::string& why) {
+    Log::Error("ERROR: Could not open file to save general object data: " + path + ", " + why);
+    Files::ReportWriteFailure(path, why);
+    return false;
+}
+
+}  // namespace
+
+void AmoebaFile::ForgetKeptFiles() {
+    KeptFiles().clear();
+}
+
+bool AmoebaFile::RefusedAsKept(const std::string& path) {
+    auto kept = KeptFiles().find(path);
+    if (kept == KeptFiles().end()) return false;
+    if (!kept->second) {
+        kept->second = true;
+        RefuseSave(path, "it could not be read, so it is kept as it is and not saved over in this run");
+    }
+    return true;
 }
 
 bool AmoebaFile::SaveEncoded(const SaveRequest& request, const void* record, Encoder encode) {
@@ -40,25 +74,6 @@ bool AmoebaFile::SaveEncoded(const SaveRequest& request, const void* record, Enc
         // An account whose user id cannot be a folder has no root: nothing is written, so nothing
         // may be queued for it either.
         root = CurrentRoot();
-        if (root.empty()) return false;
-        if (request.queueForServerUpdate) {
-            if (UploadSink* queue = Uploads())
-                queue->AddEntry({.objectClass = std::string(request.className),
-                                 .baseDirectory = std::string(request.baseDirectory),
-                                 .guidDirectory = std::string(request.guidDirectory),
-                                 .fileName = fileName,
-                                 .groupName = {},
-                                 .update = true,
-                                 .priority = request.priority,
-                                 .doNotGroup = request.doNotGroup,
-                                 .cloudCopy = request.cloudCopy});
-            else if (!SavesStayOnDevice())
-                Log::Error(Join({"RemoteUpdateManager singleton does not exist in SaveObjectToDisk! file:",
-                                 fileName, ", baseDir: ", request.baseDirectory}));
-            else if (FirstSaveKeptOnDevice())
-                Log::Warning(
-                    "This program has no upload queue, on purpose: saved files stay on this device only");
-        }
     } else {
         LoginType loginType = request.overrideUserLoginType;
         if (loginType == LoginType::None) {
@@ -71,19 +86,49 @@ bool AmoebaFile::SaveEncoded(const SaveRequest& request, const void* record, Enc
     }
     if (root.empty()) return false;
 
+    // A file kept as it is holds what the player had; the defaults made in its place must reach
+    // neither the file nor the server's copy.
     std::string folder = root + GetDataFileSubDirectory(request.baseDirectory, request.guidDirectory);
+    std::string path = folder + fileName;
+    if (RefusedAsKept(path)) return false;
+
+    if (request.overrideUserFolder.empty() && request.queueForServerUpdate) {
+        if (UploadSink* queue = Uploads())
+            queue->AddEntry({.objectClass = std::string(request.className),
+                             .baseDirectory = std::string(request.baseDirectory),
+                             .guidDirectory = std::string(request.guidDirectory),
+                             .fileName = fileName,
+                             .groupName = {},
+                             .update = true,
+                             .priority = request.priority,
+                             .doNotGroup = request.doNotGroup,
+                             .cloudCopy = request.cloudCopy});
+        else if (!SavesStayOnDevice())
+            Log::Error(Join({"RemoteUpdateManager singleton does not exist in SaveObjectToDisk! file:",
+                             fileName, ", baseDir: ", request.baseDirectory}));
+        else if (FirstSaveKeptOnDevice())
+            Log::Warning(
+                "This program has no upload queue, on purpose: saved files stay on this device only");
+    }
+
+    if (auto named = Files::CheckNameLength(path); !named) return RefuseSave(path, named.error);
+    if (Files::DirectoryExists(path)) return RefuseSave(path, "a folder stands where the file goes");
     if (auto made = Files::CreateDirectory(folder); !made) {
         Log::Error("ERROR: Could not create the folder to save general object data: " + folder + ", " +
                    made.error);
+        Files::ReportWriteFailure(path, made.error);
         return false;
     }
     if (!request.isList && !request.hasVersionCode)
         Log::Error(Join({"No versionCode for object of type ", request.className}));
 
-    std::string path = folder + fileName;
-    if (Files::DirectoryExists(path)) {
-        Log::Error("ERROR: Could not open file to save general object data: " + path);
-        return false;
+    if (request.writeNow) {
+        // A save on its way to the same file would land after this one and undo it.
+        if (engine::BackgroundWriter::Shared().PendingBytes(path)) SettlePendingSaves();
+        auto written = Files::WriteAllBytes(path, encode(record));
+        if (!written)
+            Log::Error("ERROR: Exception saving general object to disk: " + path + ", " + written.error);
+        return static_cast<bool>(written);
     }
     // Written off the frame; a load before it lands reads these bytes, and a failure is logged.
     engine::BackgroundWriter::Shared().Write(path, encode(record), [path](const engine::FileResult& written) {
@@ -116,23 +161,30 @@ void AmoebaFile::SettlePendingSaves() {
 
 std::optional<std::vector<uint8_t>> AmoebaFile::ReadRecordFile(const std::string& path, bool system) {
     if (auto pending = engine::BackgroundWriter::Shared().PendingBytes(path)) return *pending;
-    if (!Files::FileExists(path)) return std::nullopt;
     // A record file is never this large: reading it whole would only exhaust memory.
     if (Files::FileSize(path).value_or(0) > static_cast<int64_t>(engine::nrbf::ReadLimits().maxInputBytes)) {
         ReportUnreadable(path, "The file is larger than any record", system);
         return std::nullopt;
     }
-    auto bytes = Files::ReadAllBytes(path);
-    if (bytes) return bytes;
+    engine::FileRead read = Files::Read(path);
+    if (read) {
+        // Readable again (a test's seam lifted, a folder taken away): its saves go ahead.
+        KeptFiles().erase(path);
+        return std::move(read.bytes);
+    }
+    if (read.missing()) return std::nullopt;
     if (system) {
-        Log::Error("ERROR: Exception loading system object from disk: " + path +
-                   ", e: the file could not be read, stack: ");
+        Log::Error("ERROR: Exception loading system object from disk: " + path + ", e: " + read.error +
+                   ", stack: ");
         Log::Error("ERROR: Could not open file to load system object data: " + path);
     } else {
-        Log::Error("ERROR: Exception loading general object from disk: " + path +
-                   ", the file could not be read");
+        Log::Error("ERROR: Exception loading general object from disk: " + path + ", " + read.error);
         Log::Error("ERROR: Could not open file to load general object data: " + path);
     }
+    // Nothing is known of what the file holds, so nothing may replace it: the owner runs on its
+    // defaults in memory and every save of this file is refused until the run ends.
+    Log::Warning("Kept the unreadable file " + path + " as it is; it is not saved over in this run");
+    KeptFiles().emplace(path, false);
     return std::nullopt;
 }
 
@@ -145,13 +197,14 @@ void AmoebaFile::ReportUnreadable(const std::string& path, const std::string& re
 
     SettlePendingSaves();
     // Keep the damaged file beside the record, where the next save cannot overwrite it.
-    std::string aside = path + ".corrupt-" + std::to_string(DateTime::UtcNow().Ticks());
-    for (int n = 1; Files::FileExists(aside) || Files::DirectoryExists(aside); ++n)
-        aside = path + ".corrupt-" + std::to_string(DateTime::UtcNow().Ticks()) + "-" + std::to_string(n);
-    if (auto moved = Files::Move(path, aside); moved)
-        Log::Warning("Moved the unreadable file " + path + " aside to " + aside);
-    else
-        Log::Error("Could not move the unreadable file " + path + " aside: " + moved.error);
+    std::string aside;
+    if (auto moved = Files::SetAside(path, &aside); moved)
+        Log::Warning("Moved the damaged file " + path + " aside to " + aside);
+    else {
+        // Left where it is, it is kept as an unreadable file is: not saved over in this run.
+        Log::Error("Could not move the damaged file " + path + " aside: " + moved.error);
+        KeptFiles().emplace(path, false);
+    }
 }
 
 std::optional<std::any> AmoebaFile::LoadObjectFromDisk(std::string_view baseDirectory,

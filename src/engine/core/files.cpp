@@ -63,6 +63,43 @@ void NoteWriteFailure(const std::string& path, const std::string& why) {
     if (listener) listener(path, why);
 }
 
+struct ReadFailureState {
+    std::mutex mutex;
+    Files::ReadFailureListener listener;
+    std::function<std::optional<std::string>(const std::string&)> hook;
+};
+
+ReadFailureState& ReadFailures() {
+    static ReadFailureState state;
+    return state;
+}
+
+void NoteReadFailure(const std::string& path, const std::string& why) {
+    Files::ReadFailureListener listener;
+    {
+        std::lock_guard lock(ReadFailures().mutex);
+        listener = ReadFailures().listener;
+    }
+    if (listener) listener(path, why);
+}
+
+std::optional<std::string> ReadRefusedForTests(const std::string& path) {
+    std::function<std::optional<std::string>(const std::string&)> hook;
+    {
+        std::lock_guard lock(ReadFailures().mutex);
+        hook = ReadFailures().hook;
+    }
+    return hook ? hook(path) : std::nullopt;
+}
+
+// Cuts `name` to at most `bytes` bytes, never inside a UTF-8 sequence.
+std::string CutName(std::string_view name, size_t bytes) {
+    if (name.size() <= bytes) return std::string(name);
+    size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return std::string(name.substr(0, end));
+}
+
 DateTime FromSystemTime(std::chrono::system_clock::time_point time) {
     auto sinceEpoch = std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count();
     constexpr int64_t unixEpochTicks = 621'355'968'000'000'000;
@@ -129,12 +166,14 @@ void SyncFolder(const std::string& folder) {
 }
 
 // A fresh, exclusively created file beside `target`, so the final rename stays on one file system.
-// Dot-prefixed so a leftover after a crash reads as hidden.
+// Dot-prefixed so a leftover after a crash reads as hidden. A long target name is cut so that the
+// temporary name stays within the file system's limit.
 std::optional<std::string> MakeTemporaryBeside(const std::string& target, int* fdOut) {
+    constexpr std::string_view suffix = ".tmp-XXXXXX";
     std::string parent = Files::ParentFolder(target);
     std::string name(1, '.');
-    name += Files::FileName(target);
-    name += ".tmp-XXXXXX";
+    name += CutName(Files::FileName(target), Files::maxNameBytes - 1 - suffix.size());
+    name += suffix;
     std::string pattern = Files::Combine(parent.empty() ? "." : parent, name);
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return std::nullopt;
@@ -307,37 +346,68 @@ std::optional<int64_t> Files::FileSize(const std::string& path) {
     return static_cast<int64_t>(size);
 }
 
+FileRead Files::Read(const std::string& path, size_t maxBytes) {
+    FileRead result;
+    auto unreadable = [&](std::string why) {
+        result.outcome = ReadOutcome::Unreadable;
+        result.error = std::move(why);
+        result.bytes.clear();
+        NoteReadFailure(path, result.error);
+        return std::move(result);
+    };
+    std::error_code ec;
+    auto status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found ||
+        (ec && (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory))) {
+        result.error = "The file " + path + " does not exist";
+        return result;
+    }
+    if (ec) return unreadable("Could not look at " + path + ": " + Describe(ec));
+    if (fs::is_directory(status)) return unreadable("A folder stands where the file " + path + " should be");
+    if (!fs::is_regular_file(status)) return unreadable(path + " is not a plain file");
+    if (auto refused = ReadRefusedForTests(path))
+        return unreadable("Could not read " + path + ": " + *refused);
+    std::string tooLarge = "The file " + path + " is larger than " + std::to_string(maxBytes) + " bytes";
+    if (auto size = FileSize(path); size && static_cast<uint64_t>(*size) > maxBytes)
+        return unreadable(tooLarge);
+    std::FILE* file = std::fopen(path.c_str(), "rbe");
+    if (!file) {
+        if (errno == ENOENT) {
+            result.error = "The file " + path + " does not exist";
+            return result;
+        }
+        return unreadable("Could not open " + path + ": " + ErrnoText());
+    }
+    uint8_t chunk[65536];
+    size_t got = 0;
+    bool over = false;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        if (got > maxBytes - result.bytes.size()) {
+            over = true;
+            break;
+        }
+        result.bytes.insert(result.bytes.end(), chunk, chunk + got);
+    }
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (over) return unreadable(tooLarge);
+    if (failed) return unreadable("Could not read " + path);
+    result.outcome = ReadOutcome::Read;
+    return result;
+}
+
 std::optional<std::vector<uint8_t>> Files::ReadAllBytes(const std::string& path) {
     return ReadAllBytes(path, std::numeric_limits<size_t>::max(), nullptr);
 }
 
 std::optional<std::vector<uint8_t>> Files::ReadAllBytes(const std::string& path, size_t maxBytes,
                                                         std::string* error) {
-    auto fail = [&](std::string why) -> std::optional<std::vector<uint8_t>> {
-        if (error) *error = std::move(why);
+    FileRead read = Read(path, maxBytes);
+    if (!read) {
+        if (error) *error = read.error;
         return std::nullopt;
-    };
-    if (!FileExists(path)) return fail("The file " + path + " does not exist");
-    std::string tooLarge = "The file " + path + " is larger than " + std::to_string(maxBytes) + " bytes";
-    if (auto size = FileSize(path); size && static_cast<uint64_t>(*size) > maxBytes) return fail(tooLarge);
-    std::FILE* file = std::fopen(path.c_str(), "rbe");
-    if (!file) return fail("Could not open " + path + ": " + ErrnoText());
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got = 0;
-    bool over = false;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        if (got > maxBytes - bytes.size()) {
-            over = true;
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
     }
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (over) return fail(tooLarge);
-    if (failed) return fail("Could not read " + path);
-    return bytes;
+    return std::move(read.bytes);
 }
 
 std::optional<std::string> Files::ReadAllText(const std::string& path) {
@@ -365,8 +435,71 @@ void Files::SetWriteFailureListener(WriteFailureListener listener) {
     WriteFailures().listener = std::move(listener);
 }
 
+void Files::ReportWriteFailure(const std::string& path, const std::string& why) {
+    NoteWriteFailure(path, why);
+}
+
+void Files::SetReadFailureListener(ReadFailureListener listener) {
+    std::lock_guard lock(ReadFailures().mutex);
+    ReadFailures().listener = std::move(listener);
+}
+
+void Files::SetReadFailureHookForTests(
+    std::function<std::optional<std::string>(const std::string& path)> hook) {
+    std::lock_guard lock(ReadFailures().mutex);
+    ReadFailures().hook = std::move(hook);
+}
+
+FileResult Files::CheckNameLength(const std::string& path) {
+    const std::string name = FileName(path);
+    if (name.size() <= maxNameBytes) return FileResult::Ok();
+    return FileResult::Fail("The name " + CutName(name, 64) + "... is " + std::to_string(name.size()) +
+                            " bytes long, longer than the " + std::to_string(maxNameBytes) +
+                            " the file system allows");
+}
+
+FileResult Files::SetAside(const std::string& path, std::string* aside, int keep) {
+    const std::string folder = ParentFolder(path);
+    const std::string ticks = std::to_string(DateTime::UtcNow().Ticks());
+    // Room for ".corrupt-", the ticks and a "-n" that tells two copies of one tick apart.
+    constexpr std::string_view marker = ".corrupt-";
+    const std::string base = CutName(FileName(path), maxNameBytes - marker.size() - ticks.size() - 4);
+    const std::string stem = Combine(folder, base + std::string(marker));
+    std::string target = stem + ticks;
+    for (int n = 1; Exists(target); ++n) target = stem + ticks + "-" + std::to_string(n);
+    if (auto moved = Move(path, target); !moved) return moved;
+    if (aside) *aside = target;
+    // The newest copies are those with the largest ticks; a "-n" copy is newer than its plain tick.
+    struct Copy {
+        int64_t ticks;
+        int n;
+        std::string path;
+    };
+    std::vector<Copy> copies;
+    for (const std::string& file :
+         ListFiles(folder.empty() ? "." : folder, base + std::string(marker) + "*")) {
+        const std::string name = FileName(file);
+        const std::string_view rest = std::string_view(name).substr(base.size() + marker.size());
+        Copy copy{0, 0, file};
+        size_t dash = rest.find('-');
+        std::string_view tickText = rest.substr(0, dash);
+        if (tickText.empty() || tickText.find_first_not_of("0123456789") != std::string_view::npos) continue;
+        copy.ticks = std::strtoll(std::string(tickText).c_str(), nullptr, 10);
+        if (dash != std::string_view::npos) copy.n = std::atoi(std::string(rest.substr(dash + 1)).c_str());
+        copies.push_back(std::move(copy));
+    }
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        return a.ticks != b.ticks ? a.ticks > b.ticks : a.n > b.n;
+    });
+    for (size_t i = static_cast<size_t>(std::max(keep, 1)); i < copies.size(); ++i)
+        DeleteFile(copies[i].path);
+    return FileResult::Ok();
+}
+
 FileResult Files::WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
     if (path.empty()) return FileResult::Fail("Cannot write a file with an empty path");
+    if (auto named = CheckNameLength(path); !named) return named;
+    if (DirectoryExists(path)) return FileResult::Fail("A folder stands where the file " + path + " goes");
     if (auto made = CreateParentOf(path); !made) return made;
 
     int fd = -1;

@@ -24,6 +24,19 @@ struct FileResult {
 
 enum class ListMode { TopLevel, Recursive };
 
+// What a read found: the bytes, nothing at the path, or something there that cannot be read (no
+// permission, an I/O error, a folder where the file should be, a file past the size asked for).
+enum class ReadOutcome { Read, Missing, Unreadable };
+
+struct FileRead {
+    ReadOutcome outcome = ReadOutcome::Missing;
+    std::vector<uint8_t> bytes;
+    std::string error;  // plain English, empty when read
+    explicit operator bool() const { return outcome == ReadOutcome::Read; }
+    bool missing() const { return outcome == ReadOutcome::Missing; }
+    bool unreadable() const { return outcome == ReadOutcome::Unreadable; }
+};
+
 class Files {
 public:
     // The data folder: "--data-dir" (SetDataFolder) first, then the environment variable
@@ -42,6 +55,9 @@ public:
     // When the file was last written, in UTC; empty when it cannot be read.
     static std::optional<DateTime> LastWriteTime(const std::string& path);
 
+    // The whole file, or why not: missing and unreadable are different answers. Every read of the
+    // class goes through it; an unreadable file is told to the read failure listener.
+    static FileRead Read(const std::string& path, size_t maxBytes = SIZE_MAX);
     static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path);
     // Nothing, with the reason in `error` when given, for a file that is missing, unreadable or
     // longer than `maxBytes` (checked before reading and again while reading).
@@ -53,6 +69,18 @@ public:
     static FileResult WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes);
     static FileResult WriteAllBytes(const std::string& path, const uint8_t* data, size_t size);
     static FileResult WriteAllText(const std::string& path, std::string_view text);
+
+    // The longest name of one file or folder that the file system takes, in bytes.
+    static constexpr size_t maxNameBytes = 255;
+    // Fails, saying why, when the last piece of `path` is longer than maxNameBytes.
+    static FileResult CheckNameLength(const std::string& path);
+
+    // Keeps a damaged file beside itself as "<name>.corrupt-<ticks>" (a name too long for that
+    // is shortened before the suffix), and of these copies only the newest `keep`; the path of
+    // the copy, or the reason it could not be made.
+    static constexpr int keptDamagedCopies = 5;
+    static FileResult SetAside(const std::string& path, std::string* aside = nullptr,
+                               int keep = keptDamagedCopies);
 
     static FileResult CreateDirectory(const std::string& path);  // with parents; ok if it exists
     static FileResult DeleteFile(const std::string& path);       // ok if it does not exist
@@ -78,6 +106,12 @@ public:
     // an empty function stops it. The game uses it to tell the player that a save did not happen.
     using WriteFailureListener = std::function<void(const std::string& path, const std::string& why)>;
     static void SetWriteFailureListener(WriteFailureListener listener);
+    // A save refused before it reached the file layer (a folder in the way, a name too long, a
+    // file kept as it is), told to the listener as a failed write.
+    static void ReportWriteFailure(const std::string& path, const std::string& why);
+    // Hears every read that found a file it could not read (path and reason), from any thread.
+    using ReadFailureListener = std::function<void(const std::string& path, const std::string& why)>;
+    static void SetReadFailureListener(ReadFailureListener listener);
 
     // Removes the temporary files that atomic writes under `folder` (and its sub-folders) left
     // when the program stopped in the middle of one: those last written before `before`, by
@@ -91,6 +125,10 @@ public:
     // Tests only: called between the flushed temporary file and the rename of an atomic write;
     // returning false simulates a crash at that point (the write fails, the temporary file stays).
     static void SetCrashHookForTests(std::function<bool(const std::string& target)> hook);
+    // Tests only: asked before every read; a reason makes that read fail as an I/O error would
+    // (the test runs as a user for whom no permission can make a file unreadable).
+    static void SetReadFailureHookForTests(
+        std::function<std::optional<std::string>(const std::string& path)> hook);
 
 private:
     static FileResult WriteWholeFile(const std::string& path, const uint8_t* data, size_t size);

@@ -52,7 +52,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::map<int, Listener> listeners;
     {
         std::lock_guard lock(s.mutex);
-        if (!s.enabled || level < s.minimum) return;
+        if ((!s.enabled && level == LogLevel::Info) || level < s.minimum) return;
         if (s.toStderr)
             std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
         if (s.file.is_open()) {

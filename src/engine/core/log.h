@@ -1,6 +1,8 @@
 #pragma once
 // The engine log: levels, an on/off switch (the game switches it off at start), output to
-// stderr and to a log file in the data folder while on, and listeners for tests and tools.
+// stderr and to a log file in the data folder, and listeners for tests and tools. The switch
+// silences the information lines only: warnings and errors (a damaged or unreadable save, a save
+// that did not happen) are always written.
 
 #include <cstdint>
 #include <functional>
@@ -21,7 +23,8 @@ public:
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
-    // When off, nothing is written anywhere and listeners are not called.
+    // When off, information lines are written nowhere and listeners do not hear them; warnings
+    // and errors still go everywhere.
     static void SetEnabled(bool enabled);
     static bool IsEnabled();
 

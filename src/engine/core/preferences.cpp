@@ -160,8 +160,8 @@ std::string Join(const std::vector<std::string>& parts) {
 // Keeps the damaged file aside and, when some keys were good, writes them back at once, so that
 // they survive even if the game does not save again.
 void KeepAside(const std::string& path, const std::string& why, const Store& good) {
-    std::string aside = path + ".corrupt-" + std::to_string(DateTime::UtcNow().Ticks());
-    auto moved = Files::Move(path, aside);
+    std::string aside;
+    auto moved = Files::SetAside(path, &aside);
     std::string kept = good.empty() ? "starting with empty preferences"
                                     : "keeping the " + std::to_string(good.size()) + " good keys";
     if (!moved) {

@@ -449,10 +449,37 @@ bool Parser::ValueArray(RecordType code) {
     doc_.itemTypes_.push_back(itemType);
     object.count = length;
     object.length = length;
-    if (!ReserveValues(length, object.first)) return false;
+    if (length <= Remaining()) {
+        if (!ReserveValues(length, object.first)) return false;
+        uint32_t index = 0;
+        if (!AddObject(object, index)) return false;
+        return Items(&itemType, 0, object.first, object.count);
+    }
+    // More items than bytes left: only runs of nulls can make up such an array, so its claim is
+    // not taken on trust. Room is made as the items arrive, and a claim with nothing behind it
+    // fails at the end of the stream having made none.
+    if (doc_.values_.size() + length > limits_.maxValues) return Fail("Too many values");
     uint32_t index = 0;
     if (!AddObject(object, index)) return false;
-    return Items(&itemType, 0, object.first, object.count);
+    std::vector<Value> items;
+    uint32_t nullRun = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+        if (nullRun > 0) {
+            items.emplace_back();
+            --nullRun;
+            continue;
+        }
+        Value value;
+        uint32_t run = 0;
+        if (!OneValue(itemType, value, run)) return false;
+        if (run > length - i) return Fail("A run of nulls is longer than the items left");
+        if (run > 0) nullRun = run - 1;
+        items.push_back(value);
+    }
+    if (doc_.values_.size() + items.size() > limits_.maxValues) return Fail("Too many values");
+    doc_.objects_[index].first = static_cast<uint32_t>(doc_.values_.size());
+    doc_.values_.insert(doc_.values_.end(), items.begin(), items.end());
+    return true;
 }
 
 bool Parser::Items(const TypeInfo* itemType, uint32_t firstMember, uint32_t first, uint32_t count) {

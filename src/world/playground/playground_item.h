@@ -50,7 +50,8 @@ public:
     using OwnedInstance = SingleOwnedItemInstance;
     using Clip = std::shared_ptr<engine::AudioClip>;
     using TouchInfo = TouchHandler::TouchInfo;
-    // Parsed config strings: key to value, keys in the order first inserted.
+    // Parsed config strings: key to value, keys in the order first inserted. Keys are found
+    // through a hash map, so a string of many keys parses in time linear in its length.
     class ConfigDictionary {
     public:
         using Entry = std::pair<std::string, std::optional<std::string>>;
@@ -64,7 +65,12 @@ public:
 
     private:
         std::vector<Entry> entries;
+        std::unordered_map<std::string, size_t> positions;  // key to its entry
     };
+    // The most lines one config string logs about its invalid pairs, and the most characters of
+    // one pair that a line shows.
+    static constexpr int maxInvalidPairLines = 10;
+    static constexpr size_t invalidPairShownCharacters = 64;
 
     // One physics part of the item with its settings from start-up.
     struct ChildRigidbody {

@@ -48,31 +48,41 @@ bool Writable(std::string_view key, std::string_view value) {
 }  // namespace
 
 void PlaygroundItem::ConfigDictionary::Set(const std::string& key, std::optional<std::string> value) {
-    for (Entry& entry : entries)
-        if (entry.first == key) {
-            entry.second = std::move(value);
-            return;
-        }
+    auto [at, added] = positions.try_emplace(key, entries.size());
+    if (!added) {
+        entries[at->second].second = std::move(value);
+        return;
+    }
     entries.emplace_back(key, std::move(value));
 }
 
 const std::optional<std::string>* PlaygroundItem::ConfigDictionary::Find(const std::string& key) const {
-    for (const Entry& entry : entries)
-        if (entry.first == key) return &entry.second;
-    return nullptr;
+    auto at = positions.find(key);
+    return at == positions.end() ? nullptr : &entries[at->second].second;
 }
 
 PlaygroundItem::ConfigDictionary PlaygroundItem::ParseConfigString(const std::string* configString) {
     ConfigDictionary parameters;
     if (!configString || configString->empty()) return parameters;
+    // Each bad pair is told by its own text (cut short) and place, never the whole string, and
+    // only the first few of one string: a long damaged string costs no more than its length.
+    int told = 0;
+    size_t position = 0;
     for (std::string_view piece : Split(*configString, configStringSeparater)) {
+        const size_t at = position;
+        position += piece.size() + 1;
         auto parts = Split(piece, configStringEquals);
         if (parts.size() == 2) {
             if (!parts[0].empty()) parameters.Set(std::string(parts[0]), std::string(parts[1]));
             continue;
         }
-        Log::Error("Invalid config string key=value pair: " + std::string(piece) +
-                   " (full configString is: " + *configString + ")");
+        if (told >= maxInvalidPairLines) continue;
+        ++told;
+        const bool cut = piece.size() > invalidPairShownCharacters;
+        Log::Error("Invalid config string key=value pair: " +
+                   std::string(piece.substr(0, invalidPairShownCharacters)) + (cut ? "..." : "") +
+                   " (at character " + std::to_string(at) + " of a config string of " +
+                   std::to_string(configString->size()) + " characters)");
     }
     return parameters;
 }

@@ -14,6 +14,7 @@
 #include "backend/http_server.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/records/amoeba_group_values.h"
+#include "base/records/single_owned_item_instance.h"
 #include "base/records/traits_values.h"
 #include "base/storage/amoeba_file.h"
 #include "base/storage/backend_serializer.h"
@@ -326,6 +327,29 @@ TEST_F(CraftedReplyTest, DownloadsRefuseWhatTheGameWouldNotWriteThere) {
     for (const std::string& file : everything) EXPECT_EQ(file.find("evil"), std::string::npos) << file;
     EXPECT_EQ(FilesUnder(Staging()),
               std::vector<std::string>{"amoebas/0f8fad5b-d9cb-469f-a165-70867728950e/traits.dat"});
+}
+
+// An owned item's file is named by the reply. A long name is saved whole (its temporary name is
+// cut to fit the file system, not the name itself); one past the file system's limit is refused.
+// Either way the download says what happened: never saved when it is not.
+TEST_F(CraftedReplyTest, ALongItemNameInADownloadIsSavedOrRefusedNeverReportedSavedWhenItIsNot) {
+    const Json item = BackendSerializer::ObjectToBackendData(SingleOwnedItemInstance{});
+    struct Case {
+        size_t length;
+        bool error;
+    } cases[] = {{240, false}, {251, false}, {252, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string name = std::string(c.length, 'i') + ".dat";
+        backend->answer = [&](const Json&) {
+            return Page("inventory", Json::array({{{"guid", ""}, {"data", {{name, item}}}}}));
+        };
+        auto [error, calls] = DownloadFolder("inventory");
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(calls, 1);
+        std::error_code ec;  // a name past the limit cannot even be looked at
+        EXPECT_EQ(fs::exists(Staging() + "/inventory/" + name, ec), !c.error);
+    }
 }
 
 TEST_F(CraftedReplyTest, ARepeatingPageEndsTheFolderWithAnError) {

@@ -211,6 +211,88 @@ TEST_F(AmoebaFileSaveLoad, AFolderInTheWayOfTheFileFailsTheSave) {
     EXPECT_EQ(Queued().size(), 1u);  // queued before the write, as the queue expects
 }
 
+// "Unreadable" in these tests is the file layer's read seam (an I/O error on every read of the
+// path) or a folder in the file's place: the tests run as a user whom no permission stops.
+TEST_F(AmoebaFileSaveLoad, AnUnreadableRecordIsKeptAsItIsAndNeitherSavedOverNorUploaded) {
+    Tutorials t;
+    t.seen = {"a", "b"};
+    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(t, "tutorials.dat", UploadPriority::Never));
+    const std::string path = Root() + "/userinfo/tutorials.dat";
+    const auto before = Read(path);
+    Files::SetReadFailureHookForTests([path](const std::string& p) -> std::optional<std::string> {
+        if (p == path) return std::string("Input/output error");
+        return std::nullopt;
+    });
+    std::vector<std::string> refused;
+    Files::SetWriteFailureListener([&](const std::string& p, const std::string&) { refused.push_back(p); });
+    log.Clear();
+
+    EXPECT_FALSE(AmoebaFile::LoadUserInfoRecord<Tutorials>("tutorials.dat"));
+    EXPECT_TRUE(log.Contains("ERROR: Could not open file to load general object data: " + path));
+    // The owner runs on its defaults; none of its saves lands or is queued.
+    const size_t queued = Queued().size();
+    EXPECT_FALSE(AmoebaFile::SaveUserInfoRecord(Tutorials{}, "tutorials.dat", UploadPriority::High));
+    EXPECT_FALSE(AmoebaFile::SaveUserInfoRecord(Tutorials{}, "tutorials.dat", UploadPriority::High));
+    Files::SetWriteFailureListener(nullptr);
+    EXPECT_EQ(Queued().size(), queued);
+    EXPECT_EQ(refused, std::vector<std::string>{path});  // told once, as a failed save
+    EXPECT_TRUE(FilesStartingWith(Root() + "/userinfo", "tutorials.dat.corrupt-").empty());
+
+    // Readable again, it holds what it held, it loads, and its saves go ahead.
+    Files::SetReadFailureHookForTests(nullptr);
+    EXPECT_EQ(Read(path), before);
+    auto back = AmoebaFile::LoadUserInfoRecord<Tutorials>("tutorials.dat");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->seen, t.seen);
+    EXPECT_TRUE(AmoebaFile::SaveUserInfoRecord(*back, "tutorials.dat", UploadPriority::High));
+}
+
+TEST_F(AmoebaFileSaveLoad, AFolderInTheRecordsPlaceIsUnreadableAndItsSavesFail) {
+    const std::string path = Root() + "/userinfo/tutorials.dat";
+    ASSERT_TRUE(Files::CreateDirectory(path));
+    EXPECT_FALSE(AmoebaFile::LoadUserInfoRecord<Tutorials>("tutorials.dat"));
+    EXPECT_TRUE(log.Contains("ERROR: Could not open file to load general object data: " + path));
+    EXPECT_FALSE(AmoebaFile::SaveUserInfoRecord(Tutorials{}, "tutorials.dat", UploadPriority::High));
+    EXPECT_TRUE(Queued().empty());
+    EXPECT_TRUE(Files::DirectoryExists(path));
+}
+
+TEST_F(AmoebaFileSaveLoad, ANamePastTheFileSystemsLimitFailsTheSaveAtOnce) {
+    // 251 + ".dat" is the longest legal name; one more character is past the limit.
+    const std::string longest(251, 'k');
+    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(Tutorials{}, longest + ".dat", UploadPriority::Never));
+    EXPECT_TRUE(OnDisk(Root() + "/userinfo/" + longest + ".dat"));
+    EXPECT_TRUE(AmoebaFile::LoadUserInfoRecord<Tutorials>(longest + ".dat"));
+
+    EXPECT_FALSE(AmoebaFile::SaveUserInfoRecord(Tutorials{}, longest + "k.dat", UploadPriority::Never));
+    EXPECT_TRUE(log.Contains("Refused an unsafe folder or file name"));
+    EXPECT_FALSE(OnDisk(Root() + "/userinfo/" + longest + "k.dat"));
+}
+
+TEST_F(AmoebaFileSaveLoad, ADownloadedRecordIsSavedOnlyWhenItIsOnTheDisk) {
+    Tutorials t;
+    t.seen = {"downloaded"};
+    EXPECT_TRUE(AmoebaFile::SaveDownloadedObject(t, "userinfo", "", "tutorials.dat", "__staging",
+                                                 LoginType::Facebook));
+    EXPECT_TRUE(Files::FileExists(temp.path() + "/p2/__staging/userinfo/tutorials.dat"));  // no settling
+    Files::SetCrashHookForTests([](const std::string&) { return false; });
+    EXPECT_FALSE(AmoebaFile::SaveDownloadedObject(t, "userinfo", "", "launches.dat", "__staging",
+                                                  LoginType::Facebook));
+    EXPECT_TRUE(Queued().empty());
+}
+
+TEST_F(AmoebaFileSaveLoad, EveryDamageOfARecordKeepsItsOwnCopy) {
+    const std::string path = Root() + "/userinfo/tutorials.dat";
+    for (uint8_t damage : {uint8_t(1), uint8_t(2)}) {
+        ASSERT_TRUE(Files::WriteAllBytes(path, std::vector<uint8_t>{0x00, damage}));
+        EXPECT_FALSE(AmoebaFile::LoadUserInfoRecord<Tutorials>("tutorials.dat"));
+    }
+    auto aside = FilesStartingWith(Root() + "/userinfo", "tutorials.dat.corrupt-");
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_EQ(Read(aside[0]), (std::vector<uint8_t>{0x00, 1}));
+    EXPECT_EQ(Read(aside[1]), (std::vector<uint8_t>{0x00, 2}));
+}
+
 TEST_F(AmoebaFileSaveLoad, SystemRecordsLiveInTheDataRootForAllAccounts) {
     Tutorials t;
     t.seen = {"cached"};

@@ -64,6 +64,8 @@ protected:
     void TearDown() override {
         AmoebaFile::FlushPendingSaves();
         engine::Files::SetCrashHookForTests(nullptr);
+        engine::Files::SetReadFailureHookForTests(nullptr);
+        AmoebaFile::ForgetKeptFiles();
         engine::DateTime::ResetDeviceClock();
         engine::DateTime::SetLocalOffsetForTests(std::nullopt);
     }

@@ -152,6 +152,88 @@ TEST(Files, ReadingAMissingFileGivesNothing) {
     EXPECT_EQ(Files::FileSize(temp / "missing"), std::nullopt);
 }
 
+// What a read finds: the bytes, nothing there, or something there that cannot be read. The tests
+// run as a user whom no permission stops, so "unreadable" is a folder in the file's place or the
+// read seam that every read of the class goes through.
+TEST(Files, AMissingFileAndAnUnreadableOneAreDifferentAnswers) {
+    engine_test::TempFolder temp;
+    ASSERT_TRUE(Files::WriteAllText(temp / "saved.dat", "kept"));
+    ASSERT_TRUE(Files::WriteAllText(temp / "failing.dat", "kept too"));
+    ASSERT_TRUE(Files::CreateDirectory(temp / "folder.dat"));
+    ASSERT_TRUE(Files::WriteAllText(temp / "plain", "a file"));
+    Files::SetReadFailureHookForTests([](const std::string& path) -> std::optional<std::string> {
+        if (Files::FileName(path) == "failing.dat") return std::string("Input/output error");
+        return std::nullopt;
+    });
+    std::vector<std::string> heard;
+    Files::SetReadFailureListener(
+        [&](const std::string& path, const std::string&) { heard.push_back(path); });
+    struct Case {
+        const char* name;
+        engine::ReadOutcome outcome;
+    } cases[] = {{"saved.dat", engine::ReadOutcome::Read},
+                 {"missing.dat", engine::ReadOutcome::Missing},
+                 {"plain/below.dat", engine::ReadOutcome::Missing},  // a file where a folder would be
+                 {"failing.dat", engine::ReadOutcome::Unreadable},
+                 {"folder.dat", engine::ReadOutcome::Unreadable}};
+    for (const Case& c : cases) EXPECT_EQ(Files::Read(temp / c.name).outcome, c.outcome) << c.name;
+    Files::SetReadFailureHookForTests(nullptr);
+    Files::SetReadFailureListener(nullptr);
+
+    EXPECT_EQ(heard, (std::vector<std::string>{temp / "failing.dat", temp / "folder.dat"}));
+    EXPECT_EQ(Files::ReadAllText(temp / "failing.dat"), "kept too");
+    EXPECT_FALSE(Files::ReadAllBytes(temp / "failing.dat", 3, nullptr));  // past the size asked for
+}
+
+TEST(Files, NamesPastTheFileSystemsLimitAreRefusedAndTheLongestLegalOneIsWritten) {
+    engine_test::TempFolder temp;
+    const std::string longest = temp / std::string(255, 'n');
+    const std::string tooLong = temp / std::string(256, 'n');
+    // The temporary name of the longest legal name is cut to fit, and leaves nothing behind.
+    ASSERT_TRUE(Files::WriteAllText(longest, "saved"));
+    EXPECT_EQ(Files::ReadAllText(longest), "saved");
+    EXPECT_EQ(Files::ListFiles(temp.path(), "*"), std::vector<std::string>{longest});
+
+    std::vector<std::string> heard;
+    Files::SetWriteFailureListener(
+        [&](const std::string& path, const std::string&) { heard.push_back(path); });
+    auto refused = Files::WriteAllText(tooLong, "not saved");
+    Files::SetWriteFailureListener(nullptr);
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.error.find("longer than the 255"), std::string::npos) << refused.error;
+    EXPECT_EQ(heard, std::vector<std::string>{tooLong});
+    EXPECT_TRUE(Files::CheckNameLength(longest));
+    EXPECT_FALSE(Files::CheckNameLength(tooLong));
+}
+
+TEST(Files, EachDamagedCopyIsKeptUpToTheFiveNewest) {
+    engine_test::TempFolder temp;
+    const std::string path = temp / "notifications.json";
+    std::vector<std::string> asides;
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(Files::WriteAllText(path, "damage " + std::to_string(i)));
+        std::string aside;
+        ASSERT_TRUE(Files::SetAside(path, &aside));
+        EXPECT_EQ(aside.rfind(path + ".corrupt-", 0), 0u) << aside;
+        asides.push_back(aside);
+    }
+    EXPECT_FALSE(Files::FileExists(path));
+    auto kept = Files::ListFiles(temp.path(), "notifications.json.corrupt-*");
+    ASSERT_EQ(kept.size(), 5u);
+    // The two oldest went; the newest five hold their own damage.
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(Files::FileExists(asides[size_t(i)])) << i;
+    for (int i = 2; i < 7; ++i)
+        EXPECT_EQ(Files::ReadAllText(asides[size_t(i)]), "damage " + std::to_string(i));
+
+    // A name near the limit still has its copy, within the limit.
+    const std::string longName = temp / std::string(250, 'x');
+    ASSERT_TRUE(Files::WriteAllText(longName, "long"));
+    std::string aside;
+    ASSERT_TRUE(Files::SetAside(longName, &aside));
+    EXPECT_LE(Files::FileName(aside).size(), 255u);
+    EXPECT_EQ(Files::ReadAllText(aside), "long");
+}
+
 class ListingTest : public ::testing::Test {
 protected:
     void SetUp() override {

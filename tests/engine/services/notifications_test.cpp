@@ -172,7 +172,8 @@ TEST_F(NotificationsTest, ADamagedScheduleIsSetAsideAndTheGameStartsEmpty) {
     auto notifications = Make();
     EXPECT_TRUE(notifications->Pending().empty());
     EXPECT_TRUE(log.Contains("could not be read"));
-    EXPECT_TRUE(engine::Files::FileExists(DesktopNotifications::FilePath() + ".damaged"));
+    EXPECT_EQ(engine::Files::ListFiles(engine::Files::DataFolder(), "notifications.json.corrupt-*").size(),
+              1u);
 }
 
 TEST_F(NotificationsTest, EntriesWithImpossibleValuesAreSkippedAndTheRestKept) {

@@ -124,6 +124,10 @@ TEST(NrbfDamaged, MalformedStructuresAreRefused) {
          "past the end"},
         {"negative array length", Stream("0F 01 00 00 00 FF FF FF FF 08 0B"), "negative"},
         {"forbidden item type", Stream("0F 01 00 00 00 01 00 00 00 12 0B"), "primitive type"},
+        // A million items claimed with a few bytes behind them: refused where the items run out.
+        {"object array past the bytes left", Stream("10 01 00 00 00 00 00 10 00 0D 03 0B"), "record type 11"},
+        {"binary array past the bytes left", Stream("07 01 00 00 00 00 01 00 00 00 00 00 10 00 02 0A 0B"),
+         "record type 11"},
         {"null run past the items", Stream("10 01 00 00 00 03 00 00 00 0E FF FF FF 7F 0B"), "run of nulls"},
         {"empty null run", Stream("10 01 00 00 00 03 00 00 00 0D 00 0B"), "empty run"},
         {"huge member count", Stream("04 01 00 00 00 01 41 FF FF FF 7F"), "member count"},
@@ -156,6 +160,7 @@ TEST(NrbfDamaged, MalformedStructuresAreRefused) {
 
 TEST(NrbfDamaged, AWellFormedMinimalStreamParses) {
     Document doc;
+    // Three items with exactly three bytes left.
     EXPECT_TRUE(doc.Parse(Stream("10 01 00 00 00 03 00 00 00 0D 03 0B"))) << doc.error();
     EXPECT_TRUE(doc.Parse(Stream("0F 01 00 00 00 01 00 00 00 05 04 2D 31 2E 35 0B"))) << doc.error();
 }

@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "base/shell/input/camera_manager.h"
+#include "base/shell/managers/save_failures.h"
 #include "base/shell/screens/screen_manager.h"
+#include "base/storage/amoeba_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -61,6 +63,9 @@ void GameRun::Start(const std::string& launchNotification) {
     engine::DateTime::SetDeviceClock(deviceClock_);
     engine::DateTime::SetLocalOffsetForTests(engine::TimeSpan::Zero());
     engine::Preferences::ResetForTests();
+    // A new process has told no failed save yet and keeps no file from an earlier run.
+    SaveFailures::Reset();
+    AmoebaFile::ForgetKeptFiles();
     engine::Log::SetEnabled(true);
     CameraManager::Reset();
     if (!engine::RenderDevice::IsOpen()) {

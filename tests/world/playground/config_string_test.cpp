@@ -153,3 +153,44 @@ TEST(OwnedInstance, AnEqualConfigStringSavesOnce) {
     EXPECT_EQ(saves, 2);
     SingleOwnedItemInstance::SetSaver(nullptr);
 }
+
+// A long damaged string costs its length, not its square: a line per bad pair up to ten, each
+// showing that pair's first 64 characters and its place, never the whole string.
+TEST(ConfigString, ALongStringOfBadPairsLogsTenShortLines) {
+    std::string text;
+    const std::string bad = std::string(70, 'x');  // no "=": invalid, longer than a line shows
+    while (text.size() < 400 * 1024) text += bad + ";";
+    text += "k=v";
+    engine::LogCapture log;
+    auto parsed = Config::ParseConfigString(&text);
+    ASSERT_EQ(Errors(log), 10u);
+    for (const auto& e : log.entries()) {
+        EXPECT_LT(e.message.size(), 200u);
+        EXPECT_NE(e.message.find("Invalid config string key=value pair: " + std::string(64, 'x') + "..."),
+                  std::string::npos)
+            << e.message;
+    }
+    EXPECT_NE(log.entries()[1].message.find("at character 71 of"), std::string::npos)
+        << log.entries()[1].message;
+    ASSERT_EQ(parsed.size(), 1u);
+    EXPECT_EQ(*parsed.Find("k"), "v");
+}
+
+TEST(ConfigString, ManyDistinctKeysKeepTheirFirstOrderAndTheLastValue) {
+    std::string text;
+    const int keys = 40000;
+    for (int i = 0; i < keys; ++i) text += "key" + std::to_string(i) + "=" + std::to_string(i) + ";";
+    text += "key0=again";
+    engine::LogCapture log;
+    auto parsed = Config::ParseConfigString(&text);
+    EXPECT_EQ(Errors(log), 0u);
+    ASSERT_EQ(parsed.size(), size_t(keys));
+    int i = 0;
+    for (const auto& [key, value] : parsed) {
+        EXPECT_EQ(key, "key" + std::to_string(i));
+        if (++i == 3) break;
+    }
+    EXPECT_EQ(*parsed.Find("key0"), "again");
+    EXPECT_EQ(*parsed.Find("key39999"), "39999");
+    EXPECT_EQ(parsed.Find("key40000"), nullptr);
+}

@@ -125,17 +125,28 @@ void DesktopNotifications::ClearLaunchOption() {
 
 void DesktopNotifications::Load() {
     std::string path = FilePath();
-    if (!Files::FileExists(path)) return;
+    FileRead read = Files::Read(path);
+    if (read.missing()) return;
+    if (read.unreadable()) {
+        Log::Error("The notification schedule " + path + " cannot be read (" + read.error +
+                   "); it is kept as it is, not saved over in this run, and the schedule starts empty");
+        keptAsItIs_ = true;
+        return;
+    }
     std::string why;
-    auto record = JsonUtil::ParseFile(path, &why);
+    auto record = JsonUtil::Parse(std::string(read.bytes.begin(), read.bytes.end()), &why);
     const Json* list = record ? JsonUtil::GetArray(*record, "notifications") : nullptr;
     if (!list) {
         // Kept aside rather than overwritten, so nothing the player had is lost for good.
-        std::string aside = path + ".damaged";
-        Log::Error("The notification schedule could not be read (" + (why.empty() ? "no list" : why) +
-                   "); it is moved to " + aside + " and the schedule starts empty");
-        Files::DeleteFile(aside);
-        Files::Move(path, aside);
+        std::string aside;
+        if (auto moved = Files::SetAside(path, &aside); moved) {
+            Log::Error("The notification schedule could not be read (" + (why.empty() ? "no list" : why) +
+                       "); it is moved to " + aside + " and the schedule starts empty");
+        } else {
+            Log::Error("The notification schedule could not be read (" + (why.empty() ? "no list" : why) +
+                       ") nor moved aside (" + moved.error + "); it is kept and not saved over in this run");
+            keptAsItIs_ = true;
+        }
         return;
     }
     std::vector<LocalNotification> sameId;
@@ -176,6 +187,7 @@ void DesktopNotifications::Load() {
 }
 
 bool DesktopNotifications::Save() const {
+    if (keptAsItIs_) return false;
     Json list = Json::array();
     for (const auto& n : pending_) list.push_back(ToJson(n));
     Json record{{"version", kRecordVersion}, {"nextId", nextId_}, {"notifications", list}};

@@ -57,6 +57,7 @@ private:
     MainThreadQueue& queue_;
     std::vector<LocalNotification> pending_;
     int nextId_ = 1;
+    bool keptAsItIs_ = false;  // the schedule on the disk could not be read or set aside: never saved over
     std::optional<LocalNotification> launch_;
     ServiceEvent<const LocalNotification&> launched_;
     Presenter presenter_;

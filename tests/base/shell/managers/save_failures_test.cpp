@@ -44,6 +44,26 @@ TEST_F(SaveFailuresTest, AFailedWriteUnderTheDataFolderCountsAndIsToldOnce) {
     EXPECT_FALSE(SaveFailures::hasMessageToTell());
 }
 
+TEST_F(SaveFailuresTest, AnUnreadableSaveIsToldOnceAndTheSavesItRefusesAddNoSecondMessage) {
+    const std::string states = Files::Combine(Files::DataFolder(), "amoebas/states.dat");
+    const std::string traits = Files::Combine(Files::DataFolder(), "amoebas/traits.dat");
+    ASSERT_TRUE(Files::CreateDirectory(states));  // a folder in the file's place
+    ASSERT_TRUE(Files::CreateDirectory(traits));
+    EXPECT_FALSE(Files::Read(states));
+    EXPECT_FALSE(Files::Read(traits));
+    Files::ReportWriteFailure(states, "it is kept as it is");
+    EXPECT_FALSE(Files::WriteAllText(Blocked(Files::Combine(Files::DataFolder(), "other")), "state"));
+
+    EXPECT_EQ(SaveFailures::unreadableCount(), 2);
+    EXPECT_EQ(SaveFailures::count(), 2);
+    std::vector<std::string> told;
+    for (std::string message; SaveFailures::TakeMessageToTell(message);) told.push_back(message);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].rfind("Your saved game could not be read (states.dat): ", 0), 0u) << told[0];
+    EXPECT_EQ(told[1].rfind("Your game could not be saved (states.dat): ", 0), 0u) << told[1];
+    EXPECT_EQ(told[1].find("kept as it is"), std::string::npos) << told[1];
+}
+
 TEST_F(SaveFailuresTest, WritesOutsideTheDataFolderAreNotSaves) {
     engine_test::TempFolder elsewhere;
     EXPECT_FALSE(Files::WriteAllText(Blocked(elsewhere.path()), "a picture"));
