@@ -108,10 +108,12 @@ TEST_F(AmoebaDrawing, TheBodyComesFirstTheOrganellesOverItAndTheEyesOnTop) {
             EXPECT_GT(pupil, sclera);
             EXPECT_GT(lid, pupil);
             // Above the body's inside: every organelle lies under every eye.
-            for (engine::Renderer* r : order)
+            for (engine::Renderer* r : order) {
                 if (r->GetComponentInParent<NucleusScript>() ||
-                    r->GetComponentInParent<MitochondrionScript>())
+                    r->GetComponentInParent<MitochondrionScript>()) {
                     EXPECT_LT(Place(order, r), sclera);
+                }
+            }
         }
     }
 }

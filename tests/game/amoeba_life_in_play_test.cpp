@@ -245,9 +245,11 @@ TEST_F(AmoebaLifeInPlay, ThreeDaysAwayLeavePooInsectsAndHungrySadDirtyAmoebas) {
     const size_t insects = enclosure->GetItemsInEnclosure<MpomopoplInsectItem>().size() +
                            enclosure->GetItemsInEnclosure<ImpapopoplInsectItem>().size();
     EXPECT_EQ(insects, 2u);
-    for (PlaygroundItem* item : enclosure->GetAllItemsInEnclosure())
-        if (dynamic_cast<MpomopoplInsectItem*>(item) || dynamic_cast<ImpapopoplInsectItem*>(item))
+    for (PlaygroundItem* item : enclosure->GetAllItemsInEnclosure()) {
+        if (dynamic_cast<MpomopoplInsectItem*>(item) || dynamic_cast<ImpapopoplInsectItem*>(item)) {
             EXPECT_TRUE(item->gameObject().activeInHierarchy());
+        }
+    }
 }
 
 TEST_F(AmoebaLifeInPlay, AnAmoebaGrownTooHungryRefusesASecondGameWithABanner) {

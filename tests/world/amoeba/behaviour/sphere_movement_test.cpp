@@ -390,8 +390,8 @@ TEST_P(SharpTurnInDirectionMode, PushesTheFarSideOnlyWhenTheDirectionLiesBehindT
 
 INSTANTIATE_TEST_SUITE_P(Headings, SharpTurnInDirectionMode,
                          ::testing::Values(TurnCase{"Ahead", 1, false}, TurnCase{"Behind", -1, true}),
-                         [](const ::testing::TestParamInfo<TurnCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<TurnCase>& turn) {
+                             return std::string(turn.param.name);
                          });
 
 }  // namespace

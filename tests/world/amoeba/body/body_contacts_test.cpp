@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ContactCase{"ASphereAndTheOtherAnchor", 10, SpringAnchorOf(4, false), Ring(4), true},
                       ContactCase{"TwoSpheresAndTheirAnchor", 2, Ring(0), SpringAnchorOf(0, true), true},
                       ContactCase{"ALoneSphereAndItsAnchor", 1, Ring(0), Anchor(0), false}),
-    [](const ::testing::TestParamInfo<ContactCase>& info) { return std::string(info.param.pair); });
+    [](const ::testing::TestParamInfo<ContactCase>& contact) { return std::string(contact.param.pair); });
 
 }  // namespace
 }  // namespace body_test

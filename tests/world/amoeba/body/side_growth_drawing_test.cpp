@@ -26,7 +26,9 @@ class SideGrowthDrawing : public BodyTest {
 protected:
     void SetUp() override {
         BodyTest::SetUp();
-        if (!engine::RenderDevice::IsOpen()) ASSERT_TRUE(engine::RenderDevice::OpenHeadless(kSize, kSize));
+        if (!engine::RenderDevice::IsOpen()) {
+            ASSERT_TRUE(engine::RenderDevice::OpenHeadless(kSize, kSize));
+        }
         engine::RenderDevice::Resize(kSize, kSize);
         game.engine().RequireModule<engine::RenderModule>();
     }
