@@ -130,7 +130,9 @@ TEST_F(SavedDataTest, EachMissingRecordIsWrittenAfresh) {
         fresh.Start(IntoThePlayground(fresh.dataFolder()));
         fresh.Frames(300);
         fresh.Quit();
-        if (RemadeWhenMissing(kind)) EXPECT_TRUE(Files::FileExists(path));
+        if (RemadeWhenMissing(kind)) {
+            EXPECT_TRUE(Files::FileExists(path));
+        }
         EXPECT_EQ(SaveFailures::unreadableCount(), 0);
     }
 }
@@ -155,7 +157,9 @@ TEST_F(SavedDataTest, EachDamagedRecordIsSetAsideLoggedAndWrittenAfresh) {
         auto aside = Files::ListFiles(Files::ParentFolder(path), std::string(kind) + ".corrupt-*");
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(Bytes(aside[0]), damaged);
-        if (RemadeWhenMissing(kind)) EXPECT_TRUE(Files::FileExists(path));
+        if (RemadeWhenMissing(kind)) {
+            EXPECT_TRUE(Files::FileExists(path));
+        }
         EXPECT_NE(printed.find("Moved the damaged file " + path + " aside"), std::string::npos);
     }
 }

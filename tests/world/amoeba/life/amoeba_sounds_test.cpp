@@ -109,7 +109,7 @@ TEST_F(SoundsTest, OutsideAnEnclosureTheDefaultsStay) {
 class SilentSoundsTest : public SceneTest {};
 
 TEST_F(SilentSoundsTest, WithoutAnAssetManagerTheAmoebaIsSilentAndSaysSoOnce) {
-    engine::LogCapture log;
+    engine::LogCapture captured;
     AmoebaStandIn& amoeba = MakeAmoeba(false);
     auto& sounds = amoeba.gameObject().AddComponent<AmoebaSounds>();
     ASSERT_TRUE(sounds.amoebaSounds.empty());
@@ -118,7 +118,7 @@ TEST_F(SilentSoundsTest, WithoutAnAssetManagerTheAmoebaIsSilentAndSaysSoOnce) {
     sounds.StopAmoebaSound(Sounds::Eating);
     sounds.StartAmoebaSound(Sounds::Happy);
     int warnings = 0, errors = 0;
-    for (const auto& entry : log.entries()) {
+    for (const auto& entry : captured.entries()) {
         warnings += entry.level == engine::LogLevel::Warning;
         errors += entry.level == engine::LogLevel::Error;
     }
@@ -126,12 +126,12 @@ TEST_F(SilentSoundsTest, WithoutAnAssetManagerTheAmoebaIsSilentAndSaysSoOnce) {
     EXPECT_EQ(warnings, 3);
     EXPECT_EQ(errors, 0);
     EXPECT_TRUE(
-        log.Contains("No AmoebaSound for sound type Happy: this scene has no AssetManager, on purpose"));
+        captured.Contains("No AmoebaSound for sound type Happy: this scene has no AssetManager, on purpose"));
 }
 
 TEST_F(SoundsTest, AKindMissingBesideTheOthersIsAFault) {
-    engine::LogCapture log;
+    engine::LogCapture captured;
     sounds->amoebaSounds.pop_back();
     EXPECT_EQ(sounds->GetAmoebaSound(Sounds::Eating), nullptr);
-    EXPECT_TRUE(log.Contains("No AmoebaSound for sound type Eating"));
+    EXPECT_TRUE(captured.Contains("No AmoebaSound for sound type Eating"));
 }
