@@ -15,12 +15,16 @@
 #include "base/ui/input/animated_slider.h"
 #include "base/ui/popup/info_button.h"
 #include "base/ui/popup/info_popup_panel.h"
+#include "base/ui/popup/info_vertical_image_progress.h"
 #include "base/ui/popup/info_vertical_progress.h"
 #include "engine/core/game_object.h"
 #include "engine/input/screen.h"
 #include "engine/render/camera.h"
+#include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_generator.h"
+#include "engine/ui/utf8.h"
 #include "game_run/game_run.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -29,6 +33,7 @@
 #include "world/amoeba/life/screens/amoeba_details_screen.h"
 #include "world/amoeba/life/screens/amoeba_info_popup_panel.h"
 #include "world/amoeba/life/screens/amoeba_state_panel.h"
+#include "world/amoeba/life/screens/amoeba_vial.h"
 #include "world/amoeba/life/screens/change_amoeba_name_screen.h"
 #include "world/amoeba/life/screens/egg_details_screen.h"
 #include "world/amoeba/life/screens/game_info_panel.h"
@@ -66,6 +71,49 @@ std::string At(const engine::ui::RectTransform& rect) {
 
 std::string Tap(const std::string& at) {
     return "down 0 " + at + "\nwait 3\nup 0\nwait 1\n";
+}
+
+// A rectangle of the interface in view pixels (origin lower left).
+engine::Rect OnScreen(const engine::ui::RectTransform& rect) {
+    return InfoPopupPanel::RectTransformScreenCoords(rect);
+}
+
+template <class T>
+engine::Rect OnScreen(const T& component) {
+    return OnScreen(engine::ui::RectTransform::Of(component.gameObject()));
+}
+
+// Whether the two rectangles share more than an edge (half a pixel of rounding allowed).
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    constexpr float slack = 0.5f;
+    return a.x + a.width > b.x + slack && b.x + b.width > a.x + slack && a.y + a.height > b.y + slack &&
+           b.y + b.height > a.y + slack;
+}
+
+bool Within(const engine::Rect& inner, const engine::Rect& outer) {
+    constexpr float slack = 0.5f;
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.width <= outer.x + outer.width + slack &&
+           inner.y + inner.height <= outer.y + outer.height + slack;
+}
+
+std::string Describe(const engine::Rect& r) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(x %.1f y %.1f w %.1f h %.1f)", static_cast<double>(r.x),
+                  static_cast<double>(r.y), static_cast<double>(r.width), static_cast<double>(r.height));
+    return text;
+}
+
+// The whole text stands in its rectangle: every letter shown, the lines within its width and
+// height.
+void ExpectReadable(const engine::ui::Text& text) {
+    const engine::Rect r = OnScreen(text.rectTransform());
+    const engine::ui::TextGenerator& shown = text.cachedTextGenerator();
+    EXPECT_FALSE(text.text().empty());
+    EXPECT_EQ(shown.characterCountVisible(), int(engine::ui::Utf8::Decode(text.text()).size()))
+        << "\"" << text.text() << "\" is cut";
+    EXPECT_LE(shown.width(), r.width + 0.5f) << "\"" << text.text() << "\" in " << Describe(r);
+    EXPECT_LE(shown.height(), r.height + 0.5f) << "\"" << text.text() << "\" in " << Describe(r);
 }
 
 template <class T>
@@ -185,6 +233,8 @@ TEST_F(AmoebaScreens, FromThePopupToTheDetailsToANewName) {
     auto* rename = InFront<ChangeAmoebaNameScreen>();
     ASSERT_NE(rename, nullptr);
     EXPECT_EQ(rename->nameInput->text(), oldName);
+    ASSERT_NE(rename->titleText.get(), nullptr);
+    ExpectReadable(*rename->titleText);
     std::string typing = "key end\nwait 2\n";
     for (size_t i = 0; i < oldName.size(); ++i) typing += "key backspace\nwait 2\n";
     typing += "text Bramble\nwait 2\n";
@@ -256,6 +306,92 @@ TEST_F(AmoebaScreens, TheEggNestsHelpCardOpensTheLayingAndTheEggDetails) {
     EXPECT_NEAR(fill->tint().r, 1.0f - p, 1e-3f);
     EXPECT_NEAR(fill->tint().g, 1.0f, 1e-3f);
     EXPECT_NEAR(fill->tint().b, 0.0f, 1e-3f);
+}
+
+TEST_F(AmoebaScreens, TheDetailsScreensStateBarsKeepToTheirRow) {
+    TapAmoeba(Amoeba(0));
+    Press(playground->amoebaInfoPopup->contents->GetComponentInChildren<InfoButton>());
+    auto* details = InFront<AmoebaDetailsScreen>();
+    ASSERT_NE(details, nullptr);
+    run.Frames(30);
+
+    // The bars of the states up to the medium detail level, in the table's order.
+    engine::ui::HorizontalLayoutGroup* row = details->barEntriesLayout.get();
+    ASSERT_NE(row, nullptr);
+    const std::vector<InfoVerticalImageProgress*> bars =
+        row->gameObject().GetComponentsInChildren<InfoVerticalImageProgress>();
+    std::vector<std::string> titles;
+    for (auto* bar : bars) titles.push_back(bar->text());
+    ASSERT_EQ(titles, (std::vector<std::string>{"Mood", "Hunger", "Stress", "Boredom"}));
+
+    // Width 0.2 of the row and spacing 0.65 of that, both shrunk (by 0.9 and 0.85) until they fit.
+    const float W = engine::ui::RectTransform::Of(row->gameObject()).rect().width;
+    float w = 0.2f * W, s = 0.65f * w;
+    while (4.0f * w + 3.0f * s > W) {
+        s *= 0.85f;
+        w *= 0.9f;
+    }
+    EXPECT_NEAR(row->spacing, s, 0.01f);
+
+    // What the icons must keep clear of: the vial as drawn and the lines of facts.
+    const engine::Rect rowRect = OnScreen(*row);
+    AmoebaVial* vial = details->vial.get();
+    ASSERT_NE(vial, nullptr);
+    engine::Camera* vialCamera = details->vialCamera.get();
+    ASSERT_NE(vialCamera, nullptr);
+    const engine::Vector3 centre = vialCamera->WorldToScreenPoint(vial->vialCollider->transform().position());
+    const engine::Vector3 edge = vialCamera->WorldToScreenPoint(vial->vialCollider->transform().position() +
+                                                                engine::Vector3(vial->WorldRadius(), 0, 0));
+    const float radius = edge.x - centre.x;
+    ASSERT_GT(radius, 10.0f);
+    const engine::Rect vialRect(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius);
+    EXPECT_TRUE(Within(vialRect, OnScreen(*details->vialLocation)));
+    EXPECT_FALSE(Overlap(vialRect, rowRect)) << Describe(vialRect) << " over the bars " << Describe(rowRect);
+    ASSERT_EQ(details->textEntries.size(), 4u);
+    std::vector<engine::Rect> lines;
+    for (const auto& line : details->textEntries) {
+        ASSERT_NE(line.get(), nullptr);
+        ExpectReadable(*line);
+        lines.push_back(OnScreen(*line));
+        EXPECT_FALSE(Overlap(lines.back(), vialRect)) << line->text();
+        EXPECT_FALSE(Overlap(lines.back(), rowRect)) << line->text();
+    }
+    EXPECT_EQ(details->textEntries[3]->text().rfind("Gender: ", 0), 0u);
+
+    std::vector<engine::Rect> icons, labels;
+    for (auto* bar : bars) {
+        SCOPED_TRACE(bar->text());
+        const engine::Rect barRect = OnScreen(*bar);
+        EXPECT_NEAR(engine::ui::RectTransform::Of(bar->gameObject()).rect().width, w, 0.01f);
+        EXPECT_TRUE(Within(barRect, rowRect)) << Describe(barRect) << " in " << Describe(rowRect);
+
+        ASSERT_NE(bar->image.get(), nullptr);
+        ASSERT_TRUE(bar->image->isActiveAndEnabled());
+        ASSERT_NE(bar->image->sprite, nullptr);
+        const engine::Rect icon = OnScreen(bar->image->rectTransform());
+        EXPECT_GT(icon.width, 10.0f);
+        EXPECT_NEAR(icon.width, icon.height, 0.5f);
+        EXPECT_TRUE(Within(icon, barRect)) << Describe(icon) << " in " << Describe(barRect);
+        const engine::Rect background = OnScreen(*bar->backgroundBar);
+        EXPECT_FALSE(Overlap(icon, background)) << Describe(icon) << " over " << Describe(background);
+        EXPECT_FALSE(Overlap(icon, vialRect)) << Describe(icon) << " over the vial " << Describe(vialRect);
+        for (const engine::Rect& line : lines)
+            EXPECT_FALSE(Overlap(icon, line)) << Describe(icon) << " over a line " << Describe(line);
+
+        engine::ui::Text* label = bar->label();
+        ASSERT_NE(label, nullptr);
+        ExpectReadable(*label);
+        const engine::Rect labelRect = OnScreen(label->rectTransform());
+        EXPECT_GE(labelRect.y, barRect.y - 0.5f);
+        EXPECT_FALSE(Overlap(labelRect, background));
+        EXPECT_FALSE(Overlap(labelRect, icon));
+        icons.push_back(icon);
+        labels.push_back(labelRect);
+    }
+    for (size_t i = 1; i < bars.size(); ++i) {
+        EXPECT_FALSE(Overlap(icons[i - 1], icons[i])) << i;
+        EXPECT_FALSE(Overlap(labels[i - 1], labels[i])) << i;
+    }
 }
 
 }  // namespace

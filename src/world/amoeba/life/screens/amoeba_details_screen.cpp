@@ -6,6 +6,8 @@
 #include "base/shell/constants/global_strings.h"
 #include "base/shell/input/camera_manager.h"
 #include "base/storage/amoeba_file.h"
+#include "base/ui/layout/dimension_matcher.h"
+#include "base/ui/layout/fit_to_aspect_image.h"
 #include "base/ui/popup/info_vertical_image_progress.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -32,6 +34,8 @@ namespace ui = engine::ui;
 namespace {
 
 const engine::Color ink(0.16f, 0.2f, 0.22f, 1.0f);
+// Share of a state bar's height given to its label's row.
+constexpr float labelHeightFrac = 0.2f;
 
 }  // namespace
 
@@ -272,6 +276,8 @@ void AmoebaDetailsScreen::CreateBars() {
                 image->sprite = state.icon();
                 // No picture to show: no white square either.
                 image->setEnabled(image->sprite != nullptr);
+                // The icon is as tall as its row and as wide as its picture needs.
+                if (image->sprite) image->gameObject().AddComponent<FitToAspectImage>().fitToImage = image;
             }
         bar->setText(state.title);
         float value = 0.0f;
@@ -357,11 +363,17 @@ void AmoebaDetailsScreen::RegisterTemplate() {
     AmoebaVial::RegisterTemplate();
     AmoebaStatePanel::RegisterSliderTemplate();
     engine::Templates::Register(StateBarTemplateName, [](engine::GameObject& root) {
+        // Three rows, top down: the icon, the bar, the label. The bar's width is set by the screen
+        // and its height by the row of bars, so neither follows the other: the icon takes the
+        // height of its row and a width to match its picture (given with the picture), centred,
+        // rather than the bar's whole width, which the bar's squaring would turn into a height
+        // far beyond the row.
         ui::RectTransform::Of(root).setSizeDelta({60, 0});
-        auto& iconObject = ui::Child(root, "Icon", {0.0f, 0.82f}, {1.0f, 1.0f});
+        auto& iconObject = ui::Child(root, "Icon", {0.5f, 0.7f}, {0.5f, 1.0f});
         auto& icon = iconObject.AddComponent<ui::Image>();
         icon.preserveAspect = true;
-        auto& background = ui::Child(root, "Background", {0.2f, 0.12f}, {0.8f, 0.8f});
+        icon.raycastTarget = false;
+        auto& background = ui::Child(root, "Background", {0.25f, 0.24f}, {0.75f, 0.66f});
         background.AddComponent<ui::Image>().setColor(engine::Color(0, 0, 0, 0.25f));
         auto& bar = engine::GameObject::Create("Bar", &background.transform());
         auto& barRT = ui::RectTransform::Of(bar);
@@ -369,9 +381,17 @@ void AmoebaDetailsScreen::RegisterTemplate() {
         barRT.setPivot({0.5f, 0.0f});
         barRT.setSizeDelta({0, 0});
         bar.AddComponent<ui::Image>();
-        auto& label = ui::Child(root, "Label", {-0.3f, 0.0f}, {1.3f, 0.11f});
-        auto& text = ui::AddLabel(label, "", {.size = 22, .color = ink});
+        // The label's height follows the bar's, so that its text fits whatever the screen's size;
+        // the screen scales it down through the matcher.
+        auto& label = ui::Child(root, "Label", {-0.25f, 0.0f}, {1.25f, labelHeightFrac});
+        auto& text = ui::AddLabel(label, "", {.size = 28, .color = ink});
         text.horizontalOverflow = ui::HorizontalWrapMode::Overflow;
+        text.resizeTextForBestFit = true;
+        text.resizeTextMinSize = 8;
+        text.resizeTextMaxSize = 28;
+        auto& matcher = label.AddComponent<DimensionMatcher>();
+        matcher.heightMatchesInOrder.push_back(
+            {&ui::RectTransform::Of(root), DimensionMatcher::MatchType::Height, labelHeightFrac});
         auto& progress = root.AddComponent<InfoVerticalImageProgress>();
         progress.backgroundBar = &ui::RectTransform::Of(background);
         progress.coloredBar = &barRT;
