@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "backend/backend_service.h"
@@ -260,6 +262,46 @@ TEST(BackendService, SignedTestIdentitiesLogInAndForgedOnesDoNot) {
     EXPECT_TRUE(reply["newPlayer"].get<bool>());
     b.Call("/v1/auth/social", {{"accessToken", token("another key of the same size!")}}, {}, &status);
     EXPECT_EQ(status, 401);
+}
+
+// The README's social identities example, as written there and in the file it names, starts the
+// server and signs logins the server takes.
+TEST(BackendService, TheReadmeSocialIdentitiesExampleStartsTheServer) {
+    auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    std::string source = ZINDELO_SOURCE_DIR;
+    std::string readme = read(source + "/README.md");
+    size_t start = readme.find("`{\"loginAs\"");
+    ASSERT_NE(start, std::string::npos);
+    size_t end = readme.find('`', start + 1);
+    ASSERT_NE(end, std::string::npos);
+    Json inReadme = Json::parse(readme.substr(start + 1, end - start - 1), nullptr, false);
+    ASSERT_FALSE(inReadme.is_discarded());
+    std::string examplePath = source + "/docs/social_identities.example.json";
+    EXPECT_EQ(Json::parse(read(examplePath), nullptr, false), inReadme);
+
+    auto written = std::filesystem::path(TempDatabase()).replace_extension(".json");
+    std::ofstream(written) << inReadme.dump();
+    for (const std::string& path : {examplePath, written.string()}) {
+        backend::BackendSettings settings;
+        std::string error;
+        ASSERT_TRUE(settings.LoadSocialIdentities(path, error)) << error;
+        Backend b(TempDatabase(), settings);
+        ASSERT_TRUE(b.service);
+        std::string text = "zt1." + backend::ToHex("10001") + ".99999999999.00ff";
+        std::string token =
+            text + "." + backend::HmacSha256Hex(inReadme["signingKey"].get<std::string>(), text);
+        int status = 0;
+        Json reply = b.Call("/v1/auth/social", {{"accessToken", token}, {"doNotLinkToCurrentPlayer", true}},
+                            {}, &status);
+        EXPECT_EQ(status, 200);
+        EXPECT_EQ(reply["displayName"], "Ann Example");
+    }
+    std::filesystem::remove(written);
 }
 
 }  // namespace

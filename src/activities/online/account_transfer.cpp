@@ -4,9 +4,9 @@
 //
 // Everything a reply names is checked before it touches the disk: a "guid" must be a GUID (and is
 // written in its own form), a record key a plain file name, a record's class one the game keeps in
-// that folder, and the user id a plain folder name. A folder that breaks any of these, that fails
-// a save, repeats a page or runs past 10,000 pages fails, so a partial account never moves into
-// place.
+// that folder, and the user id a plain folder name. An entry or record that breaks one of these is
+// skipped with a log line and the rest of the folder goes on; a folder that fails a save, repeats
+// a page or runs past 10,000 pages fails, so a partial account never moves into place.
 
 #include <algorithm>
 #include <set>
@@ -283,17 +283,15 @@ void AccountManager::RequestPage(std::shared_ptr<PaginatedDownload> download, co
             auto folder = EntryFolder(entry);
             const Json* data = engine::JsonUtil::GetObject(entry, "data");
             if (!folder || !data) {
-                engine::Log::Error("AccountManager: refused an entry of " + download->dir +
-                                   " that names no GUID");
-                download->Finish(true);
-                return;
+                engine::Log::Warning("AccountManager: skipped an entry of " + download->dir +
+                                     " that names no GUID or holds no records");
+                continue;
             }
             for (auto& [key, record] : data->items()) {
                 if (!AmoebaFile::IsSafePathPiece(key)) {
-                    engine::Log::Error("AccountManager: refused a record of " + download->dir +
-                                       " whose name is not a file name");
-                    download->Finish(true);
-                    return;
+                    engine::Log::Warning("AccountManager: skipped a record of " + download->dir +
+                                         " whose name is not a file name");
+                    continue;
                 }
                 auto saved = DownloadableRecords::Save(record, download->dir, *folder, key, download->folder,
                                                        download->loginType);
@@ -302,11 +300,14 @@ void AccountManager::RequestPage(std::shared_ptr<PaginatedDownload> download, co
                                          download->dir + ", which could not be rebuilt");
                     continue;
                 }
+                if (saved == DownloadableRecords::Result::NotAllowed) {
+                    engine::Log::Warning("AccountManager: skipped the record " + key + " of " +
+                                         download->dir + ", a class not kept there");
+                    continue;
+                }
                 if (saved != DownloadableRecords::Result::Saved) {
-                    engine::Log::Error("AccountManager: refused the record " + key + " of " + download->dir +
-                                       (saved == DownloadableRecords::Result::NotAllowed
-                                            ? ", a class not kept there"
-                                            : ", which was not saved"));
+                    engine::Log::Error("AccountManager: the record " + key + " of " + download->dir +
+                                       " was not saved");
                     download->Finish(true);
                     return;
                 }

@@ -1,9 +1,8 @@
 #pragma once
 // Which record classes a download may write into each mirrored folder, and how each is rebuilt
-// from its cloud copy and saved. A downloaded record whose "type" is not one of its folder's
-// classes is refused, so a reply can only ever write records the game itself keeps there. The
-// classes of other subsystems (enclosure metadata, item states, microscopes, clothes) join their
-// folder with Allow<T>(folder) when their subsystem starts.
+// from its cloud copy and saved: the classes of the mirrored list (base/storage/mirrored_records.h),
+// the same list the upload queue sends by. A downloaded record whose "type" is not one of its
+// folder's classes is refused, so a reply can only ever write records the game itself keeps there.
 
 #include <functional>
 #include <map>

@@ -6,6 +6,7 @@
 #include "base/online_events/brick_client_manager.h"
 #include "base/online_events/log_event_requests.h"
 #include "base/storage/amoeba_file.h"
+#include "base/storage/mirrored_records.h"
 #include "engine/core/files.h"
 #include "engine/core/guid.h"
 #include "engine/core/log.h"
@@ -211,7 +212,8 @@ void RemoteUpdateManager::LoadEntriesFromDisk() {
                     BuildTrackingFileName(parsed->update, parsed->baseDirectory, parsed->guidDirectory,
                                           parsed->fileName, parsed->groupName, parsed->priority,
                                           parsed->brickId);
-                if (expected != file) engine::Files::DeleteFile(file);
+                if (expected != file || !MirroredRecords::IsMirroredDirectory(parsed->baseDirectory))
+                    engine::Files::DeleteFile(file);
             }
             AddEntry({}, "", parsed->baseDirectory, parsed->guidDirectory, parsed->fileName,
                      parsed->groupName, parsed->update, parsed->priority, false, parsed->brickId);
@@ -262,6 +264,12 @@ void RemoteUpdateManager::AddEntry(std::function<Json()> obj, std::string_view o
                                    std::string_view fileName, std::string_view groupName, bool update,
                                    UploadPriority priority, bool doNotGroup, int64_t brickId) {
     if (priority == UploadPriority::Never || !CanPushCurrentAccountToServer()) return;
+    // The backend keeps only the mirrored folders; anything else would be refused at every push.
+    if (!MirroredRecords::IsMirroredDirectory(baseDirectory)) {
+        engine::Log::Warning("RemoteUpdateManager: not queued, the folder " + std::string(baseDirectory) +
+                             " is not mirrored: " + std::string(fileName));
+        return;
+    }
     std::string group(groupName);
     if (!doNotGroup && group.empty()) {
         const auto& open = update ? updateGroupNames_ : deleteGroupNames_;
@@ -308,8 +316,9 @@ void RemoteUpdateManager::AddAllUserFilesForUpdate(UploadPriority priority) {
     std::string root = AmoebaFile::CurrentRoot();
     if (root.empty()) return;
     std::string pattern = "*." + std::string(AmoebaFile::DefaultExtension);
-    for (const std::string& folder : engine::Files::ListDirectories(root)) {
-        std::string base = engine::Files::FileName(folder);
+    for (const std::string& base : MirroredRecords::Directories()) {
+        std::string folder = root + "/" + base;
+        if (!engine::Files::DirectoryExists(folder)) continue;
         for (const std::string& file : engine::Files::ListFiles(folder, pattern))
             AddEntry({}, "", base, "", engine::Files::FileName(file), "", true, priority, false, 0);
         for (const std::string& sub : engine::Files::ListDirectories(folder)) {
@@ -454,15 +463,27 @@ void RemoteUpdateManager::StepPush() {
 }
 
 std::optional<Json> RemoteUpdateManager::EntryObject(const UpdateEntry& entry) const {
-    if (entry.obj) return entry.obj();
-    std::string path = entry.ObjectPath();
-    auto bytes = engine::Files::ReadAllBytes(path);
     std::optional<Json> copy;
-    if (bytes) copy = BackendSerializer::RecordFileToBackendData(*bytes);
-    if (!copy)
-        engine::Log::Error(
-            "ERROR: Could not deserialize object file at " + path + ", Exception: " +
-            (bytes ? "the file holds no record this game mirrors" : "the file cannot be read"));
+    std::string path = entry.ObjectPath();
+    if (entry.obj) {
+        copy = entry.obj();
+    } else {
+        auto bytes = engine::Files::ReadAllBytes(path);
+        if (bytes) copy = BackendSerializer::RecordFileToBackendData(*bytes);
+        if (!copy) {
+            engine::Log::Error(
+                "ERROR: Could not deserialize object file at " + path + ", Exception: " +
+                (bytes ? "the file holds no record this game mirrors" : "the file cannot be read"));
+            return std::nullopt;
+        }
+    }
+    // Only what a download restores goes up: a class outside the folder's list stays on the device.
+    std::string className = engine::JsonUtil::StringOr(*copy, "type", "");
+    if (!MirroredRecords::IsMirrored(entry.baseDirectory, className)) {
+        engine::Log::Error("ERROR: Not uploaded, the class " + className + " is not mirrored in " +
+                           entry.baseDirectory + ": " + path);
+        return std::nullopt;
+    }
     return copy;
 }
 
@@ -557,6 +578,9 @@ void RemoteUpdateManager::OnReply(const std::vector<uint64_t>& serials, bool upd
     if (grouped && serials.empty() && reply.HasErrors)
         engine::Log::Error(update ? "ERROR: Error updating empty group"
                                   : "ERROR: Error deleting empty group");
+    // The backend refuses the data itself (its folder, name, size or form) under the key "data";
+    // sending it again would be refused again. Any other error is passing and retried.
+    bool refused = reply.HasErrors && reply.Errors.is_object() && reply.Errors.contains("data");
     for (uint64_t serial : serials) {
         const UpdateEntry* found = FindInProgress(serial);
         std::string names = found ? found->fileName + ", " + found->guidDirectory : std::string("?");
@@ -565,6 +589,19 @@ void RemoteUpdateManager::OnReply(const std::vector<uint64_t>& serials, bool upd
                 update ? (grouped ? "ERROR: Error updating group entry: " : "ERROR: Error updating entry: ")
                        : (grouped ? "ERROR: Error deleting group entry: " : "ERROR: Error deleting entry: ");
             engine::Log::Error(what + names + ", " + errors);
+            if (refused && !grouped) {
+                engine::Log::Error("ERROR: The server refused the entry, dropped from the queue: " + names);
+                RemoveInProgress(serial, false);
+                continue;
+            }
+            // A refused group goes again one entry at a time, so only the refused entry is dropped.
+            if (refused) {
+                for (UpdateEntry& entry : inProgressEntries_)
+                    if (entry.serial == serial) {
+                        entry.groupName.clear();
+                        entry.sendAlone = true;
+                    }
+            }
             RemoveInProgress(serial, true);
             continue;
         }
@@ -618,7 +655,7 @@ void RemoteUpdateManager::RemoveInProgress(uint64_t serial, bool retry) {
     inProgressRetryEntries_.clear();
     for (UpdateEntry& again : retries)
         AddEntry(again.obj, again.objectClass, again.baseDirectory, again.guidDirectory, again.fileName,
-                 again.groupName, again.update, again.priority, false, again.brickId);
+                 again.groupName, again.update, again.priority, again.sendAlone, again.brickId);
     pushingToServer_ = false;
     auto listeners = listeners_;
     for (RemoteUpdateManagerListener* listener : listeners) listener->FinishedUploading();

@@ -50,6 +50,7 @@ public:
         std::string trackingFile;  // full path of its tracking file in "update"
         UploadPriority priority = UploadPriority::Low;
         uint64_t serial = 0;
+        bool sendAlone = false;  // set when its group was refused: it goes again on its own
 
         bool IsSameFile(const UpdateEntry& other) const {
             return baseDirectory == other.baseDirectory && guidDirectory == other.guidDirectory &&

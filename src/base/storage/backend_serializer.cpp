@@ -2,10 +2,18 @@
 
 #include <cstdio>
 
+#include "base/storage/mirrored_records.h"
 #include "engine/storage/document.h"
 
 std::map<std::string, BackendSerializer::ClassEntry>& BackendSerializer::Classes() {
     static std::map<std::string, ClassEntry> classes;
+    // Every mirrored class is known from the start, so a file saved in an earlier run uploads
+    // and a download restores it before the game has touched its class in this run.
+    static bool filled = false;
+    if (!filled) {
+        filled = true;
+        ForEachMirroredRecordClass([]<class T>(std::string_view) { Register<T>(); });
+    }
     return classes;
 }
 

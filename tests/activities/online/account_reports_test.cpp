@@ -9,6 +9,7 @@
 #include "activities/online/privacy_manager.h"
 #include "activities/online/remote_update_manager.h"
 #include "base/online_events/brick_client_manager.h"
+#include "base/records/tutorials_info.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -166,15 +167,6 @@ TEST_F(AccountReportsTest, AStartupErrorIsSentAgainAfterAPause) {
     EXPECT_GT(transport->Sent("RegisterStartup").size(), first);
 }
 
-struct Note {
-    static constexpr std::string_view RecordClassName = "Test+Note";
-    int32_t versionCode = 1;
-    template <class V>
-    void VisitFields(V& v) {
-        v.Field("versionCode", versionCode);
-    }
-};
-
 TEST_F(AccountReportsTest, ALogOutDuringAPushWaitsForThePushThenRestartsAsADevice) {
     int restarts = 0;
     AccountManager::restartMainScene = [&] { ++restarts; };
@@ -184,7 +176,7 @@ TEST_F(AccountReportsTest, ALogOutDuringAPushWaitsForThePushThenRestartsAsADevic
     account->loginType = LoginType::Facebook;  // as after a social login
     auto* queue = RemoteUpdateManager::Manager();
     transport->holding.insert("UploadAndDeleteGameData");
-    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(Note{}, "note.dat", UploadPriority::High));
+    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(TutorialsInfo{}, "tutorials.dat", UploadPriority::High));
     ASSERT_TRUE(queue->PushToServer(UploadPriority::Low));
     game.Step(3);
     ASSERT_TRUE(queue->pushingToServer());

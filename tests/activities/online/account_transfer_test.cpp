@@ -18,8 +18,10 @@
 #include "base/records/traits_values.h"
 #include "base/storage/amoeba_file.h"
 #include "base/storage/backend_serializer.h"
+#include "base/storage/mirrored_records.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/services/services.h"
 #include "engine_test/headless_engine.h"
@@ -205,37 +207,105 @@ TEST_F(AccountTransferTest, ALinkedAccountDownloadsEveryPageIntoPlace) {
     EXPECT_EQ(account->DisplayName, "Ann Example");
 }
 
-TEST_F(AccountTransferTest, OneFailingFolderReturnsTheDeviceAccountAfterTheOthersFinished) {
+TEST_F(AccountTransferTest, ARecordOfAnUnknownClassIsSkippedAndTheRestOfTheAccountArrives) {
     std::vector<Json> records;
-    for (int i = 0; i < 3; ++i)
+    std::vector<std::string> guids;
+    for (int i = 0; i < 3; ++i) {
+        guids.push_back(engine::Guid::NewGuid().ToString());
         records.push_back({{"directory", "amoebas"},
-                           {"guid", engine::Guid::NewGuid().ToString()},
+                           {"guid", guids.back()},
                            {"file", "traits"},
                            {"data", TraitsCopy("A")}});
-    // A record of a class the game never keeps among the groups fails that folder.
+    }
+    // A record of a class the game never keeps among the groups, next to one it does keep.
+    std::string groupGuid = engine::Guid::NewGuid().ToString();
     records.push_back({{"directory", "groups"},
-                       {"guid", engine::Guid::NewGuid().ToString()},
-                       {"file", "group"},
+                       {"guid", groupGuid},
+                       {"file", "zzstranger"},
                        {"data", {{"type", "Somebody+Else"}, {"x", 1}}}});
+    records.push_back({{"directory", "groups"},
+                       {"guid", groupGuid},
+                       {"file", "group"},
+                       {"data", BackendSerializer::ObjectToBackendData(AmoebaGroupValues{})}});
     Player player = MakeSocialPlayer(records);
     StartGame();
-    TraitsValues mine;
-    mine.name = "Device amoeba";
-    engine::Guid own = engine::Guid::NewGuid();
-    AmoebaFile::SaveObjectToDisk(mine, AmoebaFile::amoebasDirectory, own, AmoebaFile::traitsFile,
-                                 UploadPriority::Never);
-    AmoebaFile::FlushPendingSaves();
+    engine::LogCapture log;
     ASSERT_TRUE(account->RequestFacebookLogin());
     ASSERT_TRUE(StepUntil(game, [&] { return restarts == 1; }));
-    EXPECT_TRUE(account->hadDownloadingError);
-    EXPECT_FLOAT_EQ(account->downloadingProgress, 1.0f);
-    EXPECT_EQ(account->loginType, LoginType::Device);
-    EXPECT_TRUE(account->userId.empty());
-    EXPECT_EQ(engine::Preferences::GetString("errordownloading"), player.id);
-    EXPECT_FALSE(fs::exists(AmoebaFile::RootForUser(player.id, LoginType::Facebook)));
-    EXPECT_FALSE(fs::exists(AmoebaFile::RootForUser("__" + player.id, LoginType::Facebook)));
-    EXPECT_TRUE(fs::exists(AmoebaFile::RootForUser("", LoginType::Device) + "/amoebas/" + own.ToString() +
-                           "/traits.dat"));
+    EXPECT_FALSE(account->hadDownloadingError);
+    EXPECT_EQ(account->loginType, LoginType::Facebook);
+    EXPECT_EQ(engine::Preferences::GetString("errordownloading"), "");
+    std::string root = AmoebaFile::RootForUser(player.id, LoginType::Facebook);
+    for (const std::string& guid : guids) EXPECT_TRUE(fs::exists(root + "/amoebas/" + guid + "/traits.dat"));
+    EXPECT_TRUE(fs::exists(root + "/groups/" + groupGuid + "/group.dat"));
+    EXPECT_FALSE(fs::exists(root + "/groups/" + groupGuid + "/zzstranger.dat"));
+    EXPECT_TRUE(log.Contains("skipped the record zzstranger of groups"));
+}
+
+// One record of every class the upload queue sends, each saved by the game and sent up as the
+// queue sends it, comes back on a fresh device with every mirrored field as it was.
+TEST_F(AccountTransferTest, EveryClassTheQueueSendsComesBackWithEveryMirroredField) {
+    struct Saved {
+        std::string directory, guid, file;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Saved> saved;
+    std::vector<Json> records;
+    StartGame();
+    std::string device = AmoebaFile::RootForUser("", LoginType::Device);
+    int n = 0;
+    ForEachMirroredRecordClass([&]<class T>(std::string_view directory) {
+        if (directory == AmoebaFile::inventoryDeleteDirectory) return;  // not downloaded
+        std::string guid = engine::Guid::NewGuid().ToString();
+        std::string file = "record" + std::to_string(n++);
+        ASSERT_TRUE(AmoebaFile::SaveObjectToDisk(T{}, directory, guid, file, UploadPriority::Never));
+        AmoebaFile::FlushPendingSaves();
+        std::string path = device + "/" + std::string(directory) + "/" + guid + "/" + file + ".dat";
+        auto bytes = engine::Files::ReadAllBytes(path);
+        ASSERT_TRUE(bytes) << path;
+        auto copy = BackendSerializer::RecordFileToBackendData(*bytes);
+        ASSERT_TRUE(copy) << T::RecordClassName;
+        records.push_back({{"directory", directory}, {"guid", guid}, {"file", file}, {"data", *copy}});
+        saved.push_back({std::string(directory), guid, file, *bytes});
+    });
+    fs::remove_all(device);
+    Player player = MakeSocialPlayer(records);
+    ASSERT_TRUE(account->RequestFacebookLogin());
+    ASSERT_TRUE(StepUntil(game, [&] { return restarts == 1; }));
+    ASSERT_FALSE(account->hadDownloadingError);
+    std::string root = AmoebaFile::RootForUser(player.id, LoginType::Facebook);
+    for (const Saved& s : saved) {
+        auto back =
+            engine::Files::ReadAllBytes(root + "/" + s.directory + "/" + s.guid + "/" + s.file + ".dat");
+        ASSERT_TRUE(back) << s.directory << "/" << s.file;
+        EXPECT_EQ(BackendSerializer::RecordFileToBackendData(*back),
+                  BackendSerializer::RecordFileToBackendData(s.bytes))
+            << s.directory << "/" << s.file;
+    }
+}
+
+// The server refuses an entry (here its name); the queue sends it once and drops it. A folder the
+// server does not keep is not queued at all.
+TEST_F(AccountTransferTest, AnEntryTheServerRefusesIsSentOnceAndDropped) {
+    StartGame();
+    queue->SetAllowSaveDeviceAccountsOnServer(true);
+    engine::LogCapture log;
+    queue->AddEntry([] { return TraitsCopy("x"); }, std::string(TraitsValues::RecordClassName),
+                    "unreadmessages", "", "message.dat", "", true, UploadPriority::High, true, 0);
+    EXPECT_TRUE(queue->updateEntries().empty());
+    EXPECT_TRUE(log.Contains("unreadmessages is not mirrored"));
+
+    std::string guid = engine::Guid::NewGuid().ToString();
+    queue->AddEntry([] { return TraitsCopy("x"); }, std::string(TraitsValues::RecordClassName), "amoebas",
+                    guid, "bad name.dat", "", true, UploadPriority::High, true, 0);
+    ASSERT_EQ(queue->updateEntries().size(), 1u);
+    ASSERT_TRUE(queue->PushToServer(UploadPriority::High));
+    ASSERT_TRUE(StepUntil(game, [&] { return !queue->pushingToServer(); }));
+    EXPECT_TRUE(queue->updateEntries().empty());
+    EXPECT_TRUE(queue->inProgressEntries().empty());
+    EXPECT_TRUE(log.Contains("The server refused the entry, dropped from the queue: bad name.dat"));
+    EXPECT_TRUE(engine::Files::ListFiles(RemoteUpdateManager::UpdatePath(), "*.update").empty());
+    queue->RestoreAllowSaveDeviceAccountsOnServer();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -295,6 +365,8 @@ Json Page(const std::string& dir, Json entries, const std::string& next = "") {
     return {{"scriptData", {{"download-success", {{dir, std::move(entries)}, {"nextPage", next}}}}}};
 }
 
+// A record or entry the game would not write there is skipped (the folder goes on); a reply
+// without a download fails the folder.
 TEST_F(CraftedReplyTest, DownloadsRefuseWhatTheGameWouldNotWriteThere) {
     const std::string guid = "0F8FAD5B-D9CB-469F-A165-70867728950E";
     struct Case {
@@ -305,13 +377,13 @@ TEST_F(CraftedReplyTest, DownloadsRefuseWhatTheGameWouldNotWriteThere) {
     std::vector<Case> cases = {
         {"a key that leaves the folder",
          Page("amoebas", Json::array({{{"guid", guid}, {"data", {{"../../../evil", TraitsCopy("x")}}}}})),
-         true},
+         false},
         {"a guid that is no GUID",
          Page("amoebas", Json::array({{{"guid", "../../x"}, {"data", {{"traits", TraitsCopy("x")}}}}})),
-         true},
+         false},
         {"a class not kept there",
          Page("amoebas", Json::array({{{"guid", guid}, {"data", {{"traits", {{"type", "Evil+Thing"}}}}}}})),
-         true},
+         false},
         {"a good reply without a download", Json{{"scriptData", Json::object()}}, true},
         {"a good page",
          Page("amoebas", Json::array({{{"guid", guid}, {"data", {{"traits", TraitsCopy("x")}}}}})), false},
@@ -330,14 +402,14 @@ TEST_F(CraftedReplyTest, DownloadsRefuseWhatTheGameWouldNotWriteThere) {
 }
 
 // An owned item's file is named by the reply. A long name is saved whole (its temporary name is
-// cut to fit the file system, not the name itself); one past the file system's limit is refused.
-// Either way the download says what happened: never saved when it is not.
+// cut to fit the file system, not the name itself); one past the file system's limit is refused
+// and skipped, never reported saved.
 TEST_F(CraftedReplyTest, ALongItemNameInADownloadIsSavedOrRefusedNeverReportedSavedWhenItIsNot) {
     const Json item = BackendSerializer::ObjectToBackendData(SingleOwnedItemInstance{});
     struct Case {
         size_t length;
-        bool error;
-    } cases[] = {{240, false}, {251, false}, {252, true}};
+        bool saved;
+    } cases[] = {{240, true}, {251, true}, {252, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         const std::string name = std::string(c.length, 'i') + ".dat";
@@ -345,10 +417,10 @@ TEST_F(CraftedReplyTest, ALongItemNameInADownloadIsSavedOrRefusedNeverReportedSa
             return Page("inventory", Json::array({{{"guid", ""}, {"data", {{name, item}}}}}));
         };
         auto [error, calls] = DownloadFolder("inventory");
-        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(error);
         EXPECT_EQ(calls, 1);
         std::error_code ec;  // a name past the limit cannot even be looked at
-        EXPECT_EQ(fs::exists(Staging() + "/inventory/" + name, ec), !c.error);
+        EXPECT_EQ(fs::exists(Staging() + "/inventory/" + name, ec), c.saved);
     }
 }
 

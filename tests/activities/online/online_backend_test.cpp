@@ -11,6 +11,7 @@
 #include "backend/backend_service.h"
 #include "backend/http_server.h"
 #include "base/online_events/brick_client_manager.h"
+#include "base/records/pending_offline_data.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -21,17 +22,6 @@
 namespace {
 
 using Json = nlohmann::json;
-
-struct Note {
-    static constexpr std::string_view RecordClassName = "Test+Note";
-    int32_t versionCode = 1;
-    std::string text;
-    template <class Visitor>
-    void VisitFields(Visitor& v) {
-        v.Field("versionCode", versionCode);
-        v.Field("text", text);
-    }
-};
 
 constexpr const char* kIdentities =
     R"({"signingKey": "a test key of the game's own", "loginAs": "10001",
@@ -125,8 +115,8 @@ TEST_F(OnlineBackendTest, ATestIdentitysSocialLoginMirrorsItsSaves) {
 
     // The linked account's saves go to the server.
     ASSERT_TRUE(StepUntil([&] { return account->isAuthenticated(); }));
-    Note note;
-    note.text = "mirrored";
+    PendingOfflineData note;
+    note.transactionGUID = "mirrored";
     ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(note, "note.dat", UploadPriority::High));
     queue->PushToServer(UploadPriority::High);
     std::string id = account->userId;
@@ -134,7 +124,7 @@ TEST_F(OnlineBackendTest, ATestIdentitysSocialLoginMirrorsItsSaves) {
         auto records = service->WithStore([&](auto& s) { return s.Records(id, "userinfo"); });
         if (!records) return false;
         for (const auto& record : *records)
-            if (record.file == "note") return Json::parse(record.data)["text"] == "mirrored";
+            if (record.file == "note") return Json::parse(record.data)["transactionGUID"] == "mirrored";
         return false;
     };
     ASSERT_TRUE(StepUntil([&] { return !queue->pushingToServer() && noteOnServer(); }));
@@ -181,7 +171,7 @@ TEST_F(OnlineBackendTest, ASilentServerEndsThePushAfterThirtySeconds) {
                                  [&](const AuthenticationResponse& r) { authenticated = !r.HasErrors; });
     game.Step(2);
     ASSERT_TRUE(authenticated);
-    Note note;
+    PendingOfflineData note;
     ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(note, "note.dat", UploadPriority::High));
     ASSERT_TRUE(queue->PushToServer(UploadPriority::High));
     game.Step(3);

@@ -6,6 +6,8 @@
 #include "activities/online/remote_update_manager.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/online_events/log_event_requests.h"
+#include "base/records/pending_offline_data.h"
+#include "base/records/single_owned_item_instance.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -18,17 +20,6 @@
 namespace {
 
 using Json = nlohmann::json;
-
-struct Note {
-    static constexpr std::string_view RecordClassName = "Test+Note";
-    int32_t versionCode = 1;
-    std::string text;
-    template <class Visitor>
-    void VisitFields(Visitor& v) {
-        v.Field("versionCode", versionCode);
-        v.Field("text", text);
-    }
-};
 
 // Answers every login, and every event with success unless told to fail; keeps the events.
 class RecordingTransport : public engine::BackendTransport {
@@ -67,8 +58,8 @@ protected:
         game.Step();  // the first allowed frame pushes whatever is queued: nothing yet
     }
     void Save(const std::string& file) {
-        Note note;
-        note.text = file;
+        PendingOfflineData note;
+        note.transactionGUID = file;
         ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(note, file, UploadPriority::High));
     }
 
@@ -95,7 +86,7 @@ TEST_F(PushTest, AGroupOfThreeAndTwoDeletionsAreThreeRequestsGroupFirst) {
     ASSERT_EQ(transport->events.size(), 3u);
     EXPECT_EQ(transport->events[0]["dataIsGrouped"], 1);
     EXPECT_EQ(transport->events[0]["data"]["groupEntries"].size(), 3u);
-    EXPECT_EQ(transport->events[0]["data"]["groupEntries"][0]["data"]["text"], "a.dat");
+    EXPECT_EQ(transport->events[0]["data"]["groupEntries"][0]["data"]["transactionGUID"], "a.dat");
     EXPECT_EQ(transport->events[1]["eventKey"], "DeleteGameData");
     EXPECT_FALSE(transport->events[1].contains("brickId"));
     EXPECT_FALSE(queue->pushingToServer());
@@ -132,7 +123,7 @@ TEST_F(PushTest, AnInventoryDeleteFileReachesTheInventory) {
     RemoteUpdateManager::inventoryDeletedOnServer = [&](const engine::Guid& guid, engine::DateTime) {
         told.push_back(guid.ToString());
     };
-    Note note;
+    SingleOwnedItemInstance note;
     std::string guid = "0f8fad5b-d9cb-469f-a165-70867728950e";
     ASSERT_TRUE(
         AmoebaFile::SaveObjectToDisk(note, "inventorydelete", "", guid + ".dat", UploadPriority::High));
