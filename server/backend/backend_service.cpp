@@ -164,8 +164,23 @@ bool BackendSettings::LoadGeneralSettings(const std::string& path, std::string& 
         maxReceivingBabysits = IntOf(*found, "maxReceivingBabysits").value_or(0);
         file.erase(found);
     }
+    if (auto found = file.find("bonusSettings"); found != file.end()) {
+        if (!found->is_object()) {
+            error = "The settings file " + path + " has a \"bonusSettings\" that is not an object";
+            return false;
+        }
+        for (const auto& [bonusId, bonus] : found->items()) bonusSettings[bonusId] = bonus;
+        file.erase(found);
+    }
     generalSettings = std::move(file);
     return true;
+}
+
+Json BackendSettings::DefaultBonusSettings() {
+    const Json visit = {{"awardItemProbability", 0.02}, {"awardCoinsAverage", 250},
+                        {"awardCoinsMax", 500},         {"awardCoinsMin", 100},
+                        {"awardCoinsStdDev", 100},      {"awardFoodProbability", 0.15}};
+    return {{"dailyalien", {{"settingskeys", {"visit"}}, {"visit", visit}}}};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -476,6 +491,7 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
     if (key == "DownloadGameDataPaginated") return Download(player, request);
     if (key == "UnauthenticatedData") return UnauthenticatedData(player, request);
     if (key == "GetGeneralSettings") return Script(settings_.generalSettings);
+    if (key == "GetBonusSettings") return BonusSettings(request);
     if (key == "FacebookAccountExists") return FacebookAccountExists(request);
     if (key == "TransferDeviceToNewSocialAccount") return Transfer(player, request);
     if (key == "CanLinkWithFacebook")
@@ -734,6 +750,12 @@ BackendReply BackendService::Transfer(const std::string& player, const Json& req
         return EventError("server", "UPDATE_FAILED");
     }
     return Script({{"transferred", *moved}});
+}
+
+BackendReply BackendService::BonusSettings(const Json& request) const {
+    auto found = settings_.bonusSettings.find(StringOf(request, "bonusId"));
+    if (found == settings_.bonusSettings.end()) return EventError("bonusId", "UNKNOWN");
+    return Script({{"settings", *found}});
 }
 
 BackendReply BackendService::CheckVersion(const Json& request, const char* versionKey,

@@ -86,14 +86,19 @@ struct BackendSettings {
     // {"maxGivingBabysits": n, "maxReceivingBabysits": n}.
     int64_t maxGivingBabysits = 0;
     int64_t maxReceivingBabysits = 0;
+    // What "GetBonusSettings" answers under "settings", by "bonusId". The daily alien's starts with
+    // one visit kind whose awards are the alien ship's own; the settings file's "bonusSettings"
+    // object replaces the entries it names.
+    nlohmann::json bonusSettings = DefaultBonusSettings();
     // Seconds since the epoch; the system clock when empty.
     std::function<int64_t()> clock;
 
     // Reads "signingKey" and the identities' names from a social_identities.json file.
     bool LoadSocialIdentities(const std::string& path, std::string& error);
-    // The file's object is answered to "GetGeneralSettings" without the three server-side keys
+    // The file's object is answered to "GetGeneralSettings" without the four server-side keys
     // above, which are read here.
     bool LoadGeneralSettings(const std::string& path, std::string& error);
+    static nlohmann::json DefaultBonusSettings();
 };
 
 class BackendService {
@@ -168,6 +173,7 @@ private:
     BackendReply UnauthenticatedData(const std::string& player, const nlohmann::json& request);
     BackendReply FacebookAccountExists(const nlohmann::json& request);
     BackendReply Transfer(const std::string& player, const nlohmann::json& request);
+    BackendReply BonusSettings(const nlohmann::json& request) const;
     BackendReply CheckVersion(const nlohmann::json& request, const char* versionKey,
                               const VersionCheck& check, const char* replyKey, const char* allowedKey);
     BackendReply UnreadMessages(const std::string& player);

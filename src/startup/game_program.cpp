@@ -1,6 +1,5 @@
 #include "startup/game_program.h"
 
-#include "base/shell/constants/global_layers.h"
 #include "base/shell/constants/scenes.h"
 #include "base/storage/background_image_write_module.h"
 #include "engine/audio/audio_module.h"
@@ -23,7 +22,6 @@ void GameProgram::SetUpModules(engine::Engine& engine, bool openSoundDevice) {
 
 void GameProgram::Start() {
     engine::Time::setTargetFrameRate(60);
-    GlobalLayers::SetUpProjectLayers();
     GameScenes::Register();
     engine::SceneManager::LoadScene(Scenes::OpeningSequence);
 }

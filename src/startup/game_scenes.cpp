@@ -42,6 +42,7 @@
 #include "base/online_events/brick_client_manager.h"
 #include "base/shell/components/event_system_initializer.h"
 #include "base/shell/components/initializer.h"
+#include "base/shell/constants/global_layers.h"
 #include "base/shell/constants/scenes.h"
 #include "base/shell/input/camera_manager.h"
 #include "base/shell/input/in_store_display_gate.h"
@@ -178,6 +179,7 @@ const std::vector<std::string>& GameScenes::ScreenTemplateNames() {
 }
 
 void GameScenes::Register() {
+    GlobalLayers::SetUpProjectLayers();
     RegisterScreenTemplates();
     RegisterManagerTemplates();
     ConnectLinks();

@@ -2,8 +2,9 @@
 // The game's scene "Main" and every template it is built from: one template per manager (in the
 // loader's list order), the loader itself, the screens, dialogs and loading visuals. The app calls
 // Register() once, after the engine is made and before it loads the first scene, "OpeningSequence"
-// (opening_scene.h), which loads "Main" in the background. Register() also connects the shell's
-// links to the subsystems above it.
+// (opening_scene.h), which loads "Main" in the background. Register() first names the project's
+// physics layers, which the amoeba and item templates look up, and also connects the shell's links
+// to the subsystems above it.
 
 #include <functional>
 #include <string>

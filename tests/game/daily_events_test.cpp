@@ -9,17 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "base/records/alien_settings.h"
 #include "base/records/enclosure_meta_data.h"
 #include "base/storage/amoeba_file.h"
 #include "base/ui/tutorial/tutorial_popup_panel.h"
 #include "engine/core/date_time.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "game_run/game_run.h"
 #include "startup/launch_payload.h"
 #include "world/enclosure/enclosure.h"
 #include "world/enclosure/enclosure_event_manager.h"
 #include "world/enclosure/enclosure_maker.h"
+#include "world/enclosure/enclosure_manager.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/coin_items.h"
 
@@ -129,6 +132,35 @@ TEST(DailyEvents, TheNextDaysVisitIsUniqueDayOneAndBringsTheDailyGiftInView) {
     for (const EnclosureItem& item : saved->items)
         if (item.itemSKU == "item_gift") ++giftsSaved;
     EXPECT_EQ(giftsSaved, 1) << "the gift box stands in the saved enclosure";
+}
+
+TEST(DailyEvents, TheFirstPondGetsTheDailyAliensSettingsFromTheBackendAndKeepsThem) {
+    engine::LogCapture log;
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFile(firstPond));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    EnclosureManager* manager = EnclosureManager::Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(run.FramesUntil([&] { return manager->hasRetrievedAlienSettings; }, 600));
+    EXPECT_FALSE(log.Contains("Error retrieving alien bonus settings"));
+    // Every visit, the first and those past the list, has the backend's awards.
+    for (int visit : {1, 2, 9}) {
+        const AlienParameters* parameters = manager->GetAlienParemeters(visit);
+        ASSERT_NE(parameters, nullptr) << visit;
+        EXPECT_TRUE(parameters->isValid);
+        EXPECT_FLOAT_EQ(parameters->awardItemProbability, 0.02f);
+        EXPECT_EQ(parameters->awardCoinsAverage, 250);
+        EXPECT_EQ(parameters->awardCoinsMin, 100);
+        EXPECT_EQ(parameters->awardCoinsMax, 500);
+        EXPECT_FLOAT_EQ(parameters->awardCoinsStdDev, 100.0f);
+        EXPECT_FLOAT_EQ(parameters->awardFoodProbability, 0.15f);
+    }
+    run.Quit();
+    const std::optional<AlienSettings> cached = AmoebaFile::LoadAlienSettings<AlienSettings>();
+    ASSERT_TRUE(cached.has_value()) << "the settings are cached on the device";
+    EXPECT_EQ(cached->settingsKeys, std::vector<std::string>{"visit"});
+    EXPECT_TRUE(EnclosureManager::IsHashValid(*cached));
 }
 
 }  // namespace

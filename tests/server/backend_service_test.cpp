@@ -210,6 +210,45 @@ TEST(BackendService, ASessionIsLimitedInItsRateAndSettingsComeFromTheFile) {
     EXPECT_EQ(status, 429);
 }
 
+Json BonusRequest(const std::string& bonusId) {
+    return {{"eventKey", "GetBonusSettings"}, {"bonusVersion", 0},     {"bonusId", bonusId},
+            {"bonusOccurrence", 0},           {"numberOfLaunches", 4}, {"numberOfUniqueDayLaunches", 2}};
+}
+
+TEST(BackendService, TheDailyAlienHasItsAwardSettingsAndUnknownBonusesAreRefused) {
+    Backend b(TempDatabase());
+    std::string token = b.DeviceLogin(std::string(32, '7'));
+    Json reply = b.Event(token, BonusRequest("dailyalien"));
+    ASSERT_FALSE(reply.contains("error")) << reply.dump();
+    const Json& settings = reply["scriptData"]["settings"];
+    ASSERT_EQ(settings["settingskeys"], Json::array({"visit"}));
+    const Json& visit = settings["visit"];
+    EXPECT_DOUBLE_EQ(visit["awardItemProbability"].get<double>(), 0.02);
+    EXPECT_EQ(visit["awardCoinsAverage"], 250);
+    EXPECT_EQ(visit["awardCoinsMax"], 500);
+    EXPECT_EQ(visit["awardCoinsMin"], 100);
+    EXPECT_DOUBLE_EQ(visit["awardCoinsStdDev"].get<double>(), 100.0);
+    EXPECT_DOUBLE_EQ(visit["awardFoodProbability"].get<double>(), 0.15);
+    for (const std::string& unknown : {std::string("pachinko"), std::string()})
+        EXPECT_EQ(b.Event(token, BonusRequest(unknown))["error"], Json({{"bonusId", "UNKNOWN"}})) << unknown;
+}
+
+TEST(BackendService, TheSettingsFilesBonusSettingsReplaceTheDailyAliensAndAreNotGeneralSettings) {
+    auto path = std::filesystem::path(TempDatabase()).replace_extension(".json");
+    const Json visits = {{"settingskeys", {"first", "later"}},
+                         {"first", {{"awardCoinsAverage", 40}}},
+                         {"later", {{"awardCoinsAverage", 60}}}};
+    std::ofstream(path) << Json({{"bonusSettings", {{"dailyalien", visits}}}, {"other", 1}}).dump();
+    backend::BackendSettings settings;
+    std::string error;
+    ASSERT_TRUE(settings.LoadGeneralSettings(path.string(), error)) << error;
+    std::filesystem::remove(path);
+    Backend b(TempDatabase(), settings);
+    std::string token = b.DeviceLogin(std::string(32, '8'));
+    EXPECT_EQ(b.Event(token, BonusRequest("dailyalien"))["scriptData"]["settings"], visits);
+    EXPECT_EQ(b.Event(token, {{"eventKey", "GetGeneralSettings"}})["scriptData"], Json({{"other", 1}}));
+}
+
 TEST(BackendHttp, OversizeDeepAndMalformedBodiesAreRefused) {
     Backend b(TempDatabase());
     backend::BackendHttpServer server(*b.service);

@@ -69,11 +69,18 @@ protected:
         GameScenes::Register();
     }
     void TearDown() override {
+        // The game names its physics layers before it makes amoebas and items, so no scenario
+        // logs a missing or out-of-range layer.
+        for (const engine::LogCapture::Entry& entry : log.entries())
+            EXPECT_FALSE(entry.level == engine::LogLevel::Error &&
+                         entry.message.find(" layer") != std::string::npos)
+                << entry.message;
         // The game's start turns its log off; the tests after this one read theirs.
         engine::Log::SetEnabled(true);
         engine::Preferences::ResetForTests();
         engine::Screen::Reset();
     }
+    engine::LogCapture log;
     // The scenario's folder: under ZINDELO_SCENARIO_DIR when set, else in the test's own folder.
     void UseFolder(const std::string& scenario) {
         const char* kept = std::getenv("ZINDELO_SCENARIO_DIR");
