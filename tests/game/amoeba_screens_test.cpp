@@ -51,17 +51,10 @@ using game_run::ScreenInFront;
 
 const std::string firstPond = game_run::InputScriptPath("first_pond.txt");
 
-// A point of the view in pixels (origin lower left) as the script's view fractions.
-std::string AtPixel(float x, float y) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f %.4f", static_cast<double>(x / float(engine::Screen::width())),
-                  static_cast<double>(1.0f - y / float(engine::Screen::height())));
-    return text;
-}
+const auto AtPixel = game_run::ScriptPixel;
 
-std::string At(engine::Vector3 world) {
-    const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(world);
-    return AtPixel(screen.x, screen.y);
+std::string At(const engine::Vector3& world) {
+    return game_run::ScriptPoint(world);
 }
 
 std::string At(const engine::ui::RectTransform& rect) {

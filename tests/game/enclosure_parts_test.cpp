@@ -45,16 +45,8 @@ using engine::Vector3;
 using game_run::GameRun;
 using game_run::PlaygroundInFront;
 
-const std::string firstPond = game_run::InputScriptPath("first_pond.txt");
 
-// A world point as the script's view fractions, from the top-left corner of the 1280 x 720 view.
-std::string At(Vector3 world) {
-    const Vector3 screen = engine::Camera::main()->WorldToScreenPoint(world);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f %.4f", static_cast<double>(screen.x / 1280.0f),
-                  static_cast<double>(1.0f - screen.y / 720.0f));
-    return text;
-}
+const auto At = game_run::ScriptPoint;
 
 std::string Tap(Vector3 world) {
     return "down 0 " + At(world) + "\nwait 2\nup 0\nwait 2\n";
@@ -64,13 +56,7 @@ class EnclosureParts : public ::testing::Test {
 protected:
     void SetUp() override {
         run.Start();
-        ASSERT_TRUE(run.PlayFile(firstPond));
-        ASSERT_TRUE(run.FramesUntil(
-            [] {
-                AmoebaPlayground* p = PlaygroundInFront();
-                return p && p->amoebasReady && p->IsInPlaygroundMode();
-            },
-            600));
+        ASSERT_TRUE(run.PlayFirstPond());
         playground = PlaygroundInFront();
         walls = playground->GetEnclosureMaker();
         ASSERT_NE(walls, nullptr);
@@ -265,11 +251,7 @@ TEST_F(EnclosureParts, ADraggedItemTakesTheSlipperyMaterialAndGetsItsOwnBack) {
 
 // The first pond's script up to the pond itself.
 std::string UpToThePond() {
-    std::ifstream in(firstPond);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string script = text.str();
-    return script.substr(0, script.find("# The pond, before any touch."));
+    return game_run::InputScriptUpTo("first_pond.txt", "# The pond, before any touch.");
 }
 
 TEST(PondWalls, ThePondsWallsStandOnTheWallLayer) {

@@ -256,13 +256,7 @@ TEST(EnclosureVisits, ASecondStartShowsTheAmoebasOnTheirBedsAndTheBallAgain) {
 }
 
 // A world point as the input script's view fractions from the top left.
-std::string At(const engine::Vector3& world) {
-    const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(world);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f %.4f", double(screen.x / 1280.0f),
-                  double(1.0f - screen.y / 720.0f));
-    return text;
-}
+const auto At = game_run::ScriptPoint;
 
 // The player moves the ball in edit mode and ends edit mode; after a restart the ball stands where
 // it was put.

@@ -26,28 +26,14 @@ using game_run::InPlay;
 using game_run::PlaygroundInFront;
 using game_run::ScreenInFront;
 
-const std::string firstPond = game_run::InputScriptPath("first_pond.txt");
 
-// A world point as the script's view fractions, from the top-left corner.
-std::string At(engine::Vector3 world) {
-    const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(world);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f %.4f", static_cast<double>(screen.x / 1280.0f),
-                  static_cast<double>(1.0f - screen.y / 720.0f));
-    return text;
-}
+const auto At = game_run::ScriptPoint;
 
 class PlaygroundTouch : public ::testing::Test {
 protected:
     void SetUp() override {
         run.Start();
-        ASSERT_TRUE(run.PlayFile(firstPond));
-        ASSERT_TRUE(run.FramesUntil(
-            [] {
-                AmoebaPlayground* p = PlaygroundInFront();
-                return p && p->amoebasReady && p->IsInPlaygroundMode();
-            },
-            600));
+        ASSERT_TRUE(run.PlayFirstPond());
         ball = engine::GameObject::FindObjectOfType<BallItem>();
         ASSERT_NE(ball, nullptr) << "the first enclosure has its ball";
     }

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,8 +76,7 @@ void ExpectComponents(const std::string& what, const engine::GameObject* object,
 TEST(SceneComponents, ThePlaygroundItsAmoebasAndTheirBodies) {
     GameRun run;
     run.Start();
-    ASSERT_TRUE(run.PlayFile(game_run::InputScriptPath("first_pond.txt")));
-    ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
+    ASSERT_TRUE(run.PlayFirstPond());
     AmoebaPlayground* playground = PlaygroundInFront();
     ASSERT_NE(playground, nullptr);
 
@@ -148,19 +145,10 @@ TEST(SceneComponents, ThePlaygroundItsAmoebasAndTheirBodies) {
     }
 }
 
-// The first pond's script up to the pond itself.
-std::string UpToThePond() {
-    std::ifstream in(game_run::InputScriptPath("first_pond.txt"));
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string script = text.str();
-    return script.substr(0, script.find("# The pond, before any touch."));
-}
-
 TEST(SceneComponents, ThePondAndItsBabies) {
     GameRun run;
     run.Start();
-    ASSERT_TRUE(run.Play(UpToThePond()));
+    ASSERT_TRUE(run.Play(game_run::InputScriptUpTo("first_pond.txt", "# The pond, before any touch.")));
     ASSERT_TRUE(
         run.FramesUntil([] { return dynamic_cast<AmoebaPond*>(game_run::ScreenInFront()) != nullptr; }, 600));
     auto* pond = dynamic_cast<AmoebaPond*>(game_run::ScreenInFront());

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 
 #include "base/shell/input/camera_manager.h"
 #include "base/shell/managers/save_failures.h"
@@ -17,6 +19,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input_module.h"
 #include "engine/input/screen.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
 #include "engine/services/notifications/desktop_notifications.h"
@@ -177,6 +180,10 @@ AmoebaPlayground* PlaygroundInFront() {
     return dynamic_cast<AmoebaPlayground*>(ScreenInFront());
 }
 
+bool GameRun::PlayFirstPond() {
+    return PlayFile(InputScriptPath("first_pond.txt")) && FramesUntil(InPlay, 600);
+}
+
 bool InPlay() {
     const AmoebaPlayground* p = PlaygroundInFront();
     return p && p->amoebasReady && p->IsInPlaygroundMode() &&
@@ -185,6 +192,25 @@ bool InPlay() {
 
 std::string InputScriptPath(const std::string& name) {
     return std::string(ZINDELO_SOURCE_DIR) + "/tools/input_scripts/" + name;
+}
+
+std::string InputScriptUpTo(const std::string& name, const std::string& marker) {
+    std::ifstream in(InputScriptPath(name));
+    std::string script, line;
+    while (std::getline(in, line) && line.rfind(marker, 0) != 0) script += line + "\n";
+    return script;
+}
+
+std::string ScriptPixel(float x, float y) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f %.4f", static_cast<double>(x / float(engine::Screen::width())),
+                  static_cast<double>(1.0f - y / float(engine::Screen::height())));
+    return text;
+}
+
+std::string ScriptPoint(const engine::Vector3& world) {
+    const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(world);
+    return ScriptPixel(screen.x, screen.y);
 }
 
 }  // namespace game_run

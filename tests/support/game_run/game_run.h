@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/date_time.h"
+#include "engine/core/transform.h"
 #include "engine_test/temp_folder.h"
 
 namespace engine {
@@ -62,6 +63,9 @@ public:
     // Game time passing while the game runs: the clock moves `seconds` forward in steps of
     // `secondsPerFrame`, one step a frame, the way the script's clock command moves it.
     void PassTime(double seconds, double secondsPerFrame = 60);
+    // The new player's first pond (tools/input_scripts/first_pond.txt), then frames until the new
+    // enclosure is in play; whether it is.
+    bool PlayFirstPond();
     // What the device clock reads now.
     engine::DateTime Now() const;
     // Pictures written by the scripts' shots, in order.
@@ -86,5 +90,11 @@ AmoebaPlayground* PlaygroundInFront();
 bool InPlay();
 // A script of the project's tools/input_scripts folder, by file name.
 std::string InputScriptPath(const std::string& name);
+// The lines of that script before the first line that starts with `marker` (all of it without).
+std::string InputScriptUpTo(const std::string& name, const std::string& marker);
+// A point of the view in pixels (origin at the lower left) as a script's "X Y" view fractions.
+std::string ScriptPixel(float x, float y);
+// A world point, where the main camera shows it, as a script's "X Y" view fractions.
+std::string ScriptPoint(const engine::Vector3& world);
 
 }  // namespace game_run
