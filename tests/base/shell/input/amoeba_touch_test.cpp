@@ -29,22 +29,6 @@ TEST_F(AmoebaTouchTest, WithoutClosestChoiceTheNearestInDepthGetsTheTouch) {
     EXPECT_EQ(Heard(back).Count("down"), 0);
 }
 
-TEST_F(AmoebaTouchTest, OffMobileAFingerThatAlsoPressesTheMouseIsOneTouch) {
-    SetMobile(false);
-    input().simulateMouseWithTouches = true;
-    auto& box = Box("box", 0, 0);
-    game.Step();
-    TouchAt({500, 500});
-    EXPECT_EQ(Heard(box).Count("down"), 1);
-    EXPECT_EQ(Heard(box).Count("tap"), 1);
-    // A second finger, down while the first is held, presses no mouse: it is a touch of its own.
-    script().TouchDown(0, {500, 500});
-    game.Step();
-    script().TouchDown(1, {520, 500});
-    game.Step();
-    EXPECT_EQ(Heard(box).Count("down"), 3);
-}
-
 TEST_F(AmoebaTouchTest, ClosestChoiceSkipsLowPreferenceAndColliderWithoutHandler) {
     Dispatcher().calculateClosestToTouch = true;
     auto& low = Box("low", 0, 0, -2);
@@ -150,6 +134,12 @@ TEST_F(AmoebaTouchTest, OffMobileAFingerThatMovesTheMouseTapsOnce) {
     game.Step(2);
     EXPECT_EQ(Heard(box).Count("down"), 2);
     EXPECT_EQ(Heard(box).Count("tap"), 2);
+    // A second finger, down while the first is held, presses no mouse: it is a touch of its own.
+    script().TouchDown(0, {500, 500});
+    game.Step();
+    script().TouchDown(1, {520, 500});
+    game.Step();
+    EXPECT_EQ(Heard(box).Count("down"), 4);
 }
 
 TEST_F(AmoebaTouchTest, DisplayModeDispatchesNothing) {
