@@ -21,6 +21,7 @@
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "game_run/game_run.h"
 #include "startup/launch_payload.h"
@@ -197,6 +198,36 @@ TEST_F(AmoebaLifeInPlay, DirtRisesWithTheSecondsOfPlayAndHappyAmoebasDropCoins) 
     run.PassTime(7200, 120);
     for (size_t i = 0; i < amoebas.size(); ++i)
         EXPECT_LT(State(*amoebas[i], "drt") - dirtAfterPlay[i], 0.003f * 2.0f);
+}
+
+TEST_F(AmoebaLifeInPlay, TheStatesAtQuitAreSavedInTheAccountsFolder) {
+    // An hour on the clock, then a second and a half of play: the values move on after the
+    // amoebas' last regular save, so only the save at quit can keep them.
+    run.PassTime(3600, 120);
+    run.Frames(90);
+    std::map<std::string, std::map<std::string, float>> atQuit;
+    bool changedSinceLastSave = false;
+    for (AmoebaMaker* amoeba : Amoebas()) {
+        atQuit[amoeba->guid.ToString()] = amoeba->stateDynamics->amoebaStateValues.rawValues;
+        std::optional<AmoebaStateValues> saved = AmoebaFile::LoadAmoebaStateValues(amoeba->guid);
+        ASSERT_TRUE(saved.has_value());
+        changedSinceLastSave |= saved->rawValues != atQuit[amoeba->guid.ToString()];
+    }
+    ASSERT_TRUE(changedSinceLastSave);
+
+    engine::LogCapture log;
+    run.Quit();
+    for (const auto& [guid, values] : atQuit) {
+        SCOPED_TRACE(guid);
+        // The device account's folder.
+        EXPECT_TRUE(engine::Files::FileExists(run.dataFolder() + "/p2/0/amoebas/" + guid + "/states.dat"));
+        std::optional<AmoebaStateValues> saved =
+            AmoebaFile::LoadAmoebaStateValues(*engine::Guid::Parse(guid));
+        ASSERT_TRUE(saved.has_value());
+        for (const auto& [key, value] : values) EXPECT_FLOAT_EQ(saved->rawValues.at(key), value) << key;
+    }
+    for (const engine::LogCapture::Entry& entry : log.entries())
+        EXPECT_NE(entry.level, engine::LogLevel::Error) << entry.message;
 }
 
 TEST_F(AmoebaLifeInPlay, ABoredOrDirtyAmoebaIsToldOfInABanner) {

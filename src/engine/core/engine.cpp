@@ -32,12 +32,16 @@ Engine::Engine() : state_(std::make_unique<State>()), routines_(std::make_unique
 
 Engine::~Engine() {
     // Objects go first (their OnDestroy may still use modules), then routines, then modules.
-    for (auto& scene : state_->scenes) {
-        auto roots = scene->roots_;
-        for (Transform* t : roots) SceneGraph::DestroyObjectNow(t->gameObject());
-    }
-    auto roots = state_->persistent->roots_;
-    for (Transform* t : roots) SceneGraph::DestroyObjectNow(t->gameObject());
+    // The newest go first, scene by scene and root by root, and the objects kept across scene
+    // loads last: what an object saves on its way out may still use what was there before it.
+    const auto destroyNewestFirst = [](const std::vector<Transform*>& list) {
+        const std::vector<Transform*> roots = list;
+        for (auto t = roots.rbegin(); t != roots.rend(); ++t)
+            SceneGraph::DestroyObjectNow((*t)->gameObject());
+    };
+    for (auto scene = state_->scenes.rbegin(); scene != state_->scenes.rend(); ++scene)
+        destroyNewestFirst((*scene)->roots_);
+    destroyNewestFirst(state_->persistent->roots_);
     if (state_->staging) SceneGraph::DestroyObjectNow(*state_->staging);
     routines_.reset();
     state_->objects.clear();

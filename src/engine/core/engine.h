@@ -42,6 +42,8 @@ public:
 class Engine {
 public:
     Engine();
+    // Destroys every object, the newest first and those kept across scene loads last, then the
+    // routines and the modules; every pending write is on the disk when it returns.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine_test/headless_engine.h"
 #include "recorder.h"
@@ -114,6 +117,24 @@ TEST_F(Lifecycle, DestroyingAnObjectDestroysItsChildren) {
     engine::DestroyImmediate(parent);
     EXPECT_EQ(journal.Take(), (Events{"c.OnDisable", "c.OnDestroy"}));
     EXPECT_FALSE(childRef);
+}
+
+TEST(LifecycleAtQuit, TheNewestObjectsGoFirstAndThoseKeptAcrossScenesLast) {
+    Journal journal;
+    auto run = std::make_unique<engine_test::HeadlessEngine>();
+    auto& kept = engine::GameObject::Create("kept");
+    kept.AddComponent<Recorder>(journal, "kept");
+    engine::SceneManager::DontDestroyOnLoad(kept);
+    auto& first = engine::GameObject::Create("first");
+    first.AddComponent<Recorder>(journal, "first");
+    auto& child = engine::GameObject::Create("child", &first.transform());
+    child.AddComponent<Recorder>(journal, "child");
+    engine::GameObject::Create("second").AddComponent<Recorder>(journal, "second");
+    journal.Take();
+    run.reset();
+    EXPECT_EQ(journal.Take(),
+              (Events{"second.OnDisable", "second.OnDestroy", "first.OnDisable", "child.OnDisable",
+                      "child.OnDestroy", "first.OnDestroy", "kept.OnDisable", "kept.OnDestroy"}));
 }
 
 class FocusListener : public engine::Component {
