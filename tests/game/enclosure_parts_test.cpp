@@ -45,7 +45,6 @@ using engine::Vector3;
 using game_run::GameRun;
 using game_run::PlaygroundInFront;
 
-
 const auto At = game_run::ScriptPoint;
 
 std::string Tap(Vector3 world) {

@@ -26,7 +26,6 @@ using game_run::InPlay;
 using game_run::PlaygroundInFront;
 using game_run::ScreenInFront;
 
-
 const auto At = game_run::ScriptPoint;
 
 class PlaygroundTouch : public ::testing::Test {
