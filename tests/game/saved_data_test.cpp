@@ -49,6 +49,13 @@ std::string FindRecord(const std::string& dataFolder, const std::string& name) {
     return found.empty() ? std::string() : found.front();
 }
 
+// The first pond's folder copied into this run's data folder; the path of its record of that kind.
+std::string FirstPondCopy(GameRun& run, const std::string& kind) {
+    fs::copy(FirstPondFolder(), run.dataFolder(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    return FindRecord(run.dataFolder(), kind);
+}
+
 // The start from a reminder of the first pond's enclosure: straight into its playground, where
 // every record of the enclosure and its amoebas is read.
 std::string IntoThePlayground(const std::string& dataFolder) {
@@ -94,9 +101,7 @@ TEST_F(SavedDataTest, EachRecordThatCannotBeReadIsLeftAsItIsAndTold) {
     for (const char* kind : recordKinds) {
         SCOPED_TRACE(kind);
         GameRun fresh;
-        fs::copy(FirstPondFolder(), fresh.dataFolder(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        const std::string path = FindRecord(fresh.dataFolder(), kind);
+        const std::string path = FirstPondCopy(fresh, kind);
         ASSERT_FALSE(path.empty());
         const auto before = Bytes(path);
         Files::SetReadFailureHookForTests([path](const std::string& p) -> std::optional<std::string> {
@@ -122,9 +127,7 @@ TEST_F(SavedDataTest, EachMissingRecordIsWrittenAfresh) {
     for (const char* kind : recordKinds) {
         SCOPED_TRACE(kind);
         GameRun fresh;
-        fs::copy(FirstPondFolder(), fresh.dataFolder(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        const std::string path = FindRecord(fresh.dataFolder(), kind);
+        const std::string path = FirstPondCopy(fresh, kind);
         ASSERT_FALSE(path.empty());
         ASSERT_TRUE(Files::DeleteFile(path));
         fresh.Start(IntoThePlayground(fresh.dataFolder()));
@@ -141,9 +144,7 @@ TEST_F(SavedDataTest, EachDamagedRecordIsSetAsideLoggedAndWrittenAfresh) {
     for (const char* kind : recordKinds) {
         SCOPED_TRACE(kind);
         GameRun fresh;
-        fs::copy(FirstPondFolder(), fresh.dataFolder(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        const std::string path = FindRecord(fresh.dataFolder(), kind);
+        const std::string path = FirstPondCopy(fresh, kind);
         ASSERT_FALSE(path.empty());
         auto damaged = Bytes(path);
         damaged.resize(damaged.size() / 2);
