@@ -552,6 +552,10 @@ private:
     };
     using Encoder = std::vector<uint8_t> (*)(const void* record);
 
+    // A save of this record's kind to that file, with the request's defaults for the rest.
+    template <class T>
+    static SaveRequest RequestFor(const T& record, std::string_view baseDirectory,
+                                  std::string_view guidDirectory, std::string_view fileName);
     static bool SaveEncoded(const SaveRequest& request, const void* record, Encoder encode);
     // Waits until every save on its way is on the disk (runs no callback).
     static void SettlePendingSaves();
@@ -629,19 +633,26 @@ private:
 // ---------------------------------------------------------------------------------------------
 
 template <class T>
-bool AmoebaFile::SaveDownloadedObject(const T& record, std::string_view baseDirectory,
-                                      std::string_view guidDirectory, std::string_view fileName,
-                                      std::string_view userFolder, LoginType loginType) {
+AmoebaFile::SaveRequest AmoebaFile::RequestFor(const T& record, std::string_view baseDirectory,
+                                               std::string_view guidDirectory, std::string_view fileName) {
     SaveRequest request;
     request.className = ClassNameOf<T>();
     request.isList = IsListRecord<T>();
     if constexpr (engine::Record<T>)
         request.hasVersionCode = engine::RecordHasField(record, "versionCode");
     else
-        request.hasVersionCode = false;
+        request.hasVersionCode = false;  // a list, array or dictionary has no fields of its own
     request.baseDirectory = baseDirectory;
     request.guidDirectory = guidDirectory;
     request.fileName = fileName;
+    return request;
+}
+
+template <class T>
+bool AmoebaFile::SaveDownloadedObject(const T& record, std::string_view baseDirectory,
+                                      std::string_view guidDirectory, std::string_view fileName,
+                                      std::string_view userFolder, LoginType loginType) {
+    SaveRequest request = RequestFor(record, baseDirectory, guidDirectory, fileName);
     request.priority = UploadPriority::Never;
     request.doNotGroup = true;
     request.queueForServerUpdate = false;
@@ -656,16 +667,7 @@ bool AmoebaFile::SaveObjectToDisk(const T& record, std::string_view baseDirector
                                   std::string_view guidDirectory, std::string_view fileName,
                                   UploadPriority priority, bool doNotGroup, bool queueForServerUpdate,
                                   std::string_view overrideUserFolder, LoginType overrideUserLoginType) {
-    SaveRequest request;
-    request.className = ClassNameOf<T>();
-    request.isList = IsListRecord<T>();
-    if constexpr (engine::Record<T>)
-        request.hasVersionCode = engine::RecordHasField(record, "versionCode");
-    else
-        request.hasVersionCode = false;  // a list, array or dictionary has no fields of its own
-    request.baseDirectory = baseDirectory;
-    request.guidDirectory = guidDirectory;
-    request.fileName = fileName;
+    SaveRequest request = RequestFor(record, baseDirectory, guidDirectory, fileName);
     request.priority = priority;
     request.doNotGroup = doNotGroup;
     request.queueForServerUpdate = queueForServerUpdate;
