@@ -22,10 +22,7 @@ using game_run::GameRun;
 using game_run::InPlay;
 using game_run::PlaygroundInFront;
 
-std::vector<AmoebaMaker*> Amoebas() {
-    AmoebaPlayground* p = PlaygroundInFront();
-    return p ? p->LiveAmoebas() : std::vector<AmoebaMaker*>{};
-}
+const auto Amoebas = game_run::LiveAmoebas;
 
 AmoebaMaker* AmoebaOfTenSpheres() {
     for (AmoebaMaker* amoeba : Amoebas())

@@ -36,10 +36,7 @@ using game_run::GameRun;
 using game_run::InPlay;
 using game_run::PlaygroundInFront;
 
-std::vector<AmoebaMaker*> Amoebas() {
-    AmoebaPlayground* p = PlaygroundInFront();
-    return p ? p->LiveAmoebas() : std::vector<AmoebaMaker*>{};
-}
+const auto Amoebas = game_run::LiveAmoebas;
 
 class AmoebaDrawing : public ::testing::Test {
 protected:

@@ -48,10 +48,7 @@ using Notification = OnScreenNotifications::NotificationID;
 
 const std::string firstPond = game_run::InputScriptPath("first_pond.txt");
 
-std::vector<AmoebaMaker*> Amoebas() {
-    AmoebaPlayground* p = PlaygroundInFront();
-    return p ? p->LiveAmoebas() : std::vector<AmoebaMaker*>{};
-}
+const auto Amoebas = game_run::LiveAmoebas;
 
 const AmoebaStateGeneticEntry& Gene(AmoebaMaker& amoeba, const std::string& state) {
     return amoeba.genetics->geneticsRawValues.amoebaStateValues->geneticEntries.at(state);

@@ -180,6 +180,11 @@ AmoebaPlayground* PlaygroundInFront() {
     return dynamic_cast<AmoebaPlayground*>(ScreenInFront());
 }
 
+std::vector<AmoebaMaker*> LiveAmoebas() {
+    AmoebaPlayground* p = PlaygroundInFront();
+    return p ? p->LiveAmoebas() : std::vector<AmoebaMaker*>{};
+}
+
 bool GameRun::PlayFirstPond() {
     return PlayFile(InputScriptPath("first_pond.txt")) && FramesUntil(InPlay, 600);
 }

@@ -20,6 +20,7 @@
 namespace engine {
 class Engine;
 }
+class AmoebaMaker;
 class AmoebaPlayground;
 class ScreenBase;
 
@@ -86,6 +87,8 @@ private:
 ScreenBase* ScreenInFront();
 // The playground in front, or null.
 AmoebaPlayground* PlaygroundInFront();
+// The live amoebas of the playground in front (none without one).
+std::vector<AmoebaMaker*> LiveAmoebas();
 // The playground in front with its amoebas made, in play mode on its play canvas.
 bool InPlay();
 // A script of the project's tools/input_scripts folder, by file name.
