@@ -4,6 +4,8 @@
 //   zindelo-server message --db FILE|postgresql://... --to PLAYER --from NAME --subject TEXT
 //                  --body TEXT [--live]
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -14,18 +16,28 @@
 
 namespace {
 
-backend::BackendHttpServer* running = nullptr;
-
-void OnSignal(int) {
-    if (running) running->Stop();
+// Each open connection is a file: the server takes as many as the system lets it, and says so.
+void RaiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    rlim_t before = limit.rlim_cur;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) limit.rlim_cur = before;
+    }
+    std::cout << "Open files: at most " << limit.rlim_cur
+              << (limit.rlim_cur > before ? " (raised from " + std::to_string(before) + ")" : std::string())
+              << ", as far as the system allows" << std::endl;
 }
 
 const char* const kHelp =
     "Usage: zindelo-server --listen HOST:PORT --db FILE|postgresql://... [options]\n"
-    "  --listen HOST:PORT         address to serve on (127.0.0.1:8080 when not given)\n"
+    "  --listen HOST:PORT         address to serve on (127.0.0.1:8080 when not given; port 0: any)\n"
     "  --db FILE|ADDRESS          a SQLite file, or a PostgreSQL address postgresql://...\n"
-    "  --social-identities FILE   social_identities.json whose key signs the test identities\n"
-    "  --settings FILE            JSON object answered to \"GetGeneralSettings\"\n"
+    "  --social-identities FILE   for testing: social_identities.json whose key signs the test\n"
+    "                             identities; without it, social logins are refused\n"
+    "  --settings FILE            JSON object answered to \"GetGeneralSettings\"; its \"server\"\n"
+    "                             object holds the server's limits (docs/server.md)\n"
     "\n"
     "Usage: zindelo-server message --db FILE|ADDRESS --to PLAYER --from NAME --subject TEXT --body TEXT "
     "[--live]\n"
@@ -114,10 +126,11 @@ int main(int argc, char** argv) {
     size_t colon = listen.rfind(':');
     int port = 0;
     try {
-        port = colon == std::string::npos ? 0 : std::stoi(listen.substr(colon + 1));
+        port = colon == std::string::npos ? -1 : std::stoi(listen.substr(colon + 1));
     } catch (...) {
     }
-    if (db.empty() || port <= 0 || port > 65535) {
+    // Port 0: any free port, named in the "Serving on" line.
+    if (db.empty() || colon == std::string::npos || port < 0 || port > 65535) {
         std::cerr << kHelp;
         return 2;
     }
@@ -133,20 +146,34 @@ int main(int argc, char** argv) {
         std::cerr << error << "\n";
         return 1;
     }
+    // The signals that stop the server are taken by this thread alone, with sigwait, not by a
+    // handler that could interrupt any thread of the server.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    RaiseOpenFileLimit();
+    bool signingKeyShared = !settings.fileSigningKey.empty();
     auto service = backend::BackendService::Open(db, std::move(settings), error);
     if (!service) {
         std::cerr << "Cannot open the store: " << error << "\n";
         return 1;
     }
+    std::string kind = service->WithStore([](auto& s) { return s.kind(); });
+    if (kind == "postgresql" && !signingKeyShared)
+        std::cout << "No \"fileSigningKey\" in the settings: picture addresses signed here are taken by this "
+                     "process only"
+                  << std::endl;
     backend::BackendHttpServer server(*service);
-    running = &server;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    std::cout << "Serving on " << host << ":" << port << " over "
-              << service->WithStore([](auto& s) { return s.kind(); }) << std::endl;
-    if (!server.Listen(host, port, error)) {
+    if (!server.Start(host, port, error)) {
         std::cerr << error << "\n";
         return 1;
     }
+    std::cout << "Serving on " << host << ":" << server.port() << " over " << kind << std::endl;
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.Stop();
     return 0;
 }

@@ -14,6 +14,7 @@ PACKAGES="
   nlohmann-json3-dev libcurl4-openssl-dev libssl-dev
   libgif-dev libqrencode-dev libzbar-dev libtinyexr-dev
   libsqlite3-dev libcpp-httplib-dev libpq-dev postgresql-15 postgresql-common
+  libboost1.81-dev
   libfreetype-dev fonts-dejavu-core
   optipng
 "

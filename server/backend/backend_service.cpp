@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <future>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -22,6 +23,10 @@ const char* const kDirectories[] = {"amoebas",   "groups",      "enclosures", "i
                                     "inventory", "microscopes", "clothes",    "inventorydelete"};
 constexpr int kPasswordIterations = 100000;
 constexpr const char* kSocialTokenPrefix = "zt1";
+// A transaction that meets a deadlock or a serialization failure goes again this many times in all.
+constexpr int kTransactionAttempts = 4;
+// A player's last-seen time is stored at most this often (seconds); being online lasts far longer.
+constexpr int64_t kSeenWriteSeconds = 10;
 
 BackendReply Error(int status, const std::string& key, const std::string& message) {
     BackendReply reply;
@@ -164,6 +169,14 @@ bool BackendSettings::LoadGeneralSettings(const std::string& path, std::string& 
         maxReceivingBabysits = IntOf(*found, "maxReceivingBabysits").value_or(0);
         file.erase(found);
     }
+    if (auto found = file.find("server"); found != file.end()) {
+        if (!found->is_object() || !LoadServerSettings(*found, error)) {
+            error = "The settings file " + path + ": " +
+                    (found->is_object() ? error : std::string("\"server\" is not an object"));
+            return false;
+        }
+        file.erase(found);
+    }
     if (auto found = file.find("bonusSettings"); found != file.end()) {
         if (!found->is_object()) {
             error = "The settings file " + path + " has a \"bonusSettings\" that is not an object";
@@ -173,6 +186,79 @@ bool BackendSettings::LoadGeneralSettings(const std::string& path, std::string& 
         file.erase(found);
     }
     generalSettings = std::move(file);
+    return true;
+}
+
+bool BackendSettings::LoadServerSettings(const Json& server, std::string& error) {
+    struct Whole {
+        const char* name;
+        int64_t* value;
+        int64_t minimum;
+    };
+    BackendLimits& l = limits;
+    int64_t maxBody = static_cast<int64_t>(l.maxBodyBytes),
+            maxHeader = static_cast<int64_t>(l.maxHeaderBytes);
+    int64_t perAccount = l.loginFailuresPerAccount, perAddress = l.loginFailuresPerAddress;
+    int64_t perConnection = l.maxConnectionsPerAddress, idle = l.idleTimeoutSeconds,
+            read = l.readTimeoutSeconds;
+    int64_t write = l.writeTimeoutSeconds, network = l.networkThreads, hashing = l.hashThreads;
+    int64_t waiting = l.maxWaitingRequests, connections = l.storeConnections, check = l.livePollCheckMillis;
+    int64_t livePoll = l.livePollSeconds;
+    const Whole wholes[] = {{"maxBodyBytes", &maxBody, 1024},
+                            {"maxHeaderBytes", &maxHeader, 1024},
+                            {"sessionSeconds", &l.sessionSeconds, 60},
+                            {"livePollSeconds", &livePoll, 0},
+                            {"onlineSeconds", &l.onlineSeconds, 1},
+                            {"fileAddressSeconds", &l.fileAddressSeconds, 1},
+                            {"loginFailuresPerAccount", &perAccount, 1},
+                            {"loginFailuresPerAddress", &perAddress, 1},
+                            {"loginWindowSeconds", &l.loginWindowSeconds, 1},
+                            {"maxConnectionsPerAddress", &perConnection, 1},
+                            {"idleTimeoutSeconds", &idle, 1},
+                            {"readTimeoutSeconds", &read, 1},
+                            {"writeTimeoutSeconds", &write, 1},
+                            {"networkThreads", &network, 1},
+                            {"hashThreads", &hashing, 1},
+                            {"maxWaitingRequests", &waiting, 1},
+                            {"storeConnections", &connections, 1},
+                            {"livePollCheckMillis", &check, 10}};
+    for (const auto& [key, value] : server.items()) {
+        if (key == "fileSigningKey") {
+            if (!value.is_string() || value.get<std::string>().size() < 32) {
+                error = "\"fileSigningKey\" must be a text of at least 32 characters";
+                return false;
+            }
+            fileSigningKey = value.get<std::string>();
+            continue;
+        }
+        const Whole* whole = nullptr;
+        for (const Whole& w : wholes)
+            if (key == w.name) whole = &w;
+        if (!whole) {
+            error = "\"server\" has an unknown setting \"" + key + "\"";
+            return false;
+        }
+        if (!value.is_number_integer() || value.get<int64_t>() < whole->minimum ||
+            value.get<int64_t>() > (int64_t{1} << 31)) {
+            error = "\"" + key + "\" must be a whole number of at least " + std::to_string(whole->minimum);
+            return false;
+        }
+        *whole->value = value.get<int64_t>();
+    }
+    l.maxBodyBytes = static_cast<size_t>(maxBody);
+    l.maxHeaderBytes = static_cast<size_t>(maxHeader);
+    l.livePollSeconds = static_cast<int>(livePoll);
+    l.loginFailuresPerAccount = static_cast<int>(perAccount);
+    l.loginFailuresPerAddress = static_cast<int>(perAddress);
+    l.maxConnectionsPerAddress = static_cast<int>(perConnection);
+    l.idleTimeoutSeconds = static_cast<int>(idle);
+    l.readTimeoutSeconds = static_cast<int>(read);
+    l.writeTimeoutSeconds = static_cast<int>(write);
+    l.networkThreads = static_cast<int>(network);
+    l.hashThreads = static_cast<int>(hashing);
+    l.maxWaitingRequests = static_cast<int>(waiting);
+    l.storeConnections = static_cast<int>(connections);
+    l.livePollCheckMillis = static_cast<int>(check);
     return true;
 }
 
@@ -247,20 +333,34 @@ int BackendService::JsonDepth(const std::string& text) {
 // Service
 
 BackendService::BackendService(std::unique_ptr<BackendStore> store, BackendSettings settings)
-    : settings_(std::move(settings)), fileSigningKey_(RandomHex(32)) {
+    : settings_(std::move(settings)),
+      fileSigningKey_(settings_.fileSigningKey.empty() ? RandomHex(32) : settings_.fileSigningKey) {
     stores_.push_back(std::move(store));
     idle_.push_back(stores_.back().get());
 }
 
 BackendService::BackendService(std::vector<std::unique_ptr<BackendStore>> stores, BackendSettings settings)
-    : stores_(std::move(stores)), settings_(std::move(settings)), fileSigningKey_(RandomHex(32)) {
+    : stores_(std::move(stores)),
+      settings_(std::move(settings)),
+      fileSigningKey_(settings_.fileSigningKey.empty() ? RandomHex(32) : settings_.fileSigningKey) {
     for (auto& store : stores_) idle_.push_back(store.get());
+}
+
+BackendService::~BackendService() {
+    {
+        std::lock_guard lock(liveMutex_);
+        liveStopping_ = true;
+    }
+    liveWake_.notify_all();
+    if (liveThread_.joinable()) liveThread_.join();
+    EndLivePolls(nullptr);
 }
 
 std::unique_ptr<BackendService> BackendService::Open(const std::string& address, BackendSettings settings,
                                                      std::string& error, int postgresConnections) {
     auto first = SqlDatabase::Open(address, error);
     if (!first) return nullptr;
+    if (postgresConnections <= 0) postgresConnections = settings.limits.storeConnections;
     int count = first->kind() == "postgresql" ? std::max(1, postgresConnections) : sqliteConnections;
     std::vector<std::unique_ptr<BackendStore>> stores;
     stores.push_back(std::make_unique<BackendStore>(std::move(first)));
@@ -301,35 +401,94 @@ int64_t BackendService::Now() const {
         .count();
 }
 
-BackendReply BackendService::Handle(const std::string& path, const std::string& bearerToken,
-                                    const std::string& body) {
-    const BackendLimits& limits = settings_.limits;
+namespace {
+
+// The request's JSON object, or the reply that refuses it.
+std::optional<BackendReply> ParseRequest(const BackendLimits& limits, const std::string& body,
+                                         Json& request) {
     if (body.size() > limits.maxBodyBytes) return Error(413, "request", "The request is too large");
-    if (JsonDepth(body) > limits.maxDepth) return Error(400, "request", "The request is nested too deeply");
-    Json request = Json::parse(body, nullptr, false);
+    if (BackendService::JsonDepth(body) > limits.maxDepth)
+        return Error(400, "request", "The request is nested too deeply");
+    request = Json::parse(body, nullptr, false);
     if (request.is_discarded() || !request.is_object())
         return Error(400, "request", "The request is not a JSON object");
+    return std::nullopt;
+}
 
-    if (path == "/v1/live") return LivePoll(bearerToken, request);
+}  // namespace
+
+BackendReply BackendService::Handle(const std::string& path, const std::string& bearerToken,
+                                    const std::string& body, const std::string& clientAddress) {
+    if (path == "/v1/live") {
+        std::promise<BackendReply> answer;
+        auto answered = answer.get_future();
+        StartLivePoll(bearerToken, body,
+                      [&answer](BackendReply reply) { answer.set_value(std::move(reply)); });
+        return answered.get();
+    }
+    BackendReply reply = Begin(path, bearerToken, body, clientAddress);
+    while (reply.next) reply = std::exchange(reply.next, nullptr)();
+    return reply;
+}
+
+BackendReply BackendService::Begin(const std::string& path, const std::string& bearerToken,
+                                   const std::string& body, const std::string& clientAddress) {
+    Json request;
+    if (auto refused = ParseRequest(settings_.limits, body, request)) return *refused;
+    if (path == "/v1/live") return Error(400, "request", "A live poll waits apart");
+    return InStore([&] { return Route(path, bearerToken, request, clientAddress); });
+}
+
+BackendReply BackendService::InStore(const std::function<BackendReply()>& work) {
     Lease lease(*this);
     try {
-        if (path == "/v1/auth/device") return DeviceAuth(request);
-        if (path == "/v1/auth/social") return SocialAuth(request, bearerToken);
-        if (path == "/v1/auth/register") return Register(request);
-        if (path == "/v1/auth/login") return UserNameLogin(request);
-        if (path != "/v1/push" && path != "/v1/event" && path != "/v1/uploads/url")
-            return Error(404, "request", "Unknown request");
-        auto player = SessionPlayer(bearerToken);
-        if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
-        if (!AllowRequest(bearerToken)) return Error(429, "request", "Too many requests");
-        SeenOnline(*player);
-        if (path == "/v1/push") return Push(*player, request);
-        if (path == "/v1/uploads/url") return UploadUrl(*player, request);
-        return Event(*player, request);
+        return work();
     } catch (const std::exception& e) {
         Store().Rollback();
         return Error(500, "server", std::string("The request failed: ") + e.what());
     }
+}
+
+bool BackendService::Transaction(const std::function<bool()>& work) {
+    for (int attempt = 1;; ++attempt) {
+        if (Store().Begin() && work() && Store().Commit()) return true;
+        bool again = Store().lastErrorRetryable() && attempt < kTransactionAttempts;
+        Store().Rollback();
+        if (!again) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt));
+    }
+}
+
+BackendReply BackendService::Route(const std::string& path, const std::string& bearerToken,
+                                   const Json& request, const std::string& clientAddress) {
+    if (path == "/v1/auth/device") return DeviceAuth(request);
+    if (path == "/v1/auth/social") return SocialAuth(request, bearerToken);
+    if (path == "/v1/auth/register") return Register(request);
+    if (path == "/v1/auth/login") return UserNameLogin(request, clientAddress);
+    if (path == "/v1/auth/logout") return Logout(bearerToken);
+    if (path != "/v1/push" && path != "/v1/event" && path != "/v1/uploads/url")
+        return Error(404, "request", "Unknown request");
+    auto player = SessionPlayer(bearerToken);
+    if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
+    if (!AllowRequest(bearerToken)) return Error(429, "request", "Too many requests");
+    SeenOnline(*player);
+    if (path == "/v1/push") return Push(*player, request);
+    if (path == "/v1/uploads/url") return UploadUrl(*player, request);
+    return Event(*player, request);
+}
+
+BackendReply BackendService::Logout(const std::string& bearer) {
+    if (bearer.size() != 64 || !IsHex(bearer)) return Error(401, "authentication", "NOTAUTHORIZED");
+    auto ended = Store().DeleteSession(Sha256Hex(bearer));
+    if (!ended) return Error(500, "authentication", "The session could not be ended");
+    if (!*ended) return Error(401, "authentication", "NOTAUTHORIZED");
+    {
+        std::lock_guard lock(bucketsMutex_);
+        buckets_.erase(Sha256Hex(bearer));
+    }
+    BackendReply reply;
+    reply.body = {{"loggedOut", true}};
+    return reply;
 }
 
 std::optional<std::string> BackendService::SessionPlayer(const std::string& bearer) {
@@ -357,11 +516,14 @@ bool BackendService::AllowRequest(const std::string& bearer) {
     return true;
 }
 
-BackendReply BackendService::Login(const std::string& player, bool newPlayer) {
+BackendReply BackendService::Login(const std::string& player, bool newPlayer, const std::string& deviceId) {
     std::string token = RandomHex(32);
     int64_t now = Now();
     Store().DeleteExpiredSessions(now);
-    if (!Store().AddSession(Sha256Hex(token), player, now + settings_.limits.sessionSeconds))
+    // A device holds one session: its new login ends the earlier ones.
+    if (!deviceId.empty() && !Store().DeleteDeviceSessions(player, deviceId))
+        return Error(500, "authentication", "The session could not be stored");
+    if (!Store().AddSession(Sha256Hex(token), player, now + settings_.limits.sessionSeconds, deviceId))
         return Error(500, "authentication", "The session could not be stored");
     auto row = Store().FindPlayer(player);
     if (!row) return Error(500, "authentication", "The player could not be read");
@@ -382,7 +544,7 @@ BackendReply BackendService::DeviceAuth(const Json& request) {
         return Error(400, "authentication", "The device credential is malformed");
     bool known = false;
     auto player = Store().DevicePlayer(deviceId, Sha256Hex(secret), known);
-    if (player) return Login(*player, false);
+    if (player) return Login(*player, false, deviceId);
     if (known) return Error(401, "authentication", "The device credential does not match");
     std::string name = CleanText(StringOf(request, "displayName"), settings_.limits.maxDisplayNameCodePoints);
     if (!Store().Begin()) return Error(500, "authentication", "The store is not available");
@@ -391,7 +553,7 @@ BackendReply BackendService::DeviceAuth(const Json& request) {
         Store().Rollback();
         return Error(500, "authentication", "The player could not be created");
     }
-    return Login(id, true);
+    return Login(id, true, deviceId);
 }
 
 bool BackendService::VerifySocialToken(const std::string& token, std::string& socialId) const {
@@ -415,6 +577,8 @@ bool BackendService::VerifySocialToken(const std::string& token, std::string& so
 }
 
 BackendReply BackendService::SocialAuth(const Json& request, const std::string& bearer) {
+    if (settings_.socialSigningKey.empty())
+        return Error(403, "authentication", "social login is not set up on this server");
     std::string socialId;
     if (!VerifySocialToken(StringOf(request, "accessToken"), socialId))
         return Error(401, "authentication", "The access token is not valid");
@@ -448,28 +612,82 @@ BackendReply BackendService::Register(const Json& request) {
     if (password.size() < 8 || password.size() > 256) return Error(400, "PASSWORD", "INVALID");
     if (Store().FindUserName(userName)) return Error(409, "USERNAME", "TAKEN");
     std::string name = CleanText(StringOf(request, "displayName"), settings_.limits.maxDisplayNameCodePoints);
-    UserNameRow row;
-    row.salt = RandomHex(16);
-    row.passwordHash = Pbkdf2Hex(password, row.salt, kPasswordIterations);
-    if (!Store().Begin()) return Error(500, "authentication", "The store is not available");
-    row.playerId = Store().CreatePlayer(name, Now());
-    if (row.playerId.empty() || !Store().AddUserName(userName, row) || !Store().Commit()) {
-        Store().Rollback();
-        return Error(500, "authentication", "The player could not be created");
-    }
-    return Login(row.playerId, true);
+    // The hash is computed holding no store connection, then the player is made.
+    BackendReply hashing;
+    hashing.nextHashes = true;
+    hashing.next = [this, userName, password, name] {
+        UserNameRow row;
+        row.salt = RandomHex(16);
+        row.passwordHash = Pbkdf2Hex(password, row.salt, kPasswordIterations);
+        BackendReply storing;
+        storing.next = [this, userName, name, row]() mutable {
+            return InStore([&] {
+                bool made = Transaction([&] {
+                    row.playerId = Store().CreatePlayer(name, Now());
+                    return !row.playerId.empty() && Store().AddUserName(userName, row);
+                });
+                if (!made) {
+                    // Another request took the name meanwhile.
+                    if (Store().FindUserName(userName)) return Error(409, "USERNAME", "TAKEN");
+                    return Error(500, "authentication", "The player could not be created");
+                }
+                return Login(row.playerId, true);
+            });
+        };
+        return storing;
+    };
+    return hashing;
 }
 
-BackendReply BackendService::UserNameLogin(const Json& request) {
+std::optional<BackendReply> BackendService::TooManyAttempts(
+    const std::vector<std::pair<std::string, int>>& keys) {
+    // Each attempt counts at once, before its hash: attempts sent together are counted together.
+    // A right password takes its count back.
+    const int64_t now = Now(), window = settings_.limits.loginWindowSeconds;
+    int64_t retry = 0;
+    for (const auto& [key, limit] : keys) {
+        auto counted = Store().AddLoginFailure(key, now, window);
+        if (!counted) return Error(500, "authentication", "The login could not be counted");
+        if (counted->failures > limit) retry = std::max(retry, counted->windowStart + window - now);
+    }
+    if (int64_t last = lastFailurePrune_.load();
+        now - last >= window && lastFailurePrune_.compare_exchange_strong(last, now))
+        Store().DeleteOldLoginFailures(now - window);
+    if (retry <= 0) return std::nullopt;
+    BackendReply reply = Error(429, "DETAILS", "too many attempts, retry in " + std::to_string(retry) + " s");
+    reply.retryAfterSeconds = static_cast<int>(retry);
+    return reply;
+}
+
+BackendReply BackendService::UserNameLogin(const Json& request, const std::string& clientAddress) {
     std::string userName = StringOf(request, "userName");
     std::string password = StringOf(request, "password");
-    auto row =
-        userName.size() <= 64 && password.size() <= 256 ? Store().FindUserName(userName) : std::nullopt;
-    // A missing user costs the same work as a wrong password.
-    std::string hash =
-        Pbkdf2Hex(password, row ? row->salt : std::string("no-such-user"), kPasswordIterations);
-    if (!row || !ConstantTimeEquals(hash, row->passwordHash)) return Error(401, "DETAILS", "UNRECOGNISED");
-    return Login(row->playerId, false);
+    if (userName.empty() || userName.size() > 64 || password.size() > 256)
+        return Error(401, "DETAILS", "UNRECOGNISED");
+    const BackendLimits& limits = settings_.limits;
+    std::vector<std::pair<std::string, int>> keys = {{"account:" + userName, limits.loginFailuresPerAccount}};
+    if (!clientAddress.empty()) keys.emplace_back("address:" + clientAddress, limits.loginFailuresPerAddress);
+    if (auto refused = TooManyAttempts(keys)) return *refused;
+    auto row = Store().FindUserName(userName);
+    // The hash is computed holding no store connection; a missing user costs the same work as a
+    // wrong password.
+    BackendReply hashing;
+    hashing.nextHashes = true;
+    hashing.next = [this, row, password, keys] {
+        std::string hash =
+            Pbkdf2Hex(password, row ? row->salt : std::string("no-such-user"), kPasswordIterations);
+        bool right = row && ConstantTimeEquals(hash, row->passwordHash);
+        BackendReply storing;
+        storing.next = [this, row, right, keys] {
+            return InStore([&] {
+                if (!right) return Error(401, "DETAILS", "UNRECOGNISED");
+                for (const auto& key : keys) Store().ForgetLoginFailure(key.first);
+                return Login(row->playerId, false);
+            });
+        };
+        return storing;
+    };
+    return hashing;
 }
 
 BackendReply BackendService::Push(const std::string& player, const Json& request) {
@@ -604,35 +822,22 @@ BackendReply BackendService::UploadOrDelete(const std::string& player, const Jso
         if (!why.empty()) return EventError("data", why);
     }
 
-    if (!Store().Begin()) return EventError("server", "UNAVAILABLE");
+    // One statement for the uploads; a group that names one file twice keeps the last copy. The
+    // records go in the order of their keys, so that two requests of one player that write the
+    // same records lock them in the same order and never wait for each other in a circle.
+    std::map<std::tuple<std::string, std::string, std::string>, StoredRecord> byKey;
+    for (const Item& item : items)
+        byKey[std::make_tuple(item.record.directory, item.record.guid, item.record.file)] = item.record;
+    std::vector<StoredRecord> records;
+    for (auto& [key, record] : byKey) records.push_back(std::move(record));
     int64_t now = Now();
-    // One statement for the uploads; a group that names one file twice keeps the last copy.
-    std::vector<StoredRecord> uploads;
-    std::map<std::tuple<std::string, std::string, std::string>, size_t> seen;
-    for (const Item& item : items) {
-        if (!upload) {
-            if (!Store().DeleteRecord(player, item.record.directory, item.record.guid, item.record.file)) {
-                Store().Rollback();
-                return EventError("server", "UPDATE_FAILED");
-            }
-            continue;
-        }
-        auto key = std::make_tuple(item.record.directory, item.record.guid, item.record.file);
-        if (auto found = seen.find(key); found != seen.end()) {
-            uploads[found->second] = item.record;
-        } else {
-            seen[key] = uploads.size();
-            uploads.push_back(item.record);
-        }
-    }
-    if (upload && !Store().PutRecords(player, uploads, now)) {
-        Store().Rollback();
-        return EventError("server", "UPDATE_FAILED");
-    }
-    if (!Store().Commit()) {
-        Store().Rollback();
-        return EventError("server", "UPDATE_FAILED");
-    }
+    bool stored = Transaction([&] {
+        if (upload) return Store().PutRecords(player, records, now);
+        for (const StoredRecord& record : records)
+            if (!Store().DeleteRecord(player, record.directory, record.guid, record.file)) return false;
+        return true;
+    });
+    if (!stored) return EventError("server", "UPDATE_FAILED");
     return Script({{"update-success", std::to_string(items.size()) + (upload ? " stored" : " deleted")}});
 }
 
@@ -804,6 +1009,11 @@ std::optional<int64_t> BackendService::SendMessage(const std::string& player, co
         Store().Rollback();
         return std::nullopt;
     }
+    if (live) {
+        std::lock_guard lock(liveMutex_);
+        liveCheckNow_ = true;
+    }
+    liveWake_.notify_all();
     return id;
 }
 
@@ -839,72 +1049,178 @@ BackendReply BackendService::MarkMessagesRead(const std::string& player, const J
     return Script();
 }
 
-BackendReply BackendService::LivePoll(const std::string& bearer, const Json& request) {
-    int wait = static_cast<int>(
-        std::clamp<int64_t>(IntOf(request, "waitSeconds").value_or(0), 0, settings_.limits.livePollSeconds));
-    std::optional<std::string> player;
-    try {
-        Lease lease(*this);
-        player = SessionPlayer(bearer);
-    } catch (const std::exception& e) {
-        return Error(500, "server", std::string("The request failed: ") + e.what());
-    }
-    if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
-    if (!AllowRequest(bearer)) return Error(429, "request", "Too many requests");
-    std::string session = Sha256Hex(bearer);
-    uint64_t poll = 0;
-    {
-        std::lock_guard lock(liveMutex_);
-        poll = nextPoll_++;
-        livePolls_[session] = poll;
-        ++openPolls_[*player];
-    }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wait);
-    Json list = Json::array();
-    bool failed = false;
-    while (true) {
-        {
-            Lease lease(*this);
-            auto taken = Store().TakeLiveMessages(*player);
-            if (!taken) {
-                failed = true;
-                break;
-            }
-            for (const LiveMessageRow& message : *taken) {
-                Json data = Json::parse(message.data, nullptr, false);
-                if (data.is_discarded() || !data.is_object()) continue;
-                list.push_back({{"id", std::to_string(message.id)}, {"data", std::move(data)}});
-            }
-        }
-        if (!list.empty() || std::chrono::steady_clock::now() >= deadline) break;
-        {
-            std::lock_guard lock(liveMutex_);
-            if (livePolls_[session] != poll) break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    {
-        std::lock_guard lock(liveMutex_);
-        if (--openPolls_[*player] <= 0) openPolls_.erase(*player);
-        if (livePolls_[session] == poll) livePolls_.erase(session);
-        lastSeen_[*player] = Now();
-    }
-    if (failed) return Error(500, "server", "The live messages could not be read");
+namespace {
+
+BackendReply LiveReply(Json messages) {
     BackendReply reply;
-    reply.body = {{"messages", std::move(list)}};
+    reply.body = {{"messages", std::move(messages)}};
     return reply;
 }
 
-void BackendService::SeenOnline(const std::string& player) {
-    std::lock_guard lock(liveMutex_);
-    lastSeen_[player] = Now();
+// The taken messages as the poll answers them; damaged ones are left out.
+Json LiveList(const std::vector<LiveMessageRow>& taken) {
+    Json list = Json::array();
+    for (const LiveMessageRow& message : taken) {
+        Json data = Json::parse(message.data, nullptr, false);
+        if (data.is_discarded() || !data.is_object()) continue;
+        list.push_back({{"id", std::to_string(message.id)}, {"data", std::move(data)}});
+    }
+    return list;
 }
 
-bool BackendService::IsOnline(const std::string& player) {
-    std::lock_guard lock(liveMutex_);
-    if (openPolls_.count(player)) return true;
-    auto seen = lastSeen_.find(player);
-    return seen != lastSeen_.end() && Now() - seen->second <= settings_.limits.onlineSeconds;
+}  // namespace
+
+void BackendService::StartLivePoll(const std::string& bearer, const std::string& body,
+                                   std::function<void(BackendReply)> done, const void* owner) {
+    Json request;
+    if (auto refused = ParseRequest(settings_.limits, body, request)) return done(std::move(*refused));
+    int wait = static_cast<int>(
+        std::clamp<int64_t>(IntOf(request, "waitSeconds").value_or(0), 0, settings_.limits.livePollSeconds));
+    std::optional<std::string> player;
+    std::optional<Json> list;
+    BackendReply refused = InStore([&] {
+        player = SessionPlayer(bearer);
+        if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
+        if (!AllowRequest(bearer)) return Error(429, "request", "Too many requests");
+        SeenOnline(*player);
+        auto taken = Store().TakeLiveMessages(*player);
+        if (!taken) return Error(500, "server", "The live messages could not be read");
+        list = LiveList(*taken);
+        return BackendReply();
+    });
+    if (!list) return done(std::move(refused));
+
+    // One poll per session: this one ends the session's older one, which answers empty.
+    std::string session = Sha256Hex(bearer);
+    std::optional<LiveWaiter> older;
+    uint64_t poll = 0;
+    {
+        std::lock_guard lock(liveMutex_);
+        if (auto found = livePolls_.find(session); found != livePolls_.end()) {
+            if (auto waiter = liveWaiters_.find(found->second); waiter != liveWaiters_.end()) {
+                older = std::move(waiter->second);
+                liveWaiters_.erase(waiter);
+            }
+            livePolls_.erase(found);
+        }
+        if (list->empty() && wait > 0) {
+            poll = nextPoll_++;
+            livePolls_[session] = poll;
+            liveWaiters_[poll] = {*player, session,
+                                  std::chrono::steady_clock::now() + std::chrono::seconds(wait),
+                                  std::move(done), owner};
+            if (!liveThread_.joinable()) liveThread_ = std::thread([this] { RunLiveWaiters(); });
+        }
+    }
+    if (older) older->done(LiveReply(Json::array()));
+    if (poll == 0) done(LiveReply(std::move(*list)));
+}
+
+void BackendService::EndLivePolls(const void* owner) {
+    std::vector<LiveWaiter> ended;
+    {
+        std::lock_guard lock(liveMutex_);
+        for (auto at = liveWaiters_.begin(); at != liveWaiters_.end();) {
+            if (owner && at->second.owner != owner) {
+                ++at;
+                continue;
+            }
+            livePolls_.erase(at->second.session);
+            ended.push_back(std::move(at->second));
+            at = liveWaiters_.erase(at);
+        }
+    }
+    for (LiveWaiter& waiter : ended) waiter.done(LiveReply(Json::array()));
+}
+
+void BackendService::RunLiveWaiters() {
+    // One thread for every waiting poll: it ends the polls whose wait is over and, a few times a
+    // second or when this process left a live message, asks the store which waiting players have
+    // messages (left by any process) and hands them to their polls.
+    const auto interval = std::chrono::milliseconds(settings_.limits.livePollCheckMillis);
+    std::unique_lock lock(liveMutex_);
+    while (!liveStopping_) {
+        liveWake_.wait_for(lock, interval, [&] { return liveStopping_ || liveCheckNow_; });
+        if (liveStopping_) break;
+        liveCheckNow_ = false;
+        auto now = std::chrono::steady_clock::now();
+        std::vector<LiveWaiter> ended;
+        std::set<std::string> waiting;
+        for (auto at = liveWaiters_.begin(); at != liveWaiters_.end();) {
+            if (at->second.deadline > now) {
+                waiting.insert(at->second.player);
+                ++at;
+                continue;
+            }
+            livePolls_.erase(at->second.session);
+            ended.push_back(std::move(at->second));
+            at = liveWaiters_.erase(at);
+        }
+        lock.unlock();
+        for (LiveWaiter& waiter : ended) waiter.done(LiveReply(Json::array()));
+        if (!waiting.empty()) {
+            std::vector<std::pair<LiveWaiter, Json>> answered;
+            InStore([&] {
+                auto players = Store().PlayersWithLiveMessages();
+                for (const std::string& player : players ? *players : std::vector<std::string>()) {
+                    if (!waiting.count(player)) continue;
+                    // The player's oldest poll takes the messages; it leaves the waiting list first,
+                    // so that nothing else answers it meanwhile.
+                    std::optional<std::pair<uint64_t, LiveWaiter>> taker;
+                    {
+                        std::lock_guard relock(liveMutex_);
+                        for (auto at = liveWaiters_.begin(); at != liveWaiters_.end(); ++at)
+                            if (at->second.player == player) {
+                                taker.emplace(at->first, std::move(at->second));
+                                liveWaiters_.erase(at);
+                                break;
+                            }
+                    }
+                    if (!taker) continue;
+                    auto taken = Store().TakeLiveMessages(player);
+                    Json list = taken ? LiveList(*taken) : Json::array();
+                    if (!list.empty()) {
+                        std::lock_guard relock(liveMutex_);
+                        if (auto at = livePolls_.find(taker->second.session);
+                            at != livePolls_.end() && at->second == taker->first)
+                            livePolls_.erase(at);
+                        answered.emplace_back(std::move(taker->second), std::move(list));
+                        continue;
+                    }
+                    // Another process's poll was quicker; this one waits on, unless its session has
+                    // a newer poll by now.
+                    std::lock_guard relock(liveMutex_);
+                    auto at = livePolls_.find(taker->second.session);
+                    if (at != livePolls_.end() && at->second == taker->first)
+                        liveWaiters_.emplace(taker->first, std::move(taker->second));
+                    else
+                        answered.emplace_back(std::move(taker->second), Json::array());
+                }
+                return BackendReply();
+            });
+            for (auto& [waiter, list] : answered) waiter.done(LiveReply(std::move(list)));
+        }
+        lock.lock();
+    }
+}
+
+void BackendService::SeenOnline(const std::string& player) {
+    int64_t now = Now();
+    {
+        std::lock_guard lock(seenMutex_);
+        auto [at, fresh] = seenWritten_.try_emplace(player, now);
+        if (!fresh && now - at->second < kSeenWriteSeconds && now >= at->second) return;
+        at->second = now;
+        // Players long gone need no entry: their next request stores its time anyway.
+        if (seenWritten_.size() > 100000)
+            std::erase_if(seenWritten_,
+                          [&](const auto& entry) { return now - entry.second > kSeenWriteSeconds; });
+    }
+    Store().SetLastSeen(player, now);
+}
+
+bool BackendService::IsOnline(const PlayerRow& player) const {
+    return player.lastSeen > 0 && Now() - player.lastSeen <= settings_.limits.onlineSeconds;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -933,8 +1249,7 @@ BackendReply BackendService::Friends(const std::string& player) {
             auto row = Store().FindPlayer(*id);
             if (!row) continue;
             // No badges are stored here, so a friend carries none.
-            list.push_back(
-                {{"id", row->id}, {"displayName", row->displayName}, {"online", IsOnline(row->id)}});
+            list.push_back({{"id", row->id}, {"displayName", row->displayName}, {"online", IsOnline(*row)}});
         }
     return Script({{"friends", std::move(list)}});
 }

@@ -2,13 +2,15 @@
 // The game backend's handlers: logins (device, signed social identity, user name), push
 // registration and the named events, each a JSON request answered with a JSON reply. The same
 // object serves the game in-process and the HTTP server; calls may come from several threads and
-// are serialised here.
+// take a connection of the store's pool each.
 //
 // Requests (POST, JSON bodies; every one but the logins carries "Authorization: Bearer <token>"):
 //   /v1/auth/device    {"deviceId", "deviceSecret", "displayName", "scriptData"}
 //   /v1/auth/social    {"accessToken", "doNotLinkToCurrentPlayer", "switchIfPossible", "scriptData"}
 //   /v1/auth/register  {"userName", "password", "displayName"}
-//   /v1/auth/login     {"userName", "password"}
+//   /v1/auth/login     {"userName", "password"}; after too many wrong passwords of the account or
+//                      the address in a minute: 429 "too many attempts, retry in N s"
+//   /v1/auth/logout    {}: ends the request's session
 //   /v1/push           {"deviceOS", "pushId"}
 //   /v1/event          {"eventKey", attributes..., "requestId" (durable requests)}
 //   /v1/uploads        a PNG or JPEG picture as the body (its Content-Type), at most 4 MB and
@@ -21,6 +23,7 @@
 // A login answers {"authToken", "userId", "displayName", "newPlayer", "scriptData"}; an event
 // {"scriptData": {...}} or {"error": {...}}. The player of a request is always the session's.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -28,8 +31,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -41,10 +46,19 @@ namespace backend {
 struct BackendReply {
     int status = 200;
     nlohmann::json body = nlohmann::json::object();
+    int retryAfterSeconds = 0;  // with a refusal that passes with time
+    // A request with work that must hold no store connection (a password hash) answers first with
+    // the rest of its work: `next`, to run off the store's threads when `nextHashes`, else on them
+    // (it takes its own store connection). Its reply is the request's, or again has a `next`.
+    std::function<BackendReply()> next;
+    bool nextHashes = false;
 };
 
+// What the backend allows; each one can be set in the settings file's "server" object under its
+// name here.
 struct BackendLimits {
     size_t maxBodyBytes = 1 << 20;
+    size_t maxHeaderBytes = 8 << 10;  // the request line and headers
     int maxDepth = 32;
     size_t maxRecordBytes = 256 << 10;
     size_t maxGroupEntries = 500;
@@ -61,6 +75,27 @@ struct BackendLimits {
     size_t maxUploadBytes = 4 << 20;
     int maxUploadPixels = 4096;  // a side
     int64_t fileAddressSeconds = 3600;
+    // Password logins: at most this many wrong passwords in `loginWindowSeconds`, per account and
+    // per client address; past them a login is refused until the window ends.
+    int loginFailuresPerAccount = 5;
+    int loginFailuresPerAddress = 30;
+    int64_t loginWindowSeconds = 60;
+    // The HTTP front: connections open at once from one address; seconds a connection may wait
+    // for its next request, take to send a whole request once it has begun, and take to read an
+    // answer.
+    int maxConnectionsPerAddress = 256;
+    int idleTimeoutSeconds = 60;
+    int readTimeoutSeconds = 10;
+    int writeTimeoutSeconds = 10;
+    // Threads that wait for network events, threads that compute password hashes, and requests
+    // that may wait for a thread of the store or of the hashing before the server answers busy.
+    int networkThreads = 2;
+    int hashThreads = 2;
+    int maxWaitingRequests = 20000;
+    // Connections to PostgreSQL per process (SQLite always has four), each with a thread.
+    int storeConnections = 8;
+    // How often waiting live polls look for messages left by other processes.
+    int livePollCheckMillis = 250;
 };
 
 // The answers of the version checks, from the settings file's "canLinkWithFacebook" and
@@ -90,14 +125,19 @@ struct BackendSettings {
     // one visit kind whose awards are the alien ship's own; the settings file's "bonusSettings"
     // object replaces the entries it names.
     nlohmann::json bonusSettings = DefaultBonusSettings();
+    // The key that signs picture addresses; every process behind one load balancer needs the same
+    // ("server" object, "fileSigningKey", at least 32 characters). Empty: a key of this process.
+    std::string fileSigningKey;
     // Seconds since the epoch; the system clock when empty.
     std::function<int64_t()> clock;
 
     // Reads "signingKey" and the identities' names from a social_identities.json file.
     bool LoadSocialIdentities(const std::string& path, std::string& error);
-    // The file's object is answered to "GetGeneralSettings" without the four server-side keys
-    // above, which are read here.
+    // The file's object is answered to "GetGeneralSettings" without the server-side keys above
+    // and the "server" object of limits and the signing key, which are read here.
     bool LoadGeneralSettings(const std::string& path, std::string& error);
+    // The settings file's "server" object: limits by their names and "fileSigningKey".
+    bool LoadServerSettings(const nlohmann::json& server, std::string& error);
     static nlohmann::json DefaultBonusSettings();
 };
 
@@ -111,9 +151,23 @@ public:
     // that many connections.
     static constexpr int sqliteConnections = 4;
     static std::unique_ptr<BackendService> Open(const std::string& address, BackendSettings settings,
-                                                std::string& error, int postgresConnections = 8);
+                                                std::string& error, int postgresConnections = 0);
+    ~BackendService();
 
-    BackendReply Handle(const std::string& path, const std::string& bearerToken, const std::string& body);
+    // The whole request, on the calling thread. `clientAddress`: the network address of the
+    // caller, when it has one, for the limits per address.
+    BackendReply Handle(const std::string& path, const std::string& bearerToken, const std::string& body,
+                        const std::string& clientAddress = {});
+    // The request's first step on the calling thread: its reply, or the `next` step to run.
+    BackendReply Begin(const std::string& path, const std::string& bearerToken, const std::string& body,
+                       const std::string& clientAddress = {});
+    // A live poll ("/v1/live") that waits without a thread: `done` gets its answer, on this thread
+    // when it is at hand, else later on the thread that finds its message or its end. `owner`
+    // names the caller for EndLivePolls.
+    void StartLivePoll(const std::string& bearerToken, const std::string& body,
+                       std::function<void(BackendReply)> done, const void* owner = nullptr);
+    // Answers every waiting live poll of that owner now, empty.
+    void EndLivePolls(const void* owner);
     BackendReply HandleUpload(const std::string& bearerToken, const std::string& contentType,
                               const std::string& bytes);
     // A signed file address's picture: false when the signature, the time or the file is wrong.
@@ -124,6 +178,7 @@ public:
                                                           const std::string& bytes);
 
     const BackendSettings& settings() const { return settings_; }
+    int storeConnections() const { return static_cast<int>(stores_.size()); }
 
     // Leaves a message in the player's inbox, or, `live`, for the player's live poll. The id, or
     // nothing with `error` set.
@@ -159,12 +214,33 @@ private:
         int64_t lastMillis = 0;
     };
 
+    // A live poll waiting for its player's messages.
+    struct LiveWaiter {
+        std::string player;
+        std::string session;
+        std::chrono::steady_clock::time_point deadline;
+        std::function<void(BackendReply)> done;
+        const void* owner = nullptr;
+    };
+
     int64_t Now() const;
-    BackendReply Login(const std::string& player, bool newPlayer);
+    // Runs `work` in one transaction of the current store connection; a deadlock or serialization
+    // failure tries it again a few times. False when it failed for good.
+    bool Transaction(const std::function<bool()>& work);
+    // Runs `work` with a store connection of the pool; an exception is a 500 reply.
+    BackendReply InStore(const std::function<BackendReply()>& work);
+    BackendReply Route(const std::string& path, const std::string& bearer, const nlohmann::json& request,
+                       const std::string& clientAddress);
+    BackendReply Logout(const std::string& bearer);
+    void RunLiveWaiters();
+    void FinishLiveWaiter(uint64_t poll, nlohmann::json messages);
+    BackendReply Login(const std::string& player, bool newPlayer, const std::string& deviceId = {});
     BackendReply DeviceAuth(const nlohmann::json& request);
     BackendReply SocialAuth(const nlohmann::json& request, const std::string& bearer);
     BackendReply Register(const nlohmann::json& request);
-    BackendReply UserNameLogin(const nlohmann::json& request);
+    BackendReply UserNameLogin(const nlohmann::json& request, const std::string& clientAddress);
+    // The login's answer when a key of its attempts is past its limit; nothing when it may go on.
+    std::optional<BackendReply> TooManyAttempts(const std::vector<std::pair<std::string, int>>& keys);
     BackendReply Push(const std::string& player, const nlohmann::json& request);
     BackendReply Event(const std::string& player, const nlohmann::json& request);
 
@@ -181,13 +257,12 @@ private:
     BackendReply Friends(const std::string& player);
     BackendReply FriendAmoebaInfo(const std::string& player, const nlohmann::json& request);
     BackendReply FriendAmoebaDownload(const std::string& player, const nlohmann::json& request);
-    BackendReply LivePoll(const std::string& bearer, const nlohmann::json& request);
     BackendReply UploadUrl(const std::string& player, const nlohmann::json& request);
     // Whether the other player is a friend of the player (by their social identities).
     bool AreFriends(const std::string& player, const std::string& other);
     std::set<std::string> FriendSocialIds(const std::string& socialId) const;
     void SeenOnline(const std::string& player);
-    bool IsOnline(const std::string& player);
+    bool IsOnline(const PlayerRow& player) const;
 
     std::optional<std::string> SessionPlayer(const std::string& bearer);
     bool AllowRequest(const std::string& bearer);
@@ -200,12 +275,18 @@ private:
     std::condition_variable poolFree_;
     std::mutex bucketsMutex_;
     std::map<std::string, Bucket> buckets_;
+    std::mutex seenMutex_;
+    std::map<std::string, int64_t> seenWritten_;  // player -> the last-seen time last stored
     std::mutex liveMutex_;
+    std::condition_variable liveWake_;
     std::map<std::string, uint64_t> livePolls_;  // session (hashed) -> its newest poll
-    std::map<std::string, int> openPolls_;       // player -> polls waiting
-    std::map<std::string, int64_t> lastSeen_;    // player -> seconds of the last request
+    std::map<uint64_t, LiveWaiter> liveWaiters_;
+    bool liveCheckNow_ = false;
+    bool liveStopping_ = false;
+    std::thread liveThread_;
     uint64_t nextPoll_ = 1;
-    std::string fileSigningKey_;  // made at start, never leaves the process
+    std::atomic<int64_t> lastFailurePrune_{0};
+    std::string fileSigningKey_;  // from the settings, or made at start; never leaves the process
 };
 
 }  // namespace backend

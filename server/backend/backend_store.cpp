@@ -8,7 +8,9 @@ namespace backend {
 
 namespace {
 
-const char* const kSchema[] = {
+// The tables as the first released server made them; never changed, so that an old database and a
+// new one reach the same tables through the upgrades below.
+const std::vector<const char*> kFirstTables = {
     "CREATE TABLE IF NOT EXISTS players (id TEXT PRIMARY KEY, display_name TEXT NOT NULL, "
     "email_opt_in BIGINT NOT NULL, coins BIGINT NOT NULL, points BIGINT NOT NULL, created BIGINT NOT NULL, "
     "social_id TEXT UNIQUE, social_profile TEXT, push_os TEXT, push_id TEXT)",
@@ -45,6 +47,34 @@ const char* const kSchema[] = {
     "players(id), content_type TEXT NOT NULL, data TEXT NOT NULL, created BIGINT NOT NULL)",
 };
 
+// Each upgrade takes the tables one version further; a released upgrade is never changed, a new one
+// is added at the end. Version 1 creates the first tables.
+const std::vector<std::vector<const char*>> kUpgrades = {
+    kFirstTables,
+    {
+        // Who is online, as every server process sees it.
+        "ALTER TABLE players ADD COLUMN last_seen BIGINT NOT NULL DEFAULT 0",
+        // The device a session was opened from, so that a new login of the device ends the old.
+        "ALTER TABLE sessions ADD COLUMN device_id TEXT NOT NULL DEFAULT ''",
+        "CREATE INDEX IF NOT EXISTS sessions_by_player ON sessions (player_id, device_id)",
+        // Numbers handed out one by one per player (message ids), safe under concurrent requests.
+        "CREATE TABLE IF NOT EXISTS counters (player_id TEXT NOT NULL REFERENCES players(id), "
+        "name TEXT NOT NULL, value BIGINT NOT NULL, PRIMARY KEY (player_id, name))",
+        "INSERT INTO counters (player_id, name, value) SELECT player_id, 'messages', MAX(message_id) "
+        "FROM messages GROUP BY player_id",
+        "INSERT INTO counters (player_id, name, value) SELECT player_id, 'live_messages', MAX(message_id) "
+        "FROM live_messages GROUP BY player_id",
+        // Failed password logins per account and per address, for the limit on attempts.
+        "CREATE TABLE IF NOT EXISTS login_failures (limit_key TEXT PRIMARY KEY, window_start BIGINT NOT "
+        "NULL, "
+        "failures BIGINT NOT NULL)",
+    },
+};
+
+// Any number of server processes may start at once on one PostgreSQL database: the first takes
+// this lock and upgrades, the others wait for it and find the tables made.
+constexpr int64_t kUpgradeLock = 0x7a696e64656c6f;  // "zindelo"
+
 std::string Text(const SqlRow& row, size_t column) {
     return column < row.size() && row[column] ? *row[column] : std::string();
 }
@@ -69,9 +99,54 @@ bool BackendStore::Run(const std::string& sql, const std::vector<SqlValue>& para
 }
 
 bool BackendStore::Migrate(std::string& error) {
-    for (const char* statement : kSchema)
-        if (!db_->Exec(statement, error)) return false;
+    bool postgres = db_->kind() == "postgresql";
+    // On SQLite the write transaction is the lock; on PostgreSQL an advisory lock is held by this
+    // connection across the upgrades' transactions.
+    if (postgres &&
+        !db_->Exec("SELECT pg_advisory_lock(" + std::to_string(kUpgradeLock) + ")", {}, nullptr, error))
+        return false;
+    bool ok = Upgrade(postgres, error);
+    std::string ignored;
+    if (postgres)
+        db_->Exec("SELECT pg_advisory_unlock(" + std::to_string(kUpgradeLock) + ")", {}, nullptr, ignored);
+    return ok;
+}
+
+bool BackendStore::Upgrade(bool postgres, std::string& error) {
+    auto fail = [&](const std::string& step) {
+        error = step + ": " + error;
+        std::string ignored;
+        db_->Exec("ROLLBACK", ignored);
+        return false;
+    };
+    if (!db_->Exec(postgres ? "BEGIN" : "BEGIN IMMEDIATE", error)) return fail("The tables cannot be locked");
+    std::vector<SqlRow> rows;
+    if (!db_->Exec("CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)", error) ||
+        !db_->Exec("SELECT version FROM schema_version", {}, &rows, error))
+        return fail("The tables' version cannot be read");
+    int64_t version = rows.empty() ? 0 : Number(rows[0], 0);
+    if (rows.empty() && !db_->Exec("INSERT INTO schema_version (version) VALUES (0)", error))
+        return fail("The tables' version cannot be written");
+    if (version > static_cast<int64_t>(kUpgrades.size())) {
+        error = "The database's tables are of version " + std::to_string(version) +
+                ", newer than this server knows (" + std::to_string(kUpgrades.size()) + ")";
+        std::string ignored;
+        db_->Exec("ROLLBACK", ignored);
+        return false;
+    }
+    for (size_t step = static_cast<size_t>(version); step < kUpgrades.size(); ++step) {
+        for (const char* statement : kUpgrades[step])
+            if (!db_->Exec(statement, error)) return fail("Upgrade to version " + std::to_string(step + 1));
+        if (!db_->Exec("UPDATE schema_version SET version = $1", {static_cast<int64_t>(step + 1)}, nullptr,
+                       error))
+            return fail("Upgrade to version " + std::to_string(step + 1));
+    }
+    if (!db_->Exec("COMMIT", error)) return fail("The upgraded tables cannot be stored");
     return true;
+}
+
+bool BackendStore::lastErrorRetryable() const {
+    return db_->lastFailureRetryable();
 }
 
 bool BackendStore::Begin() {
@@ -88,8 +163,8 @@ void BackendStore::Rollback() {
 
 std::optional<PlayerRow> BackendStore::FindPlayer(const std::string& id) {
     std::vector<SqlRow> rows;
-    if (!Run("SELECT id, display_name, email_opt_in, coins, social_id FROM players WHERE id = $1", {id},
-             &rows) ||
+    if (!Run("SELECT id, display_name, email_opt_in, coins, social_id, last_seen FROM players WHERE id = $1",
+             {id}, &rows) ||
         rows.empty())
         return std::nullopt;
     PlayerRow player;
@@ -98,7 +173,12 @@ std::optional<PlayerRow> BackendStore::FindPlayer(const std::string& id) {
     player.emailOptIn = Number(rows[0], 2) != 0;
     player.coins = Number(rows[0], 3);
     player.socialId = Text(rows[0], 4);
+    player.lastSeen = Number(rows[0], 5);
     return player;
+}
+
+bool BackendStore::SetLastSeen(const std::string& player, int64_t now) {
+    return Run("UPDATE players SET last_seen = $2 WHERE id = $1 AND last_seen < $2", {player, now});
 }
 
 std::string BackendStore::CreatePlayer(const std::string& displayName, int64_t now) {
@@ -191,9 +271,21 @@ bool BackendStore::AddUserName(const std::string& userName, const UserNameRow& r
                {userName, row.playerId, row.passwordHash, row.salt});
 }
 
-bool BackendStore::AddSession(const std::string& tokenHash, const std::string& player, int64_t expires) {
-    return Run("INSERT INTO sessions (token_hash, player_id, expires) VALUES ($1, $2, $3)",
-               {tokenHash, player, expires});
+bool BackendStore::AddSession(const std::string& tokenHash, const std::string& player, int64_t expires,
+                              const std::string& deviceId) {
+    return Run("INSERT INTO sessions (token_hash, player_id, expires, device_id) VALUES ($1, $2, $3, $4)",
+               {tokenHash, player, expires, deviceId});
+}
+
+bool BackendStore::DeleteDeviceSessions(const std::string& player, const std::string& deviceId) {
+    return Run("DELETE FROM sessions WHERE player_id = $1 AND device_id = $2", {player, deviceId});
+}
+
+std::optional<bool> BackendStore::DeleteSession(const std::string& tokenHash) {
+    std::vector<SqlRow> rows;
+    if (!Run("DELETE FROM sessions WHERE token_hash = $1 RETURNING token_hash", {tokenHash}, &rows))
+        return std::nullopt;
+    return !rows.empty();
 }
 
 std::optional<std::string> BackendStore::SessionPlayer(const std::string& tokenHash, int64_t now) {
@@ -326,16 +418,25 @@ std::optional<int64_t> BackendStore::LastUpload(const std::string& player, const
     return Number(rows[0], 0);
 }
 
-std::optional<int64_t> BackendStore::AddMessage(const std::string& player, const MessageRow& message) {
+std::optional<int64_t> BackendStore::NextNumber(const std::string& player, const std::string& name) {
+    // The counter's row is locked until the transaction ends, so two requests never get one number.
     std::vector<SqlRow> rows;
-    if (!Run("INSERT INTO messages (player_id, message_id, sender, subject, body, icon, sent, is_read) "
-             "SELECT CAST($1 AS TEXT), COALESCE(MAX(message_id), 0) + 1, CAST($2 AS TEXT), CAST($3 AS TEXT), "
-             "CAST($4 AS TEXT), CAST($5 AS TEXT), CAST($6 AS BIGINT), 0 FROM messages "
-             "WHERE player_id = $1 RETURNING message_id",
-             {player, message.from, message.subject, message.body, message.icon, message.sent}, &rows) ||
+    if (!Run("INSERT INTO counters (player_id, name, value) VALUES ($1, $2, 1) ON CONFLICT (player_id, name) "
+             "DO UPDATE SET value = counters.value + 1 RETURNING value",
+             {player, name}, &rows) ||
         rows.empty())
         return std::nullopt;
     return Number(rows[0], 0);
+}
+
+std::optional<int64_t> BackendStore::AddMessage(const std::string& player, const MessageRow& message) {
+    auto id = NextNumber(player, "messages");
+    if (!id ||
+        !Run("INSERT INTO messages (player_id, message_id, sender, subject, body, icon, sent, is_read) "
+             "VALUES ($1, $2, $3, $4, $5, $6, $7, 0)",
+             {player, *id, message.from, message.subject, message.body, message.icon, message.sent}))
+        return std::nullopt;
+    return id;
 }
 
 std::optional<std::vector<MessageRow>> BackendStore::UnreadMessages(const std::string& player) {
@@ -357,15 +458,54 @@ bool BackendStore::MarkMessageRead(const std::string& player, int64_t id) {
 
 std::optional<int64_t> BackendStore::AddLiveMessage(const std::string& player, const std::string& data,
                                                     int64_t now) {
+    auto id = NextNumber(player, "live_messages");
+    if (!id ||
+        !Run("INSERT INTO live_messages (player_id, message_id, data, created) VALUES ($1, $2, $3, $4)",
+             {player, *id, data, now}))
+        return std::nullopt;
+    return id;
+}
+
+std::optional<std::vector<std::string>> BackendStore::PlayersWithLiveMessages() {
     std::vector<SqlRow> rows;
-    if (!Run(
-            "INSERT INTO live_messages (player_id, message_id, data, created) "
-            "SELECT CAST($1 AS TEXT), COALESCE(MAX(message_id), 0) + 1, CAST($2 AS TEXT), CAST($3 AS BIGINT) "
-            "FROM live_messages WHERE player_id = $1 RETURNING message_id",
-            {player, data, now}, &rows) ||
+    if (!Run("SELECT DISTINCT player_id FROM live_messages", {}, &rows)) return std::nullopt;
+    std::vector<std::string> players;
+    for (const SqlRow& row : rows) players.push_back(Text(row, 0));
+    return players;
+}
+
+std::optional<BackendStore::LoginFailures> BackendStore::FindLoginFailures(const std::string& key) {
+    std::vector<SqlRow> rows;
+    if (!Run("SELECT window_start, failures FROM login_failures WHERE limit_key = $1", {key}, &rows))
+        return std::nullopt;
+    if (rows.empty()) return LoginFailures{};
+    return LoginFailures{Number(rows[0], 0), Number(rows[0], 1)};
+}
+
+std::optional<BackendStore::LoginFailures> BackendStore::AddLoginFailure(const std::string& key, int64_t now,
+                                                                         int64_t windowSeconds) {
+    // A window that has passed starts again at this failure.
+    std::vector<SqlRow> rows;
+    if (!Run("INSERT INTO login_failures (limit_key, window_start, failures) VALUES ($1, $2, 1) "
+             "ON CONFLICT (limit_key) DO UPDATE SET "
+             "failures = CASE WHEN login_failures.window_start <= CAST($3 AS BIGINT) THEN 1 "
+             "ELSE login_failures.failures + 1 END, "
+             "window_start = CASE WHEN login_failures.window_start <= CAST($3 AS BIGINT) THEN CAST($2 AS "
+             "BIGINT) "
+             "ELSE login_failures.window_start END RETURNING window_start, failures",
+             {key, now, now - windowSeconds}, &rows) ||
         rows.empty())
         return std::nullopt;
-    return Number(rows[0], 0);
+    return LoginFailures{Number(rows[0], 0), Number(rows[0], 1)};
+}
+
+bool BackendStore::ForgetLoginFailure(const std::string& key) {
+    return Run("UPDATE login_failures SET failures = failures - 1 WHERE limit_key = $1 AND failures > 0",
+               {key});
+}
+
+bool BackendStore::DeleteOldLoginFailures(int64_t before) {
+    return Run("DELETE FROM login_failures WHERE window_start < $1", {before});
 }
 
 std::optional<std::vector<LiveMessageRow>> BackendStore::TakeLiveMessages(const std::string& player) {

@@ -21,6 +21,7 @@ struct PlayerRow {
     bool emailOptIn = true;
     int64_t coins = 0;
     std::string socialId;
+    int64_t lastSeen = 0;  // seconds since the epoch of the player's last request
 };
 
 struct StoredRecord {
@@ -62,9 +63,13 @@ class BackendStore {
 public:
     explicit BackendStore(std::unique_ptr<SqlDatabase> database);
 
-    // Creates the tables that are missing.
+    // Creates the tables that are missing and upgrades older ones, under a lock of the database,
+    // so that several server processes may start on one database at once.
     bool Migrate(std::string& error);
     const std::string& lastError() const { return error_; }
+    // Whether the last failure was a deadlock, a serialization failure or a busy database, after
+    // which the transaction may be tried again.
+    bool lastErrorRetryable() const;
     std::string kind() const { return db_->kind(); }
 
     bool Begin();
@@ -72,6 +77,8 @@ public:
     void Rollback();
 
     std::optional<PlayerRow> FindPlayer(const std::string& id);
+    // Moves the player's last-seen time forward to `now`.
+    bool SetLastSeen(const std::string& player, int64_t now);
     // The new player's id, empty on failure.
     std::string CreatePlayer(const std::string& displayName, int64_t now);
     bool SetAccountInfo(const std::string& player, const std::string& displayName, bool emailOptIn);
@@ -93,7 +100,12 @@ public:
     std::optional<UserNameRow> FindUserName(const std::string& userName);
     bool AddUserName(const std::string& userName, const UserNameRow& row);
 
-    bool AddSession(const std::string& tokenHash, const std::string& player, int64_t expires);
+    // `deviceId`: the device of a device login, empty for the other logins.
+    bool AddSession(const std::string& tokenHash, const std::string& player, int64_t expires,
+                    const std::string& deviceId = {});
+    bool DeleteDeviceSessions(const std::string& player, const std::string& deviceId);
+    // True when the session existed.
+    std::optional<bool> DeleteSession(const std::string& tokenHash);
     std::optional<std::string> SessionPlayer(const std::string& tokenHash, int64_t now);
     bool DeleteExpiredSessions(int64_t now);
 
@@ -127,6 +139,8 @@ public:
     std::optional<int64_t> LastUpload(const std::string& player, const std::string& directory,
                                       const std::string& guid);
 
+    // The next of the player's numbers of that name, from 1; inside the caller's transaction.
+    std::optional<int64_t> NextNumber(const std::string& player, const std::string& name);
     // The inbox: messages are numbered per player from 1.
     std::optional<int64_t> AddMessage(const std::string& player, const MessageRow& message);
     std::optional<std::vector<MessageRow>> UnreadMessages(const std::string& player);
@@ -134,6 +148,21 @@ public:
     // Live messages wait here until a poll of the player takes them.
     std::optional<int64_t> AddLiveMessage(const std::string& player, const std::string& data, int64_t now);
     std::optional<std::vector<LiveMessageRow>> TakeLiveMessages(const std::string& player);
+    std::optional<std::vector<std::string>> PlayersWithLiveMessages();
+
+    // Failed password logins under one key ("account:NAME", "address:IP") in the window that began
+    // at `windowStart`.
+    struct LoginFailures {
+        int64_t windowStart = 0;
+        int64_t failures = 0;
+    };
+    std::optional<LoginFailures> FindLoginFailures(const std::string& key);
+    // Counts one more failure in the key's window, or starts a new window when the old one is
+    // `windowSeconds` old; the counts after it.
+    std::optional<LoginFailures> AddLoginFailure(const std::string& key, int64_t now, int64_t windowSeconds);
+    // Takes back one counted failure (an attempt that turned out right).
+    bool ForgetLoginFailure(const std::string& key);
+    bool DeleteOldLoginFailures(int64_t before);
 
     // Moves the device player's coins and points to the other player once per device player; true
     // when moved now, false when that device player was moved before.
@@ -151,6 +180,7 @@ public:
     std::optional<UploadRow> FindUpload(const std::string& uploadId);
 
 private:
+    bool Upgrade(bool postgres, std::string& error);
     bool Run(const std::string& sql, const std::vector<SqlValue>& params,
              std::vector<SqlRow>* rows = nullptr);
 

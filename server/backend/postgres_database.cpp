@@ -13,6 +13,7 @@ public:
 
     using SqlDatabase::Exec;
     std::string kind() const override { return "postgresql"; }
+    bool lastFailureRetryable() const override { return retryable_; }
 
     bool Exec(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows,
               std::string& error) override {
@@ -33,7 +34,11 @@ public:
                                               nullptr, values.data(), nullptr, nullptr, 0);
         ExecStatusType status = PQresultStatus(result);
         bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+        retryable_ = false;
         if (!ok) {
+            // 40001: serialization failure, 40P01: deadlock detected.
+            const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+            retryable_ = state && (std::string(state) == "40001" || std::string(state) == "40P01");
             error = PQresultErrorMessage(result);
             if (error.empty()) error = PQerrorMessage(connection_);
         } else if (rows && status == PGRES_TUPLES_OK) {
@@ -56,6 +61,7 @@ public:
 
 private:
     PGconn* connection_;
+    bool retryable_ = false;
 };
 
 }  // namespace

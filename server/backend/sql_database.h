@@ -22,6 +22,9 @@ public:
     virtual bool Exec(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows,
                       std::string& error) = 0;
     virtual std::string kind() const = 0;
+    // Whether the last failed statement failed only for the moment (a deadlock, a serialization
+    // failure, a busy database), so that its transaction may be tried again.
+    virtual bool lastFailureRetryable() const = 0;
 
     bool Exec(const std::string& sql, std::string& error) { return Exec(sql, {}, nullptr, error); }
 

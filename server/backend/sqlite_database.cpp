@@ -18,12 +18,15 @@ public:
 
     using SqlDatabase::Exec;
     std::string kind() const override { return "sqlite"; }
+    bool lastFailureRetryable() const override { return retryable_; }
 
     bool Exec(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows,
               std::string& error) override {
+        retryable_ = false;
         if (params.empty() && !rows) {
             char* message = nullptr;
-            if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+            if (int code = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message); code != SQLITE_OK) {
+                retryable_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
                 error = message ? message : "SQLite failed";
                 sqlite3_free(message);
                 return false;
@@ -67,7 +70,10 @@ public:
             rows->push_back(std::move(row));
         }
         bool ok = step == SQLITE_DONE;
-        if (!ok) error = sqlite3_errmsg(db_);
+        if (!ok) {
+            error = sqlite3_errmsg(db_);
+            retryable_ = step == SQLITE_BUSY || step == SQLITE_LOCKED;
+        }
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
         return ok;
@@ -75,6 +81,7 @@ public:
 
 private:
     sqlite3* db_;
+    bool retryable_ = false;
     std::map<std::string, sqlite3_stmt*> statements_;
 };
 

@@ -113,6 +113,11 @@ void StoreRoundTrip(const std::string& address) {
                      {{"deviceId", std::string(32, '1')}, {"deviceSecret", std::string(64, 'a')}});
     std::string annId = me["userId"];
     EXPECT_FALSE(me["newPlayer"].get<bool>());
+    // The device's new login ends its earlier session.
+    int status = 0;
+    b.Call("/v1/event", {{"eventKey", "GetGeneralSettings"}}, ann, &status);
+    EXPECT_EQ(status, 401);
+    ann = me["authToken"];
     EXPECT_EQ(b.service->WithStore([&](auto& s) { return s.RecordCount(annId); }).value_or(-1), 30);
     EXPECT_EQ(b.service->WithStore([&](auto& s) { return s.StartupCount(annId); }).value_or(-1), 1);
     // Offline coins are credited once per transaction.
