@@ -308,6 +308,15 @@ TEST(BackendService, SignedTestIdentitiesLogInAndForgedOnesDoNot) {
     EXPECT_EQ(status, 401);
 }
 
+TEST(BackendService, WithoutTestIdentitiesASocialLoginIsRefused) {
+    Backend b(TempDatabase());
+    std::string text = "zt1." + backend::ToHex("10001") + ".99999999999.00ff";
+    int status = 0;
+    Json reply = b.Call("/v1/auth/social", {{"accessToken", text + "." + std::string(64, '0')}}, {}, &status);
+    EXPECT_EQ(status, 403);
+    EXPECT_EQ(reply["error"]["authentication"], "social login is not set up on this server");
+}
+
 // The README's social identities example, as written there and in the file it names, starts the
 // server and signs logins the server takes.
 TEST(BackendService, TheReadmeSocialIdentitiesExampleStartsTheServer) {
