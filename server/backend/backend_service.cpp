@@ -1392,6 +1392,7 @@ BackendReply BackendService::HandleUpload(const std::string& bearer, const std::
     auto player = SessionPlayer(bearer);
     if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
     if (!AllowRequest(bearer)) return Error(429, "request", "Too many requests");
+    SeenOnline(*player);
     std::string id = RandomHex(16);
     if (!Store().AddUpload(id, *player, contentType, ToHex(bytes), Now()))
         return Error(500, "upload", "The picture could not be stored");
