@@ -1,9 +1,27 @@
-// The backend under load over HTTP on 127.0.0.1: 1,000 simulated players, 64 at once, each
-// logging in by device, sending a no-op event ("GetGeneralSettings", the reference), uploading 30
-// records in one group and downloading them by pages. SQLite always; PostgreSQL when
-// ZINDELO_BENCH_POSTGRES names a database. Each phase reports its rate and its p50 and p99.
+// The backend server under load, as a separate zindelo-server process on 127.0.0.1, every player
+// on a new connection of its own made after the clock starts:
+//   - 1,000 players connecting at once: each logs in by device and saves 30 records as one group;
+//   - one player's login and save, alone and beside 1,000 idle connections and 200 that send a
+//     byte every 5 s (the delay they cause);
+//   - 10,000 connections each waiting in a live poll while 1,000 players log in and save at once,
+//     with the server's resident memory;
+//   - PostgreSQL only: three processes over one database against one process, the same 3,000
+//     players (64 at a time) logging in, saving and reading back.
+// SQLite always; PostgreSQL when ZINDELO_BENCH_POSTGRES names a database (each benchmark makes a
+// new database beside it).
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -13,194 +31,485 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <latch>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
-#include "backend/backend_service.h"
-#include "backend/crypto.h"
-#include "backend/http_server.h"
+#include "backend/sql_database.h"
+
+extern char** environ;
 
 namespace {
 
 using Json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPlayers = 1000;
-constexpr int kAtOnce = 64;
 constexpr int kRecords = 30;
 
-struct Phase {
-    std::vector<double> millis;
-    double seconds = 0;
-    int errors = 0;
-    double Percentile(double p) {
-        if (millis.empty()) return 0;
-        std::sort(millis.begin(), millis.end());
-        return millis[std::min(millis.size() - 1,
-                               static_cast<size_t>(p * static_cast<double>(millis.size())))];
-    }
-};
-
-// Runs `work(player, client, phase)` for every player on kAtOnce threads, each with its own
-// kept-alive connection.
-template <class Work>
-void RunPhase(std::vector<std::unique_ptr<httplib::Client>>& clients, Phase& phase, Work work) {
-    std::atomic<int> next{0};
-    std::mutex mutex;
-    auto start = Clock::now();
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kAtOnce; ++t)
-        threads.emplace_back([&, t] {
-            httplib::Client& client = *clients[static_cast<size_t>(t)];
-            std::vector<double> mine;
-            int errors = 0;
-            for (int player; (player = next++) < kPlayers;) work(player, client, mine, errors);
-            std::lock_guard lock(mutex);
-            phase.millis.insert(phase.millis.end(), mine.begin(), mine.end());
-            phase.errors += errors;
-        });
-    for (auto& thread : threads) thread.join();
-    phase.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+double Millis(Clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
-// One timed POST; false on a transport error, an HTTP error or an error reply.
-bool Post(httplib::Client& client, const std::string& path, const Json& body, const std::string& token,
-          std::vector<double>& millis, Json* reply) {
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())))];
+}
+
+void RaiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+// A zindelo-server process on a free port of 127.0.0.1.
+class Server {
+public:
+    Server(const std::string& database, const std::string& settingsFile) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+        std::vector<std::string> args = {ZINDELO_SERVER_PROGRAM, "--listen",  "127.0.0.1:0", "--db", database,
+                                         "--settings",           settingsFile};
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+        FILE* out = ::fdopen(ends[0], "r");
+        char line[512];
+        while (out && port_ == 0 && std::fgets(line, sizeof line, out))
+            if (std::string(line).rfind("Serving on 127.0.0.1:", 0) == 0) port_ = std::atoi(line + 21);
+        if (out) std::fclose(out);
+    }
+    ~Server() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    int port() const { return port_; }
+    // The process's resident memory in MB.
+    double ResidentMegabytes() const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+        return 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+// A database for one benchmark: a new SQLite file, or a new PostgreSQL database beside the given.
+class Database {
+public:
+    explicit Database(bool postgres) {
+        static int counter = 0;
+        std::string name = "zindelo_bench_" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+        if (!postgres) {
+            address_ = (std::filesystem::temp_directory_path() / (name + ".sqlite")).string();
+            return;
+        }
+        std::string admin = std::getenv("ZINDELO_BENCH_POSTGRES"), error;
+        auto connection = backend::SqlDatabase::OpenPostgres(admin, error);
+        if (!connection || !connection->Exec("CREATE DATABASE " + name, error)) {
+            std::fprintf(stderr, "No database for the benchmark: %s\n", error.c_str());
+            return;
+        }
+        address_ = admin.substr(0, admin.rfind('/') + 1) + name;
+    }
+    ~Database() {
+        if (address_.rfind("postgres", 0) == 0 || address_.empty()) return;
+        for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(address_ + end);
+    }
+    const std::string& address() const { return address_; }
+
+private:
+    std::string address_;
+};
+
+std::string SettingsFile(const Json& server) {
+    static int counter = 0;
+    auto path =
+        std::filesystem::temp_directory_path() /
+        ("zindelo-bench-settings-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".json");
+    std::ofstream(path) << Json{{"server", server}}.dump();
+    return path.string();
+}
+
+Json Post(httplib::Client& client, const std::string& path, const Json& body, const std::string& token,
+          bool& ok) {
     httplib::Headers headers;
     if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-    auto start = Clock::now();
     auto result = client.Post(path.c_str(), headers, body.dump(), "application/json");
-    millis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    if (!result || result->status != 200) {
+    Json parsed = result ? Json::parse(result->body, nullptr, false) : Json();
+    ok = result && result->status == 200 && parsed.is_object() && !parsed.contains("error");
+    if (!ok) {
         static std::atomic<int> told{0};
         if (told++ < 3)
             std::fprintf(stderr, "%s: %s\n", path.c_str(),
                          result ? (std::to_string(result->status) + " " + result->body).c_str()
                                 : httplib::to_string(result.error()).c_str());
-        return false;
     }
-    Json parsed = Json::parse(result->body, nullptr, false);
-    if (parsed.is_discarded() || parsed.contains("error")) return false;
-    if (reply) *reply = std::move(parsed);
-    return true;
+    return parsed;
 }
 
-void Players(benchmark::State& state, const std::string& address) {
-    for (auto _ : state) {
-        std::string error;
-        auto service = backend::BackendService::Open(address, {}, error);
-        if (!service) {
-            state.SkipWithError(("the store: " + error).c_str());
-            return;
-        }
-        backend::BackendHttpServer server(*service);
-        if (!server.Start("127.0.0.1", 0, error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        // The connections are opened one by one before the clock starts: the HTTP library's listen
-        // queue is short, and a burst of 64 connects would measure the kernel's retransmit wait.
-        std::vector<std::unique_ptr<httplib::Client>> clients;
-        for (int t = 0; t < kAtOnce; ++t) {
-            auto client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
-            client->set_keep_alive(true);
-            client->set_tcp_nodelay(true);
-            client->Post("/v1/warm-up", "{}", "application/json");
-            clients.push_back(std::move(client));
-        }
-        std::string run = backend::RandomHex(4);
-        std::vector<std::string> tokens(kPlayers);
-        Phase login, noop, records;
-        RunPhase(clients, login, [&](int player, httplib::Client& client, auto& millis, int& errors) {
-            char id[40];
-            std::snprintf(id, sizeof id, "%s%024d", run.c_str(), player);
-            Json reply;
-            if (Post(client, "/v1/auth/device",
-                     {{"deviceId", id}, {"deviceSecret", std::string(64, 'b')}, {"displayName", "Player"}},
-                     "", millis, &reply))
-                tokens[static_cast<size_t>(player)] = reply.value("authToken", "");
-            else
-                ++errors;
-        });
-        RunPhase(clients, noop, [&](int player, httplib::Client& client, auto& millis, int& errors) {
-            if (!Post(client, "/v1/event", {{"eventKey", "GetGeneralSettings"}},
-                      tokens[static_cast<size_t>(player)], millis, nullptr))
-                ++errors;
-        });
-        RunPhase(clients, records, [&](int player, httplib::Client& client, auto& millis, int& errors) {
-            const std::string& token = tokens[static_cast<size_t>(player)];
-            Json group = {{"type", "RemoteUpdateManager+UpdateToServerGroup"},
-                          {"versionCode", 1},
-                          {"groupEntries", Json::array()}};
-            for (int i = 0; i < kRecords; ++i) {
-                char guid[40];
-                std::snprintf(guid, sizeof guid, "00000000-0000-0000-0000-%012d", i);
-                group["groupEntries"].push_back(
-                    {{"directory", "amoebas"},
-                     {"guid", guid},
-                     {"file", "states"},
-                     {"data",
-                      {{"type", "AmoebaStateDynamics+AmoebaStateValues"}, {"moo", 0.5 + i}, {"hun", 0.25}}}});
-            }
-            if (!Post(client, "/v1/event",
-                      {{"eventKey", "UploadAndDeleteGameData"}, {"dataIsGrouped", 1}, {"data", group}}, token,
-                      millis, nullptr))
-                ++errors;
-            std::string page;
-            int seen = 0;
-            for (int pages = 0; pages < 10; ++pages) {
-                Json reply;
-                if (!Post(
-                        client, "/v1/event",
-                        {{"eventKey", "DownloadGameDataPaginated"}, {"directory", "amoebas"}, {"page", page}},
-                        token, millis, &reply)) {
-                    ++errors;
-                    break;
-                }
-                const Json& success = reply["scriptData"]["download-success"];
-                for (const Json& entry : success["amoebas"]) seen += static_cast<int>(entry["data"].size());
-                page = success.value("nextPage", "");
-                if (page.empty()) break;
-            }
-            if (seen != kRecords) ++errors;
-        });
-        server.Stop();
-        double noopRate = static_cast<double>(noop.millis.size()) / noop.seconds;
-        double recordRate = static_cast<double>(records.millis.size()) / records.seconds;
-        state.counters["errors"] = login.errors + noop.errors + records.errors;
-        state.counters["login_per_s"] = static_cast<double>(login.millis.size()) / login.seconds;
-        state.counters["login_p50_ms"] = login.Percentile(0.50);
-        state.counters["login_p99_ms"] = login.Percentile(0.99);
-        state.counters["noop_per_s"] = noopRate;
-        state.counters["noop_p99_ms"] = noop.Percentile(0.99);
-        state.counters["record_events_per_s"] = recordRate;
-        state.counters["record_p50_ms"] = records.Percentile(0.50);
-        state.counters["record_p99_ms"] = records.Percentile(0.99);
-        state.counters["record_vs_noop"] = recordRate / noopRate;
+Json Group(int value) {
+    Json entries = Json::array();
+    for (int i = 0; i < kRecords; ++i) {
+        char guid[40];
+        std::snprintf(guid, sizeof guid, "00000000-0000-0000-0000-%012d", i);
+        entries.push_back({{"directory", "amoebas"},
+                           {"guid", guid},
+                           {"file", "states"},
+                           {"data", {{"type", "AmoebaStateDynamics+AmoebaStateValues"}, {"moo", value}}}});
     }
+    return {{"eventKey", "UploadAndDeleteGameData"},
+            {"dataIsGrouped", 1},
+            {"data",
+             {{"type", "RemoteUpdateManager+UpdateToServerGroup"},
+              {"versionCode", 1},
+              {"groupEntries", entries}}}};
 }
 
-void BM_ServerPlayersSqlite(benchmark::State& state) {
-    auto path = std::filesystem::temp_directory_path() /
-                ("zindelo-server-bench-" + backend::RandomHex(4) + ".sqlite");
-    Players(state, path.string());
-    std::filesystem::remove(path);
-    std::filesystem::remove(path.string() + "-wal");
-    std::filesystem::remove(path.string() + "-shm");
-}
-BENCHMARK(BM_ServerPlayersSqlite)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+struct Timings {
+    std::mutex mutex;
+    std::vector<double> login, save, read;
+    std::atomic<int> errors{0};
+    void Add(std::vector<double>& into, double millis) {
+        std::lock_guard lock(mutex);
+        into.push_back(millis);
+    }
+};
 
-void BM_ServerPlayersPostgres(benchmark::State& state) {
-    const char* address = std::getenv("ZINDELO_BENCH_POSTGRES");
-    if (!address) {
+std::string DeviceId(const std::string& run, int player) {
+    char id[40];
+    std::snprintf(id, sizeof id, "%s%024d", run.c_str(), player);
+    return id;
+}
+
+// One player on a new connection: logs in (the connect counted in), saves a group, and when
+// `readPort` is set reads it back over a new connection there.
+void Play(int port, const std::string& deviceId, Timings& timings, int readPort = 0) {
+    auto start = Clock::now();
+    httplib::Client client("127.0.0.1", port);
+    client.set_keep_alive(true);
+    client.set_connection_timeout(30, 0);
+    client.set_read_timeout(60, 0);
+    bool ok = false;
+    Json login = Post(
+        client, "/v1/auth/device",
+        {{"deviceId", deviceId}, {"deviceSecret", std::string(64, 'b')}, {"displayName", "Player"}}, "", ok);
+    timings.Add(timings.login, Millis(start));
+    if (!ok) {
+        ++timings.errors;
+        return;
+    }
+    std::string token = login.value("authToken", "");
+    start = Clock::now();
+    Post(client, "/v1/event", Group(1), token, ok);
+    timings.Add(timings.save, Millis(start));
+    if (!ok) ++timings.errors;
+    if (readPort == 0) return;
+    start = Clock::now();
+    httplib::Client reader("127.0.0.1", readPort);
+    reader.set_read_timeout(60, 0);
+    Json read =
+        Post(reader, "/v1/event",
+             {{"eventKey", "DownloadGameDataPaginated"}, {"directory", "amoebas"}, {"page", ""}}, token, ok);
+    timings.Add(timings.read, Millis(start));
+    if (!ok || read["scriptData"]["download-success"]["amoebas"].size() != static_cast<size_t>(kRecords))
+        ++timings.errors;
+}
+
+// `players` players on as many threads, all starting at one moment.
+double AllAtOnce(int players, const std::function<void(int)>& play) {
+    std::latch ready(players + 1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < players; ++i)
+        threads.emplace_back([&, i] {
+            ready.arrive_and_wait();
+            play(i);
+        });
+    auto start = Clock::now();
+    ready.arrive_and_wait();
+    for (auto& thread : threads) thread.join();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A connection opened with nothing sent, or with the first bytes of a request only.
+class RawConnection {
+public:
+    explicit RawConnection(int port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ok_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawConnection() { ::close(fd_); }
+    bool ok() const { return ok_; }
+    bool Send(const std::string& bytes) {
+        ok_ = ok_ &&
+              ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+        return ok_;
+    }
+    // True when the server has answered or closed.
+    bool Answered() {
+        char byte;
+        ssize_t got = ::recv(fd_, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+        return got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+
+private:
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+const char* Skip(benchmark::State& state, bool postgres) {
+    if (postgres && !std::getenv("ZINDELO_BENCH_POSTGRES")) {
         state.SkipWithError("set ZINDELO_BENCH_POSTGRES to a postgresql:// address");
+        return "skip";
+    }
+    return nullptr;
+}
+
+void ThousandAtOnce(benchmark::State& state, bool postgres) {
+    if (Skip(state, postgres)) {
         for (auto _ : state) {
         }
         return;
     }
-    Players(state, address);
+    RaiseOpenFileLimit();
+    for (auto _ : state) {
+        Database database(postgres);
+        std::string settings = SettingsFile({{"maxConnectionsPerAddress", 5000}});
+        Server server(database.address(), settings);
+        if (server.port() == 0) return state.SkipWithError("the server did not start");
+        Timings timings;
+        std::string run = std::to_string(::getpid() % 10000);
+        double seconds = AllAtOnce(1000, [&](int i) { Play(server.port(), DeviceId(run, i), timings); });
+        std::filesystem::remove(settings);
+        state.counters["errors"] = timings.errors.load();
+        state.counters["players_per_s"] = 1000.0 / seconds;
+        state.counters["login_p50_ms"] = Percentile(timings.login, 0.50);
+        state.counters["login_p99_ms"] = Percentile(timings.login, 0.99);
+        state.counters["save_p50_ms"] = Percentile(timings.save, 0.50);
+        state.counters["save_p99_ms"] = Percentile(timings.save, 0.99);
+    }
 }
-BENCHMARK(BM_ServerPlayersPostgres)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BesideIdleConnections(benchmark::State& state, bool postgres) {
+    if (Skip(state, postgres)) {
+        for (auto _ : state) {
+        }
+        return;
+    }
+    RaiseOpenFileLimit();
+    for (auto _ : state) {
+        Database database(postgres);
+        std::string settings =
+            SettingsFile({{"maxConnectionsPerAddress", 5000}, {"readTimeoutSeconds", 600}});
+        Server server(database.address(), settings);
+        if (server.port() == 0) return state.SkipWithError("the server did not start");
+        std::string run = std::to_string(::getpid() % 10000);
+        // 200 players one after another, alone, then beside the idle and the slow connections.
+        auto measure = [&](int first) {
+            Timings timings;
+            for (int i = 0; i < 200; ++i) Play(server.port(), DeviceId(run, first + i), timings);
+            return std::make_pair(Percentile(timings.login, 0.99) + Percentile(timings.save, 0.99),
+                                  timings.errors.load());
+        };
+        auto [alone, aloneErrors] = measure(0);
+        std::vector<std::unique_ptr<RawConnection>> idle, slow;
+        for (int i = 0; i < 1000; ++i) idle.push_back(std::make_unique<RawConnection>(server.port()));
+        for (int i = 0; i < 200; ++i) {
+            slow.push_back(std::make_unique<RawConnection>(server.port()));
+            slow.back()->Send("POST /v1/event HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ");
+        }
+        std::atomic<bool> done{false};
+        std::thread dripping([&] {
+            while (!done) {
+                for (auto& connection : slow) connection->Send("a");
+                for (int i = 0; i < 50 && !done; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+        auto [beside, besideErrors] = measure(1000);
+        done = true;
+        dripping.join();
+        int dropped = 0;
+        for (auto* group : {&idle, &slow})
+            for (auto& connection : *group) dropped += connection->Answered() ? 1 : 0;
+        std::filesystem::remove(settings);
+        state.counters["errors"] = aloneErrors + besideErrors;
+        state.counters["alone_p99_ms"] = alone;
+        state.counters["beside_p99_ms"] = beside;
+        state.counters["delay_ms"] = beside - alone;
+        state.counters["idle_dropped"] = dropped;
+    }
+}
+
+void LivePollsAndActivePlayers(benchmark::State& state, bool postgres) {
+    if (Skip(state, postgres)) {
+        for (auto _ : state) {
+        }
+        return;
+    }
+    RaiseOpenFileLimit();
+    constexpr int kPolls = 10000, kActive = 1000;
+    for (auto _ : state) {
+        Database database(postgres);
+        std::string settings = SettingsFile({{"maxConnectionsPerAddress", 20000}, {"livePollSeconds", 120}});
+        Server server(database.address(), settings);
+        if (server.port() == 0) return state.SkipWithError("the server did not start");
+        double memoryAtStart = server.ResidentMegabytes();
+        std::string run = std::to_string(::getpid() % 10000);
+        // The waiting players' sessions first, over a few kept-alive connections (not measured).
+        std::vector<std::string> tokens(kPolls);
+        std::atomic<int> next{0}, setupErrors{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 16; ++t)
+            threads.emplace_back([&] {
+                httplib::Client client("127.0.0.1", server.port());
+                client.set_keep_alive(true);
+                for (int i; (i = next++) < kPolls;) {
+                    bool ok = false;
+                    Json login =
+                        Post(client, "/v1/auth/device",
+                             {{"deviceId", DeviceId(run + "9", i)}, {"deviceSecret", std::string(64, 'c')}},
+                             "", ok);
+                    tokens[static_cast<size_t>(i)] = login.value("authToken", "");
+                    if (!ok) ++setupErrors;
+                }
+            });
+        for (auto& thread : threads) thread.join();
+        std::vector<std::unique_ptr<RawConnection>> polls;
+        for (const std::string& token : tokens) {
+            polls.push_back(std::make_unique<RawConnection>(server.port()));
+            std::string body = R"({"waitSeconds":120})";
+            polls.back()->Send("POST /v1/live HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
+                               "\r\nContent-Type: application/json\r\nContent-Length: " +
+                               std::to_string(body.size()) + "\r\n\r\n" + body);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        double memoryWithPolls = server.ResidentMegabytes();
+        Timings timings;
+        double seconds = AllAtOnce(kActive, [&](int i) { Play(server.port(), DeviceId(run, i), timings); });
+        double memoryAtPeak = server.ResidentMegabytes();
+        int answeredPolls = 0, openFailures = 0;
+        for (auto& poll : polls) {
+            answeredPolls += poll->Answered() ? 1 : 0;
+            openFailures += poll->ok() ? 0 : 1;
+        }
+        std::filesystem::remove(settings);
+        state.counters["errors"] = timings.errors.load() + setupErrors.load() + openFailures + answeredPolls;
+        state.counters["save_p50_ms"] = Percentile(timings.save, 0.50);
+        state.counters["save_p99_ms"] = Percentile(timings.save, 0.99);
+        state.counters["login_p99_ms"] = Percentile(timings.login, 0.99);
+        state.counters["players_per_s"] = kActive / seconds;
+        state.counters["rss_start_mb"] = memoryAtStart;
+        state.counters["rss_polls_mb"] = memoryWithPolls;
+        state.counters["rss_peak_mb"] = memoryAtPeak;
+    }
+}
+
+// 3,000 players, 64 at a time, each on new connections: log in and save through one process and
+// read back through the next.
+std::pair<double, int> Throughput(const std::vector<int>& ports, const std::string& run) {
+    constexpr int kPlayers = 3000, kAtOnce = 64;
+    Timings timings;
+    std::atomic<int> next{0};
+    auto start = Clock::now();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kAtOnce; ++t)
+        threads.emplace_back([&] {
+            for (int i; (i = next++) < kPlayers;) {
+                size_t at = static_cast<size_t>(i) % ports.size();
+                Play(ports[at], DeviceId(run, i), timings, ports[(at + 1) % ports.size()]);
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return {kPlayers / seconds, timings.errors.load()};
+}
+
+void BM_ServerThreeProcessesAgainstOnePostgres(benchmark::State& state) {
+    if (Skip(state, true)) {
+        for (auto _ : state) {
+        }
+        return;
+    }
+    RaiseOpenFileLimit();
+    for (auto _ : state) {
+        std::string settings =
+            SettingsFile({{"maxConnectionsPerAddress", 5000}, {"fileSigningKey", std::string(40, 'k')}});
+        std::string run = std::to_string(::getpid() % 10000);
+        Database oneDatabase(true), threeDatabase(true);
+        double one = 0, three = 0;
+        int errors = 0;
+        {
+            Server server(oneDatabase.address(), settings);
+            auto [rate, failed] = Throughput({server.port()}, run);
+            one = rate;
+            errors += failed;
+        }
+        {
+            std::vector<std::unique_ptr<Server>> servers;
+            for (int i = 0; i < 3; ++i)
+                servers.push_back(std::make_unique<Server>(threeDatabase.address(), settings));
+            std::vector<int> ports;
+            for (auto& server : servers) ports.push_back(server->port());
+            auto [rate, failed] = Throughput(ports, run);
+            three = rate;
+            errors += failed;
+        }
+        std::filesystem::remove(settings);
+        state.counters["errors"] = errors;
+        state.counters["one_players_per_s"] = one;
+        state.counters["three_players_per_s"] = three;
+        state.counters["three_vs_one"] = three / one;
+    }
+}
+
+void BM_ServerThousandAtOnceSqlite(benchmark::State& state) {
+    ThousandAtOnce(state, false);
+}
+void BM_ServerThousandAtOncePostgres(benchmark::State& state) {
+    ThousandAtOnce(state, true);
+}
+void BM_ServerBesideIdleConnectionsSqlite(benchmark::State& state) {
+    BesideIdleConnections(state, false);
+}
+void BM_ServerBesideIdleConnectionsPostgres(benchmark::State& state) {
+    BesideIdleConnections(state, true);
+}
+void BM_ServerLivePollsAndActivePlayersSqlite(benchmark::State& state) {
+    LivePollsAndActivePlayers(state, false);
+}
+void BM_ServerLivePollsAndActivePlayersPostgres(benchmark::State& state) {
+    LivePollsAndActivePlayers(state, true);
+}
+
+BENCHMARK(BM_ServerThousandAtOnceSqlite)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ServerThousandAtOncePostgres)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ServerBesideIdleConnectionsSqlite)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ServerBesideIdleConnectionsPostgres)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ServerLivePollsAndActivePlayersSqlite)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ServerLivePollsAndActivePlayersPostgres)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ServerThreeProcessesAgainstOnePostgres)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
