@@ -21,6 +21,9 @@
 #include <unistd.h>
 
 #include <httplib.h>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <nlohmann/json.hpp>
 
 #include <benchmark/benchmark.h>
@@ -32,7 +35,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <latch>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,8 +49,13 @@ namespace {
 
 using Json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
 
 constexpr int kRecords = 30;
+constexpr int kBurst = 1000;
 
 double Millis(Clock::time_point since) {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
@@ -194,9 +201,10 @@ struct Timings {
     }
 };
 
+// 32 hexadecimal digits: the run's eight, then the player's number.
 std::string DeviceId(const std::string& run, int player) {
     char id[40];
-    std::snprintf(id, sizeof id, "%s%024d", run.c_str(), player);
+    std::snprintf(id, sizeof id, "%8.8s%024d", (run + "00000000").c_str(), player);
     return id;
 }
 
@@ -206,6 +214,7 @@ void Play(int port, const std::string& deviceId, Timings& timings, int readPort 
     auto start = Clock::now();
     httplib::Client client("127.0.0.1", port);
     client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
     client.set_connection_timeout(30, 0);
     client.set_read_timeout(60, 0);
     bool ok = false;
@@ -225,6 +234,7 @@ void Play(int port, const std::string& deviceId, Timings& timings, int readPort 
     if (readPort == 0) return;
     start = Clock::now();
     httplib::Client reader("127.0.0.1", readPort);
+    reader.set_tcp_nodelay(true);
     reader.set_read_timeout(60, 0);
     Json read =
         Post(reader, "/v1/event",
@@ -234,20 +244,136 @@ void Play(int port, const std::string& deviceId, Timings& timings, int readPort 
         ++timings.errors;
 }
 
-// `players` players on as many threads, all starting at one moment.
-double AllAtOnce(int players, const std::function<void(int)>& play) {
-    std::latch ready(players + 1);
-    std::vector<std::thread> threads;
-    for (int i = 0; i < players; ++i)
-        threads.emplace_back([&, i] {
-            ready.arrive_and_wait();
-            play(i);
+// Players driven over non-blocking connections by two client threads, as players on machines of
+// their own would come: a thousand blocking client threads on this machine would take the processor
+// from the server and measure the scheduler instead. Each player connects (a new connection),
+// logs in by device and saves a group; with `readPort`, reads it back over a new connection there.
+class AsyncPlayers {
+public:
+    AsyncPlayers(Timings& timings, std::string run) : timings_(timings), run_(std::move(run)) {}
+
+    // `total` players, `atOnce` of them at a time (all at once when equal); the seconds it took.
+    double Run(int total, int atOnce, const std::function<std::pair<int, int>(int)>& ports) {
+        ports_ = ports;
+        total_ = total;
+        auto start = Clock::now();
+        for (int i = 0; i < std::min(total, atOnce); ++i) StartNext();
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 2; ++t) threads.emplace_back([this] { io_.run(); });
+        for (auto& thread : threads) thread.join();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
+private:
+    struct Player : std::enable_shared_from_this<Player> {
+        Player(AsyncPlayers& owner, int number, int port, int readPort)
+            : owner(owner),
+              number(number),
+              port(port),
+              readPort(readPort),
+              stream(net::make_strand(owner.io_)) {}
+        AsyncPlayers& owner;
+        int number, port, readPort;
+        beast::tcp_stream stream;
+        beast::flat_buffer buffer;
+        http::request<http::string_body> request;
+        http::response<http::string_body> response;
+        std::string token;
+        Clock::time_point start;
+        int step = 0;  // 0 login, 1 save, 2 read back
+    };
+
+    void StartNext() {
+        int number = next_++;
+        if (number >= total_) return;
+        auto [port, readPort] = ports_(number);
+        auto player = std::make_shared<Player>(*this, number, port, readPort);
+        player->start = Clock::now();
+        Connect(player, port);
+    }
+
+    void Connect(const std::shared_ptr<Player>& player, int port) {
+        player->stream.expires_after(std::chrono::seconds(60));
+        player->stream.async_connect(
+            tcp::endpoint(net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)),
+            [this, player](beast::error_code ec) {
+                if (ec) return Fail(player);
+                player->stream.socket().set_option(tcp::no_delay(true));
+                Send(player);
+            });
+    }
+
+    void Send(const std::shared_ptr<Player>& player) {
+        Json body;
+        std::string path = "/v1/event";
+        if (player->step == 0) {
+            path = "/v1/auth/device";
+            body = {{"deviceId", DeviceId(run_, player->number)},
+                    {"deviceSecret", std::string(64, 'b')},
+                    {"displayName", "Player"}};
+        } else if (player->step == 1) {
+            body = Group(1);
+        } else {
+            body = {{"eventKey", "DownloadGameDataPaginated"}, {"directory", "amoebas"}, {"page", ""}};
+        }
+        player->request = {http::verb::post, path, 11};
+        player->request.set(http::field::host, "127.0.0.1");
+        player->request.set(http::field::content_type, "application/json");
+        if (!player->token.empty())
+            player->request.set(http::field::authorization, "Bearer " + player->token);
+        player->request.body() = body.dump();
+        player->request.prepare_payload();
+        player->response = {};
+        http::async_write(player->stream, player->request, [this, player](beast::error_code ec, size_t) {
+            if (ec) return Fail(player);
+            http::async_read(player->stream, player->buffer, player->response,
+                             [this, player](beast::error_code read, size_t) { Received(player, read); });
         });
-    auto start = Clock::now();
-    ready.arrive_and_wait();
-    for (auto& thread : threads) thread.join();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+    }
+
+    void Received(const std::shared_ptr<Player>& player, beast::error_code ec) {
+        Json reply = ec ? Json() : Json::parse(player->response.body(), nullptr, false);
+        bool ok =
+            !ec && player->response.result_int() == 200 && reply.is_object() && !reply.contains("error");
+        if (player->step == 2)
+            ok = ok &&
+                 reply["scriptData"]["download-success"]["amoebas"].size() == static_cast<size_t>(kRecords);
+        timings_.Add(player->step == 0   ? timings_.login
+                     : player->step == 1 ? timings_.save
+                                         : timings_.read,
+                     Millis(player->start));
+        if (!ok) return Fail(player);
+        if (player->step == 0) player->token = reply.value("authToken", "");
+        player->start = Clock::now();
+        if (++player->step == 2 && player->readPort == 0) return Done(player);
+        if (player->step == 3) return Done(player);
+        if (player->step == 2) {
+            // The reading goes to another process over a new connection.
+            beast::error_code ignored;
+            player->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+            player->stream.close();
+            return Connect(player, player->readPort);
+        }
+        Send(player);
+    }
+
+    void Fail(const std::shared_ptr<Player>& player) {
+        ++timings_.errors;
+        Done(player);
+    }
+    void Done(const std::shared_ptr<Player>& player) {
+        beast::error_code ignored;
+        player->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        StartNext();
+    }
+
+    net::io_context io_{2};
+    Timings& timings_;
+    std::string run_;
+    std::function<std::pair<int, int>(int)> ports_;
+    std::atomic<int> next_{0};
+    int total_ = 0;
+};
 
 // A connection opened with nothing sent, or with the first bytes of a request only.
 class RawConnection {
@@ -301,7 +427,9 @@ void ThousandAtOnce(benchmark::State& state, bool postgres) {
         if (server.port() == 0) return state.SkipWithError("the server did not start");
         Timings timings;
         std::string run = std::to_string(::getpid() % 10000);
-        double seconds = AllAtOnce(1000, [&](int i) { Play(server.port(), DeviceId(run, i), timings); });
+        double seconds = AsyncPlayers(timings, run).Run(kBurst, kBurst, [&](int) {
+            return std::make_pair(server.port(), 0);
+        });
         std::filesystem::remove(settings);
         state.counters["errors"] = timings.errors.load();
         state.counters["players_per_s"] = 1000.0 / seconds;
@@ -386,12 +514,13 @@ void LivePollsAndActivePlayers(benchmark::State& state, bool postgres) {
             threads.emplace_back([&] {
                 httplib::Client client("127.0.0.1", server.port());
                 client.set_keep_alive(true);
+                client.set_tcp_nodelay(true);
                 for (int i; (i = next++) < kPolls;) {
                     bool ok = false;
-                    Json login =
-                        Post(client, "/v1/auth/device",
-                             {{"deviceId", DeviceId(run + "9", i)}, {"deviceSecret", std::string(64, 'c')}},
-                             "", ok);
+                    Json login = Post(
+                        client, "/v1/auth/device",
+                        {{"deviceId", DeviceId(run + "9999", i)}, {"deviceSecret", std::string(64, 'c')}}, "",
+                        ok);
                     tokens[static_cast<size_t>(i)] = login.value("authToken", "");
                     if (!ok) ++setupErrors;
                 }
@@ -408,7 +537,9 @@ void LivePollsAndActivePlayers(benchmark::State& state, bool postgres) {
         std::this_thread::sleep_for(std::chrono::seconds(2));
         double memoryWithPolls = server.ResidentMegabytes();
         Timings timings;
-        double seconds = AllAtOnce(kActive, [&](int i) { Play(server.port(), DeviceId(run, i), timings); });
+        double seconds = AsyncPlayers(timings, run).Run(kActive, kActive, [&](int) {
+            return std::make_pair(server.port(), 0);
+        });
         double memoryAtPeak = server.ResidentMegabytes();
         int answeredPolls = 0, openFailures = 0;
         for (auto& poll : polls) {
@@ -432,18 +563,10 @@ void LivePollsAndActivePlayers(benchmark::State& state, bool postgres) {
 std::pair<double, int> Throughput(const std::vector<int>& ports, const std::string& run) {
     constexpr int kPlayers = 3000, kAtOnce = 64;
     Timings timings;
-    std::atomic<int> next{0};
-    auto start = Clock::now();
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kAtOnce; ++t)
-        threads.emplace_back([&] {
-            for (int i; (i = next++) < kPlayers;) {
-                size_t at = static_cast<size_t>(i) % ports.size();
-                Play(ports[at], DeviceId(run, i), timings, ports[(at + 1) % ports.size()]);
-            }
-        });
-    for (auto& thread : threads) thread.join();
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    double seconds = AsyncPlayers(timings, run).Run(kPlayers, kAtOnce, [&](int i) {
+        size_t at = static_cast<size_t>(i) % ports.size();
+        return std::make_pair(ports[at], ports[(at + 1) % ports.size()]);
+    });
     return {kPlayers / seconds, timings.errors.load()};
 }
 

@@ -27,6 +27,8 @@ constexpr const char* kSocialTokenPrefix = "zt1";
 constexpr int kTransactionAttempts = 4;
 // A player's last-seen time is stored at most this often (seconds); being online lasts far longer.
 constexpr int64_t kSeenWriteSeconds = 10;
+// Expired sessions are deleted at a login at most this often (seconds).
+constexpr int64_t kSessionSweepSeconds = 60;
 
 BackendReply Error(int status, const std::string& key, const std::string& message) {
     BackendReply reply;
@@ -516,15 +518,24 @@ bool BackendService::AllowRequest(const std::string& bearer) {
     return true;
 }
 
-BackendReply BackendService::Login(const std::string& player, bool newPlayer, const std::string& deviceId) {
+BackendReply BackendService::Login(std::string player, bool newPlayer, const std::string& deviceId,
+                                   const std::function<std::string()>& make) {
     std::string token = RandomHex(32);
     int64_t now = Now();
-    Store().DeleteExpiredSessions(now);
-    // A device holds one session: its new login ends the earlier ones.
-    if (!deviceId.empty() && !Store().DeleteDeviceSessions(player, deviceId))
-        return Error(500, "authentication", "The session could not be stored");
-    if (!Store().AddSession(Sha256Hex(token), player, now + settings_.limits.sessionSeconds, deviceId))
-        return Error(500, "authentication", "The session could not be stored");
+    // Expired sessions go now and then, not at every login.
+    if (int64_t last = lastSessionSweep_.load();
+        now - last >= kSessionSweepSeconds && lastSessionSweep_.compare_exchange_strong(last, now))
+        Store().DeleteExpiredSessions(now);
+    // A new player and its first session are one transaction. A device holds one session: its new
+    // login ends the earlier ones.
+    bool stored = Transaction([&] {
+        if (make && (player = make()).empty()) return false;
+        return (make || deviceId.empty() || Store().DeleteDeviceSessions(player, deviceId)) &&
+               Store().AddSession(Sha256Hex(token), player, now + settings_.limits.sessionSeconds, deviceId);
+    });
+    if (!stored)
+        return Error(500, "authentication",
+                     make ? "The player could not be created" : "The session could not be stored");
     auto row = Store().FindPlayer(player);
     if (!row) return Error(500, "authentication", "The player could not be read");
     BackendReply reply;
@@ -547,13 +558,10 @@ BackendReply BackendService::DeviceAuth(const Json& request) {
     if (player) return Login(*player, false, deviceId);
     if (known) return Error(401, "authentication", "The device credential does not match");
     std::string name = CleanText(StringOf(request, "displayName"), settings_.limits.maxDisplayNameCodePoints);
-    if (!Store().Begin()) return Error(500, "authentication", "The store is not available");
-    std::string id = Store().CreatePlayer(name, Now());
-    if (id.empty() || !Store().AddDevice(deviceId, Sha256Hex(secret), id) || !Store().Commit()) {
-        Store().Rollback();
-        return Error(500, "authentication", "The player could not be created");
-    }
-    return Login(id, true, deviceId);
+    return Login({}, true, deviceId, [&] {
+        std::string id = Store().CreatePlayer(name, Now());
+        return !id.empty() && Store().AddDevice(deviceId, Sha256Hex(secret), id) ? id : std::string();
+    });
 }
 
 bool BackendService::VerifySocialToken(const std::string& token, std::string& socialId) const {
@@ -595,13 +603,10 @@ BackendReply BackendService::SocialAuth(const Json& request, const std::string& 
     auto named = settings_.socialNames.find(socialId);
     std::string name = CleanText(named != settings_.socialNames.end() ? named->second : std::string(),
                                  settings_.limits.maxDisplayNameCodePoints);
-    if (!Store().Begin()) return Error(500, "authentication", "The store is not available");
-    std::string id = Store().CreatePlayer(name, Now());
-    if (id.empty() || !Store().SetSocialId(id, socialId) || !Store().Commit()) {
-        Store().Rollback();
-        return Error(500, "authentication", "The player could not be created");
-    }
-    return Login(id, true);
+    return Login({}, true, {}, [&] {
+        std::string id = Store().CreatePlayer(name, Now());
+        return !id.empty() && Store().SetSocialId(id, socialId) ? id : std::string();
+    });
 }
 
 BackendReply BackendService::Register(const Json& request) {
@@ -622,16 +627,15 @@ BackendReply BackendService::Register(const Json& request) {
         BackendReply storing;
         storing.next = [this, userName, name, row]() mutable {
             return InStore([&] {
-                bool made = Transaction([&] {
+                BackendReply made = Login({}, true, {}, [&] {
                     row.playerId = Store().CreatePlayer(name, Now());
-                    return !row.playerId.empty() && Store().AddUserName(userName, row);
+                    return !row.playerId.empty() && Store().AddUserName(userName, row) ? row.playerId
+                                                                                       : std::string();
                 });
-                if (!made) {
-                    // Another request took the name meanwhile.
-                    if (Store().FindUserName(userName)) return Error(409, "USERNAME", "TAKEN");
-                    return Error(500, "authentication", "The player could not be created");
-                }
-                return Login(row.playerId, true);
+                // Another request took the name meanwhile.
+                if (made.status == 500 && Store().FindUserName(userName))
+                    return Error(409, "USERNAME", "TAKEN");
+                return made;
             });
         };
         return storing;

@@ -93,7 +93,7 @@ struct BackendLimits {
     int hashThreads = 2;
     int maxWaitingRequests = 20000;
     // Connections to PostgreSQL per process (SQLite always has four), each with a thread.
-    int storeConnections = 8;
+    int storeConnections = 16;
     // How often waiting live polls look for messages left by other processes.
     int livePollCheckMillis = 250;
 };
@@ -234,7 +234,10 @@ private:
     BackendReply Logout(const std::string& bearer);
     void RunLiveWaiters();
     void FinishLiveWaiter(uint64_t poll, nlohmann::json messages);
-    BackendReply Login(const std::string& player, bool newPlayer, const std::string& deviceId = {});
+    // A new session of the player; with `make`, the statements that make the new player (its id,
+    // or empty when they fail), in one transaction with the session.
+    BackendReply Login(std::string player, bool newPlayer, const std::string& deviceId = {},
+                       const std::function<std::string()>& make = {});
     BackendReply DeviceAuth(const nlohmann::json& request);
     BackendReply SocialAuth(const nlohmann::json& request, const std::string& bearer);
     BackendReply Register(const nlohmann::json& request);
@@ -286,6 +289,7 @@ private:
     std::thread liveThread_;
     uint64_t nextPoll_ = 1;
     std::atomic<int64_t> lastFailurePrune_{0};
+    std::atomic<int64_t> lastSessionSweep_{0};
     std::string fileSigningKey_;  // from the settings, or made at start; never leaves the process
 };
 

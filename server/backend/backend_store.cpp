@@ -178,7 +178,14 @@ std::optional<PlayerRow> BackendStore::FindPlayer(const std::string& id) {
 }
 
 bool BackendStore::SetLastSeen(const std::string& player, int64_t now) {
-    return Run("UPDATE players SET last_seen = $2 WHERE id = $1 AND last_seen < $2", {player, now});
+    const char* update = "UPDATE players SET last_seen = $2 WHERE id = $1 AND last_seen < $2";
+    if (db_->kind() != "postgresql") return Run(update, {player, now});
+    // A last-seen time lost in a crash of the database costs nothing, so its commit does not wait
+    // for the disk.
+    bool ok = Run("BEGIN", {}) && Run("SET LOCAL synchronous_commit TO OFF", {}) &&
+              Run(update, {player, now}) && Run("COMMIT", {});
+    if (!ok) Rollback();
+    return ok;
 }
 
 std::string BackendStore::CreatePlayer(const std::string& displayName, int64_t now) {

@@ -90,6 +90,7 @@ struct BackendHttpServer::Impl {
     bool running = false;
 
     void Accept();
+    void Open(tcp::socket socket);
     bool Admit(const std::string& address) {
         std::lock_guard lock(addressesMutex);
         int& count = perAddress[address];
@@ -320,13 +321,29 @@ void BackendHttpServer::Impl::Accept() {
             });
             return;
         }
-        beast::error_code unknown;
-        tcp::endpoint peer = socket.remote_endpoint(unknown);
-        std::string address = unknown ? std::string() : peer.address().to_string();
-        bool admitted = Admit(address);
-        std::make_shared<Connection>(*this, std::move(socket), address, admitted)->Start();
+        Open(std::move(socket));
+        // The others that wait in the listen queue are taken now too: accepting one per turn of
+        // the network threads would leave a crowd that connects at once waiting behind every
+        // other connection's work.
+        for (int more = 0; more < 256; ++more) {
+            tcp::socket next(net::make_strand(*network));
+            beast::error_code none;
+            acceptor->accept(next, none);
+            if (none) break;
+            Open(std::move(next));
+        }
         Accept();
     });
+}
+
+void BackendHttpServer::Impl::Open(tcp::socket socket) {
+    beast::error_code unknown;
+    // Answers go out at once, not held back to be joined with later bytes.
+    socket.set_option(tcp::no_delay(true), unknown);
+    tcp::endpoint peer = socket.remote_endpoint(unknown);
+    std::string address = unknown ? std::string() : peer.address().to_string();
+    bool admitted = Admit(address);
+    std::make_shared<Connection>(*this, std::move(socket), address, admitted)->Start();
 }
 
 BackendHttpServer::BackendHttpServer(BackendService& service) : impl_(std::make_unique<Impl>(service)) {}
@@ -353,6 +370,7 @@ bool BackendHttpServer::Start(const std::string& host, int port, std::string& er
         // As long a queue of connections not yet accepted as the system allows: a crowd that
         // connects at once waits there instead of being turned away.
         if (!ec) s.acceptor->listen(net::socket_base::max_listen_connections, ec);
+        if (!ec) s.acceptor->non_blocking(true, ec);
     }
     if (ec) {
         error = "Cannot listen on " + host + ":" + std::to_string(port) + ": " + ec.message();

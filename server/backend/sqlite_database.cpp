@@ -1,6 +1,15 @@
 #include <sqlite3.h>
 
+#include <strings.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "backend/sql_database.h"
 
@@ -8,9 +17,71 @@ namespace backend {
 
 namespace {
 
+// What the connections of this process to one database file share. The writer lock: SQLite takes
+// one writer at a time, and a writer that waits here wakes the moment the other is done, where
+// SQLite's own waiting for a busy file would poll. The checkpoints: the write-ahead log is copied
+// into the file by a thread of its own a few times a second, without stopping writers, instead of
+// by the writer whose commit fills it while every other writer waits.
+class SharedFile {
+public:
+    explicit SharedFile(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &checkpoints_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+                            nullptr) != SQLITE_OK) {
+            sqlite3_close(checkpoints_);
+            checkpoints_ = nullptr;
+            return;
+        }
+        thread_ = std::thread([this] { Checkpoints(); });
+    }
+    ~SharedFile() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        sqlite3_close(checkpoints_);
+    }
+    std::mutex writer;
+    bool checkpointing() const { return checkpoints_ != nullptr; }
+
+private:
+    void Checkpoints() {
+        std::unique_lock lock(mutex_);
+        while (!wake_.wait_for(lock, std::chrono::milliseconds(200), [&] { return stopping_; }))
+            sqlite3_wal_checkpoint_v2(checkpoints_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+
+    sqlite3* checkpoints_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+};
+
+std::shared_ptr<SharedFile> Shared(const std::string& path) {
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<SharedFile>> files;
+    std::error_code ignored;
+    std::string key = std::filesystem::weakly_canonical(path, ignored).string();
+    std::lock_guard lock(mutex);
+    std::shared_ptr<SharedFile> found = files[key].lock();
+    if (!found) {
+        found = std::make_shared<SharedFile>(path);
+        files[key] = found;
+    }
+    return found;
+}
+
+bool StartsWith(const std::string& sql, const char* word) {
+    size_t length = std::strlen(word);
+    return sql.size() >= length && strncasecmp(sql.c_str(), word, length) == 0;
+}
+
 class SqliteDatabase : public SqlDatabase {
 public:
-    explicit SqliteDatabase(sqlite3* db) : db_(db) {}
+    SqliteDatabase(sqlite3* db, std::shared_ptr<SharedFile> file)
+        : db_(db), file_(std::move(file)), writing_(file_->writer, std::defer_lock) {}
     ~SqliteDatabase() override {
         for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
         sqlite3_close(db_);
@@ -22,6 +93,24 @@ public:
 
     bool Exec(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows,
               std::string& error) override {
+        // A transaction holds the writer lock from its start to its end; a write outside one holds
+        // it for its statement.
+        bool ends = StartsWith(sql, "COMMIT") || StartsWith(sql, "ROLLBACK");
+        std::unique_lock<std::mutex> statementLock(file_->writer, std::defer_lock);
+        if (StartsWith(sql, "BEGIN")) {
+            if (!writing_.owns_lock()) writing_.lock();
+        } else if (!writing_.owns_lock() && !ends && !StartsWith(sql, "SELECT")) {
+            statementLock.lock();
+        }
+        bool ok = Run(sql, params, rows, error);
+        if (StartsWith(sql, "BEGIN") && !ok && writing_.owns_lock()) writing_.unlock();
+        if (ends && writing_.owns_lock() && sqlite3_get_autocommit(db_)) writing_.unlock();
+        return ok;
+    }
+
+private:
+    bool Run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows,
+             std::string& error) {
         retryable_ = false;
         if (params.empty() && !rows) {
             char* message = nullptr;
@@ -79,8 +168,9 @@ public:
         return ok;
     }
 
-private:
     sqlite3* db_;
+    std::shared_ptr<SharedFile> file_;
+    std::unique_lock<std::mutex> writing_;
     bool retryable_ = false;
     std::map<std::string, sqlite3_stmt*> statements_;
 };
@@ -95,10 +185,23 @@ std::unique_ptr<SqlDatabase> SqlDatabase::OpenSqlite(const std::string& path, st
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, 5000);
-    auto database = std::make_unique<SqliteDatabase>(db);
+    // While another connection writes, try again every tenth of a millisecond for at most five
+    // seconds: SQLite's own busy timeout sleeps up to 100 ms between tries, which under many
+    // short writes makes every request wait far longer than the writes take.
+    sqlite3_busy_handler(
+        db,
+        [](void*, int tries) {
+            if (tries >= 50000) return 0;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            return 1;
+        },
+        nullptr);
+    auto file = Shared(path);
+    bool checkpointing = file->checkpointing();
+    auto database = std::make_unique<SqliteDatabase>(db, std::move(file));
     if (!database->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", error))
         return nullptr;
+    if (checkpointing && !database->Exec("PRAGMA wal_autocheckpoint=0", error)) return nullptr;
     return database;
 }
 
