@@ -87,10 +87,16 @@ TEST(EconomyInPlay, AReachedLevelPopsUpInThePlaygroundWithItsCoins) {
     ASSERT_TRUE(run.PlayFirstPond());
     ASSERT_TRUE(run.FramesUntil([] { return LoggedIn() && Balance() == 250; }, 600));
     // The day's first visit and the amoebas' points go up within 15 s; the level's badge comes back.
-    ASSERT_TRUE(run.FramesUntil([] { return ShownHint() == "ReachedNewLevel"; }, 40 * 60))
-        << "hint in front: " << ShownHint();
     ScoreManager* score = ScoreManager::Manager();
     ASSERT_NE(score, nullptr);
+    // The player puts away the first hints of the new enclosure with the back key as they come.
+    for (int i = 0; i < 80 && ShownHint() != "ReachedNewLevel"; ++i) {
+        if (!ShownHint().empty()) ASSERT_TRUE(run.Play("key escape\nwait 2\n"));
+        run.Frames(30);
+    }
+    ASSERT_EQ(ShownHint(), "ReachedNewLevel") << "hint in front: " << ShownHint() << ", badges " << score->userBadges.badges.size() << ", new "
+        << score->HasReachedNewLevel() << ", shown " << score->NumberOfNewlyNotifiedBadges() << ", entries "
+        << score->accumulatedScoreEntries.size() << ", balance " << Balance();
     EXPECT_EQ(score->CurrentLevelTitle(), "Pond Visitor");
     EXPECT_EQ(score->NextLevelTitle(), "Amoeba Sitter");
     EXPECT_EQ(Balance(), 275) << "the badge's coins, credited by the backend";
