@@ -11,6 +11,7 @@
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/score_manager.h"
 #include "activities/online/account_manager.h"
+#include "base/shell/managers/asset_manager.h"
 #include "base/ui/tutorial/tutorial_popup_panel.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -98,6 +99,10 @@ TEST(EconomyInPlay, AReachedLevelPopsUpInThePlaygroundWithItsCoins) {
         << score->HasReachedNewLevel() << ", shown " << score->NumberOfNewlyNotifiedBadges() << ", entries "
         << score->accumulatedScoreEntries.size() << ", balance " << Balance();
     EXPECT_EQ(score->CurrentLevelTitle(), "Pond Visitor");
+    const AssetManager* assets = AssetManager::Manager();
+    ASSERT_NE(assets, nullptr);
+    ASSERT_NE(score->CurrentLevelBadgeSprite(), nullptr);
+    EXPECT_NE(score->CurrentLevelBadgeSprite(), assets->unknownBadge.sprite) << "the level's own picture";
     EXPECT_EQ(score->NextLevelTitle(), "Amoeba Sitter");
     EXPECT_EQ(Balance(), 275) << "the badge's coins, credited by the backend";
     // Shown: the badge is marked as seen, so it does not pop up again.
