@@ -95,7 +95,8 @@ TEST(EconomyInPlay, AReachedLevelPopsUpInThePlaygroundWithItsCoins) {
         if (!ShownHint().empty()) ASSERT_TRUE(run.Play("key escape\nwait 2\n"));
         run.Frames(30);
     }
-    ASSERT_EQ(ShownHint(), "ReachedNewLevel") << "hint in front: " << ShownHint() << ", badges " << score->userBadges.badges.size() << ", new "
+    ASSERT_EQ(ShownHint(), "ReachedNewLevel")
+        << "hint in front: " << ShownHint() << ", badges " << score->userBadges.badges.size() << ", new "
         << score->HasReachedNewLevel() << ", shown " << score->NumberOfNewlyNotifiedBadges() << ", entries "
         << score->accumulatedScoreEntries.size() << ", balance " << Balance();
     EXPECT_EQ(score->CurrentLevelTitle(), "Pond Visitor");
