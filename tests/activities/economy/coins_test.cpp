@@ -248,4 +248,23 @@ TEST_F(Coins, ACoinRecordChangedOutsideTheGameLosesItsBalanceAndPendingAmounts) 
     EXPECT_EQ(iap->NumberOfCoins(), 2) << "the game's own saves are trusted again";
 }
 
+TEST_F(Coins, AMissingCompanionIsAcceptedOncePerInstallation) {
+    BrickClientManager::offline = true;
+    StartGame();
+    iap->AwardFreeCoins(30, "Alien Gift");
+    const std::string companion =
+        AmoebaFile::GetDataFilePath(AmoebaFile::userInfoDirectory, "", AmoebaFile::coinsSealFile);
+    QuitGame();
+    ASSERT_TRUE(engine::Files::FileExists(companion));
+
+    engine::Files::DeleteFile(companion);
+    StartGame();
+    EXPECT_EQ(iap->NumberOfCoins(), 30) << "files from before the companion existed";
+    QuitGame();
+
+    engine::Files::DeleteFile(companion);
+    StartGame();
+    EXPECT_EQ(iap->NumberOfCoins(), 0) << "a companion removed again is not accepted";
+}
+
 }  // namespace
