@@ -4,6 +4,7 @@
 #include <ctime>
 #include <fstream>
 #include <future>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -169,6 +170,9 @@ bool BackendSettings::LoadGeneralSettings(const std::string& path, std::string& 
     if (auto found = file.find("babysitting"); found != file.end()) {
         maxGivingBabysits = IntOf(*found, "maxGivingBabysits").value_or(0);
         maxReceivingBabysits = IntOf(*found, "maxReceivingBabysits").value_or(0);
+        babysitGivingCoins = std::max<int64_t>(0, IntOf(*found, "givingCoins").value_or(babysitGivingCoins));
+        babysitReceivingCoins =
+            std::max<int64_t>(0, IntOf(*found, "receivingCoins").value_or(babysitReceivingCoins));
         file.erase(found);
     }
     if (auto found = file.find("server"); found != file.end()) {
@@ -186,6 +190,10 @@ bool BackendSettings::LoadGeneralSettings(const std::string& path, std::string& 
         }
         for (const auto& [bonusId, bonus] : found->items()) bonusSettings[bonusId] = bonus;
         file.erase(found);
+    }
+    if (!economy.Load(file, error)) {
+        error = "The settings file " + path + ": " + error;
+        return false;
     }
     generalSettings = std::move(file);
     return true;
@@ -339,6 +347,7 @@ BackendService::BackendService(std::unique_ptr<BackendStore> store, BackendSetti
       fileSigningKey_(settings_.fileSigningKey.empty() ? RandomHex(32) : settings_.fileSigningKey) {
     stores_.push_back(std::move(store));
     idle_.push_back(stores_.back().get());
+    StartEconomy();
 }
 
 BackendService::BackendService(std::vector<std::unique_ptr<BackendStore>> stores, BackendSettings settings)
@@ -346,6 +355,27 @@ BackendService::BackendService(std::vector<std::unique_ptr<BackendStore>> stores
       settings_(std::move(settings)),
       fileSigningKey_(settings_.fileSigningKey.empty() ? RandomHex(32) : settings_.fileSigningKey) {
     for (auto& store : stores_) idle_.push_back(store.get());
+    StartEconomy();
+}
+
+void BackendService::Report(const std::string& line) const {
+    if (settings_.log)
+        settings_.log(line);
+    else
+        std::clog << "zindelo backend: " << line << std::endl;
+}
+
+void BackendService::StartEconomy() {
+    if (!settings_.generalSettings.is_object()) settings_.generalSettings = Json::object();
+    if (!settings_.generalSettings.contains("playgroundCoinsSettings"))
+        settings_.generalSettings["playgroundCoinsSettings"] =
+            EconomySettings::DefaultPlaygroundCoinsSettings();
+    economy_ = std::make_unique<EconomyService>(settings_.economy, settings_.generalSettings,
+                                                [this](const std::string& line) { Report(line); });
+}
+
+EconomyService& BackendService::Economy() {
+    return *economy_;
 }
 
 BackendService::~BackendService() {
@@ -530,6 +560,7 @@ BackendReply BackendService::Login(std::string player, bool newPlayer, const std
     // login ends the earlier ones.
     bool stored = Transaction([&] {
         if (make && (player = make()).empty()) return false;
+        if (newPlayer && !Economy().CreditStartingBalance(Store(), player, now)) return false;
         return (make || deviceId.empty() || Store().DeleteDeviceSessions(player, deviceId)) &&
                Store().AddSession(Sha256Hex(token), player, now + settings_.limits.sessionSeconds, deviceId);
     });
@@ -708,6 +739,7 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
     std::string requestId = StringOf(request, "requestId");
     if (requestId.size() > 64) return EventError("requestId", "INVALID");
 
+    if (auto reply = Economy().Handle(Store(), key, player, request, Now())) return *reply;
     if (key == "UploadAndDeleteGameData") return UploadOrDelete(player, request, true);
     if (key == "DeleteGameData") return UploadOrDelete(player, request, false);
     if (key == "DownloadGameDataPaginated") return Download(player, request);
@@ -727,6 +759,7 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
     if (key == "ListGameFriendsWithBadges") return Friends(player);
     if (key == "GetPlayerAmoebaInfoWithBabysitting") return FriendAmoebaInfo(player, request);
     if (key == "DownloadPlayerAmoeba") return FriendAmoebaDownload(player, request);
+    if (key == "RegisterBabysit") return RegisterBabysit(player, request);
     if (key == "UpdateAccountInfo") {
         std::string name =
             CleanText(StringOf(request, "displayName"), settings_.limits.maxDisplayNameCodePoints);
@@ -891,11 +924,9 @@ BackendReply BackendService::UnauthenticatedData(const std::string& player, cons
         Json data = Json::parse(text, nullptr, false);
         if (data.is_discarded() || !data.is_object()) return false;
         out.transaction = StringOf(data, "transactionId");
-        out.coins = IntOf(data, "coins").value_or(0);
-        out.points = IntOf(data, "points").value_or(0);
-        // Offline awards are small; anything else is not the game's.
-        return out.transaction.size() <= 64 && out.coins >= 0 && out.coins <= 100000 && out.points >= 0 &&
-               out.points <= 10000000;
+        out.coins = std::max<int64_t>(0, IntOf(data, "coins").value_or(0));
+        out.points = std::max<int64_t>(0, IntOf(data, "points").value_or(0));
+        return out.transaction.size() <= 64;
     };
     Pending coins, points;
     if (!read("dataA", coins) || !read("dataB", points)) return EventError("data", "INVALID");
@@ -903,13 +934,34 @@ BackendReply BackendService::UnauthenticatedData(const std::string& player, cons
     if (!deviceGuid.empty() && !IsGuidText(deviceGuid)) return EventError("deviceAccountGUID", "INVALID");
     if (!Store().Begin()) return EventError("server", "UNAVAILABLE");
     int64_t now = Now();
+    // A batch credits at most its ceilings, and coins at most the day's; the rest is reported and
+    // dropped, and the reply's balance tells the game what was credited, so the batch settles.
+    const EconomySettings& economy = settings_.economy;
+    const int64_t day = EconomyService::Day(now);
+    auto today = Store().DailyCoins(player, day, "unauthenticated");
+    if (!today) {
+        Store().Rollback();
+        return EventError("server", "UNAVAILABLE");
+    }
+    const int64_t askedCoins = coins.coins, askedPoints = points.points;
+    coins.coins = std::max<int64_t>(0, std::min({coins.coins, economy.unauthenticatedBatchCoins,
+                                                 economy.unauthenticatedDailyCoins - *today}));
+    points.points = std::min(points.points, economy.unauthenticatedBatchPoints);
+    if (coins.coins < askedCoins || points.points < askedPoints)
+        Report("UnauthenticatedData: " + std::to_string(askedCoins - coins.coins) + " coins and " +
+               std::to_string(askedPoints - points.points) + " points from " + player +
+               " lie beyond the ceilings and are not credited");
     bool ok = true;
-    if (!coins.transaction.empty())
-        ok = Store().CreditTransaction(player, "coins:" + coins.transaction, coins.coins, 0, now).has_value();
+    if (!coins.transaction.empty()) {
+        auto credited = Store().CreditTransaction(player, "coins:" + coins.transaction, coins.coins, 0, now);
+        ok = credited.has_value() && (!*credited || coins.coins == 0 ||
+                                      Store().AddDailyCoins(player, day, "unauthenticated", coins.coins));
+    }
     if (ok && !points.transaction.empty())
         ok = Store()
                  .CreditTransaction(player, "points:" + points.transaction, 0, points.points, now)
                  .has_value();
+    if (ok && points.points > 0) ok = Economy().AwardLevels(Store(), player, now).has_value();
     if (!ok || !Store().Commit()) {
         Store().Rollback();
         return EventError("server", "UPDATE_FAILED");
@@ -1252,8 +1304,10 @@ BackendReply BackendService::Friends(const std::string& player) {
             if (!id) continue;  // not playing
             auto row = Store().FindPlayer(*id);
             if (!row) continue;
-            // No badges are stored here, so a friend carries none.
-            list.push_back({{"id", row->id}, {"displayName", row->displayName}, {"online", IsOnline(*row)}});
+            Json entry = {{"id", row->id}, {"displayName", row->displayName}, {"online", IsOnline(*row)}};
+            if (Json badge = Economy().LatestBadge(Store(), row->id); !badge.is_null())
+                entry["badge"] = badge;
+            list.push_back(std::move(entry));
         }
     return Script({{"friends", std::move(list)}});
 }
@@ -1280,6 +1334,11 @@ BackendReply BackendService::FriendAmoebaInfo(const std::string& player, const J
         Json data = Json::parse(record.data, nullptr, false);
         if (data.is_object()) files[record.guid][record.file] = std::move(data);
     }
+    // Today's credited visits: whether this player babysat the friend today, and how many visits
+    // the friend's amoebas had.
+    const int64_t day = EconomyService::Day(Now());
+    const int64_t receivedToday = Store().BabysitsReceived(target, day).value_or(0);
+    const int64_t givenToday = Store().BabysitVisited(player, target, day).value_or(false) ? 1 : 0;
     Json list = Json::array();
     for (auto& [guid, byFile] : files) {
         auto group = groupOf.find(guid);
@@ -1289,8 +1348,8 @@ BackendReply BackendService::FriendAmoebaInfo(const std::string& player, const J
                      {"groupGUID", group->second},
                      {"name", StringOf(traits->second, "name")},
                      {"dateOfBirth", StringOf(traits->second, "dateOfBirth")},
-                     {"giverAwardedBabysit", 0},
-                     {"receiverAwardedBabysit", 0}};
+                     {"giverAwardedBabysit", givenToday},
+                     {"receiverAwardedBabysit", receivedToday}};
         if (auto genetics = byFile.find("genetics"); genetics != byFile.end()) {
             const Json& color =
                 genetics->second.contains("bodyColor") ? genetics->second["bodyColor"] : Json();

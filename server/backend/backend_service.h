@@ -40,6 +40,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/backend_store.h"
+#include "backend/economy_service.h"
 
 namespace backend {
 
@@ -121,6 +122,10 @@ struct BackendSettings {
     // {"maxGivingBabysits": n, "maxReceivingBabysits": n}.
     int64_t maxGivingBabysits = 0;
     int64_t maxReceivingBabysits = 0;
+    // The coins of one credited visit, for the babysitter and for the amoebas' owner ("givingCoins"
+    // and "receivingCoins" of the same object).
+    int64_t babysitGivingCoins = 50;
+    int64_t babysitReceivingCoins = 25;
     // What "GetBonusSettings" answers under "settings", by "bonusId". The daily alien's starts with
     // one visit kind whose awards are the alien ship's own; the settings file's "bonusSettings"
     // object replaces the entries it names.
@@ -128,8 +133,12 @@ struct BackendSettings {
     // The key that signs picture addresses; every process behind one load balancer needs the same
     // ("server" object, "fileSigningKey", at least 32 characters). Empty: a key of this process.
     std::string fileSigningKey;
+    // Coins, points, levels and badges (economy_service.h names their keys of the settings file).
+    EconomySettings economy;
     // Seconds since the epoch; the system clock when empty.
     std::function<int64_t()> clock;
+    // Where refused or capped amounts are reported; the standard log stream when empty.
+    std::function<void(const std::string&)> log;
 
     // Reads "signingKey" and the identities' names from a social_identities.json file.
     bool LoadSocialIdentities(const std::string& path, std::string& error);
@@ -250,6 +259,9 @@ private:
     BackendReply UploadOrDelete(const std::string& player, const nlohmann::json& request, bool upload);
     BackendReply Download(const std::string& player, const nlohmann::json& request);
     BackendReply UnauthenticatedData(const std::string& player, const nlohmann::json& request);
+    void Report(const std::string& line) const;
+    void StartEconomy();
+    EconomyService& Economy();
     BackendReply FacebookAccountExists(const nlohmann::json& request);
     BackendReply Transfer(const std::string& player, const nlohmann::json& request);
     BackendReply BonusSettings(const nlohmann::json& request) const;
@@ -260,6 +272,8 @@ private:
     BackendReply Friends(const std::string& player);
     BackendReply FriendAmoebaInfo(const std::string& player, const nlohmann::json& request);
     BackendReply FriendAmoebaDownload(const std::string& player, const nlohmann::json& request);
+    // A babysitting visit of a friend's amoebas (economy_service.cpp).
+    BackendReply RegisterBabysit(const std::string& player, const nlohmann::json& request);
     BackendReply UploadUrl(const std::string& player, const nlohmann::json& request);
     // Whether the other player is a friend of the player (by their social identities).
     bool AreFriends(const std::string& player, const std::string& other);
@@ -291,6 +305,7 @@ private:
     std::atomic<int64_t> lastFailurePrune_{0};
     std::atomic<int64_t> lastSessionSweep_{0};
     std::string fileSigningKey_;  // from the settings, or made at start; never leaves the process
+    std::unique_ptr<EconomyService> economy_;
 };
 
 }  // namespace backend

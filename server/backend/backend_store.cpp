@@ -43,6 +43,13 @@ const std::vector<const char*> kFirstTables = {
     "CREATE TABLE IF NOT EXISTS transfers (from_player TEXT PRIMARY KEY REFERENCES players(id), "
     "to_player TEXT NOT NULL REFERENCES players(id), coins BIGINT NOT NULL, points BIGINT NOT NULL, "
     "moved BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS daily_coins (player_id TEXT NOT NULL REFERENCES players(id), "
+    "day BIGINT NOT NULL, kind TEXT NOT NULL, coins BIGINT NOT NULL, PRIMARY KEY (player_id, day, kind))",
+    "CREATE TABLE IF NOT EXISTS badges (player_id TEXT NOT NULL REFERENCES players(id), "
+    "level BIGINT NOT NULL, awarded BIGINT NOT NULL, notified BIGINT NOT NULL, PRIMARY KEY (player_id, "
+    "level))",
+    "CREATE TABLE IF NOT EXISTS babysits (giver TEXT NOT NULL REFERENCES players(id), "
+    "receiver TEXT NOT NULL REFERENCES players(id), day BIGINT NOT NULL, PRIMARY KEY (giver, receiver, day))",
     "CREATE TABLE IF NOT EXISTS uploads (upload_id TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES "
     "players(id), content_type TEXT NOT NULL, data TEXT NOT NULL, created BIGINT NOT NULL)",
 };
@@ -392,10 +399,112 @@ std::optional<bool> BackendStore::CreditTransaction(const std::string& player,
              {player, transactionId, coins, points, now}, &rows))
         return std::nullopt;
     if (rows.empty()) return false;
-    if (!Run("UPDATE players SET coins = coins + $2, points = points + $3 WHERE id = $1",
+    if (!Run("UPDATE players SET coins = CASE WHEN coins + $2 > 2147483647 THEN 2147483647 "
+             "WHEN coins + $2 < 0 THEN 0 ELSE coins + $2 END, points = points + $3 WHERE id = $1",
              {player, coins, points}))
         return std::nullopt;
     return true;
+}
+
+bool BackendStore::AdjustCoins(const std::string& player, int64_t delta) {
+    return Run(
+        "UPDATE players SET coins = CASE WHEN coins + $2 > 2147483647 THEN 2147483647 "
+        "WHEN coins + $2 < 0 THEN 0 ELSE coins + $2 END WHERE id = $1",
+        {player, delta});
+}
+
+bool BackendStore::AddPoints(const std::string& player, int64_t delta) {
+    return Run("UPDATE players SET points = points + $2 WHERE id = $1", {player, delta});
+}
+
+std::optional<int64_t> BackendStore::DailyCoins(const std::string& player, int64_t day,
+                                                const std::string& kind) {
+    std::vector<SqlRow> rows;
+    if (!Run("SELECT coins FROM daily_coins WHERE player_id = $1 AND day = $2 AND kind = $3",
+             {player, day, kind}, &rows))
+        return std::nullopt;
+    return rows.empty() ? 0 : Number(rows[0], 0);
+}
+
+bool BackendStore::AddDailyCoins(const std::string& player, int64_t day, const std::string& kind,
+                                 int64_t coins) {
+    return Run(
+        "INSERT INTO daily_coins (player_id, day, kind, coins) VALUES ($1, $2, $3, $4) "
+        "ON CONFLICT (player_id, day, kind) DO UPDATE SET coins = daily_coins.coins + excluded.coins",
+        {player, day, kind, coins});
+}
+
+std::optional<bool> BackendStore::AddBadge(const std::string& player, int64_t level, int64_t now) {
+    std::vector<SqlRow> rows;
+    if (!Run("INSERT INTO badges (player_id, level, awarded, notified) VALUES ($1, $2, $3, 0) "
+             "ON CONFLICT (player_id, level) DO NOTHING RETURNING level",
+             {player, level, now}, &rows))
+        return std::nullopt;
+    return !rows.empty();
+}
+
+std::optional<std::vector<BadgeRow>> BackendStore::Badges(const std::string& player) {
+    std::vector<SqlRow> rows;
+    if (!Run("SELECT level, awarded, notified FROM badges WHERE player_id = $1 ORDER BY level", {player},
+             &rows))
+        return std::nullopt;
+    std::vector<BadgeRow> badges;
+    for (const SqlRow& row : rows) badges.push_back({Number(row, 0), Number(row, 1), Number(row, 2) != 0});
+    return badges;
+}
+
+std::optional<bool> BackendStore::MarkBadgeNotified(const std::string& player, int64_t level) {
+    std::vector<SqlRow> rows;
+    if (!Run("UPDATE badges SET notified = 1 WHERE player_id = $1 AND level = $2 RETURNING level",
+             {player, level}, &rows))
+        return std::nullopt;
+    return !rows.empty();
+}
+
+std::optional<bool> BackendStore::AddBabysit(const std::string& giver, const std::string& receiver,
+                                             int64_t day) {
+    std::vector<SqlRow> rows;
+    if (!Run("INSERT INTO babysits (giver, receiver, day) VALUES ($1, $2, $3) "
+             "ON CONFLICT (giver, receiver, day) DO NOTHING RETURNING day",
+             {giver, receiver, day}, &rows))
+        return std::nullopt;
+    return !rows.empty();
+}
+
+std::optional<int64_t> BackendStore::BabysitsGiven(const std::string& giver, int64_t day) {
+    std::vector<SqlRow> rows;
+    if (!Run("SELECT COUNT(*) FROM babysits WHERE giver = $1 AND day = $2", {giver, day}, &rows) ||
+        rows.empty())
+        return std::nullopt;
+    return Number(rows[0], 0);
+}
+
+std::optional<int64_t> BackendStore::BabysitsReceived(const std::string& receiver, int64_t day) {
+    std::vector<SqlRow> rows;
+    if (!Run("SELECT COUNT(*) FROM babysits WHERE receiver = $1 AND day = $2", {receiver, day}, &rows) ||
+        rows.empty())
+        return std::nullopt;
+    return Number(rows[0], 0);
+}
+
+std::optional<bool> BackendStore::BabysitVisited(const std::string& giver, const std::string& receiver,
+                                                 int64_t day) {
+    std::vector<SqlRow> rows;
+    if (!Run("SELECT day FROM babysits WHERE giver = $1 AND receiver = $2 AND day = $3",
+             {giver, receiver, day}, &rows))
+        return std::nullopt;
+    return !rows.empty();
+}
+
+std::optional<std::vector<std::string>> BackendStore::AmoebaHolders(const std::string& amoebaGuid) {
+    std::vector<SqlRow> rows;
+    if (!Run("SELECT DISTINCT player_id FROM records WHERE directory = 'amoebas' AND guid = $1 ORDER BY "
+             "player_id",
+             {amoebaGuid}, &rows))
+        return std::nullopt;
+    std::vector<std::string> players;
+    for (const SqlRow& row : rows) players.push_back(Text(row, 0));
+    return players;
 }
 
 std::optional<std::vector<StoredRecord>> BackendStore::Records(const std::string& player,

@@ -54,6 +54,12 @@ struct MessageRow {
     bool read = false;
 };
 
+struct BadgeRow {
+    int64_t level = 0;
+    int64_t awarded = 0;  // seconds since the epoch
+    bool notified = false;
+};
+
 struct LiveMessageRow {
     int64_t id = 0;
     std::string data;  // a JSON object as text
@@ -130,6 +136,27 @@ public:
     // Credits the coins once per transaction id; true when credited now.
     std::optional<bool> CreditTransaction(const std::string& player, const std::string& transactionId,
                                           int64_t coins, int64_t points, int64_t now);
+
+    // The economy: the balance moved and kept within 0..2,147,483,647, points added, the coins a
+    // player was credited on one day for one kind of award, and the badges by level.
+    bool AdjustCoins(const std::string& player, int64_t delta);
+    bool AddPoints(const std::string& player, int64_t delta);
+    std::optional<int64_t> DailyCoins(const std::string& player, int64_t day, const std::string& kind);
+    bool AddDailyCoins(const std::string& player, int64_t day, const std::string& kind, int64_t coins);
+    // True when the badge is new.
+    std::optional<bool> AddBadge(const std::string& player, int64_t level, int64_t now);
+    // Ascending by level.
+    std::optional<std::vector<BadgeRow>> Badges(const std::string& player);
+    // True when the player holds that badge.
+    std::optional<bool> MarkBadgeNotified(const std::string& player, int64_t level);
+    // Babysitting visits, one per babysitter, owner and day: true when the visit is new.
+    std::optional<bool> AddBabysit(const std::string& giver, const std::string& receiver, int64_t day);
+    // The visits of a day the player gave (as babysitter) or received (as owner).
+    std::optional<int64_t> BabysitsGiven(const std::string& giver, int64_t day);
+    std::optional<int64_t> BabysitsReceived(const std::string& receiver, int64_t day);
+    std::optional<bool> BabysitVisited(const std::string& giver, const std::string& receiver, int64_t day);
+    // The players whose records hold an amoeba of that GUID.
+    std::optional<std::vector<std::string>> AmoebaHolders(const std::string& amoebaGuid);
 
     // All of the player's records of one folder (and, when given, one GUID folder), each with the
     // time it was last stored.

@@ -271,7 +271,7 @@ void GameScenes::ConnectLinks() {
         return score ? score->PlaygroundCoinsPeriod(numberOfAmoebas) : 0.0f;
     };
     LifeLinks::addScoreWithID = [](std::string_view scoreID, int amount) {
-        if (ScoreManager* score = ScoreManager::Manager()) score->AddScoreWithID(scoreID, amount);
+        if (ScoreManager* score = ScoreManager::Manager()) score->AddScoreWithID(scoreID, float(amount));
     };
     LifeLinks::insectSquashingDisabled = [] {
         ParentalControlsManager* parental = ParentalControlsManager::Manager();
@@ -307,7 +307,7 @@ void GameScenes::ConnectLinks() {
     };
     PondLinks::numberOfCoins = [] {
         IAPManager* iap = IAPManager::Manager();
-        return iap ? iap->numberOfCoins : int64_t(0);
+        return iap ? int64_t(iap->NumberOfCoins()) : int64_t(0);
     };
     PondLinks::hasFreeEnclosure = [] {
         InventoryManager* inventory = InventoryManager::Manager();
@@ -372,6 +372,11 @@ void GameScenes::ConnectLinks() {
     };
     // The life model's state table, as the legend's rows (amoeba_state_rows.h).
     UiLinks::stateInfo = [] { return AmoebaStateRows::StateInfo(); };
+    BadgeInfo::SetIconSource([](bool unknown, const std::string& name) -> std::shared_ptr<engine::Sprite> {
+        const AssetManager* assets = AssetManager::Manager();
+        if (!assets) return nullptr;
+        return unknown ? assets->unknownBadge.sprite : assets->GetBadgeIcon(name);
+    });
     UiLinks::newlyNotifiedBadgesCoins = [] {
         ScoreManager* score = ScoreManager::Manager();
         return score ? score->NewlyNotifiedBadgesCoins() : 0;

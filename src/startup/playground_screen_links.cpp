@@ -1,6 +1,6 @@
 #include "startup/playground_screen_links.h"
 
-#include <cmath>
+#include <functional>
 
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/score_manager.h"
@@ -49,10 +49,20 @@ void ConnectPooRobotFollow() {
 
 void PlaygroundScreenLinksConnector::Connect() {
     ConnectPooRobotFollow();
-    // The score manager keeps whole amounts: a multiplier goes in rounded.
     PlaygroundLinks::addScore = [](const std::string& scoreId, double multiplier) {
         if (ScoreManager* scores = ScoreManager::Manager())
-            scores->AddScoreWithID(scoreId, int(std::lround(multiplier)));
+            scores->AddScoreWithID(scoreId, float(multiplier));
+    };
+    PlaygroundLinks::hasReachedNewLevel = [] {
+        ScoreManager* scores = ScoreManager::Manager();
+        return scores && scores->HasReachedNewLevel();
+    };
+    PlaygroundLinks::markAllLevelsNotified = [](std::function<void(bool)> callback) {
+        ScoreManager* scores = ScoreManager::Manager();
+        return scores && scores->MarkAllLevelsNotified(std::move(callback));
+    };
+    PlaygroundLinks::triggerEarnCoinsAnalytics = [](int64_t coins, const std::string& reason) {
+        IAPManager::TriggerEarnCoinsAnalytics(coins, reason);
     };
     PlaygroundLinks::numberOfNewlyNotifiedBadges = [] {
         ScoreManager* scores = ScoreManager::Manager();

@@ -120,13 +120,13 @@ void StoreRoundTrip(const std::string& address) {
     ann = me["authToken"];
     EXPECT_EQ(b.service->WithStore([&](auto& s) { return s.RecordCount(annId); }).value_or(-1), 30);
     EXPECT_EQ(b.service->WithStore([&](auto& s) { return s.StartupCount(annId); }).value_or(-1), 1);
-    // Offline coins are credited once per transaction.
+    // Offline coins are credited once per transaction, on top of the starting balance of 250.
     Json coins = {{"eventKey", "UnauthenticatedData"},
                   {"dataA", R"({"transactionId":"t1","coins":5,"points":0})"},
                   {"dataB", ""},
                   {"deviceAccountGUID", ""}};
-    EXPECT_EQ(b.Event(ann, coins)["scriptData"]["NewNumberOfCoins"], 5);
-    EXPECT_EQ(b.Event(ann, coins)["scriptData"]["NewNumberOfCoins"], 5);
+    EXPECT_EQ(b.Event(ann, coins)["scriptData"]["NewNumberOfCoins"], 255);
+    EXPECT_EQ(b.Event(ann, coins)["scriptData"]["NewNumberOfCoins"], 255);
 }
 
 TEST(BackendStore, SqliteRecordsSessionsAndOnceOnlyRequests) {
@@ -154,7 +154,7 @@ TEST(BackendService, RequestsWithoutAValidSessionAreRefused) {
 TEST(BackendService, UnknownEventsAndBadPlacesAreErrors) {
     Backend b(TempDatabase());
     std::string token = b.DeviceLogin(std::string(32, '4'));
-    EXPECT_EQ(b.Event(token, {{"eventKey", "AddScore"}})["error"]["eventKey"], "UNKNOWN");
+    EXPECT_EQ(b.Event(token, {{"eventKey", "NoSuchEvent"}})["error"]["eventKey"], "UNKNOWN");
     struct Case {
         std::string dir, guid, file;
         bool ok;
@@ -251,7 +251,11 @@ TEST(BackendService, TheSettingsFilesBonusSettingsReplaceTheDailyAliensAndAreNot
     Backend b(TempDatabase(), settings);
     std::string token = b.DeviceLogin(std::string(32, '8'));
     EXPECT_EQ(b.Event(token, BonusRequest("dailyalien"))["scriptData"]["settings"], visits);
-    EXPECT_EQ(b.Event(token, {{"eventKey", "GetGeneralSettings"}})["scriptData"], Json({{"other", 1}}));
+    // The playground coin settings are answered with their defaults when the file has none.
+    EXPECT_EQ(
+        b.Event(token, {{"eventKey", "GetGeneralSettings"}})["scriptData"],
+        Json({{"other", 1},
+              {"playgroundCoinsSettings", {{"coinValue", 5}, {"coinPeriod", 40}, {"coin3Period", 60}}}}));
 }
 
 TEST(BackendHttp, OversizeDeepAndMalformedBodiesAreRefused) {

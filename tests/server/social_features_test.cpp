@@ -40,8 +40,13 @@ class SocialBackend : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         settings.socialSigningKey = kKey;
-        settings.socialNames = {{"10001", "Ann Example"}, {"10002", "Bob Example"}, {"10003", "Cid Example"}};
-        settings.socialFriends = {{"10001", {"10002"}}, {"10002", {"10001"}}};
+        settings.socialNames = {{"10001", "Ann Example"},
+                                {"10002", "Bob Example"},
+                                {"10003", "Cid Example"},
+                                {"10004", "Dee Example"},
+                                {"10005", "Eve Example"}};
+        settings.socialFriends = {
+            {"10001", {"10002"}}, {"10002", {"10001"}}, {"10004", {"10005"}}, {"10005", {"10004"}}};
         settings.maxGivingBabysits = 7;
         settings.maxReceivingBabysits = 4;
         settings.canLinkWithFacebook = {3, "Please update Zindelo to link."};
@@ -159,14 +164,15 @@ TEST_P(SocialBackend, ATransferMovesCoinsOnceFromAProvenDeviceAccount) {
     Json wrongTarget = transfer;
     wrongTarget["toUserId"] = other.id;
     EXPECT_TRUE(Event(ann, wrongTarget).contains("error"));
-    EXPECT_EQ(coins(device.id), 40);
+    // Each new player starts with 250 coins; the device account's go over with its 40.
+    EXPECT_EQ(coins(device.id), 290);
     Json reply = Event(ann, transfer);
     EXPECT_TRUE(reply["scriptData"]["transferred"].get<bool>()) << reply.dump();
-    EXPECT_EQ(coins(ann.id), 40);
+    EXPECT_EQ(coins(ann.id), 540);
     EXPECT_EQ(coins(device.id), 0);
     EXPECT_EQ(service->WithStore([&](auto& s) { return s.Points(ann.id); }).value_or(-1), 7);
     EXPECT_FALSE(Event(ann, transfer)["scriptData"]["transferred"].get<bool>());
-    EXPECT_EQ(coins(ann.id), 40);
+    EXPECT_EQ(coins(ann.id), 540);
 }
 
 TEST_P(SocialBackend, VersionChecksFollowTheSettings) {
@@ -339,6 +345,44 @@ TEST_P(SocialBackend, PicturesAreCheckedAndTheirAddressesSignedForFriendsOnly) {
     std::string forged = url.substr(0, url.size() - 1) + (url.back() == '0' ? "1" : "0");
     EXPECT_EQ(client.Get(forged)->status, 404);
     server.Stop();
+}
+
+// A babysitting visit of a friend's amoebas pays both players once a day, within the daily limits;
+// a stranger's amoebas pay nothing; the friends' list then shows each friend's highest badge.
+TEST_P(SocialBackend, ABabysittingVisitIsCreditedOnceAndFriendsShowTheirBadges) {
+    Login dee = Social("10004");
+    Login eve = Social("10005");
+    Login cid = Social("10003");
+    const std::string amoeba = "22222222-3333-4444-5555-666666666666";
+    UploadAmoeba(eve, amoeba, kGroup, "Wobbly");
+    auto coins = [&](const Login& who) {
+        return service->WithStore([&](auto& s) { return s.FindPlayer(who.id)->coins; });
+    };
+    const int64_t dee0 = coins(dee), eve0 = coins(eve), cid0 = coins(cid);
+    const Json visit = {{"eventKey", "RegisterBabysit"}, {"amoebaGUIDs", amoeba}};
+    Json reply = Event(dee, visit)["scriptData"];
+    EXPECT_EQ(reply["GivingCoins"], 50);
+    EXPECT_EQ(reply["ReceivingCoins"], 25);
+    EXPECT_EQ(reply["ReceivingNames"], Json::array({"Eve Example"}));
+    EXPECT_EQ(reply["NewNumberOfCoins"], dee0 + 50);
+    EXPECT_EQ(coins(eve), eve0 + 25);
+    reply = Event(dee, visit)["scriptData"];
+    EXPECT_EQ(reply["GivingCoins"], 0) << "one credited visit a day";
+    EXPECT_EQ(reply["NewNumberOfCoins"], dee0 + 50);
+    EXPECT_EQ(coins(eve), eve0 + 25);
+    Json info = Event(dee, {{"eventKey", "GetPlayerAmoebaInfoWithBabysitting"}, {"targetPlayerId", eve.id}});
+    EXPECT_EQ(info["scriptData"]["info-success"]["amoebaInfo"][0]["giverAwardedBabysit"], 1);
+    EXPECT_EQ(info["scriptData"]["info-success"]["amoebaInfo"][0]["receiverAwardedBabysit"], 1);
+    EXPECT_TRUE(Event(cid, visit).contains("error")) << "not a friend's amoebas";
+    EXPECT_TRUE(Event(dee, {{"eventKey", "RegisterBabysit"}, {"amoebaGUIDs", "x"}}).contains("error"));
+    EXPECT_EQ(coins(cid), cid0);
+
+    // Eve reaches the first level; Dee's list shows it with the badge's keys.
+    Event(eve, {{"eventKey", "AddScore"}, {"points", 100}});
+    Json friends = Event(dee, {{"eventKey", "ListGameFriendsWithBadges"}})["scriptData"]["friends"];
+    ASSERT_EQ(friends.size(), 1u);
+    EXPECT_EQ(friends[0]["badge"]["LevelNo"], 1);
+    EXPECT_EQ(friends[0]["badge"]["LevelTitle"], "Pond Visitor");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, SocialBackend, ::testing::Values("sqlite"));

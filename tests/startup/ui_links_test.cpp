@@ -44,9 +44,10 @@ TEST_F(UiLinksTest, NewBadgesComeFromThePointsManager) {
     second.coins = 1000;
     second.levelNumber = 4;
     second.levelTitle = "Collector";
-    score.newlyNotifiedBadges = {first, second};
-    score.hasNextLevel = true;
-    score.nextLevelTitle = "Curator";
+    score.newNotifiedBadges = {first, second};
+    ScoreManager::BadgeInfo next;
+    next.levelTitle = "Curator";
+    score.userBadges.nextBadge = next;
     EXPECT_EQ(UiLinks::numberOfNewlyNotifiedBadges(), 2);
     EXPECT_EQ(UiLinks::newlyNotifiedBadgesCoins(), 1500);
     ASSERT_TRUE(UiLinks::lastNewlyNotifiedBadge());

@@ -464,6 +464,30 @@ void DrawTutorialIcons(Writer& w) {
     }
 }
 
+// The level badges of the backend's default level table, named as the asset manager looks them up
+// ("badge-" and the icon name in lower case, blanks removed): a medal in the level's colour with
+// as many rays as its place in the table.
+void DrawLevelBadges(Writer& w) {
+    const char* const icons[] = {"pond",       "droplet",      "bubble",    "puddle",   "cell",
+                                 "blob",       "goo",          "slime",     "protist",  "membrane",
+                                 "nucleus",    "mitochondria", "cytoplasm", "flagella", "colony",
+                                 "microscope", "petri",        "biome",     "admiral",  "legend"};
+    int level = 0;
+    for (const char* icon : icons) {
+        ++level;
+        const Rgba colour = ColourFor(icon);
+        PixelCanvas c = Badge(colour);
+        c.FillCircle(32, 31, 17, White);
+        c.FillCircle(32, 31, 12, colour);
+        for (int ray = 0; ray < std::min(level, 10); ++ray) {
+            const float angle = 6.2831853f * float(ray) / float(std::min(level, 10));
+            c.FillCircle(32.0f + 22.0f * std::cos(angle), 31.0f + 22.0f * std::sin(angle), 3.0f, White);
+        }
+        if (level > 10) c.FillCircle(32, 31, 5, White);
+        w.Sprite(std::string("badges/badge-") + icon, c);
+    }
+}
+
 // The hint's chime: two soft bell notes a fifth apart.
 void MakeHintSound(Writer& w) {
     w.Sound("ui/hint",
@@ -632,6 +656,7 @@ int main(int argc, char** argv) {
     DrawPopupArt(w);
     DrawStateIcons(w);
     DrawTutorialIcons(w);
+    DrawLevelBadges(w);
     DrawEnclosure(w);
     make_assets::DrawBallArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });

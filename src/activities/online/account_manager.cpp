@@ -279,6 +279,7 @@ void AccountManager::Start() {
         std::weak_ptr<int> life = lifetime_;
         authenticatedListener_ = client->AddAuthenticatedListener([this, life](const std::string&) {
             if (life.expired()) return;
+            if (IAPManager* iap = IAPManager::Manager()) iap->LoadNumberOfCoins();
             LoadAccountInfo();
             accountInfo_.hasSentPushServiceID = false;
             accountInfo_.hasSentSocialProfileInfo = false;
@@ -687,20 +688,19 @@ void AccountManager::SwitchAccount(std::string newUserId, LoginType newLoginType
 // Pending offline data
 
 void AccountManager::AddUnauthenticatedData(int64_t coins, int64_t points) {
-    if (IAPManager* iap = IAPManager::Manager()) iap->pending.AddUnauthenticatedData(coins, points);
-    if (ScoreManager* score = ScoreManager::Manager()) score->pending.AddUnauthenticatedData(coins, points);
+    if (IAPManager* iap = IAPManager::Manager()) iap->AddUnauthenticatedData(coins, points);
+    if (ScoreManager* score = ScoreManager::Manager()) score->AddUnauthenticatedData(coins, points);
 }
 
 bool AccountManager::HasUnauthenticatedData() const {
     IAPManager* iap = IAPManager::Manager();
     ScoreManager* score = ScoreManager::Manager();
-    return (iap && iap->pending.HasUnauthenticatedData()) ||
-           (score && score->pending.HasUnauthenticatedData());
+    return (iap && iap->HasUnauthenticatedData()) || (score && score->HasUnauthenticatedData());
 }
 
 void AccountManager::ResetAllUnauthenticatedData() {
-    if (IAPManager* iap = IAPManager::Manager()) iap->pending.ResetUnauthenticatedData();
-    if (ScoreManager* score = ScoreManager::Manager()) score->pending.ResetUnauthenticatedData();
+    if (IAPManager* iap = IAPManager::Manager()) iap->ResetUnauthenticatedData();
+    if (ScoreManager* score = ScoreManager::Manager()) score->ResetUnauthenticatedData();
 }
 
 void AccountManager::CheckForNewDeviceAccount() {
@@ -709,7 +709,7 @@ void AccountManager::CheckForNewDeviceAccount() {
 }
 
 void AccountManager::MarkForNewDeviceAccount(bool newAccount) {
-    std::string guid = newAccount ? engine::Guid::NewGuid().ToString() : std::string();
+    engine::Guid guid = newAccount ? engine::Guid::NewGuid() : engine::Guid();
     if (ScoreManager* score = ScoreManager::Manager()) score->MarkForNewDeviceAccount(newAccount, guid);
     if (IAPManager* iap = IAPManager::Manager()) iap->MarkForNewDeviceAccount(newAccount, guid);
 }
@@ -719,24 +719,23 @@ void AccountManager::SendUnauthenticatedData() {
     ScoreManager* score = ScoreManager::Manager();
     BrickClientManager* client = BrickClientManager::Manager();
     if (!iap || !client) return;
-    auto [coins, points, mark] = iap->pending.GetUnauthenticatedInfo();
+    int32_t coins = 0, points = 0, mark = 0;
+    iap->GetUnauthenticatedInfo(coins, points, mark);
     if (coins <= 0 && points <= 0 && mark == 0) return;
-    std::string guid = iap->pending.GetNewDeviceAccountGUID();
+    engine::Guid guid = iap->GetNewDeviceAccountGUID();
     std::string deviceAccountGUID =
-        loginType != LoginType::Facebook && mark != 0 && !guid.empty() ? guid : "";
+        loginType != LoginType::Facebook && mark != 0 && !guid.IsEmpty() ? guid.ToString() : "";
     // What each record carried off, so that amounts added while the event is in flight stay.
-    int64_t sentCoins = coins, sentPoints = points;
-    int64_t scoreCoins = 0, scorePoints = 0;
+    const int64_t sentCoins = coins, sentPoints = points;
+    int32_t scoreCoins = 0, scorePoints = 0, scoreMark = 0;
     std::string dataB;
     if (score) {
-        auto [c, p, m] = score->pending.GetUnauthenticatedInfo();
-        scoreCoins = c;
-        scorePoints = p;
-        dataB = score->pending.PendingDataText();
+        score->GetUnauthenticatedInfo(scoreCoins, scorePoints, scoreMark);
+        dataB = IAPManager::UnauthenticatedDataText(score->scoreInfo.unauthenticatedInfo);
     }
     sendingUnauthenticatedData_ = true;
     LogEventRequest_UnauthenticatedData request;
-    request.Set_dataA(iap->pending.PendingDataText())
+    request.Set_dataA(IAPManager::UnauthenticatedDataText(iap->coinsInfo.unauthenticatedInfo))
         .Set_dataB(dataB)
         .Set_deviceAccountGUID(deviceAccountGUID);
     std::weak_ptr<int> life = lifetime_;
@@ -752,10 +751,10 @@ void AccountManager::SendUnauthenticatedData() {
             IAPManager* iapNow = IAPManager::Manager();
             ScoreManager* scoreNow = ScoreManager::Manager();
             if (!iapNow || !scoreNow) return;
-            iapNow->pending.NewUnauthenticatedTransactionGUID();
-            scoreNow->pending.NewUnauthenticatedTransactionGUID();
-            iapNow->pending.Subtract(sentCoins, sentPoints);
-            scoreNow->pending.Subtract(scoreCoins, scorePoints);
+            iapNow->NewUnauthenticatedTransactionGUID();
+            scoreNow->NewUnauthenticatedTransactionGUID();
+            iapNow->AddUnauthenticatedData(-sentCoins, -sentPoints);
+            scoreNow->AddUnauthenticatedData(-int64_t(scoreCoins), -int64_t(scorePoints));
             MarkForNewDeviceAccount(false);
             iapNow->UpdateNumberOfCoinsFromBackendResponse(reply);
             BrickClientManager* clientNow = BrickClientManager::Manager();

@@ -83,6 +83,14 @@ bool BrickClientManager::EnsureTransport() {
         std::string error;
         if (engine::Files::FileExists(identities) && !settings.LoadSocialIdentities(identities, error))
             engine::Log::Warning("Backend: social logins are off: " + error);
+        // The same settings file the server takes with --settings; without one the defaults hold.
+        std::string settingsFile = engine::Files::Combine(engine::Files::DataFolder(), inProcessSettingsFile);
+        if (engine::Files::FileExists(settingsFile) && !settings.LoadGeneralSettings(settingsFile, error)) {
+            engine::Log::Error("Backend: the settings file is not used: " + error);
+            settings = backend::BackendSettings{};
+            if (engine::Files::FileExists(identities)) settings.LoadSocialIdentities(identities, error);
+        }
+        settings.log = [](const std::string& line) { engine::Log::Warning("Backend: " + line); };
         std::string path = engine::Files::Combine(engine::Files::DataFolder(), inProcessDatabaseFile);
         inProcess_ = backend::BackendService::Open(path, std::move(settings), error);
         if (!inProcess_) {

@@ -45,6 +45,8 @@ public:
     // shell's tests run the game this way).
     static inline bool offline = false;
     static constexpr const char* inProcessDatabaseFile = "backend.sqlite";
+    // The in-process backend's settings (the server's --settings file), in the data folder.
+    static constexpr const char* inProcessSettingsFile = "backend_settings.json";
     static constexpr const char* credentialFile = "device_credential.json";
     static constexpr const char* durableFile = "backend_durable.json";
     // The error a device login ends with when the credential file is there but cannot be read.

@@ -31,17 +31,22 @@
 #include "base/records/amoeba_group_values.h"
 #include "base/records/amoeba_skills_info.h"
 #include "base/records/amoeba_state_values.h"
+#include "base/records/coins_info.h"
 #include "base/records/combined_amoeba_sphere_state.h"
+#include "base/records/delete_item.h"
 #include "base/records/enclosure_shape_info.h"
 #include "base/records/family_values.h"
 #include "base/records/genetics_values.h"
 #include "base/records/login_type.h"
+#include "base/records/playground_coins_info.h"
+#include "base/records/score_info.h"
 #include "base/records/single_owned_item_instance.h"
 #include "base/records/snapshots_data.h"
 #include "base/records/structure_values.h"
 #include "base/records/traits_values.h"
 #include "base/records/tutorials_info.h"
 #include "base/records/upload_priority.h"
+#include "base/records/user_badges.h"
 #include "base/records/user_message_types.h"
 #include "base/storage/backend_serializer.h"
 #include "base/storage/inventory_link.h"
@@ -377,6 +382,52 @@ public:
     static std::optional<AlienSettings> LoadAlienSettings() {
         return LoadUserInfoRecord<AlienSettings>(alienSettingsFile);
     }
+    // ---- The economy's records, all in "userinfo" and never uploaded: the coin record and its
+    // companion hash, the points record and the points still to be handed over, the badges and the
+    // playground coin settings. A load gives nothing when the file is missing, unreadable or holds
+    // another class.
+    static constexpr std::string_view coinsInfoFile = "generalc.dat";
+    static constexpr std::string_view coinsSealFile = "generalcs.dat";
+    static constexpr std::string_view scoreInfoFile = "generalsci.dat";
+    static constexpr std::string_view pendingScoreInfoFile = "generalscp.dat";
+    static constexpr std::string_view userBadgesFile = "badges.dat";
+    static constexpr std::string_view playgroundCoinsInfoFile = "playc.dat";
+    static bool SaveCoinsInfo(const CoinsInfo& info) {
+        return SaveUserInfoRecord(info, coinsInfoFile, UploadPriority::Never);
+    }
+    static std::optional<CoinsInfo> LoadCoinsInfo() { return LoadUserInfoRecord<CoinsInfo>(coinsInfoFile); }
+    static bool SaveCoinsSeal(const CoinsSeal& seal) {
+        return SaveUserInfoRecord(seal, coinsSealFile, UploadPriority::Never);
+    }
+    static std::optional<CoinsSeal> LoadCoinsSeal() { return LoadUserInfoRecord<CoinsSeal>(coinsSealFile); }
+    static bool SaveScoreInfo(const ScoreInfo& info) {
+        return SaveUserInfoRecord(info, scoreInfoFile, UploadPriority::Never);
+    }
+    static std::optional<ScoreInfo> LoadScoreInfo() { return LoadUserInfoRecord<ScoreInfo>(scoreInfoFile); }
+    static bool SavePendingScoreInfo(const PendingScoreInfo& info) {
+        return SaveUserInfoRecord(info, pendingScoreInfoFile, UploadPriority::Never);
+    }
+    static std::optional<PendingScoreInfo> LoadPendingScoreInfo() {
+        return LoadUserInfoRecord<PendingScoreInfo>(pendingScoreInfoFile);
+    }
+    static bool SaveUserBadges(const UserBadges& badges) {
+        return SaveUserInfoRecord(badges, userBadgesFile, UploadPriority::Never);
+    }
+    static std::optional<UserBadges> LoadUserBadges() {
+        return LoadUserInfoRecord<UserBadges>(userBadgesFile);
+    }
+    static bool SavePlaygroundCoinsInfo(const PlaygroundCoinsInfo& info) {
+        return SaveUserInfoRecord(info, playgroundCoinsInfoFile, UploadPriority::Never);
+    }
+    static std::optional<PlaygroundCoinsInfo> LoadPlaygroundCoinsInfo() {
+        return LoadUserInfoRecord<PlaygroundCoinsInfo>(playgroundCoinsInfoFile);
+    }
+    // "inventorydelete"/<guid>.dat, queued for upload at High.
+    static bool SaveDeleteItem(const DeleteItem& deleteItem) {
+        return SaveObjectToDisk(deleteItem, inventoryDeleteDirectory, std::string_view(),
+                                deleteItem.guid.ToString() + ".dat", UploadPriority::High);
+    }
+
     template <class PrivacySettings>
     static bool SavePrivacySettings(const PrivacySettings& record) {
         return SaveUserInfoRecord(record, privacySettingsFile, UploadPriority::High);

@@ -2,13 +2,14 @@
 
 #include <exception>
 
+#include "base/records/hash_constants.h"
+#include "base/records/md5_utilities.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
-#include "engine/services/md5.h"
 #include "world/enclosure/enclosure_links.h"
 #include "world/playground/playground_item_templates.h"
 
@@ -242,17 +243,6 @@ AlienParameters EnclosureManager::ReadAlienParameters(const nlohmann::json& data
 
 // ---- The integrity hash
 
-std::string EnclosureManager::GetSalt(int a, int b, int c, int d) {
-    // Five numbers by fixed arithmetic (no division), written one after another, then "-".
-    const int64_t first = int64_t(a) * 7 + b;
-    const int64_t second = int64_t(b) * 13 + c;
-    const int64_t third = int64_t(c) * 17 + d;
-    const int64_t fourth = int64_t(d) * 19 + a;
-    const int64_t fifth = int64_t(a) + b + c + d + 23;
-    return std::to_string(first) + std::to_string(second) + std::to_string(third) + std::to_string(fourth) +
-           std::to_string(fifth) + "-";
-}
-
 std::string EnclosureManager::CalculatedHash(const AlienSettings& settings) {
     if (settings.settingsKeys.empty() || settings.settingsParameters.empty()) return {};
     std::string keyText;
@@ -268,8 +258,8 @@ std::string EnclosureManager::CalculatedHash(const AlienSettings& settings) {
     const int64_t coins = coinSum % HashConstants::modulus;
     const int64_t chances = int64_t(chanceSum) % HashConstants::modulus;
     const std::string salt =
-        GetSalt(int(coins), int(chances), HashConstants::fixedSaltA, HashConstants::fixedSaltB);
-    return engine::Md5::Hex(salt + keyText);
+        MD5Utilities::GetSalt(int(coins), int(chances), HashConstants::fixedSaltA, HashConstants::fixedSaltB);
+    return MD5Utilities::GetMd5Hash(salt + keyText);
 }
 
 bool EnclosureManager::IsHashValid(const AlienSettings& settings) {

@@ -88,16 +88,6 @@ public:
     void Update() override;
 
 private:
-    // The values of the data-file check, kept together here: the chance sums' scale factor, the
-    // modulus of both sums and the two fixed salt arguments.
-    struct HashConstants {
-        static constexpr float chanceScale = 10000.0f;
-        static constexpr int64_t modulus = 1000003;
-        static constexpr int fixedSaltA = 31;
-        static constexpr int fixedSaltB = 7919;
-    };
-    static std::string GetSalt(int a, int b, int c, int d);
-
     // Unscaled seconds before the next request may go (after an error).
     float retryWait = 0.0f;
     // Unscaled seconds the request in flight has waited.

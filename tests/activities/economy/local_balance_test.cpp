@@ -43,10 +43,10 @@ protected:
 
 TEST_F(LocalBalance, FreeCoinsRaiseTheBalanceAndAnswerTheCallback) {
     bool answered = false;
-    iap->AwardFreeCoins(7, "Playground Coin", [&](bool ok) { answered = ok; });
+    iap->AwardFreeCoins(7, "Playground Coin", [&](const BackendEventResponse*, bool ok) { answered = ok; });
     EXPECT_EQ(iap->NumberOfCoins(), 7);
     EXPECT_TRUE(answered);
-    iap->AwardFreeCoins(0, "Nothing", [&](bool ok) { answered = ok; });
+    iap->AwardFreeCoins(-3, "Nothing", [&](const BackendEventResponse*, bool ok) { answered = ok; });
     EXPECT_FALSE(answered);
     EXPECT_EQ(iap->NumberOfCoins(), 7);
 }
@@ -89,7 +89,7 @@ TEST_F(LocalBalance, APlaygroundCoinIsWorthFiveUnlessTheSettingsSayOtherwise) {
     auto& object = engine::GameObject::Create("Scores");
     ScoreManager& scores = object.AddComponent<ScoreManager>();
     EXPECT_EQ(scores.PlaygroundCoinsValue(), 5);
-    scores.coinValue = 7;
+    scores.playgroundCoinsInfo.coinValue = 7;
     EXPECT_EQ(scores.PlaygroundCoinsValue(), 7);
 }
 

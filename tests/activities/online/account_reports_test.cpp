@@ -103,7 +103,7 @@ TEST_F(AccountReportsTest, AFreshDeviceAccountSendsZeroAmountsWithItsGuid) {
     EXPECT_EQ(dataA["coins"], 0);
     EXPECT_EQ(dataA["newDeviceAccount"], 1);
     EXPECT_FALSE(account->HasUnauthenticatedData());
-    EXPECT_EQ(iap->numberOfCoins, 42);
+    EXPECT_EQ(iap->NumberOfCoins(), 42);
 }
 
 TEST_F(AccountReportsTest, CoinsEarnedWhileASendIsInFlightGoNext) {

@@ -285,17 +285,26 @@ namespace {
 // leaves the friend without a badge (the unknown-badge picture).
 TEST(FriendBadges, OnlyAStoredBadgeIsRead) {
     EXPECT_FALSE(FriendsList::ReadBadge(nullptr));
-    const Json cases[] = {Json(), Json::object(), Json("gold"), Json{{"levelTitle", "Gold"}},
-                          Json{{"levelNumber", "three"}}};
+    const Json cases[] = {
+        Json(),
+        Json::object(),
+        Json("gold"),
+        Json{{"LevelTitle", "Gold"}},
+        Json{{"LevelNo", "three"}, {"LevelTitle", "Gold"}, {"Coins", 50}, {"IconName", "gold"}},
+        Json{{"LevelNo", 3}, {"LevelTitle", "Gold"}, {"IconName", "gold"}}};
     for (const Json& badge : cases) EXPECT_FALSE(FriendsList::ReadBadge(&badge)) << badge.dump();
-    const Json stored = {{"levelNumber", 3}, {"levelTitle", "Gold"}, {"coins", 50}, {"iconName", "gold"}};
+    const Json stored = {{"LevelNo", 3},
+                         {"LevelTitle", "Gold"},
+                         {"Coins", 50},
+                         {"IconName", "gold"},
+                         {"Date", "2026-05-04T10:00:00Z"}};
     auto info = FriendsList::ReadBadge(&stored);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->levelNumber, 3);
     EXPECT_EQ(info->levelTitle, "Gold");
     EXPECT_EQ(info->coins, 50);
     EXPECT_EQ(info->iconName, "gold");
-    EXPECT_TRUE(info->awarded);
+    EXPECT_TRUE(info->IsAwarded());
 }
 
 }  // namespace

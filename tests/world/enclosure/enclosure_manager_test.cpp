@@ -216,3 +216,24 @@ TEST_F(AlienSettingsTest, ModelTemplatesAreFoundBySKUAndIndex) {
 }
 
 }  // namespace
+
+namespace {
+
+// The alien settings' hash is the one earlier versions of the game wrote, so their cached
+// settings stay trusted: one visit kind with the alien ship's own awards.
+TEST(AlienSettingsHash, StaysTheHashEarlierVersionsWrote) {
+    AlienSettings settings;
+    settings.settingsKeys = {"visit"};
+    AlienParameters visit;
+    visit.awardItemProbability = 0.02f;
+    visit.awardCoinsAverage = 250;
+    visit.awardCoinsMax = 500;
+    visit.awardCoinsMin = 100;
+    visit.awardCoinsStdDev = 100.0f;
+    visit.awardFoodProbability = 0.15f;
+    visit.isValid = true;
+    settings.settingsParameters["visit"] = visit;
+    EXPECT_EQ(EnclosureManager::CalculatedHash(settings), "ed27dcd3190b3251d5abfbe14ac814e4");
+}
+
+}  // namespace

@@ -66,14 +66,8 @@ void FriendListEntry::Start() {
 
 std::optional<ScoreManager::BadgeInfo> FriendsList::ReadBadge(const Json* badge) {
     if (!badge || !badge->is_object()) return std::nullopt;
-    auto level = engine::JsonUtil::GetInt(*badge, "levelNumber");
-    if (!level) return std::nullopt;
     ScoreManager::BadgeInfo info;
-    info.levelNumber = static_cast<int>(*level);
-    info.levelTitle = engine::JsonUtil::GetString(*badge, "levelTitle").value_or("");
-    info.coins = static_cast<int>(engine::JsonUtil::GetInt(*badge, "coins").value_or(0));
-    info.iconName = engine::JsonUtil::GetString(*badge, "iconName").value_or("");
-    info.awarded = engine::JsonUtil::GetBool(*badge, "awarded").value_or(true);
+    if (!info.ProcessData(*badge)) return std::nullopt;
     return info;
 }
 

@@ -111,6 +111,7 @@ bool AssetManager::LoadFromAssetFolder() {
     FillIfEmpty(storeIcons, AssetFolder::LoadSprites("store"));
     FillIfEmpty(healthIcons, AssetFolder::LoadSprites("health"));
     FillIfEmpty(tutorialIcons, AssetFolder::LoadSprites("tutorial"));
+    FillIfEmpty(badgeIcons, AssetFolder::LoadSprites("badges"));
     FillIfEmpty(babysitReceiveCoins, AssetFolder::LoadSprite("icons/babysit_receive_coins"));
     FillIfEmpty(babysitReceiveCoinsDisabled, AssetFolder::LoadSprite("icons/babysit_receive_coins_disabled"));
     FillIfEmpty(babysitGiveCoins, AssetFolder::LoadSprite("icons/babysit_give_coins"));

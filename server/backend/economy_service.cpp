@@ -1,0 +1,465 @@
+#include "backend/economy_service.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <set>
+
+#include "backend/backend_service.h"
+#include "backend/backend_store.h"
+
+namespace backend {
+
+namespace {
+
+using Json = nlohmann::json;
+
+BackendReply EventError(const std::string& key, const std::string& value) {
+    BackendReply reply;
+    reply.body = {{"error", {{key, value}}}};
+    return reply;
+}
+
+BackendReply Script(Json data) {
+    BackendReply reply;
+    reply.body = {{"scriptData", std::move(data)}};
+    return reply;
+}
+
+std::optional<int64_t> IntOf(const Json& object, const char* key) {
+    if (!object.is_object()) return std::nullopt;
+    auto found = object.find(key);
+    if (found == object.end() || !found->is_number_integer()) return std::nullopt;
+    // Parsed text gives positive numbers as unsigned; those past the signed range are refused.
+    if (found->is_number_unsigned() && found->get<uint64_t>() > uint64_t(INT64_MAX)) return std::nullopt;
+    return found->get<int64_t>();
+}
+
+std::string StringOf(const Json& object, const char* key) {
+    if (!object.is_object()) return {};
+    auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+std::string UtcText(int64_t seconds) {
+    std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+// The level numbers of a "1,2,3" list; parts that are not numbers are skipped.
+std::set<int64_t> LevelList(const std::string& text) {
+    std::set<int64_t> levels;
+    size_t start = 0;
+    while (start <= text.size() && levels.size() < 1000) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        std::string part = text.substr(start, comma - start);
+        start = comma + 1;
+        if (part.empty() || part.size() > 9 ||
+            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        levels.insert(std::stoll(part));
+    }
+    return levels;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+std::map<std::string, double> EconomySettings::DefaultPointsPerScore() {
+    return {{"dailyenclosure", 25}, {"alien", 20},     {"bonusgame", 1},   {"amoeba", 1},
+            {"collectcoin", 2},     {"collectpoo", 5}, {"squashinsect", 3}};
+}
+
+std::vector<LevelRow> EconomySettings::DefaultLevels() {
+    return {{"Pond Visitor", "Pond", 25, 100},
+            {"Amoeba Sitter", "Droplet", 50, 500},
+            {"Amoeba Keeper", "Bubble", 75, 1500},
+            {"Puddle Tender", "Puddle", 100, 3000},
+            {"Cell Carer", "Cell", 125, 5000},
+            {"Blob Buddy", "Blob", 150, 8000},
+            {"Goo Guardian", "Goo", 175, 12000},
+            {"Slime Scholar", "Slime", 200, 17000},
+            {"Protist Pal", "Protist", 250, 23000},
+            {"Membrane Master", "Membrane", 300, 30000},
+            {"Nucleus Nurturer", "Nucleus", 350, 40000},
+            {"Mitochondria Minder", "Mitochondria", 400, 52000},
+            {"Cytoplasm Captain", "Cytoplasm", 450, 66000},
+            {"Flagella Friend", "Flagella", 500, 82000},
+            {"Colony Champion", "Colony", 600, 100000},
+            {"Microscope Marvel", "Microscope", 700, 125000},
+            {"Petri Professor", "Petri", 800, 155000},
+            {"Biome Baron", "Biome", 900, 190000},
+            {"Amoeba Admiral", "Admiral", 1000, 230000},
+            {"Amoeba Legend", "Legend", 1500, 300000}};
+}
+
+std::map<std::string, int64_t> EconomySettings::DefaultFreeCoinsCeilings() {
+    // A playground coin's ceiling is the coin value of the general settings (see FreeCoinsCeiling).
+    return {{"Playground Coin", 0}, {"Alien Gift", 500}, {"BonusPachinko", 1000}, {"RewardedVideo", 100}};
+}
+
+Json EconomySettings::DefaultPlaygroundCoinsSettings() {
+    return {{"coinValue", 5}, {"coinPeriod", 40}, {"coin3Period", 60}};
+}
+
+int64_t EconomySettings::PlaygroundCoinValue(const Json& generalSettings) {
+    auto found = generalSettings.find("playgroundCoinsSettings");
+    if (found != generalSettings.end())
+        if (auto value = IntOf(*found, "coinValue")) return std::max<int64_t>(0, *value);
+    return *IntOf(DefaultPlaygroundCoinsSettings(), "coinValue");
+}
+
+bool EconomySettings::Load(Json& file, std::string& error) {
+    if (auto found = file.find("startingBalance"); found != file.end()) {
+        auto value = IntOf(file, "startingBalance");
+        if (!value || *value < 0 || *value > maximumCoins) {
+            error = "\"startingBalance\" is not a number of coins";
+            return false;
+        }
+        startingBalance = *value;
+        file.erase(found);
+    }
+    if (auto found = file.find("pointsPerScore"); found != file.end()) {
+        if (!found->is_object()) {
+            error = "\"pointsPerScore\" is not an object";
+            return false;
+        }
+        pointsPerScore.clear();
+        for (const auto& [id, points] : found->items()) {
+            if (!points.is_number() || points.get<double>() < 0) {
+                error = "\"pointsPerScore\" has a value that is not a number of points: " + id;
+                return false;
+            }
+            pointsPerScore[id] = points.get<double>();
+        }
+        file.erase(found);
+    }
+    if (auto found = file.find("levels"); found != file.end()) {
+        if (!found->is_array()) {
+            error = "\"levels\" is not a list";
+            return false;
+        }
+        std::vector<LevelRow> rows;
+        for (const Json& level : *found) {
+            LevelRow row{StringOf(level, "title"), StringOf(level, "icon"),
+                         IntOf(level, "coins").value_or(-1), IntOf(level, "threshold").value_or(-1)};
+            if (row.title.empty() || row.icon.empty() || row.coins < 0 || row.threshold < 0 ||
+                (!rows.empty() && row.threshold <= rows.back().threshold)) {
+                error = "\"levels\" needs a title, an icon, coins and rising thresholds in every entry";
+                return false;
+            }
+            rows.push_back(row);
+        }
+        levels = std::move(rows);
+        file.erase(found);
+    }
+    if (auto found = file.find("freeCoins"); found != file.end()) {
+        if (auto ceilings = found->find("ceilings"); found->is_object() && ceilings != found->end()) {
+            if (!ceilings->is_object()) {
+                error = "\"freeCoins\" has \"ceilings\" that are not an object";
+                return false;
+            }
+            for (const auto& [reason, value] : ceilings->items())
+                freeCoinsCeilings[reason] =
+                    value.is_number_integer() ? std::max<int64_t>(0, value.get<int64_t>()) : 0;
+        }
+        dailyFreeCoins = IntOf(*found, "daily").value_or(dailyFreeCoins);
+        unauthenticatedBatchCoins = IntOf(*found, "unauthenticatedBatch").value_or(unauthenticatedBatchCoins);
+        unauthenticatedBatchPoints =
+            IntOf(*found, "unauthenticatedPointsBatch").value_or(unauthenticatedBatchPoints);
+        unauthenticatedDailyCoins = IntOf(*found, "unauthenticatedDaily").value_or(unauthenticatedDailyCoins);
+        file.erase(found);
+    }
+    if (!file.contains("playgroundCoinsSettings"))
+        file["playgroundCoinsSettings"] = DefaultPlaygroundCoinsSettings();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+EconomyService::EconomyService(const EconomySettings& settings, const Json& generalSettings, Log log)
+    : settings_(settings), generalSettings_(generalSettings), log_(std::move(log)) {}
+
+std::optional<BackendReply> EconomyService::Handle(BackendStore& store, const std::string& eventKey,
+                                                   const std::string& player, const Json& request,
+                                                   int64_t now) {
+    if (eventKey == "FreeCoins") return FreeCoins(store, player, request, now);
+    if (eventKey == "AddScore") return AddScore(store, player, request, now);
+    if (eventKey == "GetUserBadges") return UserBadges(store, player, request);
+    if (eventKey == "MarkLevelsNotified") return MarkLevelsNotified(store, player, request);
+    if (eventKey == "AccountDetails") return AccountDetails(store, player);
+    return std::nullopt;
+}
+
+int64_t EconomyService::FreeCoinsCeiling(const std::string& reason) const {
+    if (reason == "Playground Coin") return EconomySettings::PlaygroundCoinValue(generalSettings_);
+    auto found = settings_.freeCoinsCeilings.find(reason);
+    return found == settings_.freeCoinsCeilings.end() ? 0 : found->second;
+}
+
+bool EconomyService::CreditStartingBalance(BackendStore& store, const std::string& player, int64_t now) {
+    if (settings_.startingBalance <= 0) return true;
+    return store.CreditTransaction(player, "start", settings_.startingBalance, 0, now).has_value();
+}
+
+BackendReply EconomyService::FreeCoins(BackendStore& store, const std::string& player, const Json& request,
+                                       int64_t now) {
+    const std::string reason = StringOf(request, "Reason");
+    auto coins = IntOf(request, "NumberOfCoins");
+    if (!coins || *coins <= 0) return EventError("NumberOfCoins", "INVALID");
+    const int64_t ceiling = FreeCoinsCeiling(reason);
+    if (ceiling <= 0) {
+        log_("FreeCoins: refused " + std::to_string(*coins) + " coins for an unknown reason from " + player);
+        return EventError("Reason", "UNKNOWN");
+    }
+    if (!store.Begin()) return EventError("server", "UNAVAILABLE");
+    const int64_t day = Day(now);
+    auto today = store.DailyCoins(player, day, "free");
+    if (!today) {
+        store.Rollback();
+        return EventError("server", "UNAVAILABLE");
+    }
+    const int64_t credited =
+        std::max<int64_t>(0, std::min({*coins, ceiling, settings_.dailyFreeCoins - *today}));
+    if (credited < *coins)
+        log_("FreeCoins: " + std::to_string(*coins - credited) + " of " + std::to_string(*coins) +
+             " coins for \"" + reason + "\" from " + player +
+             " lie beyond the ceilings and are not credited");
+    if ((credited > 0 &&
+         (!store.AddDailyCoins(player, day, "free", credited) || !store.AdjustCoins(player, credited))) ||
+        !store.Commit()) {
+        store.Rollback();
+        return EventError("server", "UPDATE_FAILED");
+    }
+    auto row = store.FindPlayer(player);
+    return Script({{"NewNumberOfCoins", row ? row->coins : 0}});
+}
+
+std::optional<int> EconomyService::AwardLevels(BackendStore& store, const std::string& player, int64_t now) {
+    auto points = store.Points(player);
+    if (!points) return std::nullopt;
+    int awarded = 0;
+    for (size_t i = 0; i < settings_.levels.size(); ++i) {
+        const LevelRow& level = settings_.levels[i];
+        if (*points < level.threshold) break;
+        auto added = store.AddBadge(player, int64_t(i + 1), now);
+        if (!added) return std::nullopt;
+        if (!*added) continue;
+        // One badge per level, so its coins are credited exactly once.
+        if (level.coins > 0 && !store.AdjustCoins(player, level.coins)) return std::nullopt;
+        ++awarded;
+    }
+    return awarded;
+}
+
+Json EconomyService::BadgeObject(int64_t level, std::optional<int64_t> awarded, bool notified,
+                                 int64_t points) const {
+    if (level < 1 || level > int64_t(settings_.levels.size())) return nullptr;
+    const LevelRow& row = settings_.levels[size_t(level - 1)];
+    Json badge = {{"LevelTitle", row.title},
+                  {"Coins", row.coins},
+                  {"IconName", row.icon},
+                  {"LevelNo", level},
+                  {"Notified", notified}};
+    if (awarded) {
+        badge["Date"] = UtcText(*awarded);
+        badge["Percent"] = 100.0;
+    } else {
+        const int64_t from = level > 1 ? settings_.levels[size_t(level - 2)].threshold : 0;
+        const double span = double(std::max<int64_t>(1, row.threshold - from));
+        badge["Percent"] = std::clamp(double(points - from) / span * 100.0, 0.0, 100.0);
+    }
+    return badge;
+}
+
+Json EconomyService::NextBadge(BackendStore& store, const std::string& player, int64_t points) {
+    auto badges = store.Badges(player);
+    std::set<int64_t> held;
+    if (badges)
+        for (const BadgeRow& badge : *badges) held.insert(badge.level);
+    for (size_t i = 0; i < settings_.levels.size(); ++i)
+        if (!held.count(int64_t(i + 1))) return BadgeObject(int64_t(i + 1), std::nullopt, false, points);
+    return nullptr;
+}
+
+Json EconomyService::LatestBadge(BackendStore& store, const std::string& player) {
+    auto badges = store.Badges(player);
+    if (!badges || badges->empty()) return nullptr;
+    const BadgeRow& last = badges->back();
+    return BadgeObject(last.level, last.awarded, last.notified, 0);
+}
+
+BackendReply EconomyService::AddScore(BackendStore& store, const std::string& player, const Json& request,
+                                      int64_t now) {
+    auto points = IntOf(request, "points").value_or(0);
+    if (points < 0) return EventError("points", "INVALID");
+    double total = double(points);
+    if (auto data = request.find("scoreEntries"); data != request.end() && data->is_object()) {
+        auto entries = data->find("entries");
+        if (entries != data->end() && entries->is_array()) {
+            for (const Json& entry : *entries) {
+                const std::string id = StringOf(entry, "scoreID");
+                auto multiplier = entry.is_object() ? entry.find("scoreMultiplier") : entry.end();
+                if (!entry.is_object() || multiplier == entry.end() || !multiplier->is_number()) continue;
+                auto rate = settings_.pointsPerScore.find(id);
+                const double amount = multiplier->get<double>();
+                if (rate == settings_.pointsPerScore.end() || !(amount > 0) || !std::isfinite(amount))
+                    continue;
+                total += rate->second * amount;
+            }
+        }
+    }
+    int64_t counted = int64_t(std::floor(std::min(total, double(settings_.maxPointsPerUpload))));
+    if (total > double(settings_.maxPointsPerUpload))
+        log_("AddScore: " + std::to_string(int64_t(total) - counted) + " points from " + player +
+             " lie beyond the ceiling and are not counted");
+    if (!store.Begin()) return EventError("server", "UNAVAILABLE");
+    bool apply = true;
+    const std::string requestId = StringOf(request, "requestId");
+    if (!requestId.empty()) {
+        auto fresh = store.MarkRequestApplied(player, requestId, now);
+        if (!fresh) {
+            store.Rollback();
+            return EventError("server", "UNAVAILABLE");
+        }
+        apply = *fresh;
+    }
+    if (apply && counted > 0 && !store.AddPoints(player, counted)) {
+        store.Rollback();
+        return EventError("server", "UPDATE_FAILED");
+    }
+    if (!AwardLevels(store, player, now) || !store.Commit()) {
+        store.Rollback();
+        return EventError("server", "UPDATE_FAILED");
+    }
+    const int64_t held = store.Points(player).value_or(0);
+    Json notNotified = Json::array();
+    if (auto badges = store.Badges(player))
+        for (const BadgeRow& badge : *badges)
+            if (!badge.notified) notNotified.push_back(BadgeObject(badge.level, badge.awarded, false, held));
+    Json result = {{"notnotified", std::move(notNotified)}};
+    if (Json next = NextBadge(store, player, held); !next.is_null()) result["nextbadge"] = std::move(next);
+    auto row = store.FindPlayer(player);
+    return Script({{"result", std::move(result)}, {"NewNumberOfCoins", row ? row->coins : 0}});
+}
+
+BackendReply EconomyService::UserBadges(BackendStore& store, const std::string& player, const Json& request) {
+    const std::set<int64_t> known = LevelList(StringOf(request, "known"));
+    auto badges = store.Badges(player);
+    if (!badges) return EventError("server", "UNAVAILABLE");
+    const int64_t points = store.Points(player).value_or(0);
+    Json list = Json::array();
+    for (const BadgeRow& badge : *badges)
+        if (!known.count(badge.level))
+            list.push_back(BadgeObject(badge.level, badge.awarded, badge.notified, points));
+    Json result = {{"userbadges", std::move(list)}};
+    if (Json next = NextBadge(store, player, points); !next.is_null()) result["nextbadge"] = std::move(next);
+    return Script({{"result", std::move(result)}});
+}
+
+BackendReply EconomyService::MarkLevelsNotified(BackendStore& store, const std::string& player,
+                                                const Json& request) {
+    const std::set<int64_t> levels = LevelList(StringOf(request, "levels"));
+    if (!store.Begin()) return EventError("server", "UNAVAILABLE");
+    std::string marked;
+    for (int64_t level : levels) {
+        auto found = store.MarkBadgeNotified(player, level);
+        if (!found) {
+            store.Rollback();
+            return EventError("server", "UPDATE_FAILED");
+        }
+        if (!*found) continue;
+        if (!marked.empty()) marked += ",";
+        marked += std::to_string(level);
+    }
+    if (!store.Commit()) {
+        store.Rollback();
+        return EventError("server", "UPDATE_FAILED");
+    }
+    return Script({{"levels", marked}});
+}
+
+BackendReply EconomyService::AccountDetails(BackendStore& store, const std::string& player) {
+    auto row = store.FindPlayer(player);
+    if (!row) return EventError("server", "UNAVAILABLE");
+    return Script({{"displayName", row->displayName}, {"virtualCurrency1", row->coins}});
+}
+
+}  // namespace backend
+
+// ---------------------------------------------------------------------------------------------
+// Babysitting
+
+namespace backend {
+
+BackendReply BackendService::RegisterBabysit(const std::string& player, const Json& request) {
+    // "amoebaGUIDs": the babysat amoebas, joined by ","; they must be one friend's.
+    const std::string text = StringOf(request, "amoebaGUIDs");
+    std::vector<std::string> guids;
+    size_t start = 0;
+    while (start <= text.size() && guids.size() < 16) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        std::string guid = text.substr(start, comma - start);
+        start = comma + 1;
+        if (guid.size() != 36) return EventError("amoebaGUIDs", "INVALID");
+        guids.push_back(guid);
+    }
+    if (guids.empty()) return EventError("amoebaGUIDs", "INVALID");
+    std::string owner;
+    for (const std::string& guid : guids) {
+        auto holders = Store().AmoebaHolders(guid);
+        if (!holders) return EventError("server", "UNAVAILABLE");
+        std::string found;
+        for (const std::string& holder : *holders)
+            if (holder != player && AreFriends(player, holder)) found = holder;
+        if (found.empty() || (!owner.empty() && found != owner))
+            return EventError("amoebaGUIDs", "NOT_A_FRIENDS");
+        owner = found;
+    }
+    const int64_t day = EconomyService::Day(Now());
+    if (!Store().Begin()) return EventError("server", "UNAVAILABLE");
+    auto given = Store().BabysitsGiven(player, day);
+    auto received = Store().BabysitsReceived(owner, day);
+    auto visited = Store().BabysitVisited(player, owner, day);
+    if (!given || !received || !visited) {
+        Store().Rollback();
+        return EventError("server", "UNAVAILABLE");
+    }
+    // One credited visit per babysitter, owner and day, within both players' daily limits.
+    int64_t givingCoins = 0, receivingCoins = 0;
+    const bool credit =
+        !*visited && *given < settings_.maxGivingBabysits && *received < settings_.maxReceivingBabysits;
+    if (credit) {
+        givingCoins = settings_.babysitGivingCoins;
+        receivingCoins = settings_.babysitReceivingCoins;
+        if (!Store().AddBabysit(player, owner, day) || !Store().AdjustCoins(player, givingCoins) ||
+            !Store().AdjustCoins(owner, receivingCoins)) {
+            Store().Rollback();
+            return EventError("server", "UPDATE_FAILED");
+        }
+    }
+    if (!Store().Commit()) {
+        Store().Rollback();
+        return EventError("server", "UPDATE_FAILED");
+    }
+    auto me = Store().FindPlayer(player);
+    auto them = Store().FindPlayer(owner);
+    Json names = Json::array();
+    if (receivingCoins > 0 && them) names.push_back(them->displayName);
+    return Script({{"GivingCoins", givingCoins},
+                   {"ReceivingCoins", receivingCoins},
+                   {"ReceivingNames", std::move(names)},
+                   {"NewNumberOfCoins", me ? me->coins : 0}});
+}
+
+}  // namespace backend

@@ -1,0 +1,110 @@
+#pragma once
+// The backend's economy: the coin balance, free coins, points with their levels and badges, and the
+// playground coin settings. Points are counted here from the game's score entries by the points of
+// each score id; every level whose threshold the points reach gives the player one badge, whose
+// coins are credited once. Free coins are credited for known reasons only, each award within its
+// reason's ceiling and every player within a daily ceiling; what lies beyond is logged and not
+// credited, and the reply's balance is what was credited, so the game's figure settles.
+//
+// The settings file's server-side keys (read here and not answered to the game):
+//   "startingBalance": n                     coins of a new player
+//   "pointsPerScore": {"<score id>": points}  points per unit of each score id
+//   "levels": [{"title", "icon", "coins", "threshold"}]  ascending thresholds; level n is entry n
+//   "freeCoins": {"ceilings": {"<reason>": n}, "daily": n,
+//                 "unauthenticatedBatch": n, "unauthenticatedPointsBatch": n,
+//                 "unauthenticatedDaily": n}
+// "playgroundCoinsSettings" stays with the general settings the game reads; a file without it
+// answers the defaults below. (The store's catalogue keys sit beside these.)
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace backend {
+
+class BackendStore;
+struct BackendReply;
+
+struct LevelRow {
+    std::string title;
+    std::string icon;
+    int64_t coins = 0;
+    int64_t threshold = 0;  // points from which the level is reached
+};
+
+struct EconomySettings {
+    int64_t startingBalance = 250;
+    std::map<std::string, double> pointsPerScore = DefaultPointsPerScore();
+    std::vector<LevelRow> levels = DefaultLevels();
+    // Free coins: the most one award of a reason may credit, and the most a player gets a day.
+    // The mini games' id names join the four reasons of the defaults through the settings file.
+    std::map<std::string, int64_t> freeCoinsCeilings = DefaultFreeCoinsCeilings();
+    int64_t dailyFreeCoins = 20000;
+    // The offline batch ("UnauthenticatedData"): the most coins and points one batch and one day
+    // may credit.
+    int64_t unauthenticatedBatchCoins = 5000;
+    int64_t unauthenticatedBatchPoints = 1000000;
+    int64_t unauthenticatedDailyCoins = 20000;
+    // The most points one "AddScore" may count.
+    int64_t maxPointsPerUpload = 100000;
+    static constexpr int64_t maximumCoins = 2147483647;
+
+    static std::map<std::string, double> DefaultPointsPerScore();
+    static std::vector<LevelRow> DefaultLevels();
+    static std::map<std::string, int64_t> DefaultFreeCoinsCeilings();
+    static nlohmann::json DefaultPlaygroundCoinsSettings();
+
+    // Takes this object's keys out of the settings file's object; false with `error` when one is
+    // malformed.
+    bool Load(nlohmann::json& file, std::string& error);
+    // The most one "Playground Coin" award may credit: the coin value of the general settings.
+    static int64_t PlaygroundCoinValue(const nlohmann::json& generalSettings);
+};
+
+// The economy's events; each runs under the service's lease of a store connection.
+class EconomyService {
+public:
+    using Log = std::function<void(const std::string&)>;
+    EconomyService(const EconomySettings& settings, const nlohmann::json& generalSettings, Log log);
+
+    // The reply of an economy event, or nothing when `eventKey` is not one of them.
+    std::optional<BackendReply> Handle(BackendStore& store, const std::string& eventKey,
+                                       const std::string& player, const nlohmann::json& request, int64_t now);
+
+    // A new player's starting coins, once.
+    bool CreditStartingBalance(BackendStore& store, const std::string& player, int64_t now);
+    // The badges the points reach that the player lacks, awarded with their coins; the number awarded.
+    std::optional<int> AwardLevels(BackendStore& store, const std::string& player, int64_t now);
+    // The ceiling of one award with this reason (0: the reason is unknown).
+    int64_t FreeCoinsCeiling(const std::string& reason) const;
+    // A badge as the game reads it ("LevelTitle", "Coins", "IconName", "LevelNo", "Percent",
+    // "Date", "Notified"); `awarded` is seconds since the epoch or nothing for the next badge.
+    nlohmann::json BadgeObject(int64_t level, std::optional<int64_t> awarded, bool notified,
+                               int64_t points) const;
+    // The player's highest badge as a badge object, or null.
+    nlohmann::json LatestBadge(BackendStore& store, const std::string& player);
+
+    static int64_t Day(int64_t now) { return now / 86400; }
+
+private:
+    BackendReply FreeCoins(BackendStore& store, const std::string& player, const nlohmann::json& request,
+                           int64_t now);
+    BackendReply AddScore(BackendStore& store, const std::string& player, const nlohmann::json& request,
+                          int64_t now);
+    BackendReply UserBadges(BackendStore& store, const std::string& player, const nlohmann::json& request);
+    BackendReply MarkLevelsNotified(BackendStore& store, const std::string& player,
+                                    const nlohmann::json& request);
+    BackendReply AccountDetails(BackendStore& store, const std::string& player);
+    nlohmann::json NextBadge(BackendStore& store, const std::string& player, int64_t points);
+
+    const EconomySettings& settings_;
+    const nlohmann::json& generalSettings_;
+    Log log_;
+};
+
+}  // namespace backend
