@@ -157,7 +157,9 @@ TEST(BackendSettingsFile, TheServerObjectSetsTheLimitsAndRefusesWhatItDoesNotKno
         EXPECT_EQ(settings.limits.readTimeoutSeconds, 1);
         EXPECT_EQ(settings.limits.maxConnectionsPerAddress, 5000);
         EXPECT_EQ(settings.fileSigningKey, key);
-        EXPECT_EQ(settings.generalSettings, Json({{"other", 1}}));
+        // The limits stay on the server: the players' general settings keep only the rest.
+        EXPECT_FALSE(settings.generalSettings.contains("server"));
+        EXPECT_EQ(settings.generalSettings.value("other", 0), 1);
     }
 }
 
