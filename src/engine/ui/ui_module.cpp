@@ -53,6 +53,12 @@ void UiModule::ComponentSwitched(Component& component) {
 }
 
 void UiModule::CheckWatchedSettings() {
+    if (!sawEarlierParts_) {
+        // Parts switched on before the module existed were not heard of.
+        sawEarlierParts_ = true;
+        for (Component* c : GameObject::FindObjectsOfType<Component>(true))
+            if (c->isActiveAndEnabled()) ComponentSwitched(*c);
+    }
     // A part switched off leaves the list; switched on again, it joins it again.
     size_t kept = 0;
     for (size_t i = 0; i < watched_.size(); ++i) {

@@ -72,6 +72,7 @@ private:
         ILayoutSettings* settings = nullptr;
     };
     std::vector<Watched> watched_;
+    bool sawEarlierParts_ = false;  // the parts switched on before the module was made are watched
 };
 
 }  // namespace engine::ui

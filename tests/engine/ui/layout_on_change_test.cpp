@@ -159,3 +159,41 @@ INSTANTIATE_TEST_SUITE_P(Changes, LayoutChangeTest, testing::Range(0, 9),
                          });
 
 }  // namespace
+
+namespace {
+
+// Layout parts made before anything started the UI module are watched once it starts.
+class LayoutBeforeModuleTest : public engine_test::EngineTest {
+protected:
+    void SetUp() override {
+        engine::Screen::Reset();
+        if (engine::RenderDevice::IsOpen()) engine::RenderDevice::Resize(800, 600);
+        engine::Screen::SetResolution(800, 600);
+    }
+    void TearDown() override { engine::Screen::Reset(); }
+};
+
+TEST_F(LayoutBeforeModuleTest, AGroupMadeBeforeTheCanvasHasItsSpacingWatched) {
+    ASSERT_EQ(engine::ui::UiModule::Find(), nullptr);
+    auto& root = GameObject::Create("Canvas");
+    auto& row = GameObject::Create("Row", &root.transform());
+    RectTransform::Of(row).setSizeDelta({300, 100});
+    auto& group = row.AddComponent<engine::ui::HorizontalLayoutGroup>();
+    group.childForceExpandWidth = false;
+    group.childControlHeight = false;
+    for (int i = 0; i < 2; ++i) {
+        auto& child = GameObject::Create("Child", &row.transform());
+        RectTransform::Of(child).setSizeDelta({10, 10});
+        child.AddComponent<LayoutElement>().setPreferredWidth(50);
+    }
+    root.AddComponent<engine::ui::Canvas>();
+    game.Step(3);
+    group.spacing = 20;
+    game.Step(1);
+    auto* second = row.transform().GetChild(1);
+    float left = second->localPosition().x + RectTransform::Of(second->gameObject()).rect().x -
+                 RectTransform::Of(row).rect().x;
+    EXPECT_EQ(left, 70.0f);
+}
+
+}  // namespace
