@@ -119,7 +119,8 @@ void RawSprites::Frame() {
     glBindFramebuffer(GL_FRAMEBUFFER, engine::device::ScreenFramebuffer());
     glViewport(0, 0, engine::device::ScreenWidth(), engine::device::ScreenHeight());
     glClearColor(0.19f, 0.3f, 0.47f, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // What the engine's frame clears: colour only, since nothing of it tests depth or stencil.
+    glClear(GL_COLOR_BUFFER_BIT);
     glUseProgram(program_);
     glUniformMatrix4fv(mvp_, 1, GL_FALSE, &viewProjection_[0][0]);
     glActiveTexture(GL_TEXTURE0);

@@ -34,6 +34,13 @@ double ThreadCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
+// CPU time of the whole process: the main thread and the rasteriser's threads.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 constexpr int kRingPoints = 300;  // two vertices per point: 600 per mesh
 
 void RebuildBlob(engine::Mesh& mesh, float phase, std::vector<engine::Vector3>& vertices,
@@ -145,22 +152,24 @@ void BM_SpritesVsRaw(benchmark::State& state) {
     render_bench::RawSprites raw(centres, 0.5f, 5.0f, 1280.0f / 720.0f);
     using Clock = std::chrono::steady_clock;
     Clock::duration engineTime{}, rawTime{};
-    double engineCpu = 0, rawCpu = 0;
+    double engineCpu = 0, rawCpu = 0, engineProcess = 0, rawProcess = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        double c0 = ThreadCpuMs();
+        double c0 = ThreadCpuMs(), p0 = ProcessCpuMs();
         engine.Step(1.0f / 60.0f);
         engine::RenderDevice::Finish();
         auto t1 = Clock::now();
-        double c1 = ThreadCpuMs();
+        double c1 = ThreadCpuMs(), p1 = ProcessCpuMs();
         raw.Frame();
         engine::RenderDevice::Finish();
         auto t2 = Clock::now();
-        double c2 = ThreadCpuMs();
+        double c2 = ThreadCpuMs(), p2 = ProcessCpuMs();
         engineTime += t1 - t0;
         rawTime += t2 - t1;
         engineCpu += c1 - c0;
         rawCpu += c2 - c1;
+        engineProcess += p1 - p0;
+        rawProcess += p2 - p1;
     }
     const double n = double(state.iterations());
     const double engineMs = std::chrono::duration<double, std::milli>(engineTime).count() / n;
@@ -171,6 +180,11 @@ void BM_SpritesVsRaw(benchmark::State& state) {
     // Main-thread CPU per frame (collecting, uploading and the rasteriser's vertex work).
     state.counters["engine_cpu_ms"] = engineCpu / n;
     state.counters["raw_cpu_ms"] = rawCpu / n;
+    state.counters["main_cpu_engine/raw"] = engineCpu / rawCpu;
+    // Process CPU per frame (the rasteriser's threads included).
+    state.counters["engine_process_ms"] = engineProcess / n;
+    state.counters["raw_process_ms"] = rawProcess / n;
+    state.counters["process_cpu_engine/raw"] = engineProcess / rawProcess;
     engine::RenderDevice::Close();
 }
 BENCHMARK(BM_SpritesVsRaw)->Arg(50)->Arg(2500)->Unit(benchmark::kMillisecond)->MinTime(2.0);

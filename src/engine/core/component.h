@@ -37,6 +37,12 @@ struct ContactHooks {
     };
 };
 
+class Component;
+namespace detail {
+template <class T>
+T* ComponentCast(Component* c);
+}
+
 // The frame passes a component type takes part in: those whose step it overrides. A pass runs
 // only the components that take part in it.
 struct PassHooks {
@@ -100,6 +106,10 @@ public:
     virtual void OnTransformChildrenChanged() {}
     virtual void OnRectTransformDimensionsChange() {}
 
+    // Called after any component's OnEnable or OnDisable, when set: the UI hears of switched
+    // layout parts this way (null when no module listens).
+    static inline void (*switchedHook)(Component& component) = nullptr;
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -118,6 +128,12 @@ private:
     bool destroyed_ = false;
     unsigned char contactHooks_ = 0;
     unsigned char passHooks_ = 0xff;  // PassHooks of the type; all when it is not known
+    // Names the component's own type (one address per type, see detail::ComponentTypeKey), so
+    // that look-ups by type can remember what a cast of that type gives; null when not known.
+    const void* typeKey_ = nullptr;
+
+    template <class T>
+    friend T* detail::ComponentCast(Component* c);
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // A scene object: name, tag, layer, active flag, a Transform and a list of components.
 // Objects are owned by the engine; game code holds them through Ref<GameObject>.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -158,6 +160,47 @@ constexpr unsigned char ContactHooksOf() {
         hooks |= ContactHooks::TriggerExit;
     return hooks;
 }
+
+// One address per component type: the key a component of that type carries. An inline variable
+// of a template has one definition in the whole program, shared libraries included.
+template <class T>
+inline constexpr char componentTypeKey = 0;
+
+// What a cast from a component of one type to T gives is the same for every component of that
+// type: null, or the same step from the component's address. Each T keeps the last answers for a
+// few types, so that a look-up by type costs a compare instead of a walk over the classes'
+// bases (which compares type names).
+template <class T>
+struct ComponentCastCache {
+    static constexpr ptrdiff_t notA = PTRDIFF_MIN;
+    struct Entry {
+        const void* key = nullptr;
+        ptrdiff_t offset = notA;
+    };
+    static inline thread_local Entry entries[32];
+};
+
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        const void* key = c->typeKey_;
+        if (!key) return dynamic_cast<T*>(c);
+        // The keys are one byte each and lie side by side: a multiplicative hash spreads them.
+        uint64_t hash = uint64_t(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ull;
+        auto& entry = ComponentCastCache<T>::entries[hash >> 59];
+        if (entry.key != key) {
+            T* t = dynamic_cast<T*>(c);
+            entry.key = key;
+            entry.offset =
+                t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : ComponentCastCache<T>::notA;
+            return t;
+        }
+        if (entry.offset == ComponentCastCache<T>::notA) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + entry.offset);
+    }
+}
 }  // namespace detail
 
 template <class T>
@@ -166,6 +209,7 @@ Component* GameObject::CloneAs(GameObject& target, const Component& source) {
         auto copy = std::make_unique<T>(static_cast<const T&>(source));
         copy->contactHooks_ = detail::ContactHooksOf<T>();
         copy->passHooks_ = detail::PassHooksOf<T>();
+        copy->typeKey_ = &detail::componentTypeKey<T>;
         return &target.Attach(std::move(copy), &GameObject::CloneAs<T>);
     } else {
         return nullptr;
@@ -178,6 +222,7 @@ T& GameObject::AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     component->contactHooks_ = detail::ContactHooksOf<T>();
     component->passHooks_ = detail::PassHooksOf<T>();
+    component->typeKey_ = &detail::componentTypeKey<T>;
     T& ref = *component;
     Attach(std::move(component), &GameObject::CloneAs<T>);
     return ref;
@@ -187,7 +232,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
         if (!c->destroyed_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::ComponentCast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -195,7 +240,7 @@ template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
     for (auto& c : components_)
         if (!c->destroyed_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
 }
 
 template <class T>
@@ -211,7 +256,7 @@ std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
     if (auto* list = ComponentList())
         for (auto& ref : *list)
             if (Component* c = ref.get(); Findable(c, includeInactive))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+                if (auto* t = detail::ComponentCast<T>(c)) out.push_back(t);
     return out;
 }
 
@@ -220,7 +265,7 @@ T* GameObject::FindObjectOfType(bool includeInactive) {
     if (auto* list = ComponentList())
         for (auto& ref : *list)
             if (Component* c = ref.get(); Findable(c, includeInactive))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = detail::ComponentCast<T>(c)) return t;
     return nullptr;
 }
 

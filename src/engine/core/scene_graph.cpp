@@ -51,6 +51,7 @@ GameObject& SceneGraph::StagingRoot() {
         ref.sceneHandle_ = s.persistent->handle_;
         auto transform = std::make_unique<Transform>();
         transform->passHooks_ = detail::PassHooksOf<Transform>();
+        transform->typeKey_ = &detail::componentTypeKey<Transform>;
         ref.transform_ = transform.get();
         ref.Attach(std::move(transform), nullptr);
         Store(std::move(go));
@@ -66,6 +67,7 @@ GameObject& SceneGraph::CreateObject(std::string name, Transform* parent, Scene*
     Store(std::move(go));
     auto transform = std::make_unique<Transform>();
     transform->passHooks_ = detail::PassHooksOf<Transform>();
+    transform->typeKey_ = &detail::componentTypeKey<Transform>;
     ref.transform_ = transform.get();
     ref.Attach(std::move(transform), &GameObject::CloneAs<Transform>);
     if (parent) {
@@ -132,12 +134,14 @@ void SceneGraph::EnableComponent(Component& c) {
         S().startQueue.push_back(Ref<Component>(c));
     }
     c.OnEnable();
+    if (Component::switchedHook) Component::switchedHook(c);
 }
 
 void SceneGraph::DisableComponent(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
     c.OnDisable();
+    if (Component::switchedHook) Component::switchedHook(c);
 }
 
 void SceneGraph::Reparent(Transform& child, Transform* parent, bool worldPositionStays) {
@@ -354,6 +358,7 @@ GameObject& SceneGraph::CopyObject(const GameObject& original, Transform& parent
 
     auto transform = std::make_unique<Transform>(original.transform());
     transform->passHooks_ = detail::PassHooksOf<Transform>();
+    transform->typeKey_ = &detail::componentTypeKey<Transform>;
     state.bound.insert(transform->id().Packed());
     copy.transform_ = transform.get();
     copy.sceneHandle_ = parent.gameObject().sceneHandle_;

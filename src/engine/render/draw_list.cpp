@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "engine/render/draw_stats.h"
 #include "engine/render/gl.h"
 #include "engine/render/graphics.h"
 #include "engine/render/render_texture.h"
@@ -307,6 +308,18 @@ void ResetDrawState() {
     glStencilMask(0xff);
 }
 
+namespace {
+uint64_t drawCount = 0;
+uint64_t blendedDrawCount = 0;
+}  // namespace
+
+uint64_t DrawStats::draws() {
+    return drawCount;
+}
+uint64_t DrawStats::blendedDraws() {
+    return blendedDrawCount;
+}
+
 bool ExecuteDraw(const DrawCall& call, const Matrix4x4& viewProjection) {
     if (!call.material || !gl::Alive(gl::Generation())) return false;
     Shader* shader = call.material->shader().get();
@@ -349,9 +362,12 @@ bool ExecuteDraw(const DrawCall& call, const Matrix4x4& viewProjection) {
 
     size_t first = call.firstIndex, count = call.indexCount;
     if (call.mesh) call.mesh->SubmeshRange(call.submesh, first, count);
-    if (count > 0)
+    if (count > 0) {
         glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+        ++drawCount;
+        if (m.blend != BlendMode::Opaque) ++blendedDrawCount;
+    }
     if (!Cache().open) OpenMasks();
     return true;
 }

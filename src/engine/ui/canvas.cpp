@@ -19,7 +19,7 @@ Canvas* ParentCanvas(const Canvas& c) {
 Canvas* Canvas::Of(const GameObject& object) {
     for (Transform* t = &object.transform(); t; t = t->parent())
         for (auto& comp : t->gameObject().components())
-            if (auto* c = dynamic_cast<Canvas*>(comp.get()); c && c->enabled()) return c;
+            if (auto* c = engine::detail::ComponentCast<Canvas>(comp.get()); c && c->enabled()) return c;
     return nullptr;
 }
 

@@ -43,6 +43,11 @@ public:
     // Sizes a screen-space root canvas to the screen; the UI module calls it every frame.
     void FitToScreen();
 
+    // Something under a root canvas changed since its last layout (LayoutRebuilder marks it).
+    bool layoutDirty() const { return layoutDirty_; }
+    void MarkLayoutDirty() { layoutDirty_ = true; }
+    void ClearLayoutDirty() { layoutDirty_ = false; }
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -52,6 +57,7 @@ private:
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
     float scaleFactor_ = 1.0f;
+    bool layoutDirty_ = true;
 };
 
 }  // namespace engine::ui

@@ -10,7 +10,7 @@ void ForGroups(const GameObject& object, F&& f) {
     for (Transform* t = &object.transform(); t; t = t->parent()) {
         bool stop = false;
         for (auto& c : t->gameObject().components())
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->isActiveAndEnabled()) {
+            if (auto* g = engine::detail::ComponentCast<CanvasGroup>(c.get()); g && g->isActiveAndEnabled()) {
                 f(*g);
                 stop = stop || g->ignoreParentGroups;
             }

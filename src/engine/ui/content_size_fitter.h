@@ -7,7 +7,7 @@
 
 namespace engine::ui {
 
-class ContentSizeFitter final : public Component, public ILayoutSelfController {
+class ContentSizeFitter final : public Component, public ILayoutSelfController, public ILayoutSettings {
 public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
@@ -15,9 +15,16 @@ public:
 
     void SetLayoutHorizontal() override { Fit(0); }
     void SetLayoutVertical() override { Fit(1); }
+    bool LayoutSettingsChanged() override {
+        int now = int(horizontalFit) * 4 + int(verticalFit);
+        if (now == laidOut_) return false;
+        laidOut_ = now;
+        return true;
+    }
 
 private:
     void Fit(int axis);
+    int laidOut_ = -1;  // the fit modes at the last look
 };
 
 }  // namespace engine::ui

@@ -67,7 +67,8 @@ bool EventSystem::Execute(GameObject* target, F&& f) {
     if (!target) return false;
     std::vector<Ref<Component>> receivers;
     for (auto& c : target->components())
-        if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) receivers.emplace_back(c.get());
+        if (engine::detail::ComponentCast<I>(c.get()) && c->isActiveAndEnabled())
+            receivers.emplace_back(c.get());
     for (auto& r : receivers)
         if (Component* c = r.get())
             if (c->isActiveAndEnabled()) f(*dynamic_cast<I*>(c));
@@ -78,7 +79,7 @@ template <class I>
 GameObject* EventSystem::GetEventHandler(GameObject* root) {
     for (Transform* t = root ? &root->transform() : nullptr; t; t = t->parent())
         for (auto& c : t->gameObject().components())
-            if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) return &t->gameObject();
+            if (engine::detail::ComponentCast<I>(c.get()) && c->isActiveAndEnabled()) return &t->gameObject();
     return nullptr;
 }
 

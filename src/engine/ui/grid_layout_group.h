@@ -24,6 +24,12 @@ public:
     void SetLayoutHorizontal() override { SetCellsAlongAxis(0); }
     void SetLayoutVertical() override { SetCellsAlongAxis(1); }
 
+protected:
+    void AppendSettings(std::vector<float>& out) const override {
+        out.insert(out.end(), {float(int(startCorner)), float(int(startAxis)), cellSize.x, cellSize.y,
+                               spacing.x, spacing.y, float(int(constraint)), float(constraintCount)});
+    }
+
 private:
     void SetCellsAlongAxis(int axis);
 };

@@ -19,6 +19,13 @@ protected:
     void CalcAlongAxis(int axis, bool isVertical);
     void SetChildrenAlongAxis(int axis, bool isVertical);
 
+protected:
+    void AppendSettings(std::vector<float>& out) const override {
+        out.insert(out.end(),
+                   {spacing, float(childForceExpandWidth), float(childForceExpandHeight),
+                    float(childControlWidth), float(childControlHeight), float(reverseArrangement)});
+    }
+
 private:
     void GetChildSizes(RectTransform& child, int axis, bool controlSize, bool forceExpand, float& min,
                        float& preferred, float& flexible) const;

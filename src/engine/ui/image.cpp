@@ -191,4 +191,11 @@ void Image::AddRadial(UiMesh& mesh, const Rect& r, const Rect& uv) const {
         mesh.AddTriangle(base, base + i, base + i + 1);
 }
 
+bool Image::LayoutSettingsChanged() {
+    Settings now{sprite.get(), type, preserveAspect, border};
+    if (laidOut_ && *laidOut_ == now) return false;
+    laidOut_ = now;
+    return true;
+}
+
 }  // namespace engine::ui

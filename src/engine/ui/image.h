@@ -3,6 +3,9 @@
 // filled part way (horizontally, vertically or radially) for bars and timers. Without a sprite
 // it draws its colour.
 
+#include <optional>
+#include <tuple>
+
 #include <memory>
 
 #include "engine/render/sprite.h"
@@ -11,7 +14,7 @@
 
 namespace engine::ui {
 
-class Image : public Graphic, public ILayoutElement {
+class Image : public Graphic, public ILayoutElement, public ILayoutSettings {
 public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
@@ -42,6 +45,7 @@ public:
 
     float preferredWidth() const override;
     float preferredHeight() const override;
+    bool LayoutSettingsChanged() override;
 
 private:
     float pixelsPerUnit() const;
@@ -52,6 +56,8 @@ private:
     void AddRadial(UiMesh& mesh, const Rect& r, const Rect& uv) const;
 
     float fillAmount_ = 1.0f;
+    using Settings = std::tuple<const Sprite*, Type, bool, Vector4>;
+    std::optional<Settings> laidOut_;  // the settings at the last look
 };
 
 }  // namespace engine::ui

@@ -3,7 +3,9 @@
 // to the other elements), or takes the object out of its parent's layout.
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/ui/layout_interfaces.h"
+#include "engine/ui/layout_rebuilder.h"
 
 namespace engine::ui {
 
@@ -18,16 +20,23 @@ public:
     float flexibleHeight() const override { return flexibleHeight_; }
     int layoutPriority() const override { return layoutPriority_; }
 
-    void setIgnoreLayout(bool v) { ignoreLayout_ = v; }
-    void setMinWidth(float v) { minWidth_ = v; }
-    void setMinHeight(float v) { minHeight_ = v; }
-    void setPreferredWidth(float v) { preferredWidth_ = v; }
-    void setPreferredHeight(float v) { preferredHeight_ = v; }
-    void setFlexibleWidth(float v) { flexibleWidth_ = v; }
-    void setFlexibleHeight(float v) { flexibleHeight_ = v; }
-    void setLayoutPriority(int v) { layoutPriority_ = v; }
+    void setIgnoreLayout(bool v) { Set(ignoreLayout_, v); }
+    void setMinWidth(float v) { Set(minWidth_, v); }
+    void setMinHeight(float v) { Set(minHeight_, v); }
+    void setPreferredWidth(float v) { Set(preferredWidth_, v); }
+    void setPreferredHeight(float v) { Set(preferredHeight_, v); }
+    void setFlexibleWidth(float v) { Set(flexibleWidth_, v); }
+    void setFlexibleHeight(float v) { Set(flexibleHeight_, v); }
+    void setLayoutPriority(int v) { Set(layoutPriority_, v); }
 
 private:
+    template <class V>
+    void Set(V& field, V value) {
+        if (field == value) return;
+        field = value;
+        LayoutRebuilder::MarkLayoutForRebuild(gameObject());
+    }
+
     bool ignoreLayout_ = false;
     float minWidth_ = -1, minHeight_ = -1;
     float preferredWidth_ = -1, preferredHeight_ = -1;

@@ -52,4 +52,14 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos) {
                                         child.sizeDelta()[axis]);
 }
 
+bool LayoutGroup::LayoutSettingsChanged() {
+    looking_.clear();
+    looking_.insert(looking_.end(), {float(padding.left), float(padding.right), float(padding.top),
+                                     float(padding.bottom), float(int(childAlignment))});
+    AppendSettings(looking_);
+    if (!laidOut_.empty() && looking_ == laidOut_) return false;
+    laidOut_.swap(looking_);
+    return true;
+}
+
 }  // namespace engine::ui

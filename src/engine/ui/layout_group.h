@@ -13,7 +13,7 @@
 
 namespace engine::ui {
 
-class LayoutGroup : public Component, public ILayoutElement, public ILayoutGroup {
+class LayoutGroup : public Component, public ILayoutElement, public ILayoutGroup, public ILayoutSettings {
 public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -25,8 +25,11 @@ public:
     float minHeight() const override { return totalMin_[1]; }
     float preferredHeight() const override { return totalPreferred_[1]; }
     float flexibleHeight() const override { return totalFlexible_[1]; }
+    bool LayoutSettingsChanged() override;
 
 protected:
+    // The settings of a kind of group beyond padding and alignment, as numbers.
+    virtual void AppendSettings(std::vector<float>& /*out*/) const {}
     RectTransform& rectTransform() const { return RectTransform::Of(gameObject()); }
     // The children arranged in this layout pass (found again at each horizontal calculation).
     std::vector<RectTransform*> rectChildren() const;
@@ -42,6 +45,7 @@ protected:
 
 private:
     std::vector<Ref<RectTransform>> children_;
+    std::vector<float> laidOut_, looking_;  // the settings at the last look, and the room to compare
     float totalMin_[2] = {0, 0};
     float totalPreferred_[2] = {0, 0};
     float totalFlexible_[2] = {0, 0};

@@ -32,6 +32,21 @@ class ILayoutGroup : public ILayoutController {};
 // Sets its own rectangle; runs before the groups on the same object.
 class ILayoutSelfController : public ILayoutController {};
 
+// A layout part whose settings are plain fields (padding, spacing, font size...): the UI module
+// asks it each frame whether they changed, and lays out its canvas again when they did.
+class ILayoutSettings {
+public:
+    ILayoutSettings() = default;
+    // A copy is not on the module's list yet.
+    ILayoutSettings(const ILayoutSettings&) {}
+    ILayoutSettings& operator=(const ILayoutSettings&) { return *this; }
+    virtual ~ILayoutSettings() = default;
+    // Whether the settings differ from those of the last call (the first call answers true).
+    virtual bool LayoutSettingsChanged() = 0;
+
+    bool layoutWatched = false;  // on the UI module's list
+};
+
 class ILayoutIgnorer {
 public:
     virtual ~ILayoutIgnorer() = default;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/layout_interfaces.h"
 
 namespace engine::ui {
@@ -13,7 +14,8 @@ template <class I>
 std::vector<I*> Active(GameObject& go) {
     std::vector<I*> out;
     for (auto& c : go.components())
-        if (auto* i = dynamic_cast<I*>(c.get()); i && c->isActiveAndEnabled()) out.push_back(i);
+        if (auto* i = engine::detail::ComponentCast<I>(c.get()); i && c->isActiveAndEnabled())
+            out.push_back(i);
     return out;
 }
 
@@ -47,6 +49,7 @@ void Control(Transform& t, bool horizontal) {
 }  // namespace
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
+    ++passes_;
     Transform& t = root.transform();
     Calculate(t, true);
     Control(t, true);
@@ -54,6 +57,16 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
     Control(t, false);
 }
 
-void LayoutRebuilder::MarkLayoutForRebuild(RectTransform&) {}
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
+    MarkLayoutForRebuild(rect.gameObject());
+}
+
+void LayoutRebuilder::MarkLayoutForRebuild(GameObject& object) {
+    // The topmost switched-on canvas is the root that the UI module lays out.
+    Canvas* root = nullptr;
+    for (Transform* t = &object.transform(); t; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<Canvas>(); c && c->enabled()) root = c;
+    if (root) root->MarkLayoutDirty();
+}
 
 }  // namespace engine::ui

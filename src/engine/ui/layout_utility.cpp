@@ -14,7 +14,7 @@ float Property(const RectTransform& rect, const std::function<float(const ILayou
     float value = fallback;
     int best = -1000000;
     for (auto& c : rect.gameObject().components()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
+        auto* e = engine::detail::ComponentCast<ILayoutElement>(c.get());
         if (!e || !c->isActiveAndEnabled()) continue;
         float v = get(*e);
         if (v < 0) continue;
@@ -54,7 +54,7 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& r, int axis) {
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& r) {
     for (auto& c : r.gameObject().components())
-        if (auto* i = dynamic_cast<ILayoutIgnorer*>(c.get());
+        if (auto* i = engine::detail::ComponentCast<ILayoutIgnorer>(c.get());
             i && c->isActiveAndEnabled() && i->ignoreLayout())
             return true;
     return false;

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/ui/layout_rebuilder.h"
 
 namespace engine::ui {
 
@@ -48,7 +49,22 @@ Vector2 RectTransform::anchoredPosition() const {
     return anchoredPosition_;
 }
 
-void RectTransform::Changed(bool sizeMayChange) {
+void RectTransform::OnTransformParentChanged() {
+    Apply();
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+}
+
+void RectTransform::OnTransformChildrenChanged() {
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+}
+
+void RectTransform::Awake() {
+    Apply();
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+}
+
+void RectTransform::Changed(bool sizeMayChange, bool changed) {
+    if (changed) LayoutRebuilder::MarkLayoutForRebuild(*this);
     if (sizeMayChange)
         Apply();
     else
@@ -105,7 +121,7 @@ void RectTransform::setOffsetMin(Vector2 v) {
     AdoptTransformMove();
     sizeDelta_ -= offset;
     anchoredPosition_ += offset * (Vector2(1.0f) - pivot_);
-    Changed(true);
+    Changed(true, offset != Vector2(0.0f));
 }
 
 void RectTransform::setOffsetMax(Vector2 v) {
@@ -113,7 +129,7 @@ void RectTransform::setOffsetMax(Vector2 v) {
     AdoptTransformMove();
     sizeDelta_ += offset;
     anchoredPosition_ += offset * pivot_;
-    Changed(true);
+    Changed(true, offset != Vector2(0.0f));
 }
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
@@ -143,20 +159,22 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     bool fromEnd = edge == Edge::Top || edge == Edge::Right;
     float anchor = fromEnd ? 1.0f : 0.0f;
     AdoptTransformMove();
+    Fields before = Current();
     anchorMin_[i] = anchor;
     anchorMax_[i] = anchor;
     sizeDelta_[i] = size;
     anchoredPosition_[i] = fromEnd ? -inset - size * (1.0f - pivot_[i]) : inset + size * pivot_[i];
-    Changed(true);
+    Changed(true, Current() != before);
 }
 
 void RectTransform::Stretch() {
     AdoptTransformMove();
+    Fields before = Current();
     anchorMin_ = Vector2(0.0f);
     anchorMax_ = Vector2(1.0f);
     sizeDelta_ = Vector2(0.0f);
     anchoredPosition_ = Vector2(0.0f);
-    Changed(true);
+    Changed(true, Current() != before);
 }
 
 void RectTransform::ApplyPosition() {

@@ -65,13 +65,18 @@ public:
     void Apply();
     void ApplyPosition();
 
-    void OnTransformParentChanged() override { Apply(); }
-    void Awake() override { Apply(); }
+    void OnTransformParentChanged() override;
+    void OnTransformChildrenChanged() override;
+    void Awake() override;
 
 private:
     void AdoptTransformMove() const;
     Vector2 AnchorReference() const;
-    void Changed(bool sizeMayChange);
+    // Puts the Transform where the fields say; `changed`: a field changed, so the layout of the
+    // canvas above must run again.
+    void Changed(bool sizeMayChange, bool changed = true);
+    using Fields = std::array<Vector2, 5>;
+    Fields Current() const { return {anchorMin_, anchorMax_, pivot_, anchoredPosition_, sizeDelta_}; }
 
     Vector2 anchorMin_{0.5f};
     Vector2 anchorMax_{0.5f};

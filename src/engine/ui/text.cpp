@@ -1,5 +1,6 @@
 #include "engine/ui/text.h"
 
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/render_font_metrics.h"
 
@@ -10,16 +11,27 @@ Text::Text() {
 }
 
 void Text::setText(std::string_view text) {
+    if (text == text_) return;
     text_ = std::string(text);
+    LayoutRebuilder::MarkLayoutForRebuild(gameObject());
 }
 
 void Text::setFont(std::shared_ptr<Font> font) {
     font_ = std::move(font);
     metrics_ = font_ ? std::make_shared<RenderFontMetrics>(font_) : nullptr;
+    LayoutRebuilder::MarkLayoutForRebuild(gameObject());
 }
 
 void Text::setFontMetrics(std::shared_ptr<FontMetrics> metrics) {
     metrics_ = std::move(metrics);
+    LayoutRebuilder::MarkLayoutForRebuild(gameObject());
+}
+
+bool Text::LayoutSettingsChanged() {
+    Settings now = Current();
+    if (laidOut_ && *laidOut_ == now) return false;
+    laidOut_ = now;
+    return true;
 }
 
 void Text::EnsureFont() const {

@@ -4,7 +4,9 @@
 // something it depends on changes; the chosen best-fit size and the preferred sizes can be read.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "engine/render/font.h"
 #include "engine/ui/font_metrics.h"
@@ -14,7 +16,7 @@
 
 namespace engine::ui {
 
-class Text : public Graphic, public ILayoutElement {
+class Text : public Graphic, public ILayoutElement, public ILayoutSettings {
 public:
     Text();
     Text(const Text&) = default;
@@ -56,6 +58,7 @@ public:
 
     void PopulateMesh(UiMesh& mesh) const override;
     std::shared_ptr<Texture> mainTexture() const override;
+    bool LayoutSettingsChanged() override;
 
 private:
     struct CacheKey {
@@ -79,6 +82,14 @@ private:
     mutable std::shared_ptr<FontMetrics> metrics_;
     mutable TextGenerator generator_;
     mutable CacheKey generatorKey_;
+    using Settings =
+        std::tuple<int, FontStyle, float, TextAnchor, HorizontalWrapMode, VerticalWrapMode, bool, int, int>;
+    Settings Current() const {
+        return {fontSize,           fontStyle,        lineSpacing,          alignment,
+                horizontalOverflow, verticalOverflow, resizeTextForBestFit, resizeTextMinSize,
+                resizeTextMaxSize};
+    }
+    std::optional<Settings> laidOut_;  // the settings at the last look
 };
 
 }  // namespace engine::ui

@@ -22,7 +22,7 @@ namespace {
 template <class T>
 T* Enabled(const GameObject& go) {
     for (auto& c : go.components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) return t;
+        if (auto* t = engine::detail::ComponentCast<T>(c.get()); t && t->enabled()) return t;
     return nullptr;
 }
 }  // namespace
@@ -30,8 +30,50 @@ T* Enabled(const GameObject& go) {
 UiModule::UiModule() {
     // Pointer events need this frame's input.
     if (Engine::HasInstance()) Engine::Instance().RequireModule<InputModule>();
+    Component::switchedHook = &UiModule::ComponentSwitched;
 }
-UiModule::~UiModule() = default;
+UiModule::~UiModule() {
+    if (Component::switchedHook == &UiModule::ComponentSwitched) Component::switchedHook = nullptr;
+}
+
+void UiModule::ComponentSwitched(Component& component) {
+    GameObject& go = component.gameObject();
+    auto* rect = go.GetComponent<RectTransform>();
+    if (!rect) return;
+    auto* settings = engine::detail::ComponentCast<ILayoutSettings>(&component);
+    if (settings && !settings->layoutWatched && component.isActiveAndEnabled())
+        if (UiModule* module = Find()) {
+            settings->layoutWatched = true;
+            module->watched_.push_back({Ref<Component>(component), settings});
+        }
+    if (&component == rect || settings || engine::detail::ComponentCast<ILayoutElement>(&component) ||
+        engine::detail::ComponentCast<ILayoutController>(&component) ||
+        engine::detail::ComponentCast<Canvas>(&component))
+        LayoutRebuilder::MarkLayoutForRebuild(go);
+}
+
+void UiModule::CheckWatchedSettings() {
+    if (!sawEarlierParts_) {
+        // Parts switched on before the module existed were not heard of.
+        sawEarlierParts_ = true;
+        for (Component* c : GameObject::FindObjectsOfType<Component>(true))
+            if (c->isActiveAndEnabled()) ComponentSwitched(*c);
+    }
+    // A part switched off leaves the list; switched on again, it joins it again.
+    size_t kept = 0;
+    for (size_t i = 0; i < watched_.size(); ++i) {
+        Watched w = watched_[i];
+        Component* c = w.component.get();
+        if (!c) continue;
+        if (!c->isActiveAndEnabled()) {
+            w.settings->layoutWatched = false;
+            continue;
+        }
+        if (w.settings->LayoutSettingsChanged()) LayoutRebuilder::MarkLayoutForRebuild(c->gameObject());
+        watched_[kept++] = w;
+    }
+    watched_.resize(kept);
+}
 
 UiModule& UiModule::Get() {
     return Engine::Instance().RequireModule<UiModule>();
@@ -173,18 +215,25 @@ void UiModule::FrameBegin() {
 }
 
 void UiModule::LayoutAll() {
+    CheckWatchedSettings();
     auto canvases = canvases_;
     for (auto& r : canvases)
         if (Canvas* c = r.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) {
             c->FitToScreen();
+            if (!c->layoutDirty()) continue;
+            // Changes the layout itself makes mark the canvas again: it is laid out once more
+            // next frame, until a layout changes nothing.
+            c->ClearLayoutDirty();
             LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform::Of(c->gameObject()));
         }
 }
 
 void UiModule::LateFrame() {
     LayoutAll();
-    // Without the drawing module (logic-only runs) nothing would ever draw the submissions.
-    if (drawEnabled && Engine::Instance().GetModule<RenderModule>())
+    // Without the drawing module (logic-only runs) nothing would ever draw the submissions, and
+    // a frame it does not draw would throw them away.
+    auto* render = Engine::Instance().GetModule<RenderModule>();
+    if (drawEnabled && render && render->drawing())
         UiRenderer::Submit(*this);
     else
         UiOverlay::Clear();

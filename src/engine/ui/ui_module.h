@@ -12,6 +12,7 @@
 #include "engine/render/rect.h"
 #include "engine/ui/event_data.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/layout_interfaces.h"
 
 namespace engine::ui {
 
@@ -51,7 +52,7 @@ public:
     std::vector<DrawItem> CollectDrawItems(Canvas& canvas) const;
     std::vector<RaycastResult> RaycastAll(Vector2 screenPosition) const;
 
-    // Lays out every switched-on canvas now.
+    // Lays out every switched-on root canvas under which something changed since its last layout.
     void LayoutAll();
     bool drawEnabled = true;
 
@@ -59,8 +60,19 @@ private:
     void Collect(Transform& t, Canvas& batch, std::vector<DrawItem>& out, int stencil, bool clipped,
                  Rect clip, int& depth) const;
 
+    // Marks the canvas above a layout part that was switched on or off; watches its settings.
+    static void ComponentSwitched(Component& component);
+    // Marks the canvases above the watched parts whose settings changed.
+    void CheckWatchedSettings();
+
     EventSystem events_;
     std::vector<Ref<Canvas>> canvases_;
+    struct Watched {
+        Ref<Component> component;
+        ILayoutSettings* settings = nullptr;
+    };
+    std::vector<Watched> watched_;
+    bool sawEarlierParts_ = false;  // the parts switched on before the module was made are watched
 };
 
 }  // namespace engine::ui

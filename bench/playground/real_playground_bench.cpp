@@ -1,0 +1,148 @@
+// The playground as a player meets it: the whole game started as the program starts, the new
+// player's first pond played (two amoebas and the starter items), then the game started again
+// from a reminder into that enclosure. Per frame, process CPU (the software rasteriser's threads
+// included), main-thread CPU, draw calls, blended draw calls and UI layout passes; and the frames
+// of entering the playground, of which the costliest is reported.
+//
+//   BM_RealPlaygroundFrame/0: undrawn frames (the program's --draw final), /1: every frame drawn
+//   BM_EnterPlayground/0 and /1: from the start to 60 frames after the playground is in play
+
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/render/draw_stats.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "game_run/game_run.h"
+
+namespace {
+
+double Seconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+struct FrameCost {
+    double process = 0, thread = 0, wall = 0;
+};
+
+// One frame of the run, timed.
+FrameCost TimedFrame(game_run::GameRun& run) {
+    double p0 = Seconds(CLOCK_PROCESS_CPUTIME_ID), t0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    double w0 = Seconds(CLOCK_MONOTONIC);
+    run.Frames(1);
+    return {Seconds(CLOCK_PROCESS_CPUTIME_ID) - p0, Seconds(CLOCK_THREAD_CPUTIME_ID) - t0,
+            Seconds(CLOCK_MONOTONIC) - w0};
+}
+
+class RealPlayground {
+public:
+    explicit RealPlayground(bool draw) : run_(game_run::GameRun::Settings{.drawEveryFrame = draw}) {
+        run_.Start();
+        if (!run_.PlayFirstPond()) return;
+        run_.Quit();
+        std::filesystem::path users = std::filesystem::path(run_.dataFolder()) / "p2";
+        for (auto& user : std::filesystem::directory_iterator(users)) {
+            std::filesystem::path enclosures = user.path() / "enclosures";
+            if (!std::filesystem::is_directory(enclosures)) continue;
+            for (auto& e : std::filesystem::directory_iterator(enclosures))
+                guid_ = e.path().filename().string();
+        }
+        ready_ = !guid_.empty();
+    }
+
+    bool ready() const { return ready_; }
+    game_run::GameRun& run() { return run_; }
+
+    // Started from a reminder into the enclosure: the costliest frame from the start to 60
+    // frames after the playground is in play.
+    FrameCost Enter() {
+        if (run_.running()) run_.Quit();
+        FrameCost worst;
+        run_.Start("screen=playground;enclosure=" + guid_);
+        int after = -1;
+        for (int frame = 0; frame < 1200 && after < 60; ++frame) {
+            FrameCost f = TimedFrame(run_);
+            if (f.wall > worst.wall) worst = f;
+            if (after >= 0 || game_run::InPlay()) ++after;
+        }
+        ready_ = after >= 60;
+        return worst;
+    }
+
+private:
+    game_run::GameRun run_;
+    std::string guid_;
+    bool ready_ = false;
+};
+
+std::map<bool, std::unique_ptr<RealPlayground>>& Games() {
+    static std::map<bool, std::unique_ptr<RealPlayground>> games;
+    return games;
+}
+
+RealPlayground& Playground(bool draw) {
+    // One game at a time: the engine and its clocks are the process's.
+    Games().erase(!draw);
+    auto& game = Games()[draw];
+    if (!game) {
+        game = std::make_unique<RealPlayground>(draw);
+        // The games end before the engine's own statics made during their start go.
+        std::atexit([] { Games().clear(); });
+    }
+    return *game;
+}
+
+void BM_RealPlaygroundFrame(benchmark::State& state) {
+    RealPlayground& game = Playground(state.range(0) != 0);
+    if (!game.ready() || (!game.run().running() && (game.Enter(), !game.ready()))) {
+        state.SkipWithError("the playground did not come into play");
+        return;
+    }
+    game.run().Frames(120);
+    FrameCost total;
+    uint64_t draws = engine::DrawStats::draws(), blended = engine::DrawStats::blendedDraws();
+    uint64_t layouts = engine::ui::LayoutRebuilder::passCount();
+    for (auto _ : state) {
+        FrameCost f = TimedFrame(game.run());
+        total.process += f.process;
+        total.thread += f.thread;
+    }
+    double n = double(state.iterations());
+    state.counters["process_cpu_ms"] = total.process * 1000.0 / n;
+    state.counters["main_cpu_ms"] = total.thread * 1000.0 / n;
+    state.counters["draws"] = double(engine::DrawStats::draws() - draws) / n;
+    state.counters["blended_draws"] = double(engine::DrawStats::blendedDraws() - blended) / n;
+    state.counters["layout_passes"] = double(engine::ui::LayoutRebuilder::passCount() - layouts) / n;
+}
+BENCHMARK(BM_RealPlaygroundFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_EnterPlayground(benchmark::State& state) {
+    RealPlayground& game = Playground(state.range(0) != 0);
+    if (!game.ready()) {
+        state.SkipWithError("the first pond did not end in the playground");
+        return;
+    }
+    FrameCost worst;
+    for (auto _ : state) {
+        FrameCost f = game.Enter();
+        worst.process = std::max(worst.process, f.process);
+        worst.thread = std::max(worst.thread, f.thread);
+        worst.wall = std::max(worst.wall, f.wall);
+        state.SetIterationTime(f.wall);
+    }
+    state.counters["worst_frame_process_cpu_ms"] = worst.process * 1000.0;
+    state.counters["worst_frame_main_cpu_ms"] = worst.thread * 1000.0;
+    state.counters["worst_frame_wall_ms"] = worst.wall * 1000.0;
+}
+BENCHMARK(BM_EnterPlayground)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
