@@ -15,6 +15,8 @@
 //                      4096 pixels a side: {"uploadId"}
 //   /v1/uploads/url    {"uploadId"}: {"scriptData": {"url"}}, a path of GET /v1/files/<id> signed
 //                      and valid for an hour; for the uploader and the uploader's friends only
+//   /v1/virtualgoods   {"tags"}: the store's virtual goods (purchase_service.h)
+//   /v1/account        {}: the player's account details and coins (purchase_service.h)
 //   /v1/live           {"waitSeconds"}: the live messages waiting for the player, held open until
 //                      one comes or the wait ends: {"messages": [{"id", "data"}]}. One poll per
 //                      session: a newer poll of the session ends the older one empty.
@@ -35,6 +37,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/backend_store.h"
+#include "backend/purchase_service.h"
 
 namespace backend {
 
@@ -90,6 +93,8 @@ struct BackendSettings {
     // one visit kind whose awards are the alien ship's own; the settings file's "bonusSettings"
     // object replaces the entries it names.
     nlohmann::json bonusSettings = DefaultBonusSettings();
+    // What the store sells, from the settings file's "storeCatalogue" (purchase_service.h).
+    StoreCatalogue storeCatalogue;
     // Seconds since the epoch; the system clock when empty.
     std::function<int64_t()> clock;
 

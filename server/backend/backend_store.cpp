@@ -43,6 +43,11 @@ const char* const kSchema[] = {
     "moved BIGINT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS uploads (upload_id TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES "
     "players(id), content_type TEXT NOT NULL, data TEXT NOT NULL, created BIGINT NOT NULL)",
+    // The purchase ledger: one row per bought instance, its GUID unique over all players.
+    "CREATE TABLE IF NOT EXISTS purchases (instance_guid TEXT PRIMARY KEY, player_id TEXT NOT NULL "
+    "REFERENCES players(id), sku TEXT NOT NULL, cost BIGINT NOT NULL, extra_guids TEXT NOT NULL, "
+    "addons TEXT NOT NULL, created BIGINT NOT NULL, receipt TEXT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS purchases_by_player ON purchases (player_id, sku)",
 };
 
 std::string Text(const SqlRow& row, size_t column) {

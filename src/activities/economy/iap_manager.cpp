@@ -1,5 +1,9 @@
 #include "activities/economy/iap_manager.h"
 
+#include <map>
+
+#include "activities/ads/amoeba_analytics.h"
+#include "base/online_events/brick_client_manager.h"
 #include "engine/core/log.h"
 
 void IAPManager::Awake() {
@@ -30,4 +34,32 @@ bool IAPManager::SpendCoins(int64_t coins) {
     if (coins < 0 || coins > numberOfCoins) return false;
     numberOfCoins -= coins;
     return true;
+}
+
+void IAPManager::LoadNumberOfCoins() {
+    BrickClientManager* client = BrickClientManager::Manager();
+    if (!client || !client->IsAuthenticated()) return;
+    const engine::Ref<IAPManager> self(this);
+    client->AccountDetails([self](const AccountDetailsResponse& response) {
+        IAPManager* iap = self.get();
+        if (!iap || response.HasErrors || !response.Currency1) return;
+        iap->numberOfCoins = *response.Currency1;
+    });
+}
+
+void IAPManager::TriggerSpendCoinsAnalytics(int64_t coins, const std::string& sku) {
+    const std::map<std::string, engine::AnalyticsValue> data{{"ParameterValue", coins},
+                                                             {"ParameterItemId", sku}};
+    AmoebaAnalytics::CustomEvent("SpendCoinsEvent", &data);
+}
+
+void IAPManager::Update() {
+    BrickClientManager* client = BrickClientManager::Manager();
+    if (!client || !client->IsAuthenticated()) {
+        loadedForLogin_ = false;
+        return;
+    }
+    if (loadedForLogin_) return;
+    loadedForLogin_ = true;
+    LoadNumberOfCoins();
 }

@@ -24,15 +24,24 @@ public:
     void AwardFreeCoins(int64_t coins, const std::string& reason, const std::function<void(bool)>& callback);
     // Takes the coins off the balance; false (and nothing taken) when there are too few.
     bool SpendCoins(int64_t coins);
+    // Sets the balance (never below 0), as a purchase the backend has charged lowers it.
+    void SetNumberOfCoins(int64_t coins) { numberOfCoins = coins < 0 ? 0 : coins; }
+    // The coin-spend analytics event of a purchase.
+    void TriggerSpendCoinsAnalytics(int64_t coins, const std::string& sku);
 
     // Takes the balance from the reply's "NewNumberOfCoins" when it holds one.
     void UpdateNumberOfCoinsFromBackendResponse(const BackendEventResponse& response);
-    // Asks nothing in this form: the balance comes with the replies that carry it.
-    void LoadNumberOfCoins() {}
+    // Asks the backend for the account's balance (its first currency) and takes it.
+    void LoadNumberOfCoins();
     void MarkForNewDeviceAccount(bool newAccount, const std::string& guid) {
         pending.MarkForNewDeviceAccount(newAccount, guid);
         if (newAccount) numberOfCoins = 0;
     }
 
     void Awake() override;
+    // Fetches the backend's balance once each time the backend login completes.
+    void Update() override;
+
+private:
+    bool loadedForLogin_ = false;
 };

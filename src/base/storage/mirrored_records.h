@@ -20,6 +20,7 @@
 #include "base/records/amoeba_state_values.h"
 #include "base/records/babysit_groups_info.h"
 #include "base/records/combined_amoeba_sphere_state.h"
+#include "base/records/delete_item.h"
 #include "base/records/enclosure_meta_data.h"
 #include "base/records/enclosure_shape_info.h"
 #include "base/records/family_values.h"
@@ -66,7 +67,7 @@ void ForEachMirroredRecordClass(Visit&& visit) {
     visit.template operator()<BabysitGroupsInfo>(userInfo);
 
     visit.template operator()<SingleOwnedItemInstance>(AmoebaFile::inventoryDirectory);
-    visit.template operator()<SingleOwnedItemInstance>(AmoebaFile::inventoryDeleteDirectory);
+    visit.template operator()<DeleteItem>(AmoebaFile::inventoryDeleteDirectory);
 }
 
 struct MirroredRecords {
