@@ -197,6 +197,9 @@ void InventoryManager::HandleBuyReply(InventoryItem& item, const engine::Guid& g
                 }
             }
         }
+        // The backend's own balance, when the reply brings it, is the one that counts.
+        if (IAPManager* coins = IAPManager::Manager())
+            coins->UpdateNumberOfCoinsFromBackendResponse(response);
         BuyItemSucceededAndTerminate(instance);
         if (RemoteUpdateManager* uploads = RemoteUpdateManager::Manager())
             uploads->PushToServer(UploadPriority::Low);
