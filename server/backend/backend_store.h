@@ -158,8 +158,9 @@ public:
     std::optional<std::vector<PurchaseRow>> Purchases(const std::string& player);
     std::optional<int64_t> PurchaseCount(const std::string& player, const std::string& sku);
     bool AddPurchase(const PurchaseRow& row);
-    // Takes the amount off the player's coins when they have that many; false when they have not.
-    std::optional<bool> ChargeCoins(const std::string& player, int64_t amount);
+    // Takes the amount off the player's coins when they have that many (the new balance in
+    // `balance`); false when they have not.
+    std::optional<bool> ChargeCoins(const std::string& player, int64_t amount, int64_t* balance = nullptr);
 
 private:
     bool Run(const std::string& sql, const std::vector<SqlValue>& params,

@@ -62,11 +62,12 @@ bool BackendStore::AddPurchase(const PurchaseRow& row) {
         {row.instanceGuid, row.player, row.sku, row.cost, row.extraGuids, row.addons, row.time, row.receipt});
 }
 
-std::optional<bool> BackendStore::ChargeCoins(const std::string& player, int64_t amount) {
+std::optional<bool> BackendStore::ChargeCoins(const std::string& player, int64_t amount, int64_t* balance) {
     std::vector<SqlRow> rows;
     if (!Run("UPDATE players SET coins = coins - $2 WHERE id = $1 AND coins >= $2 RETURNING coins",
              {player, amount}, &rows))
         return std::nullopt;
+    if (!rows.empty() && balance) *balance = Number(rows[0], 0);
     return !rows.empty();
 }
 

@@ -312,7 +312,8 @@ BackendReply PurchaseService::Buy(BackendStore& store, const StoreCatalogue& cat
                           {"totalcost", addon.totalcost}});
         total += addon.totalcost;
     }
-    auto charged = store.ChargeCoins(player, total);
+    int64_t balance = 0;
+    auto charged = store.ChargeCoins(player, total, &balance);
     if (!charged) return fail(EventError("server", "UNAVAILABLE"));
     if (!*charged) return fail(BuyError("INSUFFICIENT_FUNDS"));
     Json receipt = {{"sku", sku}, {"guid", guid}, {"cost", item->price}, {"addons", addons}};
@@ -326,8 +327,7 @@ BackendReply PurchaseService::Buy(BackendStore& store, const StoreCatalogue& cat
     row.time = now;
     row.receipt = receipt.dump();
     if (!store.AddPurchase(row) || !store.Commit()) return fail(EventError("server", "UPDATE_FAILED"));
-    auto balance = store.FindPlayer(player);
-    return Script({{"buy-success", receipt}, {"NewNumberOfCoins", balance ? balance->coins : 0}});
+    return Script({{"buy-success", receipt}, {"NewNumberOfCoins", balance}});
 }
 
 // ---- Merchandise

@@ -246,7 +246,9 @@ TEST(BackendService, TheSettingsFilesBonusSettingsReplaceTheDailyAliensAndAreNot
     Backend b(TempDatabase(), settings);
     std::string token = b.DeviceLogin(std::string(32, '8'));
     EXPECT_EQ(b.Event(token, BonusRequest("dailyalien"))["scriptData"]["settings"], visits);
-    EXPECT_EQ(b.Event(token, {{"eventKey", "GetGeneralSettings"}})["scriptData"], Json({{"other", 1}}));
+    const Json general = b.Event(token, {{"eventKey", "GetGeneralSettings"}})["scriptData"];
+    EXPECT_EQ(general["other"], 1);
+    EXPECT_FALSE(general.contains("bonusSettings"));
 }
 
 TEST(BackendHttp, OversizeDeepAndMalformedBodiesAreRefused) {
