@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
 #include "world/enclosure/enclosure.h"
+#include "world/enclosure/enclosure_maker.h"
 #include "world/playground/amoeba_playground.h"
 
 namespace {
@@ -97,6 +98,40 @@ TEST(Buying, TheFirstPurchaseBuysASecondEnclosureInThePond) {
     ASSERT_TRUE(run.FramesUntil(
         [] { return InventoryManager::Manager() && InventoryManager::Manager()->isSingletonLoaded; }, 600));
     EXPECT_EQ(InventoryManager::Manager()->GetAllOwnedEnclosureMetaData(true, true).size(), 2u);
+}
+
+TEST(Buying, ItemsBoughtInThePlaygroundAreDroppedThereAndTheExpansionGrowsTheWalls) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    Ledger(run.dataFolder()).GiveCoins(2000);
+    InventoryManager* inventory = InventoryManager::Manager();
+    ASSERT_TRUE(run.FramesUntil([&] { return inventory->IsPopulated(); }, 900));
+    Enclosure* enclosure = game_run::PlaygroundInFront()->GetEnclosure();
+    EnclosureMaker* walls = enclosure->enclosureMaker();
+    ASSERT_NE(walls, nullptr);
+    const int balls = enclosure->CountItemsInEnclosure("item_ball");
+
+    RecordingWorkflow ball;
+    ASSERT_TRUE(
+        inventory->StartBuyItemWorkflow(nullptr, ball, *inventory->GetInventoryItemBySKU("item_ball")));
+    ASSERT_TRUE(run.FramesUntil([&] { return !ball.answers.empty(); }, 300));
+    ASSERT_NE(ball.bought, nullptr);
+    EXPECT_EQ(ball.bought->ContainedInEnclosureGUID(), enclosure->enclosureMetaData.enclosureGUID());
+    EXPECT_EQ(enclosure->CountItemsInEnclosure("item_ball"), balls + 1);
+
+    const float width = walls->InnerWidth();
+    RecordingWorkflow expansion;
+    ASSERT_TRUE(inventory->StartBuyItemWorkflow(nullptr, expansion,
+                                                *inventory->GetInventoryItemBySKU("custom_expandenclosure")));
+    ASSERT_TRUE(run.FramesUntil([&] { return !expansion.answers.empty(); }, 300));
+    run.Frames(2);
+    ASSERT_NE(expansion.bought, nullptr);
+    EXPECT_GT(walls->InnerWidth(), width);
+    EXPECT_EQ(enclosure->CountItemsInEnclosure("custom_expandenclosure"), 0);
+    EXPECT_TRUE(inventory->OwnsItemWithSKU("custom_expandenclosure"));
+    for (const auto& unplaced : inventory->GetOwnedItemsNotInEnclosure())
+        EXPECT_NE(unplaced->sku, "custom_expandenclosure");
 }
 
 // A fresh start, logged in with the store list filled, and coins on the account.
