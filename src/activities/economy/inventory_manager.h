@@ -110,6 +110,9 @@ public:
     InventoryItem* GetInventoryItemBySKU(const std::string& sku) const;
     bool IsPopulated() const { return !inStoreItems.empty(); }
     bool PopulateFromBackend(bool forceRepopulate);
+    // How long after the last failed or empty answer the store list is asked again; 0 after a
+    // good one.
+    double PopulateRetryDelay() const { return populateRetryDelay; }
     bool CanPopulateFromBackend() const;
     InventoryItem& AddClothesItem(const std::string& sku, const std::string& title,
                                   const std::string& description, int cost, bool showInStore);

@@ -195,6 +195,26 @@ TEST(Catalogue, TheStoreListFollowsTheBackendsOrderAndTitles) {
     EXPECT_FALSE(inventory.isPopulatingFromBackend);
 }
 
+TEST(Catalogue, AFailedOrEmptyStoreListIsAskedAgainLaterEachTime) {
+    InventoryManager inventory;
+    inventory.PopulateAvailable(kHeader + Row("item_ball", "", "Digital", "Toys", "Ball", "", "Y") +
+                                Row("item_hidden", "", "Digital", "Toys", "Hidden", "", "N"));
+    VirtualGoodsResponse failed;
+    failed.HasErrors = true;
+    VirtualGoodsResponse nothingShown;
+    nothingShown.VirtualGoods = {{"item_hidden", "Hidden", "", 5, 0}};
+    const double delays[] = {10, 20, 40, 80, 160, 300, 300};
+    for (size_t i = 0; i < std::size(delays); ++i) {
+        inventory.ApplyVirtualGoods(i % 2 ? nothingShown : failed);
+        EXPECT_DOUBLE_EQ(inventory.PopulateRetryDelay(), delays[i]) << i;
+    }
+    VirtualGoodsResponse listed;
+    listed.VirtualGoods = {{"item_ball", "Ball", "", 50, 0}};
+    inventory.ApplyVirtualGoods(listed);
+    EXPECT_EQ(inventory.PopulateRetryDelay(), 0.0);
+    EXPECT_TRUE(inventory.IsPopulated());
+}
+
 TEST(Catalogue, VariantsAreTheListedEntriesOfTheTemplatesVariants) {
     InventoryManager inventory;
     inventory.PopulateAvailable(kHeader + Row("item_family", "", "Digital", "Toys", "Family", "", "Y") +
