@@ -142,3 +142,16 @@ function(zindelo_add_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zindelo_options ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# The world's stand-in inventory (tests/support/stand_in_inventory): what the world's tests,
+# benchmarks and examples use in place of the economy's inventory manager. Made once, by whichever
+# of them comes first.
+function(zindelo_stand_in_inventory)
+  if(TARGET zindelo_stand_in_inventory)
+    return()
+  endif()
+  add_library(zindelo_stand_in_inventory STATIC
+    ${PROJECT_SOURCE_DIR}/tests/support/stand_in_inventory/stand_in_inventory.cpp)
+  target_include_directories(zindelo_stand_in_inventory PUBLIC ${PROJECT_SOURCE_DIR}/tests/support)
+  target_link_libraries(zindelo_stand_in_inventory PUBLIC zindelo_options world_place)
+endfunction()

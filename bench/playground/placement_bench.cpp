@@ -22,11 +22,11 @@
 #include "engine/core/templates.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/physics_module.h"
+#include "stand_in_inventory/stand_in_inventory.h"
 #include "world/enclosure/enclosure.h"
 #include "world/enclosure/enclosure_links.h"
 #include "world/enclosure/enclosure_maker.h"
 #include "world/enclosure/enclosure_manager.h"
-#include "world/enclosure/owned_items_inventory.h"
 #include "world/playground/playground_item.h"
 #include "world/playground/playground_item_container.h"
 #include "world/playground/playground_placement.h"
@@ -115,7 +115,7 @@ struct PlacementWorld {
     engine::Engine engine;
     BenchAccount account;
     NoUploads uploads;
-    OwnedItemsInventory inventory;
+    StandInInventory inventory;
     std::filesystem::path folder;
     engine::GameObject* root = nullptr;
     Enclosure* enclosure = nullptr;

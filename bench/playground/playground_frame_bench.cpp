@@ -26,6 +26,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/physics_module.h"
+#include "stand_in_inventory/stand_in_inventory.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_templates.h"
 #include "world/care/care_items.h"
@@ -34,7 +35,6 @@
 #include "world/enclosure/enclosure_links.h"
 #include "world/enclosure/enclosure_manager.h"
 #include "world/enclosure/food_tracker.h"
-#include "world/enclosure/owned_items_inventory.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/item_behaviors.h"
 #include "world/playground/playground_item.h"
@@ -126,7 +126,7 @@ struct PlaygroundScene {
 
     engine::Engine engine;
     BenchAccount account;
-    OwnedItemsInventory inventory;
+    StandInInventory inventory;
     std::filesystem::path folder;
     AmoebaPlayground* playground = nullptr;
     std::vector<PlaygroundItem*> dragged;

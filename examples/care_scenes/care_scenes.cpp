@@ -24,6 +24,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
+#include "stand_in_inventory/stand_in_inventory.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -37,7 +38,6 @@
 #include "world/care/egg_nest_item.h"
 #include "world/care/sleep_on_nest_behavior.h"
 #include "world/enclosure/enclosure.h"
-#include "world/enclosure/owned_items_inventory.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/playground_item_container.h"
 #include "world/playground/playground_item_templates.h"
@@ -106,7 +106,7 @@ struct Scene {
 
 // The owned items of the scene, as the enclosure's inventory while it lives.
 struct LinkedInventory {
-    OwnedItemsInventory items;
+    StandInInventory items;
     LinkedInventory() { EnclosureLinks::SetInventory(&items); }
     ~LinkedInventory() { EnclosureLinks::ClearInventory(&items); }
     LinkedInventory(const LinkedInventory&) = delete;

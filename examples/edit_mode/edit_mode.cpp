@@ -30,11 +30,11 @@
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
 #include "engine/render/texture_2d.h"
+#include "stand_in_inventory/stand_in_inventory.h"
 #include "world/enclosure/enclosure.h"
 #include "world/enclosure/enclosure_links.h"
 #include "world/enclosure/enclosure_maker.h"
 #include "world/enclosure/enclosure_manager.h"
-#include "world/enclosure/owned_items_inventory.h"
 #include "world/playground/playground_item.h"
 #include "world/playground/playground_item_container.h"
 #include "world/playground/playground_placement.h"
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     engine::Templates::Register("EditModeWall",
                                 [wallLayer](engine::GameObject& root) { root.setLayer(wallLayer); });
 
-    OwnedItemsInventory inventory;
+    StandInInventory inventory;
     EnclosureLinks::SetInventory(&inventory);
     EnclosureManager::RegisterModelTemplates();
     // The insects the playground's pool keeps ready, as the game registers them.

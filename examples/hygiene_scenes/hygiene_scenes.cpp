@@ -21,6 +21,7 @@
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
 #include "engine/render/sprite_renderer.h"
+#include "stand_in_inventory/stand_in_inventory.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -37,7 +38,6 @@
 #include "world/care/toilet_main_bowl.h"
 #include "world/enclosure/enclosure.h"
 #include "world/enclosure/enclosure_links.h"
-#include "world/enclosure/owned_items_inventory.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/playground_item_container.h"
 #include "world/playground/playground_item_templates.h"
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     // The insects the playground's pool keeps ready, as the game registers them.
     InsectMaker::RegisterInsectItems();
     SingleOwnedItemInstance::SetSaver([](const SingleOwnedItemInstance&, UploadPriority) {});
-    OwnedItemsInventory inventory;
+    StandInInventory inventory;
     EnclosureLinks::SetInventory(&inventory);
 
     auto& cameraObject = engine::GameObject::Create("Main Camera");

@@ -195,6 +195,10 @@ bool BackendSettings::LoadGeneralSettings(const std::string& path, std::string& 
         error = "The settings file " + path + ": " + error;
         return false;
     }
+    if (!storeCatalogue.LoadFrom(file, error)) {
+        error += " (" + path + ")";
+        return false;
+    }
     generalSettings = std::move(file);
     return true;
 }
@@ -498,7 +502,8 @@ BackendReply BackendService::Route(const std::string& path, const std::string& b
     if (path == "/v1/auth/register") return Register(request);
     if (path == "/v1/auth/login") return UserNameLogin(request, clientAddress);
     if (path == "/v1/auth/logout") return Logout(bearerToken);
-    if (path != "/v1/push" && path != "/v1/event" && path != "/v1/uploads/url")
+    if (path != "/v1/push" && path != "/v1/event" && path != "/v1/uploads/url" && path != "/v1/virtualgoods" &&
+        path != "/v1/account")
         return Error(404, "request", "Unknown request");
     auto player = SessionPlayer(bearerToken);
     if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
@@ -506,6 +511,9 @@ BackendReply BackendService::Route(const std::string& path, const std::string& b
     SeenOnline(*player);
     if (path == "/v1/push") return Push(*player, request);
     if (path == "/v1/uploads/url") return UploadUrl(*player, request);
+    if (path == "/v1/virtualgoods")
+        return PurchaseService::ListVirtualGoods(Store(), settings_.storeCatalogue, request);
+    if (path == "/v1/account") return PurchaseService::AccountDetails(Store(), settings_.storeCatalogue, *player);
     return Event(*player, request);
 }
 
@@ -744,7 +752,10 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
     if (key == "DeleteGameData") return UploadOrDelete(player, request, false);
     if (key == "DownloadGameDataPaginated") return Download(player, request);
     if (key == "UnauthenticatedData") return UnauthenticatedData(player, request);
-    if (key == "GetGeneralSettings") return Script(settings_.generalSettings);
+    if (key == "GetGeneralSettings")
+        return Script(MerchandiseSettings::GeneralSettingsReply(settings_.generalSettings, request));
+    if (key == "BuyStoreItemWithScore")
+        return PurchaseService::Buy(Store(), settings_.storeCatalogue, player, request, Now());
     if (key == "GetBonusSettings") return BonusSettings(request);
     if (key == "FacebookAccountExists") return FacebookAccountExists(request);
     if (key == "TransferDeviceToNewSocialAccount") return Transfer(player, request);

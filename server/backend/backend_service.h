@@ -17,6 +17,8 @@
 //                      4096 pixels a side: {"uploadId"}
 //   /v1/uploads/url    {"uploadId"}: {"scriptData": {"url"}}, a path of GET /v1/files/<id> signed
 //                      and valid for an hour; for the uploader and the uploader's friends only
+//   /v1/virtualgoods   {"tags"}: the store's virtual goods (purchase_service.h)
+//   /v1/account        {}: the player's account details and coins (purchase_service.h)
 //   /v1/live           {"waitSeconds"}: the live messages waiting for the player, held open until
 //                      one comes or the wait ends: {"messages": [{"id", "data"}]}. One poll per
 //                      session: a newer poll of the session ends the older one empty.
@@ -41,6 +43,7 @@
 
 #include "backend/backend_store.h"
 #include "backend/economy_service.h"
+#include "backend/purchase_service.h"
 
 namespace backend {
 
@@ -135,6 +138,8 @@ struct BackendSettings {
     std::string fileSigningKey;
     // Coins, points, levels and badges (economy_service.h names their keys of the settings file).
     EconomySettings economy;
+    // What the store sells, from the settings file's "storeCatalogue" (purchase_service.h).
+    StoreCatalogue storeCatalogue;
     // Seconds since the epoch; the system clock when empty.
     std::function<int64_t()> clock;
     // Where refused or capped amounts are reported; the standard log stream when empty.

@@ -52,6 +52,11 @@ const std::vector<const char*> kFirstTables = {
     "receiver TEXT NOT NULL REFERENCES players(id), day BIGINT NOT NULL, PRIMARY KEY (giver, receiver, day))",
     "CREATE TABLE IF NOT EXISTS uploads (upload_id TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES "
     "players(id), content_type TEXT NOT NULL, data TEXT NOT NULL, created BIGINT NOT NULL)",
+    // The purchase ledger: one row per bought instance, its GUID unique over all players.
+    "CREATE TABLE IF NOT EXISTS purchases (instance_guid TEXT PRIMARY KEY, player_id TEXT NOT NULL "
+    "REFERENCES players(id), sku TEXT NOT NULL, cost BIGINT NOT NULL, extra_guids TEXT NOT NULL, "
+    "addons TEXT NOT NULL, created BIGINT NOT NULL, receipt TEXT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS purchases_by_player ON purchases (player_id, sku)",
 };
 
 // Each upgrade takes the tables one version further; a released upgrade is never changed, a new one

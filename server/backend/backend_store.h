@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/purchase_service.h"
 #include "backend/sql_database.h"
 
 namespace backend {
@@ -205,6 +206,17 @@ public:
         std::string bytesHex;
     };
     std::optional<UploadRow> FindUpload(const std::string& uploadId);
+
+    // The purchase ledger (backend_store_purchases.cpp).
+    // The purchase recorded under that instance GUID, of whichever player (none or one row).
+    std::optional<std::vector<PurchaseRow>> FindPurchase(const std::string& instanceGuid);
+    // The player's own purchases, oldest first.
+    std::optional<std::vector<PurchaseRow>> Purchases(const std::string& player);
+    std::optional<int64_t> PurchaseCount(const std::string& player, const std::string& sku);
+    bool AddPurchase(const PurchaseRow& row);
+    // Takes the amount off the player's coins when they have that many (the new balance in
+    // `balance`); false when they have not.
+    std::optional<bool> ChargeCoins(const std::string& player, int64_t amount, int64_t* balance = nullptr);
 
 private:
     bool Upgrade(bool postgres, std::string& error);

@@ -68,6 +68,7 @@
 #include "startup/amoeba_screen_links.h"
 #include "startup/amoeba_state_rows.h"
 #include "startup/backend_link.h"
+#include "startup/economy_links.h"
 #include "startup/first_login_screen.h"
 #include "startup/opening_scene.h"
 #include "startup/playground_screen_links.h"
@@ -298,8 +299,8 @@ void GameScenes::ConnectLinks() {
         AccountManager* account = AccountManager::Manager();
         return account ? account->NumberOfUniqueDayLaunches : int64_t(0);
     };
-    // The pond: analytics and the coin balance; the catalogue and purchases stay absent until the
-    // store fills them, so paid enclosures read "N/A" and the first one is free.
+    // The pond: analytics and the coin balance; the catalogue, the free enclosure and the purchases
+    // are the inventory's (economy_links.cpp).
     PondLinks::customEvent = [](std::string_view name, const std::map<std::string, std::string>& parameters) {
         std::map<std::string, engine::AnalyticsValue> data;
         for (const auto& [key, value] : parameters) data.emplace(key, value);
@@ -309,10 +310,7 @@ void GameScenes::ConnectLinks() {
         IAPManager* iap = IAPManager::Manager();
         return iap ? int64_t(iap->NumberOfCoins()) : int64_t(0);
     };
-    PondLinks::hasFreeEnclosure = [] {
-        InventoryManager* inventory = InventoryManager::Manager();
-        return inventory && inventory->HasEnclosures();
-    };
+    EconomyLinksConnector::Connect();
     EnclosureLinks::shouldDisableInsectSquashing = [] {
         ParentalControlsManager* parental = ParentalControlsManager::Manager();
         return parental && parental->ShouldDisableInsectSquashing();

@@ -181,22 +181,22 @@ TEST_F(EnclosureParts, TheFoodTrackerWarnsWithoutFoodAndTakesTheBannerAwayWhenFo
 TEST_F(EnclosureParts, TheExpansionEntryIsWrittenAgainWhenTheStoreFills) {
     InventoryManager* inventory = InventoryManager::Manager();
     ASSERT_NE(inventory, nullptr);
-    EXPECT_TRUE(inventory->ownedItems.HasPopulatedListener(*walls));
-    EnclosureInventory::StoreEntry* entry = inventory->ownedItems.GetStoreEntry("custom_expandenclosure");
+    EXPECT_TRUE(inventory->HasPopulatedListener(*walls));
+    EnclosureInventory::StoreEntry* entry = inventory->GetStoreEntry("custom_expandenclosure");
     ASSERT_NE(entry, nullptr);
     // A filling of the store brings the catalogue's text back; the walls write their sizes in.
     entry->description = entry->originalDescription;
-    inventory->ownedItems.TellPopulatedListeners(true);
+    inventory->TellPopulatedListeners(true);
     EXPECT_EQ(entry->description,
               "Grow your enclosure from 2,400 x 1,800 \u00b5m to 2,800 x 2,200 \u00b5m: Small.");
-    EXPECT_TRUE(entry->shownInStore);
+    EXPECT_TRUE(entry->showInStore);
 
     // Leaving the playground, its walls stop listening.
     const EnclosureMaker* gone = walls;
     ASSERT_TRUE(run.Play("key escape\nwait 120\n"));
     ASSERT_EQ(PlaygroundInFront(), nullptr);
     run.Frames(2);
-    EXPECT_FALSE(inventory->ownedItems.HasPopulatedListener(*gone));
+    EXPECT_FALSE(inventory->HasPopulatedListener(*gone));
 }
 
 // The ordinary playground's single tap does nothing; scenes of pellet-eating amoebas switch on the

@@ -251,11 +251,11 @@ TEST(BackendService, TheSettingsFilesBonusSettingsReplaceTheDailyAliensAndAreNot
     Backend b(TempDatabase(), settings);
     std::string token = b.DeviceLogin(std::string(32, '8'));
     EXPECT_EQ(b.Event(token, BonusRequest("dailyalien"))["scriptData"]["settings"], visits);
+    const Json general = b.Event(token, {{"eventKey", "GetGeneralSettings"}})["scriptData"];
+    EXPECT_EQ(general["other"], 1);
+    EXPECT_FALSE(general.contains("bonusSettings"));
     // The playground coin settings are answered with their defaults when the file has none.
-    EXPECT_EQ(
-        b.Event(token, {{"eventKey", "GetGeneralSettings"}})["scriptData"],
-        Json({{"other", 1},
-              {"playgroundCoinsSettings", {{"coinValue", 5}, {"coinPeriod", 40}, {"coin3Period", 60}}}}));
+    EXPECT_EQ(general["playgroundCoinsSettings"], Json({{"coinValue", 5}, {"coinPeriod", 40}, {"coin3Period", 60}}));
 }
 
 TEST(BackendHttp, OversizeDeepAndMalformedBodiesAreRefused) {

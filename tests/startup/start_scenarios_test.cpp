@@ -157,6 +157,10 @@ protected:
         meta.lastActiveDate = engine::DateTime::Now() - engine::TimeSpan::FromHours(5);
         meta.amoebaGroupGUID = group.groupGUID;
         ASSERT_TRUE(AmoebaFile::SaveEnclosureMetaData(meta, false, UploadPriority::Low));
+        // The player owns it: its owned-item record, as buying or the pond makes one.
+        ASSERT_TRUE(AmoebaFile::SaveOwnedInstance(
+            SingleOwnedItemInstance(engine::DateTime::Now(), 0, meta.enclosureGUID(), "enclosure_basic"),
+            UploadPriority::Low, false));
     }
 };
 

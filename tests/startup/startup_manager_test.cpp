@@ -261,12 +261,14 @@ TEST_F(StartupManagerTest, APayloadNamingAnOwnedEnclosureAsksForItsPlayground) {
     // The enclosure the reminder names is one the player owns (its inventory record is stored and
     // read as at start-up); another GUID is not.
     LoadMain();
+    RunUntilLoaded();
     const engine::Guid owned = engine::Guid::NewGuid();
     ASSERT_TRUE(AmoebaFile::SaveOwnedInstance(
         SingleOwnedItemInstance(engine::DateTime::UtcNow(), 0, owned, "enclosure_basic"), UploadPriority::Low,
         false));
     AmoebaFile::FlushPendingSaves();
-    ASSERT_EQ(InventoryManager::Manager()->ownedItems.LoadFromDisk(), 1);
+    InventoryManager::Manager()->LoadFullInventoryFromDisk();
+    ASSERT_EQ(InventoryManager::Manager()->GetNumberOfOwnedItemsBySKU("enclosure_basic"), 1);
     StartupManager& startup = *StartupManager::Manager();
     struct Case {
         engine::Guid named;

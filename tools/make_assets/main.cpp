@@ -12,6 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -55,7 +58,10 @@ struct Writer {
         }
         written.push_back(relative);
     }
+    // The item art drawn so far, by name, for the store icons.
+    std::map<std::string, PixelCanvas> items;
     void Sprite(const std::string& name, const PixelCanvas& canvas) {
+        if (name.rfind("items/", 0) == 0) items.insert_or_assign(name, canvas);
         std::string error;
         const std::vector<uint8_t> png = canvas.EncodePng(error);
         if (png.empty()) {
@@ -274,17 +280,75 @@ void DrawIcons(Writer& w) {
         }
 }
 
-void DrawStoreIcons(Writer& w) {
-    for (const char* item :
-         {"item_poorobot", "item_toilet", "item_foodapple", "item_foodhotdog", "item_foodcookie",
-          "item_foodpizza", "item_foodnugget", "item_soap", "item_spraybottle"}) {
-        const Rgba colour = ColourFor(item);
+// The item art a store icon shows, by the SKU of its row; rows without art of their own get a
+// badge in a colour of their name.
+const std::map<std::string, std::string>& StoreIconArt() {
+    static const std::map<std::string, std::string> art = {
+        {"item_amoebabed", "items/bed_ring"},
+        {"item_ball", "items/ball_striped"},
+        {"item_coin", "items/coin"},
+        {"item_poo", "items/poo"},
+        {"item_gift", "items/gift"},
+        {"item_foodcapsule", "items/food_pellet"},
+        {"item_fishfood", "items/fishfood_grain"},
+        {"item_foodapple", "items/food_apple"},
+        {"item_foodcookie", "items/food_cookie"},
+        {"item_foodhotdog", "items/food_hotdog"},
+        {"item_foodnugget", "items/food_nugget"},
+        {"item_foodpizza", "items/food_pizza"},
+        {"item_soap", "items/soap"},
+        {"item_spraybottle", "items/spraybottle"},
+        {"item_toilet", "items/toilet_bowl"},
+        {"item_poorobot", "items/poorobot_body"},
+        {"item_eggnest", "items/eggnest"},
+        {"item_amoebanest", "items/amoebanest"},
+        {"item_nestmaterial", "items/nestunit_twig"},
+        {"item_birdnest", "items/birdnest"},
+        {"item_egg", "items/egg_clean"},
+        {"item_eggcracked", "items/eggshell_top"},
+        {"item_snail", "items/snail"},
+        {"item_habibasnail", "items/habibasnail"},
+    };
+    return art;
+}
+
+// The store icon named in each row of the item table (column 9), drawn after the item art.
+void DrawStoreIcons(Writer& w, const fs::path& textFolder, const std::map<std::string, PixelCanvas>& drawn) {
+    std::ifstream in(textFolder / "store_items.txt");
+    if (!in) {
+        std::fprintf(stderr, "make_assets: no item table at %s\n", (textFolder / "store_items.txt").c_str());
+        w.ok = false;
+        return;
+    }
+    std::string line;
+    std::getline(in, line);  // the header
+    std::set<std::string> made;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> fields;
+        std::stringstream row(line);
+        std::string field;
+        while (std::getline(row, field, '\t')) fields.push_back(field);
+        if (fields.size() < 9 || fields[8].empty() || !made.insert(fields[8]).second) continue;
+        const std::string& sku = fields[0];
+        const Rgba colour = ColourFor(sku);
         PixelCanvas c(96, 96);
         c.FillRoundedRect(4, 6, 92, 94, 16, Shade(colour, 0.65f));
         c.FillVerticalGradientRoundedRect(4, 4, 92, 90, 16, colour, Shade(colour, 0.8f));
-        c.FillCircle(48, 46, 22, {1, 1, 1, 0.85f});
-        c.FillCircle(48, 46, 12, colour);
-        w.Sprite(std::string("store/") + item, c);
+        auto art = StoreIconArt().find(sku);
+        auto canvas = art != StoreIconArt().end() ? drawn.find(art->second) : drawn.end();
+        if (canvas != drawn.end()) {
+            // The item's own picture, as large as fits the badge with its proportions kept.
+            const PixelCanvas& picture = canvas->second;
+            const float scale = 72.0f / float(std::max(picture.width(), picture.height()));
+            const float pw = float(picture.width()) * scale, ph = float(picture.height()) * scale;
+            c.FillCircle(48, 46, 40, {1, 1, 1, 0.6f});
+            c.DrawCanvas(picture, 48 - pw / 2, 46 - ph / 2, 48 + pw / 2, 46 + ph / 2);
+        } else {
+            c.FillCircle(48, 46, 22, {1, 1, 1, 0.85f});
+            c.FillCircle(48, 46, 12, colour);
+        }
+        w.Sprite("store/" + fields[8], c);
     }
 }
 
@@ -645,13 +709,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_assets: two folders are needed (see --help)\n");
         return 2;
     }
-    Writer w{fs::path(argv[1]), {}, true};
+    Writer w{fs::path(argv[1]), {}, true, {}};
     std::error_code ec;
     fs::remove(w.root / "zindelo_assets.txt", ec);  // an interrupted run leaves no finished mark
     DrawUi(w);
     DrawBanners(w);
     DrawIcons(w);
-    DrawStoreIcons(w);
     DrawAmoebaParts(w);
     DrawPopupArt(w);
     DrawStateIcons(w);
@@ -688,6 +751,7 @@ int main(int argc, char** argv) {
         [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
             w.Sound(name, voices, seed);
         });
+    DrawStoreIcons(w, fs::path(argv[2]), w.items);
     MakeBannerSounds(w);
     MakeHintSound(w);
     MakeAmoebaSounds(w);

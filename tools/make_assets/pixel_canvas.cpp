@@ -44,6 +44,21 @@ void PixelCanvas::Blend(int x, int y, Rgba c, float coverage) {
     d.a = outA;
 }
 
+void PixelCanvas::DrawCanvas(const PixelCanvas& source, float x0, float y0, float x1, float y1) {
+    if (source.width_ <= 0 || source.height_ <= 0 || x1 <= x0 || y1 <= y0) return;
+    const int ix0 = std::max(0, int(std::floor(x0))), iy0 = std::max(0, int(std::floor(y0)));
+    const int ix1 = std::min(width_, int(std::ceil(x1))), iy1 = std::min(height_, int(std::ceil(y1)));
+    for (int y = iy0; y < iy1; ++y)
+        for (int x = ix0; x < ix1; ++x) {
+            const int sx =
+                std::min(source.width_ - 1, int((float(x) + 0.5f - x0) / (x1 - x0) * float(source.width_)));
+            const int sy =
+                std::min(source.height_ - 1, int((float(y) + 0.5f - y0) / (y1 - y0) * float(source.height_)));
+            if (sx < 0 || sy < 0) continue;
+            Blend(x, y, source.pixels_[size_t(sy) * size_t(source.width_) + size_t(sx)], 1.0f);
+        }
+}
+
 template <class Coverage>
 void PixelCanvas::Paint(float x0, float y0, float x1, float y1, Rgba colour, Coverage coverage) {
     const int ix0 = std::max(0, int(std::floor(x0)) - 1), iy0 = std::max(0, int(std::floor(y0)) - 1);

@@ -29,6 +29,10 @@ public:
     void Line(float x0, float y0, float x1, float y1, float thickness, Rgba colour);
     void FillTriangle(float ax, float ay, float bx, float by, float cx, float cy, Rgba colour);
 
+    // Another canvas painted over the rectangle, scaled to fit it (each pixel takes the source
+    // pixel under its centre).
+    void DrawCanvas(const PixelCanvas& source, float x0, float y0, float x1, float y1);
+
     // PNG bytes, or empty with `error` set.
     std::vector<uint8_t> EncodePng(std::string& error) const;
 

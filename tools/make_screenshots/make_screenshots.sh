@@ -113,6 +113,36 @@ keep "$work/pond/pond.png" pond.png
 keep "$work/pond/caught.png" pond_caught.png
 keep "$work/pond/names.png" pond_names.png
 
+# The first purchase: the first pond's folder with 500 coins on the player's account (the game's
+# own backend database), played by tools/input_scripts/first_purchase.txt. Before: the pond's two
+# enclosures with the left one's price; the purchase question; after: the bought meadow enclosure
+# in play, and the ledger holding the one purchase with the account's coins spent. The three
+# pictures are kept in the build folder (BUILD_DIR/screenshots); docs/images has the pond's.
+if ! command -v sqlite3 >/dev/null 2>&1; then
+  echo "make_screenshots: the first purchase needs the sqlite3 program to give the account its coins" >&2
+  exit 1
+fi
+shots="$bin/screenshots"
+mkdir -p "$shots" "$work/purchase"
+sqlite3 "$work/data-pond/backend.sqlite" "UPDATE players SET coins = 500;"
+(cd "$work/purchase" && "$bin/zindelo" --headless --seed 1 --data-dir "$work/data-pond" \
+  --input-script "$root/tools/input_scripts/first_purchase.txt" >/dev/null)
+green="58 155 116 0.08"
+for shot in prices question bought; do
+  cp "$work/purchase/$shot.png" "$shots/purchase_$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/purchase_prices.png" \
+  --colour $green 0.12 0.35 0.46 0.65 50000 --colour $green 0.54 0.35 0.88 0.65 50000
+"$bin/tools/make_screenshots/picture_facts" "$shots/purchase_question.png" \
+  --colour 100 190 80 0.15 0.53 0.56 0.87 0.65 10000
+"$bin/tools/make_screenshots/picture_facts" "$shots/purchase_bought.png" \
+  --colour 199 230 184 0.03 0.3 0.3 0.7 0.7 100000 --colour 89 140 179 0.05 0.88 0.05 0.99 0.78 20000
+ledger=$(sqlite3 "$work/data-pond/backend.sqlite" "SELECT sku, cost FROM purchases; SELECT coins FROM players;")
+if [ "$ledger" != "$(printf 'enclosure_meadow|500\n0')" ]; then
+  echo "make_screenshots: the ledger after the first purchase is not one enclosure for 500 coins: $ledger" >&2
+  exit 1
+fi
+
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null
 keep "$work/ui_gallery.png" ui_gallery.png

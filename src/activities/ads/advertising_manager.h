@@ -19,5 +19,14 @@ public:
     // Keeps no mini-game ad settings in this form, so a reply changes nothing.
     void ProcessMiniGameAdvertisingSettings(const BackendEventResponse&) {}
 
+    // The coins one finished rewarded video pays; the backend sets it.
+    int RewardedVideoCoins = 0;
+    // Takes the amount from the reply's integer "rewardedvideocoins" when it has one.
+    void UpdateRewardedVideoCoins(const BackendEventResponse& data) {
+        auto found = data.ScriptData.find("rewardedvideocoins");
+        if (found != data.ScriptData.end() && found->is_number_integer())
+            RewardedVideoCoins = found->get<int>();
+    }
+
     void Awake() override;
 };

@@ -1,91 +1,238 @@
 #pragma once
-// The items the player owns. This is the minimal form that keeps start-up and loading running; the
-// economy subsystem's manager replaces it in place. It owns no items of its own; the player's
-// enclosures are the ones stored in the data folder.
+// The store catalogue and everything the player owns. At start-up the manager reads the item
+// table (assets/store_items.txt), loads the owned items of the "inventory" folder and mends them,
+// and once the player is logged in it asks the backend for the store's virtual goods, which give
+// the digital entries their prices and decide what the store shows. It buys items with coins
+// through the backend ("BuyStoreItemWithScore"), one purchase at a time, and drops bought items
+// into the open playground. It is the enclosure's inventory (EnclosureInventory) and the storage
+// layer's (InventoryLink).
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <typeindex>
 #include <vector>
 
+#include "activities/economy/inventory_item.h"
+#include "base/online_events/backend_event_response.h"
+#include "base/records/delete_item.h"
 #include "base/records/single_owned_item_instance.h"
 #include "base/shell/managers/singleton_behaviour.h"
+#include "base/storage/inventory_link.h"
 #include "engine/core/guid.h"
 #include "engine/physics/physics_types.h"
 #include "world/enclosure/enclosure.h"
-#include "world/enclosure/owned_items_inventory.h"
-#include "world/playground/playground_item.h"
+#include "world/enclosure/enclosure_links.h"
+#include "world/playground/playground_item_container.h"
 
-class InventoryManager : public Singleton<InventoryManager> {
+struct VirtualGoodsResponse;
+
+class InventoryManager : public Singleton<InventoryManager>,
+                         public EnclosureInventory,
+                         public InventoryLink,
+                         public InventoryManagerPopulatedListener {
 public:
     using SingleOwnedItemInstance = ::SingleOwnedItemInstance;
-
-    // The owned items, loaded when the manager is created and registered as the enclosure's
-    // inventory.
-    OwnedItemsInventory ownedItems;
-
-    // The material a playground item takes while the player drags it (set on the template).
-    engine::PhysicsMaterial2D playgroundItemDragPhysicsMaterial;
-
-    // Told when a filling of the store's list ends. In this form the list is the built-in
-    // catalogue, filled when the manager has loaded.
+    using DeleteItem = ::DeleteItem;
+    using InventoryError = ::InventoryError;
     using InventoryManagerPopulatedListener = ::InventoryManagerPopulatedListener;
-    void AddPopulatedListener(InventoryManagerPopulatedListener& listener) {
-        ownedItems.AddPopulatedListener(listener);
-    }
-    void RemovePopulatedListener(InventoryManagerPopulatedListener& listener) {
-        ownedItems.RemovePopulatedListener(listener);
-    }
+    using Instance = std::shared_ptr<SingleOwnedItemInstance>;
 
-    // Some stored enclosure loads, with its amoeba group.
-    bool HasEnclosures() const { return !GetAllOwnedEnclosureMetaData(false, false).empty(); }
-    // The owned item with that GUID (an enclosure too), or null.
-    const SingleOwnedItemInstance* GetOwnedInstanceByGUID(const engine::Guid& guid) {
-        return ownedItems.GetOwnedInstanceByGUID(guid).get();
-    }
-    // The metadata of every stored enclosure whose record and amoeba group both load, by creation
-    // date (newest first with `decreasingDate`). One that does not load is left out and logged,
-    // never deleted, whatever `deleteNonExisting` asks: without the owned items this form cannot
-    // tell a damaged enclosure from one it failed to read for a moment, and a player's enclosure is
-    // not to be lost to a passing failure.
-    std::vector<Enclosure::EnclosureMetaData> GetAllOwnedEnclosureMetaData(bool decreasingDate,
-                                                                           bool deleteNonExisting) const;
+    // The manager owns its catalogue entries and owned items: it is made, never copied.
+    InventoryManager() = default;
+    InventoryManager(const InventoryManager&) = delete;
+    InventoryManager& operator=(const InventoryManager&) = delete;
 
-    // The item templates by store identifier. Minimal form: a template is the engine template of
-    // that name; the store catalogue builds the full registry.
-    // The name of the item template of the SKU, or empty when there is none.
-    static std::string GetItemPrefabBySKU(const std::string& sku, bool includeItemsWithVariants);
-    // A new container made from the SKU's template and named after it; null (logged) without one.
-    static PlaygroundItemContainer* CreatePlaygroundItemContainerFromSKU(const std::string& sku);
-    // The same for an owned instance's SKU, with the instance attached to the container.
-    static PlaygroundItemContainer* CreatePlaygroundItemContainerFromOwnedInstance(
-        const std::shared_ptr<SingleOwnedItemInstance>& ownedInstance);
+    // The columns of the item table, in order; their number is the table's column count.
+    enum class StoreItemsColumns {
+        SKU = 0,
+        MaxPerEnclosure = 1,
+        BackendTag = 2,
+        StoreCategory = 3,
+        Category = 4,
+        Title = 5,
+        ExtraGUIDs = 6,
+        ShowInStore = 7,
+        StoreIcon = 8,
+        AltTutorialIcon = 9,
+        Description = 10,
+        Tutorial = 11,
+    };
+    static constexpr int storeItemsColumnCount = 12;
 
-    // ---- Buying with coins. Minimal form: the catalogue price is paid from the local balance at
-    // once; the economy's manager replaces it with the backend's purchase.
+    // A playground item template: the engine template named by the SKU, and the variants it
+    // stands for (a family of items, each with a template and an entry of its own).
+    struct PlaygroundItemPrefab {
+        std::string sku;
+        std::vector<PlaygroundItemContainer::ItemVariant> itemVariants;
+    };
+
+    // One SKU the player owns, with its instances in order of addition.
+    struct OwnedItem {
+        std::string sku;
+        std::vector<Instance> ownedInstances;
+        InventoryItem* inventoryItem = nullptr;
+    };
+    struct InventoryOwnedItems {
+        std::vector<std::unique_ptr<OwnedItem>> ownedItems;
+        void MarkAllModified(UploadPriority uploadPriority);
+    };
+
+    // Hears the outcome of a purchase: exactly one of the three, once.
     class BuyItemWorkflow {
     public:
         virtual ~BuyItemWorkflow() = default;
-        virtual void BuyItemSucceeded(const std::string& sku,
-                                      std::shared_ptr<SingleOwnedItemInstance> newInstance,
+        virtual void BuyItemSucceeded(InventoryItem& item, Instance newInstance,
                                       const std::string& successMessage) = 0;
-        virtual void BuyItemFailed(const std::string& sku, const std::string& reason) = 0;
-        virtual void BuyItemCancelledByUser(const std::string& sku) = 0;
+        virtual void BuyItemFailed(InventoryItem& item, const std::string& reason) = 0;
+        virtual void BuyItemCancelledByUser(InventoryItem& item) = 0;
     };
-    static constexpr const char* purchasePendingMessage =
-        "A previous purchase has not yet completed. Please wait and try again.";
-    static constexpr const char* notEnoughCoinsMessage = "You do not have enough coins.";
-    bool purchaseInProgress = false;
-    // Answers through the workflow before it returns.
-    void StartBuyItemWorkflow(engine::Component* callingScript, BuyItemWorkflow& workflow,
-                              const std::string& sku);
-    // The amount with thousands separators, then " coin" for 1 and " coins" otherwise when asked.
+
+    // ---- Template settings
+    // The item table's text; empty: assets/text/store_items.txt.
+    std::string storeItemsAsset;
+    // The item templates; empty: every SKU of the table that has an engine template.
+    std::vector<PlaygroundItemPrefab> playgroundItemPrefabs;
+    engine::PhysicsMaterial2D playgroundItemDragPhysicsMaterial;
+    // The store list is asked again this long after a failed or empty answer, doubling each time.
+    double populateRetrySeconds = 10.0;
+    double populateRetryMaxSeconds = 300.0;
+
+    // ---- Catalogue
+    std::vector<std::unique_ptr<InventoryItem>> availableItems;
+    std::vector<std::unique_ptr<InventoryItem>> availableMerchandiseItems;
+    std::vector<std::unique_ptr<InventoryItem>> availableClothesItems;
+    std::vector<InventoryItem*> inStoreItems;
+    bool isPopulatingFromBackend = false;
+
+    InventoryItem* GetInventoryItemBySKU(const std::string& sku) const;
+    bool IsPopulated() const { return !inStoreItems.empty(); }
+    bool PopulateFromBackend(bool forceRepopulate);
+    // How long after the last failed or empty answer the store list is asked again; 0 after a
+    // good one.
+    double PopulateRetryDelay() const { return populateRetryDelay; }
+    bool CanPopulateFromBackend() const;
+    InventoryItem& AddClothesItem(const std::string& sku, const std::string& title,
+                                  const std::string& description, int cost, bool showInStore);
+    InventoryItem& AddMerchandiseItem(const std::string& sku, const std::string& title,
+                                      const std::string& description);
+    void HideFromStore(InventoryItem& item) { item.showInStore = false; }
+    void ShowInStore(InventoryItem& item) { item.showInStore = true; }
+    static bool ShouldShowOwnedCountInStore(const InventoryItem& item) {
+        return item.category != InventoryItem::Category::Custom;
+    }
     static std::string CoinsString(int64_t cost, bool includeCoinsText);
+    static std::string RealWorldCostString(double cost);
+    const PlaygroundItemPrefab* GetItemPrefab(const std::string& sku, bool includeItemsWithVariants) const;
+    static std::string GetSKUFromName(const std::string& name);
+    const std::vector<std::type_index>& FoodItemTypes() const { return foodItemTypes; }
+
+    // Reads the item table's text into the catalogue lists (the start-up load, and tests).
+    void PopulateAvailable(const std::string& tableText);
+    // Applies the backend's answer to the store list request.
+    void ApplyVirtualGoods(const VirtualGoodsResponse& response);
+
+    // ---- Owned items
+    InventoryOwnedItems inventoryAllOwnedItems;
+    std::vector<DeleteItem> deleteItemsFromServer;
+
+    InventoryError AddItem(const std::string& sku, const engine::Guid& guid, Instance& newInstance) override;
+    InventoryError BuyItem(const std::string& sku, const engine::Guid& guid, Instance& newInstance,
+                           int overrideCost);
+    InventoryError AddItemWithCost(const std::string& sku, int cost, const engine::Guid& guid,
+                                   Instance& newInstance);
+    void SingleOwnedItemInstanceModified(SingleOwnedItemInstance& ownedItem, UploadPriority uploadPriority) {
+        ownedItem.MarkModified(true, uploadPriority);
+    }
+    bool RemoveItemByGUID(const engine::Guid& guid) override;
+    void InventoryItemDeletedOnServer(const engine::Guid& guid, engine::DateTime updateTime);
+    bool OwnsItemWithSKU(const std::string& sku) const;
+    int GetNumberOfOwnedItemsBySKU(const std::string& sku) const;
+    Instance GetOwnedInstanceByGUID(const engine::Guid& guid) override;
+    std::vector<OwnedItem*> GetOwnedItemsInCategory(InventoryItem::Category category) const;
+    std::vector<OwnedItem*> GetOwnedItemsNotInCategory(InventoryItem::Category category) const;
+    std::vector<engine::Guid> GetOwnedGUIDsInCategory(InventoryItem::Category category) const;
+    std::vector<engine::Guid> GetOwnedGUIDsNotInCategory(InventoryItem::Category category) const;
+    std::vector<Instance> GetOwnedItemsNotInEnclosure() override;
+    std::vector<Instance> GetOwnedItemsInContainingEnclosure(const engine::Guid& containingGUID) override;
+    // The metadata of the owned enclosures that load, by creation date. With `deleteNonExisting`
+    // an enclosure whose metadata file is gone is deleted; one whose files are there but do not
+    // read is only left out.
+    std::vector<Enclosure::EnclosureMetaData> GetAllOwnedEnclosureMetaData(bool decreasingDate,
+                                                                           bool deleteNonExisting);
+    bool HasEnclosures() const;
+    bool HasFreeEnclosure() const;
+    bool HasInventory() const;
+    void DeleteAllItemsInEnclosure(const engine::Guid& enclosureGUID);
+    void DeleteAllItemsNotInEnclosure();
+    // Loads every owned item of the "inventory" folder and mends them (the start-up load).
+    void LoadFullInventoryFromDisk();
+    void AddSingleOwnedInstance(const Instance& instance);
+
+    // ---- Buying
+    InventoryItem* buyItemInProgress = nullptr;
+    InventoryItem* buyItemWhenInStoreListPopulated = nullptr;
+    int buyItemWhenInStoreListPopulatedCost = 0;
+    BuyItemWorkflow* buyItemWorkflow = nullptr;
+    engine::Ref<engine::Component> buyItemCallingScript;
+
+    static constexpr const char* previousPurchaseMessage =
+        "A previous purchase has not yet completed. Please wait and try again.";
+    static constexpr const char* retrievingStoreDataMessage =
+        "In the process of retrieving store data from the internet. Please wait and try again.";
+    static constexpr const char* couldNotConnectMessage =
+        "Could not connect with server. Ensure you are connected to the Internet and try again.";
+    static constexpr const char* purchaseErrorMessage = "An error occurred while purchasing your item";
+
+    bool StartBuyItemWorkflow(engine::Component* callingScript, BuyItemWorkflow& workflow,
+                              InventoryItem& item);
+    void PopulatedInStoreItems(bool successful) override;
+    Instance BuyItemImmediate(InventoryItem& item, int overrideCost, const engine::Guid& guid);
+    void BuyItemSucceededAndTerminate(const Instance& newInstance);
+    void BuyItemFailedAndTerminate(const std::string& reason);
+    void BuyItemCancelledByUserAndTerminate();
+    // The player's reason for a "buy-error" cause.
+    static std::string BuyErrorReason(const std::string& buyError);
+    // Applies the backend's answer to "BuyStoreItemWithScore" for the entry bought with `guid`.
+    void HandleBuyReply(InventoryItem& item, const engine::Guid& guid, const BackendEventResponse& response);
+
+    // ---- Items into the playground
+    PlaygroundItemContainer* CreatePlaygroundItemContainerFromSKU(const std::string& sku) override;
+    PlaygroundItemContainer* CreatePlaygroundItemContainerFromOwnedInstance(
+        const Instance& ownedInstance) override;
+    PlaygroundItemContainer* AddItemToCurrentPlayground(const Instance& instance, bool saveEnclosure,
+                                                        bool showTutorial, bool markRequiresPlacement);
+    void HandleBuyCustomItem(const Instance& instance);
+
+    // ---- EnclosureInventory and InventoryLink
+    StoreEntry* GetStoreEntry(const std::string& sku) override { return GetInventoryItemBySKU(sku); }
+    std::string GetItemTitle(const std::string& sku) override;
+    std::string GetItemPrefabBySKU(const std::string& sku, bool includeItemsWithVariants) override;
+    bool HasOwnedInstance(const engine::Guid& item) override {
+        return GetOwnedInstanceByGUID(item) != nullptr;
+    }
+    void ReturnToInventory(const engine::Guid& item) override;
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
     engine::Routine Preload();
+    void PopulateFoodItemTypes();
+    void DeleteAndAddDeleteItem(const DeleteItem& deleteItem);
+    void FinalizeBackendBuyItem(InventoryItem& item);
+    Instance AddItemChargedByBackend(const std::string& sku, int cost, const engine::Guid& guid);
+    InventoryItem* DrawVariant(InventoryItem& item);
+    void ClearPurchase();
+
+    std::vector<std::type_index> foodItemTypes;
+    // When the store list may be asked again after a failed or empty answer (unscaled seconds).
+    double nextPopulateTime = 0.0;
+    double populateRetryDelay = 0.0;
+    // Enclosures left out because their files do not read, logged once per run.
+    std::vector<engine::Guid> unreadableEnclosuresLogged;
 };

@@ -365,6 +365,50 @@ void BrickClientManager::GetUploadedUrl(const std::string& uploadId, EventCallba
          });
 }
 
+void BrickClientManager::ListVirtualGoods(const std::vector<std::string>& tags,
+                                          std::function<void(const VirtualGoodsResponse&)> done) {
+    Post("/v1/virtualgoods", {{"tags", tags}},
+         [done = std::move(done)](const engine::BackendTransportReply& reply) {
+             const BackendEventResponse event = EventResponse(reply);
+             VirtualGoodsResponse response;
+             response.HasErrors = event.HasErrors;
+             response.Errors = event.Errors;
+             response.ScriptData = event.ScriptData;
+             auto goods = reply.body.find("virtualGoods");
+             if (!response.HasErrors && goods != reply.body.end() && goods->is_array())
+                 for (const Json& good : *goods) {
+                     if (!good.is_object()) continue;
+                     VirtualGood item;
+                     item.shortCode = good.value("shortCode", std::string());
+                     item.name = good.value("name", std::string());
+                     item.description = good.value("description", std::string());
+                     if (auto cost = good.find("currency1Cost");
+                         cost != good.end() && cost->is_number_integer())
+                         item.currency1Cost = cost->get<int64_t>();
+                     if (auto max = good.find("maxQuantity"); max != good.end() && max->is_number_integer())
+                         item.maxQuantity = max->get<int64_t>();
+                     response.VirtualGoods.push_back(std::move(item));
+                 }
+             if (done) done(response);
+         });
+}
+
+void BrickClientManager::AccountDetails(std::function<void(const AccountDetailsResponse&)> done) {
+    Post("/v1/account", Json::object(), [done = std::move(done)](const engine::BackendTransportReply& reply) {
+        const BackendEventResponse event = EventResponse(reply);
+        AccountDetailsResponse response;
+        response.HasErrors = event.HasErrors;
+        response.Errors = event.Errors;
+        response.ScriptData = event.ScriptData;
+        auto currencies = reply.body.find("currencies");
+        if (!response.HasErrors && currencies != reply.body.end() && currencies->is_object())
+            if (auto first = currencies->find("currency1");
+                first != currencies->end() && first->is_number_integer())
+                response.Currency1 = first->get<int64_t>();
+        if (done) done(response);
+    });
+}
+
 void BrickClientManager::SendEvent(const Json& request, bool durable, EventCallback done) {
     if (!durable) {
         Post("/v1/event", request, [done = std::move(done)](const engine::BackendTransportReply& reply) {

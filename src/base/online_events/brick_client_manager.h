@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,31 @@ struct AuthenticationResponse {
     std::string UserId;
     std::string DisplayName;
     bool NewPlayer = false;
+    nlohmann::json ScriptData = nlohmann::json::object();
+};
+
+// One virtual good of the backend's store: its short code (the SKU), name, description, price in
+// the first currency (coins) and maximum quantity, each none when the backend gives none.
+struct VirtualGood {
+    std::string shortCode;
+    std::string name;
+    std::string description;
+    std::optional<int64_t> currency1Cost;
+    std::optional<int64_t> maxQuantity;
+};
+
+struct VirtualGoodsResponse {
+    bool HasErrors = false;
+    nlohmann::json Errors = nlohmann::json::object();
+    std::vector<VirtualGood> VirtualGoods;
+    nlohmann::json ScriptData = nlohmann::json::object();
+};
+
+// The player's account: the balance of the first currency (coins), none when not given.
+struct AccountDetailsResponse {
+    bool HasErrors = false;
+    nlohmann::json Errors = nlohmann::json::object();
+    std::optional<int64_t> Currency1;
     nlohmann::json ScriptData = nlohmann::json::object();
 };
 
@@ -89,6 +115,11 @@ public:
     void PushRegistration(const std::string& deviceOS, const std::string& pushId, EventCallback done);
     // A named event: {"eventKey": key, attributes...}. A durable one is kept until answered.
     void SendEvent(const nlohmann::json& request, bool durable, EventCallback done);
+    // The store's virtual goods that carry one of the tags, in the backend's order.
+    void ListVirtualGoods(const std::vector<std::string>& tags,
+                          std::function<void(const VirtualGoodsResponse&)> done);
+    // The player's account details (the coin balance).
+    void AccountDetails(std::function<void(const AccountDetailsResponse&)> done);
     // The download address of an uploaded file ({"url"} in the script data), signed and expiring.
     void GetUploadedUrl(const std::string& uploadId, EventCallback done);
     // Drops the session and every request in flight (their callbacks are not called).

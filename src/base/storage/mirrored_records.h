@@ -67,7 +67,6 @@ void ForEachMirroredRecordClass(Visit&& visit) {
     visit.template operator()<BabysitGroupsInfo>(userInfo);
 
     visit.template operator()<SingleOwnedItemInstance>(AmoebaFile::inventoryDirectory);
-    visit.template operator()<SingleOwnedItemInstance>(AmoebaFile::inventoryDeleteDirectory);
     visit.template operator()<DeleteItem>(AmoebaFile::inventoryDeleteDirectory);
 }
 

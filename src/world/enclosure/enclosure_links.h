@@ -17,7 +17,7 @@
 class PlaygroundItemContainer;
 
 // The inventory's answer to adding an owned item.
-enum class InventoryError { None = 0, UnrecognizedSKU = 1 };
+enum class InventoryError { None = 0, NotEnoughCoins = 1, SKUDoesNotExist = 2 };
 
 // Told when the inventory has filled the store's list of items (whether or not that succeeded).
 class InventoryManagerPopulatedListener {
@@ -32,11 +32,12 @@ protected:
 class EnclosureInventory {
 public:
     using Instance = std::shared_ptr<SingleOwnedItemInstance>;
-    // A store item as the store shows it: its catalogue text, the shown text and whether it shows.
+    // A store item as the store shows it: its catalogue text, the shown text (which may be a
+    // format that the item fills in) and whether it shows.
     struct StoreEntry {
-        std::string originalDescription;
         std::string description;
-        bool shownInStore = true;
+        std::string originalDescription;
+        bool showInStore = false;
     };
     virtual ~EnclosureInventory();
 

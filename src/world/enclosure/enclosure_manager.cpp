@@ -11,6 +11,7 @@
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
 #include "world/enclosure/enclosure_links.h"
+#include "world/enclosure/expand_enclosure_item.h"
 #include "world/playground/playground_item_templates.h"
 
 namespace {
@@ -37,6 +38,13 @@ void BuildModel(engine::GameObject& root, const std::string& name, const engine:
 
 void EnclosureManager::RegisterModelTemplates() {
     PlaygroundItemTemplates::Register();
+    // The store's enclosure expansion: bought, it grows the walls and leaves nothing behind.
+    PlaygroundItemTemplates::RegisterItem(
+        ExpandEnclosureItem::SKU,
+        {PlaygroundItemTemplates::Shape::Box, 10.0f, 10.0f, engine::Color(0.55f, 0.42f, 0.75f, 1.0f)},
+        [](engine::GameObject& object) -> PlaygroundItem& {
+            return object.AddComponent<ExpandEnclosureItem>();
+        });
     if (!engine::Templates::Has(defaultModelSKU))
         engine::Templates::Register(defaultModelSKU, [](engine::GameObject& root) {
             BuildModel(root, "Basic Enclosure", engine::Color(0.93f, 0.89f, 0.80f, 1.0f),

@@ -82,10 +82,10 @@ void EnclosureMaker::UpdateStoreExpandEnclosureEntry() {
     }
     const auto next = ExpandEnclosureItem::GetNextLargerSize(shapeInfo.innerWidth, shapeInfo.innerHeight);
     if (!next) {
-        entry->shownInStore = false;
+        entry->showInStore = false;
         return;
     }
-    entry->shownInStore = true;
+    entry->showInStore = true;
     // The catalogue text is a template for the composite formatter, never a raw format string: a
     // text that does not fit the six arguments keeps the catalogue's own.
     engine::LogCapture problems;

@@ -10,6 +10,7 @@
 
 class ExpandEnclosureItem : public PlaygroundItem {
 public:
+    static constexpr const char* SKU = "custom_expandenclosure";
     struct EnclosureSize {
         std::string name;
         float width = 0;

@@ -1,4 +1,4 @@
-// The item templates by store identifier, in their minimal form.
+// Copies of the item templates, named by their store identifier.
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,11 @@ TEST_F(ItemTemplates, AContainerIsMadeFromItsSkuAndCarriesTheOwnedInstance) {
         engine::GameObject::Create("Item", &root.transform()).AddComponent<PlaygroundItem>();
         root.AddComponent<PlaygroundItemContainer>();
     });
+    InventoryManager inventory;
+    inventory.playgroundItemPrefabs = {{"item_ball", {}}};
     auto instance =
         std::make_shared<SingleOwnedItemInstance>(engine::DateTime::Now(), 0, engine::Guid(), "item_ball");
-    PlaygroundItemContainer* container =
-        InventoryManager::CreatePlaygroundItemContainerFromOwnedInstance(instance);
+    PlaygroundItemContainer* container = inventory.CreatePlaygroundItemContainerFromOwnedInstance(instance);
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(container->sku(), "item_ball");
     EXPECT_EQ(container->ownedInstance(), instance);
@@ -30,8 +31,9 @@ TEST_F(ItemTemplates, AContainerIsMadeFromItsSkuAndCarriesTheOwnedInstance) {
 
 TEST_F(ItemTemplates, AnUnknownSkuIsLoggedAndMakesNothing) {
     engine::LogCapture log;
-    EXPECT_EQ(InventoryManager::GetItemPrefabBySKU("item_nothing", true), "");
-    EXPECT_EQ(InventoryManager::CreatePlaygroundItemContainerFromSKU("item_nothing"), nullptr);
+    InventoryManager inventory;
+    EXPECT_EQ(inventory.GetItemPrefabBySKU("item_nothing", true), "");
+    EXPECT_EQ(inventory.CreatePlaygroundItemContainerFromSKU("item_nothing"), nullptr);
     EXPECT_TRUE(log.Contains("ERROR: Could not find item SKU to add: item_nothing"));
 }
 

@@ -1,4 +1,4 @@
-// Coins and buying on the device's own balance, in their minimal form.
+// Coins on the device's own balance.
 
 #include <gtest/gtest.h>
 
@@ -14,31 +14,13 @@
 
 namespace {
 
-class RecordingWorkflow : public InventoryManager::BuyItemWorkflow {
-public:
-    void BuyItemSucceeded(const std::string& sku, std::shared_ptr<SingleOwnedItemInstance> instance,
-                          const std::string& message) override {
-        answers.push_back("ok " + sku + " " + message);
-        bought = std::move(instance);
-    }
-    void BuyItemFailed(const std::string& sku, const std::string& reason) override {
-        answers.push_back("failed " + sku + " " + reason);
-    }
-    void BuyItemCancelledByUser(const std::string& sku) override { answers.push_back("cancelled " + sku); }
-
-    std::vector<std::string> answers;
-    std::shared_ptr<SingleOwnedItemInstance> bought;
-};
-
 class LocalBalance : public engine_test::EngineTest {
 protected:
     void SetUp() override {
         auto& object = engine::GameObject::Create("Economy");
         iap = &object.AddComponent<IAPManager>();
-        inventory = &object.AddComponent<InventoryManager>();
     }
     IAPManager* iap = nullptr;
-    InventoryManager* inventory = nullptr;
 };
 
 TEST_F(LocalBalance, FreeCoinsRaiseTheBalanceAndAnswerTheCallback) {
@@ -49,32 +31,6 @@ TEST_F(LocalBalance, FreeCoinsRaiseTheBalanceAndAnswerTheCallback) {
     iap->AwardFreeCoins(-3, "Nothing", [&](const BackendEventResponse*, bool ok) { answered = ok; });
     EXPECT_FALSE(answered);
     EXPECT_EQ(iap->NumberOfCoins(), 7);
-}
-
-TEST_F(LocalBalance, BuyingPaysThePriceOrFailsWithTooFewCoins) {
-    RecordingWorkflow workflow;
-    iap->AwardFreeCoins(499, "Test", {});
-    inventory->StartBuyItemWorkflow(nullptr, workflow, "enclosure_meadow");
-    ASSERT_EQ(workflow.answers.size(), 1u);
-    EXPECT_EQ(workflow.answers[0], "failed enclosure_meadow You do not have enough coins.");
-    EXPECT_EQ(iap->NumberOfCoins(), 499);
-
-    iap->AwardFreeCoins(1, "Test", {});
-    inventory->StartBuyItemWorkflow(nullptr, workflow, "enclosure_meadow");
-    ASSERT_EQ(workflow.answers.size(), 2u);
-    EXPECT_EQ(workflow.answers[1], "ok enclosure_meadow You bought Meadow Enclosure.");
-    EXPECT_EQ(iap->NumberOfCoins(), 0);
-    ASSERT_NE(workflow.bought, nullptr);
-    EXPECT_EQ(workflow.bought->sku, "enclosure_meadow");
-}
-
-TEST_F(LocalBalance, AnotherPurchaseWhileOneRunsIsRefused) {
-    RecordingWorkflow workflow;
-    inventory->purchaseInProgress = true;
-    inventory->StartBuyItemWorkflow(nullptr, workflow, "enclosure_basic");
-    ASSERT_EQ(workflow.answers.size(), 1u);
-    EXPECT_EQ(workflow.answers[0],
-              "failed enclosure_basic A previous purchase has not yet completed. Please wait and try again.");
 }
 
 TEST_F(LocalBalance, CoinTextsGroupThousands) {

@@ -6,6 +6,7 @@
 #include "activities/online/remote_update_manager.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/online_events/log_event_requests.h"
+#include "base/records/delete_item.h"
 #include "base/records/pending_offline_data.h"
 #include "base/records/single_owned_item_instance.h"
 #include "base/storage/amoeba_file.h"
@@ -123,8 +124,10 @@ TEST_F(PushTest, AnInventoryDeleteFileReachesTheInventory) {
     RemoteUpdateManager::inventoryDeletedOnServer = [&](const engine::Guid& guid, engine::DateTime) {
         told.push_back(guid.ToString());
     };
-    SingleOwnedItemInstance note;
+    DeleteItem note;
     std::string guid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    note.guid = *engine::Guid::Parse(guid);
+    note.sku = "item_ball";
     ASSERT_TRUE(
         AmoebaFile::SaveObjectToDisk(note, "inventorydelete", "", guid + ".dat", UploadPriority::High));
     queue->PushToServer(UploadPriority::High);

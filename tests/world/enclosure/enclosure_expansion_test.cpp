@@ -43,7 +43,7 @@ TEST_F(Expansion, TheSizesFollowTheTable) {
 
 TEST_F(Expansion, TheStoreEntryShowsTheCurrentAndTheNextSize) {
     Scene();
-    ASSERT_TRUE(Entry().shownInStore);
+    ASSERT_TRUE(Entry().showInStore);
     EXPECT_EQ(Entry().description,
               "Grow your enclosure from 2,400 x 1,800 \u00b5m to 2,800 x 2,200 \u00b5m: Small.");
 }
@@ -74,7 +74,7 @@ TEST_F(Expansion, BuyingGrowsTheWallsAndTellsEachListenerOnce) {
     EXPECT_EQ(home.enclosureMetaData.items.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(item.PerformCustomPurchase());
     EXPECT_EQ(walls->InnerWidth(), 400.0f);
-    EXPECT_FALSE(Entry().shownInStore);
+    EXPECT_FALSE(Entry().showInStore);
     EXPECT_FALSE(item.PerformCustomPurchase());
     walls->RemoveEnclosureSizeChangedListener(counter);
 }

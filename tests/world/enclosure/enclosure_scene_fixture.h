@@ -13,6 +13,7 @@
 #include "enclosure_fixture.h"
 #include "engine/core/engine.h"
 #include "engine/core/preferences.h"
+#include "stand_in_inventory/stand_in_inventory.h"
 #include "world/care/fish_food_item.h"
 #include "world/care/food_item.h"
 #include "world/care/poo_item.h"
@@ -20,7 +21,6 @@
 #include "world/enclosure/enclosure_links.h"
 #include "world/enclosure/enclosure_maker.h"
 #include "world/enclosure/enclosure_manager.h"
-#include "world/enclosure/owned_items_inventory.h"
 #include "world/playground/playground_item_templates.h"
 #include "world/playground/playground_placement.h"
 #include "world/playground/transient_playground_items.h"
@@ -109,7 +109,7 @@ protected:
         return n;
     }
 
-    OwnedItemsInventory inventory;
+    StandInInventory inventory;
     EnclosureManager* manager = nullptr;
     engine::GameObject* root = nullptr;
     Enclosure* enclosure = nullptr;

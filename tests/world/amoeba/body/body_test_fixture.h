@@ -18,6 +18,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/templates.h"
 #include "engine_test/headless_engine.h"
+#include "stand_in_inventory/stand_in_inventory.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_templates.h"
@@ -26,7 +27,6 @@
 #include "world/enclosure/enclosure.h"
 #include "world/enclosure/enclosure_links.h"
 #include "world/enclosure/enclosure_maker.h"
-#include "world/enclosure/owned_items_inventory.h"
 #include "world/playground/item_behaviors.h"
 #include "world/playground/playground_item_templates.h"
 #include "world/playground/transient_playground_items.h"
@@ -236,7 +236,7 @@ protected:
     AmoebaMaster* master = nullptr;
     Enclosure* enclosure = nullptr;
     TransientPlaygroundItems* coins = nullptr;
-    OwnedItemsInventory inventory;
+    StandInInventory inventory;
 };
 
 }  // namespace body_test

@@ -1,4 +1,4 @@
-#include "world/enclosure/owned_items_inventory.h"
+#include "stand_in_inventory/stand_in_inventory.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "engine/core/templates.h"
 #include "world/playground/playground_item_container.h"
 
-const std::vector<OwnedItemsInventory::CatalogueItem>& OwnedItemsInventory::Catalogue() {
+const std::vector<StandInInventory::CatalogueItem>& StandInInventory::Catalogue() {
     static const std::vector<CatalogueItem> catalogue = {
         {"enclosure_basic", "Basic Enclosure", "A home for up to three amoebas.", "enclosures", 0},
         {"enclosure_meadow", "Meadow Enclosure", "A green home for up to three amoebas.", "enclosures", 500},
@@ -29,23 +29,24 @@ const std::vector<OwnedItemsInventory::CatalogueItem>& OwnedItemsInventory::Cata
     return catalogue;
 }
 
-const OwnedItemsInventory::CatalogueItem* OwnedItemsInventory::FindCatalogueItem(const std::string& sku) {
+const StandInInventory::CatalogueItem* StandInInventory::FindCatalogueItem(const std::string& sku) {
     for (const CatalogueItem& item : Catalogue())
         if (item.sku == sku) return &item;
     return nullptr;
 }
 
-EnclosureInventory::StoreEntry* OwnedItemsInventory::GetStoreEntry(const std::string& sku) {
+EnclosureInventory::StoreEntry* StandInInventory::GetStoreEntry(const std::string& sku) {
     if (auto it = storeEntries.find(sku); it != storeEntries.end()) return &it->second;
     const CatalogueItem* item = FindCatalogueItem(sku);
     if (!item) return nullptr;
     StoreEntry& entry = storeEntries[sku];
+    entry.showInStore = true;
     entry.originalDescription = item->description;
     entry.description = item->description;
     return &entry;
 }
 
-int OwnedItemsInventory::LoadFromDisk() {
+int StandInInventory::LoadFromDisk() {
     ownedItems.clear();
     const std::string root = AmoebaFile::CurrentRoot();
     if (root.empty()) return 0;
@@ -59,12 +60,12 @@ int OwnedItemsInventory::LoadFromDisk() {
     return int(ownedItems.size());
 }
 
-InventoryError OwnedItemsInventory::AddItem(const std::string& sku, const engine::Guid& guid,
-                                            Instance& newInstance) {
+InventoryError StandInInventory::AddItem(const std::string& sku, const engine::Guid& guid,
+                                         Instance& newInstance) {
     newInstance = nullptr;
     if (!FindCatalogueItem(sku) && !engine::Templates::Has(sku)) {
         engine::Log::Error("Could not add unrecognized item sku: " + sku);
-        return InventoryError::UnrecognizedSKU;
+        return InventoryError::SKUDoesNotExist;
     }
     newInstance = std::make_shared<SingleOwnedItemInstance>(engine::DateTime::Now(), 0, guid, sku);
     ownedItems.push_back(newInstance);
@@ -72,13 +73,13 @@ InventoryError OwnedItemsInventory::AddItem(const std::string& sku, const engine
     return InventoryError::None;
 }
 
-EnclosureInventory::Instance OwnedItemsInventory::GetOwnedInstanceByGUID(const engine::Guid& guid) {
+EnclosureInventory::Instance StandInInventory::GetOwnedInstanceByGUID(const engine::Guid& guid) {
     for (const Instance& instance : ownedItems)
         if (instance && !instance->deleted && instance->guid == guid) return instance;
     return nullptr;
 }
 
-std::vector<EnclosureInventory::Instance> OwnedItemsInventory::GetOwnedItemsInContainingEnclosure(
+std::vector<EnclosureInventory::Instance> StandInInventory::GetOwnedItemsInContainingEnclosure(
     const engine::Guid& enclosure) {
     std::vector<Instance> found;
     for (const Instance& instance : ownedItems)
@@ -87,7 +88,7 @@ std::vector<EnclosureInventory::Instance> OwnedItemsInventory::GetOwnedItemsInCo
     return found;
 }
 
-std::vector<EnclosureInventory::Instance> OwnedItemsInventory::GetOwnedItemsNotInEnclosure() {
+std::vector<EnclosureInventory::Instance> StandInInventory::GetOwnedItemsNotInEnclosure() {
     std::vector<Instance> found;
     for (const Instance& instance : ownedItems) {
         if (!instance || instance->deleted || !instance->ContainedInEnclosureGUID().IsEmpty()) continue;
@@ -99,12 +100,12 @@ std::vector<EnclosureInventory::Instance> OwnedItemsInventory::GetOwnedItemsNotI
     return found;
 }
 
-std::string OwnedItemsInventory::GetItemTitle(const std::string& sku) {
+std::string StandInInventory::GetItemTitle(const std::string& sku) {
     const CatalogueItem* item = FindCatalogueItem(sku);
     return item ? item->title : std::string();
 }
 
-bool OwnedItemsInventory::RemoveItemByGUID(const engine::Guid& guid) {
+bool StandInInventory::RemoveItemByGUID(const engine::Guid& guid) {
     auto it = std::find_if(ownedItems.begin(), ownedItems.end(),
                            [&](const Instance& i) { return i && i->guid == guid; });
     if (it == ownedItems.end()) return false;
@@ -113,15 +114,15 @@ bool OwnedItemsInventory::RemoveItemByGUID(const engine::Guid& guid) {
     return true;
 }
 
-std::string OwnedItemsInventory::GetItemPrefabBySKU(const std::string& sku, bool) {
+std::string StandInInventory::GetItemPrefabBySKU(const std::string& sku, bool) {
     return engine::Templates::Has(sku) ? sku : std::string();
 }
 
-PlaygroundItemContainer* OwnedItemsInventory::CreatePlaygroundItemContainerFromSKU(const std::string& sku) {
+PlaygroundItemContainer* StandInInventory::CreatePlaygroundItemContainerFromSKU(const std::string& sku) {
     return ContainerFromTemplate(sku);
 }
 
-PlaygroundItemContainer* OwnedItemsInventory::ContainerFromTemplate(const std::string& sku) {
+PlaygroundItemContainer* StandInInventory::ContainerFromTemplate(const std::string& sku) {
     engine::GameObject* object = !engine::Templates::Has(sku) ? nullptr : engine::Templates::Instantiate(sku);
     PlaygroundItemContainer* container = object ? object->GetComponent<PlaygroundItemContainer>() : nullptr;
     if (!container) {
@@ -133,7 +134,7 @@ PlaygroundItemContainer* OwnedItemsInventory::ContainerFromTemplate(const std::s
     return container;
 }
 
-PlaygroundItemContainer* OwnedItemsInventory::CreatePlaygroundItemContainerFromOwnedInstance(
+PlaygroundItemContainer* StandInInventory::CreatePlaygroundItemContainerFromOwnedInstance(
     const Instance& instance) {
     if (!instance) return nullptr;
     PlaygroundItemContainer* container = CreatePlaygroundItemContainerFromSKU(instance->sku);

@@ -1,10 +1,8 @@
 #pragma once
-// The player's owned items as the enclosure and the pools use them: the owned-item records of the
-// "inventory" folder, loaded at start, and a small built-in catalogue of the enclosure's and the
-// playground's store identifiers. Item containers are made from the engine template of the SKU.
-//
-// This is the minimal form of the inventory's owned items; the economy's inventory replaces it in
-// place (the inventory manager owns one and registers it as the enclosure's inventory).
+// An inventory for the world's own tests and benchmarks, which run without the economy above them:
+// the owned-item records of the "inventory" folder, loaded on request, and a small built-in
+// catalogue of the enclosure's and the playground's store identifiers. Item containers are made
+// from the engine template of the SKU. The game itself uses the economy's InventoryManager.
 
 #include <map>
 #include <memory>
@@ -13,7 +11,7 @@
 
 #include "world/enclosure/enclosure_links.h"
 
-class OwnedItemsInventory : public EnclosureInventory {
+class StandInInventory : public EnclosureInventory {
 public:
     // One entry of the built-in catalogue.
     struct CatalogueItem {

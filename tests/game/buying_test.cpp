@@ -1,0 +1,244 @@
+// Buying with coins in the real game, over the game's own backend: a second enclosure bought in
+// the pond by the first purchase's script (tools/input_scripts/first_purchase.txt), and the
+// purchase's rules against the backend's store and ledger (the price asked again and a changed
+// price confirmed, the add-ons' GUIDs, one purchase at a time).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "activities/economy/iap_manager.h"
+#include "activities/economy/inventory_manager.h"
+#include "backend/sql_database.h"
+#include "base/shell/screens/dialog_box.h"
+#include "base/shell/screens/screen_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game_run/game_run.h"
+#include "world/enclosure/enclosure.h"
+#include "world/enclosure/enclosure_maker.h"
+#include "world/playground/amoeba_playground.h"
+
+namespace {
+
+using game_run::GameRun;
+
+// The game's own backend database in the run's data folder.
+struct Ledger {
+    explicit Ledger(const std::string& dataFolder) {
+        std::string error;
+        db = backend::SqlDatabase::OpenSqlite(dataFolder + "/backend.sqlite", error);
+        EXPECT_TRUE(db) << error;
+    }
+    std::vector<backend::SqlRow> Rows(const std::string& sql) {
+        std::vector<backend::SqlRow> rows;
+        std::string error;
+        EXPECT_TRUE(db && db->Exec(sql, {}, &rows, error)) << error;
+        return rows;
+    }
+    // The player's account is given coins, as earning them would.
+    void GiveCoins(int64_t coins) { Rows("UPDATE players SET coins = coins + " + std::to_string(coins)); }
+    std::unique_ptr<backend::SqlDatabase> db;
+};
+
+std::string Field(const backend::SqlRow& row, size_t column) {
+    return column < row.size() && row[column] ? *row[column] : std::string();
+}
+
+class RecordingWorkflow : public InventoryManager::BuyItemWorkflow {
+public:
+    void BuyItemSucceeded(InventoryItem& item, InventoryManager::Instance instance,
+                          const std::string& message) override {
+        answers.push_back("succeeded " + item.sku + ": " + message);
+        bought = std::move(instance);
+    }
+    void BuyItemFailed(InventoryItem& item, const std::string& reason) override {
+        answers.push_back("failed " + item.sku + ": " + reason);
+    }
+    void BuyItemCancelledByUser(InventoryItem& item) override { answers.push_back("cancelled " + item.sku); }
+    std::vector<std::string> answers;
+    InventoryManager::Instance bought;
+};
+
+TEST(Buying, TheFirstPurchaseBuysASecondEnclosureInThePond) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    run.Frames(60);
+    run.Quit();
+    Ledger(run.dataFolder()).GiveCoins(500);
+
+    run.Start();
+    ASSERT_TRUE(run.PlayFile(game_run::InputScriptPath("first_purchase.txt")));
+    ASSERT_TRUE(run.FramesUntil([] { return game_run::InPlay(); }, 600));
+    AmoebaPlayground* playground = game_run::PlaygroundInFront();
+    ASSERT_NE(playground, nullptr);
+    Enclosure* enclosure = playground->GetEnclosure();
+    ASSERT_NE(enclosure, nullptr);
+    EXPECT_EQ(enclosure->enclosureMetaData.enclosureSKU, "enclosure_meadow");
+    EXPECT_EQ(game_run::LiveAmoebas().size(), 2u);
+
+    // The backend charged it once and recorded it under the new enclosure's GUID.
+    Ledger ledger(run.dataFolder());
+    auto rows = ledger.Rows("SELECT instance_guid, sku, cost FROM purchases");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(Field(rows[0], 0), enclosure->enclosureMetaData.enclosureGUID().ToString());
+    EXPECT_EQ(Field(rows[0], 1), "enclosure_meadow");
+    EXPECT_EQ(Field(rows[0], 2), "500");
+    EXPECT_EQ(Field(ledger.Rows("SELECT coins FROM players")[0], 0), "0");
+    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 0);
+
+    // Both enclosures are the player's, at this start and the next.
+    InventoryManager* inventory = InventoryManager::Manager();
+    EXPECT_EQ(inventory->GetAllOwnedEnclosureMetaData(true, true).size(), 2u);
+    run.Frames(30);
+    run.Quit();
+    run.Start();
+    ASSERT_TRUE(run.FramesUntil(
+        [] { return InventoryManager::Manager() && InventoryManager::Manager()->isSingletonLoaded; }, 600));
+    EXPECT_EQ(InventoryManager::Manager()->GetAllOwnedEnclosureMetaData(true, true).size(), 2u);
+}
+
+TEST(Buying, ItemsBoughtInThePlaygroundAreDroppedThereAndTheExpansionGrowsTheWalls) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    Ledger(run.dataFolder()).GiveCoins(2000);
+    InventoryManager* inventory = InventoryManager::Manager();
+    ASSERT_TRUE(run.FramesUntil([&] { return inventory->IsPopulated(); }, 900));
+    Enclosure* enclosure = game_run::PlaygroundInFront()->GetEnclosure();
+    EnclosureMaker* walls = enclosure->enclosureMaker();
+    ASSERT_NE(walls, nullptr);
+    const int balls = enclosure->CountItemsInEnclosure("item_ball");
+
+    RecordingWorkflow ball;
+    ASSERT_TRUE(
+        inventory->StartBuyItemWorkflow(nullptr, ball, *inventory->GetInventoryItemBySKU("item_ball")));
+    ASSERT_TRUE(run.FramesUntil([&] { return !ball.answers.empty(); }, 300));
+    ASSERT_NE(ball.bought, nullptr);
+    EXPECT_EQ(ball.bought->ContainedInEnclosureGUID(), enclosure->enclosureMetaData.enclosureGUID());
+    EXPECT_EQ(enclosure->CountItemsInEnclosure("item_ball"), balls + 1);
+
+    const float width = walls->InnerWidth();
+    RecordingWorkflow expansion;
+    ASSERT_TRUE(inventory->StartBuyItemWorkflow(nullptr, expansion,
+                                                *inventory->GetInventoryItemBySKU("custom_expandenclosure")));
+    ASSERT_TRUE(run.FramesUntil([&] { return !expansion.answers.empty(); }, 300));
+    run.Frames(2);
+    ASSERT_NE(expansion.bought, nullptr);
+    EXPECT_GT(walls->InnerWidth(), width);
+    EXPECT_EQ(enclosure->CountItemsInEnclosure("custom_expandenclosure"), 0);
+    EXPECT_TRUE(inventory->OwnsItemWithSKU("custom_expandenclosure"));
+    for (const auto& unplaced : inventory->GetOwnedItemsNotInEnclosure())
+        EXPECT_NE(unplaced->sku, "custom_expandenclosure");
+}
+
+// A fresh start, logged in with the store list filled, and coins on the account.
+class BuyingRules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        run.Start();
+        ASSERT_TRUE(run.FramesUntil(
+            [] {
+                InventoryManager* inventory = InventoryManager::Manager();
+                return inventory && inventory->IsPopulated() && IAPManager::Manager();
+            },
+            900));
+        Ledger(run.dataFolder()).GiveCoins(1000);
+        inventory = InventoryManager::Manager();
+    }
+    bool Answered(const RecordingWorkflow& workflow) {
+        return run.FramesUntil([&] { return !workflow.answers.empty(); }, 300);
+    }
+    DialogBox* DialogInFront() {
+        ScreenManager* screens = ScreenManager::Manager();
+        return screens ? dynamic_cast<DialogBox*>(
+                             screens->CurrentTopmostScreen(ScreenManager::ScreenGroup::Normal))
+                       : nullptr;
+    }
+    GameRun run;
+    InventoryManager* inventory = nullptr;
+};
+
+TEST_F(BuyingRules, AChangedPriceIsAskedAndNoCancels) {
+    // The store showed 100 coins; the backend now asks 120.
+    InventoryItem* book = inventory->GetInventoryItemBySKU("item_drawingbook");
+    ASSERT_NE(book, nullptr);
+    book->coinsCost = 100;
+    RecordingWorkflow workflow;
+    EXPECT_TRUE(inventory->StartBuyItemWorkflow(nullptr, workflow, *book));
+    ASSERT_TRUE(run.FramesUntil([&] { return DialogInFront() != nullptr; }, 300));
+    DialogBox* dialog = DialogInFront();
+    EXPECT_EQ(dialog->messageText->text(),
+              "The cost of the item you are trying to purchase has changed from 100 coins to 120 coins.\n\n"
+              "Would you like to continue with the purchase?");
+    // Meanwhile another purchase is refused at once.
+    RecordingWorkflow second;
+    EXPECT_FALSE(
+        inventory->StartBuyItemWorkflow(nullptr, second, *inventory->GetInventoryItemBySKU("item_ball")));
+    ASSERT_EQ(second.answers.size(), 1u);
+    EXPECT_EQ(second.answers[0],
+              "failed item_ball: A previous purchase has not yet completed. Please wait and try again.");
+
+    dialog->buttonCancel->onClick.Invoke();
+    ASSERT_EQ(workflow.answers.size(), 1u);
+    EXPECT_EQ(workflow.answers[0], "cancelled item_drawingbook");
+    EXPECT_EQ(inventory->buyItemInProgress, nullptr);
+    EXPECT_TRUE(Ledger(run.dataFolder()).Rows("SELECT sku FROM purchases").empty());
+}
+
+TEST_F(BuyingRules, TheExtraGuidsGoWithThePurchase) {
+    struct Case {
+        const char* sku;
+        int extra;
+    };
+    for (const Case& c : {Case{"item_ball", 2}, Case{"item_soap", 0}}) {
+        SCOPED_TRACE(c.sku);
+        InventoryItem* item = inventory->GetInventoryItemBySKU(c.sku);
+        ASSERT_NE(item, nullptr);
+        item->purchaseExtraGUIDs = c.extra;
+        RecordingWorkflow workflow;
+        ASSERT_TRUE(inventory->StartBuyItemWorkflow(nullptr, workflow, *item));
+        ASSERT_TRUE(Answered(workflow));
+        EXPECT_EQ(workflow.answers[0],
+                  std::string("succeeded ") + c.sku + ": Successfully purchased one " + item->title + "!");
+        ASSERT_NE(workflow.bought, nullptr);
+        auto rows = Ledger(run.dataFolder())
+                        .Rows("SELECT extra_guids FROM purchases WHERE instance_guid = '" +
+                              workflow.bought->guid.ToString() + "'");
+        ASSERT_EQ(rows.size(), 1u);
+        const std::string extras = Field(rows[0], 0);
+        if (c.extra == 0) {
+            EXPECT_EQ(extras, "");
+        } else {
+            ASSERT_EQ(extras.size(), 36u * 2 + 1);
+            EXPECT_EQ(extras[36], ',');
+        }
+        // Without an open playground the bought item is owned and waits unplaced.
+        EXPECT_TRUE(workflow.bought->ContainedInEnclosureGUID().IsEmpty());
+        EXPECT_EQ(inventory->GetOwnedInstanceByGUID(workflow.bought->guid), workflow.bought);
+    }
+    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 1000 - 50 - 75);
+}
+
+TEST_F(BuyingRules, TheBackendsRefusalIsThePlayersReason) {
+    InventoryItem* meadow = inventory->GetInventoryItemBySKU("enclosure_meadow");
+    ASSERT_NE(meadow, nullptr);
+    RecordingWorkflow first, second, third;
+    ASSERT_TRUE(inventory->StartBuyItemWorkflow(nullptr, first, *meadow));
+    ASSERT_TRUE(Answered(first));
+    ASSERT_TRUE(inventory->StartBuyItemWorkflow(nullptr, second, *meadow));
+    ASSERT_TRUE(Answered(second));
+    // 1000 coins buy two at 500; the third is more than the account holds.
+    ASSERT_TRUE(inventory->StartBuyItemWorkflow(nullptr, third, *meadow));
+    ASSERT_TRUE(Answered(third));
+    EXPECT_EQ(third.answers[0],
+              "failed enclosure_meadow: Your purchase was canceled due to insufficient funds.");
+    EXPECT_EQ(Ledger(run.dataFolder()).Rows("SELECT sku FROM purchases").size(), 2u);
+    // A bought enclosure is neither placed nor shown: the pond builds it.
+    EXPECT_TRUE(first.bought->ContainedInEnclosureGUID().IsEmpty());
+    EXPECT_TRUE(inventory->GetOwnedItemsNotInEnclosure().empty());
+}
+
+}  // namespace
