@@ -31,7 +31,6 @@
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
 #include "engine/physics/box_collider2d.h"
-#include "engine/physics/circle_collider2d.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/rigidbody2d.h"
 #include "world/amoeba/behaviour/amoeba_sphere_movement.h"
@@ -182,29 +181,6 @@ void BM_BehaviourFrame(benchmark::State& state) {
         state.SkipWithError("the amoebas did not grow to seven");
 }
 BENCHMARK(BM_BehaviourFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
-
-// The behaviour engine on (as BM_BehaviourFrame/1), /1 with one body in continuous collision
-// detection resting among the twenty amoebas (as a placed or dragged item asks), /0 without it:
-// what continuous detection for that one body costs the frame.
-void BM_OneContinuousBody(benchmark::State& state) {
-    Scene scene;
-    scene.Engine(true);
-    if (state.range(0) != 0) {
-        auto& go = engine::GameObject::Create("Continuous");
-        go.transform().setPosition({0, 30, 0});
-        go.AddComponent<engine::CircleCollider2D>().setRadius(1.0f);
-        auto& body = go.AddComponent<engine::Rigidbody2D>();
-        body.setCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
-        body.setSleepMode(engine::RigidbodySleepMode2D::NeverSleep);
-    }
-    scene.Frames(60);
-    for (auto _ : state) {
-        scene.Steer();
-        scene.Frames(1);
-    }
-    state.SetLabel(state.range(0) != 0 ? "one continuous body" : "all discrete");
-}
-BENCHMARK(BM_OneContinuousBody)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsStep(benchmark::State& state) {
     Scene scene;

@@ -15,10 +15,6 @@ long long PhysicsModule::stepCount() const {
     return world_->stepCount();
 }
 
-uint64_t PhysicsModule::continuousSweepCount() const {
-    return world_->sweptBodies();
-}
-
 detail::WorldState& PhysicsModule::Current() {
     return Engine::Instance().RequireModule<PhysicsModule>().world();
 }

@@ -4,7 +4,6 @@
 // bodies' places back to their objects, breaks overloaded joints and then delivers the contact,
 // trigger and joint-break notices. Components reach it through RequireModule.
 
-#include <cstdint>
 #include <memory>
 
 #include "engine/core/engine.h"
@@ -25,9 +24,6 @@ public:
 
     // Number of steps taken, for tests and tools.
     long long stepCount() const;
-    // Sweeps of continuous bodies through their steps so far (one per body a step), for tests
-    // and tools: a discrete body is never swept.
-    uint64_t continuousSweepCount() const;
 
     detail::WorldState& world() { return *world_; }
     static detail::WorldState& Current();

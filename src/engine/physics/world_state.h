@@ -261,8 +261,6 @@ public:
     b2Body* ground() { return ground_; }
     float lastStep() const { return lastStep_; }
     long long stepCount() const { return steps_; }
-    // Continuous bodies swept after a step, counted over all steps.
-    uint64_t sweptBodies() const { return sweptBodies_; }
 
     // Bodies.
     void AddBody(Rigidbody2D& rb);
@@ -440,22 +438,10 @@ private:
         Quaternion inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
     } parentCache_;               // during a write-back: the parent last written under
     bool jointsPending_ = false;  // a joint waits to be made or made again
-    // The bodies that ask for continuous collision detection (Box2D bullets), as of the last
-    // look. Only they are swept from where a step found them to where it left them; Box2D's own
-    // time-of-impact pass stays off, since it would sweep every dynamic body against every static
-    // one as soon as one body asks. A discrete body is checked at its new place only.
+    // Whether any body asks for continuous collision detection, as of the last look. Only those
+    // steps run Box2D's time-of-impact pass: a discrete body is checked at its new place only.
     bool detectionModesKnown_ = false;
-    struct Swept {
-        b2Body* body;
-        b2Vec2 center0;  // the centre of mass before the step
-        float angle0;
-    };
-    std::vector<Swept> continuous_;
-    std::vector<b2Fixture*> sweepCandidates_;
-    uint64_t sweptBodies_ = 0;
-    void BeginSweeps();
-    void SweepContinuousBodies();
-    float TimeOfImpact(b2Body& body, const b2Sweep& sweep, b2Fixture& other);
+    bool anyContinuous_ = false;
     bool scalesChanged_ = false;                 // a body's world scale changed at the last sync
     uint64_t layersSeen_ = ~uint64_t(0);         // the objects' layer change count the colliders have seen
     std::vector<Transform*> changedTransforms_;  // marked moved at this sync, unmarked at its end

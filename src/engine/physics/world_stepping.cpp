@@ -1,7 +1,5 @@
 #include "engine/physics/world_state.h"
 
-#include <box2d/b2_time_of_impact.h>
-
 #include <algorithm>
 
 #include "engine/core/engine.h"
@@ -409,9 +407,14 @@ void WorldState::AfterStepAndWriteBack() {
 void WorldState::Step(float dt) {
     if (dt <= 0) return;
     BeforeStep(dt);
-    BeginSweeps();
+    if (!detectionModesKnown_) {
+        anyContinuous_ = false;
+        for (b2Body* b = world_.GetBodyList(); b && !anyContinuous_; b = b->GetNext())
+            anyContinuous_ = b->IsBullet();
+        detectionModesKnown_ = true;
+        world_.SetContinuousPhysics(anyContinuous_);
+    }
     world_.Step(dt, 8, 3);
-    SweepContinuousBodies();
     lastStep_ = dt;
     ++steps_;
     AfterStepAndWriteBack();
@@ -422,111 +425,6 @@ void WorldState::Step(float dt) {
     delivering_.swap(events_);
     DeliverEvents(delivering_);
     delivering_.clear();
-}
-
-void WorldState::BeginSweeps() {
-    if (!detectionModesKnown_) {
-        continuous_.clear();
-        for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext())
-            if (b->IsBullet()) continuous_.push_back({b, b->GetWorldCenter(), b->GetAngle()});
-        detectionModesKnown_ = true;
-        world_.SetContinuousPhysics(false);
-    }
-    for (Swept& s : continuous_) {
-        s.center0 = s.body->GetWorldCenter();
-        s.angle0 = s.body->GetAngle();
-    }
-}
-
-// When a body's path through the step first touches `other` (0 to 1), or 1 when it does not.
-float WorldState::TimeOfImpact(b2Body& body, const b2Sweep& sweep, b2Fixture& other) {
-    b2Body* o = other.GetBody();
-    b2Sweep still;
-    still.localCenter = o->GetLocalCenter();
-    still.c0 = still.c = o->GetWorldCenter();
-    still.a0 = still.a = o->GetAngle();
-    still.alpha0 = 0.0f;
-    float first = 1.0f;
-    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
-        if (f->IsSensor()) continue;
-        if (!ShouldCollide(f, &other)) continue;
-        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
-            for (int32 j = 0; j < other.GetShape()->GetChildCount(); ++j) {
-                b2TOIInput input;
-                input.proxyA.Set(f->GetShape(), i);
-                input.proxyB.Set(other.GetShape(), j);
-                input.sweepA = sweep;
-                input.sweepB = still;
-                input.tMax = first;
-                b2TOIOutput output;
-                b2TimeOfImpact(&output, &input);
-                if (output.state == b2TOIOutput::e_touching && output.t < first) first = output.t;
-            }
-    }
-    return first;
-}
-
-void WorldState::SweepContinuousBodies() {
-    for (Swept& s : continuous_) {
-        b2Body* body = s.body;
-        if (!body->IsBullet() || !body->IsEnabled() || !body->IsAwake() || body->GetType() != b2_dynamicBody)
-            continue;
-        b2Sweep sweep;
-        sweep.localCenter = body->GetLocalCenter();
-        sweep.c0 = s.center0;
-        sweep.a0 = s.angle0;
-        sweep.c = body->GetWorldCenter();
-        sweep.a = body->GetAngle();
-        sweep.alpha0 = 0.0f;
-        ++sweptBodies_;
-        // What the path can meet: every fixture whose box overlaps the boxes it swept through.
-        b2Transform start;
-        sweep.GetTransform(&start, 0.0f);
-        const b2Transform& end = body->GetTransform();
-        b2AABB box;
-        bool any = false;
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-                b2AABB a, b;
-                f->GetShape()->ComputeAABB(&a, start, i);
-                f->GetShape()->ComputeAABB(&b, end, i);
-                a.Combine(b);
-                if (any) {
-                    box.Combine(a);
-                } else {
-                    box = a;
-                    any = true;
-                }
-            }
-        if (!any) continue;
-        sweepCandidates_.clear();
-        struct Gather final : b2QueryCallback {
-            std::vector<b2Fixture*>* out;
-            b2Body* self;
-            bool ReportFixture(b2Fixture* f) override {
-                if (f->GetBody() != self && !f->IsSensor()) out->push_back(f);
-                return true;
-            }
-        } gather;
-        gather.out = &sweepCandidates_;
-        gather.self = body;
-        world_.QueryAABB(&gather, box);
-        float first = 1.0f;
-        for (b2Fixture* other : sweepCandidates_) {
-            b2Body* o = other->GetBody();
-            bool joined = false;
-            for (b2JointEdge* e = body->GetJointList(); e && !joined; e = e->next)
-                joined = e->other == o && !e->joint->GetCollideConnected();
-            if (joined) continue;
-            first = std::min(first, TimeOfImpact(*body, sweep, *other));
-        }
-        if (first >= 1.0f) continue;
-        // Stopped where it first touches: the next step's contact takes the rest.
-        sweep.Advance(first);
-        b2Transform at;
-        sweep.GetTransform(&at, 0.0f);
-        body->SetTransform(at.p, sweep.a0);
-    }
 }
 
 void WorldState::CheckJointBreaks(float dt) {

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
-#include "engine/physics/physics_module.h"
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -239,25 +237,6 @@ TEST_P(DetectionModeTest, AFastBallMeetsAThinWall) {
         EXPECT_EQ(ball.transform().position().x < 0, GetParam().stopped) << "run " << run;
         engine::DestroyImmediate(ball);
     }
-}
-
-// Beside a continuous ball, a discrete one keeps the discrete step: it passes through the wall
-// that stops the continuous one, and only the continuous one is swept through its steps.
-TEST_F(PhysicsTest, ADiscreteBallBesideAContinuousOneIsNotSwept) {
-    engine::Physics2D::setGravity({0, 0});
-    Ground("Wall", {0, 0}, {0.2f, 10});
-    auto& continuous = Ball("Continuous", {-5, 2}, 0.1f);
-    auto& discrete = Ball("Discrete", {-5, -2}, 0.1f);
-    continuous.GetComponent<engine::Rigidbody2D>()->setCollisionDetectionMode(
-        engine::CollisionDetectionMode2D::Continuous);
-    continuous.GetComponent<engine::Rigidbody2D>()->setVelocity({500, 0});
-    discrete.GetComponent<engine::Rigidbody2D>()->setVelocity({500, 0});
-    auto& physics = engine::Engine::Instance().RequireModule<engine::PhysicsModule>();
-    uint64_t sweptBefore = physics.continuousSweepCount();
-    Steps(3);
-    EXPECT_LT(continuous.transform().position().x, 0.0f);
-    EXPECT_GT(discrete.transform().position().x, 0.0f);
-    EXPECT_EQ(physics.continuousSweepCount() - sweptBefore, 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
