@@ -37,8 +37,8 @@ struct Ledger {
         EXPECT_TRUE(db && db->Exec(sql, {}, &rows, error)) << error;
         return rows;
     }
-    // The player's account is given coins, as earning them would.
-    void GiveCoins(int64_t coins) { Rows("UPDATE players SET coins = coins + " + std::to_string(coins)); }
+    // The player's account holds exactly these coins, as earning them would leave it.
+    void GiveCoins(int64_t coins) { Rows("UPDATE players SET coins = " + std::to_string(coins)); }
     std::unique_ptr<backend::SqlDatabase> db;
 };
 

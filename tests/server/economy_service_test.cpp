@@ -188,10 +188,11 @@ TEST(EconomyBackend, TheSettingsFileSetsTheEconomyAndKeepsItFromTheGame) {
     Backend b(TempDatabase(), settings);
     std::string ann = b.Login('4');
     Json general = b.Event(ann, {{"eventKey", "GetGeneralSettings"}})["scriptData"];
-    EXPECT_EQ(
-        general,
-        Json({{"other", 1},
-              {"playgroundCoinsSettings", {{"coinValue", 5}, {"coinPeriod", 40}, {"coin3Period", 60}}}}));
+    // The economy's keys stay on the server; the game gets the rest and the coin settings.
+    for (const char* key : {"startingBalance", "pointsPerScore", "levels", "freeCoins"})
+        EXPECT_FALSE(general.contains(key)) << key;
+    EXPECT_EQ(general["other"], 1);
+    EXPECT_EQ(general["playgroundCoinsSettings"], Json({{"coinValue", 5}, {"coinPeriod", 40}, {"coin3Period", 60}}));
     EXPECT_EQ(b.Event(ann, FreeCoins("FishPlatform", 90))["scriptData"]["NewNumberOfCoins"], 100);
     Json reply = b.Event(
         ann, {{"eventKey", "AddScore"},

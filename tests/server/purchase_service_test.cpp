@@ -73,6 +73,8 @@ const std::string kGuidD = "886313e1-3b8a-5372-9b90-0c9aee199e5d";
 
 backend::BackendSettings CatalogueSettings() {
     backend::BackendSettings settings;
+    // The players are given their coins by the tests.
+    settings.economy.startingBalance = 0;
     Json file = {{"storeCatalogue",
                   {{"items",
                     {{{"sku", "item_toilet"}, {"max", 1}},

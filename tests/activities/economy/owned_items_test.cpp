@@ -78,8 +78,12 @@ TEST_F(OwnedItemsTest, ACostIsPaidFromTheBalanceOrRefused) {
     EXPECT_EQ(instance->buyCost, 100);
     Settle();
     EXPECT_TRUE(engine::Files::FileExists(InventoryFile(instance->guid)));
-    ASSERT_FALSE(Queued().empty());
-    EXPECT_EQ(Queued().back().priority, UploadPriority::High);
+    const auto queued = Queued();
+    const auto entry = std::find_if(queued.begin(), queued.end(), [&](const auto& e) {
+        return e.fileName.find(instance->guid.ToString()) != std::string::npos;
+    });
+    ASSERT_NE(entry, queued.end());
+    EXPECT_EQ(entry->priority, UploadPriority::High);
 }
 
 TEST_F(OwnedItemsTest, ANegativeCostChargesNothing) {
