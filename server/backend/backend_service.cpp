@@ -502,8 +502,8 @@ BackendReply BackendService::Route(const std::string& path, const std::string& b
     if (path == "/v1/auth/register") return Register(request);
     if (path == "/v1/auth/login") return UserNameLogin(request, clientAddress);
     if (path == "/v1/auth/logout") return Logout(bearerToken);
-    if (path != "/v1/push" && path != "/v1/event" && path != "/v1/uploads/url" && path != "/v1/virtualgoods" &&
-        path != "/v1/account")
+    if (path != "/v1/push" && path != "/v1/event" && path != "/v1/uploads/url" &&
+        path != "/v1/virtualgoods" && path != "/v1/account")
         return Error(404, "request", "Unknown request");
     auto player = SessionPlayer(bearerToken);
     if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
@@ -513,7 +513,8 @@ BackendReply BackendService::Route(const std::string& path, const std::string& b
     if (path == "/v1/uploads/url") return UploadUrl(*player, request);
     if (path == "/v1/virtualgoods")
         return PurchaseService::ListVirtualGoods(Store(), settings_.storeCatalogue, request);
-    if (path == "/v1/account") return PurchaseService::AccountDetails(Store(), settings_.storeCatalogue, *player);
+    if (path == "/v1/account")
+        return PurchaseService::AccountDetails(Store(), settings_.storeCatalogue, *player);
     return Event(*player, request);
 }
 

@@ -255,7 +255,8 @@ TEST(BackendService, TheSettingsFilesBonusSettingsReplaceTheDailyAliensAndAreNot
     EXPECT_EQ(general["other"], 1);
     EXPECT_FALSE(general.contains("bonusSettings"));
     // The playground coin settings are answered with their defaults when the file has none.
-    EXPECT_EQ(general["playgroundCoinsSettings"], Json({{"coinValue", 5}, {"coinPeriod", 40}, {"coin3Period", 60}}));
+    EXPECT_EQ(general["playgroundCoinsSettings"],
+              Json({{"coinValue", 5}, {"coinPeriod", 40}, {"coin3Period", 60}}));
 }
 
 TEST(BackendHttp, OversizeDeepAndMalformedBodiesAreRefused) {

@@ -192,7 +192,8 @@ TEST(EconomyBackend, TheSettingsFileSetsTheEconomyAndKeepsItFromTheGame) {
     for (const char* key : {"startingBalance", "pointsPerScore", "levels", "freeCoins"})
         EXPECT_FALSE(general.contains(key)) << key;
     EXPECT_EQ(general["other"], 1);
-    EXPECT_EQ(general["playgroundCoinsSettings"], Json({{"coinValue", 5}, {"coinPeriod", 40}, {"coin3Period", 60}}));
+    EXPECT_EQ(general["playgroundCoinsSettings"],
+              Json({{"coinValue", 5}, {"coinPeriod", 40}, {"coin3Period", 60}}));
     EXPECT_EQ(b.Event(ann, FreeCoins("FishPlatform", 90))["scriptData"]["NewNumberOfCoins"], 100);
     Json reply = b.Event(
         ann, {{"eventKey", "AddScore"},
