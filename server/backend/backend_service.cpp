@@ -21,6 +21,8 @@ using Json = nlohmann::json;
 const char* const kDirectories[] = {"amoebas",   "groups",      "enclosures", "itemstates",     "userinfo",
                                     "inventory", "microscopes", "clothes",    "inventorydelete"};
 constexpr int kPasswordIterations = 100000;
+// The most live messages one poll may acknowledge.
+constexpr size_t kMaxAcknowledged = 100;
 constexpr const char* kSocialTokenPrefix = "zt1";
 
 BackendReply Error(int status, const std::string& key, const std::string& message) {
@@ -851,6 +853,22 @@ BackendReply BackendService::LivePoll(const std::string& bearer, const Json& req
     }
     if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
     if (!AllowRequest(bearer)) return Error(429, "request", "Too many requests");
+    // The ids of the messages the game has received: only these leave the store.
+    std::vector<int64_t> acknowledged;
+    if (request.contains("acknowledged")) {
+        const Json& ids = request["acknowledged"];
+        if (!ids.is_array() || ids.size() > kMaxAcknowledged) return Error(400, "acknowledged", "INVALID");
+        for (const Json& id : ids) {
+            if (!id.is_number_integer() || id.get<int64_t>() < 1)
+                return Error(400, "acknowledged", "INVALID");
+            acknowledged.push_back(id.get<int64_t>());
+        }
+    }
+    if (!acknowledged.empty()) {
+        Lease lease(*this);
+        if (!Store().AcknowledgeLiveMessages(*player, acknowledged))
+            return Error(500, "server", "The live messages could not be acknowledged");
+    }
     std::string session = Sha256Hex(bearer);
     uint64_t poll = 0;
     {
@@ -865,7 +883,7 @@ BackendReply BackendService::LivePoll(const std::string& bearer, const Json& req
     while (true) {
         {
             Lease lease(*this);
-            auto taken = Store().TakeLiveMessages(*player);
+            auto taken = Store().LiveMessages(*player);
             if (!taken) {
                 failed = true;
                 break;

@@ -143,6 +143,10 @@ private:
     std::map<int, std::function<void(const std::string&, const nlohmann::json&)>> messageListeners_;
     bool livePolling_ = false;
     double nextLivePoll_ = 0;
+    // The live messages handed on since the last poll, which the next poll acknowledges; kept
+    // over a reset, so that a message that came just before it is not handed on twice.
+    std::vector<int64_t> liveAcknowledgements_;
+    std::string liveAcknowledgementsPlayer_;
     void PollLiveMessages();
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
