@@ -33,6 +33,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine_test/temp_folder.h"
 #include "game_run/game_run.h"
+#include "online_play.h"
 #include "startup/first_login_screen.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/life/amoeba_traits.h"
@@ -43,6 +44,7 @@
 
 namespace {
 
+using namespace online_play;
 namespace fs = std::filesystem;
 using engine::Files;
 using game_run::GameRun;
@@ -56,34 +58,6 @@ const std::string kIdentities =
         "identities": [{"id": "10001", "name": "Ann Example", "email": "ann@example.com",
                         "friends": ["10002"]},
                        {"id": "10002", "name": "Ben Example"}]})";
-
-// A tap in the middle of a rectangle of the interface.
-std::string TapOn(const engine::ui::RectTransform& rect) {
-    const engine::Rect r = InfoPopupPanel::RectTransformScreenCoords(rect);
-    return "down 0 " + game_run::ScriptPixel(r.x + r.width * 0.5f, r.y + r.height * 0.5f) +
-           "\nwait 3\nup 0\nwait 1\n";
-}
-
-template <class T>
-std::string TapOn(const engine::Ref<T>& component) {
-    return TapOn(engine::ui::RectTransform::Of(component->gameObject()));
-}
-
-// The dialog in front whose message starts with `text`, or null.
-DialogBox* DialogSaying(const std::string& text) {
-    auto* dialog = dynamic_cast<DialogBox*>(ScreenInFront());
-    if (!dialog || !dialog->messageText || dialog->messageText->text().rfind(text, 0) != 0) return nullptr;
-    return dialog;
-}
-
-// The screens of the normal group, bottom first, by name.
-std::string Stack() {
-    std::string names;
-    if (ScreenManager* screens = ScreenManager::Manager())
-        for (ScreenBase* screen : screens->GetAllActiveScreens(ScreenManager::ScreenGroup::Normal))
-            names += (names.empty() ? "" : ", ") + screen->gameObject().name();
-    return names.empty() ? "nothing" : names;
-}
 
 // Linked, logged in and nothing left to send.
 bool LinkedAndUploaded() {
@@ -116,15 +90,6 @@ std::vector<std::string> Names(const std::vector<AmoebaMaker*>& amoebas) {
     for (AmoebaMaker* amoeba : amoebas) names.push_back(amoeba->traits->traitsRawValues.name);
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Frames until `done`, ten at a time, letting the server's thread answer in between.
-bool Until(GameRun& run, const std::function<bool()>& done, int frames) {
-    for (int i = 0; i < frames; i += 10) {
-        if (run.FramesUntil(done, 10)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
 }
 
 class ServerGame : public ::testing::Test {
@@ -172,23 +137,6 @@ protected:
     std::unique_ptr<backend::BackendHttpServer> server;
 };
 
-// Frames until the dialog saying `text` is in front (the server answering in between); null when
-// none came.
-DialogBox* AwaitDialog(GameRun& run, const std::string& text) {
-    DialogBox* dialog = nullptr;
-    for (int i = 0; i < 600 && !(dialog = DialogSaying(text)); ++i) {
-        run.Frames(5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (!dialog) ADD_FAILURE() << "no dialog saying \"" << text << "\"; the screens: " << Stack();
-    return dialog;
-}
-
-// The home screen in front, or null.
-AmoebaHomeScreen* HomeInFront() {
-    return dynamic_cast<AmoebaHomeScreen*>(ScreenInFront());
-}
-
 class AccountMove : public ServerGame {};
 class LiveMessages : public ServerGame {};
 
@@ -214,24 +162,6 @@ void FirstPondThenLink(GameRun& run) {
     ASSERT_NE(name, nullptr) << Stack();
     EXPECT_EQ(name->nameField->text(), "Ann Example");
     ASSERT_TRUE(run.Play(TapOn(name->okButton)));
-}
-
-// The home screen's row of the one enclosure, tapped: its playground in play.
-void IntoTheEnclosure(GameRun& run) {
-    EnclosureAmoebasListEntry* row = nullptr;
-    ASSERT_TRUE(run.FramesUntil(
-        [&] {
-            AmoebaHomeScreen* home = HomeInFront();
-            auto rows = home && home->amoebasList ? home->amoebasList->Rows()
-                                                  : std::vector<EnclosureAmoebasListEntry*>{};
-            row = rows.size() == 1 ? rows[0] : nullptr;
-            return row != nullptr;
-        },
-        600))
-        << Stack();
-    run.Frames(30);
-    ASSERT_TRUE(run.Play(TapOn(engine::ui::RectTransform::Of(row->gameObject()))));
-    ASSERT_TRUE(run.FramesUntil(InPlay, 900)) << Stack();
 }
 
 TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
