@@ -163,6 +163,8 @@ void AccountManager::SetUserId(const std::string& id) {
     userId = id;
     engine::Preferences::SetString("loginuserid", id);
     engine::Preferences::Save();
+    // The durable requests made from now on are this account's.
+    if (BrickClientManager* client = BrickClientManager::Manager()) client->SetAccountPlayer(id);
 }
 
 void AccountManager::SetLoginType(LoginType type) {
@@ -276,6 +278,7 @@ void AccountManager::Start() {
     AmoebaFile::SaveLaunchInfo(launchInfo_);
     SaveAccountInfo();
     if (BrickClientManager* client = BrickClientManager::Manager()) {
+        client->SetAccountPlayer(userId);
         std::weak_ptr<int> life = lifetime_;
         authenticatedListener_ = client->AddAuthenticatedListener([this, life](const std::string&) {
             if (life.expired()) return;
@@ -681,6 +684,7 @@ void AccountManager::SwitchAccount(std::string newUserId, LoginType newLoginType
     AmoebaFile::FlushPendingSaves();
     userId = std::move(newUserId);
     loginType = newLoginType;
+    if (BrickClientManager* client = BrickClientManager::Manager()) client->SetAccountPlayer(userId);
 }
 
 // ---------------------------------------------------------------------------------------------

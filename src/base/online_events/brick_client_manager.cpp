@@ -389,7 +389,8 @@ void BrickClientManager::SendEvent(const Json& request, bool durable, EventCallb
         return;
     }
     LoadDurable();
-    durable_.push_back({RandomHex(16), request, false, std::move(done)});
+    durable_.push_back(
+        {RandomHex(16), request, false, std::move(done), !accountPlayer_.empty() ? accountPlayer_ : userId_});
     SaveDurable();
     if (IsAuthenticated()) SendDurable();
 }
@@ -420,7 +421,8 @@ void BrickClientManager::LoadDurable() {
     for (const Json& entry : *file) {
         std::string id = engine::JsonUtil::StringOr(entry, "requestId", "");
         const Json* request = engine::JsonUtil::GetObject(entry, "request");
-        if (!id.empty() && request) durable_.push_back({id, *request, false, {}});
+        if (!id.empty() && request)
+            durable_.push_back({id, *request, false, {}, engine::JsonUtil::StringOr(entry, "player", "")});
     }
 }
 
@@ -428,7 +430,8 @@ void BrickClientManager::SaveDurable() const {
     if (durableKept_) return;
     Json file = Json::array();
     for (const DurableRequest& entry : durable_)
-        file.push_back({{"requestId", entry.requestId}, {"request", entry.request}});
+        file.push_back(
+            {{"requestId", entry.requestId}, {"request", entry.request}, {"player", entry.player}});
     std::string path = engine::Files::Combine(engine::Files::DataFolder(), durableFile);
     auto written = engine::Files::WriteAllText(path, engine::JsonUtil::ToText(file));
     if (!written) engine::Log::Error("Backend: the durable requests could not be saved: " + written.error);
@@ -436,8 +439,15 @@ void BrickClientManager::SaveDurable() const {
 
 void BrickClientManager::SendDurable() {
     LoadDurable();
+    bool owned = false;
     for (DurableRequest& entry : durable_) {
         if (entry.sending) continue;
+        // Another account's request waits for a session of that account.
+        if (!entry.player.empty() && entry.player != userId_) continue;
+        if (entry.player.empty()) {
+            entry.player = userId_;
+            owned = true;
+        }
         entry.sending = true;
         Json request = entry.request;
         request["requestId"] = entry.requestId;
@@ -457,6 +467,7 @@ void BrickClientManager::SendDurable() {
             if (done) done(EventResponse(reply));
         });
     }
+    if (owned) SaveDurable();
 }
 
 void BrickClientManager::Reset() {

@@ -85,8 +85,12 @@ public:
                           const std::string& displayName, AuthCallback done);
     void UserNameLogin(const std::string& userName, const std::string& password, AuthCallback done);
     void PushRegistration(const std::string& deviceOS, const std::string& pushId, EventCallback done);
-    // A named event: {"eventKey": key, attributes...}. A durable one is kept until answered.
+    // A named event: {"eventKey": key, attributes...}. A durable one is kept until answered, and
+    // belongs to the account that made it: it goes only with a session of that player.
     void SendEvent(const nlohmann::json& request, bool durable, EventCallback done);
+    // The backend id of the game's current account (empty before its first login): the owner of
+    // the durable requests made from now on. The account manager tells it at every change.
+    void SetAccountPlayer(const std::string& playerId) { accountPlayer_ = playerId; }
     // The download address of an uploaded file ({"url"} in the script data), signed and expiring.
     void GetUploadedUrl(const std::string& uploadId, EventCallback done);
     // Drops the session and every request in flight (their callbacks are not called).
@@ -108,6 +112,9 @@ private:
         nlohmann::json request;
         bool sending = false;
         EventCallback done;
+        // The player it was made for; empty when the game had no account yet, and then it goes
+        // with the first session.
+        std::string player;
     };
 
     double Now() const;
@@ -135,6 +142,7 @@ private:
     uint64_t generation_ = 0;
     std::map<uint64_t, InFlight> inFlight_;
     std::vector<DurableRequest> durable_;
+    std::string accountPlayer_;
     bool durableLoaded_ = false;
     bool durableKept_ = false;  // the file could not be read: it is never saved over
     int nextListener_ = 1;
