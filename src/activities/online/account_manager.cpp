@@ -16,6 +16,7 @@
 #include "engine/core/preferences.h"
 #include "engine/core/time.h"
 #include "engine/services/json_util.h"
+#include "engine/services/push/push_service.h"
 #include "engine/services/services.h"
 
 namespace {
@@ -302,8 +303,22 @@ double AccountManager::NowSeconds() const {
     return engine::Time::realtimeSinceStartup();
 }
 
+void AccountManager::InitializePush() {
+    hasInitializedPush_ = true;
+    if (!PlayServicesManager::IsPlayServicesAvailable()) return;
+    engine::PushService& push = engine::Services::Get().push();
+    std::weak_ptr<int> life = lifetime_;
+    pushTokenSubscription_ = push.tokenReceived.Subscribe([this, life](const std::string& token) {
+        if (!life.expired()) pushToken_ = token;
+    });
+    pushMessageSubscription_ = push.messageReceived.Subscribe([](const std::string&) {});
+}
+
 void AccountManager::Update() {
     if (!started_) return;
+    if (!hasInitializedPush_)
+        if (SingletonManager* loader = SingletonManager::Manager(); loader && loader->hasFullyLoaded())
+            InitializePush();
     BrickClientManager* client = BrickClientManager::Manager();
     bool online = engine::Services::Get().device().isInternetReachable();
     if (HasUnauthenticatedData() && client && client->IsAuthenticated() && !sendingUnauthenticatedData_ &&
@@ -560,6 +575,11 @@ void AccountManager::RestartMainScene(bool clearAuthenticating) {
 void AccountManager::ResetSingleton() {
     SingletonBehaviour::ResetSingleton();
     if (isPersistent) return;
+    if (hasInitializedPush_ && PlayServicesManager::IsPlayServicesAvailable()) {
+        engine::PushService& push = engine::Services::Get().push();
+        push.tokenReceived.Unsubscribe(pushTokenSubscription_);
+        push.messageReceived.Unsubscribe(pushMessageSubscription_);
+    }
     if (BrickClientManager* client = BrickClientManager::Manager()) {
         client->RemoveListener(authenticatedListener_);
         client->RemoveListener(availabilityListener_);
@@ -606,7 +626,7 @@ void AccountManager::SendReports() {
     // Push registration, only with consent and a token.
     bool pushAllowed = !privacy || privacy->PrivacyAllowsPushNotifications();
     if (!hasSentPushRegistration_ && !isSendingPushRegistration_ && !isDownloading && !pushToken_.empty() &&
-        pushAllowed && now >= nextPushAttempt_) {
+        pushAllowed && device.isInternetReachable() && now >= nextPushAttempt_) {
         isSendingPushRegistration_ = true;
         client->PushRegistration("ANDROID", pushToken_, [this, life](const BackendEventResponse& reply) {
             if (life.expired()) return;
