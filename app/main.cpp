@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "base/online_events/brick_client_manager.h"
 #include "base/shell/managers/asset_folder.h"
 #include "base/shell/managers/save_failures.h"
 #include "base/shell/screens/save_failure_notice.h"
@@ -19,7 +18,6 @@
 #include "engine/input/input_module.h"
 #include "engine/input/screen.h"
 #include "engine/runner/frame_loop.h"
-#include "engine/services/device/desktop_device.h"
 #include "engine/services/notifications/desktop_notifications.h"
 #include "engine/services/services.h"
 #include "options.h"
@@ -71,7 +69,6 @@ int main(int argc, char** argv) {
     }
     if (!options.dataDir.empty()) engine::Files::SetDataFolder(options.dataDir);
     if (options.seed) engine::Random::InitState(*options.seed);
-    BrickClientManager::backendAddress = options.backend;
     if (!options.assetsDir.empty()) AssetFolder::SetPath(options.assetsDir);
 
     InputScript script;
@@ -125,18 +122,7 @@ int main(int argc, char** argv) {
         }
         engine::Engine engine;
         GameProgram::SetUpModules(engine, !headless);
-        if (!options.backend.empty()) {
-            // The device counts the backend as reachable while a connection to it can be made.
-            std::string address = options.backend.substr(
-                options.backend.find("://") == std::string::npos ? 0 : options.backend.find("://") + 3);
-            address = address.substr(0, address.find('/'));
-            size_t colon = address.rfind(':');
-            bool https = options.backend.rfind("https://", 0) == 0;
-            int port = https ? 443 : 80;
-            if (colon != std::string::npos) port = std::atoi(address.substr(colon + 1).c_str());
-            if (auto* device = engine::Services::Get().desktopDevice())
-                device->SetBackendAddress(address.substr(0, colon), port);
-        }
+        GameProgram::UseBackend(options.backend);
         if (!options.launchNotification.empty() &&
             !engine::DesktopNotifications::SetLaunchOption(std::string(ReminderNotifications::userDataKey) +
                                                            "=" + options.launchNotification))

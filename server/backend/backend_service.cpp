@@ -23,6 +23,8 @@ using Json = nlohmann::json;
 const char* const kDirectories[] = {"amoebas",   "groups",      "enclosures", "itemstates",     "userinfo",
                                     "inventory", "microscopes", "clothes",    "inventorydelete"};
 constexpr int kPasswordIterations = 100000;
+// The most live messages one poll may acknowledge.
+constexpr size_t kMaxAcknowledged = 100;
 constexpr const char* kSocialTokenPrefix = "zt1";
 // A transaction that meets a deadlock or a serialization failure goes again this many times in all.
 constexpr int kTransactionAttempts = 4;
@@ -1144,6 +1146,18 @@ void BackendService::StartLivePoll(const std::string& bearer, const std::string&
     if (auto refused = ParseRequest(settings_.limits, body, request)) return done(std::move(*refused));
     int wait = static_cast<int>(
         std::clamp<int64_t>(IntOf(request, "waitSeconds").value_or(0), 0, settings_.limits.livePollSeconds));
+    // The ids of the messages the game has received: only these leave the store.
+    std::vector<int64_t> acknowledged;
+    if (request.contains("acknowledged")) {
+        const Json& ids = request["acknowledged"];
+        if (!ids.is_array() || ids.size() > kMaxAcknowledged)
+            return done(Error(400, "acknowledged", "INVALID"));
+        for (const Json& id : ids) {
+            if (!id.is_number_integer() || id.get<int64_t>() < 1)
+                return done(Error(400, "acknowledged", "INVALID"));
+            acknowledged.push_back(id.get<int64_t>());
+        }
+    }
     std::optional<std::string> player;
     std::optional<Json> list;
     BackendReply refused = InStore([&] {
@@ -1151,7 +1165,9 @@ void BackendService::StartLivePoll(const std::string& bearer, const std::string&
         if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
         if (!AllowRequest(bearer)) return Error(429, "request", "Too many requests");
         SeenOnline(*player);
-        auto taken = Store().TakeLiveMessages(*player);
+        if (!acknowledged.empty() && !Store().AcknowledgeLiveMessages(*player, acknowledged))
+            return Error(500, "server", "The live messages could not be acknowledged");
+        auto taken = Store().LiveMessages(*player);
         if (!taken) return Error(500, "server", "The live messages could not be read");
         list = LiveList(*taken);
         return BackendReply();
@@ -1245,7 +1261,7 @@ void BackendService::RunLiveWaiters() {
                             }
                     }
                     if (!taker) continue;
-                    auto taken = Store().TakeLiveMessages(player);
+                    auto taken = Store().LiveMessages(player);
                     Json list = taken ? LiveList(*taken) : Json::array();
                     if (!list.empty()) {
                         std::lock_guard relock(liveMutex_);

@@ -19,9 +19,11 @@
 //                      and valid for an hour; for the uploader and the uploader's friends only
 //   /v1/virtualgoods   {"tags"}: the store's virtual goods (purchase_service.h)
 //   /v1/account        {}: the player's account details and coins (purchase_service.h)
-//   /v1/live           {"waitSeconds"}: the live messages waiting for the player, held open until
-//                      one comes or the wait ends: {"messages": [{"id", "data"}]}. One poll per
-//                      session: a newer poll of the session ends the older one empty.
+//   /v1/live           {"waitSeconds", "acknowledged"}: the live messages waiting for the player,
+//                      held open until one comes or the wait ends: {"messages": [{"id", "data"}]}.
+//                      A message waits until a poll acknowledges its id (at most 100 a poll), so
+//                      one whose answer never reached the game comes again. One poll per session:
+//                      a newer poll of the session ends the older one empty.
 // A login answers {"authToken", "userId", "displayName", "newPlayer", "scriptData"}; an event
 // {"scriptData": {...}} or {"error": {...}}. The player of a request is always the session's.
 

@@ -629,15 +629,21 @@ bool BackendStore::DeleteOldLoginFailures(int64_t before) {
     return Run("DELETE FROM login_failures WHERE window_start < $1", {before});
 }
 
-std::optional<std::vector<LiveMessageRow>> BackendStore::TakeLiveMessages(const std::string& player) {
+std::optional<std::vector<LiveMessageRow>> BackendStore::LiveMessages(const std::string& player) {
     std::vector<SqlRow> rows;
-    if (!Run("DELETE FROM live_messages WHERE player_id = $1 RETURNING message_id, data", {player}, &rows))
+    if (!Run("SELECT message_id, data FROM live_messages WHERE player_id = $1 ORDER BY message_id", {player},
+             &rows))
         return std::nullopt;
     std::vector<LiveMessageRow> messages;
     for (const SqlRow& row : rows) messages.push_back({Number(row, 0), Text(row, 1)});
-    std::sort(messages.begin(), messages.end(),
-              [](const LiveMessageRow& a, const LiveMessageRow& b) { return a.id < b.id; });
     return messages;
+}
+
+bool BackendStore::AcknowledgeLiveMessages(const std::string& player, const std::vector<int64_t>& ids) {
+    for (int64_t id : ids)
+        if (!Run("DELETE FROM live_messages WHERE player_id = $1 AND message_id = $2", {player, id}))
+            return false;
+    return true;
 }
 
 std::optional<bool> BackendStore::TransferOnce(const std::string& fromPlayer, const std::string& toPlayer,

@@ -173,9 +173,11 @@ public:
     std::optional<int64_t> AddMessage(const std::string& player, const MessageRow& message);
     std::optional<std::vector<MessageRow>> UnreadMessages(const std::string& player);
     bool MarkMessageRead(const std::string& player, int64_t id);
-    // Live messages wait here until a poll of the player takes them.
+    // Live messages wait here until the player's game has acknowledged them: a poll whose answer
+    // went nowhere (the game restarted, the connection broke) loses none.
     std::optional<int64_t> AddLiveMessage(const std::string& player, const std::string& data, int64_t now);
-    std::optional<std::vector<LiveMessageRow>> TakeLiveMessages(const std::string& player);
+    std::optional<std::vector<LiveMessageRow>> LiveMessages(const std::string& player);
+    bool AcknowledgeLiveMessages(const std::string& player, const std::vector<int64_t>& ids);
     std::optional<std::vector<std::string>> PlayersWithLiveMessages();
 
     // Failed password logins under one key ("account:NAME", "address:IP") in the window that began

@@ -1,8 +1,12 @@
 #include "startup/first_login_screen.h"
 
 #include "activities/online/account_manager.h"
+#include "activities/online/facebook_button.h"
 #include "base/shell/components/placeholder_screen_layout.h"
+#include "base/shell/screens/progress_dialog_box.h"
 #include "engine/core/templates.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "startup/startup_manager.h"
 #include "startup/startup_screen_layout.h"
 
@@ -34,6 +38,12 @@ void FirstLoginScreen::RegisterTemplate() {
         StartupScreenLayout::AddLine(content, "Log in to keep your amoebas safe and play with friends.", 1);
         auto& login = StartupScreenLayout::AddButton(content, "Log In", 0, 2);
         auto& later = StartupScreenLayout::AddButton(content, "Later", 1, 2);
+        // The log-in button is the Facebook link button: it links this device's account, or brings
+        // back the account of a player who linked on another device.
+        auto& facebook = login.gameObject().AddComponent<FacebookButton>();
+        facebook.button = &login;
+        facebook.buttonText = login.gameObject().GetComponentInChildren<engine::ui::Text>();
+        facebook.buttonImage = login.gameObject().GetComponent<engine::ui::Image>();
         auto& screen = root.AddComponent<FirstLoginScreen>();
         PlaceholderScreenLayout::ListBannerArea(screen, content);
         screen.loginButton = engine::Ref<engine::ui::Button>(&login);

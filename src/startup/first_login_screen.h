@@ -11,7 +11,7 @@ class FirstLoginScreen : public ScreenBase {
 public:
     static constexpr const char* TemplateName = "FirstLoginScreen";
 
-    engine::Ref<engine::ui::Button> loginButton;  // its login action belongs to the online subsystem
+    engine::Ref<engine::ui::Button> loginButton;  // carries the online subsystem's Facebook button
     engine::Ref<engine::ui::Button> laterButton;
 
     void OnLoginPressed();

@@ -8,6 +8,8 @@
 #include "activities/online/friends/babysitting.h"
 #include "activities/online/friends/friend_babysitting.h"
 #include "activities/online/friends/friends_list.h"
+#include "activities/online/screens/display_name_screen.h"
+#include "activities/online/screens/privacy_settings_screen.h"
 #include "base/shell/screens/progress_dialog_box.h"
 #include "base/ui/input/extended_button.h"
 #include "engine/core/game_object.h"
@@ -56,6 +58,25 @@ engine::GameObject& AddNotice(engine::GameObject& area, const char* name, const 
     return object;
 }
 
+// The notice of a list still loading from the backend: its caption with dots, and below it why
+// it still loads (no internet, not yet authenticated) or `waiting` once that is not the reason.
+engine::GameObject& AddLoadingNotice(engine::GameObject& area, const char* caption, const char* waiting) {
+    auto& object = ui::FillChild(area, "Loading", 20);
+    object.SetActive(false);
+    auto& panel = object.AddComponent<LoadingFromInternetPanel>();
+    panel.fillParent = false;
+    panel.loadingText =
+        &ui::AddLabel(ui::Child(object, "Caption", {0, 0.55f}, {0.85f, 0.8f}), caption,
+                      {.size = 30, .color = ink, .alignment = engine::ui::TextAnchor::MiddleRight});
+    panel.progressText =
+        &ui::AddLabel(ui::Child(object, "Dots", {0.85f, 0.55f}, {1, 0.8f}), "",
+                      {.size = 30, .color = ink, .alignment = engine::ui::TextAnchor::MiddleLeft});
+    panel.messageText =
+        &ui::AddLabel(ui::Child(object, "Message", {0, 0.25f}, {1, 0.5f}), "", {.size = 24, .color = ink});
+    panel.setLoadingMessageString(waiting);
+    return object;
+}
+
 // Rows are a share of the screen's height: on a wide screen their texts shrink to fit.
 void FitTexts(engine::GameObject& row) {
     for (ui::Text* text : row.GetComponentsInChildren<ui::Text>(true)) {
@@ -87,7 +108,7 @@ void BuildFriendsList(engine::GameObject& panel) {
     row.SetActive(false);
     list.rowTemplate = &row;
 
-    list.loadingFriendsUI = &AddNotice(panel, "Loading", "Loading your friends...");
+    list.loadingFriendsUI = &AddLoadingNotice(panel, "Loading your friends", "This may take a moment");
     list.errorLoadingPanel = &AddNotice(panel, "Error", "Your friends could not be loaded.");
     list.noFriendsPanel = &AddNotice(panel, "NoFriends", "None of your friends plays Zindelo yet.");
 }
@@ -139,7 +160,8 @@ void BuildFriendAmoebasList(engine::GameObject& panel) {
     row.SetActive(false);
     list.rowTemplate = &row;
 
-    list.friendAmoebasLoading = &AddNotice(listArea, "Loading", "Loading your friend's amoebas...");
+    list.friendAmoebasLoading =
+        &AddLoadingNotice(listArea, "Loading your friend's amoebas", "This may take a moment");
     list.errorLoadingPanel = &AddNotice(listArea, "Error", "Your friend's amoebas could not be loaded.");
     auto& none = AddNotice(listArea, "NoAmoebas", "{0} has no amoebas yet.");
     list.noAmoebasText = none.GetComponent<ui::Text>();
@@ -166,6 +188,40 @@ void BuildBabysitEnclosureList(engine::GameObject& panel) {
     entry.title = &ui::AddLabel(ui::FillChild(row, "Title", 12), "", {.size = 32, .color = ink});
     row.SetActive(false);
     list.rowTemplate = &row;
+}
+
+// The settings entries that show what they set, on the right of their caption: the display name,
+// the e-mail opt-in and the region or privacy choice.
+void BuildSettingsLabels(AmoebaHomeScreen& screen) {
+    ui::RectTransform* panel = screen.settingsPanel.get();
+    if (!panel) return;
+    const ui::LabelStyle value{
+        .size = 22, .color = engine::Color::white(), .alignment = ui::TextAnchor::MiddleRight};
+    auto valueArea = [&](const char* entryName) -> engine::GameObject* {
+        engine::Transform* entry = panel->transform().Find(entryName);
+        if (!entry) return nullptr;
+        if (engine::Transform* caption = entry->Find("Label")) {
+            ui::RectTransform::Of(caption->gameObject()).setAnchors({0.03f, 0}, {0.5f, 1});
+            if (auto* text = caption->gameObject().GetComponent<ui::Text>())
+                text->alignment = ui::TextAnchor::MiddleLeft;
+        }
+        return &ui::Child(entry->gameObject(), "Value", {0.5f, 0}, {0.97f, 1});
+    };
+    if (engine::GameObject* name = valueArea("Display Name")) {
+        ui::AddLabel(*name, "", value);
+        name->AddComponent<PopulateDisplayName>().stringIfEmptyName = "None";
+    }
+    if (engine::GameObject* emails = valueArea("Emails")) {
+        ui::AddLabel(*emails, "", value);
+        emails->AddComponent<PopulateEmailOptIn>();
+    }
+    if (engine::GameObject* privacy = valueArea("Privacy Settings")) {
+        auto& labels = privacy->AddComponent<PopulatePrivacyAndRegion>();
+        labels.category = &ui::AddLabel(ui::Child(*privacy, "Category", {0, 0}, {0.45f, 1}), "", value);
+        ui::LabelStyle left = value;
+        left.alignment = ui::TextAnchor::MiddleLeft;
+        labels.description = &ui::AddLabel(ui::Child(*privacy, "Description", {0.47f, 0}, {1, 1}), "", left);
+    }
 }
 
 // The Facebook button over the spot the log-on hint points at.
@@ -222,6 +278,7 @@ void HomeOnlinePanels::Connect() {
         if (screen.friendAmoebasList) BuildFriendAmoebasList(screen.friendAmoebasList->gameObject());
         if (screen.babysitEnclosureList) BuildBabysitEnclosureList(screen.babysitEnclosureList->gameObject());
         BuildFacebookButton(screen);
+        BuildSettingsLabels(screen);
     };
     Links::connectOnlinePanels = [](AmoebaHomeScreen& screen) { ConnectLists(screen); };
     Links::populateFriendAmoebas = [](AmoebaHomeScreen& screen, const std::string& id,

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <string>
+#include <thread>
 
 #include "backend/backend_service.h"
 #include "backend/crypto.h"
@@ -292,9 +294,43 @@ TEST_P(SocialBackend, ALivePollOverHttpEndsWithTheMessageLeftMeanwhile) {
     EXPECT_EQ(reply["messages"][0]["data"]["body"], "A live hello");
     EXPECT_EQ(reply["messages"][0]["data"]["from"], "Bob");
     EXPECT_FALSE(reply["messages"][0]["id"].get<std::string>().empty());
-    // Taken once: the next poll without waiting is empty.
+    // Kept until a poll acknowledges it: then gone.
+    const int64_t id = std::stoll(reply["messages"][0]["id"].get<std::string>());
+    EXPECT_EQ(Call("/v1/live", {{"waitSeconds", 0}}, ann.token)["messages"].size(), 1u);
+    EXPECT_TRUE(
+        Call("/v1/live", {{"waitSeconds", 0}, {"acknowledged", {id}}}, ann.token)["messages"].empty());
     EXPECT_TRUE(Call("/v1/live", {{"waitSeconds", 0}}, ann.token)["messages"].empty());
     EXPECT_EQ(service->Handle("/v1/live", std::string(64, 'f'), "{}").status, 401);
+    server.Stop();
+}
+
+// A poll whose game went away takes nothing with it: the message it found comes to the next
+// poll, of another session of the player, until that one acknowledges it.
+TEST_P(SocialBackend, ALiveMessageWhoseAnswerWentNowhereComesAgain) {
+    Login first = Social("10001");
+    backend::BackendHttpServer server(*service);
+    std::string error;
+    ASSERT_TRUE(server.Start("127.0.0.1", 0, error)) << error;
+    {
+        // The game gives up on its poll long before the server's wait ends.
+        httplib::Client client("127.0.0.1", server.port());
+        client.set_read_timeout(0, 200 * 1000);
+        httplib::Headers headers = {{"Authorization", "Bearer " + first.token}};
+        EXPECT_FALSE(client.Post("/v1/live", headers, Json{{"waitSeconds", 2}}.dump(), "application/json"));
+    }
+    // The message comes while the abandoned poll still waits, and it answers into nothing.
+    ASSERT_TRUE(service->SendMessage(first.id, "Bob", "Hi", "Still here", true, error)) << error;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    Login again = Social("10001");
+    ASSERT_EQ(again.id, first.id);
+    Json reply = Call("/v1/live", {{"waitSeconds", 0}}, again.token);
+    ASSERT_EQ(reply["messages"].size(), 1u) << reply.dump();
+    EXPECT_EQ(reply["messages"][0]["data"]["body"], "Still here");
+    // A bad acknowledgement is refused and removes nothing.
+    for (const Json& bad : {Json("1"), Json::array({0}), Json::array({"1"})})
+        EXPECT_EQ(service->Handle("/v1/live", again.token, Json{{"acknowledged", bad}}.dump()).status, 400)
+            << bad.dump();
+    EXPECT_EQ(Call("/v1/live", {{"waitSeconds", 0}}, again.token)["messages"].size(), 1u);
     server.Stop();
 }
 

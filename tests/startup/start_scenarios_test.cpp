@@ -19,8 +19,12 @@
 #include "activities/online/friends/babysitting.h"
 #include "activities/online/friends/friends_list.h"
 #include "activities/online/privacy_manager.h"
+#include "activities/online/screens/display_name_screen.h"
 #include "activities/online/screens/privacy_settings_screen.h"
 #include "activities/online/screens/region_settings_screen.h"
+#include "backend/backend_service.h"
+#include "backend/crypto.h"
+#include "base/online_events/brick_client_manager.h"
 #include "base/records/amoeba_group_values.h"
 #include "base/records/enclosure_meta_data.h"
 #include "base/records/genetics_values.h"
@@ -30,6 +34,8 @@
 #include "base/shell/screens/progress_dialog_box.h"
 #include "base/shell/screens/screen_manager.h"
 #include "base/storage/amoeba_file.h"
+#include "base/storage/backend_serializer.h"
+#include "base/ui/input/extended_button.h"
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -57,6 +63,12 @@
 namespace {
 
 using Group = ScreenManager::ScreenGroup;
+
+const std::string kFriendsKey = "the friends scenario's own key";
+const std::string kFriendsIdentities =
+    R"({"loginAs": "10001", "signingKey": "the friends scenario's own key",
+        "identities": [{"id": "10001", "name": "Ann Example", "friends": ["10002"]},
+                       {"id": "10002", "name": "Bob Example", "friends": ["10001"]}]})";
 
 class StartScenarios : public engine_test::EngineTest {
 protected:
@@ -191,49 +203,120 @@ TEST_F(StartScenarios, HomeWithOneEnclosureOfTwoAmoebas) {
     EXPECT_NE(home->friendAmoebasList->gameObject().GetComponent<FriendAmoebasList>(), nullptr);
     EXPECT_NE(home->babysitEnclosureList->gameObject().GetComponent<EnclosureForBabysittingList>(), nullptr);
     EXPECT_NE(home->logOnToFacebookButton->gameObject().GetComponent<FacebookButton>(), nullptr);
+    // The friends list tells why it still loads.
+    auto* friends = home->friendsList->gameObject().GetComponent<FriendsList>();
+    ASSERT_NE(friends->loadingFriendsUI.get(), nullptr);
+    EXPECT_NE(friends->loadingFriendsUI->GetComponent<LoadingFromInternetPanel>(), nullptr);
+
+    // The settings entries show what they set.
+    home->ShowPanel(AmoebaHomeScreen::Panels::SettingsList, true);
+    game.Step(2);
+    auto valueOf = [&](const char* entry, const char* label = "Value") {
+        engine::Transform* at = home->settingsPanel->transform().Find(std::string(entry) + "/" + label);
+        auto* text = at ? at->gameObject().GetComponent<engine::ui::Text>() : nullptr;
+        return text ? text->text() : std::string("(none)");
+    };
+    EXPECT_EQ(valueOf("Display Name"), "Ann Example");
+    EXPECT_EQ(valueOf("Emails"), "No");
+    EXPECT_EQ(valueOf("Privacy Settings", "Value/Category"), "Region:");
+    EXPECT_EQ(valueOf("Privacy Settings", "Value/Description"), "North America");
     Quit();
+}
+
+// A friend who plays, on the same backend as the game (the in-process one over the folder's
+// store): Bob logs in with his social identity and keeps an enclosure of two amoebas, Zed and Yo.
+void MakeTheFriendWhoPlays(const std::string& folder) {
+    backend::BackendSettings settings;
+    std::string error;
+    ASSERT_TRUE(
+        settings.LoadSocialIdentities(engine::Files::Combine(folder, "social_identities.json"), error))
+        << error;
+    auto service = backend::BackendService::Open(
+        engine::Files::Combine(folder, BrickClientManager::inProcessDatabaseFile), std::move(settings),
+        error);
+    ASSERT_TRUE(service) << error;
+    const std::string text = "zt1." + backend::ToHex("10002") + ".99999999999.0b0b";
+    const std::string token = text + "." + backend::HmacSha256Hex(kFriendsKey, text);
+    nlohmann::json login =
+        service->Handle("/v1/auth/social", "", nlohmann::json{{"accessToken", token}}.dump()).body;
+    const std::string session = login.value("authToken", "");
+    ASSERT_FALSE(session.empty()) << login.dump();
+    AmoebaGroupValues group;
+    group.groupGUID = engine::Guid::NewGuid();
+    nlohmann::json records = nlohmann::json::array();
+    for (const char* name : {"Zed", "Yo"}) {
+        TraitsValues traits;
+        traits.name = name;
+        traits.dateOfBirth = engine::DateTime::Now() - engine::TimeSpan::FromDays(2);
+        const engine::Guid amoeba = engine::Guid::NewGuid();
+        group.amoebaGUIDs.push_back(amoeba);
+        records.push_back({{"directory", "amoebas"},
+                           {"guid", amoeba.ToString()},
+                           {"file", "traits"},
+                           {"data", BackendSerializer::ObjectToBackendData(traits)}});
+    }
+    records.push_back({{"directory", "groups"},
+                       {"guid", group.groupGUID.ToString()},
+                       {"file", "group"},
+                       {"data", BackendSerializer::ObjectToBackendData(group)}});
+    nlohmann::json upload = {
+        {"eventKey", "UploadAndDeleteGameData"}, {"dataIsGrouped", 1}, {"data", {{"groupEntries", records}}}};
+    nlohmann::json answer = service->Handle("/v1/event", session, upload.dump()).body;
+    ASSERT_TRUE(answer.contains("scriptData")) << answer.dump();
 }
 
 TEST_F(StartScenarios, TheFriendsListsLeadToTheBabysittingChoice) {
     UseFolder("friends");
+    const std::string folder = engine::Files::DataFolder();
+    ASSERT_TRUE(engine::Files::WriteAllText(engine::Files::Combine(folder, "social_identities.json"),
+                                            kFriendsIdentities));
     FirstStart();
     EXPECT_FALSE(PrivacyManager::Manager()->SetRegion("North America"));
     // Two enclosures, so the babysitting asks which one.
     StoreEnclosureOfTwo();
     StoreEnclosureOfTwo();
+    MakeTheFriendWhoPlays(folder);
+    if (HasFatalFailure()) return;
+    // Ann links her game to her social identity, whose friend Bob plays: the game restarts on the
+    // new account, which asks once for its name.
+    ASSERT_TRUE(AccountManager::Manager()->RequestFacebookLogin());
+    ASSERT_TRUE(StepUntil([] {
+        AccountManager* account = AccountManager::Manager();
+        return account && account->IsSocialLinked() && account->isAuthenticated() &&
+               !account->isAuthenticating;
+    }));
+    ScreenManager* screens = ScreenManager::Manager();
+    ASSERT_TRUE(
+        StepUntil([&] { return screens->GetActiveScreen<AmoebaHomeScreen>(Group::Normal) != nullptr; }));
+    game.Step(10);
+    for (int i = 0; i < 3 && !dynamic_cast<AmoebaHomeScreen*>(screens->GetCurrentScreen(Group::Normal));
+         ++i) {
+        screens->GetCurrentScreen(Group::Normal)->PopScreen(nullptr, false);
+        game.Step(2);
+    }
     Quit();
     auto* home = dynamic_cast<AmoebaHomeScreen*>(StartAgain());
     ASSERT_NE(home, nullptr);
     home->ShowPanel(AmoebaHomeScreen::Panels::FriendsList, true);
 
-    // A friend's row opens the friend's amoebas.
-    auto& friendRow = engine::GameObject::Create("Friend");
-    auto& entry = friendRow.AddComponent<FriendListEntry>();
-    entry.player = {"10002", "Bob Example", true};
-    home->friendsList->gameObject().GetComponent<FriendsList>()->onEntryClicked.Invoke(&entry);
+    // The friends list shows Bob from the backend; his row opens his amoebas.
+    auto* friends = home->friendsList->gameObject().GetComponent<FriendsList>();
+    ASSERT_TRUE(StepUntil([&] { return friends->rows().size() == 1; }));
+    FriendListEntry* bob = friends->rows().front();
+    EXPECT_EQ(bob->player.displayName, "Bob Example");
+    bob->mainButton->onClick.Invoke();
     EXPECT_EQ(home->currentPanel, AmoebaHomeScreen::Panels::FriendAmoebasList);
     auto* amoebas = home->friendAmoebasList->gameObject().GetComponent<FriendAmoebasList>();
-    EXPECT_EQ(amoebas->requestedFriendId(), "10002");
+    EXPECT_EQ(amoebas->requestedFriendId(), bob->player.id);
 
-    // A group of the friend: the choice of enclosure shows, naming both amoebas.
-    auto& groupRow = engine::GameObject::Create("Group");
-    groupRow.SetActive(false);
-    auto& group = groupRow.AddComponent<FriendAmoebasListEntry>();
-    OtherPlayerAmoebaData::AmoebaInfo zed, yo;
-    zed.playerId = yo.playerId = "10002";
-    zed.amoebaGUID = engine::Guid::NewGuid();
-    yo.amoebaGUID = engine::Guid::NewGuid();
-    zed.name = "Zed";
-    yo.name = "Yo";
-    group.amoebaInfo = {zed, yo};
-    amoebas->onEntryClicked.Invoke(&group);
+    // Bob's enclosure: the choice of enclosure shows, naming both amoebas.
+    ASSERT_TRUE(StepUntil([&] { return amoebas->rows().size() == 1; }));
+    amoebas->rows().front()->mainButton->onClick.Invoke();
     EXPECT_EQ(home->currentPanel, AmoebaHomeScreen::Panels::BabysitEnclosuresList);
     auto* where = home->babysitEnclosureList->gameObject().GetComponent<EnclosureForBabysittingList>();
     ASSERT_NE(where->instructionsText.get(), nullptr);
     EXPECT_NE(where->instructionsText->text().find("Zed"), std::string::npos);
     EXPECT_NE(where->instructionsText->text().find("Yo"), std::string::npos);
-    engine::DestroyImmediate(friendRow);
-    engine::DestroyImmediate(groupRow);
 
     // The settings panel's entries call their handlers.
     home->ShowPanel(AmoebaHomeScreen::Panels::SettingsList, true);
@@ -243,6 +326,7 @@ TEST_F(StartScenarios, TheFriendsListsLeadToTheBabysittingChoice) {
     game.Step(2);
     EXPECT_NE(dynamic_cast<RegionSettingsScreen*>(ScreenManager::Manager()->GetCurrentScreen(Group::Normal)),
               nullptr);
+    Quit();
 }
 
 TEST_F(StartScenarios, AStartWithoutARegionAsksForIt) {

@@ -9,10 +9,26 @@
 #include "activities/ads/advertising_banner_ad.h"
 #include "base/online_events/backend_event_response.h"
 #include "base/shell/managers/singleton_behaviour.h"
+#include "base/shell/screens/screen_manager.h"
+#include "engine/services/ads/ads_service.h"
 
 class AdvertisingManager : public Singleton<AdvertisingManager> {
 public:
     int miniGameSettingsVersion = 0;  // sent with the general-settings request
+    ScreenManager::ScreenGroup screenGroup = ScreenManager::ScreenGroup::Normal;
+
+    // Network ads may be asked for: not while the privacy type requires the game's own ads.
+    static bool NetworkAdsAllowed();
+    // A network ad request: child-directed and designed for families, non-personalised when the
+    // privacy type asks for it.
+    static engine::AdRequest AdRequestBuilder();
+    // After a change of the privacy type. This form loads no interstitial and no banner, so
+    // there is nothing to recreate: every request it would make is built anew.
+    void RecreateAllAds() {}
+    // A rewarded video: refused with the privacy dialog while the privacy choice forbids them;
+    // this form loads none, so otherwise it tells that no video is available. False when no
+    // video was shown.
+    bool ShowRewardedAd();
 
     // The banner registered under `bannerId` ("main", "minigame"), or null.
     AdvertisingBannerAd* GetBannerAd(const std::string&) const { return nullptr; }

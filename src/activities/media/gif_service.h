@@ -12,6 +12,9 @@ public:
 
     // Recording is never switched off for lack of memory in this form.
     bool NotifyNotEnoughRAM() const { return false; }
+    // Whether an animated GIF may be shared now: while the privacy choice forbids it, the privacy
+    // dialog offers to change it and the answer is false.
+    bool PrivacyAllowsSharing() const;
     // Keeps no award list in this form, so a reply changes nothing.
     void ProcessAnimatedGIFAwardsInfo(const BackendEventResponse&) {}
 

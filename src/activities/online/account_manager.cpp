@@ -16,6 +16,7 @@
 #include "engine/core/preferences.h"
 #include "engine/core/time.h"
 #include "engine/services/json_util.h"
+#include "engine/services/push/push_service.h"
 #include "engine/services/services.h"
 
 namespace {
@@ -163,6 +164,8 @@ void AccountManager::SetUserId(const std::string& id) {
     userId = id;
     engine::Preferences::SetString("loginuserid", id);
     engine::Preferences::Save();
+    // The durable requests made from now on are this account's.
+    if (BrickClientManager* client = BrickClientManager::Manager()) client->SetAccountPlayer(id);
 }
 
 void AccountManager::SetLoginType(LoginType type) {
@@ -276,6 +279,7 @@ void AccountManager::Start() {
     AmoebaFile::SaveLaunchInfo(launchInfo_);
     SaveAccountInfo();
     if (BrickClientManager* client = BrickClientManager::Manager()) {
+        client->SetAccountPlayer(userId);
         std::weak_ptr<int> life = lifetime_;
         authenticatedListener_ = client->AddAuthenticatedListener([this, life](const std::string&) {
             if (life.expired()) return;
@@ -300,8 +304,22 @@ double AccountManager::NowSeconds() const {
     return engine::Time::realtimeSinceStartup();
 }
 
+void AccountManager::InitializePush() {
+    hasInitializedPush_ = true;
+    if (!PlayServicesManager::IsPlayServicesAvailable()) return;
+    engine::PushService& push = engine::Services::Get().push();
+    std::weak_ptr<int> life = lifetime_;
+    pushTokenSubscription_ = push.tokenReceived.Subscribe([this, life](const std::string& token) {
+        if (!life.expired()) pushToken_ = token;
+    });
+    pushMessageSubscription_ = push.messageReceived.Subscribe([](const std::string&) {});
+}
+
 void AccountManager::Update() {
     if (!started_) return;
+    if (!hasInitializedPush_)
+        if (SingletonManager* loader = SingletonManager::Manager(); loader && loader->hasFullyLoaded())
+            InitializePush();
     BrickClientManager* client = BrickClientManager::Manager();
     bool online = engine::Services::Get().device().isInternetReachable();
     if (HasUnauthenticatedData() && client && client->IsAuthenticated() && !sendingUnauthenticatedData_ &&
@@ -558,6 +576,11 @@ void AccountManager::RestartMainScene(bool clearAuthenticating) {
 void AccountManager::ResetSingleton() {
     SingletonBehaviour::ResetSingleton();
     if (isPersistent) return;
+    if (hasInitializedPush_ && PlayServicesManager::IsPlayServicesAvailable()) {
+        engine::PushService& push = engine::Services::Get().push();
+        push.tokenReceived.Unsubscribe(pushTokenSubscription_);
+        push.messageReceived.Unsubscribe(pushMessageSubscription_);
+    }
     if (BrickClientManager* client = BrickClientManager::Manager()) {
         client->RemoveListener(authenticatedListener_);
         client->RemoveListener(availabilityListener_);
@@ -604,7 +627,7 @@ void AccountManager::SendReports() {
     // Push registration, only with consent and a token.
     bool pushAllowed = !privacy || privacy->PrivacyAllowsPushNotifications();
     if (!hasSentPushRegistration_ && !isSendingPushRegistration_ && !isDownloading && !pushToken_.empty() &&
-        pushAllowed && now >= nextPushAttempt_) {
+        pushAllowed && device.isInternetReachable() && now >= nextPushAttempt_) {
         isSendingPushRegistration_ = true;
         client->PushRegistration("ANDROID", pushToken_, [this, life](const BackendEventResponse& reply) {
             if (life.expired()) return;
@@ -682,6 +705,7 @@ void AccountManager::SwitchAccount(std::string newUserId, LoginType newLoginType
     AmoebaFile::FlushPendingSaves();
     userId = std::move(newUserId);
     loginType = newLoginType;
+    if (BrickClientManager* client = BrickClientManager::Manager()) client->SetAccountPlayer(userId);
 }
 
 // ---------------------------------------------------------------------------------------------

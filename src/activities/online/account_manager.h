@@ -131,8 +131,11 @@ public:
     void SetDisplayName(const std::string& displayName, bool sendToServerIfChanged);
     void SetEmailOptIn(bool optIn, bool sendToServerIfChanged);
     bool EmailOptIn() const;
-    // Whether the player is still to be asked about e-mails (not asked yet).
-    bool ShouldAskForEmailOptIn() const { return !accountInfo_.hasAskedEmailOptIn; }
+    // Whether a linked player is still to be asked about e-mails: neither asked yet nor opted in.
+    bool ShouldAskForEmailOptIn() const {
+        return loginType == LoginType::Facebook && !accountInfo_.hasAskedEmailOptIn &&
+               !accountInfo_.emailOptIn;
+    }
     void SetShouldAskForEmailOptIn(bool ask);
     void SetEmailOptInFromResponseIfRequired(const nlohmann::json& scriptData);
     void SendSocialProfile();
@@ -155,6 +158,12 @@ public:
     bool sendingUnauthenticatedData() const { return sendingUnauthenticatedData_; }
     static void InitializeFacebook() {}
     void SubscribePushTopic(bool) {}
+    // Once the game has fully loaded: with Play services, the push service's token (kept for the
+    // registration) and messages (ignored) are listened to.
+    void InitializePush();
+    bool hasInitializedPush() const { return hasInitializedPush_; }
+    const std::string& pushToken() const { return pushToken_; }
+    bool hasSentPushRegistration() const { return hasSentPushRegistration_; }
     bool RequestFacebookLogin();
     bool RequestFacebookLogout(bool force);
     void ResetToDefaultUnauthenticatedDeviceSettings();
@@ -251,6 +260,9 @@ private:
     double nextPushAttempt_ = 0;
     float pushRetry_ = reportRetryDelay;
     std::string pushToken_;
+    bool hasInitializedPush_ = false;
+    int pushTokenSubscription_ = 0;
+    int pushMessageSubscription_ = 0;
     bool sendingUnauthenticatedData_ = false;
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "activities/ads/advertising_manager.h"
+#include "activities/ads/amoeba_analytics.h"
 #include "activities/online/account_manager.h"
 #include "activities/online/screens/privacy_settings_screen.h"
 #include "activities/online/screens/region_settings_screen.h"
@@ -22,6 +24,8 @@ void PrivacyManager::Awake() {
         privacySettings = PrivacySettings();
     }
     hasPrivacySettings = true;
+    // Analytics follows the stored choice from the start, before the first frame re-applies it.
+    AmoebaAnalytics::EnableBasedOnPrivacySettings();
     singletonLoadingWeight = 1.0f;
     isSingletonLoaded = true;
     singletonLoadingPercentComplete = 100.0f;
@@ -93,10 +97,13 @@ void PrivacyManager::RepairAfterLoad(PrivacySettings& record) const {
 
 void PrivacyManager::SetPrivacyInfo(PrivacyType privacyType, const std::string& privacyMessage) {
     bool allowedSocialBefore = PrivacyAllowsSocialInfoStorage();
+    const bool typeChanged = privacyType != privacySettings.privacyType;
     privacySettings.privacyMessage = privacyMessage;
     privacySettings.privacyType = privacyType;
-    // The ads and analytics follow the gates when they read them (their present forms keep no
-    // requests of their own to recreate).
+    if (AdvertisingManager* ads = AdvertisingManager::Manager(); ads && typeChanged) ads->RecreateAllAds();
+    AmoebaAnalytics::EnableBasedOnPrivacySettings();
+    // The push service here registers no token on its own at start-up, so there is no automatic
+    // registration to follow the allowance.
     bool pushAllowed = PrivacyAllowsPushNotifications();
     if (AccountManager* account = AccountManager::Manager()) account->SubscribePushTopic(pushAllowed);
     privacySettings.requiresSendPrivacyType = true;
@@ -112,6 +119,8 @@ bool PrivacyManager::SetRegion(const std::string& region) {
     engine::Log::Info("Region changed to " + chosen);
     privacySettings.region = chosen;
     if (chosen == EEARegion) {
+        // The region alone may close the analytics gate until a type is chosen.
+        AmoebaAnalytics::EnableBasedOnPrivacySettings();
         SavePrivacySettings();
         return true;
     }
@@ -180,12 +189,12 @@ void PrivacyManager::ShowPrivacyChangeRequiredDialog(const std::string& privacyM
         change->onClick.AddListener([self] {
             PrivacyManager* manager = self.get();
             if (!manager) return;
-            // The parental controls' unlock screen is not built yet, so with the switch on the
-            // settings stay closed rather than open without the passcode.
+            // With parental controls on, the settings open only after the passcode.
             ParentalControlsManager* parental = ParentalControlsManager::Manager();
             if (parental && parental->ParentalControlsEnabled()) {
-                engine::Log::Warning(
-                    "PrivacyManager: the parental controls keep the privacy settings closed");
+                parental->RequestPasscode([self] {
+                    if (PrivacyManager* again = self.get()) again->ShowChangeSettingsScreen();
+                });
                 return;
             }
             manager->ShowChangeSettingsScreen();

@@ -319,8 +319,12 @@ void RemoteUpdateManager::AddAllUserFilesForUpdate(UploadPriority priority) {
     for (const std::string& base : MirroredRecords::Directories()) {
         std::string folder = root + "/" + base;
         if (!engine::Files::DirectoryExists(folder)) continue;
-        for (const std::string& file : engine::Files::ListFiles(folder, pattern))
-            AddEntry({}, "", base, "", engine::Files::FileName(file), "", true, priority, false, 0);
+        for (const std::string& file : engine::Files::ListFiles(folder, pattern)) {
+            const std::string name = engine::Files::FileName(file);
+            // The account record stays on the device.
+            if (base == AmoebaFile::userInfoDirectory && name == AmoebaFile::accountInfoFile) continue;
+            AddEntry({}, "", base, "", name, "", true, priority, false, 0);
+        }
         for (const std::string& sub : engine::Files::ListDirectories(folder)) {
             std::string guid = engine::Files::FileName(sub);
             if (!engine::Guid::Parse(guid)) continue;

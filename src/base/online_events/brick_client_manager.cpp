@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <random>
 
 #include "backend/backend_service.h"
@@ -51,7 +53,10 @@ bool WriteOwnerOnly(const std::string& path, const std::string& text) {
 
 BrickClientManager::BrickClientManager() = default;
 
-BrickClientManager::~BrickClientManager() = default;
+BrickClientManager::~BrickClientManager() {
+    // The web client outlives the game's managers: nothing of this client may hold its connections.
+    if (transport_) transport_->CancelAll();
+}
 
 void BrickClientManager::Awake() {
     if (!AwakeSingleton()) return;
@@ -134,27 +139,46 @@ bool BrickClientManager::AddDeviceProof(Json& request) {
 
 void BrickClientManager::PollLiveMessages() {
     livePolling_ = true;
+    // Acknowledgements are the player's: another player's ids mean nothing to the backend.
+    if (liveAcknowledgementsPlayer_ != userId_) liveAcknowledgements_.clear();
     // The in-process backend answers on the main thread, so it is asked without waiting.
-    Json body = {{"waitSeconds", inProcess_ ? 0 : livePollWaitSeconds}};
+    Json body = {{"waitSeconds", inProcess_ ? 0 : livePollWaitSeconds},
+                 {"acknowledged", liveAcknowledgements_}};
     std::weak_ptr<int> life = lifetime_;
     uint64_t generation = generation_;
-    Post("/v1/live", body, [this, life, generation](const engine::BackendTransportReply& reply) {
+    std::vector<int64_t> sent = liveAcknowledgements_;
+    Post("/v1/live", body, [this, life, generation, sent](const engine::BackendTransportReply& reply) {
         if (life.expired() || generation != generation_) return;
         livePolling_ = false;
         const Json* messages = engine::JsonUtil::GetArray(reply.body, "messages");
         if (!reply.error.empty() || !messages) {
+            // The acknowledgements go again with the next poll.
             nextLivePoll_ = Now() + livePollRetrySeconds;
             return;
         }
+        std::erase_if(liveAcknowledgements_,
+                      [&sent](int64_t id) { return std::find(sent.begin(), sent.end(), id) != sent.end(); });
         if (inProcess_) nextLivePoll_ = Now() + livePollPauseSeconds;
         for (const Json& message : *messages) {
             std::string id = engine::JsonUtil::GetString(message, "id").value_or("");
             const Json* data = engine::JsonUtil::GetObject(message, "data");
             if (!data) continue;
+            // A message comes until the next poll acknowledges it: it is handed on once.
+            int64_t number = 0;
+            auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
+            if (error == std::errc() && end == id.data() + id.size() && number > 0) {
+                if (std::find(liveAcknowledgements_.begin(), liveAcknowledgements_.end(), number) !=
+                    liveAcknowledgements_.end())
+                    continue;
+                liveAcknowledgements_.push_back(number);
+                liveAcknowledgementsPlayer_ = userId_;
+            }
             auto listeners = messageListeners_;
             for (auto& [key, listener] : listeners)
                 if (listener) listener(id, *data);
         }
+        // The acknowledgements go at once, with the next poll.
+        if (!liveAcknowledgements_.empty()) nextLivePoll_ = 0;
     });
 }
 
@@ -417,7 +441,8 @@ void BrickClientManager::SendEvent(const Json& request, bool durable, EventCallb
         return;
     }
     LoadDurable();
-    durable_.push_back({RandomHex(16), request, false, std::move(done)});
+    durable_.push_back(
+        {RandomHex(16), request, false, std::move(done), !accountPlayer_.empty() ? accountPlayer_ : userId_});
     SaveDurable();
     if (IsAuthenticated()) SendDurable();
 }
@@ -448,7 +473,8 @@ void BrickClientManager::LoadDurable() {
     for (const Json& entry : *file) {
         std::string id = engine::JsonUtil::StringOr(entry, "requestId", "");
         const Json* request = engine::JsonUtil::GetObject(entry, "request");
-        if (!id.empty() && request) durable_.push_back({id, *request, false, {}});
+        if (!id.empty() && request)
+            durable_.push_back({id, *request, false, {}, engine::JsonUtil::StringOr(entry, "player", "")});
     }
 }
 
@@ -456,7 +482,8 @@ void BrickClientManager::SaveDurable() const {
     if (durableKept_) return;
     Json file = Json::array();
     for (const DurableRequest& entry : durable_)
-        file.push_back({{"requestId", entry.requestId}, {"request", entry.request}});
+        file.push_back(
+            {{"requestId", entry.requestId}, {"request", entry.request}, {"player", entry.player}});
     std::string path = engine::Files::Combine(engine::Files::DataFolder(), durableFile);
     auto written = engine::Files::WriteAllText(path, engine::JsonUtil::ToText(file));
     if (!written) engine::Log::Error("Backend: the durable requests could not be saved: " + written.error);
@@ -464,8 +491,15 @@ void BrickClientManager::SaveDurable() const {
 
 void BrickClientManager::SendDurable() {
     LoadDurable();
+    bool owned = false;
     for (DurableRequest& entry : durable_) {
         if (entry.sending) continue;
+        // Another account's request waits for a session of that account.
+        if (!entry.player.empty() && entry.player != userId_) continue;
+        if (entry.player.empty()) {
+            entry.player = userId_;
+            owned = true;
+        }
         entry.sending = true;
         Json request = entry.request;
         request["requestId"] = entry.requestId;
@@ -485,9 +519,11 @@ void BrickClientManager::SendDurable() {
             if (done) done(EventResponse(reply));
         });
     }
+    if (owned) SaveDurable();
 }
 
 void BrickClientManager::Reset() {
+    if (transport_) transport_->CancelAll();
     sessionToken_.clear();
     userId_.clear();
     inFlight_.clear();

@@ -113,13 +113,17 @@ public:
                           const std::string& displayName, AuthCallback done);
     void UserNameLogin(const std::string& userName, const std::string& password, AuthCallback done);
     void PushRegistration(const std::string& deviceOS, const std::string& pushId, EventCallback done);
-    // A named event: {"eventKey": key, attributes...}. A durable one is kept until answered.
+    // A named event: {"eventKey": key, attributes...}. A durable one is kept until answered, and
+    // belongs to the account that made it: it goes only with a session of that player.
     void SendEvent(const nlohmann::json& request, bool durable, EventCallback done);
     // The store's virtual goods that carry one of the tags, in the backend's order.
     void ListVirtualGoods(const std::vector<std::string>& tags,
                           std::function<void(const VirtualGoodsResponse&)> done);
     // The player's account details (the coin balance).
     void AccountDetails(std::function<void(const AccountDetailsResponse&)> done);
+    // The backend id of the game's current account (empty before its first login): the owner of
+    // the durable requests made from now on. The account manager tells it at every change.
+    void SetAccountPlayer(const std::string& playerId) { accountPlayer_ = playerId; }
     // The download address of an uploaded file ({"url"} in the script data), signed and expiring.
     void GetUploadedUrl(const std::string& uploadId, EventCallback done);
     // Drops the session and every request in flight (their callbacks are not called).
@@ -141,6 +145,9 @@ private:
         nlohmann::json request;
         bool sending = false;
         EventCallback done;
+        // The player it was made for; empty when the game had no account yet, and then it goes
+        // with the first session.
+        std::string player;
     };
 
     double Now() const;
@@ -168,6 +175,7 @@ private:
     uint64_t generation_ = 0;
     std::map<uint64_t, InFlight> inFlight_;
     std::vector<DurableRequest> durable_;
+    std::string accountPlayer_;
     bool durableLoaded_ = false;
     bool durableKept_ = false;  // the file could not be read: it is never saved over
     int nextListener_ = 1;
@@ -176,6 +184,10 @@ private:
     std::map<int, std::function<void(const std::string&, const nlohmann::json&)>> messageListeners_;
     bool livePolling_ = false;
     double nextLivePoll_ = 0;
+    // The live messages handed on since the last poll, which the next poll acknowledges; kept
+    // over a reset, so that a message that came just before it is not handed on twice.
+    std::vector<int64_t> liveAcknowledgements_;
+    std::string liveAcknowledgementsPlayer_;
     void PollLiveMessages();
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

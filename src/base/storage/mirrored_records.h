@@ -56,8 +56,9 @@ void ForEachMirroredRecordClass(Visit&& visit) {
 
     visit.template operator()<NestMaterialStateInfo>(AmoebaFile::itemStateDirectory);
 
+    // The account record (generali.dat) stays on the device: its flags say what this device has
+    // sent and asked, and a restored account takes its name from the login.
     const std::string_view userInfo = AmoebaFile::userInfoDirectory;
-    visit.template operator()<AccountInfo>(userInfo);
     visit.template operator()<LaunchInfo>(userInfo);
     visit.template operator()<AccountValidInfo>(userInfo);
     visit.template operator()<TutorialsInfo>(userInfo);

@@ -10,6 +10,7 @@
 #include "activities/online/remote_update_manager.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/records/tutorials_info.h"
+#include "base/shell/managers/singleton_manager.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -227,6 +228,46 @@ TEST(LaunchCounting, TwoLaunchesOnOneDayAreTwoLaunchesOnOneDay) {
     }
     BrickClientManager::offline = false;
     engine::Preferences::ResetForTests();
+}
+
+}  // namespace
+
+namespace {
+
+// With Play services, the push token that comes once the game has fully loaded is registered
+// with the backend, once; without them nothing listens for one.
+TEST_F(AccountReportsTest, APushTokenAfterTheFullLoadIsRegisteredOnce) {
+    struct PlayServices {
+        explicit PlayServices(int result) { PlayServicesManager::googlePlayServicesAvailability = result; }
+        ~PlayServices() { PlayServicesManager::googlePlayServicesAvailability = 1; }
+    } available(0);
+    StartGame();
+    engine::GameObject::Create("Loader").AddComponent<SingletonManager>();
+    for (int i = 0; i < 600 && !account->hasInitializedPush(); ++i) game.Step();
+    ASSERT_TRUE(account->hasInitializedPush());
+    engine::Services::Get().push().tokenReceived.Raise("device-token");
+    game.Step(5);
+    EXPECT_EQ(account->pushToken(), "device-token");
+    std::vector<Json> registrations;
+    for (const Json& e : transport->events)
+        if (e.contains("pushId")) registrations.push_back(e);
+    ASSERT_EQ(registrations.size(), 1u);
+    EXPECT_EQ(registrations[0]["pushId"], "device-token");
+    EXPECT_TRUE(account->hasSentPushRegistration());
+    game.Step(5);
+    size_t again = 0;
+    for (const Json& e : transport->events) again += e.contains("pushId");
+    EXPECT_EQ(again, 1u);
+}
+
+TEST_F(AccountReportsTest, WithoutPlayServicesNoPushTokenIsTaken) {
+    StartGame();
+    engine::GameObject::Create("Loader").AddComponent<SingletonManager>();
+    for (int i = 0; i < 600 && !account->hasInitializedPush(); ++i) game.Step();
+    ASSERT_TRUE(account->hasInitializedPush());
+    engine::Services::Get().push().tokenReceived.Raise("device-token");
+    game.Step(5);
+    EXPECT_EQ(account->pushToken(), "");
 }
 
 }  // namespace

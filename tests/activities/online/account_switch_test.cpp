@@ -55,3 +55,28 @@ TEST(AccountSwitch, WritesTheOldAccountsPendingSavesFirst) {
 }
 
 }  // namespace
+
+// Only a linked player who has neither answered nor opted in is still to be asked about e-mails.
+TEST(AccountRecord, OnlyALinkedPlayerWhoNeitherAnsweredNorOptedInIsAskedAboutEmails) {
+    engine_test::TempFolder temp;
+    engine::Files::SetDataFolder(temp.path());
+    const struct {
+        LoginType login;
+        bool optedIn, asked, expected;
+    } cases[] = {{LoginType::Facebook, false, false, true},
+                 {LoginType::Facebook, true, false, false},
+                 {LoginType::Facebook, false, true, false},
+                 {LoginType::Device, false, false, false},
+                 {LoginType::None, false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "login " << int(c.login) << ", opted in " << c.optedIn << ", asked " << c.asked);
+        AccountManager account;
+        account.userId = "12345";
+        account.loginType = LoginType::Facebook;
+        account.SetEmailOptIn(c.optedIn, false);
+        account.SetShouldAskForEmailOptIn(!c.asked);
+        account.loginType = c.login;
+        EXPECT_EQ(account.ShouldAskForEmailOptIn(), c.expected);
+    }
+}

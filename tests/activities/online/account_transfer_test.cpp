@@ -166,6 +166,51 @@ TEST_F(AccountTransferTest, LinkingMovesTheDeviceAccountIntoTheNewOneAndRestarts
     EXPECT_EQ(service->WithStore([&](auto& s) { return s.TransferOnce(deviceId, linkedId, 0); }), false);
 }
 
+// A durable request made for the device account and still owed when the account changes is
+// not sent with the linked account's session: it waits, and goes when the device account logs in
+// again.
+TEST_F(AccountTransferTest, ADurableRequestGoesOnlyForTheAccountThatMadeIt) {
+    StartGame();
+    const std::string deviceId = account->userId;
+    auto startups = [&](const std::string& player) {
+        return service->WithStore([&](auto& s) { return s.StartupCount(player); }).value_or(-1);
+    };
+    ASSERT_TRUE(StepUntil(game, [&] { return startups(deviceId) == 1 && client->durableCount() == 0; }));
+    // Owed while the session is gone (the answer never came).
+    client->Reset();
+    client->SendEvent({{"eventKey", "RegisterStartup"}, {"version", "owed"}}, true, {});
+    ASSERT_EQ(client->durableCount(), 1u);
+
+    ASSERT_TRUE(account->RequestFacebookLogin());
+    ASSERT_TRUE(StepUntil(game, [&] { return restarts == 1; }));
+    const std::string linkedId = account->userId;
+    ASSERT_NE(linkedId, deviceId);
+    game.Step(30);
+    EXPECT_EQ(startups(linkedId), 0);
+    EXPECT_EQ(client->durableCount(), 1u);
+    // Kept in the file with its owner, across a start of the game.
+    auto file = engine::Files::ReadAllText(
+        engine::Files::Combine(game.dataFolder().path(), BrickClientManager::durableFile));
+    ASSERT_TRUE(file);
+    EXPECT_NE(file->find("\"player\":\"" + deviceId + "\""), std::string::npos) << *file;
+
+    // Back on the device account, it goes.
+    ASSERT_TRUE(account->RequestFacebookLogout(true));
+    ASSERT_TRUE(StepUntil(game, [&] { return restarts == 2; }));
+    account->ResetSingleton();
+    engine::GameObject& managers = account->gameObject();
+    engine::Destroy(*account);
+    engine::Destroy(*queue);
+    game.Step();
+    account = &managers.AddComponent<AccountManager>();
+    queue = &managers.AddComponent<RemoteUpdateManager>();
+    ASSERT_TRUE(StepUntil(game, [&] { return account->isAuthenticated() && !account->isAuthenticating; }));
+    EXPECT_EQ(account->userId, deviceId);
+    ASSERT_TRUE(StepUntil(game, [&] { return client->durableCount() == 0; }));
+    EXPECT_EQ(startups(deviceId), 3);  // its own start-up again, and the owed one
+    EXPECT_EQ(startups(linkedId), 0);
+}
+
 TEST_F(AccountTransferTest, AnIdentityWhoseFolderIsHereRestartsAtOnce) {
     Player player = MakeSocialPlayer({});
     AmoebaFile::SaveObjectToDisk(TraitsValues{}, AmoebaFile::amoebasDirectory, engine::Guid::NewGuid(),

@@ -4,10 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "../../base/shell/screens/screen_test_fixture.h"
+#include "activities/ads/advertising_manager.h"
+#include "activities/ads/amoeba_analytics.h"
+#include "activities/media/gif_service.h"
 #include "activities/online/privacy_manager.h"
 #include "activities/online/screens/privacy_settings_screen.h"
 #include "activities/online/screens/region_settings_screen.h"
+#include "activities/parental/parental_controls_manager.h"
 #include "base/shell/input/camera_manager.h"
+#include "base/shell/screens/dialog_box.h"
+#include "base/shell/screens/screen_templates.h"
+#include "engine/services/services.h"
 #include "engine/ui/rect_transform.h"
 
 namespace {
@@ -141,6 +148,119 @@ TEST_F(PrivacyScreensTest, TheSettingsLabelsShowRegionOrPrivacyType) {
     EXPECT_EQ(category.text(), "Privacy Setting:");
     EXPECT_EQ(description.text(), "Non-Personalized");
     EXPECT_EQ(typeText.text(), "Non-Personalized");
+}
+
+// The features the privacy choice gates refuse with the dialog whose "Change" leads to the
+// settings: at once, or with parental controls on only after the passcode.
+class PrivacyRefusalTest : public PrivacyScreensTest {
+protected:
+    void SetUp() override {
+        PrivacyScreensTest::SetUp();
+        ScreenTemplates::Register();
+        manager->dialogBoxPrefab = engine::Ref<DialogBox>(
+            manager->AddTemplateObject(ScreenTemplates::dialogBox)->GetComponent<DialogBox>());
+        auto& managers = engine::GameObject::Create("Managers");
+        ads = &managers.AddComponent<AdvertisingManager>();
+        gif = &managers.AddComponent<GifService>();
+        parental = &managers.AddComponent<ParentalControlsManager>();
+        game.Step();
+    }
+    std::string DialogText() {
+        auto* dialog = Top<DialogBox>();
+        return dialog && dialog->messageText ? dialog->messageText->text() : std::string();
+    }
+    void PressChange() {
+        auto* dialog = Top<DialogBox>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->buttonYes->onClick.Invoke();
+        game.Step(2);
+    }
+    AdvertisingManager* ads = nullptr;
+    GifService* gif = nullptr;
+    ParentalControlsManager* parental = nullptr;
+};
+
+TEST_F(PrivacyRefusalTest, EssentialInEuropeRefusesVideosAndGifsAndChangeOpensThePrivacyScreen) {
+    privacy->SetRegion("Europe");
+    privacy->SetPrivacyInfo(PrivacyType::Essential, "");
+    EXPECT_FALSE(ads->ShowRewardedAd());
+    game.Step();
+    EXPECT_EQ(DialogText(),
+              "You must change your privacy settings to \"Personalized\" or \"Non-Personalized\" to view "
+              "rewarded videos.");
+    PressChange();
+    EXPECT_NE(Top<PrivacySettingsScreen>(), nullptr);
+    Top<PrivacySettingsScreen>()->PopScreen(nullptr, false);
+    game.Step(2);
+
+    EXPECT_FALSE(gif->PrivacyAllowsSharing());
+    game.Step();
+    EXPECT_EQ(DialogText(),
+              "You must change your privacy settings to \"Personalized\" or \"Non-Personalized\" to share "
+              "animated GIFs.");
+    // With parental controls on, "Change" waits for the passcode.
+    parental->parentalControlsEnabled = true;
+    PressChange();
+    EXPECT_EQ(Top<PrivacySettingsScreen>(), nullptr);
+    parental->PasscodeEntered();
+    game.Step(2);
+    EXPECT_NE(Top<PrivacySettingsScreen>(), nullptr);
+}
+
+TEST_F(PrivacyRefusalTest, AnUnknownRegionAsksForTheRegionAndAnOpenGateShowsNoRefusal) {
+    EXPECT_FALSE(ads->ShowRewardedAd());
+    game.Step();
+    EXPECT_EQ(DialogText(), "You must specify your region before viewing rewarded videos.");
+    PressChange();
+    EXPECT_NE(Top<RegionSettingsScreen>(), nullptr);
+    Top<RegionSettingsScreen>()->PopScreen(nullptr, false);
+    game.Step(2);
+
+    privacy->SetRegion("Europe");
+    privacy->SetPrivacyInfo(PrivacyType::NonPersonalized, "");
+    EXPECT_TRUE(gif->PrivacyAllowsSharing());
+    // No video is loaded in this form: the player is told so, not asked to change the choice.
+    EXPECT_FALSE(ads->ShowRewardedAd());
+    game.Step();
+    EXPECT_EQ(DialogText().rfind("A video isn't available to watch at this time.", 0), 0u) << DialogText();
+}
+
+// Network ad requests follow the type: none for "Not Specified" and "Essential Only",
+// non-personalised for "Not Specified" and "Non-Personalized"; always for families.
+TEST_F(PrivacyRefusalTest, AdRequestsFollowThePrivacyType) {
+    const struct {
+        PrivacyType type;
+        bool networkAds;
+        const char* npa;
+    } cases[] = {{PrivacyType::None, false, "1"},
+                 {PrivacyType::Personalized, true, ""},
+                 {PrivacyType::NonPersonalized, true, "1"},
+                 {PrivacyType::Essential, false, ""}};
+    privacy->SetRegion("Europe");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(PrivacyManager::GetDescriptivePrivacyType(c.type));
+        privacy->SetPrivacyInfo(c.type, "");
+        EXPECT_EQ(AdvertisingManager::NetworkAdsAllowed(), c.networkAds);
+        const engine::AdRequest request = AdvertisingManager::AdRequestBuilder();
+        EXPECT_TRUE(request.tagForChildDirectedTreatment);
+        EXPECT_EQ(request.Extra("is_designed_for_families"), "1");
+        EXPECT_EQ(request.Extra("npa"), c.npa);
+    }
+}
+
+// Analytics is off without its gate, the analytics service's collection with it.
+TEST_F(PrivacyRefusalTest, AnalyticsFollowsItsGate) {
+    privacy->SetRegion("Europe");
+    privacy->SetPrivacyInfo(PrivacyType::Essential, "");
+    EXPECT_TRUE(AmoebaAnalytics::disableAllAnalytics);
+    EXPECT_FALSE(engine::Services::Get().analytics().collectionEnabled());
+    privacy->SetPrivacyInfo(PrivacyType::NonPersonalized, "");
+    EXPECT_FALSE(AmoebaAnalytics::disableAllAnalytics);
+    EXPECT_TRUE(engine::Services::Get().analytics().collectionEnabled());
+    privacy->SetPrivacyInfo(PrivacyType::None, "");
+    EXPECT_TRUE(AmoebaAnalytics::disableAllAnalytics);
+    privacy->SetRegion("Oceania");
+    EXPECT_FALSE(AmoebaAnalytics::disableAllAnalytics);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "base/online_events/brick_client_manager.h"
 #include "base/shell/input/camera_manager.h"
 #include "base/shell/managers/save_failures.h"
 #include "base/shell/screens/screen_manager.h"
@@ -79,6 +80,7 @@ void GameRun::Start(const std::string& launchNotification) {
 
     engine_ = std::make_unique<engine::Engine>();
     GameProgram::SetUpModules(*engine_, false);
+    GameProgram::UseBackend(settings_.backend);
     if (!launchNotification.empty()) {
         ASSERT_TRUE(engine::DesktopNotifications::SetLaunchOption(
             std::string(ReminderNotifications::userDataKey) + "=" + launchNotification));
@@ -90,6 +92,8 @@ void GameRun::Quit() {
     if (!running()) return;
     engine_.reset();
     engine::Preferences::Save();
+    // The next start names its own backend.
+    BrickClientManager::backendAddress.clear();
     engine::DesktopNotifications::ClearLaunchOption();
     // The game's start switches its log off; the test's own checks read theirs.
     engine::Log::SetEnabled(true);

@@ -33,6 +33,9 @@ public:
         float frameTime = 1.0f / 60.0f;
         // Draws every frame, as the program's default; otherwise only the frames a shot asks for.
         bool drawEveryFrame = false;
+        // The game backend's server, as `--backend URL` names it; empty: the in-process backend
+        // over the data folder's own store.
+        std::string backend;
     };
 
     explicit GameRun(Settings settings);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/services/json_util.h"
@@ -26,6 +27,10 @@ public:
                       Callback done) = 0;
     // Where the requests go, for the log (never a secret).
     virtual std::string Describe() const = 0;
+    // Ends every request still waiting for its answer (a long poll held open by the server
+    // among them), so that none keeps a connection from the requests that follow. Each callback
+    // is still called once, with an error.
+    virtual void CancelAll() {}
 };
 
 // Requests over the web client to a server's base address ("http://127.0.0.1:8080").
@@ -35,10 +40,13 @@ public:
     void Post(const std::string& path, const Json& body, const std::string& sessionToken,
               Callback done) override;
     std::string Describe() const override { return baseAddress_; }
+    void CancelAll() override;
 
 private:
     WebClient& web_;
     std::string baseAddress_;
+    // The web client's ids of the requests not yet answered.
+    std::shared_ptr<std::set<uint64_t>> pending_ = std::make_shared<std::set<uint64_t>>();
 };
 
 }  // namespace engine

@@ -12,9 +12,11 @@ void HttpBackendTransport::Post(const std::string& path, const Json& body, const
     WebRequestOptions options;
     if (!sessionToken.empty()) options.headers["Authorization"] = "Bearer " + sessionToken;
     options.maxResponseBytes = 16ull << 20;
-    web_.PostJson(
+    std::weak_ptr<std::set<uint64_t>> pending = pending_;
+    const uint64_t id = web_.PostJson(
         baseAddress_ + path, JsonUtil::ToText(body),
-        [done = std::move(done)](const WebResponse& response) {
+        [done = std::move(done), pending](const WebResponse& response) {
+            if (auto ids = pending.lock()) ids->erase(response.requestId);
             BackendTransportReply reply;
             reply.status = static_cast<int>(response.statusCode);
             if (!response.body.empty()) {
@@ -31,6 +33,13 @@ void HttpBackendTransport::Post(const std::string& path, const Json& body, const
             if (done) done(reply);
         },
         std::move(options));
+    pending_->insert(id);
+}
+
+void HttpBackendTransport::CancelAll() {
+    // Cancelling delivers each result later, on the main thread, so the set is copied first.
+    const std::set<uint64_t> ids = *pending_;
+    for (uint64_t id : ids) web_.Cancel(id);
 }
 
 }  // namespace engine
