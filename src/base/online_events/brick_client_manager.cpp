@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <random>
 
 #include "backend/backend_service.h"
@@ -67,6 +68,12 @@ void BrickClientManager::Awake() {
 
 double BrickClientManager::Now() const {
     return clock_ ? clock_() : engine::Time::realtimeSinceStartup();
+}
+
+double BrickClientManager::NetworkNow() const {
+    if (clock_) return clock_();
+    // A request waits on the network, which keeps the wall's time whatever the game's clock does.
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void BrickClientManager::SetTransport(std::unique_ptr<engine::BackendTransport> transport) {
@@ -195,8 +202,9 @@ void BrickClientManager::Update() {
     double now = Now();
     // Requests that had no answer in time end with an error; their late answers are ignored.
     std::vector<uint64_t> expired;
+    const double networkNow = NetworkNow();
     for (auto& [id, request] : inFlight_)
-        if (now >= request.deadline) expired.push_back(id);
+        if (networkNow >= request.deadline) expired.push_back(id);
     for (uint64_t id : expired) {
         auto found = inFlight_.find(id);
         if (found == inFlight_.end()) continue;
@@ -228,7 +236,7 @@ void BrickClientManager::Post(const std::string& path, const Json& body,
         return;
     }
     uint64_t id = nextRequest_++;
-    inFlight_[id] = {Now() + requestTimeoutSeconds, std::move(done)};
+    inFlight_[id] = {NetworkNow() + requestTimeoutSeconds, std::move(done)};
     std::weak_ptr<int> life = lifetime_;
     uint64_t generation = generation_;
     transport_->Post(path, body, sessionToken_, [this, life, id, generation](const auto& reply) {

@@ -151,6 +151,8 @@ private:
     };
 
     double Now() const;
+    // The clock of request deadlines: the wall's, or the test's clock when one is set.
+    double NetworkNow() const;
     void Post(const std::string& path, const nlohmann::json& body,
               std::function<void(const engine::BackendTransportReply&)> done);
     void Authenticate(const std::string& path, const nlohmann::json& body, AuthCallback done);
