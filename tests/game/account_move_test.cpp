@@ -296,8 +296,9 @@ TEST_F(LiveMessages, ALiveMessageShowsInThePlaygroundWithinTwoSeconds) {
         seen = shown();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_TRUE(seen) << (playground->currentTutorialPanel.get() ? playground->currentTutorialPanel->tutorialEntry
-                                                                 : std::string("no hint in front"));
+    ASSERT_TRUE(seen) << (playground->currentTutorialPanel.get()
+                              ? playground->currentTutorialPanel->tutorialEntry
+                              : std::string("no hint in front"));
     const std::string text = playground->currentTutorialPanel->mainText->GetText();
     EXPECT_EQ(text.rfind("You have a new message from Ben Example dated ", 0), 0u) << text;
     EXPECT_NE(text.find("\nSubject: Hello\nYour amoebas look happy!"), std::string::npos) << text;

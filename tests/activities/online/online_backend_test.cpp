@@ -16,6 +16,7 @@
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/preferences.h"
+#include "engine/core/time.h"
 #include "engine/services/services.h"
 #include "engine_test/headless_engine.h"
 
@@ -162,6 +163,8 @@ TEST_F(OnlineBackendTest, ASilentServerEndsThePushAfterThirtySeconds) {
     client = &root.AddComponent<BrickClientManager>();
     int events = 0;
     client->SetTransport(std::make_unique<SilentTransport>(&events));
+    // Deadlines keep the wall's time; this test's clock is the engine's, which it advances.
+    client->SetClock([] { return engine::Time::realtimeSinceStartup(); });
     AccountManager plainAccount;  // no login of its own
     plainAccount.userId = "u1";
     plainAccount.loginType = LoginType::Facebook;
