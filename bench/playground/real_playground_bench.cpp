@@ -43,9 +43,15 @@ FrameCost TimedFrame(game_run::GameRun& run) {
             Seconds(CLOCK_MONOTONIC) - w0};
 }
 
+game_run::GameRun::Settings DrawSettings(bool draw) {
+    game_run::GameRun::Settings settings;
+    settings.drawEveryFrame = draw;
+    return settings;
+}
+
 class RealPlayground {
 public:
-    explicit RealPlayground(bool draw) : run_(game_run::GameRun::Settings{.drawEveryFrame = draw}) {
+    explicit RealPlayground(bool draw) : run_(DrawSettings(draw)) {
         run_.Start();
         if (!run_.PlayFirstPond()) return;
         run_.Quit();

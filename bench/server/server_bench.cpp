@@ -266,12 +266,12 @@ public:
 
 private:
     struct Player : std::enable_shared_from_this<Player> {
-        Player(AsyncPlayers& owner, int number, int port, int readPort)
-            : owner(owner),
-              number(number),
-              port(port),
-              readPort(readPort),
-              stream(net::make_strand(owner.io_)) {}
+        Player(AsyncPlayers& players, int playerNumber, int writePort, int otherPort)
+            : owner(players),
+              number(playerNumber),
+              port(writePort),
+              readPort(otherPort),
+              stream(net::make_strand(players.io_)) {}
         AsyncPlayers& owner;
         int number, port, readPort;
         beast::tcp_stream stream;

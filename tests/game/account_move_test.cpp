@@ -125,7 +125,7 @@ protected:
     std::vector<std::string> ServerRecords(const std::string& player, const std::string& directory) {
         std::vector<std::string> found;
         auto records = service->WithStore(
-            [&](backend::BackendStore& store) { return store.Records(player, directory); });
+            [&](backend::BackendStore& onServer) { return onServer.Records(player, directory); });
         if (records)
             for (const auto& r : *records) found.push_back(r.guid + "/" + r.file);
         return found;
@@ -199,7 +199,7 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
     std::map<std::string, Json> held;
     for (const std::string& directory : MirroredRecords::Directories()) {
         auto records = service->WithStore(
-            [&](backend::BackendStore& store) { return store.Records(player, directory); });
+            [&](backend::BackendStore& onServer) { return onServer.Records(player, directory); });
         ASSERT_TRUE(records);
         for (const auto& r : *records)
             held[directory + (r.guid.empty() ? "" : "/" + r.guid) + "/" + r.file + ".dat"] =

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../activities/economy/recording_workflow.h"
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/inventory_manager.h"
 #include "backend/sql_database.h"
@@ -45,21 +46,6 @@ struct Ledger {
 std::string Field(const backend::SqlRow& row, size_t column) {
     return column < row.size() && row[column] ? *row[column] : std::string();
 }
-
-class RecordingWorkflow : public InventoryManager::BuyItemWorkflow {
-public:
-    void BuyItemSucceeded(InventoryItem& item, InventoryManager::Instance instance,
-                          const std::string& message) override {
-        answers.push_back("succeeded " + item.sku + ": " + message);
-        bought = std::move(instance);
-    }
-    void BuyItemFailed(InventoryItem& item, const std::string& reason) override {
-        answers.push_back("failed " + item.sku + ": " + reason);
-    }
-    void BuyItemCancelledByUser(InventoryItem& item) override { answers.push_back("cancelled " + item.sku); }
-    std::vector<std::string> answers;
-    InventoryManager::Instance bought;
-};
 
 TEST(Buying, TheFirstPurchaseBuysASecondEnclosureInThePond) {
     GameRun run;
@@ -141,8 +127,8 @@ protected:
         run.Start();
         ASSERT_TRUE(run.FramesUntil(
             [] {
-                InventoryManager* inventory = InventoryManager::Manager();
-                return inventory && inventory->IsPopulated() && IAPManager::Manager();
+                InventoryManager* shop = InventoryManager::Manager();
+                return shop && shop->IsPopulated() && IAPManager::Manager();
             },
             900));
         Ledger(run.dataFolder()).GiveCoins(1000);

@@ -92,7 +92,9 @@ TEST(EconomyInPlay, AReachedLevelPopsUpInThePlaygroundWithItsCoins) {
     ASSERT_NE(score, nullptr);
     // The player puts away the first hints of the new enclosure with the back key as they come.
     for (int i = 0; i < 80 && ShownHint() != "ReachedNewLevel"; ++i) {
-        if (!ShownHint().empty()) ASSERT_TRUE(run.Play("key escape\nwait 2\n"));
+        if (!ShownHint().empty()) {
+            ASSERT_TRUE(run.Play("key escape\nwait 2\n"));
+        }
         run.Frames(30);
     }
     ASSERT_EQ(ShownHint(), "ReachedNewLevel")

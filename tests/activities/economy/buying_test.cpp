@@ -13,6 +13,7 @@
 #include "activities/economy/inventory_manager.h"
 #include "engine/core/random.h"
 #include "engine_test/headless_engine.h"
+#include "recording_workflow.h"
 
 namespace {
 
@@ -26,21 +27,6 @@ const std::string kTable =
     "item_family\t\tSTOREITEM\tDigital\tToys\tFamily\t\tY\t\t\t\t\n"
     "item_light\t\tSTOREITEM\tDigital\tToys\tLight\t\tN\t\t\t\t\n"
     "item_heavy\t\tSTOREITEM\tDigital\tToys\tHeavy\t\tN\t\t\t\t\n";
-
-class RecordingWorkflow : public InventoryManager::BuyItemWorkflow {
-public:
-    void BuyItemSucceeded(InventoryItem& item, InventoryManager::Instance instance,
-                          const std::string& message) override {
-        answers.push_back("succeeded " + item.sku + ": " + message);
-        bought = std::move(instance);
-    }
-    void BuyItemFailed(InventoryItem& item, const std::string& reason) override {
-        answers.push_back("failed " + item.sku + ": " + reason);
-    }
-    void BuyItemCancelledByUser(InventoryItem& item) override { answers.push_back("cancelled " + item.sku); }
-    std::vector<std::string> answers;
-    InventoryManager::Instance bought;
-};
 
 class BuyingTest : public StorageTest {
 protected:
