@@ -4,7 +4,7 @@
 #include "activities/economy/inventory_manager.h"
 #include "activities/economy/scan_code_screen.h"
 #include "activities/economy/shopify_manager.h"
-#include "activities/economy/store_screen.h"
+#include "activities/economy/store/store_screen.h"
 #include "activities/minigames/bonus_pachinko_screen.h"
 #include "activities/minigames/mini_game_info_manager.h"
 #include "activities/online/account_manager.h"
@@ -90,10 +90,10 @@ void AmoebaScreenLinksConnector::Connect() {
     AmoebaScreenLinks::openMerchandiseStore = [](ScreenBase& from) {
         if (auto* store = from.CreateActiveScreen<StoreScreen>(true)) store->ShowMerchandiseOnly(true);
     };
-    // The store has no clothes part yet, so no amoeba to put in its centre.
+    // The store's clothes tab has no clothes shop yet, so no amoeba to put in its centre.
     AmoebaScreenLinks::openClothesStore = [](ScreenBase& from, AmoebaMaker*) {
         if (auto* store = from.CreateActiveScreen<StoreScreen>(true))
-            store->currentStoreCategory = StoreScreen::StoreCategory::Clothes;
+            store->setCurrentStoreCategory(StoreScreen::StoreCategory::Clothes);
     };
 
     HomeScreenLinks::pushScreen = [](ScreenBase& from, std::string_view screenClass) {

@@ -16,7 +16,8 @@
 #include "activities/economy/scanner_manager.h"
 #include "activities/economy/score_manager.h"
 #include "activities/economy/shopify_manager.h"
-#include "activities/economy/store_screen.h"
+#include "activities/economy/store/store_item_selection_screen.h"
+#include "activities/economy/store/store_screen.h"
 #include "activities/media/amoeba_snapshots.h"
 #include "activities/media/gif_service.h"
 #include "activities/media/media_manager.h"
@@ -164,7 +165,7 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
         Screen<LayEggDetailsScreen>(),    Screen<ScanCodeScreen>(),
         Screen<BonusPachinkoScreen>(),    Screen<MediaViewer>(),
         Screen<ParentalControlsScreen>(), Screen<BabysitInstructionsScreen>(),
-        Screen<EmailOptInScreen>(),
+        Screen<EmailOptInScreen>(),       Screen<StoreItemSelectionScreen>(),
     };
     return screens;
 }

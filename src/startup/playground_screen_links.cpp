@@ -4,7 +4,7 @@
 
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/score_manager.h"
-#include "activities/economy/store_screen.h"
+#include "activities/economy/store/store_screen.h"
 #include "activities/online/account_manager.h"
 #include "activities/online/remote_update_manager.h"
 #include "activities/online/user_messages_manager.h"

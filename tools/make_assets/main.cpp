@@ -32,6 +32,7 @@
 #include "pixel_canvas.h"
 #include "pond_art.h"
 #include "sound_synth.h"
+#include "store_art.h"
 
 namespace fs = std::filesystem;
 using make_assets::PixelCanvas;
@@ -752,6 +753,8 @@ int main(int argc, char** argv) {
             w.Sound(name, voices, seed);
         });
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
+    make_assets::DrawStoreArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     MakeBannerSounds(w);
     MakeHintSound(w);
     MakeAmoebaSounds(w);

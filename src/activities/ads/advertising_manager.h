@@ -29,6 +29,11 @@ public:
     // this form loads none, so otherwise it tells that no video is available. False when no
     // video was shown.
     bool ShowRewardedAd();
+    // Asks the ad network for a rewarded video when none is loaded; this form has no network.
+    void RequestNewRewardedVideoIfRequired() {}
+    // The ad network could not be set up: no rewarded-video offer is made.
+    bool failedToInitialize = false;
+    bool FailedToInitialize() const { return failedToInitialize; }
 
     // The banner registered under `bannerId` ("main", "minigame"), or null.
     AdvertisingBannerAd* GetBannerAd(const std::string&) const { return nullptr; }

@@ -16,6 +16,8 @@
 class ClothesManager : public Singleton<ClothesManager> {
 public:
     AmoebaClothes amoebaClothes;
+    // The clothes tab of the store is offered.
+    static bool AllowClothes() { return true; }
 
     // Draws the sprite's picture into the target, tinted (white without a colour, its alpha times
     // `alpha` when that is not negative), over the area from outputOrigin × the target's size

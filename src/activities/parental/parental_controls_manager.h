@@ -19,6 +19,8 @@ public:
     bool disableMiniGames = false;
     bool ShouldDisableLogOnOrOff() const { return ParentalControlsEnabled() && disableLogOnOrOff; }
     bool disableLogOnOrOff = false;
+    bool ShouldDisableRewardedVideos() const { return ParentalControlsEnabled() && disableRewardedVideos; }
+    bool disableRewardedVideos = false;
 
     // Asks for the passcode, then runs the action. This form has no passcode screen: the action
     // waits until PasscodeEntered (the passcode screen's, and the tests') runs it; it never runs

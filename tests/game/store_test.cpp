@@ -1,0 +1,310 @@
+// The store as the player meets it: opened with the playground's store button, its tabs, rows and
+// detail area, a toy bought and confirmed and then placed in the playground
+// (tools/input_scripts/store.txt), and the store's own rules over the game's backend: the balance
+// against the price, the per-playground limit, the egg nest's conditions, the back key under the
+// wait panel, and the other ways in (a hint's SKU, a banner's SKU, the details screen's clothes).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "activities/economy/iap_manager.h"
+#include "activities/economy/inventory_manager.h"
+#include "activities/economy/store/store_screen.h"
+#include "backend/sql_database.h"
+#include "base/shell/screens/screen_links.h"
+#include "engine/core/files.h"
+#include "engine/ui/text.h"
+#include "game_run/game_run.h"
+#include "online_play.h"
+#include "world/amoeba/life/screens/amoeba_screen_links.h"
+#include "world/enclosure/enclosure.h"
+#include "world/playground/amoeba_playground.h"
+
+namespace {
+
+using game_run::GameRun;
+using online_play::TapOn;
+
+StoreScreen* StoreInFront() {
+    return dynamic_cast<StoreScreen*>(game_run::ScreenInFront());
+}
+
+int Balance() {
+    IAPManager* iap = IAPManager::Manager();
+    return iap ? iap->NumberOfCoins() : -1;
+}
+
+StoreButton* Row(StoreItemsList& list, size_t i) {
+    return i < list.buttons.size() ? dynamic_cast<StoreButton*>(list.buttons[i].get()) : nullptr;
+}
+
+std::string SelectedSKU(StoreItemsList& list) {
+    auto* row = dynamic_cast<StoreButton*>(list.SelectedButton());
+    return row && row->inventoryItem() ? row->inventoryItem()->sku : std::string("<none>");
+}
+
+bool Shown(const engine::Component* component) {
+    return component && component->gameObject().activeInHierarchy();
+}
+
+// The game's own backend database in the run's data folder.
+struct Ledger {
+    explicit Ledger(const std::string& dataFolder) {
+        std::string error;
+        db = backend::SqlDatabase::OpenSqlite(dataFolder + "/backend.sqlite", error);
+        EXPECT_TRUE(db) << error;
+    }
+    std::vector<std::string> Column(const std::string& sql) {
+        std::vector<backend::SqlRow> rows;
+        std::string error;
+        EXPECT_TRUE(db && db->Exec(sql, {}, &rows, error)) << error;
+        std::vector<std::string> values;
+        for (const auto& row : rows) values.push_back(!row.empty() && row[0] ? *row[0] : std::string());
+        return values;
+    }
+    void GiveCoins(int64_t coins) { Column("UPDATE players SET coins = " + std::to_string(coins)); }
+    std::unique_ptr<backend::SqlDatabase> db;
+};
+
+// The lines of store.txt from the one starting with `from` to the one before `to` (the end when
+// empty).
+std::string ScriptBetween(const std::string& from, const std::string& to) {
+    const std::string whole = engine::Files::ReadAllText(game_run::InputScriptPath("store.txt")).value_or("");
+    const size_t start = game_run::InputScriptUpTo("store.txt", from).size();
+    const size_t end = to.empty() ? whole.size() : game_run::InputScriptUpTo("store.txt", to).size();
+    return start < end ? whole.substr(start, end - start) : std::string();
+}
+
+// The store's rows once they are built.
+StoreItemsList* FilledDigitalList(GameRun& run) {
+    StoreItemsList* list = nullptr;
+    EXPECT_TRUE(run.FramesUntil(
+        [&] {
+            StoreScreen* store = StoreInFront();
+            list = store ? store->digitalStoreItemsList.get() : nullptr;
+            return list && !list->buttons.empty();
+        },
+        900))
+        << online_play::Stack();
+    return list;
+}
+
+TEST(Store, TheStoreButtonOpensTheStoreAndABoughtToyArrivesInThePlayground) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    run.Frames(60);
+    run.Quit();
+
+    run.Start();
+    // The script up to its first picture: the store open on the ball's row.
+    ASSERT_TRUE(run.Play(game_run::InputScriptUpTo("store.txt", "shot store.png")));
+    StoreScreen* store = StoreInFront();
+    ASSERT_NE(store, nullptr) << online_play::Stack();
+    EXPECT_EQ(store->gameObject().name().rfind("StoreScreen", 0), 0u);
+    // Items and clothes have tabs; the merchandise shop is closed.
+    EXPECT_TRUE(Shown(store->_digitalButton.get()));
+    EXPECT_FALSE(store->_digitalButton->interactable()) << "the tab on show";
+    EXPECT_TRUE(Shown(store->_clothesButton.get()));
+    EXPECT_FALSE(Shown(store->_merchButton.get()));
+    EXPECT_TRUE(Shown(store->coinsText.get()));
+    EXPECT_FALSE(Shown(store->merchSubTitle.get()));
+
+    // The rows in catalogue order under the "Free Coins!" row, each with its icon.
+    StoreItemsList& list = *store->digitalStoreItemsList;
+    ASSERT_GT(list.buttons.size(), 10u);
+    EXPECT_EQ(Row(list, 0)->text->text(), "Free Coins!");
+    EXPECT_EQ(Row(list, 0), list.rewardedVideoButton.get());
+    InventoryManager* inventory = InventoryManager::Manager();
+    for (size_t i = 1; i < list.buttons.size(); ++i) {
+        StoreButton* row = Row(list, i);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->inventoryItem(), inventory->inStoreItems[i - 1]);
+        EXPECT_TRUE(Shown(row->icon.get())) << row->inventoryItem()->sku;
+    }
+    EXPECT_TRUE(Shown(Row(list, 0)->icon.get()));
+
+    // The ball chosen: its details with the one the new player owns, its price, the balance.
+    ASSERT_EQ(SelectedSKU(list), "item_ball");
+    EXPECT_FALSE(Row(list, 2)->mainButton->interactable());
+    EXPECT_TRUE(Row(list, 1)->mainButton->interactable());
+    EXPECT_EQ(list.detailTitleText->text(), "Ball");
+    EXPECT_EQ(list.detailDescriptionText->text(), "A bouncy ball to chase. (You Own: 1)");
+    EXPECT_EQ(list.detailPriceText->text(), "50");
+    EXPECT_TRUE(Shown(list.buyButton.get()));
+    EXPECT_TRUE(Shown(list.detailIcon.get()));
+    EXPECT_EQ(store->coinsText->gameObject().GetComponentInChildren<engine::ui::Text>()->text(), "250");
+    // The rows take the measure of the detail title.
+    EXPECT_GT(store->ListButtonFontSize(), 0);
+    EXPECT_NEAR(list.ButtonHeight, store->ListButtonHeight(), 0.01f);
+
+    // The script on: bought and confirmed.
+    ASSERT_TRUE(run.Play(ScriptBetween("shot store.png", "# The purchase's notice")));
+    ASSERT_TRUE(
+        run.FramesUntil([] { return online_play::DialogSaying("Successfully purchased one Ball!"); }, 600))
+        << online_play::Stack();
+    EXPECT_EQ(Balance(), 200);
+    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases"),
+              std::vector<std::string>{"item_ball"});
+    EXPECT_EQ(inventory->GetNumberOfOwnedItemsBySKU("item_ball"), 2);
+    // The script's end: the notice closed, back in the playground, where the ball was put down.
+    ASSERT_TRUE(run.Play(ScriptBetween("# The purchase's notice", "")));
+    ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600)) << online_play::Stack();
+    AmoebaPlayground* playground = game_run::PlaygroundInFront();
+    ASSERT_NE(playground, nullptr);
+    EXPECT_EQ(playground->GetEnclosure()->CountItemsInEnclosure("item_ball"), 2);
+}
+
+// The first pond played, then a start with `coins` on the account, in the playground.
+class StoreRules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        run.Start();
+        ASSERT_TRUE(run.PlayFirstPond());
+        run.Frames(60);
+        run.Quit();
+    }
+    void StartWithCoins(int coins) {
+        Ledger(run.dataFolder()).GiveCoins(coins);
+        run.Start();
+        online_play::IntoTheEnclosure(run);
+        ASSERT_TRUE(run.FramesUntil([&] { return Balance() == coins; }, 600)) << Balance();
+    }
+    // The store opened on an item, as the playground's hints open it.
+    StoreItemsList* OpenStoreOn(const std::string& sku) {
+        AmoebaPlayground* playground = game_run::PlaygroundInFront();
+        EXPECT_NE(playground, nullptr);
+        if (!playground) return nullptr;
+        playground->ShowStoreScreen(sku);
+        StoreItemsList* list = FilledDigitalList(run);
+        run.Frames(5);
+        if (list)
+            EXPECT_EQ(SelectedSKU(*list), sku)
+                << list->HasSKU(sku) << " [" << list->SelectSKUWhenPopulated() << "]";
+        return list;
+    }
+    std::string AnalyticsLog() {
+        return engine::Files::ReadAllText(run.dataFolder() + "/analytics.jsonl").value_or("");
+    }
+    GameRun run;
+};
+
+TEST_F(StoreRules, TheBalanceMustCoverThePriceAndTheLimitPerPlaygroundHolds) {
+    // 299 coins against the toilet's 300: a notice, nothing bought.
+    StartWithCoins(299);
+    StoreItemsList* list = OpenStoreOn("item_toilet");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(list->buyButton)));
+    DialogBox* notice = online_play::AwaitDialog(run, "You do not have enough coins");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->messageText->text(), "You do not have enough coins to buy a Toilet.");
+    EXPECT_NE(AnalyticsLog().find("StoreBuyDigitalItemPress"), std::string::npos) << AnalyticsLog();
+    ASSERT_TRUE(run.Play(TapOn(notice->buttonYes)));
+    EXPECT_TRUE(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases").empty());
+    run.Quit();
+
+    // Exactly 300: the question, and yes buys it. The back key does nothing while it is bought.
+    StartWithCoins(300);
+    list = OpenStoreOn("item_toilet");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(list->buyButton)));
+    DialogBox* ask = online_play::AwaitDialog(run, "Buy ");
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->messageText->text(), "Buy Toilet for 300 coins?");
+    ask->buttonYes->onClick.Invoke();
+    StoreScreen* store = nullptr;
+    for (ScreenBase* screen :
+         ScreenManager::Manager()->GetAllActiveScreens(ScreenManager::ScreenGroup::Normal))
+        if (auto* found = dynamic_cast<StoreScreen*>(screen)) store = found;
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->IsWaitPanelVisible());
+    EXPECT_EQ(store->waitPanel->messageText->text(), "Purchasing...");
+    ASSERT_TRUE(run.Play("key escape\nwait 1\n"));
+    DialogBox* done = online_play::AwaitDialog(run, "Successfully purchased one Toilet!");
+    ASSERT_NE(done, nullptr);
+    EXPECT_FALSE(store->IsWaitPanelVisible());
+    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases"),
+              std::vector<std::string>{"item_toilet"});
+    EXPECT_EQ(Balance(), 0);
+    ASSERT_TRUE(run.Play(TapOn(done->buttonYes)));
+    ASSERT_EQ(StoreInFront(), store) << "the back key was ignored under the wait panel";
+
+    // One toilet is the most a playground takes.
+    ASSERT_TRUE(run.Play(TapOn(list->buyButton)));
+    DialogBox* limit = online_play::AwaitDialog(run, "You have reached the maximum");
+    ASSERT_NE(limit, nullptr);
+    EXPECT_EQ(limit->messageText->text(),
+              "You have reached the maximum of 1 for this item in the current playground, please try "
+              "purchasing another item.");
+    ASSERT_TRUE(run.Play(TapOn(limit->buttonYes)));
+
+    // The new babies are too young for an egg nest.
+    ASSERT_TRUE(run.Play(TapOn(store->backButton)));
+    ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 300));
+    list = OpenStoreOn("item_eggnest");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(list->buyButton)));
+    DialogBox* young = online_play::AwaitDialog(run, "Your amoebas aren't old enough to lay eggs");
+    ASSERT_NE(young, nullptr);
+    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT count(*) FROM purchases"),
+              std::vector<std::string>{"1"});
+}
+
+TEST_F(StoreRules, TheFreeCoinsRowOffersAVideoAndTheBackKeyLeaves) {
+    StartWithCoins(100);
+    AmoebaPlayground* playground = game_run::PlaygroundInFront();
+    ASSERT_NE(playground, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(*playground->storeButton)));
+    StoreItemsList* list = FilledDigitalList(run);
+    ASSERT_NE(list, nullptr);
+    run.Frames(5);
+    // Opened without a SKU: the first row, the rewarded video's, with the backend's reward.
+    EXPECT_EQ(list->SelectedButton(), list->rewardedVideoButton.get());
+    EXPECT_TRUE(Shown(list->rewardedVideoPanel.get()));
+    EXPECT_FALSE(Shown(list->detailPanel.get()));
+    EXPECT_FALSE(Shown(list->buyButton.get()));
+    EXPECT_EQ(list->rewardedVideoText->text(), "Watch a video to earn 10 coins!");
+    engine::ui::Button* watch =
+        list->rewardedVideoPanel->gameObject().GetComponentInChildren<engine::ui::Button>();
+    ASSERT_NE(watch, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(engine::ui::RectTransform::Of(watch->gameObject()))));
+    DialogBox* video = online_play::AwaitDialog(run, "A video isn't available");
+    ASSERT_NE(video, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(video->buttonYes)));
+    ASSERT_TRUE(run.Play("key escape\nwait 3\n"));
+    EXPECT_TRUE(run.FramesUntil(game_run::InPlay, 300)) << online_play::Stack();
+}
+
+TEST_F(StoreRules, OtherWaysInSelectLaterAndShowTheClothesTab) {
+    run.Start();
+    // A banner's SKU that no row holds, before the rows exist: the first row once they do.
+    ASSERT_TRUE(run.FramesUntil([] { return online_play::HomeInFront() != nullptr; }, 600));
+    ASSERT_TRUE(ScreenLinks::launchStore);
+    ScreenLinks::launchStore("item_nothing");
+    StoreItemsList* list = FilledDigitalList(run);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->SelectedButton(), list->buttons.front().get());
+    EXPECT_TRUE(list->SelectSKUWhenPopulated().empty());
+    ASSERT_TRUE(run.Play(TapOn(StoreInFront()->backButton)));
+    ASSERT_NE(online_play::HomeInFront(), nullptr) << online_play::Stack();
+
+    // The details screen's clothes button: the clothes tab, set before the store starts.
+    ASSERT_TRUE(AmoebaScreenLinks::openClothesStore);
+    AmoebaScreenLinks::openClothesStore(*online_play::HomeInFront(), nullptr);
+    run.Frames(3);
+    StoreScreen* store = StoreInFront();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->currentStoreCategory(), InventoryItem::StoreCategory::Clothes);
+    EXPECT_TRUE(Shown(store->_clothesListContainer.get()));
+    EXPECT_FALSE(Shown(store->_digitalListContainer.get()));
+    EXPECT_FALSE(store->_clothesButton->interactable());
+    EXPECT_TRUE(store->_digitalButton->interactable());
+    // Its tab button brings the items back.
+    ASSERT_TRUE(run.Play(TapOn(store->_digitalButton)));
+    EXPECT_EQ(store->currentStoreCategory(), InventoryItem::StoreCategory::Digital);
+    EXPECT_TRUE(Shown(store->_digitalListContainer.get()));
+}
+
+}  // namespace
