@@ -318,6 +318,38 @@ TEST_F(StoreListsTest, ACartOfTwoLinesShowsOnTheMerchandiseListOnly) {
     EXPECT_EQ(merchandise.cartButtonText->text(), "Cart");
 }
 
+TEST_F(StoreListsTest, ThePickerShowsACardPerVariantAWidthOfTheScreenHeight) {
+    StoreItemSelectionScreen::RegisterTemplate();
+    engine::GameObject* object = engine::Templates::Instantiate(StoreItemSelectionScreen::TemplateName);
+    ASSERT_NE(object, nullptr);
+    auto* picker = object->GetComponent<StoreItemSelectionScreen>();
+    InventoryItem& family = AddItem("item_family", "Family", true);
+    InventoryItem& red = AddItem("item_family_red", "Red", false);
+    InventoryItem& blue = AddItem("item_family_blue", "Blue", false);
+    red.coinsCost = 50;
+    blue.coinsCost = 120;
+    family.variants = {&red, &blue};
+    picker->setItem(&family);
+    EXPECT_EQ(picker->titleText->text(), "Choose your Family");
+    ASSERT_EQ(picker->entries.size(), 2u);
+    EXPECT_EQ(picker->entries[0]->titleText->text(), "Red");
+    EXPECT_EQ(picker->entries[0]->costText->text(), red.CostString(true));
+    EXPECT_EQ(picker->entries[1]->titleText->text(), "Blue");
+    EXPECT_EQ(picker->entries[1]->item(), &blue);
+    // 0.3 of the 1000-pixel screen height.
+    auto* element = picker->entries[0]->gameObject().GetComponent<ui::LayoutElement>();
+    EXPECT_FLOAT_EQ(element->preferredWidth(), 300);
+    EXPECT_FLOAT_EQ(element->minWidth(), 300);
+
+    InventoryItem& plain = AddItem("item_plain", "Plain", true);
+    picker->setItem(&plain);
+    EXPECT_TRUE(picker->entries.empty());
+    EXPECT_TRUE(Logged("No variants found in store selection screen for item item_plain"));
+    picker->setItem(nullptr);
+    EXPECT_TRUE(Logged("No item specified for populating selection screen"));
+    engine::DestroyImmediate(*object);
+}
+
 TEST(StoreItemSelection, CardsThatDoNotFillTheFrameAreCentred) {
     EXPECT_EQ(StoreItemSelectionScreen::CenteringPadding(3, 100, 500), 100);
     EXPECT_EQ(StoreItemSelectionScreen::CenteringPadding(6, 100, 500), 0);

@@ -154,6 +154,8 @@ void StoreItemSelectionScreen::RegisterTemplate() {
         root.AddComponent<ui::Image>().setColor(engine::Color(0, 0, 0, 0.55f));
         auto& screen = root.AddComponent<StoreItemSelectionScreen>();
         screen.hidesPreviousScreen = false;
+        // A modal card row over the store: no banner ad to make room for.
+        screen.allowAds = false;
         auto& box = ui::Child(root, "Box", {0.06f, 0.12f}, {0.94f, 0.88f});
         store_look::AddImage(box, "ui/store_frame", store_look::frame, 24);
         screen.titleText =
