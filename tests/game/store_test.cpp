@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -185,6 +188,21 @@ protected:
                 << list->HasSKU(sku) << " [" << list->SelectSKUWhenPopulated() << "]";
         return list;
     }
+    // The store's buy presses in the analytics log: the SKU and whether the balance sufficed.
+    std::vector<std::string> BuyPressEvents() {
+        std::vector<std::string> presses;
+        const std::string log = AnalyticsLog();
+        for (size_t at = 0; at < log.size();) {
+            const size_t end = std::min(log.find('\n', at), log.size());
+            const nlohmann::json line = nlohmann::json::parse(log.substr(at, end - at), nullptr, false);
+            at = end + 1;
+            if (!line.is_object() || line.value("event", "") != "StoreBuyDigitalItemPress") continue;
+            const nlohmann::json params = line.value("params", nlohmann::json::object());
+            presses.push_back(params.value("ParameterItemId", "?") + " " +
+                              std::to_string(params.value("ParameterSuccess", -1)));
+        }
+        return presses;
+    }
     std::string AnalyticsLog() {
         return engine::Files::ReadAllText(run.dataFolder() + "/analytics.jsonl").value_or("");
     }
@@ -200,7 +218,7 @@ TEST_F(StoreRules, TheBalanceMustCoverThePriceAndTheLimitPerPlaygroundHolds) {
     DialogBox* notice = online_play::AwaitDialog(run, "You do not have enough coins");
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->messageText->text(), "You do not have enough coins to buy a Toilet.");
-    EXPECT_NE(AnalyticsLog().find("StoreBuyDigitalItemPress"), std::string::npos) << AnalyticsLog();
+    EXPECT_EQ(BuyPressEvents(), std::vector<std::string>{"item_toilet 0"}) << AnalyticsLog();
     ASSERT_TRUE(run.Play(TapOn(notice->buttonYes)));
     EXPECT_TRUE(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases").empty());
     run.Quit();
@@ -213,6 +231,7 @@ TEST_F(StoreRules, TheBalanceMustCoverThePriceAndTheLimitPerPlaygroundHolds) {
     DialogBox* ask = online_play::AwaitDialog(run, "Buy ");
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(ask->messageText->text(), "Buy Toilet for 300 coins?");
+    EXPECT_EQ(BuyPressEvents(), (std::vector<std::string>{"item_toilet 0", "item_toilet 1"}));
     ask->buttonYes->onClick.Invoke();
     StoreScreen* store = nullptr;
     for (ScreenBase* screen :
@@ -288,6 +307,28 @@ TEST_F(StoreRules, OtherWaysInSelectLaterAndShowTheClothesTab) {
     EXPECT_EQ(list->SelectedButton(), list->buttons.front().get());
     EXPECT_TRUE(list->SelectSKUWhenPopulated().empty());
     ASSERT_TRUE(run.Play(TapOn(StoreInFront()->backButton)));
+    ASSERT_NE(online_play::HomeInFront(), nullptr) << online_play::Stack();
+
+    // The home screen's Shop button stays hidden while the merchandise shop is closed; what it
+    // opens is the store with the merchandise only: no tab buttons, the subtitle instead of the
+    // balance, and the lists risen to the top of the detail area.
+    AmoebaHomeScreen* home = online_play::HomeInFront();
+    ASSERT_TRUE(home->merchandiseButton);
+    EXPECT_FALSE(home->merchandiseButton->activeInHierarchy());
+    ASSERT_TRUE(AmoebaScreenLinks::openMerchandiseStore);
+    AmoebaScreenLinks::openMerchandiseStore(*home);
+    run.Frames(3);
+    StoreScreen* shop = StoreInFront();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->currentStoreCategory(), InventoryItem::StoreCategory::Merchandise);
+    for (const auto* tab : {shop->_digitalButton.get(), shop->_merchButton.get(), shop->_clothesButton.get()})
+        EXPECT_FALSE(Shown(tab));
+    EXPECT_TRUE(Shown(shop->merchSubTitle.get()));
+    EXPECT_FALSE(Shown(shop->coinsText.get()));
+    EXPECT_FLOAT_EQ(shop->_digitalListContainer->anchorMax().y, shop->detailPanel->anchorMax().y);
+    EXPECT_FLOAT_EQ(shop->_clothesListContainer->anchorMax().y, shop->detailPanel->anchorMax().y);
+    EXPECT_GT(shop->detailPanel->anchorMax().y, shop->initialMainListAnchorMax);
+    ASSERT_TRUE(run.Play("key escape\nwait 3\n"));
     ASSERT_NE(online_play::HomeInFront(), nullptr) << online_play::Stack();
 
     // The details screen's clothes button: the clothes tab, set before the store starts.
