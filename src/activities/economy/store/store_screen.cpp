@@ -6,28 +6,17 @@
 #include "activities/ads/advertising_manager.h"
 #include "activities/ads/amoeba_analytics.h"
 #include "activities/clothes/clothes_manager.h"
-#include "activities/economy/coin_text_updater.h"
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/shopify_manager.h"
 #include "activities/economy/store/store_item_selection_screen.h"
-#include "activities/economy/store/store_look.h"
 #include "activities/online/online_links.h"
-#include "base/shell/managers/asset_folder.h"
 #include "base/shell/screens/dialog_box.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/number_format.h"
-#include "engine/core/templates.h"
-#include "engine/ui/content_size_fitter.h"
-#include "engine/ui/image.h"
-#include "engine/ui/layout_element.h"
 #include "engine/ui/layout_rebuilder.h"
-#include "engine/ui/rect_mask_2d.h"
-#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text_generator.h"
-#include "engine/ui/ui_build.h"
 #include "engine/ui/ui_module.h"
-#include "engine/ui/vertical_layout_group.h"
 #include "world/enclosure/enclosure.h"
 #include "world/playground/amoeba_playground.h"
 
@@ -82,7 +71,6 @@ void StoreScreen::RegisterTab(StoreCategory category, ui::Button* button, ui::Re
 
 void StoreScreen::BindButtons() {
     // The template's buttons, bound on the copy (a copied event keeps no listeners).
-    const engine::Ref<StoreScreen> self(this);
     auto bind = [&](ui::Button* button, void (StoreScreen::*handler)()) {
         if (button) button->onClick.AddListener(*this, handler);
     };
