@@ -198,6 +198,7 @@ void ScreenDraw::Flush() {
         if (!item.mesh && !item.texture && IsPlainDefault(*material))
             material = UntexturedMaterial(item.opaque);
         uint32_t indexCount = item.indexCount;
+        bool opaque = item.opaque;
         size_t next = i + 1;
         if (!item.mesh)
             for (; next < q.items.size(); ++next) {
@@ -210,6 +211,7 @@ void ScreenDraw::Flush() {
                     moreMaterial = UntexturedMaterial(more.opaque);
                 if (moreMaterial != material) break;
                 indexCount += more.indexCount;
+                opaque = opaque && more.opaque;
             }
         DrawCall call;
         call.material = material;
@@ -222,6 +224,7 @@ void ScreenDraw::Flush() {
         } else {
             call.firstIndex = item.firstIndex;
             call.indexCount = indexCount;
+            call.opaqueVertices = opaque;
         }
         call.stencil = item.state.stencil;
         call.colorWrite = item.state.colorWrite;
