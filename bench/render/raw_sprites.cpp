@@ -126,8 +126,8 @@ void RawSprites::Frame() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glUniform1i(sampler_, 0);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // The sprites' texture is opaque: the engine draws them without blending, and so does this frame.
+    glDisable(GL_BLEND);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
@@ -136,7 +136,6 @@ void RawSprites::Frame() {
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
-    glDisable(GL_BLEND);
     glFlush();
 }
 

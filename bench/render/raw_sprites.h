@@ -1,6 +1,7 @@
 #pragma once
-// Plain GLES drawing the render benchmark's sprites: one textured, alpha-blended quad per sprite,
-// all in one draw, into the same screen framebuffer of the same context the engine uses.
+// Plain GLES drawing the render benchmark's sprites: one textured quad per sprite, all in one
+// draw, without blending (their texture is opaque, and the engine leaves blending out for them),
+// into the same screen framebuffer of the same context the engine uses.
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numeric>
+#include <span>
 
 #include "engine/render/draw_stats.h"
 #include "engine/render/gl.h"
@@ -210,7 +212,9 @@ const typename Map::mapped_type* Lookup(const Map& map, const std::string& key) 
     return it == map.end() ? nullptr : &it->second;
 }
 
-bool BindTextures(const Shader& shader, const DrawCall& call) {
+// Binds the shader's textures; `main` is left at the one bound for "_MainTex" (null without one).
+bool BindTextures(const Shader& shader, const DrawCall& call, Texture*& main) {
+    main = nullptr;
     const Material& m = *call.material;
     const MaterialPropertyBlock* block = call.properties;
     for (const auto& u : shader.uniforms()) {
@@ -225,6 +229,7 @@ bool BindTextures(const Shader& shader, const DrawCall& call) {
         }
         if (!texture) texture = Texture2D::White().get();
         if (texture->isDestroyed()) return false;
+        if (u.name == "_MainTex") main = texture;
         glActiveTexture(GLenum(GL_TEXTURE0 + u.textureUnit));
         if (texture == Graphics::renderTarget()) {
             FeedbackCopy(*Graphics::renderTarget());
@@ -289,6 +294,53 @@ void SetValues(const Shader& shader, const Material& m, const MaterialPropertyBl
     }
 }
 
+// The built-in shaders whose fragment alpha is the product of the main texture's (when they
+// sample one), the vertex colour's and "_Color"'s. (The masked one also takes the mask's.)
+bool AlphaFromInputs(const Shader& shader) {
+    static const std::shared_ptr<Shader> texture = Shader::Find("Unlit/Texture");
+    static const std::shared_ptr<Shader> color = Shader::Find("Unlit/Color");
+    static const Shader* plain = texture ? texture->withoutCutoff() : nullptr;
+    return &shader == texture.get() || &shader == color.get() || &shader == plain;
+}
+
+bool OpaqueColors(const Mesh& mesh) {
+    // Colours that do not match the vertices are not drawn: the vertices are white.
+    const std::vector<Color32>& colors = mesh.colors();
+    if (colors.size() != size_t(mesh.vertexCount())) return true;
+    return std::all_of(colors.begin(), colors.end(), [](const Color32& c) { return c.a == 255; });
+}
+
+// Textures of more pixels are not looked through on every draw; they draw blended.
+constexpr int maxPixelsLookedAt = 256 * 256;
+
+// Whether every pixel of the texture has full alpha, so that sampling it anywhere gives alpha 1.
+// The pixels kept on the CPU are the ones drawn (BindableName uploads them once applied).
+bool OpaqueTexture(const Texture& texture) {
+    const auto* pixels = dynamic_cast<const Texture2D*>(&texture);
+    if (!pixels) return false;
+    if (pixels->format() == TextureFormat::RGB24) return true;
+    if (pixels->format() != TextureFormat::RGBA32 || pixels->width() * pixels->height() > maxPixelsLookedAt)
+        return false;
+    std::span<const uint8_t> bytes = pixels->GetRawTextureData();
+    for (size_t i = 3; i < bytes.size(); i += 4)
+        if (bytes[i] != 255) return false;
+    return !bytes.empty();
+}
+
+// Whether every fragment of an alpha-blended draw comes out with alpha 1, so that blending gives
+// exactly the fragment's colour: a shader whose alpha is its inputs', with opaque vertex
+// colours, an opaque "_Color" and, when it samples one, an opaque main texture.
+bool ShowsNothingThrough(const Shader& shader, const DrawCall& call, const Texture* mainTexture) {
+    if (!AlphaFromInputs(shader)) return false;
+    if (call.mesh ? !OpaqueColors(*call.mesh) : !call.opaqueVertices) return false;
+    if (mainTexture && !OpaqueTexture(*mainTexture)) return false;
+    static const std::string color = "_Color";
+    Vector4 v(0.0f);
+    float f = 0.0f;
+    LookupValue(shader, *call.material, call.properties, color, v, f);
+    return v.w >= 1.0f;
+}
+
 void OpenMasks() {
     glDepthMask(GL_TRUE);
     glStencilMask(0xff);
@@ -341,7 +393,8 @@ bool ExecuteDraw(const DrawCall& call, const Matrix4x4& viewProjection) {
             device::BindStream();
     }
     ApplyProgram(shader->program());
-    if (!BindTextures(*shader, call)) return false;
+    Texture* mainTexture = nullptr;
+    if (!BindTextures(*shader, call, mainTexture)) return false;
     SetValues(*shader, *call.material, call.properties);
     Matrix4x4 mvp = viewProjection * call.model;
     if (shader->mvpLocation() >= 0) glUniformMatrix4fv(shader->mvpLocation(), 1, GL_FALSE, &mvp[0][0]);
@@ -351,7 +404,10 @@ bool ExecuteDraw(const DrawCall& call, const Matrix4x4& viewProjection) {
         glUniformMatrix4fv(shader->viewProjectionLocation(), 1, GL_FALSE, &viewProjection[0][0]);
 
     const Material& m = *call.material;
-    ApplyBlend(m.blend);
+    BlendMode blend = m.blend;
+    if (blend == BlendMode::Alpha && ShowsNothingThrough(*shader, call, mainTexture))
+        blend = BlendMode::Opaque;
+    ApplyBlend(blend);
     const StencilState& stencil = call.stencil ? *call.stencil : m.stencil;
     ApplyStencil(stencil);
     if (stencil.enabled) Cache().depthOrStencilWritten = true;
@@ -366,7 +422,7 @@ bool ExecuteDraw(const DrawCall& call, const Matrix4x4& viewProjection) {
         glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(first * sizeof(uint32_t)));
         ++drawCount;
-        if (m.blend != BlendMode::Opaque) ++blendedDrawCount;
+        if (blend != BlendMode::Opaque) ++blendedDrawCount;
     }
     if (!Cache().open) OpenMasks();
     return true;
@@ -453,6 +509,8 @@ DrawCall DrawList::AddGeometry(const DrawVertex* v, size_t vertexCount, const ui
     call.firstIndex = uint32_t(indexCount_);
     call.indexCount = uint32_t(indexCount);
     call.stream = &stream_;
+    call.opaqueVertices =
+        std::all_of(v, v + vertexCount, [](const DrawVertex& d) { return d.color.a == 255; });
     if (!Kept(stamp, vertexCount, indexCount)) {
         std::copy(v, v + vertexCount, WriteVertices(vertexCount));
         uint32_t* k = WriteIndices(indexCount);
@@ -491,6 +549,7 @@ DrawCall DrawList::AddQuad(const Vector3 corners[4], const Vector2 uvs[4], const
     call.firstIndex = AppendQuad(corners, uvs, color, stamp);
     call.indexCount = 6;
     call.stream = &stream_;
+    call.opaqueVertices = color.a == 255;
     return call;
 }
 
@@ -520,7 +579,8 @@ bool SameCall(const DrawCall& a, const DrawCall& b) {
     return a.material == b.material && a.mainTexture == b.mainTexture && a.properties == b.properties &&
            a.mesh == b.mesh && a.submesh == b.submesh && a.firstIndex == b.firstIndex &&
            a.indexCount == b.indexCount && a.model == b.model && a.stencil == b.stencil &&
-           a.colorWrite == b.colorWrite && a.clip == b.clip && a.stream == b.stream;
+           a.colorWrite == b.colorWrite && a.clip == b.clip && a.stream == b.stream &&
+           a.opaqueVertices == b.opaqueVertices;
 }
 
 }  // namespace
@@ -548,10 +608,12 @@ void DrawList::AddQuad(const Renderer& renderer, float depth, const Quad& quad) 
     uint32_t first = AppendQuad(quad.corners, quad.uvs, quad.color, quad.stamp);
     int layer = LayerValue(renderer.sortingLayerID);
     if (std::isnan(depth)) depth = 0;
+    bool opaque = quad.color.a == 255;
     Item* old = NextItem();
     if (old && old->plainQuad && old->layer == layer && old->order == renderer.sortingOrder &&
         old->depth == depth && old->call.firstIndex == first && old->call.material == quad.material &&
-        old->call.mainTexture == quad.texture && old->call.properties == quad.properties)
+        old->call.mainTexture == quad.texture && old->call.properties == quad.properties &&
+        old->call.opaqueVertices == opaque)
         return;
     itemsChanged_ = true;
     Item& item = items_[itemCount_ - 1];
@@ -566,6 +628,7 @@ void DrawList::AddQuad(const Renderer& renderer, float depth, const Quad& quad) 
     item.call.firstIndex = first;
     item.call.indexCount = 6;
     item.call.stream = &stream_;
+    item.call.opaqueVertices = opaque;
 }
 
 void DrawList::EndCollection() {
@@ -652,6 +715,7 @@ void DrawList::BuildDraws() {
             uint32_t moreFirst = inOrder_ ? more.firstIndex : arranged;
             if (!Alike(draw, more) || moreFirst != draw.firstIndex + draw.indexCount) break;
             draw.indexCount += more.indexCount;
+            draw.opaqueVertices = draw.opaqueVertices && more.opaqueVertices;
             arranged += more.indexCount;
             ++next;
         }

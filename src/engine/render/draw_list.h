@@ -42,6 +42,10 @@ struct DrawCall {
     std::optional<StencilState> stencil;
     std::optional<bool> colorWrite;
     std::optional<Rect> clip;  // target pixels, y up
+    // Every vertex colour of the immediate range is fully opaque (a mesh knows this of itself).
+    // With a texture and material that show nothing through either, an alpha-blended draw is
+    // drawn without blending: the same pixels, for less work.
+    bool opaqueVertices = false;
     // Where the immediate range's geometry is uploaded: a draw list's own buffers, or (null) the
     // device's shared stream.
     device::StreamBuffers* stream = nullptr;

@@ -49,6 +49,7 @@ void DrawQuad(const Vector3 corners[4], const Vector2 uvs[4], const Color& tint,
     call.material = &material;
     call.mainTexture = texture;
     call.indexCount = 6;
+    call.opaqueVertices = vertices[0].color.a == 255;
     ExecuteDraw(call, State().viewProjection);
 }
 

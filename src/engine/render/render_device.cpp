@@ -9,6 +9,7 @@
 #include "engine/render/display.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gl.h"
+#include "engine/render/shader.h"
 
 namespace engine {
 namespace {
@@ -63,6 +64,16 @@ bool MakeScreen(int width, int height) {
     return true;
 }
 
+// The built-in programs are compiled as the device opens, not at their first draw in the middle of
+// play (the game's own are compiled as they are registered).
+void PrepareBuiltInShaders() {
+    for (const char* name : {"Unlit/Texture", "Unlit/MaskedTexture", "Unlit/Color"})
+        if (auto shader = Shader::Find(name)) {
+            shader->Prepare();
+            if (Shader* plain = shader->withoutCutoff()) plain->Prepare();
+        }
+}
+
 bool Start(std::unique_ptr<Display> display, int width, int height) {
     if (!display) return false;
     DeviceState& s = State();
@@ -74,6 +85,7 @@ bool Start(std::unique_ptr<Display> display, int width, int height) {
         RenderDevice::Close();
         return false;
     }
+    PrepareBuiltInShaders();
     Log::Info("Drawing on " + RenderDevice::Description());
     return true;
 }

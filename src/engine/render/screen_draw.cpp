@@ -3,6 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cfloat>
+#include <cstddef>
 #include <vector>
 
 #include "engine/render/device_state.h"
@@ -89,6 +91,91 @@ Material* UntexturedMaterial(bool opaque) {
 bool SameState(const ScreenDrawState& a, const ScreenDrawState& b) {
     return a.clip == b.clip && a.stencil == b.stencil && a.colorWrite == b.colorWrite &&
            a.viewProjection == b.viewProjection;
+}
+
+// The material an item is drawn with.
+Material* DrawnMaterial(const Item& item) {
+    Material* material = item.material.get();
+    if (!item.mesh && !item.texture && IsPlainDefault(*material)) return UntexturedMaterial(item.opaque);
+    return material;
+}
+
+// Items that one draw can do, their geometry one after the other.
+bool Joinable(const Item& a, const Item& b) {
+    return !a.mesh && !b.mesh && a.texture == b.texture && a.material == b.material &&
+           DrawnMaterial(a) == DrawnMaterial(b) && SameState(a.state, b.state);
+}
+
+// What an item may touch on the target, in pixels: its vertices' box, a pixel wider all round.
+// Null for items whose pixels are not known here (meshes, items of their own projection) or
+// that read the target itself.
+struct Box {
+    float x0, y0, x1, y1;
+    bool known;
+    bool Overlaps(const Box& o) const {
+        return !known || !o.known || (x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1);
+    }
+};
+
+Box PixelsOf(const Item& item, const Queue& q) {
+    Box box{0, 0, 0, 0, false};
+    if (item.mesh || item.state.viewProjection || item.indexCount == 0) return box;
+    if (item.texture && item.texture.get() == Graphics::renderTarget()) return box;
+    if (!item.material->textures().empty()) return box;
+    box = {FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, true};
+    for (uint32_t k = item.firstIndex; k < item.firstIndex + item.indexCount; ++k) {
+        const Vector3& p = q.vertices[q.indices[k]].position;
+        box.x0 = std::min(box.x0, p.x), box.y0 = std::min(box.y0, p.y);
+        box.x1 = std::max(box.x1, p.x), box.y1 = std::max(box.y1, p.y);
+    }
+    if (!(box.x0 <= box.x1 && box.y0 <= box.y1)) return {0, 0, 0, 0, false};  // not finite
+    box.x0 -= 1, box.y0 -= 1, box.x1 += 1, box.y1 += 1;
+    return box;
+}
+
+// How far back an item looks for a draw to join.
+constexpr size_t joinLookBack = 64;
+
+// Moves each item next to an earlier one it can be drawn with, when nothing drawn in between
+// touches its pixels (draws that touch no common pixel leave the same picture in either order),
+// and lays the indices out again in the new order, so that such items make one draw.
+void JoinAlikeItems(Queue& q) {
+    std::vector<Box> boxes(q.items.size());
+    for (size_t i = 0; i < q.items.size(); ++i) boxes[i] = PixelsOf(q.items[i], q);
+    std::vector<size_t> order;
+    order.reserve(q.items.size());
+    bool moved = false;
+    for (size_t j = 0; j < q.items.size(); ++j) {
+        size_t at = order.size();
+        if (boxes[j].known)
+            for (size_t back = 0; back < std::min(order.size(), joinLookBack); ++back) {
+                size_t k = order.size() - 1 - back;
+                if (Joinable(q.items[order[k]], q.items[j])) {
+                    at = k + 1;
+                    break;
+                }
+                if (boxes[order[k]].Overlaps(boxes[j])) break;
+            }
+        moved = moved || at != order.size();
+        order.insert(order.begin() + std::ptrdiff_t(at), j);
+    }
+    if (!moved) return;
+    std::vector<Item> items;
+    items.reserve(q.items.size());
+    std::vector<uint32_t> indices;
+    indices.reserve(q.indices.size());
+    for (size_t k : order) {
+        Item& item = q.items[k];
+        if (!item.mesh) {
+            auto first = uint32_t(indices.size());
+            indices.insert(indices.end(), q.indices.begin() + item.firstIndex,
+                           q.indices.begin() + item.firstIndex + item.indexCount);
+            item.firstIndex = first;
+        }
+        items.push_back(std::move(item));
+    }
+    q.items.swap(items);
+    q.indices.swap(indices);
 }
 
 }  // namespace
@@ -181,6 +268,7 @@ void ScreenDraw::Flush() {
     std::stable_sort(q.items.begin(), q.items.end(), [](const Item& a, const Item& b) {
         return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.sequence < b.sequence;
     });
+    JoinAlikeItems(q);
     if (!q.vertices.empty())
         device::UploadStream(q.vertices.data(), q.vertices.size(), q.indices.data(), q.indices.size());
     const Matrix4x4 pixels = glm::ortho(0.0f, float(Graphics::targetWidth()), 0.0f,
@@ -198,6 +286,7 @@ void ScreenDraw::Flush() {
         if (!item.mesh && !item.texture && IsPlainDefault(*material))
             material = UntexturedMaterial(item.opaque);
         uint32_t indexCount = item.indexCount;
+        bool opaque = item.opaque;
         size_t next = i + 1;
         if (!item.mesh)
             for (; next < q.items.size(); ++next) {
@@ -210,6 +299,7 @@ void ScreenDraw::Flush() {
                     moreMaterial = UntexturedMaterial(more.opaque);
                 if (moreMaterial != material) break;
                 indexCount += more.indexCount;
+                opaque = opaque && more.opaque;
             }
         DrawCall call;
         call.material = material;
@@ -222,6 +312,7 @@ void ScreenDraw::Flush() {
         } else {
             call.firstIndex = item.firstIndex;
             call.indexCount = indexCount;
+            call.opaqueVertices = opaque;
         }
         call.stencil = item.state.stencil;
         call.colorWrite = item.state.colorWrite;

@@ -167,6 +167,8 @@ std::shared_ptr<Shader> Shader::Create(std::string name, std::string vertexSourc
     auto s = std::make_shared<Shader>(name, std::move(vertexSource), std::move(fragmentSource));
     s->SetDefault("_Color", Vector4(1.0f));
     Registry()[std::move(name)] = s;
+    // With a device open the program is compiled now, while the game loads, not at its first draw.
+    if (gl::Alive(gl::Generation())) s->Prepare();
     return s;
 }
 
@@ -239,6 +241,9 @@ bool Shader::Prepare() {
     GLint count = 0;
     glGetProgramiv(p, GL_ACTIVE_UNIFORMS, &count);
     int unit = 0;
+    // Compiled ahead of its first draw, perhaps between draws that rely on the program in use.
+    GLint inUse = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &inUse);
     glUseProgram(p);
     for (GLint i = 0; i < count; ++i) {
         char name[256] = {};
@@ -267,6 +272,7 @@ bool Shader::Prepare() {
         }
         uniforms_.push_back(std::move(u));
     }
+    glUseProgram(GLuint(inUse));
     return true;
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "engine/render/draw_stats.h"
 #include "engine/render/screen_draw.h"
 #include "render_test.h"
 
@@ -80,5 +85,53 @@ TEST_F(ScreenDrawTest, DestroyedTextureQuadDrawsNothing) {
     ScreenDraw::Quad({0, 0, 64, 64}, texture, {0, 0, 1, 1}, engine::Color::white());
     EXPECT_EQ(At(*Frame(), 30, 30), Color32(0, 0, 0, 255));
 }
+
+}  // namespace
+
+namespace {
+
+// Buttons as the UI draws them: a panel, then a label on it, then the next button.
+struct JoinCase {
+    const char* name;
+    float secondButtonX;  // where the second button's panel starts
+    uint64_t draws;
+};
+
+class ScreenDrawJoinTest : public render_test::RenderTest, public ::testing::WithParamInterface<JoinCase> {};
+
+TEST_P(ScreenDrawJoinTest, AlikeDrawsJoinAcrossDrawsThatTouchNoneOfTheirPixels) {
+    const JoinCase& c = GetParam();
+    auto label = SolidTexture({250, 250, 40, 255});
+    auto frameOf = [&](bool oneAtATime) {
+        // With `oneAtATime`, an invisible veil over the whole screen after each button keeps every
+        // quad in its place: the picture as drawn in the order submitted.
+        for (int button = 0; button < 2; ++button) {
+            float x = button == 0 ? 4.0f : c.secondButtonX;
+            ScreenDraw::Quad({x, 10, 20, 12}, nullptr, {0, 0, 1, 1}, engine::Color(0.2f, 0.3f, 0.9f));
+            ScreenDraw::Quad({x + 4, 12, 12, 8}, label, {0, 0, 1, 1}, engine::Color::white());
+            if (oneAtATime)
+                ScreenDraw::Quad({0, 0, 64, 64}, nullptr, {0, 0, 1, 1}, engine::Color(0, 0, 0, 0));
+        }
+        uint64_t before = engine::DrawStats::draws();
+        auto frame = Frame();
+        return std::make_pair(frame, engine::DrawStats::draws() - before);
+    };
+    auto [joined, draws] = frameOf(false);
+    EXPECT_EQ(draws, c.draws);
+    auto [apart, apartDraws] = frameOf(true);
+    EXPECT_EQ(apartDraws, 6u);
+    EXPECT_TRUE(std::equal(joined->GetRawTextureData().begin(), joined->GetRawTextureData().end(),
+                           apart->GetRawTextureData().begin()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenDrawJoinTest,
+                         ::testing::Values(
+                             // Side by side: both panels in one draw, both labels in another.
+                             JoinCase{"apart", 34, 2},
+                             // The second panel covers the first label: drawn in the order given.
+                             JoinCase{"overlapping", 12, 4}),
+                         [](const ::testing::TestParamInfo<JoinCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
