@@ -183,9 +183,10 @@ protected:
         playground->ShowStoreScreen(sku);
         StoreItemsList* list = FilledDigitalList(run);
         run.Frames(5);
-        if (list)
+        if (list) {
             EXPECT_EQ(SelectedSKU(*list), sku)
                 << list->HasSKU(sku) << " [" << list->SelectSKUWhenPopulated() << "]";
+        }
         return list;
     }
     // The store's buy presses in the analytics log: the SKU and whether the balance sufficed.

@@ -310,21 +310,10 @@ bool OpaqueColors(const Mesh& mesh) {
     return std::all_of(colors.begin(), colors.end(), [](const Color32& c) { return c.a == 255; });
 }
 
-// Textures of more pixels are not looked through on every draw; they draw blended.
-constexpr int maxPixelsLookedAt = 256 * 256;
-
 // Whether every pixel of the texture has full alpha, so that sampling it anywhere gives alpha 1.
-// The pixels kept on the CPU are the ones drawn (BindableName uploads them once applied).
 bool OpaqueTexture(const Texture& texture) {
     const auto* pixels = dynamic_cast<const Texture2D*>(&texture);
-    if (!pixels) return false;
-    if (pixels->format() == TextureFormat::RGB24) return true;
-    if (pixels->format() != TextureFormat::RGBA32 || pixels->width() * pixels->height() > maxPixelsLookedAt)
-        return false;
-    std::span<const uint8_t> bytes = pixels->GetRawTextureData();
-    for (size_t i = 3; i < bytes.size(); i += 4)
-        if (bytes[i] != 255) return false;
-    return !bytes.empty();
+    return pixels && pixels->fullyOpaque();
 }
 
 // Whether every fragment of an alpha-blended draw comes out with alpha 1, so that blending gives

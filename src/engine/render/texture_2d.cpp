@@ -258,6 +258,18 @@ void Texture2D::Destroy() {
     pixels_.shrink_to_fit();
 }
 
+bool Texture2D::ScanOpaque() const {
+    if (format_ == TextureFormat::RGB24) return true;
+    if (format_ != TextureFormat::RGBA32 || pixels_.empty()) return false;
+    for (size_t i = 3; i < pixels_.size(); i += 4)
+        if (pixels_[i] != 255) return false;
+    return true;
+}
+
+bool Texture2D::fullyOpaque() const {
+    return (uploadPending_ || !GpuValid()) ? ScanOpaque() : uploadedOpaque_;
+}
+
 unsigned Texture2D::BindableName() {
     if (destroyed_ || !gl::Alive(gl::Generation())) return 0;
     bool fresh = !GpuValid();
@@ -278,6 +290,7 @@ unsigned Texture2D::BindableName() {
         }
         if (hasMipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
         uploadPending_ = false;
+        uploadedOpaque_ = ScanOpaque();
     }
     if (samplingDirty_) ApplySampling();
     return glName_;

@@ -55,6 +55,10 @@ public:
     std::vector<uint8_t> EncodeToJPG(int quality = 75) const;  // quality clamped to 1..100
     std::vector<uint8_t> EncodeToEXR() const;                  // 32-bit float RGBA, ZIP-compressed
 
+    // Whether every pixel has full alpha, so that sampling anywhere gives alpha 1: worked out from
+    // the pixels as they were last uploaded, or from the CPU pixels while an upload is pending.
+    bool fullyOpaque() const;
+
     void Destroy() override;
     unsigned BindableName() override;
 
@@ -62,8 +66,11 @@ private:
     Texture2D(int width, int height, TextureFormat format, bool mipmaps);
     size_t Offset(int x, int y) const;
 
+    bool ScanOpaque() const;
+
     std::vector<uint8_t> pixels_;
     bool uploadPending_ = true;
+    bool uploadedOpaque_ = false;
 };
 
 }  // namespace engine
