@@ -14,6 +14,7 @@ public:
     using SqlDatabase::Exec;
     std::string kind() const override { return "postgresql"; }
     bool lastFailureRetryable() const override { return retryable_; }
+    bool inTransaction() const override { return PQtransactionStatus(connection_) != PQTRANS_IDLE; }
 
     bool Exec(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows,
               std::string& error) override {

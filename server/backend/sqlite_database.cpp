@@ -78,6 +78,12 @@ bool StartsWith(const std::string& sql, const char* word) {
     return sql.size() >= length && strncasecmp(sql.c_str(), word, length) == 0;
 }
 
+bool IsTransactionControl(const std::string& sql) {
+    return sql.find(';') == std::string::npos &&
+           (StartsWith(sql, "BEGIN") || StartsWith(sql, "COMMIT") || StartsWith(sql, "ROLLBACK") ||
+            StartsWith(sql, "SAVEPOINT") || StartsWith(sql, "RELEASE"));
+}
+
 class SqliteDatabase : public SqlDatabase {
 public:
     SqliteDatabase(sqlite3* db, std::shared_ptr<SharedFile> file)
@@ -90,6 +96,7 @@ public:
     using SqlDatabase::Exec;
     std::string kind() const override { return "sqlite"; }
     bool lastFailureRetryable() const override { return retryable_; }
+    bool inTransaction() const override { return !sqlite3_get_autocommit(db_); }
 
     bool Exec(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows,
               std::string& error) override {
@@ -112,7 +119,10 @@ private:
     bool Run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows,
              std::string& error) {
         retryable_ = false;
-        if (params.empty() && !rows) {
+        // The statements that open and close transactions and savepoints come with every write:
+        // they are kept prepared too. Others without parameters (the tables' creation, several
+        // statements in one text) run once.
+        if (params.empty() && !rows && !IsTransactionControl(sql)) {
             char* message = nullptr;
             if (int code = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message); code != SQLITE_OK) {
                 retryable_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
