@@ -884,7 +884,11 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
     if (key == "GetGeneralSettings")
         return Script(MerchandiseSettings::GeneralSettingsReply(settings_.generalSettings, request));
     if (key == "BuyStoreItemWithScore")
-        return PurchaseService::Buy(Store(), settings_.storeCatalogue, player, request, Now());
+        return PurchaseService::Buy(
+            [this](const std::function<bool(BackendStore&)>& work) {
+                return Transaction([&] { return work(Store()); });
+            },
+            settings_.storeCatalogue, player, request, Now());
     if (key == "GetBonusSettings") return BonusSettings(request);
     if (key == "FacebookAccountExists") return FacebookAccountExists(request);
     if (key == "TransferDeviceToNewSocialAccount") return Transfer(player, request);
