@@ -257,7 +257,11 @@ public:
         ports_ = ports;
         total_ = total;
         auto start = Clock::now();
-        for (int i = 0; i < std::min(total, atOnce); ++i) StartNext();
+        // The players start on the client threads, which answer the connections made while the
+        // others are still being started: started from here before those threads run, the first
+        // players would wait for the client to start all the others before sending a byte, and
+        // that wait would count in their login.
+        for (int i = 0; i < std::min(total, atOnce); ++i) net::post(io_, [this] { StartNext(); });
         std::vector<std::thread> threads;
         for (int t = 0; t < 2; ++t) threads.emplace_back([this] { io_.run(); });
         for (auto& thread : threads) thread.join();

@@ -392,6 +392,9 @@ BackendService::~BackendService() {
     liveWake_.notify_all();
     if (liveThread_.joinable()) liveThread_.join();
     EndLivePolls(nullptr);
+    // The groups' threads leave no write behind them; this is for a service ended mid-request.
+    for (PendingWrite* write : pendingWrites_)
+        if (write->work == &write->owned) delete write;
 }
 
 std::unique_ptr<BackendService> BackendService::Open(const std::string& address, BackendSettings settings,
@@ -408,7 +411,15 @@ std::unique_ptr<BackendService> BackendService::Open(const std::string& address,
         if (!database) return nullptr;
         stores.push_back(std::make_unique<BackendStore>(std::move(database)));
     }
-    return std::make_unique<BackendService>(std::move(stores), std::move(settings));
+    std::unique_ptr<BackendStore> writer;
+    if (stores[0]->kind() == "sqlite") {
+        auto database = SqlDatabase::Open(address, error);
+        if (!database) return nullptr;
+        writer = std::make_unique<BackendStore>(std::move(database));
+    }
+    auto service = std::make_unique<BackendService>(std::move(stores), std::move(settings));
+    service->writer_ = std::move(writer);
+    return service;
 }
 
 BackendService::Lease::Lease(BackendService& owner) : service(owner), previous(current_) {
@@ -488,12 +499,127 @@ BackendReply BackendService::InStore(const std::function<BackendReply()>& work) 
 }
 
 bool BackendService::Transaction(const std::function<bool()>& work) {
+    // Inside a group already, the write is a part of it.
+    if (writer_ && current_ == writer_.get()) return work();
+    if (writer_) return GroupTransaction(work);
     for (int attempt = 1;; ++attempt) {
         if (Store().Begin() && work() && Store().Commit()) return true;
         bool again = Store().lastErrorRetryable() && attempt < kTransactionAttempts;
         Store().Rollback();
         if (!again) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt));
+    }
+}
+
+// SQLite takes one writer at a time, and a commit costs as much as a request's statements: the
+// writes of the requests that arrive while one is being committed wait and go in the next
+// transaction together, so that a crowd of requests shares its commits instead of queueing for
+// one each. Each write keeps its own savepoint, so a write that fails is undone alone; none is
+// answered before the transaction that holds it has committed.
+bool BackendService::GroupTransaction(const std::function<bool()>& work) {
+    PendingWrite mine;
+    mine.work = &work;
+    std::unique_lock lock(writesMutex_);
+    pendingWrites_.push_back(&mine);
+    CommitGroups(lock, &mine);
+    lock.unlock();
+    if (mine.failure) std::rethrow_exception(mine.failure);
+    return mine.stored;
+}
+
+void BackendService::WriteSoon(std::function<bool()> work) {
+    auto write = std::make_unique<PendingWrite>();
+    write->owned = std::move(work);
+    write->work = &write->owned;
+    std::unique_lock lock(writesMutex_);
+    pendingWrites_.push_back(write.release());
+    ++pendingUnwaited_;
+    CommitGroups(lock, nullptr);
+}
+
+void BackendService::CommitGroups(std::unique_lock<std::mutex>& lock, PendingWrite* mine) {
+    constexpr size_t kMostInGroup = 64;
+    // Writes that no one waits for are left to the next group's thread, but when they are all
+    // that is left no one would come for them.
+    auto onlyUnwaited = [&] { return !pendingWrites_.empty() && pendingUnwaited_ == pendingWrites_.size(); };
+    while (mine ? !mine->done : onlyUnwaited()) {
+        if (committing_) {
+            // The thread at work takes this write in its next group, or leaves it to its waiter.
+            if (!mine) return;
+            writesDone_.wait(lock);
+            continue;
+        }
+        committing_ = true;
+        std::vector<PendingWrite*> group;
+        while (!pendingWrites_.empty() && group.size() < kMostInGroup) {
+            group.push_back(pendingWrites_.front());
+            pendingWrites_.pop_front();
+        }
+        lock.unlock();
+        try {
+            CommitGroup(group);
+        } catch (...) {
+            // Out of memory, most likely: none of the group is known to be stored.
+            try {
+                writer_->Rollback();
+            } catch (...) {
+            }
+            for (PendingWrite* write : group) {
+                write->stored = false;
+                write->failure = std::current_exception();
+            }
+        }
+        lock.lock();
+        committing_ = false;
+        for (PendingWrite* write : group) {
+            write->done = true;
+            if (write->work == &write->owned) {
+                --pendingUnwaited_;
+                delete write;
+            }
+        }
+        writesDone_.notify_all();
+        if (mine && mine->done && onlyUnwaited()) mine = nullptr;
+    }
+}
+
+void BackendService::CommitGroup(const std::vector<PendingWrite*>& group) {
+    BackendStore& store = *writer_;
+    struct Current {
+        BackendStore* previous = current_;
+        ~Current() { current_ = previous; }
+    } restore;
+    current_ = &store;
+    std::vector<PendingWrite*> held;  // kept by their savepoints, not yet committed
+    auto lose = [&] {
+        for (PendingWrite* write : held) write->stored = false;
+        held.clear();
+    };
+    bool open = false;
+    for (PendingWrite* write : group) {
+        if (!open && !(open = store.Begin())) continue;
+        bool ok = store.Savepoint();
+        if (ok) {
+            try {
+                ok = (*write->work)();
+            } catch (...) {
+                write->failure = std::current_exception();
+                ok = false;
+            }
+        }
+        if (!store.inTransaction()) {
+            // A failure that ended the whole transaction took the writes before it along.
+            lose();
+            open = false;
+            continue;
+        }
+        ok = ok ? store.ReleaseSavepoint() : (store.RollbackToSavepoint(), false);
+        write->stored = ok;
+        if (ok) held.push_back(write);
+    }
+    if (open && !store.Commit()) {
+        store.Rollback();
+        lose();
     }
 }
 
@@ -758,7 +884,11 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
     if (key == "GetGeneralSettings")
         return Script(MerchandiseSettings::GeneralSettingsReply(settings_.generalSettings, request));
     if (key == "BuyStoreItemWithScore")
-        return PurchaseService::Buy(Store(), settings_.storeCatalogue, player, request, Now());
+        return PurchaseService::Buy(
+            [this](const std::function<bool(BackendStore&)>& work) {
+                return Transaction([&] { return work(Store()); });
+            },
+            settings_.storeCatalogue, player, request, Now());
     if (key == "GetBonusSettings") return BonusSettings(request);
     if (key == "FacebookAccountExists") return FacebookAccountExists(request);
     if (key == "TransferDeviceToNewSocialAccount") return Transfer(player, request);
@@ -1300,7 +1430,11 @@ void BackendService::SeenOnline(const std::string& player) {
             std::erase_if(seenWritten_,
                           [&](const auto& entry) { return now - entry.second > kSeenWriteSeconds; });
     }
-    Store().SetLastSeen(player, now);
+    // On SQLite a write of its own would take a commit of its own; there it joins the others.
+    if (writer_)
+        WriteSoon([this, player, now] { return Store().SetLastSeen(player, now); });
+    else
+        Store().SetLastSeen(player, now);
 }
 
 bool BackendService::IsOnline(const PlayerRow& player) const {

@@ -31,6 +31,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -165,7 +167,7 @@ public:
 
     // Opens and migrates the store at `address` (a SQLite file, or a postgresql:// address) with
     // that many connections.
-    static constexpr int sqliteConnections = 4;
+    static constexpr int sqliteConnections = 16;
     static std::unique_ptr<BackendService> Open(const std::string& address, BackendSettings settings,
                                                 std::string& error, int postgresConnections = 0);
     ~BackendService();
@@ -241,8 +243,27 @@ private:
 
     int64_t Now() const;
     // Runs `work` in one transaction of the current store connection; a deadlock or serialization
-    // failure tries it again a few times. False when it failed for good.
+    // failure tries it again a few times. False when it failed for good. On a SQLite file it runs
+    // on the writing connection instead, committed together with the writes of the requests that
+    // wait beside it (GroupTransaction).
     bool Transaction(const std::function<bool()>& work);
+    // A write waiting for the writing connection; the thread that finds none at work takes every
+    // waiting write and runs them, each under a savepoint of its own, in one transaction.
+    struct PendingWrite {
+        const std::function<bool()>* work = nullptr;
+        std::function<bool()> owned;  // a write no one waits for keeps its work here
+        bool done = false;
+        bool stored = false;
+        std::exception_ptr failure;
+    };
+    bool GroupTransaction(const std::function<bool()>& work);
+    // A write whose outcome no request waits for (a last-seen time): it goes with the next group,
+    // or runs now when no group is being committed.
+    void WriteSoon(std::function<bool()> work);
+    // Commits groups until `mine` is done (with `mine` null: until no write that no one waits for
+    // is left); `lock` holds writesMutex_.
+    void CommitGroups(std::unique_lock<std::mutex>& lock, PendingWrite* mine);
+    void CommitGroup(const std::vector<PendingWrite*>& group);
     // Runs `work` with a store connection of the pool; an exception is a 500 reply.
     BackendReply InStore(const std::function<BackendReply()>& work);
     BackendReply Route(const std::string& path, const std::string& bearer, const nlohmann::json& request,
@@ -294,6 +315,14 @@ private:
 
     std::vector<std::unique_ptr<BackendStore>> stores_;
     std::vector<BackendStore*> idle_;
+    // SQLite files only: the one connection that writes (so that its cache of pages stays warm),
+    // and the writes that wait for it.
+    std::unique_ptr<BackendStore> writer_;
+    std::mutex writesMutex_;
+    std::condition_variable writesDone_;
+    std::deque<PendingWrite*> pendingWrites_;
+    size_t pendingUnwaited_ = 0;
+    bool committing_ = false;
     BackendSettings settings_;
     std::mutex poolMutex_;
     std::condition_variable poolFree_;

@@ -172,6 +172,15 @@ void BackendStore::Rollback() {
     std::string ignored;
     db_->Exec("ROLLBACK", ignored);
 }
+bool BackendStore::Savepoint() {
+    return Run("SAVEPOINT request", {});
+}
+bool BackendStore::ReleaseSavepoint() {
+    return Run("RELEASE request", {});
+}
+bool BackendStore::RollbackToSavepoint() {
+    return Run("ROLLBACK TO request", {}) && Run("RELEASE request", {});
+}
 
 std::optional<PlayerRow> BackendStore::FindPlayer(const std::string& id) {
     std::vector<SqlRow> rows;

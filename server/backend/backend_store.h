@@ -82,6 +82,12 @@ public:
     bool Begin();
     bool Commit();
     void Rollback();
+    // A savepoint inside the open transaction: what follows it is kept by ReleaseSavepoint or
+    // undone by RollbackToSavepoint, the rest of the transaction untouched.
+    bool Savepoint();
+    bool ReleaseSavepoint();
+    bool RollbackToSavepoint();
+    bool inTransaction() const { return db_->inTransaction(); }
 
     std::optional<PlayerRow> FindPlayer(const std::string& id);
     // Moves the player's last-seen time forward to `now`.

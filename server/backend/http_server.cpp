@@ -141,21 +141,24 @@ public:
         });
     }
 
-    // Runs the request's step, and the steps it leaves, each on its pool.
-    void Continue(std::function<BackendReply()> step, bool hashes) {
+    // Runs the request's step, and the steps it leaves, each on its pool. `ahead`: before the new
+    // logins that wait (a request of a player in the game, or the later step of a begun one).
+    void Continue(std::function<BackendReply()> step, bool hashes, bool ahead) {
         WorkPool& pool = hashes ? *server_.hashing : *server_.store;
-        bool taken = pool.Post([self = shared_from_this(), step = std::move(step)] {
-            BackendReply reply;
-            try {
-                reply = step();
-            } catch (const std::exception& e) {
-                reply.status = 500;
-                reply.body = {{"error", {{"server", std::string("The request failed: ") + e.what()}}}};
-            }
-            if (!reply.next) return self->Answer(std::move(reply));
-            bool nextHashes = reply.nextHashes;
-            self->Continue(std::exchange(reply.next, nullptr), nextHashes);
-        });
+        bool taken = pool.Post(
+            [self = shared_from_this(), step = std::move(step)] {
+                BackendReply reply;
+                try {
+                    reply = step();
+                } catch (const std::exception& e) {
+                    reply.status = 500;
+                    reply.body = {{"error", {{"server", std::string("The request failed: ") + e.what()}}}};
+                }
+                if (!reply.next) return self->Answer(std::move(reply));
+                bool nextHashes = reply.nextHashes;
+                self->Continue(std::exchange(reply.next, nullptr), nextHashes, true);
+            },
+            ahead);
         if (!taken) Busy();
     }
 
@@ -209,19 +212,21 @@ private:
             std::string id = path.substr(10);
             if (!IsHexText(id)) return Send(404, ErrorBody("file", "NOT_FOUND"), keepAlive_);
             std::string expires = QueryValue(query, "expires"), signature = QueryValue(query, "sig");
-            bool taken = server_.store->Post([self = shared_from_this(), &service, id, expires, signature] {
-                auto type = std::make_shared<std::string>();
-                auto bytes = std::make_shared<std::string>();
-                bool found = false;
-                try {
-                    found = service.ServeFile(id, expires, signature, *type, *bytes);
-                } catch (const std::exception&) {
-                }
-                net::dispatch(self->stream_.get_executor(), [self, found, type, bytes] {
-                    if (!found) return self->Send(404, ErrorBody("file", "NOT_FOUND"), self->keepAlive_);
-                    self->Send(200, std::move(*bytes), self->keepAlive_, *type);
-                });
-            });
+            bool taken = server_.store->Post(
+                [self = shared_from_this(), &service, id, expires, signature] {
+                    auto type = std::make_shared<std::string>();
+                    auto bytes = std::make_shared<std::string>();
+                    bool found = false;
+                    try {
+                        found = service.ServeFile(id, expires, signature, *type, *bytes);
+                    } catch (const std::exception&) {
+                    }
+                    net::dispatch(self->stream_.get_executor(), [self, found, type, bytes] {
+                        if (!found) return self->Send(404, ErrorBody("file", "NOT_FOUND"), self->keepAlive_);
+                        self->Send(200, std::move(*bytes), self->keepAlive_, *type);
+                    });
+                },
+                true);
             if (!taken) Busy();
             return;
         }
@@ -232,23 +237,29 @@ private:
         std::string authorization(request_[http::field::authorization]);
         if (authorization.rfind("Bearer ", 0) == 0) bearer = authorization.substr(7);
         auto body = std::make_shared<std::string>(std::move(request_.body()));
+        // A player with a session is in the game: its request goes before the logins that wait,
+        // so that a crowd logging in at once does not hold up the saves of those already in.
+        bool inGame = !bearer.empty();
         if (path == "/v1/uploads") {
             std::string type(request_[http::field::content_type]);
             return Continue(
-                [&service, bearer, type, body] { return service.HandleUpload(bearer, type, *body); }, false);
+                [&service, bearer, type, body] { return service.HandleUpload(bearer, type, *body); }, false,
+                inGame);
         }
         if (path == "/v1/live") {
             const void* owner = &server_;
-            bool taken = server_.store->Post([self = shared_from_this(), &service, bearer, body, owner] {
-                service.StartLivePoll(
-                    bearer, *body, [self](BackendReply reply) { self->Answer(std::move(reply)); }, owner);
-            });
+            bool taken = server_.store->Post(
+                [self = shared_from_this(), &service, bearer, body, owner] {
+                    service.StartLivePoll(
+                        bearer, *body, [self](BackendReply reply) { self->Answer(std::move(reply)); }, owner);
+                },
+                inGame);
             if (!taken) Busy();
             return;
         }
         Continue([&service, path, bearer, body,
                   address = address_] { return service.Begin(path, bearer, *body, address); },
-                 false);
+                 false, inGame);
     }
 
     void Busy() {

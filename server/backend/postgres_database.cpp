@@ -1,5 +1,8 @@
 #include <libpq-fe.h>
 
+#include <map>
+#include <string>
+
 #include "backend/sql_database.h"
 
 namespace backend {
@@ -14,6 +17,7 @@ public:
     using SqlDatabase::Exec;
     std::string kind() const override { return "postgresql"; }
     bool lastFailureRetryable() const override { return retryable_; }
+    bool inTransaction() const override { return PQtransactionStatus(connection_) != PQTRANS_IDLE; }
 
     bool Exec(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows,
               std::string& error) override {
@@ -28,10 +32,28 @@ public:
                 continue;
             values[i] = texts[i].c_str();
         }
-        PGresult* result = params.empty() && !rows
-                               ? PQexec(connection_, sql.c_str())
-                               : PQexecParams(connection_, sql.c_str(), static_cast<int>(params.size()),
-                                              nullptr, values.data(), nullptr, nullptr, 0);
+        PGresult* result = nullptr;
+        if (params.empty() && !rows) {
+            result = PQexec(connection_, sql.c_str());
+        } else {
+            // Statements are prepared once on the connection and kept: PostgreSQL then parses
+            // and plans each of the store's few statements once, not at every request.
+            auto found = prepared_.find(sql);
+            if (found == prepared_.end()) {
+                std::string name = "s" + std::to_string(prepared_.size());
+                PGresult* made = PQprepare(connection_, name.c_str(), sql.c_str(), 0, nullptr);
+                bool ok = PQresultStatus(made) == PGRES_COMMAND_OK;
+                if (ok) found = prepared_.emplace(sql, name).first;
+                if (!ok) {
+                    result = made;
+                } else {
+                    PQclear(made);
+                }
+            }
+            if (!result)
+                result = PQexecPrepared(connection_, found->second.c_str(), static_cast<int>(params.size()),
+                                        values.data(), nullptr, nullptr, 0);
+        }
         ExecStatusType status = PQresultStatus(result);
         bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
         retryable_ = false;
@@ -62,6 +84,7 @@ public:
 private:
     PGconn* connection_;
     bool retryable_ = false;
+    std::map<std::string, std::string> prepared_;  // statement text -> its name
 };
 
 }  // namespace

@@ -252,7 +252,7 @@ BackendReply PurchaseService::AccountDetails(BackendStore& store, const StoreCat
                   {"scriptData", {{"rewardedvideocoins", catalogue.rewardedVideoCoins}}}});
 }
 
-BackendReply PurchaseService::Buy(BackendStore& store, const StoreCatalogue& catalogue,
+BackendReply PurchaseService::Buy(const Transaction& transaction, const StoreCatalogue& catalogue,
                                   const std::string& player, const Json& request, int64_t now) {
     const std::string sku = Text(request, "sku");
     const std::string guid = Lower(Text(request, "guid"));
@@ -275,59 +275,69 @@ BackendReply PurchaseService::Buy(BackendStore& store, const StoreCatalogue& cat
         start = comma + 1;
     }
 
-    if (!store.Begin()) return EventError("server", "UNAVAILABLE");
-    auto fail = [&](BackendReply reply) {
-        store.Rollback();
-        return reply;
-    };
-    // The same purchase again: its recorded receipt, and nothing charged.
-    auto recorded = store.FindPurchase(guid);
-    if (!recorded) return fail(EventError("server", "UNAVAILABLE"));
-    if (!recorded->empty()) {
-        const PurchaseRow& row = recorded->front();
-        if (row.player != player || row.sku != sku) return fail(EventError("guid", "INVALID"));
-        store.Rollback();
-        auto balance = store.FindPlayer(player);
-        return Script({{"buy-success", Json::parse(row.receipt, nullptr, false)},
-                       {"NewNumberOfCoins", balance ? balance->coins : 0}});
-    }
     const StoreCatalogueItem* item = catalogue.Find(sku);
-    if (!item) return fail(BuyError("UNKNOWN"));
-    if (item->disabled) return fail(BuyError("DISABLED"));
-    if (item->max > 0) {
-        auto owned = store.PurchaseCount(player, sku);
-        if (!owned) return fail(EventError("server", "UNAVAILABLE"));
-        if (*owned + 1 > item->max) return fail(BuyError("EXCEEDS_MAX_QUANTITY"));
-    }
-    Json addons = Json::array();
-    int64_t total = item->price;
-    size_t nextExtra = 0;
-    for (const StoreAddon& addon : item->addons) {
-        Json guids = Json::array();
-        for (int64_t i = 0; i < addon.quantity && nextExtra < extras.size(); ++i)
-            guids.push_back(extras[nextExtra++]);
-        addons.push_back({{"sku", addon.sku},
-                          {"guids", guids},
-                          {"quantity", addon.quantity},
-                          {"totalcost", addon.totalcost}});
-        total += addon.totalcost;
-    }
-    int64_t balance = 0;
-    auto charged = store.ChargeCoins(player, total, &balance);
-    if (!charged) return fail(EventError("server", "UNAVAILABLE"));
-    if (!*charged) return fail(BuyError("INSUFFICIENT_FUNDS"));
-    Json receipt = {{"sku", sku}, {"guid", guid}, {"cost", item->price}, {"addons", addons}};
-    PurchaseRow row;
-    row.player = player;
-    row.instanceGuid = guid;
-    row.sku = sku;
-    row.cost = total;
-    row.extraGuids = extraText;
-    row.addons = addons.dump();
-    row.time = now;
-    row.receipt = receipt.dump();
-    if (!store.AddPurchase(row) || !store.Commit()) return fail(EventError("server", "UPDATE_FAILED"));
-    return Script({{"buy-success", receipt}, {"NewNumberOfCoins", balance}});
+    BackendReply reply;
+    bool charging = false;
+    // False undoes what the work did: every answer but a new purchase's changes nothing.
+    auto work = [&](BackendStore& store) {
+        charging = false;
+        auto answer = [&](BackendReply with) {
+            reply = std::move(with);
+            return false;
+        };
+        // The same purchase again: its recorded receipt, and nothing charged.
+        auto recorded = store.FindPurchase(guid);
+        if (!recorded) return answer(EventError("server", "UNAVAILABLE"));
+        if (!recorded->empty()) {
+            const PurchaseRow& row = recorded->front();
+            if (row.player != player || row.sku != sku) return answer(EventError("guid", "INVALID"));
+            auto balance = store.FindPlayer(player);
+            return answer(Script({{"buy-success", Json::parse(row.receipt, nullptr, false)},
+                                  {"NewNumberOfCoins", balance ? balance->coins : 0}}));
+        }
+        if (!item) return answer(BuyError("UNKNOWN"));
+        if (item->disabled) return answer(BuyError("DISABLED"));
+        if (item->max > 0) {
+            auto owned = store.PurchaseCount(player, sku);
+            if (!owned) return answer(EventError("server", "UNAVAILABLE"));
+            if (*owned + 1 > item->max) return answer(BuyError("EXCEEDS_MAX_QUANTITY"));
+        }
+        Json addons = Json::array();
+        int64_t total = item->price;
+        size_t nextExtra = 0;
+        for (const StoreAddon& addon : item->addons) {
+            Json guids = Json::array();
+            for (int64_t i = 0; i < addon.quantity && nextExtra < extras.size(); ++i)
+                guids.push_back(extras[nextExtra++]);
+            addons.push_back({{"sku", addon.sku},
+                              {"guids", guids},
+                              {"quantity", addon.quantity},
+                              {"totalcost", addon.totalcost}});
+            total += addon.totalcost;
+        }
+        int64_t balance = 0;
+        auto charged = store.ChargeCoins(player, total, &balance);
+        if (!charged) return answer(EventError("server", "UNAVAILABLE"));
+        if (!*charged) return answer(BuyError("INSUFFICIENT_FUNDS"));
+        Json receipt = {{"sku", sku}, {"guid", guid}, {"cost", item->price}, {"addons", addons}};
+        PurchaseRow row;
+        row.player = player;
+        row.instanceGuid = guid;
+        row.sku = sku;
+        row.cost = total;
+        row.extraGuids = extraText;
+        row.addons = addons.dump();
+        row.time = now;
+        row.receipt = receipt.dump();
+        if (!store.AddPurchase(row)) return answer(EventError("server", "UPDATE_FAILED"));
+        reply = Script({{"buy-success", receipt}, {"NewNumberOfCoins", balance}});
+        charging = true;
+        return true;
+    };
+    reply = EventError("server", "UNAVAILABLE");
+    // A purchase is answered as bought only when its charge has committed.
+    if (!transaction(work) && charging) return EventError("server", "UPDATE_FAILED");
+    return reply;
 }
 
 // ---- Merchandise

@@ -20,6 +20,7 @@
 //       the same GUID again answers the recorded receipt without a second charge.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,12 @@ public:
                                          const nlohmann::json& request);
     static BackendReply AccountDetails(BackendStore& store, const StoreCatalogue& catalogue,
                                        const std::string& player);
-    static BackendReply Buy(BackendStore& store, const StoreCatalogue& catalogue, const std::string& player,
-                            const nlohmann::json& request, int64_t now);
+    // Runs `work` on a store in one transaction, committed when it returns true and undone when it
+    // returns false (or fails); false when nothing was committed.
+    using Transaction = std::function<bool(const std::function<bool(BackendStore&)>& work)>;
+    // The look-up of the GUID's receipt, the charge and the purchase's row go in one transaction.
+    static BackendReply Buy(const Transaction& transaction, const StoreCatalogue& catalogue,
+                            const std::string& player, const nlohmann::json& request, int64_t now);
 };
 
 // The merchandise keys of the general-settings reply: "merchandiseSettings" (the settings file's,

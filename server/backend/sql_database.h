@@ -25,6 +25,8 @@ public:
     // Whether the last failed statement failed only for the moment (a deadlock, a serialization
     // failure, a busy database), so that its transaction may be tried again.
     virtual bool lastFailureRetryable() const = 0;
+    // Whether a transaction is open on the connection (a failed statement may have ended it).
+    virtual bool inTransaction() const = 0;
 
     bool Exec(const std::string& sql, std::string& error) { return Exec(sql, {}, nullptr, error); }
 

@@ -4,12 +4,15 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "backend/sql_database.h"
 
@@ -78,18 +81,25 @@ bool StartsWith(const std::string& sql, const char* word) {
     return sql.size() >= length && strncasecmp(sql.c_str(), word, length) == 0;
 }
 
+bool IsTransactionControl(const std::string& sql) {
+    return sql.find(';') == std::string::npos &&
+           (StartsWith(sql, "BEGIN") || StartsWith(sql, "COMMIT") || StartsWith(sql, "ROLLBACK") ||
+            StartsWith(sql, "SAVEPOINT") || StartsWith(sql, "RELEASE"));
+}
+
 class SqliteDatabase : public SqlDatabase {
 public:
     SqliteDatabase(sqlite3* db, std::shared_ptr<SharedFile> file)
         : db_(db), file_(std::move(file)), writing_(file_->writer, std::defer_lock) {}
     ~SqliteDatabase() override {
-        for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+        for (auto& [sql, prepared] : statements_) sqlite3_finalize(prepared.statement);
         sqlite3_close(db_);
     }
 
     using SqlDatabase::Exec;
     std::string kind() const override { return "sqlite"; }
     bool lastFailureRetryable() const override { return retryable_; }
+    bool inTransaction() const override { return !sqlite3_get_autocommit(db_); }
 
     bool Exec(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows,
               std::string& error) override {
@@ -112,7 +122,10 @@ private:
     bool Run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows,
              std::string& error) {
         retryable_ = false;
-        if (params.empty() && !rows) {
+        // The statements that open and close transactions and savepoints come with every write:
+        // they are kept prepared too. Others without parameters (the tables' creation, several
+        // statements in one text) run once.
+        if (params.empty() && !rows && !IsTransactionControl(sql)) {
             char* message = nullptr;
             if (int code = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message); code != SQLITE_OK) {
                 retryable_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
@@ -123,15 +136,28 @@ private:
             return true;
         }
         // Statements are prepared once and kept: the store runs the same few again and again.
-        sqlite3_stmt*& statement = statements_[sql];
-        if (!statement && sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-            error = sqlite3_errmsg(db_);
-            statements_.erase(sql);
-            return false;
+        Prepared& prepared = statements_[sql];
+        if (!prepared.statement) {
+            if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &prepared.statement, nullptr) != SQLITE_OK) {
+                error = sqlite3_errmsg(db_);
+                statements_.erase(sql);
+                return false;
+            }
+            // SQLite numbers the parameters in the order they first appear; $n is found by name
+            // once, not at every run (a group upload has over a hundred).
+            int count = sqlite3_bind_parameter_count(prepared.statement);
+            for (int index = 1; index <= count; ++index) {
+                const char* name = sqlite3_bind_parameter_name(prepared.statement, index);
+                if (!name || name[0] != '$') continue;
+                size_t number = std::strtoul(name + 1, nullptr, 10);
+                if (number == 0) continue;
+                if (prepared.indexOf.size() < number) prepared.indexOf.resize(number, 0);
+                prepared.indexOf[number - 1] = index;
+            }
         }
+        sqlite3_stmt* statement = prepared.statement;
         for (size_t i = 0; i < params.size(); ++i) {
-            std::string name = "$" + std::to_string(i + 1);
-            int index = sqlite3_bind_parameter_index(statement, name.c_str());
+            int index = i < prepared.indexOf.size() ? prepared.indexOf[i] : 0;
             if (index == 0) continue;
             const SqlValue& value = params[i];
             if (std::holds_alternative<int64_t>(value))
@@ -172,7 +198,11 @@ private:
     std::shared_ptr<SharedFile> file_;
     std::unique_lock<std::mutex> writing_;
     bool retryable_ = false;
-    std::map<std::string, sqlite3_stmt*> statements_;
+    struct Prepared {
+        sqlite3_stmt* statement = nullptr;
+        std::vector<int> indexOf;  // the SQLite index of $1, $2, ... (0: not in the statement)
+    };
+    std::unordered_map<std::string, Prepared> statements_;
 };
 
 }  // namespace

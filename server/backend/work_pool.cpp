@@ -10,22 +10,23 @@ WorkPool::~WorkPool() {
     Stop();
 }
 
-bool WorkPool::Post(std::function<void()> work) {
+bool WorkPool::Post(std::function<void()> work, bool ahead) {
     {
         std::lock_guard lock(mutex_);
-        if (stopping_ || waiting_.size() >= maxWaiting_) return false;
-        waiting_.push_back(std::move(work));
+        if (stopping_ || ahead_.size() + waiting_.size() >= maxWaiting_) return false;
+        (ahead ? ahead_ : waiting_).push_back(std::move(work));
     }
     wake_.notify_one();
     return true;
 }
 
 void WorkPool::Stop() {
-    std::deque<std::function<void()>> dropped;
+    std::deque<std::function<void()>> dropped, droppedAhead;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         dropped.swap(waiting_);
+        droppedAhead.swap(ahead_);
     }
     wake_.notify_all();
     for (std::thread& thread : threads_)
@@ -37,10 +38,11 @@ void WorkPool::Run() {
         std::function<void()> work;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
+            wake_.wait(lock, [&] { return stopping_ || !ahead_.empty() || !waiting_.empty(); });
             if (stopping_) return;
-            work = std::move(waiting_.front());
-            waiting_.pop_front();
+            std::deque<std::function<void()>>& next = ahead_.empty() ? waiting_ : ahead_;
+            work = std::move(next.front());
+            next.pop_front();
         }
         work();
     }

@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "backend/backend_service.h"
+#include "backend/crypto.h"
 
 namespace {
 
@@ -162,6 +165,53 @@ TEST(PurchaseService, PostgresPurchasesChargeOnceIntoTheLedger) {
     const char* address = std::getenv("ZINDELO_TEST_POSTGRES");
     if (!address) GTEST_SKIP() << "runs under pg_virtualenv (the server.postgresql test)";
     PurchasesChargeOnceIntoTheLedger(address);
+}
+
+// One player buys at the same moment from 12 threads: 8 purchases of one GUID and 4 of others.
+// The GUID is charged once, whatever the order; every answer of it that tells a success tells the
+// one receipt.
+void PurchasesAtOnceChargeEachGuidOnce(const std::string& address) {
+    Store store(address, CatalogueSettings());
+    std::string annId;
+    const std::string ann = store.Player(std::string(32, 'e'), 500, &annId);
+    // GUIDs of their own: the PostgreSQL database is shared with the other tests.
+    auto newGuid = [] {
+        const std::string hex = backend::RandomHex(16);
+        return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
+               "-" + hex.substr(20, 12);
+    };
+    const std::string guid = newGuid();
+    const std::vector<std::string> others = {newGuid(), newGuid(), newGuid(), newGuid()};
+    std::vector<Json> sameGuid(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < sameGuid.size(); ++i)
+        threads.emplace_back([&, i] { sameGuid[i] = store.Buy(ann, "item_ball", guid); });
+    for (const std::string& other : others)
+        threads.emplace_back([&, other] {
+            Json reply = store.Buy(ann, "item_ball", other);
+            EXPECT_TRUE(reply["scriptData"].contains("buy-success")) << reply.dump();
+        });
+    for (auto& thread : threads) thread.join();
+    int bought = 0;
+    for (const Json& reply : sameGuid) {
+        if (!reply.contains("scriptData")) continue;
+        ++bought;
+        EXPECT_EQ(reply["scriptData"]["buy-success"]["guid"], guid) << reply.dump();
+    }
+    EXPECT_GE(bought, 1);
+    // 50 coins for each of the five GUIDs, and one ledger row each.
+    EXPECT_EQ(store.Coins(ann), 250);
+    EXPECT_EQ(store.Ledger(annId).size(), 5u);
+}
+
+TEST(PurchaseService, SqlitePurchasesAtOnceChargeEachGuidOnce) {
+    PurchasesAtOnceChargeEachGuidOnce(TempDatabase());
+}
+
+TEST(PurchaseService, PostgresPurchasesAtOnceChargeEachGuidOnce) {
+    const char* address = std::getenv("ZINDELO_TEST_POSTGRES");
+    if (!address) GTEST_SKIP() << "runs under pg_virtualenv (the server.postgresql test)";
+    PurchasesAtOnceChargeEachGuidOnce(address);
 }
 
 TEST(PurchaseService, TheVirtualGoodsAreTheTaggedEnabledItems) {
