@@ -143,9 +143,12 @@ void BuildTicTacToe(engine::GameObject& root) {
     body.setGravityScale(0.0f);
     auto& playArea = child.AddComponent<engine::BoxCollider2D>();
     playArea.setSize({boardWidth, boardHeight});
+    playArea.setIsTrigger(true);
     auto& board = child.AddComponent<TicTacToeItem>();
     board.rb = &body;
     board.playArea = &playArea;
+    // Seated amoebas pass through the board to reach its cells.
+    board.collidersForIgnoringAmoebas.emplace_back(&playArea);
     board.symbolXPrefab = std::string(TicTacToeSymbolXTemplate);
     board.symbolOPrefab = std::string(TicTacToeSymbolOTemplate);
 

@@ -93,6 +93,7 @@ void TicTacToeBehavior::BeginBehavior(std::shared_ptr<BehaviorSessionInfo> sessi
     BaseBehavior::BeginBehavior(std::move(sessionInfo));
     endBehaviorWhenReady = restartGameWhenReady = waitForUserRestartWhenReady = false;
     currentBoard = {};
+    invitedPartner = {};
     BehaviorSessionInfo* session = currentSessionInfo();
     const bool userInitiated = session && session->parameters.userInitiated;
     const bool invited = session && session->parameters.boolParam;
@@ -125,6 +126,7 @@ void TicTacToeBehavior::BeginBehavior(std::shared_ptr<BehaviorSessionInfo> sessi
             return;
         }
         isAgainstOtherAmoeba = true;
+        invitedPartner = partner;
     }
     if (!currentBoard.get()) {
         engine::Log::Error("No current board");
@@ -150,6 +152,17 @@ void TicTacToeBehavior::EndBehavior() {
 void TicTacToeBehavior::Update() {
     BaseBehavior::Update();
     if (IsRunning()) UpdateCurrentState();
+}
+
+// The invited partner takes its seat when its own manager starts the queued game, which may come
+// after this amoeba's update in the same frame: until then the empty seat is no departure.
+bool TicTacToeBehavior::PartnerStillComing() const {
+    AmoebaMaker* partner = invitedPartner.get();
+    BehaviorManager* manager = partner ? partner->behaviorManager() : nullptr;
+    if (!manager) return false;
+    for (const BehaviorSession& queued : manager->behaviorQueue())
+        if (queued && dynamic_cast<TicTacToeBehavior*>(queued->behavior)) return true;
+    return false;
 }
 
 void TicTacToeBehavior::MoveHeadTowards(Vector2 target) {
@@ -234,6 +247,8 @@ void TicTacToeBehavior::StartState(State state) {
 void TicTacToeBehavior::UpdateCurrentState() {
     TicTacToeItem* board = currentBoard.get();
     AmoebaMaker* self = amoebaMaker();
+    if (board && !board->IsPlaying() && PartnerStillComing()) return;
+    invitedPartner = {};
     if (!board || !self || !board->IsPlaying()) {
         EndBehavior();
         return;

@@ -75,10 +75,15 @@ public:
     void StartState(TicTacToeState state);
     void UpdateCurrentState();
     void GameFinished(TicTacToeItem& board);
+    using BaseBehavior::GetSkillLevel;
     float GetSkillLevel() const;
     void AdjustSkill(bool win, bool tie);
 
+    // The amoeba invited to the other seat, until it has taken it.
+    engine::Ref<AmoebaMaker> invitedPartner;
+
 private:
+    bool PartnerStillComing() const;
     void MoveHeadTowards(engine::Vector2 target);
     void StepMakeMark();
 };

@@ -209,7 +209,8 @@ void TicTacToeItem::SetPlayer(int index, AmoebaMaker& amoeba) {
     slot->SetAmoeba(&amoeba);
     SelectSymbol(index, SymbolId::O);
     const TicTacToePlayerInfo* other = PlayerAt(1 - index);
-    const BoardPosition otherSide = other ? other->boardPosition : BoardPosition::None;
+    // Only a side that the other slot's player holds is taken.
+    const BoardPosition otherSide = other && other->HasPlayer() ? other->boardPosition : BoardPosition::None;
     float distance[4] = {0, 0, 0, 0};
     const AmoebaSphere* head = HeadOf(amoeba);
     const Vector3 headPosition = head ? head->transform().position() : amoeba.transform().position();

@@ -33,7 +33,10 @@ protected:
         root->SetActive(true);
         Board* board = root->GetComponentInChildren<Board>(true);
         EXPECT_NE(board, nullptr);
-        game.Step(2);
+        game.Step();
+        // Placed as the objects bar places an item: the enclosure tells its listeners.
+        enclosure->AddTransientPlaygroundItem(*board, std::string(templateName), at, false);
+        game.Step();
         return *board;
     }
     TicTacToeItem& MakeTicTacToe(engine::Vector3 at = {0, 0, 0}) {
