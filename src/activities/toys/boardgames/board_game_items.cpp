@@ -5,7 +5,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "activities/toys/boardgames/card_match_behavior.h"
+#include "activities/toys/boardgames/card_match_card.h"
+#include "activities/toys/boardgames/card_match_item.h"
+#include "activities/toys/boardgames/card_match_player.h"
 #include "activities/toys/boardgames/tic_tac_toe_behavior.h"
 #include "activities/toys/boardgames/tic_tac_toe_item.h"
 #include "activities/toys/boardgames/tic_tac_toe_player_info.h"
@@ -18,7 +23,9 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_2d.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_build.h"
 #include "world/amoeba/behaviour/behavior_catalogue.h"
@@ -54,6 +61,17 @@ std::shared_ptr<engine::Sprite> Draw(const Color& color, const std::function<flo
             const float u = (float(x) + 0.5f) / pictureSize, v = (float(y) + 0.5f) / pictureSize;
             texture->SetPixel(x, y, Color(color.r, color.g, color.b, std::clamp(alpha(u, v), 0.0f, 1.0f)));
         }
+    texture->Apply(false);
+    return engine::Sprite::Create(texture, engine::Rect(0, 0, float(pictureSize), float(pictureSize)),
+                                  {0.5f, 0.5f}, float(pictureSize));
+}
+
+// A picture drawn pixel by pixel in full colour: `color(u, v)` over the unit square.
+std::shared_ptr<engine::Sprite> DrawRgba(const std::function<Color(float, float)>& color) {
+    auto texture = engine::Texture2D::Create(pictureSize, pictureSize);
+    for (int y = 0; y < pictureSize; ++y)
+        for (int x = 0; x < pictureSize; ++x)
+            texture->SetPixel(x, y, color((float(x) + 0.5f) / pictureSize, (float(y) + 0.5f) / pictureSize));
     texture->Apply(false);
     return engine::Sprite::Create(texture, engine::Rect(0, 0, float(pictureSize), float(pictureSize)),
                                   {0.5f, 0.5f}, float(pictureSize));
@@ -193,10 +211,187 @@ void BuildTicTacToe(engine::GameObject& root) {
     root.AddComponent<PlaygroundItemContainer>();
 }
 
+// ---- The card match board's values, in one place
+
+constexpr float cardBoardSize = 40.0f;     // the board's drawn square
+constexpr float cardContentsSize = 34.0f;  // the card area, centred on the board
+constexpr float cardBannerHeight = 8.0f;   // the score board above the board
+constexpr float cardButtonHeight = 5.0f;   // the difficulty button below the board
+const Color cardBoardColor(0.30f, 0.55f, 0.40f, 1.0f);
+const Color cardTileColor(0.38f, 0.65f, 0.48f, 1.0f);
+const Color cardBackColor(0.20f, 0.30f, 0.75f, 1.0f);
+const Color cardBannerColor(0.55f, 0.30f, 0.55f, 1.0f);
+
+// A card face: a white card with one shape in one colour.
+std::shared_ptr<engine::Sprite> Face(int shape, const Color& ink) {
+    return DrawRgba([shape, ink](float u, float v) {
+        const float x = u - 0.5f, y = v - 0.5f;
+        const float border = std::min({u, v, 1 - u, 1 - v});
+        float inside = 0;
+        switch (shape) {
+            case 0:
+                inside = (0.30f - std::hypot(x, y)) * pictureSize;
+                break;  // disc
+            case 1:
+                inside = (0.26f - std::max(std::abs(x), std::abs(y))) * pictureSize;
+                break;  // square
+            case 2:
+                inside = (0.32f - (std::abs(x) + std::abs(y))) * pictureSize;
+                break;  // diamond
+            case 3:
+                inside = std::min((y + 0.25f), (0.3f - y - 2 * std::abs(x))) * pictureSize;
+                break;  // triangle
+            case 4:
+                inside = Stroke(std::abs(std::hypot(x, y) - 0.22f), 0.1f);
+                break;  // ring
+            default:
+                inside = (0.07f - std::min(std::abs(x), std::abs(y))) * pictureSize *
+                         (std::max(std::abs(x), std::abs(y)) < 0.3f ? 1.0f : -1.0f);  // cross
+        }
+        const float a = std::clamp(inside, 0.0f, 1.0f);
+        const Color paper = border < 0.04f ? Color(0.6f, 0.6f, 0.6f, 1) : Color::white();
+        return Color(paper.r + (ink.r - paper.r) * a, paper.g + (ink.g - paper.g) * a,
+                     paper.b + (ink.b - paper.b) * a, 1.0f);
+    });
+}
+
+const std::vector<std::shared_ptr<engine::Sprite>>& CardFaces() {
+    static const std::vector<std::shared_ptr<engine::Sprite>> faces = [] {
+        const Color inks[2] = {Color(0.85f, 0.20f, 0.20f, 1), Color(0.15f, 0.35f, 0.85f, 1)};
+        std::vector<std::shared_ptr<engine::Sprite>> made;
+        for (int n = 0; n < cardMatchFaceCount; ++n) made.push_back(Face(n % 6, inks[n / 6]));
+        return made;
+    }();
+    return faces;
+}
+
+const std::shared_ptr<engine::Sprite>& CardBack() {
+    static auto sprite = DrawRgba([](float u, float v) {
+        const bool stripe = int(std::floor((u + v) * 8)) % 2 == 0;
+        const float border = std::min({u, v, 1 - u, 1 - v});
+        if (border < 0.05f) return Color::white();
+        return stripe ? cardBackColor : Color(0.30f, 0.42f, 0.85f, 1);
+    });
+    return sprite;
+}
+
+// The card without a partner: grey with a dark dot, plainly unlike every pair.
+const std::shared_ptr<engine::Sprite>& NoMatchFace() {
+    static auto sprite = DrawRgba([](float u, float v) {
+        const float r = std::hypot(u - 0.5f, v - 0.5f);
+        return r < 0.12f ? Color(0.2f, 0.2f, 0.2f, 1) : Color(0.7f, 0.7f, 0.7f, 1);
+    });
+    return sprite;
+}
+
+void BuildCard(engine::GameObject& root) {
+    root.SetActive(false);
+    auto& card = root.AddComponent<CardMatchCard>();
+    auto& tile = engine::GameObject::Create("Tile", &root.transform());
+    tile.transform().setLocalPosition(Vector3(0, 0, 0.0005f));
+    auto& tileBox = tile.AddComponent<engine::BoxCollider2D>();
+    tileBox.setSize(Vector2(1.0f));
+    tileBox.setIsTrigger(true);
+    auto& tileLook = tile.AddComponent<engine::SpriteRenderer>();
+    tileLook.sprite = PictureSquare();
+    tileLook.color = cardTileColor;
+    tileLook.sortingOrder = 1;
+    card.backgroundCollider = &tileBox;
+    auto& face = engine::GameObject::Create("Face", &root.transform());
+    auto& faceCircle = face.AddComponent<engine::CircleCollider2D>();
+    faceCircle.setRadius(0.5f);
+    faceCircle.setIsTrigger(true);
+    auto& faceLook = face.AddComponent<engine::SpriteRenderer>();
+    faceLook.sortingOrder = 2;
+    card.cardCollider = &faceCircle;
+    card.spriteRenderer = &faceLook;
+}
+
+engine::ui::Text& Label(engine::GameObject& canvas, const char* name, Vector2 anchorMin, Vector2 anchorMax,
+                        int size) {
+    return engine::ui::AddLabel(engine::ui::Child(canvas, name, anchorMin, anchorMax), "",
+                                {.size = size, .color = Color::white()});
+}
+
+void BuildCardMatch(engine::GameObject& root) {
+    auto& child = engine::GameObject::Create("Item", &root.transform());
+    child.setLayer(GlobalLayers::PlaygroundItemLayer());
+    auto& body = child.AddComponent<engine::Rigidbody2D>();
+    body.setBodyType(engine::RigidbodyType2D::Kinematic);
+    body.setGravityScale(0.0f);
+    auto& contents = child.AddComponent<engine::BoxCollider2D>();
+    contents.setSize({cardContentsSize, cardContentsSize});
+    contents.setIsTrigger(true);
+    auto& board = child.AddComponent<CardMatchItem>();
+    board.rb = &body;
+    board.contentsCollider = &contents;
+    board.collidersForIgnoringAmoebas.emplace_back(&contents);
+    board.cardFrontSprites = CardFaces();
+    board.cardBackSprite = CardBack();
+    board.noMatchingFrontSprite = NoMatchFace();
+    board.cardPrefab = std::string(CardMatchCardTemplate);
+    Picture(child, "Board", PictureSquare(), Vector3(0, 0, 0.01f), {cardBoardSize, cardBoardSize},
+            cardBoardColor, 0);
+
+    // The score board above the board: a panel per seat; the result in its place after a game.
+    const float bannerY = cardBoardSize / 2 + cardBannerHeight / 2;
+    Picture(child, "Banner", PictureSquare(), Vector3(0, bannerY, 0.01f), {cardBoardSize, cardBannerHeight},
+            cardBannerColor, 0);
+    auto& scores = engine::GameObject::Create("ScoreBoard", &child.transform());
+    scores.transform().setLocalPosition(Vector3(0, bannerY, 0));
+    board.scoreBoard = &scores;
+    for (int index = 0; index < 2; ++index) {
+        const float side = index == 0 ? -1.0f : 1.0f;
+        auto& seatObject = engine::GameObject::Create(index == 0 ? "Seat0" : "Seat1", &scores.transform());
+        seatObject.transform().setLocalPosition(Vector3(side * cardBoardSize / 4, 0, 0));
+        auto& seat = seatObject.AddComponent<CardMatchPlayer>();
+        seat.boardPosition = index == 0 ? CardMatchBoardPosition::Left : CardMatchBoardPosition::Right;
+        seat.nameText =
+            &WorldText(seatObject, "Name", Vector3(0, 1.6f, -0.01f), {18.0f, 4.0f}, 40, Color::white());
+        seat.scoreText =
+            &WorldText(seatObject, "Score", Vector3(0, -2.0f, -0.01f), {18.0f, 4.0f}, 48, Color::white());
+        auto& mark =
+            Picture(seatObject, "Turn", PictureSquare(), Vector3(0, -cardBannerHeight / 2 + 0.4f, -0.01f),
+                    {14.0f, 0.6f}, Color(1.0f, 0.85f, 0.2f, 1.0f), 2);
+        seat.currentPlayerObject = &mark.gameObject();
+        seat.matchItem = &board;
+        board.players.emplace_back(&seat);
+    }
+    board.resultText = &WorldText(child, "Result", Vector3(0, bannerY, -0.01f),
+                                  {cardBoardSize, cardBannerHeight}, 64, Color::white());
+
+    // The difficulty button below the board, with the level's label.
+    constexpr float pixelsPerUnit = 16.0f;
+    auto& buttonCanvas = engine::GameObject::Create("Difficulty", &child.transform());
+    buttonCanvas.AddComponent<engine::ui::Canvas>().setRenderMode(engine::ui::RenderMode::WorldSpace);
+    engine::ui::RectTransform::Of(buttonCanvas)
+        .setSizeDelta(Vector2(16.0f, cardButtonHeight) * pixelsPerUnit);
+    buttonCanvas.transform().setLocalPosition(
+        Vector3(0, -cardBoardSize / 2 - cardButtonHeight / 2 - 0.5f, -0.01f));
+    buttonCanvas.transform().setLocalScale(Vector3(1.0f / pixelsPerUnit, 1.0f / pixelsPerUnit, 1.0f));
+    auto& buttonObject = engine::ui::FillChild(buttonCanvas, "Button");
+    buttonObject.AddComponent<engine::ui::Image>().setColor(cardBannerColor);
+    auto& button = buttonObject.AddComponent<engine::ui::Button>();
+    board.difficultyText = &Label(buttonObject, "Label", {0, 0}, {1, 1}, 40);
+    board.difficultyButton = &button;
+    button.onClick.AddListener(board, &CardMatchItem::OnDifficultyButtonPressed);
+
+    root.setLayer(engine::Layers::NameToLayer(GlobalLayers::PlacementItem));
+    auto& box = root.AddComponent<engine::BoxCollider2D>();
+    box.setSize({cardBoardSize, cardBoardSize + cardBannerHeight + cardButtonHeight});
+    box.setIsTrigger(true);
+    root.AddComponent<PlaygroundItemContainer>();
+}
+
 }  // namespace
 
 void Register() {
     BehaviorCatalogue::Register<TicTacToeBehavior>("TicTacToe");
+    BehaviorCatalogue::Register<CardMatchBehavior>("Card Match");
+    if (!engine::Templates::Has(std::string(CardMatchCardTemplate)))
+        engine::Templates::Register(std::string(CardMatchCardTemplate), BuildCard);
+    if (!engine::Templates::Has(std::string(CardMatchTemplate)))
+        engine::Templates::Register(std::string(CardMatchTemplate), BuildCardMatch);
     RegisterSymbol(TicTacToeSymbolXTemplate, &PictureX);
     RegisterSymbol(TicTacToeSymbolOTemplate, &PictureO);
     if (!engine::Templates::Has(std::string(TicTacToeTemplate)))

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "../../../world/amoeba/behaviour/behaviour_fixture.h"
 #include "activities/toys/boardgames/board_game_items.h"
+#include "activities/toys/boardgames/card_match_item.h"
 #include "activities/toys/boardgames/tic_tac_toe_item.h"
+#include "base/records/single_owned_item_instance.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/templates.h"
@@ -26,13 +29,15 @@ protected:
     }
     // A board from its template, placed in the enclosure at `at`.
     template <class Board>
-    Board& MakeBoard(std::string_view templateName, engine::Vector3 at = {0, 0, 0}) {
+    Board& MakeBoard(std::string_view templateName, engine::Vector3 at = {0, 0, 0},
+                     std::shared_ptr<SingleOwnedItemInstance> owned = nullptr) {
         engine::GameObject* root = engine::Templates::Instantiate(templateName, &enclosure->transform());
         EXPECT_NE(root, nullptr);
         root->transform().setPosition(at);
-        root->SetActive(true);
         Board* board = root->GetComponentInChildren<Board>(true);
         EXPECT_NE(board, nullptr);
+        if (owned) board->SetOwnedInstance(owned);
+        root->SetActive(true);
         game.Step();
         // Placed as the objects bar places an item: the enclosure tells its listeners.
         enclosure->AddTransientPlaygroundItem(*board, std::string(templateName), at, false);
@@ -41,6 +46,10 @@ protected:
     }
     TicTacToeItem& MakeTicTacToe(engine::Vector3 at = {0, 0, 0}) {
         return MakeBoard<TicTacToeItem>(BoardGameItems::TicTacToeTemplate, at);
+    }
+    CardMatchItem& MakeCardMatch(engine::Vector3 at = {0, 0, 0},
+                                 std::shared_ptr<SingleOwnedItemInstance> owned = nullptr) {
+        return MakeBoard<CardMatchItem>(BoardGameItems::CardMatchTemplate, at, std::move(owned));
     }
 };
 
