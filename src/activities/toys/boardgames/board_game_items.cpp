@@ -29,6 +29,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_build.h"
 #include "world/amoeba/behaviour/behavior_catalogue.h"
+#include "world/care/care_template_parts.h"
 #include "world/playground/playground_item_container.h"
 
 namespace BoardGameItems {
@@ -169,6 +170,9 @@ void BuildTicTacToe(engine::GameObject& root) {
     board.collidersForIgnoringAmoebas.emplace_back(&playArea);
     board.symbolXPrefab = std::string(TicTacToeSymbolXTemplate);
     board.symbolOPrefab = std::string(TicTacToeSymbolOTemplate);
+    board.symbolXSound = CareItems::Sound("items/tictactoe_mark_x");
+    board.symbolYSound = CareItems::Sound("items/tictactoe_mark_o");
+    board.winSound = CareItems::Sound("items/tictactoe_win");
 
     Picture(child, "Board", PictureSquare(), Vector3(0, 0, 0.01f), {boardWidth, boardHeight}, boardColor, 0);
     auto& grid = engine::GameObject::Create("Grid", &child.transform());
@@ -330,6 +334,8 @@ void BuildCardMatch(engine::GameObject& root) {
     board.cardBackSprite = CardBack();
     board.noMatchingFrontSprite = NoMatchFace();
     board.cardPrefab = std::string(CardMatchCardTemplate);
+    if (auto flip = CareItems::Sound("items/cardmatch_flip")) board.flipClips.push_back(flip);
+    if (auto touch = CareItems::Sound("items/cardmatch_touch")) board.touchClips.push_back(touch);
     Picture(child, "Board", PictureSquare(), Vector3(0, 0, 0.01f), {cardBoardSize, cardBoardSize},
             cardBoardColor, 0);
 
