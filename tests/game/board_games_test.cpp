@@ -10,17 +10,21 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "activities/toys/boardgames/card_match_behavior.h"
 #include "activities/toys/boardgames/card_match_item.h"
 #include "activities/toys/boardgames/tic_tac_toe_behavior.h"
 #include "activities/toys/boardgames/tic_tac_toe_item.h"
 #include "base/records/single_owned_item_instance.h"
+#include "base/shell/screens/dialog_box.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/game_object.h"
 #include "engine/core/guid.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/text.h"
 #include "game_run/game_run.h"
 #include "startup/launch_payload.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
@@ -124,6 +128,33 @@ TEST(BoardGames, BothBoardsArePlacedFromTheObjectsBarAndTheUserPlaysTicTacToe) {
         EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<TicTacToeBehavior>()->allBoards.size(), 1u);
         EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<CardMatchBehavior>()->allBoards.size(), 1u);
     }
+
+    // The card match board's button offers the three levels; "Easy" lays out a 3 x 3 grid.
+    const engine::Vector3 button = cardMatch->difficultyButton.get()->transform().position();
+    ASSERT_TRUE(run.Play(TapAt(button)));
+    DialogBox* dialog = nullptr;
+    ASSERT_TRUE(run.FramesUntil(
+        [&] {
+            for (DialogBox* shown : engine::GameObject::FindObjectsOfType<DialogBox>(false))
+                if (shown->messageText.get() &&
+                    shown->messageText.get()->text() == "Select Your Card Match Difficulty Level")
+                    dialog = shown;
+            return dialog != nullptr;
+        },
+        60));
+    std::vector<std::string> levels;
+    engine::ui::RectTransform* easy = nullptr;
+    for (engine::ui::Button* choice :
+         dialog->buttonContainer.get()->gameObject().GetComponentsInChildren<engine::ui::Button>(false)) {
+        levels.push_back(DialogBox::LabelOf(choice));
+        if (levels.back() == "Easy") easy = &engine::ui::RectTransform::Of(choice->gameObject());
+    }
+    EXPECT_EQ(levels, (std::vector<std::string>{"Easy", "Medium", "Hard"}));
+    ASSERT_NE(easy, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(*easy)));
+    run.Frames(10);
+    EXPECT_EQ(cardMatch->cards.size(), 9u);
+    EXPECT_EQ(cardMatch->difficultyText.get()->text(), "Easy");
 
     // A tap on the idle board calls the closest amoeba to play the user.
     ASSERT_TRUE(run.Play(TapAt(ticTacToe->transform().position())));

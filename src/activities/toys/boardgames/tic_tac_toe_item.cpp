@@ -9,6 +9,7 @@
 #include "base/ui/helpers/random_number.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/number_format.h"
 #include "engine/core/random.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
@@ -722,10 +723,8 @@ void TicTacToeItem::UpdateBannerUI() {
     if (auto* text = resultsText.get()) {
         text->gameObject().SetActive(finished);
         if (finished) {
-            std::string shown = IsTied && !HasWinner() ? std::string(tieString) : std::string(winString);
-            if (const size_t at = shown.find("{0}"); at != std::string::npos)
-                shown.replace(at, 3, winnerPlayerName);
-            text->setText(shown);
+            text->setText(IsTied && !HasWinner() ? std::string(tieString)
+                                                 : engine::StringFormat(winString, winnerPlayerName));
         }
     }
     if (auto* panel = playingPanel.get()) panel->SetActive(!finished);
