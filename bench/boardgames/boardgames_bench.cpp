@@ -57,9 +57,11 @@ struct Position {
 };
 
 bool HasLine(const std::array<Symbol, 9>& c) {
-    static const int lines[8][3] = {{0, 3, 6}, {1, 4, 7}, {2, 5, 8}, {0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 4, 8}, {2, 4, 6}};
+    static const int lines[8][3] = {{0, 3, 6}, {1, 4, 7}, {2, 5, 8}, {0, 1, 2},
+                                    {3, 4, 5}, {6, 7, 8}, {0, 4, 8}, {2, 4, 6}};
     for (const auto& l : lines)
-        if (c[size_t(l[0])] != Symbol::None && c[size_t(l[0])] == c[size_t(l[1])] && c[size_t(l[1])] == c[size_t(l[2])])
+        if (c[size_t(l[0])] != Symbol::None && c[size_t(l[0])] == c[size_t(l[1])] &&
+            c[size_t(l[1])] == c[size_t(l[2])])
             return true;
     return false;
 }
@@ -85,7 +87,8 @@ void Collect(std::array<Symbol, 9>& cells, Symbol toMove, std::set<std::array<in
 struct BoardScene {
     BoardScene() {
         engine::Log::SetEnabled(false);
-        folder = std::filesystem::temp_directory_path() / ("zindelo_boards_bench_" + std::to_string(::getpid()));
+        folder =
+            std::filesystem::temp_directory_path() / ("zindelo_boards_bench_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         engine::Files::SetDataFolder(folder.string());
         AmoebaFile::SetAccountLink(&account);
@@ -124,7 +127,8 @@ struct BoardScene {
         std::filesystem::remove_all(folder, ignored);
     }
     AmoebaMaker& MakeAmoeba(float x) {
-        engine::GameObject* root = engine::Templates::Instantiate(AmoebaTemplates::Root, &enclosure->transform());
+        engine::GameObject* root =
+            engine::Templates::Instantiate(AmoebaTemplates::Root, &enclosure->transform());
         AmoebaMaker& maker = *root->GetComponent<AmoebaMaker>();
         GeneticsValues genes;
         genes.gender = Gender::Female;
@@ -151,7 +155,8 @@ struct BoardScene {
         for (int index = 0; index < 9; ++index) {
             int i = 0, j = 0;
             TicTacToeItem::MarkIndexToCell(index, i, j);
-            if (p.cells[size_t(index)] != Symbol::None) ticTacToe->AddMark(p.cells[size_t(index)], i, j, true);
+            if (p.cells[size_t(index)] != Symbol::None)
+                ticTacToe->AddMark(p.cells[size_t(index)], i, j, true);
         }
     }
 
@@ -191,7 +196,8 @@ void BM_GetMovePositionAllPositions(benchmark::State& state) {
         }
     }
     state.counters["positions"] = double(scene.positions.size());
-    state.counters["perCall"] = benchmark::Counter(double(calls), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["perCall"] =
+        benchmark::Counter(double(calls), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GetMovePositionAllPositions)->Unit(benchmark::kMillisecond)->Iterations(3);
 
