@@ -37,6 +37,7 @@
 #include "activities/online/user_messages_manager.h"
 #include "activities/parental/parental_controls_manager.h"
 #include "activities/parental/parental_controls_screen.h"
+#include "activities/toys/boardgames/board_game_items.h"
 #include "activities/toys/general_bird_item.h"
 #include "activities/toys/insect_maker.h"
 #include "activities/toys/snail_items.h"
@@ -224,6 +225,7 @@ void GameScenes::ConnectLinks() {
     AmoebaFile::ConnectOwnedInstanceSaver();
     AmoebaTemplates::Register();
     CareItems::Register();
+    BoardGameItems::Register();
     ItemBehaviors::Register();
     GeneralBirdItem::RegisterTemplate();
     // The daily events' visitors and items, and what the playground's rewards ask of the economy

@@ -19,6 +19,7 @@
 #include "base/records/amoeba_skills_info.h"
 #include "base/records/amoeba_state_values.h"
 #include "base/records/babysit_groups_info.h"
+#include "base/records/card_match_info.h"
 #include "base/records/combined_amoeba_sphere_state.h"
 #include "base/records/delete_item.h"
 #include "base/records/enclosure_meta_data.h"
@@ -55,6 +56,7 @@ void ForEachMirroredRecordClass(Visit&& visit) {
     visit.template operator()<EnclosureShapeInfo>(AmoebaFile::amoebaEnclosuresDirectory);
 
     visit.template operator()<NestMaterialStateInfo>(AmoebaFile::itemStateDirectory);
+    visit.template operator()<CardMatchInfo>(AmoebaFile::itemStateDirectory);
 
     // The account record (generali.dat) stays on the device: its flags say what this device has
     // sent and asked, and a restored account takes its name from the login.

@@ -1,0 +1,218 @@
+// Cost of the board toys' choices against one physics step of a playground with three amoebas,
+// measured in the same run: the tic-tac-toe move choice over every position an amoeba can meet
+// (BM_GetMovePositionAllPositions, one call per position, averaged per call by the counter), and
+// the card match choice of an amoeba's two cards on a 5 x 5 board (BM_CalculateTurn5x5), against
+// BM_PhysicsStepThreeAmoebas.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "activities/toys/boardgames/board_game_items.h"
+#include "activities/toys/boardgames/card_match_item.h"
+#include "activities/toys/boardgames/tic_tac_toe_item.h"
+#include "base/records/genetics_values.h"
+#include "base/shell/constants/global_layers.h"
+#include "base/storage/amoeba_file.h"
+#include "base/storage/storage_links.h"
+#include "engine/core/engine.h"
+#include "engine/core/files.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/templates.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/physics_module.h"
+#include "stand_in_inventory/stand_in_inventory.h"
+#include "world/amoeba/behaviour/behavior_manager.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/amoeba_templates.h"
+#include "world/amoeba/life/scene/amoeba_master.h"
+#include "world/enclosure/enclosure.h"
+#include "world/enclosure/enclosure_links.h"
+#include "world/playground/item_behaviors.h"
+#include "world/playground/transient_playground_items.h"
+
+namespace {
+
+using Symbol = TicTacToeItem::SymbolId;
+
+class BenchAccount final : public AccountLink {
+public:
+    std::string CurrentUserId() const override { return "bench"; }
+    LoginType CurrentLoginType() const override { return LoginType::Device; }
+};
+
+// Every position of a game in which X and O take turns from an empty grid and nobody has a line
+// yet, with the side to move (X opens), as nine cells.
+struct Position {
+    std::array<Symbol, 9> cells;
+    Symbol toMove;
+};
+
+bool HasLine(const std::array<Symbol, 9>& c) {
+    static const int lines[8][3] = {{0, 3, 6}, {1, 4, 7}, {2, 5, 8}, {0, 1, 2},
+                                    {3, 4, 5}, {6, 7, 8}, {0, 4, 8}, {2, 4, 6}};
+    for (const auto& l : lines)
+        if (c[size_t(l[0])] != Symbol::None && c[size_t(l[0])] == c[size_t(l[1])] &&
+            c[size_t(l[1])] == c[size_t(l[2])])
+            return true;
+    return false;
+}
+
+void Collect(std::array<Symbol, 9>& cells, Symbol toMove, std::set<std::array<int, 9>>& seen,
+             std::vector<Position>& out) {
+    std::array<int, 9> key{};
+    int empty = 0;
+    for (size_t n = 0; n < 9; ++n) {
+        key[n] = int(cells[n]);
+        empty += cells[n] == Symbol::None;
+    }
+    if (!seen.insert(key).second || HasLine(cells) || empty == 0) return;
+    out.push_back({cells, toMove});
+    for (size_t n = 0; n < 9; ++n)
+        if (cells[n] == Symbol::None) {
+            cells[n] = toMove;
+            Collect(cells, Symbol(-int(toMove)), seen, out);
+            cells[n] = Symbol::None;
+        }
+}
+
+struct BoardScene {
+    BoardScene() {
+        engine::Log::SetEnabled(false);
+        folder =
+            std::filesystem::temp_directory_path() / ("zindelo_boards_bench_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        engine::Files::SetDataFolder(folder.string());
+        AmoebaFile::SetAccountLink(&account);
+        engine.RequireModule<engine::PhysicsModule>();
+        engine::Random::InitState(7);
+        GlobalLayers::SetUpProjectLayers();
+        engine::Physics2D::setGravity({0, 0});
+        EnclosureLinks::SetInventory(&inventory);
+        AmoebaTemplates::Register();
+        ItemBehaviors::Register();
+        BoardGameItems::Register();
+        auto& playgroundObject = engine::GameObject::Create("Playground");
+        playgroundObject.AddComponent<AmoebaMaster>();
+        auto& enclosureObject = engine::GameObject::Create("Enclosure", &playgroundObject.transform());
+        enclosure = &enclosureObject.AddComponent<Enclosure>();
+        playgroundObject.AddComponent<TransientPlaygroundItems>();
+        engine.Step(1.0f / 60);
+        for (float x : {-40.0f, 0.0f, 40.0f}) amoebas.push_back(&MakeAmoeba(x));
+        ticTacToe = MakeBoard<TicTacToeItem>(BoardGameItems::TicTacToeTemplate, {-60, 40, 0});
+        cardMatch = MakeBoard<CardMatchItem>(BoardGameItems::CardMatchTemplate, {60, 40, 0});
+        cardMatch->UpdateDifficultyLevelWithNewGame(2);
+        for (AmoebaMaker* amoeba : {amoebas[0], amoebas[1]}) {
+            amoeba->behaviorManager()->EndActiveBehaviors();
+            amoeba->behaviorManager()->StartBlankBehavior(false, 1e9);
+            cardMatch->AddInUse(*amoeba);
+        }
+        // Physics settles once; the step is then measured on a scene in motion.
+        for (int n = 0; n < 30; ++n) engine.Step(1.0f / 60);
+        std::array<Symbol, 9> empty{};
+        empty.fill(Symbol::None);
+        std::set<std::array<int, 9>> seen;
+        Collect(empty, Symbol::X, seen, positions);
+    }
+    ~BoardScene() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    AmoebaMaker& MakeAmoeba(float x) {
+        engine::GameObject* root =
+            engine::Templates::Instantiate(AmoebaTemplates::Root, &enclosure->transform());
+        AmoebaMaker& maker = *root->GetComponent<AmoebaMaker>();
+        GeneticsValues genes;
+        genes.gender = Gender::Female;
+        maker.Inherit(&genes, nullptr);
+        maker.transform().setPosition({x, -30, 0});
+        root->SetActive(true);
+        engine.Step(1.0f / 60);
+        engine.Step(1.0f / 60);
+        return maker;
+    }
+    template <class Board>
+    Board* MakeBoard(std::string_view name, engine::Vector3 at) {
+        engine::GameObject* root = engine::Templates::Instantiate(name, &enclosure->transform());
+        root->transform().setPosition(at);
+        root->SetActive(true);
+        Board* board = root->GetComponentInChildren<Board>(true);
+        engine.Step(1.0f / 60);
+        enclosure->AddTransientPlaygroundItem(*board, std::string(name), at, false);
+        engine.Step(1.0f / 60);
+        return board;
+    }
+    void SetPosition(const Position& p) {
+        ticTacToe->ClearMarks();
+        for (int index = 0; index < 9; ++index) {
+            int i = 0, j = 0;
+            TicTacToeItem::MarkIndexToCell(index, i, j);
+            if (p.cells[size_t(index)] != Symbol::None)
+                ticTacToe->AddMark(p.cells[size_t(index)], i, j, true);
+        }
+    }
+
+    std::filesystem::path folder;
+    BenchAccount account;
+    StandInInventory inventory;
+    engine::Engine engine;
+    Enclosure* enclosure = nullptr;
+    std::vector<AmoebaMaker*> amoebas;
+    TicTacToeItem* ticTacToe = nullptr;
+    CardMatchItem* cardMatch = nullptr;
+    std::vector<Position> positions;
+};
+
+BoardScene& Scene() {
+    static BoardScene scene;
+    return scene;
+}
+
+void BM_PhysicsStepThreeAmoebas(benchmark::State& state) {
+    BoardScene& scene = Scene();
+    auto* physics = scene.engine.GetModule<engine::PhysicsModule>();
+    for (auto _ : state) physics->FixedStep(0.02f);
+}
+BENCHMARK(BM_PhysicsStepThreeAmoebas)->Unit(benchmark::kMicrosecond);
+
+void BM_GetMovePositionAllPositions(benchmark::State& state) {
+    BoardScene& scene = Scene();
+    size_t calls = 0;
+    for (auto _ : state) {
+        for (const Position& p : scene.positions) {
+            state.PauseTiming();
+            scene.SetPosition(p);
+            state.ResumeTiming();
+            benchmark::DoNotOptimize(scene.ticTacToe->GetMovePosition(p.toMove));
+            ++calls;
+        }
+    }
+    state.counters["positions"] = double(scene.positions.size());
+    state.counters["perCall"] =
+        benchmark::Counter(double(calls), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GetMovePositionAllPositions)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CalculateTurn5x5(benchmark::State& state) {
+    BoardScene& scene = Scene();
+    CardMatchItem& board = *scene.cardMatch;
+    // Half the cards seen, so that the memory strategies have something to search.
+    for (size_t n = 0; n < board.cards.size(); n += 2) board.cards[n].get()->flippedNumbers.push_back(int(n));
+    board.NumberOfFlips = int(board.cards.size());
+    for (auto _ : state) {
+        board.currentTurnCards.clear();
+        board.CalculateTurn();
+        benchmark::DoNotOptimize(board.currentTurnCards.size());
+    }
+}
+BENCHMARK(BM_CalculateTurn5x5)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
