@@ -22,6 +22,7 @@
 
 #include "amoeba_screens_art.h"
 #include "ball_art.h"
+#include "board2048_art.h"
 #include "care_art.h"
 #include "cleaning_art.h"
 #include "enclosure_art.h"
@@ -308,6 +309,7 @@ const std::map<std::string, std::string>& StoreIconArt() {
         {"item_eggcracked", "items/eggshell_top"},
         {"item_snail", "items/snail"},
         {"item_habibasnail", "items/habibasnail"},
+        {"item_2048", "items/2048_board"},
     };
     return art;
 }
@@ -747,6 +749,11 @@ int main(int argc, char** argv) {
     make_assets::DrawEventsArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     make_assets::DrawHygieneArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
+        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
+            w.Sound(name, voices, seed);
+        });
+    make_assets::DrawBoard2048Art(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
         [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
             w.Sound(name, voices, seed);

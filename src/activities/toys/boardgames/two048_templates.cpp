@@ -77,7 +77,10 @@ void BuildItem(engine::GameObject& root) {
     engine::GameObject& child = CareItems::ItemChild(root);
     child.setTag(GlobalTags::PlaygroundItem);
     CareItems::FloatingBody(child, 20, 10).setBodyType(engine::RigidbodyType2D::Kinematic);
-    child.AddComponent<engine::BoxCollider2D>().setSize(Vector2(frameWidth, frameHeight));
+    auto& frameCollider = child.AddComponent<engine::BoxCollider2D>();
+    frameCollider.setSize(Vector2(frameWidth, frameHeight));
+    // A mat on the floor: the amoebas crawl onto it to play, nothing is pushed by it.
+    frameCollider.setIsTrigger(true);
     CareItems::SpriteOn(child, "items/2048_board", frameWidth, "Frame")
         .transform()
         .setLocalScale(Vector3(frameWidth, frameHeight, 1));
@@ -101,6 +104,8 @@ void BuildItem(engine::GameObject& root) {
     areaCollider.setOffset(playAreaCenter);
     areaCollider.setIsTrigger(true);
     board.playArea = &areaCollider;
+    // The amoebas playing the board stand on it: neither part pushes them.
+    board.collidersForIgnoringAmoebas = {&frameCollider, &areaCollider};
 
     // Scores, buttons and the overlays on a canvas in front of the tiles.
     auto& canvas = engine::GameObject::Create("Canvas", &child.transform());
