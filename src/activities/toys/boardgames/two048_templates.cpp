@@ -5,9 +5,11 @@
 #include "activities/toys/boardgames/two048_behavior.h"
 #include "activities/toys/boardgames/two048_item.h"
 #include "activities/toys/boardgames/two048_tile.h"
+#include "base/shell/constants/global_layers.h"
 #include "base/shell/constants/global_tags.h"
 #include "base/shell/managers/asset_folder.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/layers.h"
 #include "engine/core/templates.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/ui/button.h"
@@ -76,7 +78,14 @@ engine::GameObject& Overlay(engine::GameObject& canvas, std::string_view name, s
 void BuildItem(engine::GameObject& root) {
     engine::GameObject& child = CareItems::ItemChild(root);
     child.setTag(GlobalTags::PlaygroundItem);
-    CareItems::FloatingBody(child, 20, 10).setBodyType(engine::RigidbodyType2D::Kinematic);
+    child.setLayer(GlobalLayers::PlaygroundItemLayer());
+    auto& body = CareItems::FloatingBody(child, 20, 10);
+    body.setBodyType(engine::RigidbodyType2D::Kinematic);
+    // The container's own box: what edit mode measures and what keeps other items off it.
+    root.setLayer(engine::Layers::NameToLayer(GlobalLayers::PlacementItem));
+    auto& placementBox = root.AddComponent<engine::BoxCollider2D>();
+    placementBox.setSize(Vector2(frameWidth, frameHeight));
+    placementBox.setIsTrigger(true);
     auto& frameCollider = child.AddComponent<engine::BoxCollider2D>();
     frameCollider.setSize(Vector2(frameWidth, frameHeight));
     // A mat on the floor: the amoebas crawl onto it to play, nothing is pushed by it.
@@ -87,6 +96,7 @@ void BuildItem(engine::GameObject& root) {
     auto& audio = child.AddComponent<engine::AudioSource>();
     audio.setPlayOnAwake(false);
     auto& board = child.AddComponent<Two048Item>();
+    board.rb = &body;
     board.maxAmoebasAtOnce = 3;
     board.defaultMaxAmoebasAtOnce = 3;
     board.gameTilePrefab = std::string(TileTemplate);
