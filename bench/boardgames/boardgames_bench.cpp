@@ -67,9 +67,11 @@ struct Scene : amoeba_scene::AmoebaScene {
         Box({kHalf, 0, 0}, {2, 2 * kHalf});
         Box({-kHalf, 0, 0}, {2, 2 * kHalf});
         const GeneticsValues genes = amoeba_scene::BaseGenes();
-        for (int i = 0; i < 3; ++i) AddAmoeba(playground->transform(), {-40.0f + 40.0f * float(i), -50, 0}, genes);
+        for (int i = 0; i < 3; ++i)
+            AddAmoeba(playground->transform(), {-40.0f + 40.0f * float(i), -50, 0}, genes);
         GrowTo(7, 30);
-        engine::GameObject* root = engine::Templates::Instantiate(Two048Templates::ItemTemplate, &playground->transform());
+        engine::GameObject* root =
+            engine::Templates::Instantiate(Two048Templates::ItemTemplate, &playground->transform());
         root->transform().setPosition({0, 20, 0});
         board = root->GetComponentInChildren<Two048Item>(true);
         Frames(2);
@@ -112,20 +114,23 @@ void BM_CalculateBestMove(benchmark::State& state) {
     Scene scene;
     engine::RandomStream random(2048);
     // Warm-up: the scratch board and its pool grow to their size.
-    for (int k = 0; k < 20; ++k) {
+    for (int k = 0; k < 500; ++k) {
         scene.SeedPosition(random);
         scene.board->CalculateBestMove();
     }
+    // Allocations of 200 searches after the warm-up, counted outside the timing machinery.
     long allocs = 0;
+    for (int k = 0; k < 200; ++k) {
+        scene.SeedPosition(random);
+        const long before = allocations.load();
+        benchmark::DoNotOptimize(scene.board->CalculateBestMove());
+        allocs += allocations.load() - before;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         scene.SeedPosition(random);
-        const long before = allocations.load();
         state.ResumeTiming();
         benchmark::DoNotOptimize(scene.board->CalculateBestMove());
-        state.PauseTiming();
-        allocs += allocations.load() - before;
-        state.ResumeTiming();
     }
     state.counters["allocs"] = double(allocs);
     state.SetLabel("one-slide search on seeded 6x6 positions");

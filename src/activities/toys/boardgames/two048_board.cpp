@@ -274,6 +274,10 @@ bool Two048Item::MoveEntry(TileEntry& entry, int i, int j, Board* entries) {
     entry.setJ(j);
     entry.AnimateTo(TileLocalPosition(i, j, true));
     animate(&entry);
+    // An absorbed scratch tile is on no cell any more: back to the pool, or every search would
+    // make new ones.
+    if (!live && there)
+        if (auto* scratch = dynamic_cast<ScratchEntry*>(&entry)) unusedScratchEntries.push_back(scratch);
     return true;
 }
 
