@@ -9,6 +9,7 @@
 #include "activities/toys/boardgames/two048_behavior.h"
 #include "activities/toys/boardgames/two048_item.h"
 #include "activities/toys/boardgames/two048_templates.h"
+#include "activities/toys/boardgames/two048_tile.h"
 #include "base/shell/input/camera_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -160,6 +161,47 @@ TEST_F(Two048BehaviorTest, AOneSphereAmoebaLinesUpWithoutTheAxisPull) {
         EXPECT_EQ(glm::length(head->localMovementForce) > 0, c.pulled);
         board->RemoveInUse(amoeba);
         Manager(amoeba).EndActiveBehaviors();
+    }
+}
+
+// The amoeba checks the board when its swipe begins, not when the board slides: a player's slide
+// made during the swipe leaves the amoeba's slide refused while the tiles move, or slid in the
+// direction chosen before once they have stopped.
+TEST_F(Two048BehaviorTest, APlayersSlideDuringTheAmoebasSwipeRefusesOrKeepsItsDirection) {
+    struct Case {
+        float swipeLeft;  // seconds of the amoeba's swipe still to come
+        bool refused;
+    };
+    for (const Case& c : {Case{0.01f, true}, Case{0.3f, false}}) {
+        SCOPED_TRACE(c.swipeLeft);
+        AmoebaMaker& amoeba = MakeAmoebaAt(Outside(Side::Bottom, 15), 6);
+        ASSERT_TRUE(board->ActivateBehavior(amoeba, false));
+        game.Step(1);
+        auto& behavior = Get<Two048Behavior>(amoeba);
+        // Two 2s on the top row: the search picks Left.
+        board->RestartGame();
+        for (Two048Item::TileEntry*& slot : board->gameTileEntries)
+            if (auto* tile = dynamic_cast<Two048Tile*>(slot)) {
+                tile->gameObject().SetActive(false);
+                board->inactiveGameTiles.push_back(tile);
+                slot = nullptr;
+            }
+        board->AddGameTile(0, 0, 2);
+        board->AddGameTile(1, 0, 2);
+        board->bestMove = Direction::None;
+        game.Step(20);
+        behavior.slideDirection = board->CalculateBestMove();
+        ASSERT_EQ(behavior.slideDirection, Direction::Left);
+        behavior.currentState = Two048Behavior::GameState::Swipe;
+        behavior.currentRemain = c.swipeLeft;
+        engine::LogCapture log;
+        ASSERT_TRUE(board->BeginSlide(Direction::Down));  // the player's
+        game.Step(40);
+        EXPECT_EQ(log.Contains("Tiles not finished animating in BeginSlide"), c.refused);
+        // Slid Left after the player's Down, the two 2s merged on the bottom row.
+        EXPECT_EQ(board->currentScore(), c.refused ? 0 : 4);
+        Manager(amoeba).EndActiveBehaviors();
+        game.Step(1);
     }
 }
 
