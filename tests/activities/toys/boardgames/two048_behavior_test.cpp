@@ -98,6 +98,21 @@ TEST_F(Two048BehaviorTest, JoiningAFinishedOrUnstartedGameStartsItAndTheFreezeKe
     EXPECT_FALSE(board->GameEnded()) << "an amoeba that joins starts the game";
 }
 
+TEST_F(Two048BehaviorTest, ATapBesideThePlayAreaWithNoGameStartsTheGameAndCallsTheNearestAmoeba) {
+    AmoebaMaker& far = MakeAmoebaAt({-50, 50, 0});
+    AmoebaMaker& near = MakeAmoebaAt(Outside(Side::Right, 10));
+    ASSERT_TRUE(board->GameEnded());
+    // Without a camera no screen point lies on the play area: the tap is beside it.
+    TouchHandler::TouchInfo tap(0, {0, 0}, engine::TouchPhase::Ended, &board->gameObject(),
+                                TouchHandler::TouchType::PlaygroundItem, nullptr);
+    board->HandleSingleTap(tap);
+    EXPECT_FALSE(board->GameEnded());
+    game.Step(2);
+    EXPECT_TRUE(Playing(near));
+    EXPECT_FALSE(Playing(far));
+    EXPECT_TRUE(board->CanAmoebaSlide()) << "a tap that starts a game sets no freeze";
+}
+
 TEST_F(Two048BehaviorTest, AnAmoebaPlaysSlidesAndLeavesAfterEightSecondsOfAPlayersFreeze) {
     AmoebaMaker& amoeba = MakeAmoebaAt(Outside(Side::Bottom, 15), 6);
     ASSERT_TRUE(board->ActivateBehavior(amoeba, false));
