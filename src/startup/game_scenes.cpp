@@ -38,6 +38,7 @@
 #include "activities/parental/parental_controls_manager.h"
 #include "activities/parental/parental_controls_screen.h"
 #include "activities/toys/boardgames/board_game_items.h"
+#include "activities/toys/boardgames/two048_templates.h"
 #include "activities/toys/general_bird_item.h"
 #include "activities/toys/insect_maker.h"
 #include "activities/toys/snail_items.h"
@@ -233,6 +234,7 @@ void GameScenes::ConnectLinks() {
     FlyingVisitors::RegisterTemplates();
     CoinItems::RegisterTemplates();
     SnailItems::RegisterTemplates();
+    Two048Templates::Register();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };

@@ -45,6 +45,7 @@
 #include "base/records/structure_values.h"
 #include "base/records/traits_values.h"
 #include "base/records/tutorials_info.h"
+#include "base/records/two048_records.h"
 #include "base/records/upload_priority.h"
 #include "base/records/user_badges.h"
 #include "base/records/user_message_types.h"
@@ -421,6 +422,15 @@ public:
     }
     static std::optional<PlaygroundCoinsInfo> LoadPlaygroundCoinsInfo() {
         return LoadUserInfoRecord<PlaygroundCoinsInfo>(playgroundCoinsInfoFile);
+    }
+    // The 2048 boards' best score of each size, for the account: userinfo/2048.dat, uploaded with
+    // priority High; nothing when missing, unreadable or of another class.
+    static constexpr std::string_view two048HighScoresFile = "2048.dat";
+    static bool Save2048HighScores(const Two048HighScores& highScores) {
+        return SaveUserInfoRecord(highScores, two048HighScoresFile, UploadPriority::High);
+    }
+    static std::optional<Two048HighScores> Load2048HighScores() {
+        return LoadUserInfoRecord<Two048HighScores>(two048HighScoresFile);
     }
     // "inventorydelete"/<guid>.dat, queued for upload at High.
     static bool SaveDeleteItem(const DeleteItem& deleteItem) {

@@ -34,6 +34,7 @@
 #include "base/records/structure_values.h"
 #include "base/records/traits_values.h"
 #include "base/records/tutorials_info.h"
+#include "base/records/two048_records.h"
 #include "base/storage/amoeba_file.h"
 
 template <class Visit>
@@ -57,6 +58,7 @@ void ForEachMirroredRecordClass(Visit&& visit) {
 
     visit.template operator()<NestMaterialStateInfo>(AmoebaFile::itemStateDirectory);
     visit.template operator()<CardMatchInfo>(AmoebaFile::itemStateDirectory);
+    visit.template operator()<Two048ItemState>(AmoebaFile::itemStateDirectory);
 
     // The account record (generali.dat) stays on the device: its flags say what this device has
     // sent and asked, and a restored account takes its name from the login.
@@ -68,6 +70,7 @@ void ForEachMirroredRecordClass(Visit&& visit) {
     visit.template operator()<PendingOfflineData>(userInfo);
     visit.template operator()<AlienSettings>(userInfo);
     visit.template operator()<BabysitGroupsInfo>(userInfo);
+    visit.template operator()<Two048HighScores>(userInfo);
 
     visit.template operator()<SingleOwnedItemInstance>(AmoebaFile::inventoryDirectory);
     visit.template operator()<DeleteItem>(AmoebaFile::inventoryDeleteDirectory);
