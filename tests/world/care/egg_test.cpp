@@ -109,6 +109,21 @@ TEST_F(EggTest, ProgressFollowsTimeAwayAndCleaning) {
     }
 }
 
+// A clean egg is fully dirty after 2 hours, away or in play.
+TEST_F(EggTest, ACleanEggIsFullyDirtyAfterTwoHours) {
+    struct Case {
+        double hoursAway, dirt;
+    };
+    for (Case c : {Case{0.5, 0.25}, Case{1, 0.5}, Case{1.9, 0.95}, Case{2, 1}, Case{3, 1}}) {
+        EggItem& egg =
+            MakeEgg(Vector3(0), EggString(engine::DateTime::Now() - TimeSpan::FromHours(c.hoursAway), 0, 0));
+        EXPECT_NEAR(egg.dirtiness, c.dirt, 1e-6) << c.hoursAway << " hours away";
+    }
+    EggItem& egg = MakeEgg(Vector3(0), EggString(engine::DateTime::Now(), 0, 0.5));
+    egg.IncreaseDirtiness(36 * 60);
+    EXPECT_NEAR(egg.dirtiness, 0.8, 1e-9) << "36 minutes on half dirt";
+}
+
 TEST_F(EggTest, AnUnforcedUpdateSavesEveryThirdTime) {
     EggItem& egg = MakeEgg(Vector3(0), EggString(engine::DateTime::Now(), 0.2, 0));
     std::vector<std::string> written;
