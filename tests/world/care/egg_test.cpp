@@ -531,6 +531,16 @@ TEST_F(LayAndCareTest, TheEggIsLaidBehindTheTailIntoTheNestAndPushedOutOfTheBody
     lay.StartState(LayEggBehavior::LayState::LayEgg);
     EXPECT_EQ(lay.layedEgg.get(), egg);
     EXPECT_EQ(enclosure->CountItemsInEnclosure(EggItem::SKU), 1);
+    // Pushed backwards out of the tail with 500 times its mass: 10 units per second more in each
+    // physics step of 0.02 s.
+    engine::Rigidbody2D* body = egg->rb.get();
+    ASSERT_NE(body, nullptr);
+    const Vector3 back = amoeba.amoebaController()->TailUnitBackward();
+    ASSERT_TRUE(egg->expellingFromAmoeba.get());
+    const float before = glm::dot(body->velocity(), engine::Vector2(back.x, back.y));
+    game.Step();
+    const float after = glm::dot(body->velocity(), engine::Vector2(back.x, back.y));
+    EXPECT_GT(after - before, 5.0f);
     // Pushed out of the body until it no longer touches it, then left alone.
     for (int frame = 0; frame < 240 && egg->expellingFromAmoeba.get(); ++frame) game.Step();
     EXPECT_EQ(egg->expellingFromAmoeba.get(), nullptr);
@@ -589,14 +599,15 @@ TEST_F(LayAndCareTest, ATapSendsTheNearestAmoebaToCareForTheEggOrToCarryItToItsN
     };
     struct Case {
         const char* name;
-        bool nestHoldsIt;
+        bool nestHoldsIt, inNest;
         std::type_index then;
     };
-    const Case cases[] = {{"an egg of no nest", false, typeid(CareForEggBehavior)},
-                          {"an egg of a nest, lying outside it", true, typeid(MoveEggToNestBehavior)}};
+    const Case cases[] = {{"an egg of no nest", false, false, typeid(CareForEggBehavior)},
+                          {"an egg of a nest, lying outside it", true, false, typeid(MoveEggToNestBehavior)},
+                          {"an egg lying in its nest", true, true, typeid(CareForEggBehavior)}};
     for (const Case& c : cases) {
         nest.setEggItem(c.nestHoldsIt ? &loose : nullptr);
-        if (c.nestHoldsIt) nest.setEggInNest(false);
+        if (c.nestHoldsIt) nest.setEggInNest(c.inNest);
         ASSERT_EQ(loose.owningNest.get() == &nest, c.nestHoldsIt) << c.name;
         Manager(amoeba).EndActiveBehaviors();
         const size_t before = Manager(amoeba).behaviorQueue().size();
