@@ -128,12 +128,12 @@ TEST_F(PlaygroundHints, TheFoodHintNeedsHungerOfFourTenths) {
 
 TEST_F(PlaygroundHints, ThePooHintNeedsSixPooOnTheGround) {
     AmoebaPlayground& p = InPlay();
-    auto* pools = p.GetComponentInChildren<TransientPlaygroundItems>(true);
-    ASSERT_NE(pools, nullptr);
-    pools->InactivateAllItems<PooItem>(false);
+    auto* ground = p.GetComponentInChildren<TransientPlaygroundItems>(true);
+    ASSERT_NE(ground, nullptr);
+    ground->InactivateAllItems<PooItem>(false);
     for (int count = 1; count <= 6; ++count) {
-        ASSERT_NE(pools->NewItem<PooItem>(Vector3(float(count), -20, 0), false, true), nullptr) << count;
-        ASSERT_EQ(pools->NumberOfActiveItems<PooItem>(false), count);
+        ASSERT_NE(ground->NewItem<PooItem>(Vector3(float(count), -20, 0), false, true), nullptr) << count;
+        ASSERT_EQ(ground->NumberOfActiveItems<PooItem>(false), count);
         EXPECT_EQ(p.CanShowGeneralTutorialImmediately("PlaygroundPoo"), count >= 6) << count << " poo";
     }
 }
