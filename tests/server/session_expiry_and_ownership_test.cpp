@@ -20,7 +20,8 @@ using Json = nlohmann::json;
 
 const std::string kKey = "a signing key for the ownership tests";
 const std::string kAmoeba = "0f8fad5b-d9cb-469f-a165-70867728950e";
-const std::string kPurchase = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
+// A purchase GUID of its own: the PostgreSQL run shares one database with the purchase tests.
+const std::string kPurchase = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
 constexpr int64_t kStart = 2'000'000'000;
 
 std::string TempDatabase() {
