@@ -648,6 +648,8 @@ BackendReply BackendService::Route(const std::string& path, const std::string& b
 
 BackendReply BackendService::Logout(const std::string& bearer) {
     if (bearer.size() != 64 || !IsHex(bearer)) return Error(401, "authentication", "NOTAUTHORIZED");
+    // A session past its expiry is over already: its log-out is refused like any other request.
+    if (!SessionPlayer(bearer)) return Error(401, "authentication", "NOTAUTHORIZED");
     auto ended = Store().DeleteSession(Sha256Hex(bearer));
     if (!ended) return Error(500, "authentication", "The session could not be ended");
     if (!*ended) return Error(401, "authentication", "NOTAUTHORIZED");

@@ -211,6 +211,26 @@ TEST_F(OpeningSequenceTest, SkipDuringTheFlightFadesHalfASecondAndLaunchesWithou
     EXPECT_FALSE(explosionBeforeLaunch);
 }
 
+TEST_F(OpeningSequenceTest, ACameraThatNearsTheTargetDuringTheFinalFadePlaysNoExplosion) {
+    OpeningSequence& sequence = Load();
+    sequence.music->setClip(Clip(20));
+    sequence.explosion->setClip(Clip(1));
+    game.Step(70);  // past the fade-in
+    HoldCameraBeforeTarget(251);
+    game.Step();
+    ASSERT_FALSE(sequence.playedExplosion());
+    sequence.OnSkipIntroPressed();
+    // Inside the explosion's 250 units while the final fade runs.
+    HoldCameraBeforeTarget(249);
+    bool exploded = false;
+    for (int i = 0; i < 40 && !MainLoaded(); ++i) {
+        game.Step();
+        exploded = exploded || (OpeningLoaded() && sequence.playedExplosion());
+    }
+    EXPECT_TRUE(MainLoaded());
+    EXPECT_FALSE(exploded);
+}
+
 TEST_F(OpeningSequenceTest, NearingTheTargetFadesToItsColourThenTheExplosionEndsTheIntro) {
     OpeningSequence& sequence = Load();
     sequence.music->setClip(Clip(20));

@@ -282,9 +282,11 @@ bool EggItem::ExcludeFromAmoeba(AmoebaMaker& amoeba, bool syncTransforms) {
         }
     }
     const Vector3 target = nearest->transform().position() + direction * (WorldRadius() + nearest->Radius());
-    transform().setPosition(Vector3(target.x, target.y, transform().position().z));
+    // The egg hangs under its container: the container moves first, so that the egg's own move
+    // is the last word on where it lies.
     if (PlaygroundItemContainer* box = container.get())
         box->transform().setPosition(Vector3(target.x, target.y, box->transform().position().z));
+    transform().setPosition(Vector3(target.x, target.y, transform().position().z));
     if (syncTransforms) engine::Physics2D::SyncTransforms();
     return true;
 }

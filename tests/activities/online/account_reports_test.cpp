@@ -194,6 +194,21 @@ TEST_F(AccountReportsTest, ALogOutDuringAPushWaitsForThePushThenRestartsAsADevic
     EXPECT_TRUE(account->userId.empty());
 }
 
+TEST_F(AccountReportsTest, AHighPriorityFileGoesUpWithTheNextPushTenSecondsAfterTheLast) {
+    StartGame();
+    game.Step(5);
+    ASSERT_TRUE(account->isAuthenticated());
+    account->loginType = LoginType::Facebook;  // a mirrored account
+    game.Step(3);
+    auto* queue = RemoteUpdateManager::Manager();
+    ASSERT_TRUE(queue->PushToServer(UploadPriority::High));  // the push timers start again here
+    ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(TutorialsInfo{}, "tutorials.dat", UploadPriority::High));
+    game.Advance(9.8, 0.05f);
+    EXPECT_TRUE(transport->Sent("UploadAndDeleteGameData").empty()) << "9.8 s after the last push";
+    game.Advance(0.3, 0.05f);
+    EXPECT_EQ(transport->Sent("UploadAndDeleteGameData").size(), 1u) << "10.1 s after the last push";
+}
+
 TEST_F(AccountReportsTest, TheSocialProfileWaitsWhileThePrivacyChoiceForbidsIt) {
     engine::Files::WriteAllText(engine::Files::Combine(game.dataFolder().path(), "social_identities.json"),
                                 R"({"identities": [{"id": "10001", "name": "Ann Example"}]})");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "care_fixture.h"
 #include "engine/core/log.h"
@@ -14,6 +17,7 @@
 #include "world/care/egg_nest_item.h"
 #include "world/care/lay_egg_behavior.h"
 #include "world/care/move_egg_to_nest_behavior.h"
+#include "world/playground/item_behaviors.h"
 #include "world/playground/playground_item_container.h"
 #include "world/playground/playground_placement.h"
 #include "world/playground/transient_playground_items.h"
@@ -107,6 +111,21 @@ TEST_F(EggTest, ProgressFollowsTimeAwayAndCleaning) {
         EggItem& egg = MakeEgg(Vector3(0), "prog=1.3");
         EXPECT_DOUBLE_EQ(egg.progress, 1);
     }
+}
+
+// A clean egg is fully dirty after 2 hours, away or in play.
+TEST_F(EggTest, ACleanEggIsFullyDirtyAfterTwoHours) {
+    struct Case {
+        double hoursAway, dirt;
+    };
+    for (Case c : {Case{0.5, 0.25}, Case{1, 0.5}, Case{1.9, 0.95}, Case{2, 1}, Case{3, 1}}) {
+        EggItem& egg =
+            MakeEgg(Vector3(0), EggString(engine::DateTime::Now() - TimeSpan::FromHours(c.hoursAway), 0, 0));
+        EXPECT_NEAR(egg.dirtiness, c.dirt, 1e-6) << c.hoursAway << " hours away";
+    }
+    EggItem& egg = MakeEgg(Vector3(0), EggString(engine::DateTime::Now(), 0, 0.5));
+    egg.IncreaseDirtiness(36 * 60);
+    EXPECT_NEAR(egg.dirtiness, 0.8, 1e-9) << "36 minutes on half dirt";
 }
 
 TEST_F(EggTest, AnUnforcedUpdateSavesEveryThirdTime) {
@@ -484,6 +503,121 @@ TEST_F(LayAndCareTest, PettingIsSummedOverTheStrainsOfARun) {
     game.Advance(0.85);
     EXPECT_NEAR(lay.petDurationDuringStrain, 1.55f, 0.05f);
     EXPECT_TRUE(lay.isPetting);
+}
+
+TEST_F(LayAndCareTest, TheEggIsLaidBehindTheTailIntoTheNestAndPushedOutOfTheBody) {
+    ConnectNewItems();
+    EggNestItem& nest = MakeEggNest(Vector3(0, 30, 0));
+    game.Step();
+    AmoebaMaker& amoeba = MakeAmoebaWith(9);
+    auto& lay = Get<LayEggBehavior>(amoeba);
+    RunAlone(Manager(amoeba), lay,
+             std::make_shared<BehaviorSessionInfo>(false, static_cast<PlaygroundItem*>(&nest)));
+    ASSERT_TRUE(lay.IsRunning());
+    AmoebaSphere& tail = *amoeba.amoebaController()->tail;
+    const Vector3 spot = tail.RearPosition();
+    lay.StartState(LayEggBehavior::LayState::LayEgg);
+    EggItem* egg = lay.layedEgg.get();
+    ASSERT_NE(egg, nullptr);
+    EXPECT_TRUE(egg->gameObject().activeInHierarchy());
+    EXPECT_NEAR(egg->transform().position().x, spot.x, 1e-3f);
+    EXPECT_NEAR(egg->transform().position().y, spot.y, 1e-3f);
+    EXPECT_EQ(nest.eggItem(), egg);
+    EXPECT_EQ(egg->expellingFromAmoeba.get(), &amoeba);
+    EXPECT_DOUBLE_EQ(egg->progress, 0);
+    EXPECT_DOUBLE_EQ(egg->dirtiness, 0);
+    EXPECT_LT((engine::DateTime::Now() - egg->layDate).TotalSeconds(), 1);
+    // While that egg exists no second one is laid.
+    lay.StartState(LayEggBehavior::LayState::LayEgg);
+    EXPECT_EQ(lay.layedEgg.get(), egg);
+    EXPECT_EQ(enclosure->CountItemsInEnclosure(EggItem::SKU), 1);
+    // Pushed backwards out of the tail with 500 times its mass: 10 units per second more in each
+    // physics step of 0.02 s.
+    engine::Rigidbody2D* body = egg->rb.get();
+    ASSERT_NE(body, nullptr);
+    const Vector3 back = amoeba.amoebaController()->TailUnitBackward();
+    ASSERT_TRUE(egg->expellingFromAmoeba.get());
+    const float before = glm::dot(body->velocity(), engine::Vector2(back.x, back.y));
+    game.Step();
+    const float after = glm::dot(body->velocity(), engine::Vector2(back.x, back.y));
+    EXPECT_GT(after - before, 5.0f);
+    // Pushed out of the body until it no longer touches it, then left alone.
+    for (int frame = 0; frame < 240 && egg->expellingFromAmoeba.get(); ++frame) game.Step();
+    EXPECT_EQ(egg->expellingFromAmoeba.get(), nullptr);
+    const Vector3 at = egg->transform().position();
+    EXPECT_FALSE(amoeba.PointInsideAmoeba(engine::Vector2(at.x, at.y)));
+}
+
+TEST_F(LayAndCareTest, AnEggInsideABodyIsPutBesideTheNearestSphere) {
+    AmoebaMaker& amoeba = MakeAmoebaWith(5);
+    AmoebaMaker& single = MakeAmoebaAt(Vector3(60, -40, 0));
+    EggItem& egg = MakeEgg(Vector3(-60, -40, 0), EggString(engine::DateTime::Now(), 0, 0));
+    game.Step();
+    // Outside the body, or by an amoeba of one sphere: nothing moves.
+    EXPECT_FALSE(egg.ExcludeFromAmoeba(amoeba, true));
+    egg.transform().setPosition(single.bodySpheres.front()->transform().position());
+    EXPECT_FALSE(egg.ExcludeFromAmoeba(single, true));
+    // Inside: beside the body sphere nearest to it, egg and sphere just touching.
+    AmoebaSphere& sphere = *amoeba.bodySpheres[2];
+    const Vector3 inside = sphere.transform().position() * 0.7f + amoeba.AnchorCenter() * 0.3f;
+    egg.transform().setPosition(Vector3(inside.x, inside.y, egg.transform().position().z));
+    ASSERT_TRUE(amoeba.PointInsideAmoeba(engine::Vector2(inside.x, inside.y)));
+    auto planar = [](const Vector3& a, const Vector3& b) {
+        return glm::length(engine::Vector2(a.x - b.x, a.y - b.y));
+    };
+    AmoebaSphere* nearest = nullptr;
+    for (const auto& ref : amoeba.bodySpheres)
+        if (!nearest ||
+            planar(ref->transform().position(), inside) < planar(nearest->transform().position(), inside))
+            nearest = ref.get();
+    const float z = egg.transform().position().z;
+    EXPECT_TRUE(egg.ExcludeFromAmoeba(amoeba, true));
+    const Vector3 at = egg.transform().position();
+    EXPECT_FLOAT_EQ(at.z, z);
+    EXPECT_NEAR(planar(at, nearest->transform().position()), egg.WorldRadius() + nearest->Radius(), 1e-3f);
+    EXPECT_FALSE(amoeba.PointInsideAmoeba(engine::Vector2(at.x, at.y)));
+    // Its container went with it.
+    ASSERT_NE(egg.container.get(), nullptr);
+    EXPECT_NEAR(egg.container->transform().position().x, at.x, 1e-3f);
+    EXPECT_NEAR(egg.container->transform().position().y, at.y, 1e-3f);
+}
+
+TEST_F(LayAndCareTest, ATapSendsTheNearestAmoebaToCareForTheEggOrToCarryItToItsNest) {
+    AmoebaMaker& amoeba = MakeAmoebaWith(4);
+    EggItem& loose = MakeEgg(Vector3(-30, 0, 0), EggString(engine::DateTime::Now(), 0.2, 0));
+    EggNestItem& nest = MakeEggNest(Vector3(40, 40, 0));
+    game.Step();
+    // The requests a tap adds for the amoeba: what each is and what it is about.
+    auto queued = [&](size_t from) {
+        std::vector<std::pair<std::type_index, engine::GameObject*>> found;
+        const auto& queue = Manager(amoeba).behaviorQueue();
+        for (size_t i = from; i < queue.size(); ++i) {
+            PlaygroundItem* item = queue[i]->parameters.playgroundItemParam.get();
+            found.emplace_back(typeid(*queue[i]->behavior), item ? &item->gameObject() : nullptr);
+        }
+        return found;
+    };
+    struct Case {
+        const char* name;
+        bool nestHoldsIt, inNest;
+        std::type_index then;
+    };
+    const Case cases[] = {{"an egg of no nest", false, false, typeid(CareForEggBehavior)},
+                          {"an egg of a nest, lying outside it", true, false, typeid(MoveEggToNestBehavior)},
+                          {"an egg lying in its nest", true, true, typeid(CareForEggBehavior)}};
+    for (const Case& c : cases) {
+        nest.setEggItem(c.nestHoldsIt ? &loose : nullptr);
+        if (c.nestHoldsIt) nest.setEggInNest(c.inNest);
+        ASSERT_EQ(loose.owningNest.get() == &nest, c.nestHoldsIt) << c.name;
+        Manager(amoeba).EndActiveBehaviors();
+        const size_t before = Manager(amoeba).behaviorQueue().size();
+        loose.HandleTap();
+        const auto requests = queued(before);
+        ASSERT_EQ(requests.size(), 2u) << c.name;
+        EXPECT_EQ(requests[0].first, std::type_index(typeid(ExploreItemBehavior))) << c.name;
+        EXPECT_EQ(requests[1].first, c.then) << c.name;
+        for (const auto& [type, about] : requests) EXPECT_EQ(about, &loose.gameObject()) << c.name;
+    }
 }
 
 TEST_F(LayAndCareTest, TheSkillGrowsPerSecondAndFasterWhenPetted) {

@@ -107,6 +107,37 @@ TEST_F(PooBehaviorTest, TwelvePooAndAnEmptyBowlEndHalfTheRunsAndFlushTheRest) {
     }
 }
 
+TEST_F(PooBehaviorTest, ARunOfItsOwnFlushesFirstOnlyWithThreePooInTheBowl) {
+    ToiletItem& toilet = MakeToilet(Vector3(30, 30, 0));
+    AmoebaMaker& amoeba = MakeAmoebaAt(Vector3(0, 0, 0));
+    PooBehavior& poo = Poo(amoeba);
+    Skilled(poo, 1);
+    for (int inBowl = 1; inBowl <= 3; ++inBowl) {
+        PooItem* made = NewPoo(Vector3(float(inBowl * 4), -30, 0));
+        ASSERT_TRUE(made);
+        made->transform().setPosition(toilet.mainBowl->transform().position());
+        toilet.mainBowl->AddPoo(*made);
+        ASSERT_EQ(toilet.NumberOfPoos(), inBowl);
+        int flushed = 0, pooed = 0;
+        for (int run = 0; run < 40; ++run) {
+            Run(amoeba, nullptr);
+            ASSERT_TRUE(poo.IsRunning());
+            ASSERT_FALSE(poo.initiatedExternally);
+            if (poo.currentState == State::MoveToFlush) ++flushed;
+            if (poo.currentState == State::MoveToPoo) ++pooed;
+            Manager(amoeba).EndActiveBehaviors();
+        }
+        EXPECT_EQ(flushed + pooed, 40) << inBowl << " in the bowl";
+        if (inBowl < 3) {
+            EXPECT_EQ(flushed, 0) << inBowl << " in the bowl";
+        } else {
+            // A skilled amoeba flushes first seven runs in ten.
+            EXPECT_GT(flushed, 18);
+            EXPECT_GT(pooed, 4);
+        }
+    }
+}
+
 TEST_F(PooBehaviorTest, ARunStartedWithTheToiletGoesToPooUnlessANoviceWatches) {
     ToiletItem& toilet = MakeToilet(Vector3(30, 30, 0));
     AmoebaMaker& amoeba = MakeAmoebaAt(Vector3(0, 0, 0));

@@ -173,6 +173,22 @@ TEST_F(EventsTest, SecondDayPlacesTheGiftAtOnceAndTheAlienComesOnlyAfterTwoDays)
     EXPECT_LE(Delay("alien"), 20.0);
 }
 
+TEST_F(EventsTest, TheGiftComesAtOnceEverySecondUniqueDayFromDayOneWithoutEnd) {
+    Open();
+    game.Step();
+    EXPECT_EQ(Occurrences("dailygift"), 0);
+    int expected = 0;
+    for (int day = 1; day <= 7; ++day) {
+        VisitDaysLater(1);
+        game.Step();
+        ASSERT_EQ(events->currentUniqueDay(), day);
+        if (day % 2 == 1) ++expected;
+        EXPECT_EQ(Occurrences("dailygift"), expected) << "unique day " << day;
+        EXPECT_EQ(CountPlaced("item_gift"), expected) << "unique day " << day;
+        EXPECT_EQ(Upcoming("dailygift"), nullptr) << "unique day " << day;
+    }
+}
+
 TEST_F(EventsTest, AnAlienThatNeverCameComesSoonOnTheSecondDay) {
     Open();
     game.Step();

@@ -4,6 +4,8 @@
 #include "amoeba_playground_fixture.h"
 #include "engine/core/date_time.h"
 #include "world/amoeba/life/amoeba_state_dynamics.h"
+#include "world/care/poo_item.h"
+#include "world/playground/transient_playground_items.h"
 
 using engine::TimeSpan;
 using engine::Vector3;
@@ -122,6 +124,18 @@ TEST_F(PlaygroundHints, TheFoodHintNeedsHungerOfFourTenths) {
     EXPECT_TRUE(p.CanShowGeneralTutorialImmediately("PlaygroundFood"));
     EXPECT_TRUE(p.CanShowGeneralTutorialImmediately("PlaygroundGoodInteraction"));
     EXPECT_FALSE(p.CanShowGeneralTutorialImmediately("PlaygroundPoo"));
+}
+
+TEST_F(PlaygroundHints, ThePooHintNeedsSixPooOnTheGround) {
+    AmoebaPlayground& p = InPlay();
+    auto* ground = p.GetComponentInChildren<TransientPlaygroundItems>(true);
+    ASSERT_NE(ground, nullptr);
+    ground->InactivateAllItems<PooItem>(false);
+    for (int count = 1; count <= 6; ++count) {
+        ASSERT_NE(ground->NewItem<PooItem>(Vector3(float(count), -20, 0), false, true), nullptr) << count;
+        ASSERT_EQ(ground->NumberOfActiveItems<PooItem>(false), count);
+        EXPECT_EQ(p.CanShowGeneralTutorialImmediately("PlaygroundPoo"), count >= 6) << count << " poo";
+    }
 }
 
 TEST_F(PlaygroundHints, TheFirstTutorialKeepsTheNewOwnerStepOnlyFromThePond) {

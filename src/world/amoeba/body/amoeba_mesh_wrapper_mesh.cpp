@@ -382,9 +382,10 @@ void AmoebaMeshWrapper::FillCenterWithTexture() {
             const float q = half > 0 ? float(i - 1) / float(half) : 0.0f;
             const float sigma = i < mid ? 1.0f : -1.0f;
             const float k = n > 5 ? pullToNeighborSphereBeforeCenter : pullToNeighborSphereAfterCenter / 2;
-            // Three records give mid 1 and the formula 0/0: that single row takes g = 0.
-            const float g =
-                mid - 1 != 0 ? std::clamp(std::fabs(float(i - mid) / float(mid - 1)), 0.0f, 1.0f) : 0.0f;
+            // Five records or fewer give mid 1: the row at mid divides 0 by 0 and takes g = 0; a
+            // later row divides by 0 and takes the clamped infinity, 1.
+            const float g = mid - 1 != 0 ? std::clamp(std::fabs(float(i - mid) / float(mid - 1)), 0.0f, 1.0f)
+                                         : (i == mid ? 0.0f : 1.0f);
             const float w = sigma * pullAmount * (1 - q * q) + k * g;
             const float a = std::fabs(w);
             const bool further = (i < mid) != (w < 0);

@@ -332,6 +332,30 @@ TEST_F(InfoPopupPanelTest, BesideAWorldObjectNearTheLeftAndTop) {
     EXPECT_FLOAT_EQ(r.width, w);
 }
 
+TEST_F(InfoPopupPanelTest, BesideAWorldObjectThePanelKeepsALeftMarginOfFifteenHundredthsOfTheHeight) {
+    // A narrow panel, which fits right of the object too.
+    InfoPopupPanel& panel = MakeTextPanel(false, 0.15f);
+    panel.SetPositionAroundWorldBounds({{0, 0, 0}, {0.3f, 0.3f, 0}});
+    const float w = panel.PanelWidth();
+    // The margin is 0.15 x 1920 = 288 pixels; the panel's left edge would lie `left` pixels in.
+    struct Case {
+        float left;
+        bool leftOfTheObject;
+    };
+    for (Case c : {Case{286, false}, Case{290, true}}) {
+        const float shrunkLeft = c.left + w;  // the shrunk object's left edge on screen
+        const float centre = (shrunkLeft - 540) / 192 + 0.2f;
+        panel.SetPositionAroundWorldBounds({{centre, 0, 0}, {0.3f, 0.3f, 0}});
+        const Rect r = ScreenRect(panel.rectTransform());
+        ASSERT_LT(shrunkLeft + 0.4f * 192 + w, 1080 - 0.03f * 1920);
+        if (c.leftOfTheObject) {
+            EXPECT_NEAR(r.xMin(), c.left, 0.05f) << c.left;
+        } else {
+            EXPECT_NEAR(r.xMin(), shrunkLeft + 0.4f * 192, 0.05f) << c.left;
+        }
+    }
+}
+
 TEST_F(InfoPopupPanelTest, AnimationSnapsWhenTheStepIsSmall) {
     InfoPopupPanel& panel = MakeTextPanel(false);
     panel.SetPositionCenteredOnScreen(true);

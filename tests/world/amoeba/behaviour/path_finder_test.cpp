@@ -120,6 +120,26 @@ TEST_F(PathFinderTest, SmallTargetMovesKeepTheSearchAndARequestWithoutOriginGive
     EXPECT_FLOAT_EQ(point.y, 8.0f);
 }
 
+TEST_F(PathFinderTest, AMoverWithinSixUnitsOfItsWayPointSearchesAgainAtEveryRequest) {
+    PathFinder& finder = MakeFinder({0, 0, 0}, {20, 0, 0});
+    finder.updateDuration = 100;
+    game.Step();
+    finder.CalculatedPathPoint();
+    const int casts = finder.raycastCount();
+    struct Case {
+        float distance;  // from the way-point at (20, 0), in x and y
+        bool searches;
+    };
+    for (Case c : {Case{6.1f, false}, Case{5.9f, true}, Case{4.0f, true}}) {
+        const int before = finder.raycastCount();
+        finder.gameObject().transform().setPosition({20.0f - c.distance, 0, 3});
+        const engine::Vector3 point = finder.CalculatedPathPoint();
+        EXPECT_FLOAT_EQ(point.x, 20.0f);
+        EXPECT_EQ(finder.raycastCount() > before, c.searches) << c.distance;
+    }
+    EXPECT_GT(finder.raycastCount(), casts);
+}
+
 TEST_F(PathFinderTest, AnAmoebasOwnBodyNeverBlocksItsPathAlsoInTheFrameTheFinderIsAdded) {
     AmoebaMaker& maker = MakeAmoebaWith(4);
     AmoebaController& controller = *maker.amoebaController();

@@ -6,6 +6,7 @@
 #include "world/amoeba/body/amoeba_anchor.h"
 #include "world/amoeba/body/amoeba_maker_records.h"
 #include "world/amoeba/body/amoeba_sphere.h"
+#include "world/amoeba/life/amoeba_genetics.h"
 #include "world/amoeba/life/amoeba_state_dynamics.h"
 
 namespace body_test {
@@ -58,6 +59,29 @@ TEST_F(Anchors, ASmallAmoebaKeepsThePlannedSizeCappedByTheHead) {
     const float cap = 1.5f * maker.amoebaController()->head->naturalTargetScale();
     EXPECT_NEAR(anchor.sphere()->naturalTargetScale(), std::min(planned, cap), 1e-5f);
     EXPECT_NEAR(anchor.sphere()->currentTargetScale, std::min(planned, cap), 1e-5f);
+}
+
+TEST_F(Anchors, AboveFiveSpheresFullnessMovesTheDiameterByFourTimesItsChange) {
+    AmoebaMaker& maker = MakeAmoeba();
+    GrowTo(maker, 8);
+    ASSERT_EQ(maker.numberOfSpheres(), 8);
+    AmoebaAnchor& anchor = FirstAnchor(maker);
+    const float planned = 2 * anchor.amoebaAnchorCreationInfo->radius;
+    const float cap = 1.5f * maker.amoebaController()->head->naturalTargetScale();
+    struct Case {
+        float hunger, pudginess;
+        float change;  // of the diameter: (fullness - 1) x 4
+    };
+    for (Case c : {Case{0, 1, 1.0f}, Case{0.5f, 0, -0.3f}}) {
+        ASSERT_LT(planned + c.change, cap);
+        ASSERT_GT(planned + c.change, 0.3f * planned);
+        maker.genetics->geneticsRawValues.pudginess = c.pudginess;
+        maker.stateDynamics->UnfreezeState("hun");
+        maker.stateDynamics->SetStateValue("hun", c.hunger);
+        maker.stateDynamics->FreezeState("hun");
+        game.Step(70);  // past the next once-a-second update
+        EXPECT_NEAR(anchor.sphere()->naturalTargetScale(), planned + c.change, 1e-4f) << c.hunger;
+    }
 }
 
 TEST_F(Anchors, FixingTwiceRestoresTheFirstValues) {

@@ -11,6 +11,7 @@
 #include "world/amoeba/body/amoeba_sphere.h"
 #include "world/amoeba/life/amoeba_family.h"
 #include "world/amoeba/life/amoeba_genetics.h"
+#include "world/amoeba/life/amoeba_state_dynamics.h"
 #include "world/amoeba/life/amoeba_traits.h"
 #include "world/playground/amoeba_playground.h"
 
@@ -168,6 +169,37 @@ TEST_F(GrowthRun, ANewAmoebaGrowsOnTheDeviceClock) {
     EXPECT_EQ(maker.numberOfAnchors(), 2);
 }
 
+TEST_F(GrowthRun, EachGrowthStepAwardsSeventyUnitsOfHunger) {
+    AmoebaMaker& maker = MakeAmoeba();
+    born = maker.lastCreationDate;
+    AmoebaStateDynamics& states = *maker.stateDynamics;
+    // What 70 units of hunger make of the value the amoeba had before the step.
+    auto withSeventyUnits = [&](float before) {
+        const float grown = states.GetStateValue("hun", false);
+        states.SetStateValue("hun", before);
+        states.AddStateUnits("hun", 70.0f);
+        const float expected = states.GetStateValue("hun", false);
+        states.SetStateValue("hun", grown);
+        return expected;
+    };
+    states.SetStateValue("hun", 0.1f);
+    FrameAt(119);
+    float before = states.GetStateValue("hun", false);
+    FrameAt(120.05);
+    ASSERT_EQ(maker.numberOfSpheres(), 4);
+    float after = states.GetStateValue("hun", false);
+    EXPECT_GT(after, before + 0.01f);
+    EXPECT_NEAR(after, withSeventyUnits(before), 1e-3f) << "from one sphere to four";
+
+    const double four = (maker.lastCreationDate - born).TotalSeconds();
+    FrameAt(four + 4.9);
+    before = states.GetStateValue("hun", false);
+    FrameAt(four + 5.05);
+    ASSERT_EQ(maker.numberOfSpheres(), 5);
+    after = states.GetStateValue("hun", false);
+    EXPECT_NEAR(after, withSeventyUnits(before), 1e-3f) << "from four spheres to five";
+}
+
 TEST_F(GrowthRun, NothingGrowsForAnAmoebaThatCannotGrow) {
     AmoebaMaker& maker = MakeAmoeba([](AmoebaMaker& m) {
         GeneticsValues genes = FixedGenes();
@@ -255,6 +287,21 @@ TEST_F(CatchUp, TwoMinutesAwayFromOneSphereGivesFourWithOneAnchor) {
     EXPECT_EQ(maker.numberOfSpheres(), 4);
     EXPECT_EQ(maker.numberOfAnchors(), 1);
     EXPECT_EQ(CountEvents("AmoebaGrowthEvent"), 1);
+}
+
+TEST_F(CatchUp, TheSecondAnchorComesWithTheFifthSphereCaughtUp) {
+    const engine::Guid id = GrowAndLeave(1);
+    {
+        AmoebaMaker& four = Load(id, engine::TimeSpan::FromMinutes(2));
+        ASSERT_EQ(four.numberOfSpheres(), 4);
+        EXPECT_EQ(four.numberOfAnchors(), 1);
+        engine::Destroy(four.gameObject());
+        game.Step();
+    }
+    AmoebaMaker& five = Load(id, engine::TimeSpan::FromSeconds(10));
+    EXPECT_EQ(five.numberOfSpheres(), 5);
+    EXPECT_EQ(five.numberOfAnchors(), 2);
+    EXPECT_EQ(five.anchorSpheres.size(), 2u);
 }
 
 TEST_F(CatchUp, NotDueYetIsNotSavedByGenesis) {

@@ -336,6 +336,34 @@ TEST_F(BodyTest, CoincidingNeighboursLeaveTheLayoutUnscaled) {
     EXPECT_TRUE(std::isfinite(maker.amoebaArea()));
 }
 
+// Records in one place all have the smallest x: the first of them is the tail.
+TEST_F(BodyTest, OfRecordsWithTheSameSmallestXTheFirstInRingOrderIsTheTail) {
+    AmoebaMaker& maker = MakeAmoeba();
+    GrowTo(maker, 4);
+    ASSERT_EQ(maker.amoebaSpheresInfo.size(), 4u);
+    struct Case {
+        const char* name;
+        std::vector<engine::Vector3> positions;
+        size_t tail;
+    };
+    const Case cases[] = {
+        {"all in one place", {{1, 2, 0}, {1, 2, 0}, {1, 2, 0}, {1, 2, 0}}, 0},
+        {"one leftmost", {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}}, 2},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::shared_ptr<AmoebaSphereInfo>> ring(maker.amoebaSpheresInfo.begin(),
+                                                                  maker.amoebaSpheresInfo.end());
+        for (size_t i = 0; i < 4; ++i) ring[i]->position = c.positions[i];
+        maker.LayoutAmoebaSphereInfo();
+        for (size_t i = 0; i < 4; ++i) {
+            const AmoebaSphereInfo& info = *ring[i];
+            EXPECT_EQ(info.isTail, i == c.tail) << c.name << ", record " << i;
+            EXPECT_EQ(info.numberOfSpheresToTail, i < c.tail ? int(c.tail - i) : int(i - c.tail))
+                << c.name << ", record " << i;
+        }
+    }
+}
+
 TEST_F(BodyTest, ThePathFinderKeepsItsDistanceAndStartsAtTheHead) {
     AmoebaMaker& maker = MakeAmoeba();
     GrowTo(maker, 5);

@@ -6,6 +6,7 @@
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_mesh_wrapper.h"
 #include "world/amoeba/body/amoeba_sphere.h"
+#include "world/amoeba/life/scene/amoeba_monitor.h"
 
 namespace body_test {
 namespace {
@@ -109,6 +110,9 @@ TEST_F(Petting, ADisplayCopyOfASavedAmoebaWritesNothing) {
     game.Step(30);
     EXPECT_TRUE(maker.isDisplayAmoeba);
     EXPECT_TRUE(maker.amoebaController()->paused);
+    // Its monitor is off: a picture raises no warnings and awards nothing.
+    ASSERT_NE(maker.amoebaMonitor(), nullptr);
+    EXPECT_FALSE(maker.amoebaMonitor()->enabled());
     EXPECT_TRUE(uploads.entries.empty());
     EXPECT_EQ(CountEvents("AmoebaBirthEvent"), birthsBefore);
     EXPECT_EQ(FileBytes(id, AmoebaFile::sphereStateFile), body);
@@ -116,14 +120,19 @@ TEST_F(Petting, ADisplayCopyOfASavedAmoebaWritesNothing) {
         EXPECT_EQ(w->minBezierPoints, 20);
         EXPECT_EQ(w->maxBezierPoints, 20);
     }
-    // A new display copy sends no birth event either.
-    MakeAmoeba([](AmoebaMaker& m) {
+    // A new display copy sends no birth event either; an amoeba in play keeps its monitor on.
+    AmoebaMaker& copy = MakeAmoeba([](AmoebaMaker& m) {
         GeneticsValues genes = FixedGenes();
         m.Inherit(&genes, nullptr);
         m.SetAsDisplayAmoeba();
     });
+    ASSERT_NE(copy.amoebaMonitor(), nullptr);
+    EXPECT_FALSE(copy.amoebaMonitor()->enabled());
     EXPECT_EQ(CountEvents("AmoebaBirthEvent"), birthsBefore);
     EXPECT_TRUE(uploads.entries.empty());
+    AmoebaMaker& living = MakeAmoeba();
+    ASSERT_NE(living.amoebaMonitor(), nullptr);
+    EXPECT_TRUE(living.amoebaMonitor()->enabled());
 }
 
 }  // namespace

@@ -69,6 +69,44 @@ TEST_F(OutlineTest, TheHeadsCentreTexturePositionMovesRight) {
     EXPECT_NEAR(w.circleInfo[0].innerUV.x, 0.001f + 0.05f, 1e-6f);
 }
 
+// Five records: the second row joins records 2 and 3, a step past the middle (g = 1), pulled
+// towards records 1 and 4 by a = |pullAmount x (1 - (1/2)^2) - 0.15|, with the head folded as
+// designed (pull 20/110, pullAmount -0.1 - 0.3 x 20/110). Its texture positions lie on the chord
+// between the pulled rim positions, at the lengths from the pulled edges.
+TEST_F(OutlineTest, TheSecondRowOfFiveRecordsIsPulledByFifteenHundredthsPastTheMiddle) {
+    AmoebaMeshWrapper& w = Wrapped(Ring(5));
+    w.useTexture = true;
+    ASSERT_EQ(w.circleInfo.size(), 5u);
+    // Rim texture positions of their own for the loose records, then the fill again.
+    for (auto& info : w.circleInfo) info.outerUV = info.center / 25.0f + engine::Vector2(0.5f);
+    w.vertices().clear();
+    w.uvs().clear();
+    w.normals().clear();
+    w.triangles().clear();
+    w.FillCenterWithTexture();
+    const float pullAmount = -0.1f - 0.3f * (20.0f / 110.0f);
+    const float a = std::fabs(-pullAmount * 0.75f + 0.15f * 1.0f);
+    using Info = AmoebaMeshWrapper::CircleInfo;
+    const Info& r = w.circleInfo[2];
+    const Info& l = w.circleInfo[3];
+    const Info& rn = w.circleInfo[1];
+    const Info& ln = w.circleInfo[4];
+    auto edge = [](const Info& x) { return (x.tangentPointToNext + x.tangentPointFromPrev) / 2.0f; };
+    const engine::Vector2 edgeR = edge(r) * (1 - a) + edge(rn) * a;
+    const engine::Vector2 edgeL = edge(l) * (1 - a) + edge(ln) * a;
+    const engine::Vector2 outerR = r.outerUV * (1 - a) + rn.outerUV * a;
+    const engine::Vector2 outerL = l.outerUV * (1 - a) + ln.outerUV * a;
+    const float l0 = glm::length(r.center - edgeR), l1 = glm::length(l.center - r.center),
+                l2 = glm::length(l.center - edgeL);
+    const float total = l0 + l1 + l2;
+    const engine::Vector2 atR = outerR + (outerL - outerR) * (l0 / total);
+    const engine::Vector2 atL = outerR + (outerL - outerR) * ((l0 + l1) / total);
+    EXPECT_NEAR(r.innerUV.x, atR.x, 1e-5f);
+    EXPECT_NEAR(r.innerUV.y, atR.y, 1e-5f);
+    EXPECT_NEAR(l.innerUV.x, atL.x, 1e-5f);
+    EXPECT_NEAR(l.innerUV.y, atL.y, 1e-5f);
+}
+
 // A side-growth chain hanging from a body sphere, as loose spheres under a loose owner.
 class GrowthChain : public OutlineTest {
 protected:

@@ -74,6 +74,39 @@ TEST_F(BodyDrawing, AGrownAmoebaIsATexturedRing) {
     EXPECT_EQ(w.mesh()->vertexCount(), int(w.vertices().size()));
 }
 
+// Side growths are drawn by wrappers of their own on their body spheres, which build only when
+// the main outline has built: each frame, after it.
+TEST_F(BodyDrawing, TheMainOutlineRebuildsTheSideGrowthWrappersAfterItself) {
+    AmoebaMaker& maker = MakeAmoebaWithGenes(TailGenes());
+    game.Step(30);
+    AmoebaMeshWrapper* tail = nullptr;
+    AmoebaSphere* tip = nullptr;
+    for (const auto& ref : maker.bodySpheres)
+        if (AmoebaSphere* sphere = ref.get())
+            if (AmoebaMeshWrapper* w = sphere->meshWrapper(); w && w != maker.meshWrapper()) {
+                int depth = 0;
+                AmoebaSphere* last = nullptr;
+                for (AmoebaSphere* s = sphere; s && !s->growths.empty(); ++depth) {
+                    s = s->growths.front().growthScript.get();
+                    if (s) last = s;
+                }
+                if (depth >= 2) {
+                    tail = w;
+                    tip = last;
+                }
+            }
+    ASSERT_NE(tail, nullptr) << "no side growth of two spheres or more";
+    EXPECT_TRUE(tail->isSubWrapper);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tail->HasMesh());
+    ASSERT_FALSE(tail->vertices().empty());
+    // The tip moves: the side growth's outline follows when the main outline builds.
+    const std::vector<engine::Vector3> before = tail->vertices();
+    tip->transform().setPosition(tip->transform().position() + engine::Vector3(0.5f, 0.5f, 0));
+    maker.meshWrapper()->CreateWrapping();
+    EXPECT_TRUE(tail->vertices() != before) << "the side growth kept its old outline";
+}
+
 TEST_F(BodyDrawing, DirtWithoutSkinIsOneLayer) {
     AmoebaMaker& maker = MakeAmoeba();
     AmoebaMeshWrapper& w = *maker.meshWrapper();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -54,6 +55,43 @@ TEST_F(OutlineTest, FourFarCirclesGiveTwentyEightOutlinePointsAndTenOnTheCollide
     // Fill (4 centres) then per segment 7 points and two centres.
     EXPECT_EQ(w.vertices().size(), 4u + 4u * 9u);
     EXPECT_EQ(w.mesh()->vertexCount(), int(w.vertices().size()));
+}
+
+// Of the points sampled on one segment, one that comes within 0.0316 (squared 0.001) of an earlier
+// one is dropped: a very short segment keeps fewer than its four points.
+TEST_F(OutlineTest, NoTwoPointsOfASegmentComeWithinThreeHundredthsOfEachOther) {
+    // A clockwise square of circles with two circles 0.04 apart halfway down its right side.
+    AmoebaMeshWrapper& w =
+        Wrapped({{0, 0, 1}, {0, 10, 1}, {10, 10, 1}, {10, 5.04f, 1}, {10, 5, 1}, {10, 0, 1}});
+    ASSERT_EQ(w.circleInfo.size(), 6u);
+    const auto& verts = w.vertices();
+    const auto& normals = w.normals();
+    // The plain fill's centres first, then each segment's points followed by its two centres.
+    std::vector<std::vector<engine::Vector2>> segments(1);
+    size_t i = 6;
+    while (i < verts.size()) {
+        if (normals[i] == engine::Vector3(0, 0, -1)) {
+            i += 2;
+            segments.emplace_back();
+            continue;
+        }
+        segments.back().emplace_back(verts[i].x, verts[i].y);
+        ++i;
+    }
+    segments.pop_back();
+    ASSERT_EQ(segments.size(), 6u);
+    size_t shortest = 99;
+    for (size_t k = 0; k < segments.size(); ++k) {
+        shortest = std::min(shortest, segments[k].size());
+        for (size_t a = 0; a < segments[k].size(); ++a)
+            for (size_t b = a + 1; b < segments[k].size(); ++b) {
+                const engine::Vector2 d = segments[k][a] - segments[k][b];
+                EXPECT_GE(d.x * d.x + d.y * d.y, 0.001f)
+                    << "segment " << k << ", points " << a << " and " << b;
+            }
+    }
+    EXPECT_GE(shortest, 1u);
+    EXPECT_LT(shortest, 4u);
 }
 
 TEST_F(OutlineTest, NormalsPointOutwards) {

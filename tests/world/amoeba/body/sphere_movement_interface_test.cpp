@@ -201,6 +201,33 @@ TEST_F(SphereMovement, HeadMovementsStartEndAndOnlyLiveOnTheHead) {
     EXPECT_EQ(other.movementTargetMode, Mode::None);
 }
 
+TEST_F(SphereMovement, EndingAllButOneEndsIdleMovementsTooAndEndingAllOnlyRunningOnes) {
+    AmoebaMaker& maker = MakeAmoeba();
+    GrowTo(maker, 4);
+    AmoebaSphere& head = Head(maker);
+    auto& seen = engine::GameObject::Create("Seen");
+    auto* stretch = dynamic_cast<StretchMovement*>(head.GetLocalMovement(Local::Stretch));
+    ASSERT_NE(stretch, nullptr);
+    ASSERT_FALSE(head.IsLocalMovementRunning(Local::LookAt));
+    ASSERT_FALSE(head.IsLocalMovementRunning(Local::Stretch));
+    // An idle look-at slot forgets the head's look object when it is ended; an idle stretch goes
+    // back to lengthwise.
+    head.headLookObject = &seen;
+    stretch->stretchLengthWise = false;
+    head.EndAllLocalMovements();
+    EXPECT_EQ(head.headLookObject.get(), &seen) << "idle slots are left alone by EndAllLocalMovements";
+    EXPECT_FALSE(stretch->stretchLengthWise);
+    head.EndAllLocalMovementsExcept(Local::Dance);
+    EXPECT_EQ(head.headLookObject.get(), nullptr) << "idle slots are ended by EndAllLocalMovementsExcept";
+    EXPECT_TRUE(stretch->stretchLengthWise);
+    // The excepted slot is not ended.
+    head.headLookObject = &seen;
+    stretch->stretchLengthWise = false;
+    head.EndAllLocalMovementsExcept(Local::LookAt);
+    EXPECT_EQ(head.headLookObject.get(), &seen);
+    EXPECT_TRUE(stretch->stretchLengthWise);
+}
+
 TEST_F(SphereMovement, TipAndRearLieOnTheRim) {
     AmoebaMaker& maker = MakeAmoeba();
     AmoebaSphere& head = Head(maker);
