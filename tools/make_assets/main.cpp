@@ -22,8 +22,8 @@
 
 #include "amoeba_screens_art.h"
 #include "ball_art.h"
-#include "board_games_art.h"
 #include "board2048_art.h"
+#include "board_games_art.h"
 #include "care_art.h"
 #include "cleaning_art.h"
 #include "enclosure_art.h"

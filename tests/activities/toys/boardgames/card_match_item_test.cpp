@@ -134,8 +134,9 @@ TEST_F(CardMatchBoardTest, EachSizeEndsWhenAllItsPairsAreFoundAndEqualScoresTie)
             for (int found = 0; found < row.pairs / 2; ++found) {
                 EXPECT_FALSE(board.IsFinished());
                 Flip(APair(board));
-                if (!board.IsFinished())
+                if (!board.IsFinished()) {
                     EXPECT_EQ(board.currentPlayerIndex(), seat) << "a pair keeps the turn";
+                }
             }
             if (seat == 0) {
                 Flip(AWrongPair(board));

@@ -223,9 +223,10 @@ TEST_F(MoveChoiceTest, OpeningBookRows) {
             const Cell cell = Chosen(board);
             ASSERT_TRUE(cell.first >= 0 && cell.first < 3 && cell.second >= 0 && cell.second < 3) << c.name;
             EXPECT_FALSE(board.GetMark(cell.first, cell.second).HasSymbol()) << c.name;
-            if (!c.allowed.empty())
+            if (!c.allowed.empty()) {
                 EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), cell), c.allowed.end())
                     << c.name << " chose " << cell.first << "," << cell.second;
+            }
         }
     }
 }

@@ -97,7 +97,9 @@ TEST_F(Two048TouchTest, ASwipeBeyondTheThresholdSlidesOnceAndEqualSidesCountAsVe
         const int tiles = TileCount();
         MoveBy(info, c.by * 2.0f);
         Settle();
-        if (c.expected != Direction::None) EXPECT_EQ(TileCount(), tiles);
+        if (c.expected != Direction::None) {
+            EXPECT_EQ(TileCount(), tiles);
+        }
         board->HandleTouchUp(info);
         EXPECT_EQ(board->slideTouchId, -100);
     }
