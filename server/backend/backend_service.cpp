@@ -201,6 +201,10 @@ bool BackendSettings::LoadGeneralSettings(const std::string& path, std::string& 
         error += " (" + path + ")";
         return false;
     }
+    if (!redeemCodes.LoadFrom(file, storeCatalogue, error)) {
+        error = "The settings file " + path + ": " + error;
+        return false;
+    }
     generalSettings = std::move(file);
     return true;
 }
@@ -759,6 +763,7 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
         return Script(MerchandiseSettings::GeneralSettingsReply(settings_.generalSettings, request));
     if (key == "BuyStoreItemWithScore")
         return PurchaseService::Buy(Store(), settings_.storeCatalogue, player, request, Now());
+    if (key == "RedeemCode") return RedeemService::Redeem(Store(), settings_.redeemCodes, player, request, Now());
     if (key == "GetBonusSettings") return BonusSettings(request);
     if (key == "FacebookAccountExists") return FacebookAccountExists(request);
     if (key == "TransferDeviceToNewSocialAccount") return Transfer(player, request);
