@@ -105,6 +105,7 @@ void AmoebaHomeScreen::Awake() {
          &AmoebaHomeScreen::OnPondButtonPressed);
     bind(merchandiseButton.get(), &AmoebaHomeScreen::OnMerchandiseButtonPressed);
     bind(miniGamesMainButton.get(), &AmoebaHomeScreen::ShowMiniGamesPanel);
+    bind(scanCodeButton.get(), &AmoebaHomeScreen::LaunchScanCode);
     bind(insectSquasherButton.get(), &AmoebaHomeScreen::LaunchInsectSquasher);
     bind(exitButton.get(), &AmoebaHomeScreen::ShowExitDialog);
     for (const auto& [name, handler] : SettingsEntries())
@@ -536,6 +537,7 @@ void AmoebaHomeScreen::RegisterTemplate() {
         screen.catchAmoebasButton = &ui::RectTransform::Of(pond);
         screen.merchandiseButton = &addMain("Shop");
         screen.miniGamesMainButton = &addMain("Mini Games");
+        screen.scanCodeButton = &addMain("Scan Code");
         // The insect squasher's own button sits on the mini games panel.
         auto& insect =
             ui::Child(screen.miniGamesPanel->gameObject(), "Insect Squasher", {0.2f, 0.4f}, {0.8f, 0.55f});
