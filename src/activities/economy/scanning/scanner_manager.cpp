@@ -51,6 +51,8 @@ void ScannerManager::StartWork() {
     doDelayedStop = false;
     if (engine::QrScanner* scanner = decoder()) {
         workStarted = true;
+        // A fresh start reads the next code, whatever the last run of the decoder reported.
+        scanner->ClearDecodingFlags();
         scanner->StartDecoding();
     }
 }
