@@ -216,40 +216,53 @@ void ScanCodeScreen::CodeScanned(const std::string& code) {
         });
 }
 
-void ScanCodeScreen::ProcessRedeemCodeResponse(const std::string& code,
-                                               const BackendEventResponse& response) {
+ScanCodeScreen::ReplyOutcome ScanCodeScreen::ReadReply(const BackendEventResponse& response) {
     const std::string connectionMessage =
         "Could not process code. Please ensure you are connected to the Internet and try again.";
-    std::string message;
-    bool upgrade = false;
-    if (response.HasErrors) {
-        engine::Log::Warning("Error: " + response.Errors.dump());
-        message = connectionMessage;
-    } else if (!response.ScriptData.is_object() || response.ScriptData.empty()) {
-        message = connectionMessage;
-    } else if (response.ScriptData.contains("success")) {
+    ReplyOutcome outcome;
+    if (response.HasErrors || !response.ScriptData.is_object() || response.ScriptData.empty()) {
+        outcome.message = connectionMessage;
+        return outcome;
+    }
+    const Json& data = response.ScriptData;
+    // Its presence alone, whatever it holds, marks the code as redeemed.
+    if (data.contains("success")) {
+        outcome.redeemed = true;
+        return outcome;
+    }
+    outcome.refusal = true;
+    outcome.errorCode = TextOf(data, "errorcode");
+    outcome.showUpgradeButton = outcome.errorCode == "requiresupgrade";
+    outcome.message = data.contains("errormessage") ? TextOf(data, "errormessage")
+                                                    : "An unknown error occurred. Please try again later.";
+    return outcome;
+}
+
+void ScanCodeScreen::ProcessRedeemCodeResponse(const std::string& code,
+                                               const BackendEventResponse& response) {
+    if (response.HasErrors) engine::Log::Warning("Error: " + response.Errors.dump());
+    const ReplyOutcome outcome = ReadReply(response);
+    if (outcome.redeemed) {
         if (IAPManager* iap = IAPManager::Manager()) iap->UpdateNumberOfCoinsFromBackendResponse(response);
         ProcessAwards(code, response);
         return;
-    } else {
-        const Json& data = response.ScriptData;
-        const std::string errorCode = TextOf(data, "errorcode");
-        upgrade = errorCode == "requiresupgrade";
-        message = data.contains("errormessage") ? TextOf(data, "errormessage")
-                                                : "An unknown error occurred. Please try again later.";
-        std::map<std::string, engine::AnalyticsValue> parameters = {{"Code", code}, {"ErrorCode", errorCode}};
+    }
+    if (outcome.refusal) {
+        std::map<std::string, engine::AnalyticsValue> parameters = {{"Code", code},
+                                                                    {"ErrorCode", outcome.errorCode}};
         AmoebaAnalytics::CustomEvent("CodeScanFailed", &parameters);
-        if (message.empty()) {
+        if (outcome.message.empty()) {
             // The progress dialog had switched the screen off; it scans again at once.
             setEnabled(true);
             setProcessing(false);
             return;
         }
     }
-    DisplayScanResult(message, upgrade, false);
+    DisplayScanResult(outcome.message, outcome.showUpgradeButton, false);
 }
 
-ScanCodeScreen::Awards ScanCodeScreen::ApplyAwards(const Json& data) {
+ScanCodeScreen::Awards ScanCodeScreen::ApplyAwards(const Json& data, InventoryManager* inventory,
+                                                   const std::map<std::string, std::string>& tutorialsBySKU) {
     Awards result;
     auto list = data.find("awards");
     if (list == data.end()) return result;
@@ -257,7 +270,6 @@ ScanCodeScreen::Awards ScanCodeScreen::ApplyAwards(const Json& data) {
     result.altText = TextOf(data, "altText");
     result.noAwardsText = TextOf(data, "noAwardsText");
     result.sidebarURL = TextOf(data, "sidebarURL");
-    InventoryManager* inventory = InventoryManager::Manager();
     TutorialManager* tutorials = TutorialManager::Manager();
     int64_t coins = 0, points = 0;
     std::string error;
@@ -296,8 +308,8 @@ ScanCodeScreen::Awards ScanCodeScreen::ApplyAwards(const Json& data) {
                 InventoryManager::Instance instance;
                 if (inventory && inventory->AddItem(sku, engine::Guid(), instance) == InventoryError::None) {
                     ++added;
-                    if (auto tutorial = itemSKUTutorials.find(sku);
-                        tutorial != itemSKUTutorials.end() && tutorials)
+                    if (auto tutorial = tutorialsBySKU.find(sku);
+                        tutorial != tutorialsBySKU.end() && tutorials)
                         tutorials->MarkRequiresDisplay(tutorial->second);
                 } else {
                     engine::Log::Warning("Tried to add invalid award sku: " + sku);
@@ -321,7 +333,7 @@ ScanCodeScreen::Awards ScanCodeScreen::ApplyAwards(const Json& data) {
 }
 
 void ScanCodeScreen::ProcessAwards(const std::string& code, const BackendEventResponse& response) {
-    Awards awards = ApplyAwards(response.ScriptData);
+    Awards awards = ApplyAwards(response.ScriptData, InventoryManager::Manager(), itemSKUTutorials);
     std::map<std::string, engine::AnalyticsValue> parameters = {
         {"ParameterItemId", code},
         {"CoinsAwarded", static_cast<int64_t>(ClampToInt32(awards.coins))},

@@ -19,6 +19,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 
+class InventoryManager;
 class ProgressDialogBox;
 class RotatingCoin;
 
@@ -81,7 +82,19 @@ public:
         int uniqueItems = 0;
         std::string extraText, altText, noAwardsText, sidebarURL;
     };
-    Awards ApplyAwards(const nlohmann::json& scriptData);
+    static Awards ApplyAwards(const nlohmann::json& scriptData, InventoryManager* inventory,
+                              const std::map<std::string, std::string>& tutorialsBySKU);
+
+    // What a reply to "RedeemCode" means: the code was redeemed, or a message for the dialog
+    // (empty for a refusal without one) with or without the upgrade button.
+    struct ReplyOutcome {
+        bool redeemed = false;
+        bool refusal = false;  // the backend refused the code (not a failed request)
+        std::string message;
+        bool showUpgradeButton = false;
+        std::string errorCode;
+    };
+    static ReplyOutcome ReadReply(const BackendEventResponse& response);
 
     void Awake() override;
     void Start() override;
