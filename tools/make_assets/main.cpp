@@ -31,6 +31,7 @@
 #include "intro_art.h"
 #include "pixel_canvas.h"
 #include "pond_art.h"
+#include "scan_art.h"
 #include "sound_synth.h"
 
 namespace fs = std::filesystem;
@@ -747,6 +748,11 @@ int main(int argc, char** argv) {
     make_assets::DrawEventsArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     make_assets::DrawHygieneArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
+        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
+            w.Sound(name, voices, seed);
+        });
+    make_assets::DrawScanArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
         [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
             w.Sound(name, voices, seed);

@@ -408,10 +408,11 @@ void ScanCodeScreen::OnManualEntryPressed() {
 
 void ScanCodeScreen::RegisterTemplate() {
     engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
-        engine::GameObject& content = PlaceholderScreenLayout::Build(root, "Scan Code");
+        // The screen's own title line shows "Loading..." while it starts.
+        engine::GameObject& content = PlaceholderScreenLayout::Build(root, "");
         const engine::Color ink(0.16f, 0.2f, 0.22f, 1);
-        auto& title = ui::AddLabel(ui::Child(content, "Title", {0.05f, 0.8f}, {0.95f, 0.9f}), "Scan a Code",
-                                   {.size = 40, .color = ink});
+        auto& title = ui::AddLabel(ui::Child(content, "ScanTitle", {0.05f, 0.82f}, {0.95f, 0.95f}),
+                                   "Scan a Code", {.size = 48, .color = ink});
         auto& status = ui::AddLabel(ui::Child(content, "Status", {0.05f, 0.7f}, {0.95f, 0.78f}), "",
                                     {.size = 28, .color = ink});
         auto& info = ui::AddLabel(ui::Child(content, "Info", {0.05f, 0.62f}, {0.95f, 0.68f}), "",
@@ -424,9 +425,9 @@ void ScanCodeScreen::RegisterTemplate() {
             frame.AddComponent<ui::Image>().setColor(engine::Color(0.1f, 0.12f, 0.14f, 0.85f));
         ui::AddLabel(ui::Child(frame, "Prompt", {0.05f, 0.62f}, {0.95f, 0.92f}),
                      "Picture file:", {.size = 26, .color = engine::Color::white()});
-        auto& fieldObject = ui::Child(frame, "PictureFile", {0.05f, 0.36f}, {0.95f, 0.58f});
+        auto& fieldObject = ui::Child(frame, "PictureFile", {0.05f, 0.34f}, {0.95f, 0.6f});
         fieldObject.AddComponent<ui::Image>().setColor(engine::Color::white());
-        auto& fieldText = ui::AddLabel(ui::FillChild(fieldObject, "Text", 8), "",
+        auto& fieldText = ui::AddLabel(ui::FillChild(fieldObject, "Text", 4), "",
                                        {.size = 24, .color = engine::Color::black()});
         auto& field = fieldObject.AddComponent<ui::InputField>();
         field.textComponent = &fieldText;
