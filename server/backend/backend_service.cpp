@@ -763,7 +763,8 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
         return Script(MerchandiseSettings::GeneralSettingsReply(settings_.generalSettings, request));
     if (key == "BuyStoreItemWithScore")
         return PurchaseService::Buy(Store(), settings_.storeCatalogue, player, request, Now());
-    if (key == "RedeemCode") return RedeemService::Redeem(Store(), settings_.redeemCodes, player, request, Now());
+    if (key == "RedeemCode")
+        return RedeemService::Redeem(Store(), settings_.redeemCodes, player, request, Now());
     if (key == "GetBonusSettings") return BonusSettings(request);
     if (key == "FacebookAccountExists") return FacebookAccountExists(request);
     if (key == "TransferDeviceToNewSocialAccount") return Transfer(player, request);
