@@ -17,6 +17,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
 #include "engine/services/device/desktop_device.h"
+#include "engine/services/qr/image_file_camera.h"
+#include "engine/services/qr/qr_code.h"
 #include "engine/services/services.h"
 #include "engine_test/headless_engine.h"
 
@@ -302,6 +304,54 @@ TEST(ScanLocations, MemoryGateAndLocationReading) {
     EXPECT_EQ(place.ToString(), "Shop, , , 1.5, -2, , m.png, , ");
     client.RemoveLocationUser();
     EXPECT_EQ(client.locationServicesUsers, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Scanner, ACodeIsReportedOncePerRestartAndAStopWaitsForThePlayingCamera) {
+    engine_test::HeadlessEngine game;
+    engine::Templates::Register("ScannerManager", ScannerManager::BuildTemplate);
+    engine::GameObject* root = engine::Templates::Instantiate("ScannerManager");
+    ScannerManager* scanner = root ? root->GetComponent<ScannerManager>() : nullptr;
+    game.Step();
+    ASSERT_NE(scanner, nullptr);
+    EXPECT_FALSE(scanner->qrController->activeSelf());
+    engine::ImageFileCamera* camera = engine::Services::Get().imageFileCamera();
+    ASSERT_NE(camera, nullptr);
+
+    // Asked to stop before the camera plays: the stop waits.
+    scanner->StopWork();
+    EXPECT_TRUE(scanner->doDelayedStop);
+    std::vector<std::string> read;
+    const int token = scanner->AddListener([&](const std::string& text) { read.push_back(text); });
+    scanner->Show();
+    scanner->StartWork();
+    EXPECT_FALSE(scanner->doDelayedStop);
+    EXPECT_TRUE(scanner->workStarted);
+    camera->ChooseImage(*engine::QrCode::Encode("FIRST"));
+    game.Step();
+    camera->ChooseImage(*engine::QrCode::Encode("SECOND"));
+    game.Step();
+    EXPECT_EQ(read, std::vector<std::string>{"FIRST"});
+    scanner->RestartWork();
+    camera->ChooseImage(*engine::QrCode::Encode("SECOND"));
+    game.Step();
+    EXPECT_EQ(read, (std::vector<std::string>{"FIRST", "SECOND"}));
+
+    // Hidden, the decoder stops; shown and restarted, it reads the next picture.
+    scanner->Hide();
+    EXPECT_FALSE(scanner->workStarted);
+    EXPECT_FALSE(camera->isPlaying());
+    scanner->Show();
+    scanner->RestartWork();
+    camera->ChooseImage(*engine::QrCode::Encode("THIRD"));
+    game.Step();
+    EXPECT_EQ(read.back(), "THIRD");
+    scanner->RemoveListener(token);
+    scanner->Hide();
+    engine::Templates::Clear();
 }
 
 }  // namespace
