@@ -28,6 +28,41 @@ void ScanResultScreen::Awake() {
         canvas->worldCamera = engine::Camera::main();
     if (ui::Button* back = backButton.get())
         back->onClick.AddListener(*this, &ScanResultScreen::OnBackButtonPressed);
+    if (makeFireworks && particleSystems.empty()) MakeFireworks();
+}
+
+void ScanResultScreen::MakeFireworks() {
+    // Made with the screen, not in its template: each particle system takes its seed from the
+    // game's random numbers, which the start-up must leave as they are.
+    auto spark = AssetFolder::LoadSprite("effects/firework_spark").sprite;
+    const engine::Color colours[] = {{1.0f, 0.8f, 0.2f, 1}, {0.4f, 0.8f, 1.0f, 1}, {1.0f, 0.4f, 0.6f, 1}};
+    const float places[] = {-30.0f, 0.0f, 30.0f};
+    for (int i = 0; i < 3; ++i) {
+        auto& firework = engine::GameObject::Create("Firework" + std::to_string(i + 1), &transform());
+        firework.transform().setPosition(engine::Vector3(places[i], 15.0f - 10.0f * float(i % 2), 0));
+        auto& burst = firework.AddComponent<engine::ParticleSystem>();
+        burst.looping = false;
+        burst.playOnAwake = false;
+        burst.duration = 0.1f;
+        burst.rateOverTime = 600;
+        burst.startSpeed = 30;
+        burst.startLifetime = 0.9f;
+        burst.startSize = 1.5f;
+        burst.gravityModifier = 1.5f;
+        burst.maxParticles = 80;
+        burst.endSizeMultiplier = 0.2f;
+        burst.startColor = colours[i];
+        burst.simulationSpace = engine::ParticleSimulationSpace::World;
+        if (spark) {
+            auto material = engine::Material::Create("Unlit/Texture");
+            material->setMainTexture(spark->texture());
+            burst.setSharedMaterial(material);
+        }
+        auto& bang = firework.AddComponent<engine::AudioSource>();
+        bang.setClip(AssetFolder::LoadClip("ui/firework"));
+        bang.setPlayOnAwake(false);
+        particleSystems.emplace_back(&burst);
+    }
 }
 
 ScanResultAward* ScanResultScreen::AddRow() {
@@ -197,36 +232,5 @@ void ScanResultScreen::RegisterTemplate() {
         screen.noAwardsText = &noAwards;
         screen.awardWonAudioSource = &awardSound;
         screen.backButton = &back;
-        // Three bursts of sparks, in the world before the camera.
-        auto spark = AssetFolder::LoadSprite("effects/firework_spark").sprite;
-        const engine::Color colours[] = {{1.0f, 0.8f, 0.2f, 1}, {0.4f, 0.8f, 1.0f, 1}, {1.0f, 0.4f, 0.6f, 1}};
-        const float places[] = {-30.0f, 0.0f, 30.0f};
-        for (int i = 0; i < 3; ++i) {
-            auto& firework =
-                engine::GameObject::Create("Firework" + std::to_string(i + 1), &root.transform());
-            firework.transform().setPosition(engine::Vector3(places[i], 15.0f - 10.0f * float(i % 2), 0));
-            auto& burst = firework.AddComponent<engine::ParticleSystem>();
-            burst.looping = false;
-            burst.playOnAwake = false;
-            burst.duration = 0.1f;
-            burst.rateOverTime = 600;
-            burst.startSpeed = 30;
-            burst.startLifetime = 0.9f;
-            burst.startSize = 1.5f;
-            burst.gravityModifier = 1.5f;
-            burst.maxParticles = 80;
-            burst.endSizeMultiplier = 0.2f;
-            burst.startColor = colours[i];
-            burst.simulationSpace = engine::ParticleSimulationSpace::World;
-            if (spark) {
-                auto material = engine::Material::Create("Unlit/Texture");
-                material->setMainTexture(spark->texture());
-                burst.setSharedMaterial(material);
-            }
-            auto& bang = firework.AddComponent<engine::AudioSource>();
-            bang.setClip(AssetFolder::LoadClip("ui/firework"));
-            bang.setPlayOnAwake(false);
-            screen.particleSystems.emplace_back(&burst);
-        }
     });
 }

@@ -36,6 +36,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> showIfHasURL;
     std::vector<engine::Ref<engine::GameObject>> showIfNoURL;
     std::vector<engine::Ref<engine::ParticleSystem>> particleSystems;
+    bool makeFireworks = true;  // the screen makes its three fireworks when it wakes
     engine::Ref<engine::AudioSource> awardWonAudioSource;
     engine::Ref<engine::ui::Button> backButton;
     bool useWebView = false;
@@ -63,6 +64,7 @@ public:
 
 private:
     ScanResultAward* AddRow();
+    void MakeFireworks();
     engine::Routine Fireworks();
     engine::RoutineHandle fireworks_;
 };
