@@ -87,7 +87,7 @@ protected:
         run.Start();
         ASSERT_TRUE(run.FramesUntil(
             [] { return AccountManager::Manager() && AccountManager::Manager()->isAuthenticated(); }, 900));
-        ASSERT_TRUE(run.Play("wait 200\n" + Tap("0.75", "0.916") + "wait 30\n"));
+        ASSERT_TRUE(run.Play("wait 200\n" + Tap("0.75", "0.93") + "wait 30\n"));
         ASSERT_NE(dynamic_cast<ScanCodeScreen*>(ScreenInFront()), nullptr);
     }
     GameRun run;
@@ -198,7 +198,7 @@ TEST_F(ScanCodes, OfflineAScanShowsTheLoginStatusAndIsNotSent) {
     ASSERT_TRUE(run.FramesUntil(
         [] { return InventoryManager::Manager() && InventoryManager::Manager()->isSingletonLoaded; }, 600));
     const int balls = OwnedCount("item_ball");
-    ASSERT_TRUE(run.Play("wait 300\n" + Tap("0.75", "0.916") + "wait 30\n" + Tap("0.5", "0.527") +
+    ASSERT_TRUE(run.Play("wait 300\n" + Tap("0.75", "0.93") + "wait 30\n" + Tap("0.5", "0.527") +
                          "text scan_code.png\nwait 2\n" + Tap("0.5", "0.597") + "wait 30\n"));
     DialogBox* dialog = DialogInFront();
     ASSERT_NE(dialog, nullptr);
