@@ -201,6 +201,10 @@ bool BackendSettings::LoadGeneralSettings(const std::string& path, std::string& 
         error += " (" + path + ")";
         return false;
     }
+    if (!redeemCodes.LoadFrom(file, storeCatalogue, error)) {
+        error = "The settings file " + path + ": " + error;
+        return false;
+    }
     generalSettings = std::move(file);
     return true;
 }
@@ -891,6 +895,8 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
                 return Transaction([&] { return work(Store()); });
             },
             settings_.storeCatalogue, player, request, Now());
+    if (key == "RedeemCode")
+        return RedeemService::Redeem(Store(), settings_.redeemCodes, player, request, Now());
     if (key == "GetBonusSettings") return BonusSettings(request);
     if (key == "FacebookAccountExists") return FacebookAccountExists(request);
     if (key == "TransferDeviceToNewSocialAccount") return Transfer(player, request);

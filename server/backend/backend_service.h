@@ -48,6 +48,7 @@
 #include "backend/backend_store.h"
 #include "backend/economy_service.h"
 #include "backend/purchase_service.h"
+#include "backend/redeem_service.h"
 
 namespace backend {
 
@@ -144,6 +145,8 @@ struct BackendSettings {
     EconomySettings economy;
     // What the store sells, from the settings file's "storeCatalogue" (purchase_service.h).
     StoreCatalogue storeCatalogue;
+    // The codes players redeem, from the settings file's "redeemCodes" (redeem_service.h).
+    RedeemCodes redeemCodes;
     // Seconds since the epoch; the system clock when empty.
     std::function<int64_t()> clock;
     // Where refused or capped amounts are reported; the standard log stream when empty.

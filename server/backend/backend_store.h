@@ -66,6 +66,12 @@ struct LiveMessageRow {
     std::string data;  // a JSON object as text
 };
 
+// How often a code was redeemed: by one player and by all.
+struct CodeUseCounts {
+    int64_t byPlayer = 0;
+    int64_t inTotal = 0;
+};
+
 class BackendStore {
 public:
     explicit BackendStore(std::unique_ptr<SqlDatabase> database);
@@ -225,6 +231,12 @@ public:
     // Takes the amount off the player's coins when they have that many (the new balance in
     // `balance`); false when they have not.
     std::optional<bool> ChargeCoins(const std::string& player, int64_t amount, int64_t* balance = nullptr);
+
+    // Redeemed codes (backend_store_codes.cpp), inside the caller's transaction: the uses so far,
+    // with the code locked against other players' redemptions until the transaction ends, and
+    // one more use by the player.
+    std::optional<CodeUseCounts> LockCodeUses(const std::string& player, const std::string& code);
+    bool AddCodeUse(const std::string& player, const std::string& code);
 
 private:
     bool Upgrade(bool postgres, std::string& error);

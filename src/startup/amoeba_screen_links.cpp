@@ -2,7 +2,7 @@
 
 #include "activities/ads/amoeba_analytics.h"
 #include "activities/economy/inventory_manager.h"
-#include "activities/economy/scan_code_screen.h"
+#include "activities/economy/scanning/scan_code_screen.h"
 #include "activities/economy/shopify_manager.h"
 #include "activities/economy/store/store_screen.h"
 #include "activities/minigames/bonus_pachinko_screen.h"

@@ -9,11 +9,14 @@
 #include "activities/ads/amoeba_analytics.h"
 #include "activities/clothes/clothes_accessory_item.h"
 #include "activities/clothes/clothes_manager.h"
-#include "activities/economy/brick_display_manager.h"
+#include "activities/economy/display/brick_display_manager.h"
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/inventory_manager.h"
-#include "activities/economy/scan_code_screen.h"
-#include "activities/economy/scanner_manager.h"
+#include "activities/economy/scanning/scan_code_manual_screen.h"
+#include "activities/economy/scanning/scan_code_screen.h"
+#include "activities/economy/scanning/scan_locations_screen.h"
+#include "activities/economy/scanning/scan_result_screen.h"
+#include "activities/economy/scanning/scanner_manager.h"
 #include "activities/economy/score_manager.h"
 #include "activities/economy/shopify_manager.h"
 #include "activities/economy/store/store_item_selection_screen.h"
@@ -97,6 +100,7 @@
 #include "world/playground/coin_items.h"
 #include "world/playground/flying_visitors.h"
 #include "world/playground/item_behaviors.h"
+#include "world/playground/playground_links.h"
 #include "world/playground/playground_reward_links.h"
 
 namespace {
@@ -141,8 +145,8 @@ const std::vector<GameScenes::ManagerEntry>& GameScenes::Managers() {
         Manager<ScoreManager>(),
         Manager<IAPManager>(),
         Manager<ShopifyManager>(),
-        Manager<ScannerManager>(),
-        Manager<BrickDisplayManager>(),
+        {SingletonBehaviour::ClassName(typeid(ScannerManager)), ScannerManager::BuildTemplate},
+        {SingletonBehaviour::ClassName(typeid(BrickDisplayManager)), BrickDisplayManager::BuildTemplate},
         Manager<EnclosureManager>(),
         Manager<ClothesManager>(),
         Manager<MediaManager>(),
@@ -158,16 +162,29 @@ const std::vector<GameScenes::ManagerEntry>& GameScenes::Managers() {
 
 const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
     static const std::vector<ScreenEntry> screens = {
-        Screen<AmoebaHomeScreen>(),       Screen<AmoebaPond>(),
-        Screen<AmoebaPlayground>(),       Screen<StoreScreen>(),
-        Screen<DisplayNameScreen>(),      Screen<RegionSettingsScreen>(),
-        Screen<PrivacySettingsScreen>(),  Screen<FirstLoginScreen>(),
-        Screen<SupportScreen>(),          Screen<AmoebaDetailsScreen>(),
-        Screen<ChangeAmoebaNameScreen>(), Screen<EggDetailsScreen>(),
-        Screen<LayEggDetailsScreen>(),    Screen<ScanCodeScreen>(),
-        Screen<BonusPachinkoScreen>(),    Screen<MediaViewer>(),
-        Screen<ParentalControlsScreen>(), Screen<BabysitInstructionsScreen>(),
-        Screen<EmailOptInScreen>(),       Screen<StoreItemSelectionScreen>(),
+        Screen<AmoebaHomeScreen>(),
+        Screen<AmoebaPond>(),
+        Screen<AmoebaPlayground>(),
+        Screen<StoreScreen>(),
+        Screen<DisplayNameScreen>(),
+        Screen<RegionSettingsScreen>(),
+        Screen<PrivacySettingsScreen>(),
+        Screen<FirstLoginScreen>(),
+        Screen<SupportScreen>(),
+        Screen<AmoebaDetailsScreen>(),
+        Screen<ChangeAmoebaNameScreen>(),
+        Screen<EggDetailsScreen>(),
+        Screen<LayEggDetailsScreen>(),
+        Screen<ScanCodeScreen>(),
+        Screen<ScanCodeManualScreen>(),
+        Screen<ScanResultScreen>(),
+        Screen<ScanLocationsScreen>(),
+        Screen<BonusPachinkoScreen>(),
+        Screen<MediaViewer>(),
+        Screen<ParentalControlsScreen>(),
+        Screen<BabysitInstructionsScreen>(),
+        Screen<EmailOptInScreen>(),
+        Screen<StoreItemSelectionScreen>(),
     };
     return screens;
 }
@@ -369,6 +386,15 @@ void GameScenes::ConnectLinks() {
     InStoreDisplayGate::isInPlayMode = [] {
         BrickDisplayManager* display = BrickDisplayManager::Manager();
         return !display || display->IsInPlayMode();
+    };
+    // The playground and the microscope hear of the display's mode changes.
+    PlaygroundLinks::addDisplayModeListener = [](std::function<void(bool)> listener) {
+        BrickDisplayManager* display = BrickDisplayManager::Manager();
+        return display ? display->AddDisplayModeListener(std::move(listener)) : -1;
+    };
+    PlaygroundLinks::removeDisplayModeListener = [](int id) {
+        if (BrickDisplayManager* display = BrickDisplayManager::Manager())
+            display->RemoveDisplayModeListener(id);
     };
     UiLinks::customEvent = [](std::string_view name, const UiLinks::EventData* data) {
         AmoebaAnalytics::CustomEvent(name, data);

@@ -33,6 +33,7 @@
 #include "intro_art.h"
 #include "pixel_canvas.h"
 #include "pond_art.h"
+#include "scan_art.h"
 #include "sound_synth.h"
 #include "store_art.h"
 
@@ -763,6 +764,11 @@ int main(int argc, char** argv) {
             w.Sound(name, voices, seed);
         });
     make_assets::DrawBoard2048Art(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
+        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
+            w.Sound(name, voices, seed);
+        });
+    make_assets::DrawScanArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
         [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
             w.Sound(name, voices, seed);

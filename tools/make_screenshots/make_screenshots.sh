@@ -30,7 +30,7 @@ mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 
 if [ "$build" = 1 ]; then
-  cmake --build "$bin" --target zindelo picture_facts ui_gallery amoeba_viewer behaviour_sandbox \
+  cmake --build "$bin" --target zindelo picture_facts qr_picture ui_gallery amoeba_viewer behaviour_sandbox \
     care_scenes food_scene hygiene_scenes world_amoeba_life_tests startup_tests
 fi
 
@@ -160,6 +160,31 @@ done
 ledger=$(sqlite3 "$work/data-pond/backend.sqlite" "SELECT sku, cost FROM purchases; SELECT coins FROM players;")
 if [ "$ledger" != "$(printf 'enclosure_meadow|500\n0')" ]; then
   echo "make_screenshots: the ledger after the first purchase is not one enclosure for 500 coins: $ledger" >&2
+  exit 1
+fi
+
+# A code redeemed from its QR picture on the same folder, played by tools/input_scripts/scan.txt:
+# the backend's settings (tools/make_screenshots/backend_settings.json) give the code its ball,
+# coins and points, and the picture of its scan-code address lies beside the run. The scan
+# screen with the file named, and the result screen with the item row and the counted coins and
+# points, go to BUILD_DIR/screenshots; the account then holds the code's coins and points.
+mkdir -p "$work/scan"
+cp "$here/backend_settings.json" "$work/data-pond/backend_settings.json"
+"$bin/tools/make_screenshots/qr_picture" "$work/data-pond/backend_settings.json" "$work/scan/scan_code.png" >/dev/null
+(cd "$work/scan" && "$bin/zindelo" --headless --seed 1 --data-dir "$work/data-pond" \
+  --input-script "$root/tools/input_scripts/scan.txt" >/dev/null)
+for shot in scan result; do
+  cp "$work/scan/$shot.png" "$shots/scan_$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/scan_scan.png" \
+  --colour 45 50 58 0.06 0.2 0.4 0.8 0.64 50000
+# The ball's red stripes on the first row, the coin's gold on the second, the rows' white.
+"$bin/tools/make_screenshots/picture_facts" "$shots/scan_result.png" \
+  --colour 215 55 45 0.15 0.2 0.16 0.35 0.3 300 --colour 245 190 45 0.12 0.2 0.3 0.35 0.42 800 \
+  --colour 250 252 251 0.03 0.2 0.16 0.8 0.56 100000
+account=$(sqlite3 "$work/data-pond/backend.sqlite" "SELECT coins, points >= 1500 FROM players;")
+if [ "$account" != "100|1" ]; then
+  echo "make_screenshots: the account after the scan does not hold the code's 100 coins and 1,500 points: $account" >&2
   exit 1
 fi
 

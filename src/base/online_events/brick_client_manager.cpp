@@ -539,3 +539,64 @@ void BrickClientManager::Reset() {
     livePolling_ = false;
     for (DurableRequest& entry : durable_) entry.sending = false;
 }
+
+bool BrickClientManager::EnoughRamForFullFeatures() const {
+    return engine::Services::Get().device().systemMemorySizeMB() > mbRAMForFullFeatures;
+}
+
+void BrickClientManager::RemoveLocationUser() {
+    --locationServicesUsers;
+    if (locationServicesUsers < 0) {
+        engine::Log::Warning("Location services users is negative: " + std::to_string(locationServicesUsers));
+        locationServicesUsers = 0;
+    }
+}
+
+void BrickClientManager::ForceRetrieveScanLocationsIfNoData() {
+    if (HasScanLocationData || retrievingScanLocations) return;
+    nextLoadLocationsAttempt = engine::DateTime::MinValue();
+    RetrieveScanLocationsIfRequired();
+}
+
+void BrickClientManager::RetrieveScanLocationsIfRequired() {
+    if (retrievingScanLocations || !engine::Services::Get().device().isInternetReachable() ||
+        !IsAuthenticated())
+        return;
+    // The scan-location map is not part of this game: when the next attempt is due, nothing is asked.
+    if (engine::DateTime::Now() < nextLoadLocationsAttempt) return;
+}
+
+BrickClientManager::ScanLocation::ScanLocation(const Json& data, const std::string& defaultMarker) {
+    if (!data.is_object() || !data.contains("latitude") || !data.contains("longitude")) return;
+    auto text = [&](const char* key) { return engine::JsonUtil::StringOr(data, key, ""); };
+    auto number = [&](const char* key) {
+        const Json& value = data[key];
+        return value.is_number() ? value.get<float>() : 0.0f;
+    };
+    title = text("title");
+    website = text("website");
+    address = text("address");
+    special = text("special");
+    phone = text("phone");
+    snippet = text("snippet");
+    mapMarker = text("mapMarker");
+    latitude = number("latitude");
+    longitude = number("longitude");
+    if (mapMarker.empty()) mapMarker = defaultMarker;
+    // A bare name is a PNG picture.
+    const size_t slash = mapMarker.find_last_of("/\\");
+    const size_t dot = mapMarker.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) mapMarker += ".png";
+    IsValid = true;
+}
+
+std::string BrickClientManager::ScanLocation::ToString() const {
+    auto number = [](float value) {
+        std::string out = std::to_string(value);
+        out.erase(out.find_last_not_of('0') + 1);
+        if (!out.empty() && out.back() == '.') out.pop_back();
+        return out;
+    };
+    return title + ", " + website + ", " + address + ", " + number(latitude) + ", " + number(longitude) +
+           ", " + special + ", " + mapMarker + ", " + phone + ", " + snippet;
+}

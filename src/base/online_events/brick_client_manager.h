@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 
 #include "base/online_events/backend_event_response.h"
 #include "base/shell/managers/singleton_behaviour.h"
+#include "engine/core/date_time.h"
 #include "engine/services/backend/backend_transport.h"
 
 namespace backend {
@@ -61,6 +63,58 @@ struct AccountDetailsResponse {
 
 class BrickClientManager : public Singleton<BrickClientManager> {
 public:
+    // One place where codes can be scanned, as the backend describes it.
+    struct ScanLocation {
+        std::string title, website, address;
+        float latitude = 0, longitude = 0;
+        std::string special, phone, snippet, mapMarker;
+        bool IsValid = false;
+
+        ScanLocation() = default;
+        // Read from a backend data object; `defaultMapMarker` names the marker of a place without one.
+        ScanLocation(const nlohmann::json& data, const std::string& defaultMapMarker);
+        std::string ToString() const;
+    };
+
+    // The device's memory for the full result screen, and the frame of the scan-location map
+    // (inactive: nothing asks for scan locations and the device location never starts).
+    int32_t mbRAMForFullFeatures = 700;
+    std::string defaultMapMarker = "mapmarker-normal";
+    float defaultLongitude = -95.7129f;
+    float defaultLatitude = 37.0902f;
+    float defaultAltitude = 0;
+    float zoomWhenLocationNotAvailable = 6;
+    float desiredAccuracyInMeters = 500;
+    int32_t scanLocationsVersion = 1;
+    float zoomWhenLocationAvailable = 14;
+    float updateDistanceInMeters = 500;
+    std::string mapStyle;
+    std::string mapServiceKey;
+    int32_t locationServicesUsers = 0;
+    engine::DateTime nextLoadLocationsAttempt = engine::DateTime::MinValue();
+    bool retrievingScanLocations = false;
+    std::vector<ScanLocation> ScanLocations;
+    bool HasScanLocationData = false;
+    bool RequiresScanLocationsUpgrade = false;
+    std::function<void(bool success, const std::string& error)> onScanLocationsRetrieved =
+        [](bool, const std::string&) {};
+
+    // The device's memory in MB is above mbRAMForFullFeatures.
+    bool EnoughRamForFullFeatures() const;
+    bool IsLocationRunning() const { return false; }
+    bool IsLocationInitializing() const { return false; }
+    bool IsLocationFailed() const { return false; }
+    engine::DateTime LastDataDate() const { return engine::DateTime::MinValue(); }
+    float Longitude(bool) const { return defaultLongitude; }
+    float Latitude(bool) const { return defaultLatitude; }
+    float Altitude(bool) const { return defaultAltitude; }
+    float DesiredMapZoom() const { return zoomWhenLocationNotAvailable; }
+    float HorizontalAccuracy() const { return desiredAccuracyInMeters; }
+    void AddLocationUser() { ++locationServicesUsers; }
+    void RemoveLocationUser();
+    void ForceRetrieveScanLocationsIfNoData();
+    void RetrieveScanLocationsIfRequired();
+
     using AuthCallback = std::function<void(const AuthenticationResponse&)>;
     using EventCallback = std::function<void(const BackendEventResponse&)>;
 

@@ -105,6 +105,7 @@ void AmoebaHomeScreen::Awake() {
          &AmoebaHomeScreen::OnPondButtonPressed);
     bind(merchandiseButton.get(), &AmoebaHomeScreen::OnMerchandiseButtonPressed);
     bind(miniGamesMainButton.get(), &AmoebaHomeScreen::ShowMiniGamesPanel);
+    bind(scanCodeButton.get(), &AmoebaHomeScreen::LaunchScanCode);
     bind(insectSquasherButton.get(), &AmoebaHomeScreen::LaunchInsectSquasher);
     bind(exitButton.get(), &AmoebaHomeScreen::ShowExitDialog);
     for (const auto& [name, handler] : SettingsEntries())
@@ -522,20 +523,21 @@ void AmoebaHomeScreen::RegisterTemplate() {
         screen.miniGamesPanel = &addPanel("MiniGames", "");
 
         // The main buttons, one above the other on the right of the bottom strip.
-        auto& buttonsObject = ui::Child(content, "MainButtons", {0.52f, 0.02f}, {0.98f, 0.19f});
+        auto& buttonsObject = ui::Child(content, "MainButtons", {0.52f, 0.0f}, {0.98f, 0.19f});
         ui::AddVerticalStack(buttonsObject, {.spacing = 6, .expandAlong = true});
         screen.mainButtonsContainer = &ui::RectTransform::Of(buttonsObject);
         auto addMain = [&](const char* caption) -> engine::GameObject& {
             auto& object = engine::GameObject::Create(caption, &buttonsObject.transform());
             ui::RectTransform::Of(object);
             object.AddComponent<ui::Image>().setColor(tab);
-            ui::AddButton(object, caption, {.size = 26, .color = engine::Color::white()});
+            ui::AddButton(object, caption, {.size = 22, .color = engine::Color::white()});
             return object;
         };
         engine::GameObject& pond = addMain("Pond");
         screen.catchAmoebasButton = &ui::RectTransform::Of(pond);
         screen.merchandiseButton = &addMain("Shop");
         screen.miniGamesMainButton = &addMain("Mini Games");
+        screen.scanCodeButton = &addMain("Scan Code");
         // The insect squasher's own button sits on the mini games panel.
         auto& insect =
             ui::Child(screen.miniGamesPanel->gameObject(), "Insect Squasher", {0.2f, 0.4f}, {0.8f, 0.55f});

@@ -55,7 +55,7 @@ public:
     engine::Ref<engine::ui::Button> amoebasListButton, friendsListButton, settingsButton, miniGamesButton,
         badgesButton;
     engine::Ref<engine::ui::RectTransform> mainButtonsContainer;
-    engine::Ref<engine::GameObject> merchandiseButton, miniGamesMainButton;
+    engine::Ref<engine::GameObject> merchandiseButton, miniGamesMainButton, scanCodeButton;
     engine::Ref<engine::GameObject> insectSquasherButton, exitButton, toggleAdsButton;
     engine::Ref<engine::ui::RectTransform> tutorialsContainer, logOnToFacebookButton, catchAmoebasButton;
     Panels firstPanel = Panels::None;

@@ -1,0 +1,217 @@
+// Codes redeemed as the player meets them: the home screen's Scan Code button, a QR picture
+// picked on the scan screen (tools/input_scripts/scan.txt), the backend's awards on the result
+// screen and in the inventory; typed codes, refusals and an offline scan.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "activities/economy/iap_manager.h"
+#include "activities/economy/inventory_manager.h"
+#include "activities/economy/scanning/scan_code_manual_screen.h"
+#include "activities/economy/scanning/scan_code_screen.h"
+#include "activities/economy/scanning/scan_result_award.h"
+#include "activities/economy/scanning/scan_result_screen.h"
+#include "activities/online/account_manager.h"
+#include "backend/sql_database.h"
+#include "base/online_events/brick_client_manager.h"
+#include "base/shell/screens/dialog_box.h"
+#include "base/shell/screens/screen_manager.h"
+#include "engine/core/files.h"
+#include "engine/services/image_file.h"
+#include "engine/services/qr/qr_code.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game_run/game_run.h"
+
+namespace {
+
+using game_run::GameRun;
+using game_run::ScreenInFront;
+
+const char* kSettings = R"({"redeemCodes": {
+    "ZINDELO-WELCOME": {"awards": [{"items": [{"sku": "item_ball", "count": 1}]},
+                                   {"coins": 100}, {"points": 1500}],
+                        "extraText": "Welcome to the shop!"},
+    "ZINDELO-TYPED": {"awards": [{"coins": 5}]},
+    "ZINDELO-NEXT": {"awards": [{"coins": 5}], "scannerVersion": 99}}})";
+
+const char* kPictureName = "scan_code.png";
+
+// The picture of a code's text, beside the run, as the player would have it.
+void WriteCodePicture(const std::string& text) {
+    auto picture = engine::QrCode::Encode(text);
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(engine::ImageFile::SavePng(kPictureName, *picture));
+}
+
+int OwnedCount(const std::string& sku) {
+    InventoryManager* inventory = InventoryManager::Manager();
+    if (!inventory) return -1;
+    for (const auto& owned : inventory->inventoryAllOwnedItems.ownedItems)
+        if (owned->sku == sku) return static_cast<int>(owned->ownedInstances.size());
+    return 0;
+}
+
+std::string Tap(const char* x, const char* y) {
+    return std::string("down 0 ") + x + " " + y + "\nwait 2\nup 0\nwait 2\n";
+}
+
+DialogBox* DialogInFront() {
+    return dynamic_cast<DialogBox*>(ScreenInFront());
+}
+
+bool ReadyToScan() {
+    auto* scan = dynamic_cast<ScanCodeScreen*>(ScreenInFront());
+    return scan && scan->CanScan() && !scan->processing();
+}
+
+// A player after the first pond, on the home screen again with the backend's codes set.
+class ScanCodes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        run.Start();
+        ASSERT_TRUE(run.PlayFirstPond());
+        run.Frames(30);
+        run.Quit();
+        ASSERT_TRUE(engine::Files::WriteAllText(
+            engine::Files::Combine(run.dataFolder(), BrickClientManager::inProcessSettingsFile), kSettings));
+    }
+    void TearDown() override {
+        std::filesystem::remove(kPictureName);
+        BrickClientManager::offline = false;
+    }
+    // From the home screen to the scan screen, ready to scan.
+    void OpenScanScreen() {
+        run.Start();
+        ASSERT_TRUE(run.FramesUntil(
+            [] { return AccountManager::Manager() && AccountManager::Manager()->isAuthenticated(); }, 900));
+        ASSERT_TRUE(run.Play("wait 200\n" + Tap("0.75", "0.93") + "wait 30\n"));
+        ASSERT_NE(dynamic_cast<ScanCodeScreen*>(ScreenInFront()), nullptr);
+    }
+    GameRun run;
+};
+
+TEST_F(ScanCodes, ThePicturesCodeGivesItsItemCoinsAndPointsOnce) {
+    WriteCodePicture("https://zindelo.example/s/?c=ZINDELO-WELCOME");
+    run.Start();
+    ASSERT_TRUE(run.FramesUntil(
+        [] {
+            return IAPManager::Manager() && InventoryManager::Manager() &&
+                   InventoryManager::Manager()->isSingletonLoaded;
+        },
+        600));
+    const int balls = OwnedCount("item_ball");
+    ASSERT_TRUE(run.PlayFile(game_run::InputScriptPath("scan.txt")));
+    auto* result = dynamic_cast<ScanResultScreen*>(ScreenInFront());
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->awards.size(), 3u);
+    // The item first, then the coins, then the points, counted up to their figures.
+    std::vector<std::string> texts;
+    for (auto& row : result->awards) texts.push_back(row->text->text());
+    EXPECT_EQ(texts[0], InventoryManager::Manager()->GetInventoryItemBySKU("item_ball")->title);
+    EXPECT_EQ(texts[1], InventoryManager::CoinsString(100, true));
+    EXPECT_EQ(texts[2], "1,500 points");
+    EXPECT_EQ(result->extraText->text(), "Welcome to the shop!");
+    EXPECT_EQ(OwnedCount("item_ball"), balls + 1);
+    const int balance = IAPManager::Manager()->NumberOfCoins();
+    {
+        std::string error;
+        auto db = backend::SqlDatabase::OpenSqlite(run.dataFolder() + "/backend.sqlite", error);
+        ASSERT_TRUE(db) << error;
+        std::vector<backend::SqlRow> rows;
+        ASSERT_TRUE(db->Exec("SELECT coins, points FROM players", {}, &rows, error)) << error;
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(std::stoi(*rows[0][0]), balance);
+        EXPECT_GE(std::stoi(*rows[0][1]), 1500);
+    }
+
+    // Back on the scan screen, the same picture again: refused, with "OK" only.
+    ASSERT_TRUE(run.Play("key escape\nwait 5\n"));
+    ASSERT_TRUE(run.FramesUntil(ReadyToScan, 120));
+    ASSERT_TRUE(run.Play(Tap("0.5", "0.597") + "wait 60\n"));
+    DialogBox* refusal = DialogInFront();
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->messageText->text(), "You have already redeemed this code.");
+    EXPECT_TRUE(refusal->buttonYes->gameObject().activeSelf());
+    EXPECT_EQ(refusal->buttonYesText(), "OK");
+    EXPECT_FALSE(refusal->buttonCancel->gameObject().activeSelf());
+    refusal->buttonYes->onClick.Invoke();
+    ASSERT_TRUE(run.FramesUntil(ReadyToScan, 60));
+    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), balance);
+    EXPECT_EQ(OwnedCount("item_ball"), balls + 1);
+}
+
+TEST_F(ScanCodes, TypedCodesAreTrimmedAndAnUnknownOrNewerCodeIsRefused) {
+    OpenScanScreen();
+    const int balance = IAPManager::Manager()->NumberOfCoins();
+    // Type a Code, then a code of blanks only: the redeem button stays off.
+    ASSERT_TRUE(run.Play(Tap("0.725", "0.75") + "wait 10\n" + Tap("0.5", "0.47") + "text    \nwait 2\n"));
+    auto* manual = dynamic_cast<ScanCodeManualScreen*>(ScreenInFront());
+    ASSERT_NE(manual, nullptr);
+    EXPECT_FALSE(manual->redeemButton->interactable());
+
+    // The code with blanks around it is redeemed as the address of the trimmed code.
+    ASSERT_TRUE(run.Play("text ZINDELO-TYPED  \nwait 2\n"));
+    EXPECT_TRUE(manual->redeemButton->interactable());
+    ASSERT_TRUE(run.Play(Tap("0.725", "0.65") + "wait 60\n"));
+    auto* result = dynamic_cast<ScanResultScreen*>(ScreenInFront());
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->awards.size(), 1u);
+    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), balance + 5);
+
+    struct Case {
+        const char* code;
+        const char* message;
+        const char* yes;
+        const char* cancel;
+    };
+    for (const Case& c :
+         {Case{"NO-SUCH-CODE", "Sorry, this code is not valid.", "OK", nullptr},
+          Case{"ZINDELO-NEXT", "Please update the game to redeem this code.", "Upgrade", "Cancel"}}) {
+        SCOPED_TRACE(c.code);
+        if (dynamic_cast<ScanResultScreen*>(ScreenInFront())) ASSERT_TRUE(run.Play("key escape\nwait 5\n"));
+        ASSERT_TRUE(run.FramesUntil(ReadyToScan, 120));
+        ASSERT_TRUE(run.Play("wait 10\n" + Tap("0.725", "0.75") + "wait 10\n"));
+        ASSERT_NE(dynamic_cast<ScanCodeManualScreen*>(ScreenInFront()), nullptr);
+        ASSERT_TRUE(run.Play(Tap("0.5", "0.47") + "text " + c.code + "\nwait 2\n"));
+        EXPECT_EQ(dynamic_cast<ScanCodeManualScreen*>(ScreenInFront())->codeField->text(), c.code);
+        ASSERT_TRUE(run.Play(Tap("0.725", "0.65") + "wait 60\n"));
+        DialogBox* dialog = DialogInFront();
+        ASSERT_NE(dialog, nullptr) << (ScreenInFront() ? typeid(*ScreenInFront()).name() : "none");
+        EXPECT_EQ(dialog->messageText->text(), c.message);
+        EXPECT_EQ(dialog->buttonYesText(), c.yes);
+        EXPECT_EQ(dialog->buttonCancel->gameObject().activeSelf(), c.cancel != nullptr);
+        if (c.cancel) EXPECT_EQ(dialog->buttonCancelText(), c.cancel);
+        (c.cancel ? dialog->buttonCancel : dialog->buttonYes)->onClick.Invoke();
+        // The dialog's button ended the processing: the screen scans again.
+        ASSERT_TRUE(run.FramesUntil(ReadyToScan, 60));
+    }
+    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), balance + 5);
+}
+
+TEST_F(ScanCodes, OfflineAScanShowsTheLoginStatusAndIsNotSent) {
+    WriteCodePicture("https://zindelo.example/s/?c=ZINDELO-WELCOME");
+    BrickClientManager::offline = true;
+    run.Start();
+    ASSERT_TRUE(run.FramesUntil(
+        [] { return InventoryManager::Manager() && InventoryManager::Manager()->isSingletonLoaded; }, 600));
+    const int balls = OwnedCount("item_ball");
+    ASSERT_TRUE(run.Play("wait 300\n" + Tap("0.75", "0.93") + "wait 30\n" + Tap("0.5", "0.527") +
+                         "text scan_code.png\nwait 2\n" + Tap("0.5", "0.597") + "wait 30\n"));
+    DialogBox* dialog = DialogInFront();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->messageText->text(), "Logging in, please wait a moment before scanning.");
+    dialog->buttonYes->onClick.Invoke();
+    run.Frames(5);
+    auto* scan = dynamic_cast<ScanCodeScreen*>(ScreenInFront());
+    ASSERT_NE(scan, nullptr);
+    EXPECT_FALSE(scan->processing());
+    EXPECT_EQ(OwnedCount("item_ball"), balls);
+    // The close button leaves for the home screen.
+    ASSERT_TRUE(run.Play(Tap("0.275", "0.75") + "wait 5\n"));
+    EXPECT_EQ(dynamic_cast<ScanCodeScreen*>(ScreenInFront()), nullptr);
+}
+
+}  // namespace
