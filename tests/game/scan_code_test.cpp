@@ -171,7 +171,9 @@ TEST_F(ScanCodes, TypedCodesAreTrimmedAndAnUnknownOrNewerCodeIsRefused) {
          {Case{"NO-SUCH-CODE", "Sorry, this code is not valid.", "OK", nullptr},
           Case{"ZINDELO-NEXT", "Please update the game to redeem this code.", "Upgrade", "Cancel"}}) {
         SCOPED_TRACE(c.code);
-        if (dynamic_cast<ScanResultScreen*>(ScreenInFront())) ASSERT_TRUE(run.Play("key escape\nwait 5\n"));
+        if (dynamic_cast<ScanResultScreen*>(ScreenInFront())) {
+            ASSERT_TRUE(run.Play("key escape\nwait 5\n"));
+        }
         ASSERT_TRUE(run.FramesUntil(ReadyToScan, 120));
         ASSERT_TRUE(run.Play("wait 10\n" + Tap("0.725", "0.75") + "wait 10\n"));
         ASSERT_NE(dynamic_cast<ScanCodeManualScreen*>(ScreenInFront()), nullptr);
@@ -183,7 +185,9 @@ TEST_F(ScanCodes, TypedCodesAreTrimmedAndAnUnknownOrNewerCodeIsRefused) {
         EXPECT_EQ(dialog->messageText->text(), c.message);
         EXPECT_EQ(dialog->buttonYesText(), c.yes);
         EXPECT_EQ(dialog->buttonCancel->gameObject().activeSelf(), c.cancel != nullptr);
-        if (c.cancel) EXPECT_EQ(dialog->buttonCancelText(), c.cancel);
+        if (c.cancel) {
+            EXPECT_EQ(dialog->buttonCancelText(), c.cancel);
+        }
         (c.cancel ? dialog->buttonCancel : dialog->buttonYes)->onClick.Invoke();
         // The dialog's button ended the processing: the screen scans again.
         ASSERT_TRUE(run.FramesUntil(ReadyToScan, 60));

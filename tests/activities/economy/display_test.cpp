@@ -150,7 +150,9 @@ TEST(DisplayRecord, SanitizeRepairsAndKeepsASoundRecord) {
         for (int day = 0; day < 7; ++day) {
             const Day& entry = settings.displayDaySettings[size_t(day)];
             EXPECT_EQ(entry.dayOfWeek, day);
-            if (c.repaired) EXPECT_EQ(entry.TimeRangeString(true), "On between 08:00 & 21:00");
+            if (c.repaired) {
+                EXPECT_EQ(entry.TimeRangeString(true), "On between 08:00 & 21:00");
+            }
         }
     }
 }

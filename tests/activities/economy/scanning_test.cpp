@@ -154,23 +154,23 @@ TEST_F(Awards, TextsComeWithTheAwardsAndAreEmptyWithout) {
 }
 
 TEST_F(Awards, AnUnknownSkuAddsNothingAndALargeCountIsCutAt100) {
-    engine::LogCapture log;
+    engine::LogCapture captured;
     auto awards = Apply(R"({"awards": [{"items": [{"sku": "item_nosuch", "count": 3},
                                                   {"sku": "item_ball", "count": 250}]}]})");
-    EXPECT_EQ(Count(log, "Tried to add invalid award sku: item_nosuch"), 3u);
+    EXPECT_EQ(Count(captured, "Tried to add invalid award sku: item_nosuch"), 3u);
     EXPECT_TRUE(SameRows(awards.rows, {{"item_ball", 100, 0, 0}}));
     EXPECT_EQ(Owned("item_ball"), 100);
-    EXPECT_EQ(Count(log, "cut to 100"), 1u);
+    EXPECT_EQ(Count(captured, "cut to 100"), 1u);
     EXPECT_EQ(awards.uniqueItems, 1);
 }
 
 TEST_F(Awards, AMalformedListKeepsTheRowsBeforeTheFault) {
-    engine::LogCapture log;
+    engine::LogCapture captured;
     auto awards = Apply(R"({"awards": [{"coins": 10, "items": [{"sku": "item_ball", "count": 1}]},
                                         {"items": "not a list"}, {"coins": 5}]})");
     EXPECT_TRUE(SameRows(awards.rows, {{"item_ball", 1, 0, 0}}));
     EXPECT_EQ(awards.coins, 10);
-    EXPECT_EQ(Count(log, "Error processing awards array: "), 1u);
+    EXPECT_EQ(Count(captured, "Error processing awards array: "), 1u);
 }
 
 TEST(ScanResultTexts, FiguresAndTitles) {
