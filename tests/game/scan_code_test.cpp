@@ -37,13 +37,16 @@ const char* kSettings = R"({"redeemCodes": {
     "ZINDELO-TYPED": {"awards": [{"coins": 5}]},
     "ZINDELO-NEXT": {"awards": [{"coins": 5}], "scannerVersion": 99}}})";
 
+// The name scan.txt types; the other tests' pictures have names of their own, since the tests
+// of this program run side by side in one folder.
 const char* kPictureName = "scan_code.png";
+const char* kOfflinePictureName = "scan_code_offline.png";
 
 // The picture of a code's text, beside the run, as the player would have it.
-void WriteCodePicture(const std::string& text) {
+void WriteCodePicture(const std::string& text, const char* name) {
     auto picture = engine::QrCode::Encode(text);
     ASSERT_TRUE(picture);
-    ASSERT_TRUE(engine::ImageFile::SavePng(kPictureName, *picture));
+    ASSERT_TRUE(engine::ImageFile::SavePng(name, *picture));
 }
 
 int OwnedCount(const std::string& sku) {
@@ -79,7 +82,8 @@ protected:
             engine::Files::Combine(run.dataFolder(), BrickClientManager::inProcessSettingsFile), kSettings));
     }
     void TearDown() override {
-        std::filesystem::remove(kPictureName);
+        // Only this test's own picture: the others' may still be read.
+        if (picture) std::filesystem::remove(picture);
         BrickClientManager::offline = false;
     }
     // From the home screen to the scan screen, ready to scan.
@@ -90,11 +94,16 @@ protected:
         ASSERT_TRUE(run.Play("wait 200\n" + Tap("0.75", "0.93") + "wait 30\n"));
         ASSERT_NE(dynamic_cast<ScanCodeScreen*>(ScreenInFront()), nullptr);
     }
+    void WritePicture(const std::string& text, const char* name) {
+        picture = name;
+        WriteCodePicture(text, name);
+    }
     GameRun run;
+    const char* picture = nullptr;
 };
 
 TEST_F(ScanCodes, ThePicturesCodeGivesItsItemCoinsAndPointsOnce) {
-    WriteCodePicture("https://zindelo.example/s/?c=ZINDELO-WELCOME");
+    WritePicture("https://zindelo.example/s/?c=ZINDELO-WELCOME", kPictureName);
     run.Start();
     ASSERT_TRUE(run.FramesUntil(
         [] {
@@ -196,14 +205,14 @@ TEST_F(ScanCodes, TypedCodesAreTrimmedAndAnUnknownOrNewerCodeIsRefused) {
 }
 
 TEST_F(ScanCodes, OfflineAScanShowsTheLoginStatusAndIsNotSent) {
-    WriteCodePicture("https://zindelo.example/s/?c=ZINDELO-WELCOME");
+    WritePicture("https://zindelo.example/s/?c=ZINDELO-WELCOME", kOfflinePictureName);
     BrickClientManager::offline = true;
     run.Start();
     ASSERT_TRUE(run.FramesUntil(
         [] { return InventoryManager::Manager() && InventoryManager::Manager()->isSingletonLoaded; }, 600));
     const int balls = OwnedCount("item_ball");
     ASSERT_TRUE(run.Play("wait 300\n" + Tap("0.75", "0.93") + "wait 30\n" + Tap("0.5", "0.527") +
-                         "text scan_code.png\nwait 2\n" + Tap("0.5", "0.597") + "wait 30\n"));
+                         "text " + kOfflinePictureName + "\nwait 2\n" + Tap("0.5", "0.597") + "wait 30\n"));
     DialogBox* dialog = DialogInFront();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->messageText->text(), "Logging in, please wait a moment before scanning.");

@@ -225,16 +225,17 @@ TEST_F(AmoebaHomeScreenTest, MainButtonsFollowTheShopAndTheParentalControls) {
     HomeScreenLinks::shouldDisableMiniGames = [&] { return noMiniGames; };
     HomeScreenLinks::shouldDisableInsectSquashing = [] { return true; };
     auto* home = Open();
-    // Three buttons over 0.17 of the height: the shop goes (2/3), then the mini games (1/2).
+    // Four buttons (Pond, Shop, Mini Games, Scan Code) over 0.19 of the height: without the shop
+    // and the mini games two of them stand (2/4), then three with the mini games (3/4).
     EXPECT_FALSE(home->merchandiseButton->activeSelf());
     EXPECT_FALSE(home->miniGamesMainButton->activeSelf());
     EXPECT_FALSE(home->insectSquasherButton->activeSelf());
-    EXPECT_NEAR(home->mainButtonsContainer->anchorMin().y, 0.19f - 0.17f / 3, 1e-5f);
+    EXPECT_NEAR(home->mainButtonsContainer->anchorMin().y, 0.19f - 0.19f * 2 / 4, 1e-5f);
     EXPECT_NEAR(home->mainButtonsContainer->anchorMax().y, 0.19f, 1e-6f);
     noMiniGames = false;
     home->EnteringScreen(true);
     EXPECT_TRUE(home->miniGamesMainButton->activeSelf());
-    EXPECT_NEAR(home->mainButtonsContainer->anchorMin().y, 0.19f - 0.17f * 2 / 3, 1e-5f);
+    EXPECT_NEAR(home->mainButtonsContainer->anchorMin().y, 0.19f - 0.19f * 3 / 4, 1e-5f);
 }
 
 TEST_F(AmoebaHomeScreenTest, ResizingWithoutAnActiveMainButtonChangesNothing) {
