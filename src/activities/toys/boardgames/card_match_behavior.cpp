@@ -1,6 +1,7 @@
 #include "activities/toys/boardgames/card_match_behavior.h"
 
 #include <algorithm>
+#include <string>
 #include <typeindex>
 #include <typeinfo>
 
@@ -9,7 +10,6 @@
 #include "engine/core/log.h"
 #include "engine/core/number_format.h"
 #include "engine/core/time.h"
-#include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
 #include "world/amoeba/life/amoeba_traits.h"

@@ -1,12 +1,12 @@
 #include "activities/toys/boardgames/tic_tac_toe_behavior.h"
 
 #include <algorithm>
+#include <string>
 
 #include "activities/toys/boardgames/tic_tac_toe_item.h"
 #include "activities/toys/boardgames/two_seat_board_play.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
 
