@@ -1,25 +1,20 @@
 #include "activities/toys/boardgames/card_match_behavior.h"
 
 #include <algorithm>
-#include <cmath>
-
-#include <glm/glm.hpp>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
 
 #include "activities/toys/boardgames/card_match_item.h"
+#include "activities/toys/boardgames/two_seat_board_play.h"
 #include "engine/core/log.h"
 #include "engine/core/number_format.h"
-#include "engine/core/random.h"
 #include "engine/core/time.h"
-#include "world/amoeba/behaviour/amoeba_sphere_movement.h"
-#include "world/amoeba/behaviour/behavior_manager.h"
-#include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
-#include "world/amoeba/life/amoeba_state_dynamics.h"
 #include "world/amoeba/life/amoeba_traits.h"
 
-using engine::Vector2;
-using engine::Vector3;
+namespace play = two_seat_board_play;
 using State = CardMatchBehavior::CardMatchState;
 using BoardState = CardMatchItem::GameState;
 using Movement = AmoebaSphere::LocalMovement;
@@ -37,19 +32,11 @@ const char* StateName(State state) {
 }  // namespace
 
 const CardMatchBehavior::SelectionWeights& CardMatchBehavior::selectionWeightsTable() {
-    static const SelectionWeights table = [] {
-        SelectionWeights weights;
-        for (const char* key : {"int", "fri", "moo", "bor"})
-            weights.emplace(key, AmoebaStateDynamics::SelectionWeightEntry(
-                                     1.0f, AmoebaStateDynamics::GraphType::Linear, 1.0f));
-        return weights;
-    }();
-    return table;
+    return play::SelectionWeights();
 }
 
 const CardMatchBehavior::StateUnits& CardMatchBehavior::awardUnitsPerSecondTable() {
-    static const StateUnits table{{"moo", 1.0f}, {"str", -1.0f}, {"bor", -1.0f}};
-    return table;
+    return play::AwardUnitsPerSecond();
 }
 
 CardMatchBehavior::CardMatchBehavior(BehaviorManager& manager) : BaseBehavior(manager) {
@@ -57,39 +44,26 @@ CardMatchBehavior::CardMatchBehavior(BehaviorManager& manager) : BaseBehavior(ma
     escapeIfMinimalMovementExceeds = -1;
     SetSelectionWeights(&selectionWeightsTable());
     SetAwardUnitsPerSecond(&awardUnitsPerSecondTable());
-    if (Enclosure* home = enclosure()) {
-        home->AddChangeListener<CardMatchItem>(*this, Enclosure::ChangeListenerType::ItemAdded);
-        home->AddChangeListener<CardMatchItem>(*this, Enclosure::ChangeListenerType::ItemRemoved);
-        for (CardMatchItem* board : home->GetItemsInEnclosure<CardMatchItem>()) allBoards.emplace_back(board);
-    }
+    play::ListenForBoards(*this, *this, allBoards);
     AddSimpleSkill(skillID, startingSkill);
 }
 
 float CardMatchBehavior::GetSelectionWeight() {
-    std::erase_if(allBoards, [](const auto& r) { return !r.get(); });
+    play::DropRemovedBoards(allBoards);
     if (allBoards.empty()) return 0;
     return BaseBehavior::GetSelectionWeight();
 }
 
 void CardMatchBehavior::EnclosureChanged(Enclosure::ChangeListenerType type, PlaygroundItem* item) {
-    auto* board = dynamic_cast<CardMatchItem*>(item);
-    if (!board) return;
-    std::erase_if(allBoards, [&](const auto& r) { return !r.get() || r.get() == board; });
-    if (type == Enclosure::ChangeListenerType::ItemAdded) allBoards.emplace_back(board);
+    play::UpdateBoardList(allBoards, type, item);
 }
 
 float CardMatchBehavior::GetSkillLevel() const {
-    float genetic = 0.5f;
-    if (AmoebaMaker* maker = amoebaMaker(); maker && maker->stateDynamics)
-        if (const auto* entry = maker->stateDynamics->GeneticEntry("int")) genetic = entry->geneticValue;
-    return std::clamp(BaseBehavior::GetSkillLevel(skillID) + (genetic - 0.5f) * 2.0f * skillAdjustFactor,
-                      0.0f, 1.0f);
+    return play::SkillLevelWithIntelligence(*this, skillID, skillAdjustFactor);
 }
 
 void CardMatchBehavior::AdjustSkill(bool win, bool tie) {
-    const float delta = win   ? winAdjustRange.RandomValueInRange()
-                        : tie ? tieAdjustRange.RandomValueInRange()
-                              : loseAdjustRange.RandomValueInRange();
+    const float delta = play::SkillDelta(win, tie, winAdjustRange, tieAdjustRange, loseAdjustRange);
     const float before = BaseBehavior::GetSkillLevel(skillID);
     const float after = std::clamp(before + delta, 0.0f, 1.0f);
     SetSkillLevel(skillID, after);
@@ -101,53 +75,11 @@ void CardMatchBehavior::AdjustSkill(bool win, bool tie) {
 
 void CardMatchBehavior::BeginBehavior(std::shared_ptr<BehaviorSessionInfo> sessionInfo) {
     BaseBehavior::BeginBehavior(std::move(sessionInfo));
-    endBehaviorWhenReady = restartGameWhenReady = waitForUserRestartWhenReady = false;
-    currentBoard = {};
-    invitedPartner = {};
-    BehaviorSessionInfo* session = currentSessionInfo();
-    const bool userInitiated = session && session->parameters.userInitiated;
-    const bool invited = session && session->parameters.boolParam;
-    if (session) currentBoard = dynamic_cast<CardMatchItem*>(session->parameters.playgroundItemParam.get());
-    std::erase_if(allBoards, [](const auto& r) { return !r.get(); });
-    if (!currentBoard.get() && !allBoards.empty())
-        currentBoard = allBoards[size_t(engine::Random::Range(0, int(allBoards.size())))].get();
-    CardMatchItem* board = currentBoard.get();
-    AmoebaMaker* self = amoebaMaker();
-    if (!board || !self) {
+    // The partner is sought among the amoebas whose active behaviour is not this game.
+    if (play::TakeSeat(*this, std::type_index(typeid(CardMatchBehavior)), false))
+        StartState(State::Approach);
+    else
         EndBehavior();
-        return;
-    }
-    board->AddInUse(*self);
-    if (!board->IsInUseByAmoeba(*self)) {
-        EndBehavior();
-        return;
-    }
-    if (userInitiated) {
-        isAgainstOtherAmoeba = board->NumberInUse() > 1;
-    } else if (invited) {
-        isAgainstOtherAmoeba = true;
-    } else {
-        AmoebaMaker* partner = GetRandomOtherAmoeba(true, std::type_index(typeid(CardMatchBehavior)));
-        BehaviorManager* partnerManager = partner ? partner->behaviorManager() : nullptr;
-        if (!partnerManager ||
-            !partnerManager->ReplaceActiveBehaviors<CardMatchBehavior>(false, true, board, true)) {
-            EndBehavior();
-            return;
-        }
-        isAgainstOtherAmoeba = true;
-        invitedPartner = partner;
-    }
-    if (!currentBoard.get()) {
-        engine::Log::Error("No current board");
-        EndBehavior();
-        return;
-    }
-    if (!isAgainstOtherAmoeba && !board->SetOtherPlayerAsHuman(*self)) {
-        EndBehavior();
-        return;
-    }
-    if (userInitiated) UseDefaultPlayerInteractionMultipliers();
-    StartState(State::Approach);
 }
 
 void CardMatchBehavior::EndBehavior() {
@@ -170,84 +102,15 @@ void CardMatchBehavior::Shutdown() {
     allBoards.clear();
 }
 
-bool CardMatchBehavior::PartnerStillComing() const {
-    AmoebaMaker* partner = invitedPartner.get();
-    BehaviorManager* manager = partner ? partner->behaviorManager() : nullptr;
-    if (!manager) return false;
-    for (const BehaviorSession& queued : manager->behaviorQueue())
-        if (queued && dynamic_cast<CardMatchBehavior*>(queued->behavior)) return true;
-    return false;
-}
-
-void CardMatchBehavior::MoveHeadTowards(Vector2 target) {
-    if (AmoebaSphere* head = headSphere())
-        head->MoveToTargetPosition(Vector3(target, 0.0f), true, -1.0f,
-                                   AmoebaSphere::LocomotionStyle::InchWorm, true);
-}
-
 void CardMatchBehavior::StartState(State state) {
     currentState = state;
     AmoebaSphere* head = headSphere();
     CardMatchItem* board = currentBoard.get();
-    if (head) {
-        if (state == State::WaitForTurn && board) {
-            head->headLookObject = &board->gameObject();
-            head->StartLocalMovement(Movement::LookAt, board);
-        } else {
-            head->headLookObject.reset();
-            head->EndLocalMovement(Movement::LookAt);
-        }
-    }
+    play::LookAtBoardOnlyWhileWaiting(head, board, state == State::WaitForTurn);
     switch (state) {
-        case State::Approach:
-            if (head) head->EndAllLocalMovements();
-            StartAutoEndBehavior(-1);
-            FixAnchors(false);
-            break;
-        case State::PlayPosition:
-            StartAwardingStateUnits();
-            if (head) head->EndAllLocalMovements();
-            IgnoreAutoEndBehavior();
-            FixAnchors(false);
-            break;
         case State::WaitForTurn:
             waitForTurnStart = engine::DateTime::Now();
-            FixAnchors(true);
-            if (head) {
-                head->EndMoveTo(false);
-                if (engine::Random::value() < movementWhileWaitingProb)
-                    head->StartLocalMovement(engine::Random::Range(0, 2) == 0 ? Movement::WagTail
-                                                                              : Movement::HeadBob);
-            }
-            break;
-        case State::MoveTowardMark:
-            if (head) head->EndAllLocalMovements();
-            IgnoreAutoEndBehavior();
-            FixAnchors(false);
-            break;
-        case State::MakeMark:
-            if (head) head->EndAllLocalMovements();
-            IgnoreAutoEndBehavior();
-            madeMarkPosition.reset();
-            if (head) head->EndMoveTo(false);
-            FixAnchors(true);
-            currentRemain = pullBackBeforeMarkDuration.RandomValueInRange();
-            break;
-        case State::BackupAfterTurn:
-            IgnoreAutoEndBehavior();
-            FixAnchors(false);
-            if (head) {
-                head->EndMoveTo(false);
-                auto* backup =
-                    dynamic_cast<BackupMovement*>(head->StartLocalMovement(Movement::BackupMovement));
-                AmoebaMaker* self = amoebaMaker();
-                if (backup && board && self)
-                    backup->setTargetPosition(Vector3(board->GetBackupPosition(*self), 0.0f));
-            }
-            break;
-        case State::WaitToEnd:
-            IgnoreAutoEndBehavior();
-            currentRemain = waitToEndDuration.RandomValueInRange();
+            play::StartWaitingMovements(*this, head, movementWhileWaitingProb);
             break;
         case State::WaitForUserRestart:
             StartAutoEndBehavior(waitForUserRestartDuration);
@@ -262,7 +125,8 @@ void CardMatchBehavior::StartState(State state) {
             currentRemain = board ? board->SecondFlipWaitDuration() : 0.0f;
             break;
         default:
-            engine::Log::Error(std::string("No case statement for state ") + StateName(state));
+            if (!play::StartSharedState(*this, head, state))
+                engine::Log::Error(std::string("No case statement for state ") + StateName(state));
             break;
     }
 }
@@ -270,7 +134,8 @@ void CardMatchBehavior::StartState(State state) {
 void CardMatchBehavior::UpdateCurrentState() {
     CardMatchItem* board = currentBoard.get();
     AmoebaMaker* self = amoebaMaker();
-    if (board && board->HasMissingPlayer() && PartnerStillComing()) return;
+    if (board && board->HasMissingPlayer() && play::PartnerStillComing<CardMatchBehavior>(invitedPartner))
+        return;
     invitedPartner = {};
     if (!board || !self || board->HasMissingPlayer()) {
         EndBehavior();
@@ -278,33 +143,12 @@ void CardMatchBehavior::UpdateCurrentState() {
     }
     AmoebaSphere* head = headSphere();
     const float dt = engine::Time::deltaTime();
-    if (danceRemain > 0) {
-        danceRemain -= dt;
-        if (danceRemain <= 0 && head) head->EndLocalMovement(Movement::Dance);
-    }
-    const auto closeTo = [&](Vector2 target) {
-        return SqrMagnitudeToPosition(Vector3(target, 0.0f)) < sqrDistanceForTarget;
-    };
+    play::CountDownDance(*this, head, dt);
+    if (play::UpdateWalkToSeat(*this, *board, *self, head, currentState)) return;
     switch (currentState) {
-        case State::Approach: {
-            const Vector2 target = board->GetApproachPosition(*self);
-            MoveHeadTowards(target);
-            if (closeTo(target)) StartState(State::PlayPosition);
-            break;
-        }
-        case State::PlayPosition: {
-            const Vector2 target = board->GetPlayPosition(*self);
-            MoveHeadTowards(target);
-            if (closeTo(target)) StartState(State::WaitForTurn);
-            break;
-        }
         case State::WaitForTurn:
-            if (restartGameWhenReady || endBehaviorWhenReady) {
-                StartState(State::WaitToEnd);
-            } else if (waitForUserRestartWhenReady) {
-                waitForUserRestartWhenReady = false;
-                StartState(State::WaitForUserRestart);
-            } else if (board->IsCurrentTurn(*self) && board->HasCurrentTurn()) {
+            if (play::LeaveWaitingAfterGame(*this)) break;
+            if (board->IsCurrentTurn(*self) && board->HasCurrentTurn()) {
                 if (head) head->EndAllLocalMovements();
                 StartState(State::MoveTowardMark);
             } else if (board->IsUsersTurn()) {
@@ -315,16 +159,12 @@ void CardMatchBehavior::UpdateCurrentState() {
                     EndBehavior();
             }
             break;
-        case State::MoveTowardMark: {
-            if (!board->HasCurrentTurn()) {
+        case State::MoveTowardMark:
+            if (!board->HasCurrentTurn())
                 StartState(State::BackupAfterTurn);
-                break;
-            }
-            const Vector2 target = board->PositionForCurrentTurn();
-            MoveHeadTowards(target);
-            if (closeTo(target)) StartState(State::MakeMark);
+            else if (play::WalkHeadTo(*this, head, board->PositionForCurrentTurn()))
+                StartState(State::MakeMark);
             break;
-        }
         case State::MakeMark:
             StepMakeMark();
             break;
@@ -339,16 +179,7 @@ void CardMatchBehavior::UpdateCurrentState() {
             }
             break;
         case State::WaitToEnd:
-            currentRemain -= dt;
-            if (currentRemain <= 0) {
-                if (endBehaviorWhenReady) {
-                    EndBehavior();
-                } else if (restartGameWhenReady) {
-                    restartGameWhenReady = false;
-                    board->RestartGame();
-                    StartState(State::WaitForTurn);
-                }
-            }
+            play::UpdateWaitToEnd(*this, dt, [&] { board->RestartGame(); });
             break;
         case State::WaitForUserRestart:
             currentRemain -= dt;
@@ -375,41 +206,22 @@ void CardMatchBehavior::StepMakeMark() {
     CardMatchItem* board = currentBoard.get();
     AmoebaMaker* self = amoebaMaker();
     AmoebaSphere* head = headSphere();
-    AmoebaController* controller = amoebaController();
     if (!board || !self || !head) return;
-    if (currentRemain > 0) {
-        currentRemain -= engine::Time::deltaTime();
-        if (currentRemain <= 0) self->PlayShortEffortSound();
-    }
-    if (!board->HasCurrentTurn() && !madeMarkPosition) {
-        StartState(State::BackupAfterTurn);
-        return;
-    }
-    const Vector3 target =
-        madeMarkPosition ? *madeMarkPosition : Vector3(board->PositionForCurrentTurn(), 0.0f);
-    Vector3 toTarget = target - head->transform().position();
-    toTarget.z = 0;
-    const Vector2 d = glm::length(toTarget) > 0 ? Vector2(glm::normalize(toTarget)) : Vector2(0.0f);
-    const float force = controller ? controller->defaultMovementToTargetForce() : 0.0f;
-    if (madeMarkPosition) {
-        head->AddLocalMovementForce(-d * force * 2.0f);
-        if (currentRemain <= 0) {
+    const auto turnGone = [&] { return !board->HasCurrentTurn(); };
+    switch (play::StepStrike(*this, *board, *self, *head, turnGone)) {
+        case play::StrikeStep::TurnGone:
+            StartState(State::BackupAfterTurn);
+            break;
+        case play::StrikeStep::PulledBack:
             if (board->IsBeginningOfCurrentTurn(*self))
                 StartState(State::WaitForTurn);
             else if (board->IsCurrentTurn(*self))
                 StartState(State::WaitForNextFlip);
             else
                 StartState(State::BackupAfterTurn);
-        }
-    } else if (currentRemain > 0) {
-        head->AddLocalMovementForce(-d * force * 2.0f);
-    } else {
-        head->AddLocalMovementForce(d * force * 4.0f);
-        if (SqrMagnitudeToPosition(target) < sqrDistanceForMark) {
-            board->AddMarkAtCurrentTurnPosition();
-            currentRemain = pullBackAfterMarkDuration.RandomValueInRange();
-            madeMarkPosition = target;
-        }
+            break;
+        case play::StrikeStep::Striking:
+            break;
     }
 }
 
@@ -432,14 +244,5 @@ void CardMatchBehavior::GameFinished(CardMatchItem& board) {
             head->EndAllLocalMovementsExcept(Movement::BackupMovement);
         }
     }
-    if (isAgainstOtherAmoeba) {
-        if (board.IsFirstAmoeba(*self)) {
-            if (engine::Random::value() < 1.0f - continueGameProb)
-                endBehaviorWhenReady = true;
-            else
-                restartGameWhenReady = true;
-        }
-    } else {
-        waitForUserRestartWhenReady = true;
-    }
+    play::ChooseAfterGame(*this, board, *self);
 }

@@ -86,7 +86,5 @@ public:
     engine::Ref<AmoebaMaker> invitedPartner;
 
 private:
-    bool PartnerStillComing() const;
-    void MoveHeadTowards(engine::Vector2 target);
     void StepMakeMark();
 };

@@ -83,7 +83,5 @@ public:
     engine::Ref<AmoebaMaker> invitedPartner;
 
 private:
-    bool PartnerStillComing() const;
-    void MoveHeadTowards(engine::Vector2 target);
     void StepMakeMark();
 };
