@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "backend/crypto.h"
+#include "backend/event_reply.h"
 
 namespace backend {
 
@@ -38,29 +39,6 @@ BackendReply Error(int status, const std::string& key, const std::string& messag
     reply.status = status;
     reply.body = {{"error", {{key, message}}}};
     return reply;
-}
-
-BackendReply EventError(const std::string& key, const std::string& value) {
-    return Error(200, key, value);
-}
-
-BackendReply Script(Json data = Json::object()) {
-    BackendReply reply;
-    reply.body = {{"scriptData", std::move(data)}};
-    return reply;
-}
-
-std::string StringOf(const Json& object, const char* key) {
-    if (!object.is_object()) return {};
-    auto found = object.find(key);
-    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-std::optional<int64_t> IntOf(const Json& object, const char* key) {
-    if (!object.is_object()) return std::nullopt;
-    auto found = object.find(key);
-    if (found == object.end() || !found->is_number_integer()) return std::nullopt;
-    return found->get<int64_t>();
 }
 
 bool IsHex(const std::string& text) {

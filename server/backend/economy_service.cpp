@@ -8,39 +8,13 @@
 
 #include "backend/backend_service.h"
 #include "backend/backend_store.h"
+#include "backend/event_reply.h"
 
 namespace backend {
 
 namespace {
 
 using Json = nlohmann::json;
-
-BackendReply EventError(const std::string& key, const std::string& value) {
-    BackendReply reply;
-    reply.body = {{"error", {{key, value}}}};
-    return reply;
-}
-
-BackendReply Script(Json data) {
-    BackendReply reply;
-    reply.body = {{"scriptData", std::move(data)}};
-    return reply;
-}
-
-std::optional<int64_t> IntOf(const Json& object, const char* key) {
-    if (!object.is_object()) return std::nullopt;
-    auto found = object.find(key);
-    if (found == object.end() || !found->is_number_integer()) return std::nullopt;
-    // Parsed text gives positive numbers as unsigned; those past the signed range are refused.
-    if (found->is_number_unsigned() && found->get<uint64_t>() > uint64_t(INT64_MAX)) return std::nullopt;
-    return found->get<int64_t>();
-}
-
-std::string StringOf(const Json& object, const char* key) {
-    if (!object.is_object()) return {};
-    auto found = object.find(key);
-    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
 
 std::string UtcText(int64_t seconds) {
     std::time_t time = static_cast<std::time_t>(seconds);

@@ -5,6 +5,7 @@
 
 #include "backend/backend_service.h"
 #include "backend/backend_store.h"
+#include "backend/event_reply.h"
 
 namespace backend {
 
@@ -16,14 +17,6 @@ BackendReply Reply(Json body) {
     BackendReply reply;
     reply.body = std::move(body);
     return reply;
-}
-
-BackendReply Script(Json data) {
-    return Reply({{"scriptData", std::move(data)}});
-}
-
-BackendReply EventError(const std::string& key, const std::string& value) {
-    return Reply({{"error", {{key, value}}}});
 }
 
 // A refused purchase: the cause under "buy-error", as the game reads it.

@@ -6,6 +6,7 @@
 
 #include "backend/backend_service.h"
 #include "backend/backend_store.h"
+#include "backend/event_reply.h"
 #include "backend/purchase_service.h"
 
 namespace backend {
@@ -17,34 +18,8 @@ using Json = nlohmann::json;
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 constexpr size_t kMaxCodeBytes = 512;
 
-BackendReply Script(Json data) {
-    BackendReply reply;
-    reply.body = {{"scriptData", std::move(data)}};
-    return reply;
-}
-
-BackendReply EventError(const std::string& key, const std::string& value) {
-    BackendReply reply;
-    reply.body = {{"error", {{key, value}}}};
-    return reply;
-}
-
 BackendReply Refusal(const std::string& code, const std::string& message) {
     return Script({{"errorcode", code}, {"errormessage", message}});
-}
-
-std::optional<int64_t> IntOf(const Json& object, const char* key) {
-    if (!object.is_object()) return std::nullopt;
-    auto found = object.find(key);
-    if (found == object.end() || !found->is_number_integer()) return std::nullopt;
-    if (found->is_number_unsigned() && found->get<uint64_t>() > uint64_t(INT64_MAX)) return std::nullopt;
-    return found->get<int64_t>();
-}
-
-std::string StringOf(const Json& object, const char* key) {
-    if (!object.is_object()) return {};
-    auto found = object.find(key);
-    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
 int HexValue(char c) {
