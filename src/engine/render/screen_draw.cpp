@@ -28,10 +28,26 @@ struct Item {
     ScreenDrawState state;
 };
 
+// What an item may touch on the target, in pixels: its vertices' box, a pixel wider all round.
+// Not known for items whose pixels are not known here (meshes, items of their own projection) or
+// that read the target itself.
+struct Box {
+    float x0, y0, x1, y1;
+    bool known;
+    bool Overlaps(const Box& o) const {
+        return !known || !o.known || (x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1);
+    }
+};
+
 struct Queue {
     std::vector<Item> items;
     std::vector<DrawVertex> vertices;
     std::vector<uint32_t> indices;
+    // Kept from frame to frame, so that joining alike items allocates nothing once warm.
+    std::vector<Box> boxes;
+    std::vector<size_t> order;
+    std::vector<Item> joinedItems;
+    std::vector<uint32_t> joinedIndices;
 };
 
 Queue& Pending() {
@@ -106,17 +122,6 @@ bool Joinable(const Item& a, const Item& b) {
            DrawnMaterial(a) == DrawnMaterial(b) && SameState(a.state, b.state);
 }
 
-// What an item may touch on the target, in pixels: its vertices' box, a pixel wider all round.
-// Null for items whose pixels are not known here (meshes, items of their own projection) or
-// that read the target itself.
-struct Box {
-    float x0, y0, x1, y1;
-    bool known;
-    bool Overlaps(const Box& o) const {
-        return !known || !o.known || (x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1);
-    }
-};
-
 Box PixelsOf(const Item& item, const Queue& q) {
     Box box{0, 0, 0, 0, false};
     if (item.mesh || item.state.viewProjection || item.indexCount == 0) return box;
@@ -140,10 +145,11 @@ constexpr size_t joinLookBack = 64;
 // touches its pixels (draws that touch no common pixel leave the same picture in either order),
 // and lays the indices out again in the new order, so that such items make one draw.
 void JoinAlikeItems(Queue& q) {
-    std::vector<Box> boxes(q.items.size());
-    for (size_t i = 0; i < q.items.size(); ++i) boxes[i] = PixelsOf(q.items[i], q);
-    std::vector<size_t> order;
-    order.reserve(q.items.size());
+    std::vector<Box>& boxes = q.boxes;
+    boxes.clear();
+    for (const Item& item : q.items) boxes.push_back(PixelsOf(item, q));
+    std::vector<size_t>& order = q.order;
+    order.clear();
     bool moved = false;
     for (size_t j = 0; j < q.items.size(); ++j) {
         size_t at = order.size();
@@ -160,10 +166,10 @@ void JoinAlikeItems(Queue& q) {
         order.insert(order.begin() + std::ptrdiff_t(at), j);
     }
     if (!moved) return;
-    std::vector<Item> items;
-    items.reserve(q.items.size());
-    std::vector<uint32_t> indices;
-    indices.reserve(q.indices.size());
+    std::vector<Item>& items = q.joinedItems;
+    std::vector<uint32_t>& indices = q.joinedIndices;
+    items.clear();
+    indices.clear();
     for (size_t k : order) {
         Item& item = q.items[k];
         if (!item.mesh) {
@@ -176,6 +182,7 @@ void JoinAlikeItems(Queue& q) {
     }
     q.items.swap(items);
     q.indices.swap(indices);
+    items.clear();  // the moved-from items of the old order
 }
 
 }  // namespace
@@ -282,22 +289,14 @@ void ScreenDraw::Flush() {
             ++i;
             continue;
         }
-        Material* material = item.material.get();
-        if (!item.mesh && !item.texture && IsPlainDefault(*material))
-            material = UntexturedMaterial(item.opaque);
+        Material* material = DrawnMaterial(item);
         uint32_t indexCount = item.indexCount;
         bool opaque = item.opaque;
         size_t next = i + 1;
         if (!item.mesh)
             for (; next < q.items.size(); ++next) {
                 const Item& more = q.items[next];
-                if (more.mesh || more.texture != item.texture || more.material != item.material ||
-                    more.firstIndex != item.firstIndex + indexCount || !SameState(more.state, item.state))
-                    break;
-                Material* moreMaterial = material;
-                if (!more.texture && IsPlainDefault(*more.material))
-                    moreMaterial = UntexturedMaterial(more.opaque);
-                if (moreMaterial != material) break;
+                if (!Joinable(item, more) || more.firstIndex != item.firstIndex + indexCount) break;
                 indexCount += more.indexCount;
                 opaque = opaque && more.opaque;
             }

@@ -10,7 +10,9 @@
 #include "base/ui/layout/panel_collapser.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/number_format.h"
 #include "engine/core/time.h"
+#include "engine/services/json_util.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
@@ -122,17 +124,9 @@ void BrickDisplayManager::DisplaySettings::MakeNotValidated() {
 }
 
 void BrickDisplayManager::DisplaySettings::CopyValidationData(const Json& data) {
-    auto text = [&](const char* key) {
-        auto found = data.is_object() ? data.find(key) : data.end();
-        return data.is_object() && found != data.end() && found->is_string() ? found->get<std::string>()
-                                                                             : std::string();
-    };
-    auto number = [&](const char* key) {
-        const std::string value = text(key);
-        char* end = nullptr;
-        const float parsed = std::strtof(value.c_str(), &end);
-        return !value.empty() && end && *end == '\0' ? parsed : 0.0f;
-    };
+    auto text = [&](const char* key) { return engine::JsonUtil::StringOr(data, key, ""); };
+    // The backend writes the position as text with a "." decimal point, whatever the locale.
+    auto number = [&](const char* key) { return engine::ParseFloat(text(key)).value_or(0.0f); };
     storeName = text("storeName");
     storeStreetAddress = text("streetAddress");
     storeCity = text("city");

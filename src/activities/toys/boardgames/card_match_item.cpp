@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "activities/toys/boardgames/board_seat_geometry.h"
 #include "activities/toys/boardgames/card_match_behavior.h"
 #include "base/shell/input/camera_manager.h"
 #include "base/shell/screens/dialog_box.h"
@@ -518,29 +519,7 @@ void CardMatchItem::PopulateIgnoreAmoebaCollisions(std::vector<engine::Ref<Amoeb
 // ---- For the behaviour
 
 Vector2 CardMatchItem::GetBoardPosition(BoardPosition pos, float padding) const {
-    Vector2 centre(0.0f), extents(0.0f);
-    if (const auto* area = playArea.get()) {
-        const engine::Transform& t = area->transform();
-        const Vector2 half = area->size() * 0.5f, offset = area->offset();
-        Vector2 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
-        for (float sx : {-1.0f, 1.0f})
-            for (float sy : {-1.0f, 1.0f}) {
-                const Vector3 w =
-                    t.TransformPoint(Vector3(offset.x + sx * half.x, offset.y + sy * half.y, 0));
-                lo = glm::min(lo, Vector2(w.x, w.y));
-                hi = glm::max(hi, Vector2(w.x, w.y));
-            }
-        centre = (lo + hi) * 0.5f;
-        extents = (hi - lo) * 0.5f;
-    }
-    switch (pos) {
-        case BoardPosition::Left:
-            return centre - Vector2(extents.x + padding, 0);
-        case BoardPosition::Right:
-            return centre + Vector2(extents.x + padding, 0);
-        default:
-            return centre - Vector2(0, extents.y + padding);
-    }
+    return board_seat_geometry::BesidePlayArea(playArea.get(), pos, padding);
 }
 
 Vector2 CardMatchItem::GetApproachPosition(AmoebaMaker& amoeba) const {
@@ -583,16 +562,7 @@ bool CardMatchItem::HeadOutsideBoard(AmoebaMaker& amoeba) const {
     if (!head) return true;
     const Vector3 h = head->transform().position();
     const Vector2 p = GetBoardPosition(seat->boardPosition, 2.0f * head->Radius());
-    switch (seat->boardPosition) {
-        case BoardPosition::Left:
-            return h.x < p.x;
-        case BoardPosition::Right:
-            return h.x > p.x;
-        case BoardPosition::Bottom:
-            return h.y < p.y;
-        default:
-            return true;
-    }
+    return board_seat_geometry::HeadPastPlayPosition(seat->boardPosition, h, p);
 }
 
 bool CardMatchItem::IsCurrentTurn(const AmoebaMaker& amoeba) const {

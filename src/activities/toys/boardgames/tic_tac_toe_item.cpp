@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "activities/toys/boardgames/board_seat_geometry.h"
 #include "activities/toys/boardgames/tic_tac_toe_behavior.h"
 #include "base/shell/input/camera_manager.h"
 #include "base/ui/helpers/random_number.h"
@@ -332,30 +333,7 @@ void TicTacToeItem::AddMarkAtCurrentTurnPosition() {
 }
 
 Vector2 TicTacToeItem::GetBoardPosition(BoardPosition side, float padding) const {
-    Vector2 centre(0.0f), extents(0.0f);
-    if (const auto* area = playArea.get()) {
-        const engine::Transform& t = area->transform();
-        const Vector2 half = area->size() * 0.5f;
-        const Vector2 offset = area->offset();
-        Vector2 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
-        for (float sx : {-1.0f, 1.0f})
-            for (float sy : {-1.0f, 1.0f}) {
-                const Vector3 w =
-                    t.TransformPoint(Vector3(offset.x + sx * half.x, offset.y + sy * half.y, 0));
-                lo = glm::min(lo, Vector2(w.x, w.y));
-                hi = glm::max(hi, Vector2(w.x, w.y));
-            }
-        centre = (lo + hi) * 0.5f;
-        extents = (hi - lo) * 0.5f;
-    }
-    switch (side) {
-        case BoardPosition::Left:
-            return {centre.x - extents.x - padding, centre.y};
-        case BoardPosition::Right:
-            return {centre.x + extents.x + padding, centre.y};
-        default:
-            return {centre.x, centre.y - extents.y - padding};
-    }
+    return board_seat_geometry::BesidePlayArea(playArea.get(), side, padding);
 }
 
 Vector2 TicTacToeItem::GetApproachPosition(AmoebaMaker& amoeba) const {
@@ -399,16 +377,7 @@ bool TicTacToeItem::HeadOutsideBoard(AmoebaMaker& amoeba) const {
     if (!head) return true;
     const Vector3 h = head->transform().position();
     const Vector2 p = GetPlayPosition(amoeba);
-    switch (slot->boardPosition) {
-        case BoardPosition::Left:
-            return h.x < p.x;
-        case BoardPosition::Right:
-            return h.x > p.x;
-        case BoardPosition::Bottom:
-            return h.y < p.y;
-        default:
-            return true;
-    }
+    return board_seat_geometry::HeadPastPlayPosition(slot->boardPosition, h, p);
 }
 
 void TicTacToeItem::FinishedTurn(AmoebaMaker& amoeba) {
