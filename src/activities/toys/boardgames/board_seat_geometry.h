@@ -26,7 +26,8 @@ Vector2 BesidePlayArea(const engine::BoxCollider2D* area, Side side, float paddi
         Vector2 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
         for (float sx : {-1.0f, 1.0f})
             for (float sy : {-1.0f, 1.0f}) {
-                const Vector3 w = t.TransformPoint(Vector3(offset.x + sx * half.x, offset.y + sy * half.y, 0));
+                const Vector3 w =
+                    t.TransformPoint(Vector3(offset.x + sx * half.x, offset.y + sy * half.y, 0));
                 lo = glm::min(lo, Vector2(w.x, w.y));
                 hi = glm::max(hi, Vector2(w.x, w.y));
             }
