@@ -148,8 +148,13 @@ TEST_F(InboxTest, LocalMessagesNeedABodyAndTakeRisingIds) {
     ASSERT_TRUE(inbox->AddLocalMessage("", "One", "", engine::DateTime::Now()));
     ASSERT_TRUE(inbox->AddLocalMessage("", "Two", "", engine::DateTime::Now()));
     ASSERT_EQ(inbox->userMessages.localMessages.size(), 2u);
+    // Ids are the milliseconds of now, so a later one may be further on; never the same or lower.
     int64_t first = std::stoll(inbox->userMessages.localMessages[0]);
-    EXPECT_EQ(std::stoll(inbox->userMessages.localMessages[1]), first + 1);
+    EXPECT_GT(std::stoll(inbox->userMessages.localMessages[1]), first);
+    // A last id ahead of the clock is followed by the next number.
+    inbox->userMessages.localMessages.push_back("99999999999999");
+    ASSERT_TRUE(inbox->AddLocalMessage("", "Three", "", engine::DateTime::Now()));
+    EXPECT_EQ(inbox->userMessages.localMessages.back(), "100000000000000");
     auto message = AmoebaFile::LoadUserMessage<UserMessage>(inbox->userMessages.localMessages[0]);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->from, "The Redovovezuvod Ozadod Orozazorav");
