@@ -490,14 +490,14 @@ BackendReply BackendService::InStore(const std::function<BackendReply()>& work) 
     }
 }
 
-bool BackendService::Transaction(const std::function<bool()>& work) {
+bool BackendService::Transaction(const std::function<bool()>& work, bool oneStatement) {
     // Inside a group already, the write is a part of it.
     if (writer_ && current_ == writer_.get()) return work();
     if (writer_) return GroupTransaction(work);
     for (int attempt = 1;; ++attempt) {
-        if (Store().Begin() && work() && Store().Commit()) return true;
+        if (oneStatement ? work() : Store().Begin() && work() && Store().Commit()) return true;
         bool again = Store().lastErrorRetryable() && attempt < kTransactionAttempts;
-        Store().Rollback();
+        if (!oneStatement || Store().inTransaction()) Store().Rollback();
         if (!again) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt));
     }
@@ -1026,12 +1026,14 @@ BackendReply BackendService::UploadOrDelete(const std::string& player, const Jso
     std::vector<StoredRecord> records;
     for (auto& [key, record] : byKey) records.push_back(std::move(record));
     int64_t now = Now();
-    bool stored = Transaction([&] {
-        if (upload) return Store().PutRecords(player, records, now);
-        for (const StoredRecord& record : records)
-            if (!Store().DeleteRecord(player, record.directory, record.guid, record.file)) return false;
-        return true;
-    });
+    bool stored = Transaction(
+        [&] {
+            if (upload) return Store().PutRecords(player, records, now);
+            for (const StoredRecord& record : records)
+                if (!Store().DeleteRecord(player, record.directory, record.guid, record.file)) return false;
+            return true;
+        },
+        upload);
     if (!stored) return EventError("server", "UPDATE_FAILED");
     return Script({{"update-success", std::to_string(items.size()) + (upload ? " stored" : " deleted")}});
 }

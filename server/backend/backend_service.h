@@ -98,10 +98,11 @@ struct BackendLimits {
     int writeTimeoutSeconds = 10;
     // Threads that wait for network events, threads that compute password hashes, and requests
     // that may wait for a thread of the store or of the hashing before the server answers busy.
-    int networkThreads = 2;
+    int networkThreads = 4;
     int hashThreads = 2;
     int maxWaitingRequests = 20000;
-    // Connections to PostgreSQL per process (SQLite always has four), each with a thread.
+    // Connections to PostgreSQL per process, each with a thread (SQLite always has 16 that read
+    // and one that writes).
     int storeConnections = 16;
     // How often waiting live polls look for messages left by other processes.
     int livePollCheckMillis = 250;
@@ -257,8 +258,9 @@ private:
     // Runs `work` in one transaction of the current store connection; a deadlock or serialization
     // failure tries it again a few times. False when it failed for good. On a SQLite file it runs
     // on the writing connection instead, committed together with the writes of the requests that
-    // wait beside it (GroupTransaction).
-    bool Transaction(const std::function<bool()>& work);
+    // wait beside it (GroupTransaction). `oneStatement`: `work` is a single statement, whole or
+    // nothing by itself, which PostgreSQL then runs without a BEGIN and a COMMIT of its own.
+    bool Transaction(const std::function<bool()>& work, bool oneStatement = false);
     // A write waiting for the writing connection. The writing thread takes every write that waits
     // and runs them, each under a savepoint of its own, in one transaction.
     struct PendingWrite {
