@@ -374,9 +374,13 @@ BackendService::~BackendService() {
     liveWake_.notify_all();
     if (liveThread_.joinable()) liveThread_.join();
     EndLivePolls(nullptr);
-    // The groups' threads leave no write behind them; this is for a service ended mid-request.
-    for (PendingWrite* write : pendingWrites_)
-        if (write->work == &write->owned) delete write;
+    // The writes still waiting (last-seen times) are committed before the writing thread ends.
+    {
+        std::lock_guard lock(writesMutex_);
+        writerStopping_ = true;
+    }
+    writesWaiting_.notify_all();
+    if (writerThread_.joinable()) writerThread_.join();
 }
 
 std::unique_ptr<BackendService> BackendService::Open(const std::string& address, BackendSettings settings,
@@ -400,20 +404,26 @@ std::unique_ptr<BackendService> BackendService::Open(const std::string& address,
         writer = std::make_unique<BackendStore>(std::move(database));
     }
     auto service = std::make_unique<BackendService>(std::move(stores), std::move(settings));
-    service->writer_ = std::move(writer);
+    if (writer) {
+        service->writer_ = std::move(writer);
+        service->writerThread_ = std::thread([raw = service.get()] { raw->RunWriter(); });
+    }
     return service;
 }
 
-BackendService::Lease::Lease(BackendService& owner) : service(owner), previous(current_) {
+BackendService::Lease::Lease(BackendService& owner, bool lending)
+    : service(owner), previous(current_), previousLease(lease_), lends(lending) {
     std::unique_lock lock(service.poolMutex_);
     service.poolFree_.wait(lock, [&] { return !service.idle_.empty(); });
     store = service.idle_.back();
     service.idle_.pop_back();
     current_ = store;
+    lease_ = this;
 }
 
 BackendService::Lease::~Lease() {
     current_ = previous;
+    lease_ = previousLease;
     {
         std::lock_guard lock(service.poolMutex_);
         service.idle_.push_back(store);
@@ -471,7 +481,7 @@ BackendReply BackendService::Begin(const std::string& path, const std::string& b
 }
 
 BackendReply BackendService::InStore(const std::function<BackendReply()>& work) {
-    Lease lease(*this);
+    Lease lease(*this, true);
     try {
         return work();
     } catch (const std::exception& e) {
@@ -480,14 +490,14 @@ BackendReply BackendService::InStore(const std::function<BackendReply()>& work) 
     }
 }
 
-bool BackendService::Transaction(const std::function<bool()>& work) {
+bool BackendService::Transaction(const std::function<bool()>& work, bool oneStatement) {
     // Inside a group already, the write is a part of it.
     if (writer_ && current_ == writer_.get()) return work();
     if (writer_) return GroupTransaction(work);
     for (int attempt = 1;; ++attempt) {
-        if (Store().Begin() && work() && Store().Commit()) return true;
+        if (oneStatement ? work() : Store().Begin() && work() && Store().Commit()) return true;
         bool again = Store().lastErrorRetryable() && attempt < kTransactionAttempts;
-        Store().Rollback();
+        if (!oneStatement || Store().inTransaction()) Store().Rollback();
         if (!again) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt));
     }
@@ -497,14 +507,36 @@ bool BackendService::Transaction(const std::function<bool()>& work) {
 // writes of the requests that arrive while one is being committed wait and go in the next
 // transaction together, so that a crowd of requests shares its commits instead of queueing for
 // one each. Each write keeps its own savepoint, so a write that fails is undone alone; none is
-// answered before the transaction that holds it has committed.
+// answered before the transaction that holds it has committed. One thread does the writing: it
+// goes from one group to the next without waiting for a request's thread to wake and take its
+// turn, while the requests of the group before wake and go on beside it.
 bool BackendService::GroupTransaction(const std::function<bool()>& work) {
     PendingWrite mine;
     mine.work = &work;
-    std::unique_lock lock(writesMutex_);
-    pendingWrites_.push_back(&mine);
-    CommitGroups(lock, &mine);
-    lock.unlock();
+    // While the write waits, the request's reading connection serves another request.
+    Lease* lease = lease_;
+    bool lent = lease && lease->lends && current_ == lease->store && !lease->store->inTransaction();
+    if (lent) {
+        {
+            std::lock_guard lock(poolMutex_);
+            idle_.push_back(lease->store);
+        }
+        poolFree_.notify_one();
+        current_ = nullptr;
+    }
+    {
+        std::unique_lock lock(writesMutex_);
+        pendingWrites_.push_back(&mine);
+        writesWaiting_.notify_one();
+        mine.finished.wait(lock, [&] { return mine.done; });
+    }
+    if (lent) {
+        std::unique_lock lock(poolMutex_);
+        poolFree_.wait(lock, [&] { return !idle_.empty(); });
+        lease->store = idle_.back();
+        idle_.pop_back();
+        current_ = lease->store;
+    }
     if (mine.failure) std::rethrow_exception(mine.failure);
     return mine.stored;
 }
@@ -513,25 +545,17 @@ void BackendService::WriteSoon(std::function<bool()> work) {
     auto write = std::make_unique<PendingWrite>();
     write->owned = std::move(work);
     write->work = &write->owned;
-    std::unique_lock lock(writesMutex_);
+    std::lock_guard lock(writesMutex_);
     pendingWrites_.push_back(write.release());
-    ++pendingUnwaited_;
-    CommitGroups(lock, nullptr);
+    writesWaiting_.notify_one();
 }
 
-void BackendService::CommitGroups(std::unique_lock<std::mutex>& lock, PendingWrite* mine) {
+void BackendService::RunWriter() {
     constexpr size_t kMostInGroup = 64;
-    // Writes that no one waits for are left to the next group's thread, but when they are all
-    // that is left no one would come for them.
-    auto onlyUnwaited = [&] { return !pendingWrites_.empty() && pendingUnwaited_ == pendingWrites_.size(); };
-    while (mine ? !mine->done : onlyUnwaited()) {
-        if (committing_) {
-            // The thread at work takes this write in its next group, or leaves it to its waiter.
-            if (!mine) return;
-            writesDone_.wait(lock);
-            continue;
-        }
-        committing_ = true;
+    std::unique_lock lock(writesMutex_);
+    while (true) {
+        writesWaiting_.wait(lock, [&] { return writerStopping_ || !pendingWrites_.empty(); });
+        if (pendingWrites_.empty()) return;
         std::vector<PendingWrite*> group;
         while (!pendingWrites_.empty() && group.size() < kMostInGroup) {
             group.push_back(pendingWrites_.front());
@@ -552,16 +576,13 @@ void BackendService::CommitGroups(std::unique_lock<std::mutex>& lock, PendingWri
             }
         }
         lock.lock();
-        committing_ = false;
         for (PendingWrite* write : group) {
             write->done = true;
-            if (write->work == &write->owned) {
-                --pendingUnwaited_;
+            if (write->work == &write->owned)
                 delete write;
-            }
+            else
+                write->finished.notify_one();
         }
-        writesDone_.notify_all();
-        if (mine && mine->done && onlyUnwaited()) mine = nullptr;
     }
 }
 
@@ -669,33 +690,43 @@ bool BackendService::AllowRequest(const std::string& bearer) {
     return true;
 }
 
-BackendReply BackendService::Login(std::string player, bool newPlayer, const std::string& deviceId,
-                                   const std::function<std::string()>& make) {
+BackendReply BackendService::Login(std::string player, const std::string& deviceId, const NewPlayer* made) {
     std::string token = RandomHex(32);
+    std::string tokenHash = Sha256Hex(token);
     int64_t now = Now();
     // Expired sessions go now and then, not at every login.
     if (int64_t last = lastSessionSweep_.load();
         now - last >= kSessionSweepSeconds && lastSessionSweep_.compare_exchange_strong(last, now))
         Store().DeleteExpiredSessions(now);
-    // A new player and its first session are one transaction. A device holds one session: its new
-    // login ends the earlier ones.
+    // A new player, its starting coins and its first session are one transaction. A device holds
+    // one session: its new login ends the earlier ones.
     bool stored = Transaction([&] {
-        if (make && (player = make()).empty()) return false;
-        if (newPlayer && !Economy().CreditStartingBalance(Store(), player, now)) return false;
-        return (make || deviceId.empty() || Store().DeleteDeviceSessions(player, deviceId)) &&
-               Store().AddSession(Sha256Hex(token), player, now + settings_.limits.sessionSeconds, deviceId);
+        if (made) {
+            player = Store().CreatePlayer(made->displayName, now, Economy().StartingBalance());
+            if (player.empty() || !made->add(player)) return false;
+        }
+        return (made || deviceId.empty() || Store().DeleteDeviceSessions(player, deviceId)) &&
+               Store().AddSession(tokenHash, player, now + settings_.limits.sessionSeconds, deviceId);
     });
     if (!stored)
         return Error(500, "authentication",
-                     make ? "The player could not be created" : "The session could not be stored");
-    auto row = Store().FindPlayer(player);
-    if (!row) return Error(500, "authentication", "The player could not be read");
+                     made ? "The player could not be created" : "The session could not be stored");
+    // A new player's row is as it was just written; a known player's is read.
+    PlayerRow row;
+    if (made) {
+        row.id = player;
+        row.displayName = made->displayName;
+    } else if (auto found = Store().FindPlayer(player)) {
+        row = std::move(*found);
+    } else {
+        return Error(500, "authentication", "The player could not be read");
+    }
     BackendReply reply;
     reply.body = {{"authToken", token},
-                  {"userId", row->id},
-                  {"displayName", row->displayName},
-                  {"newPlayer", newPlayer},
-                  {"scriptData", {{"facebookEmailOptIn", row->emailOptIn}}}};
+                  {"userId", row.id},
+                  {"displayName", row.displayName},
+                  {"newPlayer", made != nullptr},
+                  {"scriptData", {{"facebookEmailOptIn", row.emailOptIn}}}};
     return reply;
 }
 
@@ -707,13 +738,12 @@ BackendReply BackendService::DeviceAuth(const Json& request) {
         return Error(400, "authentication", "The device credential is malformed");
     bool known = false;
     auto player = Store().DevicePlayer(deviceId, Sha256Hex(secret), known);
-    if (player) return Login(*player, false, deviceId);
+    if (player) return Login(*player, deviceId);
     if (known) return Error(401, "authentication", "The device credential does not match");
-    std::string name = CleanText(StringOf(request, "displayName"), settings_.limits.maxDisplayNameCodePoints);
-    return Login({}, true, deviceId, [&] {
-        std::string id = Store().CreatePlayer(name, Now());
-        return !id.empty() && Store().AddDevice(deviceId, Sha256Hex(secret), id) ? id : std::string();
-    });
+    std::string secretHash = Sha256Hex(secret);
+    NewPlayer made{CleanText(StringOf(request, "displayName"), settings_.limits.maxDisplayNameCodePoints),
+                   [&](const std::string& id) { return Store().AddDevice(deviceId, secretHash, id); }};
+    return Login({}, deviceId, &made);
 }
 
 bool BackendService::VerifySocialToken(const std::string& token, std::string& socialId) const {
@@ -742,23 +772,21 @@ BackendReply BackendService::SocialAuth(const Json& request, const std::string& 
     std::string socialId;
     if (!VerifySocialToken(StringOf(request, "accessToken"), socialId))
         return Error(401, "authentication", "The access token is not valid");
-    if (auto existing = Store().PlayerBySocialId(socialId)) return Login(*existing, false);
+    if (auto existing = Store().PlayerBySocialId(socialId)) return Login(*existing);
     bool doNotLink = request.value("doNotLinkToCurrentPlayer", false);
     if (!doNotLink) {
         // Linking the current player needs its session.
         if (auto current = SessionPlayer(bearer)) {
             auto row = Store().FindPlayer(*current);
             if (row && row->socialId.empty() && Store().SetSocialId(*current, socialId))
-                return Login(*current, false);
+                return Login(*current);
         }
     }
     auto named = settings_.socialNames.find(socialId);
-    std::string name = CleanText(named != settings_.socialNames.end() ? named->second : std::string(),
-                                 settings_.limits.maxDisplayNameCodePoints);
-    return Login({}, true, {}, [&] {
-        std::string id = Store().CreatePlayer(name, Now());
-        return !id.empty() && Store().SetSocialId(id, socialId) ? id : std::string();
-    });
+    NewPlayer made{CleanText(named != settings_.socialNames.end() ? named->second : std::string(),
+                             settings_.limits.maxDisplayNameCodePoints),
+                   [&](const std::string& id) { return Store().SetSocialId(id, socialId); }};
+    return Login({}, {}, &made);
 }
 
 BackendReply BackendService::Register(const Json& request) {
@@ -779,11 +807,11 @@ BackendReply BackendService::Register(const Json& request) {
         BackendReply storing;
         storing.next = [this, userName, name, row]() mutable {
             return InStore([&] {
-                BackendReply made = Login({}, true, {}, [&] {
-                    row.playerId = Store().CreatePlayer(name, Now());
-                    return !row.playerId.empty() && Store().AddUserName(userName, row) ? row.playerId
-                                                                                       : std::string();
-                });
+                NewPlayer player{name, [&](const std::string& id) {
+                                     row.playerId = id;
+                                     return Store().AddUserName(userName, row);
+                                 }};
+                BackendReply made = Login({}, {}, &player);
                 // Another request took the name meanwhile.
                 if (made.status == 500 && Store().FindUserName(userName))
                     return Error(409, "USERNAME", "TAKEN");
@@ -838,7 +866,7 @@ BackendReply BackendService::UserNameLogin(const Json& request, const std::strin
             return InStore([&] {
                 if (!right) return Error(401, "DETAILS", "UNRECOGNISED");
                 for (const auto& key : keys) Store().ForgetLoginFailure(key.first);
-                return Login(row->playerId, false);
+                return Login(row->playerId);
             });
         };
         return storing;
@@ -998,12 +1026,14 @@ BackendReply BackendService::UploadOrDelete(const std::string& player, const Jso
     std::vector<StoredRecord> records;
     for (auto& [key, record] : byKey) records.push_back(std::move(record));
     int64_t now = Now();
-    bool stored = Transaction([&] {
-        if (upload) return Store().PutRecords(player, records, now);
-        for (const StoredRecord& record : records)
-            if (!Store().DeleteRecord(player, record.directory, record.guid, record.file)) return false;
-        return true;
-    });
+    bool stored = Transaction(
+        [&] {
+            if (upload) return Store().PutRecords(player, records, now);
+            for (const StoredRecord& record : records)
+                if (!Store().DeleteRecord(player, record.directory, record.guid, record.file)) return false;
+            return true;
+        },
+        upload);
     if (!stored) return EventError("server", "UPDATE_FAILED");
     return Script({{"update-success", std::to_string(items.size()) + (upload ? " stored" : " deleted")}});
 }

@@ -98,10 +98,11 @@ struct BackendLimits {
     int writeTimeoutSeconds = 10;
     // Threads that wait for network events, threads that compute password hashes, and requests
     // that may wait for a thread of the store or of the hashing before the server answers busy.
-    int networkThreads = 2;
+    int networkThreads = 4;
     int hashThreads = 2;
     int maxWaitingRequests = 20000;
-    // Connections to PostgreSQL per process (SQLite always has four), each with a thread.
+    // Connections to PostgreSQL per process, each with a thread (SQLite always has 16 that read
+    // and one that writes).
     int storeConnections = 16;
     // How often waiting live polls look for messages left by other processes.
     int livePollCheckMillis = 250;
@@ -200,6 +201,10 @@ public:
 
     const BackendSettings& settings() const { return settings_; }
     int storeConnections() const { return static_cast<int>(stores_.size()); }
+    // Threads that may serve requests at once: one per connection, and on a SQLite file more, since
+    // a request waiting for its write to be committed lends its reading connection to another.
+    int storeThreads() const { return writer_ ? sqliteThreads : storeConnections(); }
+    static constexpr int sqliteThreads = 64;
 
     // Leaves a message in the player's inbox, or, `live`, for the player's live poll. The id, or
     // nothing with `error` set.
@@ -220,15 +225,20 @@ public:
 
 private:
     // A connection taken from the pool for one request; the handlers reach it through Store().
+    // A request's lease (`lends`) gives its connection back while the request waits for its write
+    // to be committed on a SQLite file, and takes one again after.
     struct Lease {
-        explicit Lease(BackendService& service);
+        explicit Lease(BackendService& service, bool lends = false);
         ~Lease();
         BackendService& service;
         BackendStore* store;
         BackendStore* previous;
+        Lease* previousLease;
+        bool lends;
     };
     static BackendStore& Store();
     static inline thread_local BackendStore* current_ = nullptr;
+    static inline thread_local Lease* lease_ = nullptr;
 
     struct Bucket {
         double tokens = 0;
@@ -248,24 +258,24 @@ private:
     // Runs `work` in one transaction of the current store connection; a deadlock or serialization
     // failure tries it again a few times. False when it failed for good. On a SQLite file it runs
     // on the writing connection instead, committed together with the writes of the requests that
-    // wait beside it (GroupTransaction).
-    bool Transaction(const std::function<bool()>& work);
-    // A write waiting for the writing connection; the thread that finds none at work takes every
-    // waiting write and runs them, each under a savepoint of its own, in one transaction.
+    // wait beside it (GroupTransaction). `oneStatement`: `work` is a single statement, whole or
+    // nothing by itself, which PostgreSQL then runs without a BEGIN and a COMMIT of its own.
+    bool Transaction(const std::function<bool()>& work, bool oneStatement = false);
+    // A write waiting for the writing connection. The writing thread takes every write that waits
+    // and runs them, each under a savepoint of its own, in one transaction.
     struct PendingWrite {
         const std::function<bool()>* work = nullptr;
         std::function<bool()> owned;  // a write no one waits for keeps its work here
         bool done = false;
         bool stored = false;
         std::exception_ptr failure;
+        std::condition_variable finished;  // for the request that waits for it
     };
     bool GroupTransaction(const std::function<bool()>& work);
-    // A write whose outcome no request waits for (a last-seen time): it goes with the next group,
-    // or runs now when no group is being committed.
+    // A write whose outcome no request waits for (a last-seen time): it goes with the next group.
     void WriteSoon(std::function<bool()> work);
-    // Commits groups until `mine` is done (with `mine` null: until no write that no one waits for
-    // is left); `lock` holds writesMutex_.
-    void CommitGroups(std::unique_lock<std::mutex>& lock, PendingWrite* mine);
+    // The writing thread: commits group after group while writes wait, until the service ends.
+    void RunWriter();
     void CommitGroup(const std::vector<PendingWrite*>& group);
     // Runs `work` with a store connection of the pool; an exception is a 500 reply.
     BackendReply InStore(const std::function<BackendReply()>& work);
@@ -274,10 +284,14 @@ private:
     BackendReply Logout(const std::string& bearer);
     void RunLiveWaiters();
     void FinishLiveWaiter(uint64_t poll, nlohmann::json messages);
-    // A new session of the player; with `make`, the statements that make the new player (its id,
-    // or empty when they fail), in one transaction with the session.
-    BackendReply Login(std::string player, bool newPlayer, const std::string& deviceId = {},
-                       const std::function<std::string()>& make = {});
+    // A new player's display name, and what makes it known beside its row (its device, social
+    // identity or user name), given the new id.
+    struct NewPlayer {
+        std::string displayName;
+        std::function<bool(const std::string& id)> add;
+    };
+    // A new session of the player; with `made`, a new player made in one transaction with it.
+    BackendReply Login(std::string player, const std::string& deviceId = {}, const NewPlayer* made = nullptr);
     BackendReply DeviceAuth(const nlohmann::json& request);
     BackendReply SocialAuth(const nlohmann::json& request, const std::string& bearer);
     BackendReply Register(const nlohmann::json& request);
@@ -322,10 +336,10 @@ private:
     // and the writes that wait for it.
     std::unique_ptr<BackendStore> writer_;
     std::mutex writesMutex_;
-    std::condition_variable writesDone_;
+    std::condition_variable writesWaiting_;
     std::deque<PendingWrite*> pendingWrites_;
-    size_t pendingUnwaited_ = 0;
-    bool committing_ = false;
+    bool writerStopping_ = false;
+    std::thread writerThread_;
     BackendSettings settings_;
     std::mutex poolMutex_;
     std::condition_variable poolFree_;

@@ -209,11 +209,17 @@ bool BackendStore::SetLastSeen(const std::string& player, int64_t now) {
     return ok;
 }
 
-std::string BackendStore::CreatePlayer(const std::string& displayName, int64_t now) {
+std::string BackendStore::CreatePlayer(const std::string& displayName, int64_t now, int64_t startingCoins) {
     std::string id = RandomHex(12);
+    int64_t coins = std::clamp<int64_t>(startingCoins, 0, 2147483647);
     if (!Run("INSERT INTO players (id, display_name, email_opt_in, coins, points, created) "
-             "VALUES ($1, $2, 1, 0, 0, $3)",
-             {id, displayName, now}))
+             "VALUES ($1, $2, 1, $3, 0, $4)",
+             {id, displayName, coins, now}))
+        return {};
+    // A new player has no transaction yet: the start is entered without looking for one.
+    if (startingCoins > 0 && !Run("INSERT INTO coin_transactions (player_id, transaction_id, coins, points, "
+                                  "received) VALUES ($1, 'start', $2, 0, $3)",
+                                  {id, startingCoins, now}))
         return {};
     return id;
 }

@@ -98,8 +98,9 @@ public:
     std::optional<PlayerRow> FindPlayer(const std::string& id);
     // Moves the player's last-seen time forward to `now`.
     bool SetLastSeen(const std::string& player, int64_t now);
-    // The new player's id, empty on failure.
-    std::string CreatePlayer(const std::string& displayName, int64_t now);
+    // The new player's id, empty on failure. Its starting coins are credited with it, entered in
+    // the ledger of credited transactions as "start".
+    std::string CreatePlayer(const std::string& displayName, int64_t now, int64_t startingCoins = 0);
     bool SetAccountInfo(const std::string& player, const std::string& displayName, bool emailOptIn);
     bool SetSocialProfile(const std::string& player, const std::string& json);
     // The player's privacy choice as last reported; replaced whole.

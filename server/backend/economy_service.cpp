@@ -180,11 +180,6 @@ int64_t EconomyService::FreeCoinsCeiling(const std::string& reason) const {
     return found == settings_.freeCoinsCeilings.end() ? 0 : found->second;
 }
 
-bool EconomyService::CreditStartingBalance(BackendStore& store, const std::string& player, int64_t now) {
-    if (settings_.startingBalance <= 0) return true;
-    return store.CreditTransaction(player, "start", settings_.startingBalance, 0, now).has_value();
-}
-
 BackendReply EconomyService::FreeCoins(BackendStore& store, const std::string& player, const Json& request,
                                        int64_t now) {
     const std::string reason = StringOf(request, "Reason");

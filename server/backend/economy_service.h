@@ -16,6 +16,7 @@
 // "playgroundCoinsSettings" stays with the general settings the game reads; a file without it
 // answers the defaults below. (The store's catalogue keys sit beside these.)
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -76,8 +77,8 @@ public:
     std::optional<BackendReply> Handle(BackendStore& store, const std::string& eventKey,
                                        const std::string& player, const nlohmann::json& request, int64_t now);
 
-    // A new player's starting coins, once.
-    bool CreditStartingBalance(BackendStore& store, const std::string& player, int64_t now);
+    // The coins a new player starts with (none when the setting is 0 or less).
+    int64_t StartingBalance() const { return std::max<int64_t>(0, settings_.startingBalance); }
     // The badges the points reach that the player lacks, awarded with their coins; the number awarded.
     std::optional<int> AwardLevels(BackendStore& store, const std::string& player, int64_t now);
     // The ceiling of one award with this reason (0: the reason is unknown).

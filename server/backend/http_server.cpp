@@ -392,7 +392,7 @@ bool BackendHttpServer::Start(const std::string& host, int port, std::string& er
     s.port = s.acceptor->local_endpoint().port();
     s.acceptRetry.emplace(s.acceptor->get_executor());
     size_t waiting = static_cast<size_t>(std::max(1, s.limits.maxWaitingRequests));
-    int storeThreads = std::max(1, s.service.storeConnections());
+    int storeThreads = std::max(1, s.service.storeThreads());
     s.store = std::make_unique<WorkPool>(storeThreads, waiting);
     s.hashing = std::make_unique<WorkPool>(std::max(1, s.limits.hashThreads), waiting);
     net::post(s.acceptor->get_executor(), [&s] { s.Accept(); });

@@ -156,6 +156,8 @@ private:
             }
         }
         sqlite3_stmt* statement = prepared.statement;
+        // The texts are bound where they lie, not copied: `params` outlives the statement's run,
+        // whose bindings are cleared before this returns.
         for (size_t i = 0; i < params.size(); ++i) {
             int index = i < prepared.indexOf.size() ? prepared.indexOf[i] : 0;
             if (index == 0) continue;
@@ -165,7 +167,7 @@ private:
             else if (std::holds_alternative<std::string>(value)) {
                 const std::string& text = std::get<std::string>(value);
                 sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
-                                  SQLITE_TRANSIENT);
+                                  SQLITE_STATIC);
             } else
                 sqlite3_bind_null(statement, index);
         }

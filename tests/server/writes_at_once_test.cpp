@@ -141,4 +141,54 @@ TEST(BackendWritesAtOnce, PostgresStoresEveryAcknowledgedWriteAndAFailedOneAlone
     WritesAtOnce(EmptyPostgresDatabase(address));
 }
 
+// More players at once than the server has reading connections (16): each new player logs in,
+// saves and logs in again, the second login reading its player after its session was written.
+// Every request is answered, the second login ends the first session, and the saves are there.
+void MorePlayersThanConnections(const std::string& address) {
+    constexpr int kPlayers = 48;
+    std::string error;
+    auto service = backend::BackendService::Open(address, {}, error);
+    ASSERT_TRUE(service) << error;
+    std::vector<std::string> ids(kPlayers);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kPlayers; ++i)
+        threads.emplace_back([&, i] {
+            char device[40];
+            std::snprintf(device, sizeof device, "%032d", i + 1);
+            std::string name = "Player " + std::to_string(i);
+            Json credential{
+                {"deviceId", device}, {"deviceSecret", std::string(64, 'a')}, {"displayName", name}};
+            auto first = service->Handle("/v1/auth/device", {}, credential.dump());
+            std::string token = first.body.value("authToken", "");
+            auto saved = service->Handle("/v1/event", token, Group(i).dump());
+            auto again = service->Handle("/v1/auth/device", {}, credential.dump());
+            auto old = service->Handle("/v1/event", token, Json{{"eventKey", "GetGeneralSettings"}}.dump());
+            ids[static_cast<size_t>(i)] = first.body.value("userId", "");
+            bool right = first.status == 200 && first.body.value("newPlayer", false) &&
+                         first.body.value("displayName", "") == name && saved.status == 200 &&
+                         saved.body.contains("scriptData") && again.status == 200 &&
+                         !again.body.value("newPlayer", true) && again.body.value("userId", "") == ids[i] &&
+                         again.body.value("displayName", "") == name &&
+                         again.body["scriptData"].value("facebookEmailOptIn", false) && old.status == 401;
+            if (!right) ++wrong;
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), static_cast<size_t>(kPlayers));
+    for (const std::string& id : ids)
+        EXPECT_EQ(service->WithStore([&](auto& store) { return store.RecordCount(id); }).value_or(-1), 30);
+    EXPECT_EQ(CountRows(address, "sessions"), kPlayers);
+}
+
+TEST(BackendWritesAtOnce, SqliteServesMorePlayersAtOnceThanItHasConnections) {
+    MorePlayersThanConnections(TempDatabase());
+}
+
+TEST(BackendWritesAtOnce, PostgresServesMorePlayersAtOnceThanItHasConnections) {
+    const char* address = std::getenv("ZINDELO_TEST_POSTGRES");
+    if (!address) GTEST_SKIP() << "runs under pg_virtualenv (the server.postgresql test)";
+    MorePlayersThanConnections(EmptyPostgresDatabase(address));
+}
+
 }  // namespace
