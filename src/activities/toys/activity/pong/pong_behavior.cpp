@@ -25,6 +25,8 @@ using Graph = AmoebaStateDynamics::GraphType;
 
 namespace {
 
+constexpr float paddleHoldForce = 300;
+
 AmoebaSkills::Weights SkillWeights() {
     AmoebaSkills::Weights weights;
     weights.rawValues = {{"int", 0.1f}, {"cur", 0}, {"phy", 1}, {"fri", 0.1f}, {"cre", 0},
@@ -310,9 +312,17 @@ void PongBehavior::StartState(State state) {
             escapeIfMinimalMovementExceeds = -1;
             if (head) head->EndMoveTo(false);
             engine::Rigidbody2D* paddle = PaddleBody();
-            if (PickedUpItems* holds = HeadHolds(true); holds && paddle)
-                holds->PickupItemRelative(nullptr, paddle, engine::Vector2(0.5f, 0), 0, true, -1, -1, false,
-                                          false);
+            // The head faces the field from either end: the right paddle is held turned half round.
+            const float angularOffset = table && table->GetAmoebaIndex(amoebaMaker()) == 1 ? 180.0f : 0.0f;
+            PickedUpItems* holds = HeadHolds(true);
+            PickedUpItem* hold = holds && paddle
+                                     ? holds->PickupItemRelative(nullptr, paddle, engine::Vector2(0.5f, 0),
+                                                                 angularOffset, true, -1, -1, false, false)
+                                     : nullptr;
+            // A soft hold: strong enough to carry the paddle along, weak enough for the table to keep
+            // it on its axis.
+            if (engine::RelativeJoint2D* joint = hold ? hold->relativeJoint() : nullptr)
+                joint->setMaxForce(paddleHoldForce);
             if (table) table->AmoebaPickedUpPaddle(amoebaMaker());
             break;
         }

@@ -172,6 +172,9 @@ void PongItem::ConstrainPaddles(float step) {
         body->setVelocity(Vector2(back.x, back.y));
         const Vector3 local = paddle->transform().localPosition();
         const Vector3 onAxis = TableToWorld(Vector3(paddle->localX(), local.y, local.z));
+        // A head pulls a held paddle through its joint, which a move of a dynamic body does not
+        // overrule: the paddle is put back on its axis first.
+        if (local.x != paddle->localX()) body->setPosition(Vector2(onAxis.x, onAxis.y));
         body->MovePosition(Vector2(onAxis.x, onAxis.y));
         const Vector3 angles = paddle->transform().localEulerAngles();
         if (angles.z != 0) paddle->transform().setLocalEulerAngles(Vector3(angles.x, angles.y, 0));

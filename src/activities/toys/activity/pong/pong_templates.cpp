@@ -101,7 +101,7 @@ PongPaddle& MakePaddle(engine::GameObject& table, const char* name, float x) {
     object.setLayer(GlobalLayers::PlaygroundItemLayer());
     object.transform().setLocalPosition(Vector3(x, 0, -0.02f));
     // Dynamic, so that the head holding it pulls it along; the table keeps it on its axis.
-    auto& body = CareItems::FloatingBody(object, 1, 8);
+    auto& body = CareItems::FloatingBody(object, 1, 3);
     body.setFreezeRotation(true);
     auto& box = object.AddComponent<engine::BoxCollider2D>();
     box.setSize(paddleSize);
