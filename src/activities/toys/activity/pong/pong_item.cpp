@@ -171,10 +171,12 @@ void PongItem::ConstrainPaddles(float step) {
         const Vector3 back = table.TransformVector(velocity);
         body->setVelocity(Vector2(back.x, back.y));
         const Vector3 local = paddle->transform().localPosition();
-        const Vector3 onAxis = TableToWorld(Vector3(paddle->localX(), local.y, local.z));
         // A head pulls a held paddle through its joint, which a move of a dynamic body does not
-        // overrule: the paddle is put back on its axis first.
-        if (local.x != paddle->localX()) body->setPosition(Vector2(onAxis.x, onAxis.y));
+        // overrule, and can drag it against a wall: the paddle is put back on its axis and on the
+        // field first.
+        const float y = std::clamp(local.y, paddleMinY, paddleMaxY);
+        const Vector3 onAxis = TableToWorld(Vector3(paddle->localX(), y, local.z));
+        if (local.x != paddle->localX() || y != local.y) body->setPosition(Vector2(onAxis.x, onAxis.y));
         body->MovePosition(Vector2(onAxis.x, onAxis.y));
         const Vector3 angles = paddle->transform().localEulerAngles();
         if (angles.z != 0) paddle->transform().setLocalEulerAngles(Vector3(angles.x, angles.y, 0));

@@ -203,8 +203,8 @@ void BuildItem(engine::GameObject& root) {
     const float nameY = tableSize.y / 2 + bannerHeight / 2;
     table.nameText = {&Label(canvas, "LeftName", {-tableSize.x / 4, nameY}, {28, 6}, 40),
                       &Label(canvas, "RightName", {tableSize.x / 4, nameY}, {28, 6}, 40)};
-    table.scoreText = {&Label(canvas, "LeftScore", {-10, 9}, {12, 10}, 90),
-                       &Label(canvas, "RightScore", {10, 9}, {12, 10}, 90)};
+    table.scoreText = {&Label(canvas, "LeftScore", {-10, 9}, {12, 10}, 60),
+                       &Label(canvas, "RightScore", {10, 9}, {12, 10}, 60)};
     table.winText = &Label(canvas, "Win", {0, 0}, {fieldSize.x - 6, 12}, 70);
 }
 
