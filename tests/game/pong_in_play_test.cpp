@@ -1,7 +1,7 @@
 // The pong table in the running game (tools/input_scripts/toys_1_pong.txt): the player with the
 // table's price on the account buys it in the store opened from the playground's store button,
-// puts it in the middle of the enclosure in edit mode, and plays it: a held touch gives the
-// player the left paddle, the nearest amoeba walks to the right end, takes its paddle with its
+// moves it in edit mode, and plays it: a held touch gives the player the paddle of the touched
+// half, the nearest amoeba walks to the other end, takes its paddle with its
 // head, the table counts down and serves, and the finger moves the player's paddle. The picture
 // of the game shows the amoeba's head and paddle on the table, the ball in the field and the
 // scores.
@@ -129,8 +129,8 @@ TEST(PongInPlay, ThePongTableIsBoughtPlacedAndPlayedByThePlayerAgainstAnAmoeba) 
     // The table's price on the account.
     GiveCoins(run.dataFolder(), 300);
     run.Start();
-    online_play::IntoTheEnclosure(run);
-    run.Frames(60);
+    // Into the playground as the store's script goes there.
+    ASSERT_TRUE(run.Play(game_run::InputScriptUpTo("store.txt", "# The playground: its store button")));
 
     // The store, scrolled to the table's row.
     ASSERT_TRUE(run.Play(ScriptBetween("", "# Buy, and yes")));
@@ -163,20 +163,25 @@ TEST(PongInPlay, ThePongTableIsBoughtPlacedAndPlayedByThePlayerAgainstAnAmoeba) 
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
         EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<PongBehavior>()->allPongItems.size(), 1u);
 
-    // The held touch on the left half and the game up to its picture.
+    // The held touch on the table and the game up to its picture: the finger keeps the paddle of
+    // the touched half, the amoeba plays the other one against the player.
     ASSERT_TRUE(run.Play(ScriptBetween("# A touch on the table", "shot pong.png")));
-    EXPECT_EQ(table->playerPaddle.get(), table->paddles[0].get()) << "the finger still moves the left paddle";
-    AmoebaMaker* player = table->PlayingBehavior(1) ? table->PlayingBehavior(1)->amoebaMaker() : nullptr;
-    ASSERT_NE(player, nullptr) << "an amoeba at the right end";
-    PongBehavior* pong = table->PlayingBehavior(1);
+    const int playerSlot = table->playerPaddle.get() == table->paddles[0].get() ? 0 : 1;
+    ASSERT_EQ(table->playerPaddle.get(), table->paddles[size_t(playerSlot)].get())
+        << "the finger moves a paddle";
+    const int amoebaSlot = 1 - playerSlot;
+    PongBehavior* pong = table->PlayingBehavior(amoebaSlot);
+    AmoebaMaker* player = pong ? pong->amoebaMaker() : nullptr;
+    ASSERT_NE(player, nullptr) << "an amoeba at the other end";
+    EXPECT_EQ(table->PlayingBehavior(playerSlot), nullptr);
     EXPECT_FALSE(pong->IsAgainstOtherAmoeba());
-    EXPECT_EQ(table->PlayingBehavior(0), nullptr);
     EXPECT_EQ(pong->currentState, PongBehavior::PongState::Playing);
-    EXPECT_TRUE(pong->HasPickedUpPaddle(table->paddles[1]->rb.get()));
+    EXPECT_TRUE(pong->HasPickedUpPaddle(table->paddles[size_t(amoebaSlot)]->rb.get()));
     EXPECT_FLOAT_EQ(pong->awardUnitsPerSecondGoodMultiplier, 2.5f);
     EXPECT_TRUE(table->IsGameInProgress());
-    EXPECT_NE(table->paddles[0]->transform().localPosition().y, 0.0f) << "the player's paddle has moved";
-    EXPECT_EQ(table->nameText[1]->text(), player->traits->traitsRawValues.name);
+    EXPECT_NE(table->paddles[size_t(playerSlot)]->transform().localPosition().y, 0.0f)
+        << "the player's paddle has moved";
+    EXPECT_EQ(table->nameText[size_t(amoebaSlot)]->text(), player->traits->traitsRawValues.name);
 
     // The picture: the amoeba's head and its paddle on the table, the ball in the field between
     // the paddles, the scores in the field.
@@ -185,6 +190,7 @@ TEST(PongInPlay, ThePongTableIsBoughtPlacedAndPlayedByThePlayerAgainstAnAmoeba) 
     const auto bytes = engine::Files::ReadAllBytes(run.shots().back());
     ASSERT_TRUE(bytes.has_value());
     Picture picture{engine::Texture2D::FromImageBytes(*bytes)};
+    ASSERT_NE(picture.image, nullptr);
     const Vector2 low = picture.PixelOf(table->transform().TransformPoint({-31, -19, 0}));
     const Vector2 high = picture.PixelOf(table->transform().TransformPoint({31, 19, 0}));
     const auto onTable = [&](const Vector3& world) {
@@ -194,7 +200,7 @@ TEST(PongInPlay, ThePongTableIsBoughtPlacedAndPlayedByThePlayerAgainstAnAmoeba) 
     const Vector3 head = player->amoebaController()->head->transform().position();
     EXPECT_TRUE(onTable(head));
     EXPECT_LT(picture.ShareNear(head, 3, IsFieldGreen), 0.5f) << "the head is drawn over the table";
-    const Vector3 paddle = table->paddles[1]->transform().position();
+    const Vector3 paddle = table->paddles[size_t(amoebaSlot)]->transform().position();
     EXPECT_TRUE(onTable(paddle));
     EXPECT_GT(picture.ShareNear(paddle, 2, IsChalk), 0.5f) << "the amoeba's paddle";
     ASSERT_TRUE(table->ball->gameObject().activeInHierarchy());

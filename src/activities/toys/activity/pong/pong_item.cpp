@@ -449,7 +449,9 @@ void PongItem::SetupForPlayground() {
 }
 
 void PongItem::SetPlaygroundPosition(const Vector3& position, bool inPlaygroundMode) {
-    PlaygroundItem::SetPlaygroundPosition(position, inPlaygroundMode);
+    // In play the table lies behind the amoebas, so that the ones playing it are seen over it.
+    PlaygroundItem::SetPlaygroundPosition(
+        Vector3(position.x, position.y, inPlaygroundMode ? zPosition : position.z), inPlaygroundMode);
 }
 
 // ---- Questions of the behaviour

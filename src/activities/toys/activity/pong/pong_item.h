@@ -62,6 +62,8 @@ public:
     bool leftIsChampion = false;
     bool leftWonRound = false;
     bool hasPreloadedFonts = false;
+    // The depth of the table in play (the scene's), behind the amoebas.
+    static constexpr float zPosition = 30;
 
     // The behaviour of the amoeba at slot 0 (left) and slot 1 (right); a slot whose amoeba is
     // gone reads as free.
