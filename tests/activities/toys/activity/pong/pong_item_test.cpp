@@ -1,6 +1,6 @@
 // The pong table's rules: the serve's side and direction after each point, the championship at
 // three points, who gets which paddle on a touch, the ball's speed rule, the player's paddle
-// kept on the field, and the scores cleared when a table comes into use.
+// kept on the field, a paddle's smoothed speed, and the scores cleared when a table comes into use.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/ui/text.h"
 #include "pong_fixture.h"
 #include "world/amoeba/life/amoeba_traits.h"
@@ -291,6 +292,21 @@ TEST_F(PongItemTest, QuestionsAboutAnAmoebaWithoutASeatAreLogged) {
         table.transform().InverseTransformPoint(table.GetApproachPositionForAmoeba(&amoeba));
     EXPECT_NEAR(std::abs(approach.x), table.innerAreaBounds.extents.x + 7 * r, 1e-3f);
     EXPECT_EQ(approach.x < 0, slot == 0);
+}
+
+TEST_F(PongItemTest, APaddlesSpeedIsSmoothedOverItsSteps) {
+    PongItem& table = MakeTable();
+    PongPaddle& paddle = *table.paddles[0].get();
+    EXPECT_FLOAT_EQ(paddle.newVelocityFrac, 0.8f);
+    paddle.previousY = 0;
+    paddle.yVelocity = 10;
+    const Vector3 at = paddle.transform().localPosition();
+    paddle.transform().setLocalPosition(Vector3(at.x, 0.5f, at.z));
+    const float step = engine::Time::deltaTime();
+    ASSERT_GT(step, 0.0f);
+    paddle.FixedUpdate();
+    EXPECT_NEAR(paddle.YVelocity(), 0.5f / step * 0.8f + 10 * 0.2f, 1e-3f);
+    EXPECT_FLOAT_EQ(paddle.previousY, 0.5f);
 }
 
 }  // namespace
