@@ -33,6 +33,7 @@
 #include "intro_art.h"
 #include "pixel_canvas.h"
 #include "pond_art.h"
+#include "pong_art.h"
 #include "scan_art.h"
 #include "sound_synth.h"
 #include "store_art.h"
@@ -315,6 +316,7 @@ const std::map<std::string, std::string>& StoreIconArt() {
         {"item_tictactoe", "items/tictactoe_board"},
         {"item_cardmatch", "items/cardmatch_board"},
         {"item_2048", "items/2048_board"},
+        {"item_pong", "items/pong_table"},
     };
     return art;
 }
@@ -764,6 +766,11 @@ int main(int argc, char** argv) {
             w.Sound(name, voices, seed);
         });
     make_assets::DrawBoard2048Art(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
+        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
+            w.Sound(name, voices, seed);
+        });
+    make_assets::DrawPongArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
         [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
             w.Sound(name, voices, seed);

@@ -144,6 +144,29 @@ keep "$work/store/store.png" store.png \
   --colour 102 189 82 0.15 0.76 0.78 0.96 0.93 5000
 keep "$work/store/bought.png" store_bought.png \
   --colour 220 60 50 0.15 0.66 0.07 0.78 0.27 300 --colour 237 227 206 0.03 0.2 0.4 0.8 0.9 100000
+# The pong table, on another copy of the first pond's folder with the table's 300 coins on the
+# account: the home screen's enclosure row into the playground (the head of
+# tools/input_scripts/store.txt), then tools/input_scripts/toys_1_pong.txt, which buys the table,
+# moves it in edit mode and plays it against an amoeba. The picture of the game, kept in
+# BUILD_DIR/screenshots: the green field with its name strip, and the paddles, the ball and the
+# scores in chalk on it; the ledger then holds the one purchase.
+mkdir -p "$work/pong"
+cp -R "$work/data-pond" "$work/data-pong"
+sqlite3 "$work/data-pong/backend.sqlite" "UPDATE players SET coins = 300;"
+sed '/^# The playground: its store button/,$d' "$root/tools/input_scripts/store.txt" > "$work/pong/pong.txt"
+cat "$root/tools/input_scripts/toys_1_pong.txt" >> "$work/pong/pong.txt"
+(cd "$work/pong" && "$bin/zindelo" --headless --seed 1 --data-dir "$work/data-pong" \
+  --input-script "$work/pong/pong.txt" >/dev/null)
+cp "$work/pong/pong.png" "$shots/pong.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/pong.png" \
+  --colour 41 107 92 0.06 0.32 0.39 0.52 0.6 15000 --colour 60 82 124 0.08 0.32 0.35 0.52 0.39 2000 \
+  --colour 245 245 235 0.06 0.32 0.39 0.52 0.6 300
+ledger=$(sqlite3 "$work/data-pong/backend.sqlite" "SELECT sku, cost FROM purchases; SELECT coins FROM players;")
+if [ "$ledger" != "$(printf 'item_pong|300\n0')" ]; then
+  echo "make_screenshots: the ledger after buying the pong table is not one table for 300 coins: $ledger" >&2
+  exit 1
+fi
+
 sqlite3 "$work/data-pond/backend.sqlite" "UPDATE players SET coins = 500;"
 (cd "$work/purchase" && "$bin/zindelo" --headless --seed 1 --data-dir "$work/data-pond" \
   --input-script "$root/tools/input_scripts/first_purchase.txt" >/dev/null)
