@@ -78,7 +78,6 @@ void MerchandiseAmoebaListEntry::CreateAmoebaMerchandiseImage(bool onlyIfFileIsU
             return;
         }
         if (saved->capturedTexture) saved->capturedTexture->Destroy();
-        saved->capturedTexture.reset();
     });
     object->SetActive(true);
 }
