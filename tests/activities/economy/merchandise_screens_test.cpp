@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +26,8 @@
 #include "base/records/single_owned_item_instance.h"
 #include "base/shell/screens/dialog_box.h"
 #include "engine/core/files.h"
+#include "engine/render/render_module.h"
+#include "engine/render/texture_2d.h"
 #include "engine/services/analytics/analytics_service.h"
 #include "engine/services/device/desktop_device.h"
 #include "engine/services/services.h"
@@ -502,6 +506,69 @@ TEST_F(MerchandiseScreensTest, APortraitThatArrivesAfterItsEntryIsGoneIsReleased
     EXPECT_TRUE(engine::Files::FileExists(AmoebaFile::GetMerchandiseAmoebaImagePath(guids[0].ToString())));
     game.Step();
     EXPECT_EQ(Makers(), 0);
+}
+
+// ---- Pictures
+
+// Pixels of the frame (y up) near `colour`, every fourth pixel.
+int CountNear(const engine::Texture2D& frame, engine::Color colour, float x0, float y0, float x1, float y1) {
+    int n = 0;
+    for (int y = int(y0 * 1920); y < int(y1 * 1920); y += 4)
+        for (int x = int(x0 * 1080); x < int(x1 * 1080); x += 4) {
+            const engine::Color c = frame.GetPixel(x, y);
+            if (std::abs(c.r - colour.r) < 0.08f && std::abs(c.g - colour.g) < 0.08f &&
+                std::abs(c.b - colour.b) < 0.08f)
+                ++n;
+        }
+    return n;
+}
+
+class MerchandisePictureTest : public MerchandiseScreensTest {
+protected:
+    std::shared_ptr<engine::Texture2D> Picture(const std::string& name) {
+        auto& render = game.engine().RequireModule<engine::RenderModule>();
+        game.Step();
+        auto frame = render.CaptureFrame(engine::TextureFormat::RGBA32);
+        // Kept for a look when asked for.
+        if (const char* folder = std::getenv("ZINDELO_TEST_PICTURES"); folder && frame)
+            engine::Files::WriteAllBytes(std::string(folder) + "/" + name + ".png", frame->EncodeToPNG());
+        return frame;
+    }
+};
+
+TEST_F(MerchandisePictureTest, TheTShirtDesignerShowsTheAmoebaPortraitOnTheBlackShirt) {
+    const auto guids = StoreEnclosure({"Ann"});
+    auto* shirt = Open<MerchandiseAmoebaTShirtScreen>();
+    ASSERT_NE(shirt, nullptr);
+    auto* ann = dynamic_cast<MerchandiseAmoebaListEntry*>(shirt->AmoebasGroup()->GetFirstEntry());
+    ASSERT_NE(ann, nullptr);
+    for (int i = 0; i < 30 && !ann->SuccessfullyLoaded; ++i) game.Step();
+    ASSERT_TRUE(ann->SuccessfullyLoaded);
+    game.Step(3);
+    auto frame = Picture("merchandise_tshirt");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(Shown(shirt->previewAmoebaImage.get()));
+    // The black shirt around the portrait, the amoeba's body colour on its chest.
+    EXPECT_GT(CountNear(*frame, engine::Color(0, 0, 0, 1), 0.2f, 0.5f, 0.8f, 0.88f), 3000);
+    const engine::Color body = BodyColourOf(guids[0]);
+    EXPECT_GT(CountNear(*frame, body, 0.36f, 0.61f, 0.64f, 0.78f) +
+                  CountNear(*frame, body * 0.8f, 0.36f, 0.61f, 0.64f, 0.78f),
+              40);
+    EXPECT_EQ(shirt->optionsTitle->text(), "Select Amoeba");
+    EXPECT_EQ(shirt->optionsSummary->text(), "Amoeba: Ann\nColor: Black\nSize: Medium");
+}
+
+TEST_F(MerchandisePictureTest, TheEmptyCartShowsItsFrameAndNoRows) {
+    auto* cart = Open<CartScreen>();
+    ASSERT_NE(cart, nullptr);
+    game.Step(3);
+    auto frame = Picture("merchandise_cart");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(cart->totalPrice->text(), "Empty");
+    // The cart frame's teal rim down the left edge; the list area is the frame's light face.
+    EXPECT_GT(CountNear(*frame, engine::Color(0.2f, 0.5f, 0.52f, 1), 0.0f, 0.3f, 0.01f, 0.7f), 20);
+    const int light = CountNear(*frame, engine::Color(0.93f, 0.96f, 0.95f, 1), 0.1f, 0.25f, 0.9f, 0.8f);
+    EXPECT_GT(light, 15000) << "no rows in the list";
 }
 
 // ---- Cart

@@ -128,9 +128,10 @@ void RegisterEntries() {
 }
 
 ui::Button& AddWalkButton(GameObject& parent, std::string_view name, engine::Vector2 min, engine::Vector2 max,
-                          engine::Color colour, std::string_view caption) {
+                          engine::Color colour, std::string_view caption,
+                          std::string_view sprite = "ui/store_tab") {
     auto& object = ui::Child(parent, name, min, max);
-    return store_look::AddButton(object, "ui/button", colour, caption, 40);
+    return store_look::AddButton(object, sprite, colour, caption, 40);
 }
 
 }  // namespace
@@ -301,7 +302,7 @@ void CartScreen::RegisterTemplate() {
                                                   "", 44, ui::TextAnchor::MiddleLeft));
         screen.checkoutButton =
             Ref<ui::Button>(AddWalkButton(content, "Checkout", {0.62f, 0.1f}, {0.95f, 0.18f},
-                                          engine::Color(0.35f, 0.7f, 0.3f, 1), "Checkout"));
+                                          engine::Color(0.35f, 0.7f, 0.3f, 1), "Checkout", "ui/store_buy"));
         screen.bannerAdAdjustRectTransforms.emplace_back(ui::RectTransform::Of(content));
     });
 }
