@@ -23,6 +23,7 @@
 #include "activities/economy/shopify_manager.h"
 #include "activities/media/amoeba_snapshot_maker.h"
 #include "activities/media/media_manager.h"
+#include "activities/online/image_cache.h"
 #include "base/records/single_owned_item_instance.h"
 #include "base/shell/screens/dialog_box.h"
 #include "engine/core/files.h"
@@ -363,6 +364,19 @@ TEST_F(MerchandiseScreensTest, TheStaticItemScreenWithoutListsAndItsBackKey) {
     ASSERT_NE(LastEvent("MerchOptionsDetailsPress"), nullptr);
     device->SetUrlOpenerForTests({});
 
+    // A picture the screen tagged in the image cache goes with the screen.
+    ImageCache& cache = engine::GameObject::Create("ImageCache").AddComponent<ImageCache>();
+    auto picture = engine::Texture2D::Create(4, 4);
+    picture->Fill(engine::Color32{1, 2, 3, 255});
+    const std::string path = AmoebaFile::CurrentRoot() + "/shop_picture.png";
+    ASSERT_TRUE(engine::Files::WriteAllBytes(path, picture->EncodeToPNG()));
+    std::shared_ptr<engine::Texture2D> tagged;
+    cache.RetrieveImage(path, false, item->cacheTag,
+                        [&tagged](ImageCache::CacheEntry& entry) { tagged = entry.Texture(); });
+    for (int i = 0; i < 20 && !tagged; ++i) game.Step();
+    ASSERT_NE(tagged, nullptr);
+    EXPECT_FALSE(tagged->isDestroyed());
+
     // The back key closes the details first, then the screen.
     item->detailsOverlay->gameObject().SetActive(true);
     PressBack();
@@ -370,6 +384,8 @@ TEST_F(MerchandiseScreensTest, TheStaticItemScreenWithoutListsAndItsBackKey) {
     EXPECT_EQ(TopScreen(), item);
     PressBack();
     EXPECT_NE(TopScreen(), item);
+    game.Step(2);
+    EXPECT_TRUE(tagged->isDestroyed()) << "the screen's tag was the texture's last";
 }
 
 // ---- Entries
