@@ -131,7 +131,14 @@ ui::Button& AddWalkButton(GameObject& parent, std::string_view name, engine::Vec
                           engine::Color colour, std::string_view caption,
                           std::string_view sprite = "ui/store_tab") {
     auto& object = ui::Child(parent, name, min, max);
-    return store_look::AddButton(object, sprite, colour, caption, 40);
+    ui::Button& button = store_look::AddButton(object, sprite, colour, caption, 40);
+    // The caption shrinks to a short button's height.
+    if (ui::Text* label = object.GetComponentInChildren<ui::Text>(true)) {
+        label->resizeTextForBestFit = true;
+        label->resizeTextMaxSize = 40;
+        label->resizeTextMinSize = 10;
+    }
+    return button;
 }
 
 }  // namespace
