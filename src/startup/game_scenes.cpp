@@ -12,6 +12,9 @@
 #include "activities/economy/display/brick_display_manager.h"
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/inventory_manager.h"
+#include "activities/economy/merchandise/cart_screen.h"
+#include "activities/economy/merchandise/merchandise_amoeba_general_screen.h"
+#include "activities/economy/merchandise/merchandise_static_item_screen.h"
 #include "activities/economy/scanning/scan_code_manual_screen.h"
 #include "activities/economy/scanning/scan_code_screen.h"
 #include "activities/economy/scanning/scan_locations_screen.h"
@@ -186,6 +189,13 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
         Screen<BabysitInstructionsScreen>(),
         Screen<EmailOptInScreen>(),
         Screen<StoreItemSelectionScreen>(),
+        // The merchandise designer and cart: nothing opens them while the shop's gate is shut.
+        Screen<MerchandiseAmoebaMugScreen>(),
+        Screen<MerchandiseAmoebaTShirtScreen>(),
+        Screen<MerchandisePaintingMugScreen>(),
+        Screen<MerchandisePaintingPosterScreen>(),
+        Screen<MerchandiseStaticItemScreen>(),
+        Screen<CartScreen>(),
     };
     return screens;
 }

@@ -31,6 +31,7 @@
 #include "food_art.h"
 #include "hygiene_art.h"
 #include "intro_art.h"
+#include "merchandise_art.h"
 #include "pixel_canvas.h"
 #include "pond_art.h"
 #include "pong_art.h"
@@ -782,6 +783,8 @@ int main(int argc, char** argv) {
         });
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
     make_assets::DrawStoreArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
+    make_assets::DrawMerchandiseArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     MakeBannerSounds(w);
     MakeHintSound(w);

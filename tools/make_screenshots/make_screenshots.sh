@@ -31,7 +31,7 @@ out="$(cd "$out" && pwd)"
 
 if [ "$build" = 1 ]; then
   cmake --build "$bin" --target zindelo picture_facts qr_picture ui_gallery amoeba_viewer behaviour_sandbox \
-    care_scenes food_scene hygiene_scenes world_amoeba_life_tests startup_tests
+    care_scenes food_scene hygiene_scenes world_amoeba_life_tests startup_tests activities_economy_tests
 fi
 
 work="$(mktemp -d)"
@@ -249,6 +249,17 @@ mkdir -p "$work/screens"
 ZINDELO_TEST_PICTURES="$work/screens" "$bin/tests/world/amoeba/life/world_amoeba_life_tests" \
   --gtest_filter='ScreensPictureTest.TheDetailsScreenShowsTheCopyInItsVial' >/dev/null
 keep "$work/screens/details.png" details_screen.png
+
+# The merchandise T-shirt designer with the amoeba's portrait on the black shirt (its blue body on
+# the chest, the chosen row in yellow), and the empty cart in its teal frame with no rows, as
+# their picture tests draw them.
+ZINDELO_TEST_PICTURES="$work/screens" "$bin/tests/activities/economy/activities_economy_tests" \
+  --gtest_filter='MerchandisePictureTest.*' >/dev/null
+keep "$work/screens/merchandise_tshirt.png" merchandise_tshirt.png \
+  --colour 0 0 0 0.05 0.3 0.17 0.7 0.45 3000 --colour 102 128 255 0.1 0.38 0.24 0.62 0.37 1000 \
+  --colour 250 210 110 0.1 0.1 0.57 0.9 0.64 1500
+keep "$work/screens/merchandise_cart.png" merchandise_cart.png \
+  --colour 235 245 240 0.03 0.1 0.12 0.9 0.8 60000 --colour 51 128 133 0.1 0 0.3 0.01 0.7 20
 
 # The home screen with one enclosure of two amoebas, and the start-up questions for the region
 # and the privacy type: each from a data folder its scenario test writes by playing the game.

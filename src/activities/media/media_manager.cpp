@@ -1,5 +1,18 @@
 #include "activities/media/media_manager.h"
 
+#include "base/storage/amoeba_file.h"
+
+std::string MediaManager::MediaEntry::GetFullPath() const {
+    return AmoebaFile::CurrentRoot() + path;
+}
+
+std::vector<MediaManager::MediaEntry> MediaManager::GetEntriesOfType(MediaType mediaType) const {
+    std::vector<MediaEntry> found;
+    for (const MediaEntry& entry : entries)
+        if (entry.type == mediaType) found.push_back(entry);
+    return found;
+}
+
 void MediaManager::Awake() {
     if (!AwakeSingleton()) return;
     singletonLoadingWeight = 5.0f;

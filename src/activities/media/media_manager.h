@@ -3,10 +3,30 @@
 // This is the minimal form that keeps start-up and loading running; the media subsystem's
 // manager replaces it in place.
 
+#include <string>
+#include <vector>
+
 #include "base/shell/managers/singleton_behaviour.h"
+#include "engine/core/date_time.h"
+#include "engine/core/guid.h"
 
 class MediaManager : public Singleton<MediaManager> {
 public:
+    // ---- The gallery's entries, as far as the merchandise designer reads them (minimal form:
+    // nothing fills the list yet; the gallery index adds and loads its entries here).
+    enum class MediaType { Photo, Video, AmoebaDrawing, BirthCertificate, Gif };
+    struct MediaEntry {
+        MediaType type = MediaType::Photo;
+        engine::DateTime dateCreated;
+        std::vector<engine::Guid> amoebaGUIDs;
+        // Relative to the user root, beginning with "/".
+        std::string path;
+        std::string GetFullPath() const;
+    };
+    std::vector<MediaEntry> entries;
+    // A new list of the entries of that type, in the gallery's order.
+    std::vector<MediaEntry> GetEntriesOfType(MediaType mediaType) const;
+
     void Awake() override;
     void Start() override;
 

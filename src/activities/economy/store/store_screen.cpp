@@ -7,6 +7,7 @@
 #include "activities/ads/amoeba_analytics.h"
 #include "activities/clothes/clothes_manager.h"
 #include "activities/economy/iap_manager.h"
+#include "activities/economy/merchandise/cart_screen.h"
 #include "activities/economy/shopify_manager.h"
 #include "activities/economy/store/store_item_selection_screen.h"
 #include "activities/online/online_links.h"
@@ -378,7 +379,7 @@ void StoreScreen::OnRewardedVideoPressed() {
 }
 
 void StoreScreen::OnViewCartButtonPressed() {
-    engine::Log::Warning("The merchandise cart is not part of this game; nothing opens");
+    CreateActiveScreen<CartScreen>(true);
 }
 
 void StoreScreen::OnUpgradeButtonPressed() {

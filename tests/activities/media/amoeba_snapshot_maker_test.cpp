@@ -1,0 +1,123 @@
+// The amoeba snapshot maker in its minimal form: a portrait of a stored amoeba, built from its
+// records in front of the maker's own camera and written to the path the caller gives; the
+// texture left to the listener or released; a maker without an amoeba stays idle.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../../world/amoeba/life/screens/screens_fixture.h"
+#include "activities/media/amoeba_snapshot_maker.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/templates.h"
+#include "world/amoeba/life/amoeba_genetics.h"
+#include "world/amoeba/life/amoeba_traits.h"
+
+namespace {
+
+class SnapshotMakerTest : public screens_fixture::ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        AmoebaSnapshotMaker::RegisterTemplate();
+    }
+    // A stored amoeba: its records on disk.
+    engine::Guid StoredAmoeba() {
+        AmoebaMaker& amoeba = MakeAmoeba();
+        AmoebaFile::AmoebaRecords records;
+        records.guid = amoeba.guid;
+        records.traits = &amoeba.traits->traitsRawValues;
+        records.genetics = &amoeba.genetics->geneticsRawValues;
+        AmoebaFile::SaveAmoebaTraits(records, UploadPriority::Low);
+        AmoebaFile::SaveAmoebaGenetics(records, UploadPriority::Low);
+        amoeba.stateDynamics->SaveStates(UploadPriority::Low);
+        AmoebaFile::FlushPendingSaves();
+        return amoeba.guid;
+    }
+    AmoebaSnapshotMaker& Maker() {
+        engine::GameObject* object = engine::Templates::Instantiate(AmoebaSnapshotMaker::TemplateName);
+        EXPECT_NE(object, nullptr);
+        EXPECT_FALSE(object->activeSelf()) << "made switched off, to be set up first";
+        object->transform().setPosition({5000.0f, -20000.0f, 0.0f});
+        return *object->GetComponent<AmoebaSnapshotMaker>();
+    }
+};
+
+struct Saved {
+    int times = 0;
+    std::string path;
+    std::shared_ptr<engine::Texture2D> texture;
+};
+
+TEST_F(SnapshotMakerTest, APortraitByGUIDIsWrittenOnlyToTheGivenPath) {
+    for (bool destroyTexture : {false, true}) {
+        SCOPED_TRACE(destroyTexture);
+        const engine::Guid amoeba = StoredAmoeba();
+        const std::string path = AmoebaFile::CurrentRoot() + "/portraits/" + amoeba.ToString() + ".png";
+        engine::Files::CreateDirectory(engine::Files::ParentFolder(path));
+        AmoebaSnapshotMaker& maker = Maker();
+        maker.amoebaGUID = amoeba;
+        maker.saveToPath = path;
+        maker.destroyTextureWhenDoneIfOverridePath = destroyTexture;
+        Saved saved;
+        maker.onSaved.AddListener([&saved](AmoebaSnapshotMaker* m) {
+            ++saved.times;
+            saved.path = m->Path();
+            saved.texture = m->capturedTexture;
+        });
+        engine::Ref<AmoebaSnapshotMaker> held(maker);
+        maker.gameObject().SetActive(true);
+        for (int i = 0; i < 30 && saved.times == 0; ++i) game.Step();
+        ASSERT_EQ(saved.times, 1);
+        EXPECT_EQ(saved.path, path);
+        EXPECT_TRUE(engine::Files::FileExists(path));
+        EXPECT_FALSE(engine::Files::DirectoryExists(AmoebaFile::CurrentRoot() + "/amoebasnapshots/" +
+                                                    amoeba.ToString()))
+            << "no snapshot record is added";
+        ASSERT_NE(saved.texture, nullptr);
+        EXPECT_EQ(saved.texture->isDestroyed(), destroyTexture);
+        game.Step();
+        EXPECT_EQ(held.get(), nullptr) << "the maker removed itself";
+        if (destroyTexture) continue;
+        // The amoeba fills the middle with its body colour; the edges stay clear.
+        const auto genetics = AmoebaFile::LoadAmoebaGenetics(amoeba);
+        ASSERT_TRUE(genetics);
+        const engine::Color body(genetics->bodyColor);
+        const auto near = [&body](engine::Color c) {
+            return c.a > 0.5f && std::abs(c.r - body.r) < 0.1f && std::abs(c.g - body.g) < 0.1f &&
+                   std::abs(c.b - body.b) < 0.1f;
+        };
+        const int w = saved.texture->width(), h = saved.texture->height();
+        int middle = 0, edge = 0;
+        for (int y = 0; y < h; y += 4)
+            for (int x = 0; x < w; x += 4) {
+                const engine::Color c = saved.texture->GetPixel(x, y);
+                const bool inEdge = x < w / 50 || x >= w - w / 50 || y < h / 50 || y >= h - h / 50;
+                if (inEdge && c.a > 0.1f) ++edge;
+                if (!inEdge && near(c)) ++middle;
+            }
+        EXPECT_GT(middle, 200);
+        EXPECT_EQ(edge, 0) << "a margin of 5 % on each side in the tighter direction";
+    }
+}
+
+TEST_F(SnapshotMakerTest, AMakerWithoutAnAmoebaStaysIdle) {
+    engine::LogCapture log;
+    AmoebaSnapshotMaker& maker = Maker();
+    maker.saveToPath = AmoebaFile::CurrentRoot() + "/nobody.png";
+    int saved = 0;
+    maker.onSaved.AddListener([&saved](AmoebaSnapshotMaker*) { ++saved; });
+    engine::Ref<AmoebaSnapshotMaker> held(maker);
+    maker.gameObject().SetActive(true);
+    game.Step(10);
+    EXPECT_EQ(saved, 0);
+    EXPECT_NE(held.get(), nullptr) << "idle, not gone";
+    EXPECT_LT(maker.captureFramesRemain, 0);
+    EXPECT_FALSE(engine::Files::FileExists(maker.saveToPath));
+    bool logged = false;
+    for (const auto& entry : log.entries()) logged |= entry.message == "Amoeba not specified for snapshot";
+    EXPECT_TRUE(logged);
+}
+
+}  // namespace
