@@ -87,9 +87,10 @@ TEST_F(PongBehaviorTest, TheSkillSetsTheErrorAndTheFactorsStayInTheirRanges) {
         EXPECT_LE(pong.beginMovementHorzDistanceAway, 0.4f);
         EXPECT_GE(pong.currentTargetYWeight, 0.3f);
         EXPECT_LE(pong.currentTargetYWeight, 1.0f);
-        if (c.draw == 0)
+        if (c.draw == 0) {
             EXPECT_NEAR(pong.playMovementMultiplier, 2.2f + 0.6f * c.skill, 1e-5f)
                 << "no error, the skill's own";
+        }
     }
 }
 
