@@ -9,6 +9,8 @@
 #include "activities/ads/amoeba_analytics.h"
 #include "activities/clothes/clothes_accessory_item.h"
 #include "activities/clothes/clothes_manager.h"
+#include "activities/economy/badges/badge_details_screen.h"
+#include "activities/economy/badges/badges_instructions_screen.h"
 #include "activities/economy/display/brick_display_manager.h"
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/inventory_manager.h"
@@ -185,6 +187,8 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
         Screen<BabysitInstructionsScreen>(),
         Screen<EmailOptInScreen>(),
         Screen<StoreItemSelectionScreen>(),
+        Screen<BadgeDetailsScreen>(),
+        Screen<BadgesInstructionsScreen>(),
     };
     return screens;
 }
