@@ -11,7 +11,9 @@
 #include "activities/clothes/clothes_manager.h"
 #include "activities/economy/badges/badge_details_screen.h"
 #include "activities/economy/badges/badges_instructions_screen.h"
+#include "activities/economy/display/brick_display_day_settings_screen.h"
 #include "activities/economy/display/brick_display_manager.h"
+#include "activities/economy/display/brick_display_settings_screen.h"
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/inventory_manager.h"
 #include "activities/economy/scanning/scan_code_manual_screen.h"
@@ -189,6 +191,8 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
         Screen<StoreItemSelectionScreen>(),
         Screen<BadgeDetailsScreen>(),
         Screen<BadgesInstructionsScreen>(),
+        Screen<BrickDisplaySettingsScreen>(),
+        Screen<BrickDisplayDaySettingsScreen>(),
     };
     return screens;
 }
