@@ -43,7 +43,7 @@ BrickDisplayDayInfo& BrickDisplayDayInfo::Build(engine::GameObject& object, int 
                                 .fontStyle = engine::FontStyle::Bold});
     info.contents =
         &ui::AddLabel(ui::Child(object, "Contents", {0.42f, 0.0f}, {0.98f, 1.0f}), "",
-                      {.size = 18, .color = store_look::ink, .alignment = ui::TextAnchor::MiddleLeft});
+                      {.size = 15, .color = store_look::ink, .alignment = ui::TextAnchor::MiddleLeft});
     info.dayOfWeek_ = dayOfWeek;
     return info;
 }

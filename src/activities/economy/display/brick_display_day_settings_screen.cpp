@@ -158,6 +158,8 @@ void BrickDisplayDaySettingsScreen::RegisterTemplate() {
                           "Choose whether the display runs on {0} and when it starts and stops.",
                           {.size = 24, .color = ink});
         auto& toggleObject = ui::Child(content, "On", {0.3f, 0.58f}, {0.7f, 0.66f});
+        // The whole line takes the tap.
+        toggleObject.AddComponent<ui::Image>().setColor(engine::Color(1, 1, 1, 0));
         auto& toggle = toggleObject.AddComponent<ui::Toggle>();
         auto& box = ui::Child(toggleObject, "Box", {0.0f, 0.1f}, {0.1f, 0.9f});
         box.AddComponent<ui::Image>().setColor(engine::Color::white());

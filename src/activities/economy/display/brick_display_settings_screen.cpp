@@ -83,8 +83,11 @@ void BrickDisplaySettingsScreen::UpdateValidateButton() {
 
 void BrickDisplaySettingsScreen::UpdateTitleText() {
     if (ui::Text* title = titleText.get()) title->setText(defaultTitleString);
-    if (engine::GameObject* notValidated = storeNotValidatedImage.get()) notValidated->SetActive(true);
-    if (engine::GameObject* validated = storeValidatedImage.get()) validated->SetActive(false);
+    if (engine::GameObject* notValidated = storeNotValidatedImage.get();
+        notValidated && !notValidated->activeSelf())
+        notValidated->SetActive(true);
+    if (engine::GameObject* validated = storeValidatedImage.get(); validated && validated->activeSelf())
+        validated->SetActive(false);
     if (ui::Text* info = storeInfoText.get())
         if (const BrickDisplayManager* display = BrickDisplayManager::Manager())
             info->setText(display->storeInfoString());
