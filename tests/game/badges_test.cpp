@@ -90,33 +90,26 @@ std::filesystem::path FirstOutboxFolder(const GameRun& run) {
 
 TEST(Badges, EarnedBadgesListOpenAndShareFromTheHomeScreen) {
     GameRun run;
-    WriteLevelTable(run);
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
-    ASSERT_TRUE(run.FramesUntil(LoggedIn, 600));
+    run.Quit();
+    // The player comes back with the backend's level table of the badges script.
+    WriteLevelTable(run);
+    run.Start();
+    ASSERT_TRUE(run.PlayFile(game_run::InputScriptPath("badges.txt")));
     ScoreManager* score = ScoreManager::Manager();
     ASSERT_NE(score, nullptr);
-    // Play until both levels are reached; the hints and the level-up popup go with the back key.
-    for (int i = 0; i < 120 && score->userBadges.badges.size() < 2; ++i) {
-        if (PlaygroundInFront() && PlaygroundInFront()->currentTutorialPanel.get())
-            ASSERT_TRUE(run.Play("key escape\nwait 2\n"));
-        run.Frames(30);
-    }
     ASSERT_EQ(score->userBadges.badges.size(), 2u);
     ASSERT_TRUE(score->GetNextUserBadge());
     const BadgeInfo next = *score->GetNextUserBadge();
     EXPECT_EQ(next.levelTitle, "Blob Keeper");
     EXPECT_FALSE(next.IsAwarded());
 
-    // Home, with the back key.
-    for (int i = 0; i < 20 && !dynamic_cast<AmoebaHomeScreen*>(ScreenInFront()); ++i)
-        ASSERT_TRUE(run.Play("key escape\nwait 30\n"));
-    auto* home = dynamic_cast<AmoebaHomeScreen*>(ScreenInFront());
+    // The list on the home screen below the details: the next badge, then levels 2 and 1.
+    ScreenManager* screens = ScreenManager::Manager();
+    auto* home = screens->GetActiveScreen<AmoebaHomeScreen>(ScreenManager::ScreenGroup::Normal);
     ASSERT_NE(home, nullptr);
-    run.Frames(30);
-    ASSERT_TRUE(run.Play(TapOn(*home->badgesButton)));
-    run.Frames(5);
-    BadgeList* list = ShownBadgeList();
+    BadgeList* list = home->badgesList->gameObject().GetComponentInChildren<BadgeList>(true);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->badgesText->text(), "You have 2 badges!");
     EXPECT_FALSE(list->noBadges->activeSelf());
@@ -133,30 +126,14 @@ TEST(Badges, EarnedBadgesListOpenAndShareFromTheHomeScreen) {
         std::regex_match(cells[1]->badgeSubtitle->text(), std::regex("[1-9][0-9]? [A-Z][a-z]+ [0-9]{4}")))
         << "day, full month name, year: " << cells[1]->badgeSubtitle->text();
 
-    // The level 2 badge's details; a second touch on the list while they show opens no other.
-    ASSERT_TRUE(run.Play(TapOn(*cells[1])));
-    run.Frames(5);
+    // The script opened the level 2 badge's details and shared it.
     auto* details = dynamic_cast<BadgeDetailsScreen*>(ScreenInFront());
     ASSERT_NE(details, nullptr);
     EXPECT_EQ(details->badgeTitle->text(), "Amoeba Sitter");
     EXPECT_EQ(details->badgeDetails->text(), "Level 2 Owner\nEarned " + cells[1]->badgeSubtitle->text());
-    EXPECT_TRUE(details->shareButton->interactable());
-    list->ShowBadgeDetails(next);
-    run.Frames(2);
-    ScreenManager* screens = ScreenManager::Manager();
-    int detailsScreens = 0;
-    for (ScreenBase* screen : screens->GetAllActiveScreens(details->screenGroup))
-        if (dynamic_cast<BadgeDetailsScreen*>(screen)) ++detailsScreens;
-    EXPECT_EQ(detailsScreens, 1);
-    EXPECT_EQ(ScreenInFront(), details);
-
-    // Share, pressed twice quickly: one picture with its text lands in the outbox.
-    std::string twice = TapOn(*details->shareButton);
-    twice = twice.replace(twice.find("wait 2"), 6, "wait 1");
-    ASSERT_TRUE(run.Play(twice + "wait 1\n" + twice));
     ASSERT_TRUE(run.FramesUntil([&] { return !details->waitingForShare; }, 120));
-    run.Frames(10);
-    EXPECT_EQ(OutboxFolders(run), 1);
+    EXPECT_TRUE(details->shareButton->interactable());
+    ASSERT_EQ(OutboxFolders(run), 1);
     const std::filesystem::path shared = FirstOutboxFolder(run);
     std::ifstream textFile(shared / "share.txt");
     std::stringstream text;
@@ -178,7 +155,26 @@ TEST(Badges, EarnedBadgesListOpenAndShareFromTheHomeScreen) {
     if (const char* keep = std::getenv("ZINDELO_TEST_PICTURES"))
         std::filesystem::copy_file(shared / "image.png", std::filesystem::path(keep) / "badge_share.png",
                                    std::filesystem::copy_options::overwrite_existing);
-    EXPECT_TRUE(details->shareButton->interactable());
+    for (const char* shot : {"badges.png", "badge_details.png"})
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(run.dataFolder()) / "shots" / shot))
+            << shot;
+
+    // A second badge touch while the details show opens no other details screen.
+    list->ShowBadgeDetails(next);
+    run.Frames(2);
+    int detailsScreens = 0;
+    for (ScreenBase* screen : screens->GetAllActiveScreens(details->screenGroup))
+        if (dynamic_cast<BadgeDetailsScreen*>(screen)) ++detailsScreens;
+    EXPECT_EQ(detailsScreens, 1);
+    EXPECT_EQ(ScreenInFront(), details);
+
+    // Share pressed twice quickly makes one share.
+    std::string quick = TapOn(*details->shareButton);
+    quick = quick.replace(quick.find("wait 2"), 6, "wait 1");
+    ASSERT_TRUE(run.Play(quick + "wait 1\n" + quick));
+    ASSERT_TRUE(run.FramesUntil([&] { return !details->waitingForShare; }, 120));
+    run.Frames(10);
+    EXPECT_EQ(OutboxFolders(run), 2);
 
     // OK returns to the list.
     ASSERT_TRUE(run.Play(TapOn(*details->okButton)));

@@ -141,7 +141,7 @@ void BadgeDetailsScreen::RegisterTemplate() {
         engine::GameObject& content = PlaceholderScreenLayout::Build(root, "Badge");
         auto& screen = root.AddComponent<BadgeDetailsScreen>();
         PlaceholderScreenLayout::ListBannerArea(screen, content);
-        auto& frame = ui::Child(content, "Frame", {0.25f, 0.12f}, {0.75f, 0.86f});
+        auto& frame = ui::Child(content, "Frame", {0.25f, 0.1f}, {0.75f, 0.8f});
         store_look::AddImage(frame, "ui/badge_details_frame", engine::Color(1.0f, 0.98f, 0.92f, 1.0f), 16);
         auto& imageObject = ui::Child(frame, "BadgeImage", {0.25f, 0.48f}, {0.75f, 0.95f});
         auto& image = imageObject.AddComponent<ui::Image>();

@@ -18,6 +18,7 @@
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_build.h"
 
@@ -146,6 +147,8 @@ void BadgeList::RegisterTemplates() {
         auto& area = ui::Child(root, "Grid", {0.0f, 0.0f}, {1.0f, 0.87f});
         store_look::AddImage(area, "ui/badge_panel", engine::Color(0.93f, 0.9f, 0.8f, 1.0f), 12);
         list.sizeReference = &ui::RectTransform::Of(area);
+        // The cells scroll inside the panel and are cut at its edges.
+        area.AddComponent<ui::RectMask2D>();
         auto& scroll = area.AddComponent<ui::ScrollRect>();
         scroll.horizontal = false;
         auto& content = ui::Child(area, "Content", {0, 1}, {1, 1});
