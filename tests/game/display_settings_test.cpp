@@ -300,6 +300,22 @@ TEST_F(DisplaySettings, TheDayScreenEditsADayOnlyOnOK) {
     EXPECT_TRUE(entry->on);
     EXPECT_EQ(entry->endTime.Hour(), 8);
     EXPECT_EQ(monday->contents->text(), "Off");
+
+    // A store validated earlier keeps its validation while the id stays the same, and then OK
+    // leaves without asking; another id clears it.
+    ASSERT_TRUE(run.Play(Type(screen->storeIdInput, "Shop-17")));
+    display->setStoreValidated(true);
+    ASSERT_TRUE(run.Play(Type(screen->storeIdInput, "X")));
+    EXPECT_EQ(display->storeId(), "shop-17x");
+    EXPECT_FALSE(display->storeValidated());
+    display->setStoreValidated(true);
+    ASSERT_TRUE(run.Play(TapOn(screen->okButton) + "wait 3\n"));
+    EXPECT_TRUE(display->storeValidated());
+    EXPECT_EQ(display->storeId(), "shop-17x");
+    EXPECT_EQ(ScreenManager::Manager()->GetActiveScreen<BrickDisplaySettingsScreen>(
+                  ScreenManager::ScreenGroup::Normal),
+              nullptr)
+        << online_play::Stack();
 }
 
 }  // namespace
