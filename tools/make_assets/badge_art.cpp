@@ -24,6 +24,12 @@ void DrawBadgeArt(const BadgeSpriteSink& sprite) {
     sprite("ui/badge_help_frame", Frame(96, 6, 22, blueRim, cream));
     sprite("ui/badge_share_frame", Frame(96, 6, 22, rim, cream));
     sprite("ui/display_day_row", Frame(64, 3, 12, {0.75f, 0.8f, 0.82f, 1}, white));
+    // The buttons: a darker rim around the flat colour the game uses for them without pictures.
+    const Rgba tab{0.35f, 0.55f, 0.7f, 1}, buy{0.35f, 0.7f, 0.3f, 1};
+    sprite("ui/badge_help_button", Frame(48, 3, 12, {0.2f, 0.36f, 0.5f, 1}, tab));
+    sprite("ui/badge_share_button", Frame(48, 3, 12, {0.2f, 0.36f, 0.5f, 1}, tab));
+    sprite("ui/display_validate_button", Frame(48, 3, 12, {0.2f, 0.36f, 0.5f, 1}, tab));
+    sprite("ui/badge_ok_button", Frame(48, 3, 12, {0.2f, 0.45f, 0.16f, 1}, buy));
 }
 
 }  // namespace make_assets

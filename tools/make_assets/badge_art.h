@@ -1,7 +1,7 @@
 #pragma once
 // The badge screens' and the in-store display settings' pictures: the badges panel, its cells, the
-// details, help and share-picture frames, and the display's day rows; cream or white faces in a
-// soft rim, nine-sliced by the game.
+// details, help and share-picture frames, the display's day rows and the screens' buttons; flat
+// faces in a soft rim, nine-sliced by the game.
 
 #include <functional>
 #include <string>
