@@ -1,7 +1,8 @@
-// The player's badges as the player meets them: points earned in the playground reach two levels,
-// the home screen's Badges tab lists the next badge with its progress first and then the owned
-// badges from the highest down with their dates, a badge's details open once however often it is
-// touched, and sharing an owned badge puts one picture with its text in the outbox.
+// The player's badges as the player meets them, with the backend on 127.0.0.1: points earned in the
+// playground reach two levels, the home screen's Badges tab lists the next badge with its progress
+// first and then the owned badges from the highest down with their dates, a badge's details open
+// once however often it is touched, and sharing an owned badge puts one picture with its text in
+// the outbox.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -21,6 +23,8 @@
 #include "activities/economy/badges/badges_instructions_screen.h"
 #include "activities/economy/score_manager.h"
 #include "activities/online/account_manager.h"
+#include "backend/backend_service.h"
+#include "backend/http_server.h"
 #include "base/shell/screens/screen_manager.h"
 #include "base/ui/tutorial/tutorial_popup_panel.h"
 #include "engine/core/files.h"
@@ -51,18 +55,38 @@ std::string TapOn(const engine::Component& component) {
     return TapOn(engine::ui::RectTransform::Of(component.gameObject()));
 }
 
-bool LoggedIn() {
-    AccountManager* account = AccountManager::Manager();
-    return account && account->isAuthenticated();
-}
+// The backend on 127.0.0.1 with the badges script's level table: two levels within the points of
+// the first minutes in the new enclosure, and a third far off.
+class Badges : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string file = engine::Files::Combine(serverFolder.path(), "settings.json");
+        std::ofstream(file)
+            << R"({"levels": [{"title": "Pond Visitor", "icon": "Pond", "coins": 25, "threshold": 5},
+                              {"title": "Amoeba Sitter", "icon": "Droplet", "coins": 50, "threshold": 10},
+                              {"title": "Blob Keeper", "icon": "Blob", "coins": 75, "threshold": 100000}]})";
+        backend::BackendSettings settings;
+        std::string error;
+        ASSERT_TRUE(settings.LoadGeneralSettings(file, error)) << error;
+        service = backend::BackendService::Open(engine::Files::Combine(serverFolder.path(), "server.sqlite"),
+                                                std::move(settings), error);
+        ASSERT_TRUE(service) << error;
+        server = std::make_unique<backend::BackendHttpServer>(*service);
+        ASSERT_TRUE(server->Start("127.0.0.1", 0, error)) << error;
+    }
+    void TearDown() override {
+        if (server) server->Stop();
+    }
+    GameRun::Settings Device() const {
+        GameRun::Settings settings;
+        settings.backend = "http://127.0.0.1:" + std::to_string(server->port());
+        return settings;
+    }
 
-// Two levels within the points of the first minutes in the new enclosure, and a third far off.
-void WriteLevelTable(const GameRun& run) {
-    std::ofstream(engine::Files::Combine(run.dataFolder(), "backend_settings.json"))
-        << R"({"levels": [{"title": "Pond Visitor", "icon": "Pond", "coins": 25, "threshold": 5},
-                          {"title": "Amoeba Sitter", "icon": "Droplet", "coins": 50, "threshold": 10},
-                          {"title": "Blob Keeper", "icon": "Blob", "coins": 75, "threshold": 100000}]})";
-}
+    engine_test::TempFolder serverFolder;
+    std::unique_ptr<backend::BackendService> service;
+    std::unique_ptr<backend::BackendHttpServer> server;
+};
 
 BadgeList* ShownBadgeList() {
     auto* home = dynamic_cast<AmoebaHomeScreen*>(ScreenInFront());
@@ -88,13 +112,12 @@ std::filesystem::path FirstOutboxFolder(const GameRun& run) {
     return {};
 }
 
-TEST(Badges, EarnedBadgesListOpenAndShareFromTheHomeScreen) {
-    GameRun run;
+TEST_F(Badges, EarnedBadgesListOpenAndShareFromTheHomeScreen) {
+    GameRun run(Device());
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
     run.Quit();
-    // The player comes back with the backend's level table of the badges script.
-    WriteLevelTable(run);
+    // The player comes back and plays the badges script.
     run.Start();
     ASSERT_TRUE(run.PlayFile(game_run::InputScriptPath("badges.txt")));
     ScoreManager* score = ScoreManager::Manager();
