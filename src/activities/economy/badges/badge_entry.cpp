@@ -32,15 +32,15 @@ void BadgeEntry::RegisterTemplate() {
         auto& button = root.AddComponent<ui::Button>();
         auto& entry = root.AddComponent<BadgeEntry>();
         entry.button = &button;
-        auto& imageObject = ui::Child(root, "BadgeImage", {0.18f, 0.34f}, {0.82f, 0.94f});
+        auto& imageObject = ui::Child(root, "BadgeImage", {0.22f, 0.5f}, {0.78f, 0.95f});
         auto& image = imageObject.AddComponent<ui::Image>();
         image.preserveAspect = true;
         image.raycastTarget = false;
         entry.badgeImage = &image;
         entry.badgeTitle =
-            &ui::AddLabel(ui::Child(root, "Title", {0.04f, 0.17f}, {0.96f, 0.33f}), "",
+            &ui::AddLabel(ui::Child(root, "Title", {0.04f, 0.38f}, {0.96f, 0.49f}), "",
                           {.size = 24, .color = store_look::ink, .fontStyle = engine::FontStyle::Bold});
-        entry.badgeSubtitle = &ui::AddLabel(ui::Child(root, "Subtitle", {0.04f, 0.03f}, {0.96f, 0.17f}), "",
+        entry.badgeSubtitle = &ui::AddLabel(ui::Child(root, "Subtitle", {0.04f, 0.28f}, {0.96f, 0.38f}), "",
                                             {.size = 20, .color = store_look::ink});
     });
 }
