@@ -183,6 +183,10 @@ bool BackendSettings::LoadGeneralSettings(const std::string& path, std::string& 
         error = "The settings file " + path + ": " + error;
         return false;
     }
+    if (!validatedStores.LoadFrom(file, error)) {
+        error = "The settings file " + path + ": " + error;
+        return false;
+    }
     generalSettings = std::move(file);
     return true;
 }
@@ -903,6 +907,7 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
             settings_.storeCatalogue, player, request, Now());
     if (key == "RedeemCode")
         return RedeemService::Redeem(Store(), settings_.redeemCodes, player, request, Now());
+    if (key == "ValidateStore") return StoreValidationService::Validate(settings_.validatedStores, request);
     if (key == "GetBonusSettings") return BonusSettings(request);
     if (key == "FacebookAccountExists") return FacebookAccountExists(request);
     if (key == "TransferDeviceToNewSocialAccount") return Transfer(player, request);

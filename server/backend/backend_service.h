@@ -49,6 +49,7 @@
 #include "backend/economy_service.h"
 #include "backend/purchase_service.h"
 #include "backend/redeem_service.h"
+#include "backend/store_validation_service.h"
 
 namespace backend {
 
@@ -148,6 +149,9 @@ struct BackendSettings {
     StoreCatalogue storeCatalogue;
     // The codes players redeem, from the settings file's "redeemCodes" (redeem_service.h).
     RedeemCodes redeemCodes;
+    // The stores of the in-store display, from the settings file's "stores"
+    // (store_validation_service.h).
+    ValidatedStores validatedStores;
     // Seconds since the epoch; the system clock when empty.
     std::function<int64_t()> clock;
     // Where refused or capped amounts are reported; the standard log stream when empty.

@@ -3,9 +3,15 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/game_object.h"
+#include "engine/core/templates.h"
+
+#include "activities/economy/badges/badge_list.h"
 #include "activities/economy/inventory_manager.h"
 #include "activities/online/remote_update_manager.h"
 #include "world/enclosure/pond_links.h"
+#include "world/playground/amoeba_home_screen.h"
+#include "world/playground/home_screen_links.h"
 #include "world/playground/playground_links.h"
 
 namespace {
@@ -44,9 +50,21 @@ std::vector<std::unique_ptr<PondPurchase>>& PondPurchases() {
     return purchases;
 }
 
+// The home screen's badges panel holds the badge list in place of its plain text.
+void ConnectBadgesPanel() {
+    BadgeList::RegisterTemplates();
+    HomeScreenLinks::buildBadgesPanel = [](AmoebaHomeScreen& screen) {
+        engine::ui::RectTransform* panel = screen.badgesList.get();
+        if (!panel) return;
+        if (engine::Transform* text = panel->transform().Find("Text")) text->gameObject().SetActive(false);
+        engine::Templates::Instantiate(BadgeList::TemplateName, &panel->transform());
+    };
+}
+
 }  // namespace
 
 void EconomyLinksConnector::Connect() {
+    ConnectBadgesPanel();
     PondLinks::hasFreeEnclosure = [] {
         InventoryManager* inventory = InventoryManager::Manager();
         return inventory && inventory->HasFreeEnclosure();

@@ -9,7 +9,11 @@
 #include "activities/ads/amoeba_analytics.h"
 #include "activities/clothes/clothes_accessory_item.h"
 #include "activities/clothes/clothes_manager.h"
+#include "activities/economy/badges/badge_details_screen.h"
+#include "activities/economy/badges/badges_instructions_screen.h"
+#include "activities/economy/display/brick_display_day_settings_screen.h"
 #include "activities/economy/display/brick_display_manager.h"
+#include "activities/economy/display/brick_display_settings_screen.h"
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/inventory_manager.h"
 #include "activities/economy/merchandise/cart_screen.h"
@@ -196,6 +200,10 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
         Screen<MerchandisePaintingPosterScreen>(),
         Screen<MerchandiseStaticItemScreen>(),
         Screen<CartScreen>(),
+        Screen<BadgeDetailsScreen>(),
+        Screen<BadgesInstructionsScreen>(),
+        Screen<BrickDisplaySettingsScreen>(),
+        Screen<BrickDisplayDaySettingsScreen>(),
     };
     return screens;
 }

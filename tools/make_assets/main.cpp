@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "amoeba_screens_art.h"
+#include "badge_art.h"
 #include "ball_art.h"
 #include "board2048_art.h"
 #include "board_games_art.h"
@@ -781,6 +782,8 @@ int main(int argc, char** argv) {
         [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
             w.Sound(name, voices, seed);
         });
+    make_assets::DrawBadgeArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
     make_assets::DrawStoreArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });

@@ -31,7 +31,8 @@ out="$(cd "$out" && pwd)"
 
 if [ "$build" = 1 ]; then
   cmake --build "$bin" --target zindelo picture_facts qr_picture ui_gallery amoeba_viewer behaviour_sandbox \
-    care_scenes food_scene hygiene_scenes world_amoeba_life_tests startup_tests activities_economy_tests
+    care_scenes food_scene hygiene_scenes world_amoeba_life_tests startup_tests activities_economy_tests \
+    game_tests
 fi
 
 work="$(mktemp -d)"
@@ -210,6 +211,50 @@ if [ "$account" != "100|1" ]; then
   echo "make_screenshots: the account after the scan does not hold the code's 100 coins and 1,500 points: $account" >&2
   exit 1
 fi
+
+# The player's badges on a copy of the first pond's folder, played by
+# tools/input_scripts/badges.txt with the level table of tools/make_screenshots/badges_settings.json
+# (the first two levels after a few points): the Badges tab with the next badge and its percent
+# first (the unknown badge's grey), then the two owned badges with their dates (the droplet's and
+# the pond's teal medals) on the cream cells; the owned badge's details on the cream frame with the
+# blue share and green OK buttons; and the share's framed picture from the outbox. Kept in
+# BUILD_DIR/screenshots.
+mkdir -p "$work/badges"
+cp -R "$work/data-pond" "$work/data-badges"
+cp "$here/badges_settings.json" "$work/data-badges/backend_settings.json"
+(cd "$work/badges" && "$bin/zindelo" --headless --seed 1 --data-dir "$work/data-badges" \
+  --input-script "$root/tools/input_scripts/badges.txt" >/dev/null)
+cream="255 250 235 0.04"
+cp "$work/badges/badges.png" "$shots/badges.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/badges.png" \
+  --colour $cream 0.03 0.33 0.97 0.8 100000 --colour 150 150 165 0.1 0.08 0.36 0.3 0.72 5000 \
+  --colour 65 207 185 0.12 0.4 0.36 0.62 0.72 5000 --colour 65 207 185 0.12 0.7 0.36 0.93 0.72 5000
+cp "$work/badges/badge_details.png" "$shots/badge_details.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/badge_details.png" \
+  --colour $cream 0.26 0.2 0.74 0.85 100000 --colour 65 207 185 0.12 0.4 0.2 0.6 0.5 5000 \
+  --colour 89 140 179 0.08 0.28 0.76 0.48 0.9 5000 --colour 89 179 77 0.08 0.52 0.76 0.72 0.9 5000
+set -- "$work"/data-badges/outbox/share-*/image.png
+if [ "$#" -ne 1 ] || [ ! -s "$1" ]; then
+  echo "make_screenshots: the badge's share did not leave one picture in the outbox" >&2
+  exit 1
+fi
+cp "$1" "$shots/badge_share.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/badge_share.png" \
+  --colour $cream 0.05 0.05 0.95 0.95 100000 --colour 65 207 185 0.12 0.25 0.1 0.75 0.65 20000
+
+# The in-store display's settings and a day's screen, as their whole-game tests draw them: the
+# seven white day rows and the green OK button; the day's two white time pickers and the range
+# line. Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/display"
+ZINDELO_TEST_PICTURES="$work/display" "$bin/tests/game/game_tests" \
+  --gtest_filter='DisplaySettings.TheStoreIdIsKeptInLowerCaseAndAValidationIsAnswered:DisplaySettings.TheDayScreenEditsADayOnlyOnOK' \
+  >/dev/null
+cp "$work/display/display_settings.png" "$shots/display_settings.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/display_settings.png" \
+  --colour 255 255 255 0.02 0.52 0.22 0.96 0.88 100000 --colour 89 179 77 0.08 0.38 0.9 0.62 0.98 10000
+cp "$work/display/day_settings.png" "$shots/day_settings.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/day_settings.png" \
+  --colour 255 255 255 0.02 0.15 0.58 0.46 0.67 8000 --colour 255 255 255 0.02 0.54 0.58 0.85 0.67 8000
 
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null

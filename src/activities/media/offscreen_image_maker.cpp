@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/scene_graph.h"
 #include "engine/render/graphics.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_texture.h"

@@ -552,6 +552,7 @@ void AmoebaHomeScreen::RegisterTemplate() {
         screen.logOnToFacebookButton =
             &ui::RectTransform::Of(ui::Child(content, "LogOnSpot", {0.3f, 0.1f}, {0.5f, 0.18f}));
         if (Links::buildOnlinePanels) Links::buildOnlinePanels(screen);
+        if (Links::buildBadgesPanel) Links::buildBadgesPanel(screen);
         screen.tutorialsContainer = &ui::RectTransform::Of(ui::FillChild(content, "Tutorials"));
     });
 }

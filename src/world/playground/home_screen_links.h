@@ -54,6 +54,9 @@ struct HomeScreenLinks {
     // the lists' entry events. Empty, the panels keep their plain texts.
     static inline std::function<void(AmoebaHomeScreen&)> buildOnlinePanels;
     static inline std::function<void(AmoebaHomeScreen&)> connectOnlinePanels;
+    // The badges panel: runs while the template is made and puts the economy's badge list on the
+    // screen's badges panel. Empty, the panel stays blank.
+    static inline std::function<void(AmoebaHomeScreen&)> buildBadgesPanel;
     // Friends: fills the screen's friend's amoeba list; the babysitting instruction's two names.
     static inline std::function<void(AmoebaHomeScreen&, const std::string& playerId,
                                      const std::string& displayName)>
@@ -92,6 +95,7 @@ struct HomeScreenLinks {
         launchMiniGame = {};
         buildOnlinePanels = {};
         connectOnlinePanels = {};
+        buildBadgesPanel = {};
         populateFriendAmoebas = {};
         markBabysitGroup = {};
         setBabysitAmoebaNames = {};
