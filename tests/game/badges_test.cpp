@@ -88,14 +88,6 @@ protected:
     std::unique_ptr<backend::BackendHttpServer> server;
 };
 
-BadgeList* ShownBadgeList() {
-    auto* home = dynamic_cast<AmoebaHomeScreen*>(ScreenInFront());
-    engine::ui::RectTransform* panel = home ? home->badgesList.get() : nullptr;
-    return panel && panel->gameObject().activeInHierarchy()
-               ? panel->gameObject().GetComponentInChildren<BadgeList>()
-               : nullptr;
-}
-
 int OutboxFolders(const GameRun& run) {
     const std::filesystem::path outbox = std::filesystem::path(run.dataFolder()) / "outbox";
     if (!std::filesystem::is_directory(outbox)) return 0;
