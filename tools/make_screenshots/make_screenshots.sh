@@ -31,7 +31,7 @@ out="$(cd "$out" && pwd)"
 
 if [ "$build" = 1 ]; then
   cmake --build "$bin" --target zindelo picture_facts qr_picture ui_gallery amoeba_viewer behaviour_sandbox \
-    care_scenes food_scene hygiene_scenes world_amoeba_life_tests startup_tests
+    care_scenes food_scene hygiene_scenes world_amoeba_life_tests startup_tests game_tests
 fi
 
 work="$(mktemp -d)"
@@ -187,6 +187,27 @@ if [ "$account" != "100|1" ]; then
   echo "make_screenshots: the account after the scan does not hold the code's 100 coins and 1,500 points: $account" >&2
   exit 1
 fi
+
+# The board toys (tools/input_scripts/boards.txt), played by their whole-game test on the game's
+# test clock so that the run repeats to the frame: tic-tac-toe's and card match's rows in the store
+# (the chosen row yellow, the green buy button), the two amoebas at card match (the green board,
+# card backs and turned white faces), the player's game of tic-tac-toe mid-way (red X and blue O
+# marks) and its end (the winner's name in white on the blue banner). Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/boards"
+ZINDELO_TEST_PICTURES="$work/boards" "$bin/tests/game/game_tests" --gtest_filter='BoardGames.*' >/dev/null
+for shot in store cardmatch tictactoe tictactoe_result; do
+  cp "$work/boards/boards_$shot.png" "$shots/boards_$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/boards_store.png" \
+  --colour 255 217 115 0.12 0.03 0.7 0.46 0.8 5000 --colour 102 189 82 0.15 0.76 0.78 0.96 0.93 5000
+"$bin/tools/make_screenshots/picture_facts" "$shots/boards_cardmatch.png" \
+  --colour 75 140 100 0.12 0.58 0.39 0.705 0.61 5000 --colour 60 90 200 0.15 0.58 0.39 0.705 0.61 2000 \
+  --colour 255 255 255 0.05 0.58 0.39 0.705 0.61 300
+"$bin/tools/make_screenshots/picture_facts" "$shots/boards_tictactoe.png" \
+  --colour 215 55 55 0.15 0.265 0.31 0.378 0.51 150 --colour 50 110 210 0.15 0.265 0.31 0.378 0.51 150
+"$bin/tools/make_screenshots/picture_facts" "$shots/boards_tictactoe_result.png" \
+  --colour 77 115 178 0.12 0.265 0.265 0.378 0.31 1500 --colour 255 255 255 0.1 0.265 0.265 0.378 0.31 100 \
+  --colour 215 55 55 0.15 0.265 0.31 0.378 0.51 150
 
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null
