@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +27,7 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
+#include "script_steps.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -73,49 +73,6 @@ struct Ledger {
     void GiveCoins(int64_t coins) { Column("UPDATE players SET coins = " + std::to_string(coins)); }
     std::unique_ptr<backend::SqlDatabase> db;
 };
-
-// boards.txt after its purchases, played a comment paragraph at a time, as a player's steps.
-class BoardsScript {
-public:
-    explicit BoardsScript(const std::string& from)
-        : whole_(engine::Files::ReadAllText(game_run::InputScriptPath("boards.txt")).value_or("")),
-          at_(game_run::InputScriptUpTo("boards.txt", from).size()) {}
-    // The next step; false at the end or when the run refused it.
-    bool PlayStep(GameRun& run) {
-        if (at_ >= whole_.size()) return false;
-        size_t next = whole_.find("\n# ", at_);
-        next = next == std::string::npos ? whole_.size() : next + 1;
-        const std::string step = whole_.substr(at_, next - at_);
-        at_ = next;
-        return run.Play(step);
-    }
-    // Steps until the next one starts with `marker` (the rest of the script without one).
-    bool PlayUpTo(GameRun& run, const std::string& marker) {
-        while (at_ < whole_.size() && whole_.compare(at_, marker.size(), marker) != 0)
-            if (!PlayStep(run)) return false;
-        return true;
-    }
-    bool AtEnd() const { return at_ >= whole_.size(); }
-
-private:
-    std::string whole_;
-    size_t at_;
-};
-
-// The pictures of a run whose names start with `prefix`, copied to the folder that
-// ZINDELO_TEST_PICTURES names (tools/make_screenshots keeps them), when it is set.
-void KeepPictures(const GameRun& run, const std::string& prefix) {
-    const char* folder = std::getenv("ZINDELO_TEST_PICTURES");
-    if (!folder) return;
-    for (const std::string& shot : run.shots()) {
-        const std::filesystem::path path(shot);
-        if (path.filename().string().rfind(prefix, 0) != 0) continue;
-        std::error_code error;
-        std::filesystem::copy_file(path, std::filesystem::path(folder) / path.filename(),
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        EXPECT_FALSE(error) << shot << ": " << error.message();
-    }
-}
 
 int Marks(const TicTacToeItem& board, TicTacToeItem::SymbolId symbol) {
     int count = 0;
@@ -165,7 +122,7 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
     }
 
     // The two amoebas play each other at card match: cards turn and the first pairs are found.
-    BoardsScript script("# The amoebas");
+    game_run::ScriptSteps script("boards.txt", "# The amoebas");
     ASSERT_TRUE(script.PlayUpTo(run, "# The player at tic-tac-toe"));
     ASSERT_NE(cardMatch->PlayerAt(0)->amoeba(), nullptr);
     ASSERT_NE(cardMatch->PlayerAt(1)->amoeba(), nullptr);
@@ -206,7 +163,7 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
     EXPECT_TRUE(result == "Tie!" || result.ends_with(" wins!")) << result;
     EXPECT_TRUE(ticTacToe->resultsText.get()->gameObject().activeInHierarchy());
     EXPECT_EQ(run.shots().size(), 4u + 4u) << "the first pond's and the boards' pictures";
-    KeepPictures(run, "boards_");
+    game_run::KeepPictures(run, "boards_");
 
     // The card match board's button offers the three levels; "Easy" lays out a 3 x 3 grid.
     const engine::Vector3 button = cardMatch->difficultyButton.get()->transform().position();
