@@ -2,7 +2,7 @@
 // measured in the same run: the tic-tac-toe move choice over every position an amoeba can meet
 // (BM_GetMovePositionAllPositions, one call per position, averaged per call by the counter), and
 // the card match choice of an amoeba's two cards on a 5 x 5 board (BM_CalculateTurn5x5), against
-// BM_PhysicsStepThreeAmoebas.
+// BM_PhysicsStepThreeAmoebas, one physics step of that playground after a frame.
 
 #include <benchmark/benchmark.h>
 
@@ -17,26 +17,24 @@
 #include "activities/toys/boardgames/board_game_items.h"
 #include "activities/toys/boardgames/card_match_item.h"
 #include "activities/toys/boardgames/tic_tac_toe_item.h"
-#include "base/records/genetics_values.h"
-#include "base/shell/constants/global_layers.h"
+#include "amoeba_scene.h"
 #include "base/storage/amoeba_file.h"
 #include "base/storage/storage_links.h"
-#include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/templates.h"
+#include "engine/core/time.h"
+#include "engine/physics/box_collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/physics_module.h"
+#include "engine/physics/rigidbody2d.h"
 #include "stand_in_inventory/stand_in_inventory.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_maker.h"
-#include "world/amoeba/body/amoeba_templates.h"
 #include "world/amoeba/life/scene/amoeba_master.h"
 #include "world/enclosure/enclosure.h"
 #include "world/enclosure/enclosure_links.h"
-#include "world/playground/item_behaviors.h"
 #include "world/playground/transient_playground_items.h"
 
 namespace {
@@ -84,7 +82,10 @@ void Collect(std::array<Symbol, 9>& cells, Symbol toMove, std::set<std::array<in
         }
 }
 
-struct BoardScene {
+// Three amoebas of seven body spheres (fixed genes, seed 7) in a walled 140 x 140 box with a
+// tic-tac-toe board and a 5 x 5 card match board from the game's templates, every body awake: the
+// playground whose physics step is the reference.
+struct BoardScene : amoeba_scene::AmoebaScene {
     BoardScene() {
         engine::Log::SetEnabled(false);
         folder =
@@ -92,31 +93,33 @@ struct BoardScene {
         std::filesystem::create_directories(folder);
         engine::Files::SetDataFolder(folder.string());
         AmoebaFile::SetAccountLink(&account);
-        engine.RequireModule<engine::PhysicsModule>();
-        engine::Random::InitState(7);
-        GlobalLayers::SetUpProjectLayers();
         engine::Physics2D::setGravity({0, 0});
         EnclosureLinks::SetInventory(&inventory);
-        AmoebaTemplates::Register();
-        ItemBehaviors::Register();
         BoardGameItems::Register();
         auto& playgroundObject = engine::GameObject::Create("Playground");
         playgroundObject.AddComponent<AmoebaMaster>();
         auto& enclosureObject = engine::GameObject::Create("Enclosure", &playgroundObject.transform());
         enclosure = &enclosureObject.AddComponent<Enclosure>();
         playgroundObject.AddComponent<TransientPlaygroundItems>();
-        engine.Step(1.0f / 60);
-        for (float x : {-40.0f, 0.0f, 40.0f}) amoebas.push_back(&MakeAmoeba(x));
-        ticTacToe = MakeBoard<TicTacToeItem>(BoardGameItems::TicTacToeTemplate, {-60, 40, 0});
-        cardMatch = MakeBoard<CardMatchItem>(BoardGameItems::CardMatchTemplate, {60, 40, 0});
+        Box(enclosureObject, {0, 70, 0}, {140, 2});
+        Box(enclosureObject, {0, -70, 0}, {140, 2});
+        Box(enclosureObject, {70, 0, 0}, {2, 140});
+        Box(enclosureObject, {-70, 0, 0}, {2, 140});
+        Frames(1);
+        const GeneticsValues genes = amoeba_scene::BaseGenes();
+        for (float x : {-40.0f, 0.0f, 40.0f}) AddAmoeba(enclosure->transform(), {x, -50, 0}, genes);
+        GrowTo(7, 30);
+        ticTacToe = MakeBoard<TicTacToeItem>(BoardGameItems::TicTacToeTemplate, {-35, 30, 0});
+        cardMatch = MakeBoard<CardMatchItem>(BoardGameItems::CardMatchTemplate, {35, 30, 0});
         cardMatch->UpdateDifficultyLevelWithNewGame(2);
         for (AmoebaMaker* amoeba : {amoebas[0], amoebas[1]}) {
             amoeba->behaviorManager()->EndActiveBehaviors();
             amoeba->behaviorManager()->StartBlankBehavior(false, 1e9);
             cardMatch->AddInUse(*amoeba);
         }
-        // Physics settles once; the step is then measured on a scene in motion.
-        for (int n = 0; n < 30; ++n) engine.Step(1.0f / 60);
+        Frames(30);
+        for (auto* body : playgroundObject.GetComponentsInChildren<engine::Rigidbody2D>(true))
+            body->setSleepMode(engine::RigidbodySleepMode2D::NeverSleep);
         std::array<Symbol, 9> empty{};
         empty.fill(Symbol::None);
         std::set<std::array<int, 9>> seen;
@@ -126,18 +129,10 @@ struct BoardScene {
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
-    AmoebaMaker& MakeAmoeba(float x) {
-        engine::GameObject* root =
-            engine::Templates::Instantiate(AmoebaTemplates::Root, &enclosure->transform());
-        AmoebaMaker& maker = *root->GetComponent<AmoebaMaker>();
-        GeneticsValues genes;
-        genes.gender = Gender::Female;
-        maker.Inherit(&genes, nullptr);
-        maker.transform().setPosition({x, -30, 0});
-        root->SetActive(true);
-        engine.Step(1.0f / 60);
-        engine.Step(1.0f / 60);
-        return maker;
+    static void Box(engine::GameObject& parent, engine::Vector3 at, engine::Vector2 size) {
+        auto& box = engine::GameObject::Create("Box", &parent.transform());
+        box.transform().setPosition(at);
+        box.AddComponent<engine::BoxCollider2D>().setSize(size);
     }
     template <class Board>
     Board* MakeBoard(std::string_view name, engine::Vector3 at) {
@@ -145,9 +140,9 @@ struct BoardScene {
         root->transform().setPosition(at);
         root->SetActive(true);
         Board* board = root->GetComponentInChildren<Board>(true);
-        engine.Step(1.0f / 60);
+        Frames(1);
         enclosure->AddTransientPlaygroundItem(*board, std::string(name), at, false);
-        engine.Step(1.0f / 60);
+        Frames(1);
         return board;
     }
     void SetPosition(const Position& p) {
@@ -163,9 +158,7 @@ struct BoardScene {
     std::filesystem::path folder;
     BenchAccount account;
     StandInInventory inventory;
-    engine::Engine engine;
     Enclosure* enclosure = nullptr;
-    std::vector<AmoebaMaker*> amoebas;
     TicTacToeItem* ticTacToe = nullptr;
     CardMatchItem* cardMatch = nullptr;
     std::vector<Position> positions;
@@ -178,8 +171,13 @@ BoardScene& Scene() {
 
 void BM_PhysicsStepThreeAmoebas(benchmark::State& state) {
     BoardScene& scene = Scene();
-    auto* physics = scene.engine.GetModule<engine::PhysicsModule>();
-    for (auto _ : state) physics->FixedStep(0.02f);
+    auto& physics = scene.engine->RequireModule<engine::PhysicsModule>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.Frames(1);
+        state.ResumeTiming();
+        physics.FixedStep(engine::Time::fixedDeltaTime());
+    }
 }
 BENCHMARK(BM_PhysicsStepThreeAmoebas)->Unit(benchmark::kMicrosecond);
 

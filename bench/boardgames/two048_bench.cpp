@@ -126,16 +126,27 @@ void BM_CalculateBestMove(benchmark::State& state) {
         benchmark::DoNotOptimize(scene.board->CalculateBestMove());
         allocs += allocations.load() - before;
     }
+    // Each position is searched 16 times (the cached move cleared before each), so that the
+    // library's pause around the set-up is spread over many searches.
+    constexpr int searchesPerPosition = 16;
     for (auto _ : state) {
         state.PauseTiming();
         scene.SeedPosition(random);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(scene.board->CalculateBestMove());
+        for (int n = 0; n < searchesPerPosition; ++n) {
+            scene.board->bestMove = Two048Item::SlideDirection::None;
+            benchmark::DoNotOptimize(scene.board->CalculateBestMove());
+        }
     }
+    state.counters["perSearch"] =
+        benchmark::Counter(double(state.iterations()) * searchesPerPosition,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs"] = double(allocs);
     state.SetLabel("one-slide search on seeded 6x6 positions");
 }
-BENCHMARK(BM_CalculateBestMove)->Unit(benchmark::kMicrosecond);
+// A fixed count: setting up each position costs far more than the search, and the library's own
+// count would grow to match only the timed part.
+BENCHMARK(BM_CalculateBestMove)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 void BM_MovingTiles(benchmark::State& state) {
     Scene scene;

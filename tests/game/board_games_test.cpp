@@ -1,34 +1,37 @@
-// The board toys in the running game: a player who owns the tic-tac-toe and card match boards
-// places them from the edit mode's objects bar, taps the tic-tac-toe board, plays it cell by cell
-// against the amoeba the tap called, and amoebas play the boards by themselves.
-//
-// The boards come as owned items that a previous session saved (the inventory's own records);
-// buying them is the store's.
+// The board toys in the running game (tools/input_scripts/boards.txt): a player with 400 coins
+// on the account buys the tic-tac-toe and card match boards in the store, which puts both down in
+// the playground; the amoebas play the boards by themselves, and the player taps the tic-tac-toe
+// board and plays it cell by cell against the amoeba the tap called.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "activities/economy/iap_manager.h"
 #include "activities/toys/boardgames/card_match_behavior.h"
 #include "activities/toys/boardgames/card_match_item.h"
 #include "activities/toys/boardgames/tic_tac_toe_behavior.h"
 #include "activities/toys/boardgames/tic_tac_toe_item.h"
-#include "base/records/single_owned_item_instance.h"
+#include "backend/sql_database.h"
 #include "base/shell/screens/dialog_box.h"
-#include "base/storage/amoeba_file.h"
+#include "base/ui/tutorial/tutorial_popup_panel.h"
+#include "engine/core/files.h"
 #include "engine/core/game_object.h"
-#include "engine/core/guid.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
-#include "startup/launch_payload.h"
+#include "script_steps.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
+#include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/amoeba_sphere.h"
 #include "world/enclosure/enclosure.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/playground_item_container.h"
@@ -51,22 +54,47 @@ std::string TapAt(const engine::Vector3& world) {
     return "down 0 " + game_run::ScriptPoint(world) + "\nwait 2\nup 0\n";
 }
 
-// The first pond, and the two boards in the inventory as a previous session saved them.
-void NewPlayerOwningBothBoards(GameRun& run) {
+// The game's own backend database in the run's data folder.
+struct Ledger {
+    explicit Ledger(const std::string& dataFolder) {
+        std::string error;
+        db = backend::SqlDatabase::OpenSqlite(dataFolder + "/backend.sqlite", error);
+        EXPECT_TRUE(db) << error;
+    }
+    std::vector<std::string> Column(const std::string& sql) {
+        std::vector<backend::SqlRow> rows;
+        std::string error;
+        EXPECT_TRUE(db && db->Exec(sql, {}, &rows, error)) << error;
+        std::vector<std::string> values;
+        for (const auto& row : rows) values.push_back(!row.empty() && row[0] ? *row[0] : std::string());
+        return values;
+    }
+    // The player's account holds exactly these coins, as earning them would leave it.
+    void GiveCoins(int64_t coins) { Column("UPDATE players SET coins = " + std::to_string(coins)); }
+    std::unique_ptr<backend::SqlDatabase> db;
+};
+
+int Marks(const TicTacToeItem& board, TicTacToeItem::SymbolId symbol) {
+    int count = 0;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) count += board.SymbolInCell(i, j) == symbol;
+    return count;
+}
+
+// The first pond, then a start with 400 coins on the account and boards.txt played up to
+// `marker`: both boards bought in the store and put down in the playground.
+void NewPlayerBuysBothBoards(GameRun& run, const std::string& marker) {
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(30);
-    const engine::Guid enclosure = PlaygroundInFront()->enclosureGUID;
-    for (const char* sku : {"item_tictactoe", "item_cardmatch"}) {
-        SingleOwnedItemInstance owned;
-        owned.guid = engine::Guid::NewGuid();
-        owned.sku = sku;
-        owned.buyDate = run.Now();
-        ASSERT_TRUE(AmoebaFile::SaveOwnedInstance(owned, UploadPriority::Medium, false));
-    }
+    run.Frames(60);
     run.Quit();
-    run.Start(LaunchPayload::MakeEnclosurePayload(enclosure));
-    ASSERT_TRUE(run.FramesUntil(InPlay, 900));
+    Ledger(run.dataFolder()).GiveCoins(400);
+    run.Start();
+    ASSERT_TRUE(run.Play(game_run::InputScriptUpTo("boards.txt", marker)));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
+              (std::vector<std::string>{"item_tictactoe", "item_cardmatch"}));
+    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 0);
 }
 
 template <class Board>
@@ -78,45 +106,9 @@ Board* PlacedBoard() {
     return nullptr;
 }
 
-// In edit mode, drags the entry of `sku` from the objects bar to `to` in the world.
-bool PlaceFromBar(GameRun& run, const std::string& sku, const engine::Vector3& to) {
-    AmoebaPlayground* playground = PlaygroundInFront();
-    Enclosure* home = playground ? playground->GetEnclosure() : nullptr;
-    PlaygroundPlacement* placement = home ? home->placement.get() : nullptr;
-    if (!placement || !placement->objectsBarCamera.get()) return false;
-    for (const auto& entry : placement->onBarItems) {
-        engine::GameObject* object = entry ? entry->item.get() : nullptr;
-        auto* box = object ? object->GetComponent<PlaygroundItemContainer>() : nullptr;
-        if (!box || box->sku() != sku) continue;
-        const engine::Vector3 onBar =
-            placement->objectsBarCamera.get()->WorldToScreenPoint(object->transform().position());
-        const engine::Vector3 target = engine::Camera::main()->WorldToScreenPoint(to);
-        std::string drag = "down 0 " + game_run::ScriptPixel(onBar.x, onBar.y) + "\nwait 5\n";
-        for (int step = 1; step <= 12; ++step) {
-            const float f = float(step) / 12.0f;
-            drag += "move 0 " +
-                    game_run::ScriptPixel(onBar.x + (target.x - onBar.x) * f,
-                                          onBar.y + (target.y - onBar.y) * f) +
-                    "\nwait 2\n";
-        }
-        drag += "wait 5\nup 0\nwait 30\n";
-        return run.Play(drag);
-    }
-    return false;
-}
-
-TEST(BoardGames, BothBoardsArePlacedFromTheObjectsBarAndTheUserPlaysTicTacToe) {
+TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
     GameRun run;
-    NewPlayerOwningBothBoards(run);
-    ASSERT_TRUE(run.Play(TapOn(*PlaygroundInFront()->editButton)));
-    ASSERT_TRUE(
-        run.FramesUntil([] { return PlaygroundInFront() && PlaygroundInFront()->IsInEditMode(); }, 300));
-    run.Frames(30);
-    ASSERT_TRUE(PlaceFromBar(run, "item_tictactoe", {-60, 20, 0}));
-    ASSERT_TRUE(PlaceFromBar(run, "item_cardmatch", {60, 20, 0}));
-    ASSERT_TRUE(
-        run.Play(TapOn(engine::ui::RectTransform::Of(PlaygroundInFront()->doneButton->gameObject()))));
-    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    NewPlayerBuysBothBoards(run, "# The amoebas");
     run.Frames(30);
     TicTacToeItem* ticTacToe = PlacedBoard<TicTacToeItem>();
     CardMatchItem* cardMatch = PlacedBoard<CardMatchItem>();
@@ -128,6 +120,50 @@ TEST(BoardGames, BothBoardsArePlacedFromTheObjectsBarAndTheUserPlaysTicTacToe) {
         EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<TicTacToeBehavior>()->allBoards.size(), 1u);
         EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<CardMatchBehavior>()->allBoards.size(), 1u);
     }
+
+    // The two amoebas play each other at card match: cards turn and the first pairs are found.
+    game_run::ScriptSteps script("boards.txt", "# The amoebas");
+    ASSERT_TRUE(script.PlayUpTo(run, "# The player at tic-tac-toe"));
+    ASSERT_NE(cardMatch->PlayerAt(0)->amoeba(), nullptr);
+    ASSERT_NE(cardMatch->PlayerAt(1)->amoeba(), nullptr);
+    for (int seat = 0; seat < 2; ++seat) {
+        auto* behavior =
+            cardMatch->PlayerAt(seat)->amoeba()->behaviorManager()->GetActiveBehavior<CardMatchBehavior>();
+        ASSERT_NE(behavior, nullptr);
+        EXPECT_TRUE(behavior->isAgainstOtherAmoeba);
+    }
+    EXPECT_GE(cardMatch->NumberOfFlips, 4);
+
+    // The player's tap on the idle tic-tac-toe board calls the closest amoeba: O against X.
+    ASSERT_TRUE(script.PlayUpTo(run, "# Cell 0."));
+    ASSERT_TRUE(ticTacToe->IsPlaying());
+    TicTacToePlayerInfo* user =
+        ticTacToe->PlayerAt(0)->IsUser() ? ticTacToe->PlayerAt(0) : ticTacToe->PlayerAt(1);
+    TicTacToePlayerInfo* amoeba =
+        user == ticTacToe->PlayerAt(0) ? ticTacToe->PlayerAt(1) : ticTacToe->PlayerAt(0);
+    ASSERT_TRUE(user->IsUser());
+    ASSERT_NE(amoeba->amoeba(), nullptr);
+    EXPECT_EQ(user->symbolId(), TicTacToeItem::SymbolId::X);
+    EXPECT_EQ(amoeba->symbolId(), TicTacToeItem::SymbolId::O);
+
+    // The player's taps, one cell after another: each tap in the player's turn on a free cell
+    // draws an X there; the others draw nothing. The game ends on the player's last mark.
+    int userMarks = 0;
+    while (!script.AtEnd()) {
+        const int xs = Marks(*ticTacToe, TicTacToeItem::SymbolId::X);
+        const bool usersTurn = !ticTacToe->IsFinished() && ticTacToe->currentPlayer() == user;
+        ASSERT_TRUE(script.PlayStep(run));
+        const int drawn = Marks(*ticTacToe, TicTacToeItem::SymbolId::X) - xs;
+        EXPECT_LE(drawn, usersTurn ? 1 : 0);
+        userMarks += drawn;
+    }
+    EXPECT_GE(userMarks, 3);
+    ASSERT_TRUE(ticTacToe->IsFinished());
+    const std::string result = ticTacToe->resultsText.get()->text();
+    EXPECT_TRUE(result == "Tie!" || result.ends_with(" wins!")) << result;
+    EXPECT_TRUE(ticTacToe->resultsText.get()->gameObject().activeInHierarchy());
+    EXPECT_EQ(run.shots().size(), 4u + 4u) << "the first pond's and the boards' pictures";
+    game_run::KeepPictures(run, "boards_");
 
     // The card match board's button offers the three levels; "Easy" lays out a 3 x 3 grid.
     const engine::Vector3 button = cardMatch->difficultyButton.get()->transform().position();
@@ -143,58 +179,18 @@ TEST(BoardGames, BothBoardsArePlacedFromTheObjectsBarAndTheUserPlaysTicTacToe) {
         },
         60));
     std::vector<std::string> levels;
-    engine::ui::RectTransform* easy = nullptr;
+    std::string easy;
     for (engine::ui::Button* choice :
          dialog->buttonContainer.get()->gameObject().GetComponentsInChildren<engine::ui::Button>(false)) {
         levels.push_back(DialogBox::LabelOf(choice));
-        if (levels.back() == "Easy") easy = &engine::ui::RectTransform::Of(choice->gameObject());
+        if (levels.back() == "Easy") easy = TapOn(engine::ui::RectTransform::Of(choice->gameObject()));
     }
     EXPECT_EQ(levels, (std::vector<std::string>{"Easy", "Medium", "Hard"}));
-    ASSERT_NE(easy, nullptr);
-    ASSERT_TRUE(run.Play(TapOn(*easy)));
+    ASSERT_FALSE(easy.empty());
+    ASSERT_TRUE(run.Play(easy));
     run.Frames(10);
     EXPECT_EQ(cardMatch->cards.size(), 9u);
     EXPECT_EQ(cardMatch->difficultyText.get()->text(), "Easy");
-
-    // A tap on the idle board calls the closest amoeba to play the user.
-    ASSERT_TRUE(run.Play(TapAt(ticTacToe->transform().position())));
-    ASSERT_TRUE(run.FramesUntil([&] { return ticTacToe->IsPlaying(); }, 120));
-    TicTacToePlayerInfo* user =
-        ticTacToe->PlayerAt(0)->IsUser() ? ticTacToe->PlayerAt(0) : ticTacToe->PlayerAt(1);
-    EXPECT_EQ(user->symbolId(), TicTacToeItem::SymbolId::X);
-    // The user marks free cells by touch whenever it is the user's turn, until the game ends.
-    int userMarks = 0;
-    for (int turn = 0; turn < 9 && !ticTacToe->IsFinished(); ++turn) {
-        ASSERT_TRUE(run.FramesUntil(
-            [&] { return ticTacToe->IsFinished() || ticTacToe->currentPlayer() == user; }, 60 * 40))
-            << "the amoeba makes its mark";
-        if (ticTacToe->IsFinished()) break;
-        int i = 0, j = 0;
-        for (int index = 0; index < 9; ++index)
-            if (!ticTacToe->marks[size_t(index)].HasSymbol()) {
-                TicTacToeItem::MarkIndexToCell(index, i, j);
-                break;
-            }
-        const engine::Vector3 cell =
-            ticTacToe->gridArea.get()->transform().TransformPoint(ticTacToe->MarkPosAtCell(i, j));
-        const int before = ticTacToe->turnNumber();
-        ASSERT_TRUE(run.Play(TapAt(cell)));
-        EXPECT_EQ(ticTacToe->SymbolInCell(i, j), TicTacToeItem::SymbolId::X);
-        EXPECT_EQ(ticTacToe->turnNumber(), before + 1);
-        ++userMarks;
-    }
-    ASSERT_TRUE(ticTacToe->IsFinished());
-    EXPECT_GE(userMarks, 2);
-    const std::string result = ticTacToe->resultsText.get()->text();
-    EXPECT_TRUE(result == "Tie!" || result.ends_with(" wins!")) << result;
-    EXPECT_TRUE(ticTacToe->resultsText.get()->gameObject().activeInHierarchy());
-
-    // Left to themselves, the amoebas come to play a board with each other.
-    const auto twoAmoebas = [&] {
-        return (ticTacToe->PlayerAt(0)->amoeba() && ticTacToe->PlayerAt(1)->amoeba()) ||
-               (cardMatch->PlayerAt(0)->amoeba() && cardMatch->PlayerAt(1)->amoeba());
-    };
-    EXPECT_TRUE(run.FramesUntil(twoAmoebas, 60 * 300));
 }
 
 }  // namespace

@@ -255,6 +255,44 @@ cp "$work/display/display_settings.png" "$shots/display_settings.png"
 cp "$work/display/day_settings.png" "$shots/day_settings.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/day_settings.png" \
   --colour 255 255 255 0.02 0.15 0.58 0.46 0.67 8000 --colour 255 255 255 0.02 0.54 0.58 0.85 0.67 8000
+# The board toys (tools/input_scripts/boards.txt), played by their whole-game test on the game's
+# test clock so that the run repeats to the frame: tic-tac-toe's and card match's rows in the store
+# (the chosen row yellow, the green buy button), the two amoebas at card match (the green board,
+# card backs and turned white faces), the player's game of tic-tac-toe mid-way (red X and blue O
+# marks) and its end (the winner's name in white on the blue banner). Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/boards"
+ZINDELO_TEST_PICTURES="$work/boards" "$bin/tests/game/game_tests" --gtest_filter='BoardGames.*' >/dev/null
+for shot in store cardmatch tictactoe tictactoe_result; do
+  cp "$work/boards/boards_$shot.png" "$shots/boards_$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/boards_store.png" \
+  --colour 255 217 115 0.12 0.03 0.7 0.46 0.8 5000 --colour 102 189 82 0.15 0.76 0.78 0.96 0.93 5000
+"$bin/tools/make_screenshots/picture_facts" "$shots/boards_cardmatch.png" \
+  --colour 75 140 100 0.12 0.58 0.39 0.705 0.61 5000 --colour 60 90 200 0.15 0.58 0.39 0.705 0.61 2000 \
+  --colour 255 255 255 0.05 0.58 0.39 0.705 0.61 300
+"$bin/tools/make_screenshots/picture_facts" "$shots/boards_tictactoe.png" \
+  --colour 215 55 55 0.15 0.265 0.31 0.378 0.51 150 --colour 50 110 210 0.15 0.265 0.31 0.378 0.51 150
+"$bin/tools/make_screenshots/picture_facts" "$shots/boards_tictactoe_result.png" \
+  --colour 77 115 178 0.12 0.265 0.265 0.378 0.31 1500 --colour 255 255 255 0.1 0.265 0.265 0.378 0.31 100 \
+  --colour 215 55 55 0.15 0.265 0.31 0.378 0.51 150
+
+# The 2048 board (tools/input_scripts/2048.txt), played by its whole-game test on the game's test
+# clock: its store row chosen (yellow, the green buy button), the board with the player's merged
+# tiles (the board's frame and cream tiles), the amoeba's slides, and the full 3 x 3 board at the
+# end with the dark banner text over it. Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/2048"
+ZINDELO_TEST_PICTURES="$work/2048" "$bin/tests/game/game_tests" --gtest_filter='Two048InPlay.*' >/dev/null
+for shot in store start player amoeba over; do
+  cp "$work/2048/2048_$shot.png" "$shots/2048_$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/2048_store.png" \
+  --colour 255 217 115 0.12 0.03 0.75 0.46 0.85 5000 --colour 102 189 82 0.15 0.76 0.78 0.96 0.93 5000
+for shot in player amoeba; do
+  "$bin/tools/make_screenshots/picture_facts" "$shots/2048_$shot.png" \
+    --colour 187 173 160 0.06 0.57 0.3 0.74 0.6 3000 --colour 237 224 200 0.06 0.57 0.3 0.74 0.6 1000
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/2048_over.png" \
+  --colour 237 224 200 0.06 0.57 0.3 0.74 0.6 15000 --colour 90 80 70 0.1 0.58 0.41 0.72 0.48 300
 
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null

@@ -2,6 +2,7 @@
 // end of a turn.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -221,7 +222,8 @@ bool Two048Item::BeginSlide(SlideDirection direction, Board* entries) {
         int target = towardsZero ? -1 : dim;
         for (int k = 0; k < dim; ++k) {
             const int at = towardsZero ? k : dim - 1 - k;
-            TileEntry* entry = rows ? EntryAtIndex(at, line, entries) : EntryAtIndex(line, at, entries);
+            const size_t index = size_t(rows ? at + line * dim : line + at * dim);
+            TileEntry* entry = index < entries->size() ? (*entries)[index] : nullptr;
             if (!entry) continue;
             if (prev && prev->valueWhenTargetReached() == 0 && prev->value() == entry->value()) {
                 AddMergeForSlide(entry->value());
@@ -241,9 +243,12 @@ bool Two048Item::BeginSlide(SlideDirection direction, Board* entries) {
 bool Two048Item::MoveEntry(TileEntry& entry, int i, int j, Board* entries) {
     const bool live = !entries || entries == &gameTileEntries;
     Board& board = live ? gameTileEntries : *entries;
-    const int to = TileIndex(i, j);
-    if (to < 0 || size_t(to) >= board.size()) return false;
-    if (entry.i() == i && entry.j() == j) return false;
+    const int dim = Dim();
+    if (i < 0 || j < 0 || i >= dim || j >= dim) return false;
+    const int to = i + j * dim;
+    if (size_t(to) >= board.size()) return false;
+    const int fromI = entry.i(), fromJ = entry.j();
+    if (fromI == i && fromJ == j) return false;
     TileEntry* there = board[size_t(to)];
     if (there == &entry) return false;
     if (there && there->value() != entry.value()) {
@@ -254,9 +259,10 @@ bool Two048Item::MoveEntry(TileEntry& entry, int i, int j, Board* entries) {
             std::to_string(j));
         return false;
     }
-    const int from = TileIndex(entry.i(), entry.j());
-    if (from >= 0 && size_t(from) < board.size() && board[size_t(from)] == &entry)
-        board[size_t(from)] = nullptr;
+    if (fromI >= 0 && fromJ >= 0 && fromI < dim && fromJ < dim) {
+        const size_t from = size_t(fromI + fromJ * dim);
+        if (from < board.size() && board[from] == &entry) board[from] = nullptr;
+    }
     auto animate = [this, live](TileEntry* moving) {
         if (live &&
             std::find(animatingEntries.begin(), animatingEntries.end(), moving) == animatingEntries.end())
@@ -272,17 +278,22 @@ bool Two048Item::MoveEntry(TileEntry& entry, int i, int j, Board* entries) {
     }
     entry.setI(i);
     entry.setJ(j);
-    entry.AnimateTo(TileLocalPosition(i, j, true));
+    // Only a live tile glides; the search's tile has no place to go to.
+    if (live) entry.AnimateTo(TileLocalPosition(i, j, true));
     animate(&entry);
     // An absorbed scratch tile is on no cell any more: back to the pool, or every search would
     // make new ones.
     if (!live && there)
-        if (auto* scratch = dynamic_cast<ScratchEntry*>(&entry)) unusedScratchEntries.push_back(scratch);
+        if (ScratchEntry* scratch = entry.AsScratch()) unusedScratchEntries.push_back(scratch);
     return true;
 }
 
 void Two048Item::AddMergeForSlide(int value) {
-    const int k = value > 0 ? std::max(0, int(std::lround(std::log2(double(value)))) - 1) : 0;
+    // The class of a merge of two tiles of `value`: 0 for 2s, 1 for 4s and so on.
+    const int bits = value > 0 && std::has_single_bit(unsigned(value))
+                         ? std::countr_zero(unsigned(value))
+                         : (value > 0 ? int(std::lround(std::log2(double(value)))) : 0);
+    const int k = std::max(0, bits - 1);
     if (mergesForSlide.size() <= size_t(k)) mergesForSlide.resize(size_t(k) + 1, 0);
     ++mergesForSlide[size_t(k)];
 }

@@ -51,6 +51,7 @@ public:
     };
 
     // A tile of a board: the visible Two048Tile or the move search's ScratchEntry.
+    class ScratchEntry;
     class TileEntry {
     public:
         virtual int i() const = 0;
@@ -63,6 +64,8 @@ public:
         virtual int valueWhenTargetReached() const = 0;
         virtual void setValueWhenTargetReached(int value) = 0;
         virtual void AnimateTo(const engine::Vector3& position) = 0;
+        // The search's own tile, or null: cheaper than a cast on the search's path.
+        virtual ScratchEntry* AsScratch() { return nullptr; }
 
     protected:
         ~TileEntry() = default;
@@ -80,6 +83,7 @@ public:
         int valueWhenTargetReached() const override { return valueWhenTargetReached_; }
         void setValueWhenTargetReached(int value) override { valueWhenTargetReached_ = value; }
         void AnimateTo(const engine::Vector3&) override {}
+        ScratchEntry* AsScratch() override { return this; }
 
     private:
         int i_ = 0, j_ = 0, value_ = 0, valueWhenTargetReached_ = 0;
@@ -196,6 +200,8 @@ public:
     float ScoreForSlide(SlideDirection direction, const Board& entries, Board& scratch);
     void CopyToScratchEntries(const Board& source, Board& target);
     void AddScratchTile(int i, int j, int value, int valueWhenTargetReached, Board& entries);
+    // A tile of the search's pool (a new one when the pool is empty).
+    ScratchEntry* TakeScratchEntry();
     void RemoveScratchTile(int i, int j, Board& entries);
 
     // ---- The amoebas' side

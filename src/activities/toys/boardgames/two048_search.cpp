@@ -1,12 +1,24 @@
 // The 2048 board's move search: one slide ahead on a scratch copy of the board, each direction
 // scored by a fixed weighted formula. It draws no random numbers and reads nothing of the amoeba.
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
 #include "activities/toys/boardgames/two048_item.h"
 
 using Direction = Two048Item::SlideDirection;
+
+namespace {
+
+// log2 of a tile's value: its bit position for the powers of two that tiles hold.
+float Log2(int value) {
+    if (value > 0 && std::has_single_bit(unsigned(value))) return float(std::countr_zero(unsigned(value)));
+    return std::log2(float(value));
+}
+
+}  // namespace
 
 Two048Item::SlideDirection Two048Item::CalculateBestMove() {
     if (bestMove != Direction::None) return bestMove;
@@ -23,30 +35,39 @@ Two048Item::SlideDirection Two048Item::CalculateBestMove() {
 
 void Two048Item::CopyToScratchEntries(const Board& source, Board& target) {
     for (TileEntry*& slot : target) {
-        if (auto* scratch = dynamic_cast<ScratchEntry*>(slot)) unusedScratchEntries.push_back(scratch);
+        if (ScratchEntry* scratch = slot ? slot->AsScratch() : nullptr)
+            unusedScratchEntries.push_back(scratch);
         slot = nullptr;
     }
     if (target.size() < source.size()) target.resize(source.size(), nullptr);
-    for (size_t index = 0; index < source.size(); ++index) {
+    const int dim = Dim();
+    const size_t cells = std::min(source.size(), size_t(std::max(dim, 0) * std::max(dim, 0)));
+    for (size_t index = 0; index < cells; ++index) {
         const TileEntry* tile = source[index];
         if (!tile) continue;
-        int i = 0, j = 0;
-        if (!TileIndexToCoords(int(index), i, j)) continue;
-        AddScratchTile(i, j, tile->value(), tile->valueWhenTargetReached(), target);
+        ScratchEntry* copy = TakeScratchEntry();
+        copy->setI(int(index) % dim);
+        copy->setJ(int(index) / dim);
+        copy->setValue(tile->value());
+        copy->setValueWhenTargetReached(tile->valueWhenTargetReached());
+        target[index] = copy;
     }
+}
+
+Two048Item::ScratchEntry* Two048Item::TakeScratchEntry() {
+    if (unusedScratchEntries.empty()) {
+        scratchStore->push_back(std::make_unique<ScratchEntry>());
+        return scratchStore->back().get();
+    }
+    ScratchEntry* tile = unusedScratchEntries.back();
+    unusedScratchEntries.pop_back();
+    return tile;
 }
 
 void Two048Item::AddScratchTile(int i, int j, int value, int valueWhenTargetReached, Board& entries) {
     const int index = TileIndex(i, j);
     if (index < 0 || size_t(index) >= entries.size()) return;
-    ScratchEntry* tile = nullptr;
-    if (!unusedScratchEntries.empty()) {
-        tile = unusedScratchEntries.back();
-        unusedScratchEntries.pop_back();
-    } else {
-        scratchStore->push_back(std::make_unique<ScratchEntry>());
-        tile = scratchStore->back().get();
-    }
+    ScratchEntry* tile = TakeScratchEntry();
     tile->setI(i);
     tile->setJ(j);
     tile->setValue(value);
@@ -57,7 +78,7 @@ void Two048Item::AddScratchTile(int i, int j, int value, int valueWhenTargetReac
 void Two048Item::RemoveScratchTile(int i, int j, Board& entries) {
     const int index = TileIndex(i, j);
     if (index < 0 || size_t(index) >= entries.size()) return;
-    if (auto* scratch = dynamic_cast<ScratchEntry*>(entries[size_t(index)]))
+    if (ScratchEntry* scratch = entries[size_t(index)] ? entries[size_t(index)]->AsScratch() : nullptr)
         unusedScratchEntries.push_back(scratch);
     entries[size_t(index)] = nullptr;
 }
@@ -74,14 +95,20 @@ float Two048Item::ScoreSlidBoard(SlideDirection direction, const Board& board) c
     float score = 0;
     // Merges, halving in weight with every class.
     for (size_t k = 0; k < mergesForSlide.size(); ++k)
-        if (mergesForSlide[k] > 0) score += float(mergesForSlide[k]) * mergeCoeff / std::pow(2.0f, float(k));
+        if (mergesForSlide[k] > 0)
+            score += float(mergesForSlide[k]) * mergeCoeff / float(1u << std::min<size_t>(k, 31));
+    // The cell (i, j) of the board, by its index.
+    const auto at = [&board, dim](int i, int j) -> const TileEntry* {
+        const size_t index = size_t(i + j * dim);
+        return index < board.size() ? board[index] : nullptr;
+    };
     // The tile farthest from the wall in each line along the slide.
     const bool rows = direction == Direction::Left || direction == Direction::Right;
     const bool towardsZero = direction == Direction::Left || direction == Direction::Up;
     for (int line = 0; line < dim; ++line)
         for (int k = 0; k < dim; ++k) {
-            const int at = towardsZero ? dim - 1 - k : k;
-            const TileEntry* tile = rows ? EntryAtIndex(at, line, &board) : EntryAtIndex(line, at, &board);
+            const int along = towardsZero ? dim - 1 - k : k;
+            const TileEntry* tile = rows ? at(along, line) : at(line, along);
             if (!tile) continue;
             score -= innerCoeff * float(tile->value()) / d;
             break;
@@ -92,8 +119,7 @@ float Two048Item::ScoreSlidBoard(SlideDirection direction, const Board& board) c
             int count = 0, last = 0;
             bool rising = false, broken = false;
             for (int k = 0; k < dim && !broken; ++k) {
-                const TileEntry* tile =
-                    pass == 0 ? EntryAtIndex(k, line, &board) : EntryAtIndex(line, k, &board);
+                const TileEntry* tile = pass == 0 ? at(k, line) : at(line, k);
                 if (!tile) continue;
                 const int v = tile->value();
                 if (count == 1) rising = v > last;
@@ -108,8 +134,7 @@ float Two048Item::ScoreSlidBoard(SlideDirection direction, const Board& board) c
         for (int i = 0; i < dim; ++i) {
             const bool border = j == 0 || j == dim - 1 || i == 0 || i == dim - 1;
             if (!border) continue;
-            if (const TileEntry* tile = EntryAtIndex(i, j, &board))
-                score += edgeCoeff * std::log2(float(tile->value())) / d;
+            if (const TileEntry* tile = at(i, j)) score += edgeCoeff * Log2(tile->value()) / d;
         }
     return score;
 }

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
+#include <vector>
+
 #include "activities/toys/boardgames/tic_tac_toe_item.h"
+#include "base/shell/managers/sound_player.h"
 #include "board_fixture.h"
+#include "engine/audio/audio_clip.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_sphere.h"
 #include "world/amoeba/life/amoeba_genetics.h"
+#include "world/amoeba/life/scene/amoeba_sounds.h"
 
 namespace {
 
@@ -182,6 +189,58 @@ TEST_F(TicTacToeBehaviorTest, AFinishedGameAgainstTheUserWaitsFiveSecondsForARes
     EXPECT_TRUE(Plays(amoeba));
     game.Advance(1.0);
     EXPECT_FALSE(Plays(amoeba));
+}
+
+TEST_F(TicTacToeBehaviorTest, EachMarkPlaysTheEffortSoundTwice) {
+    AmoebaMaker& amoeba = MakeAmoebaAt({-40, 0, 0});
+    // A voice whose effort sound fades at once (0.2 s), so that each start is over before the
+    // next; every start takes a new play id.
+    auto& player = amoeba.gameObject().AddComponent<SoundPlayer>();
+    player.setNumAudioSources(2);
+    amoeba.soundPlayer = &player;
+    ASSERT_NE(amoeba.Sounds(), nullptr);
+    amoeba.Sounds()->effortSoundDuration = {0.0f, 0.0f};
+    auto tone = engine::AudioClip::FromSamples("effort", std::vector<float>(48000 * 2, 0.1f), 1, 48000);
+    amoeba.Sounds()->amoebaSounds.emplace_back(AmoebaSounds::Sounds::Effort,
+                                               std::make_unique<AmoebaSounds::AmoebaSound>(
+                                                   AmoebaSounds::Sounds::Effort, &amoeba, std::vector{tone}));
+    const auto playIds = [&] {
+        std::set<int64_t> ids;
+        for (const auto& source : player.audioSources())
+            if (source->playId >= 0) ids.insert(source->playId);
+        return ids;
+    };
+    TicTacToeItem& board = MakeTicTacToe();
+    ASSERT_TRUE(board.ActivateBehavior(amoeba, true));
+    // The user answers in the first free cell.
+    const auto userMoves = [&] {
+        for (int index = 0; index < 9; ++index) {
+            int i = 0, j = 0;
+            TicTacToeItem::MarkIndexToCell(index, i, j);
+            if (board.SymbolInCell(i, j) == TicTacToeItem::SymbolId::None)
+                return board.UserMoveAtLocalPoint({board.MarkPosAtCell(i, j).x, board.MarkPosAtCell(i, j).y});
+        }
+        return false;
+    };
+    for (int mark = 0; mark < 2; ++mark) {
+        ASSERT_TRUE(StepUntil(40, [&] {
+            if (board.currentPlayer() && board.currentPlayer()->IsUser()) userMoves();
+            return Behavior(amoeba).currentState == State::MakeMark;
+        }));
+        const int turn = board.turnNumber();
+        const std::set<int64_t> before = playIds();
+        std::set<int64_t> starts;
+        ASSERT_TRUE(StepUntil(10, [&] {
+            for (int64_t id : playIds())
+                if (!before.contains(id)) starts.insert(id);
+            return Behavior(amoeba).currentState != State::MakeMark;
+        }));
+        for (int64_t id : playIds())
+            if (!before.contains(id)) starts.insert(id);
+        EXPECT_EQ(Behavior(amoeba).currentState, State::BackupAfterTurn);
+        EXPECT_EQ(board.turnNumber(), turn + 1);
+        EXPECT_EQ(starts.size(), 2u) << "mark " << mark;
+    }
 }
 
 }  // namespace

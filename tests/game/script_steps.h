@@ -1,0 +1,64 @@
+#pragma once
+// An input script of tools/input_scripts played a comment paragraph at a time from a marked line
+// on, so that a whole-game test checks the game between the player's steps. Each paragraph (a run
+// of lines from one line starting with "# " to the next) is one step.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/files.h"
+#include "game_run/game_run.h"
+
+namespace game_run {
+
+class ScriptSteps {
+public:
+    ScriptSteps(const std::string& name, const std::string& from)
+        : whole_(engine::Files::ReadAllText(InputScriptPath(name)).value_or("")),
+          at_(InputScriptUpTo(name, from).size()) {}
+    // The next step; false at the end or when the run refused it.
+    bool PlayStep(GameRun& run) {
+        if (AtEnd()) return false;
+        size_t next = whole_.find("\n# ", at_);
+        next = next == std::string::npos ? whole_.size() : next + 1;
+        const std::string step = whole_.substr(at_, next - at_);
+        at_ = next;
+        return run.Play(step);
+    }
+    // Steps until the next one starts with `marker` (the rest of the script without one).
+    bool PlayUpTo(GameRun& run, const std::string& marker) {
+        while (!AtEnd() && whole_.compare(at_, marker.size(), marker) != 0)
+            if (!PlayStep(run)) return false;
+        return true;
+    }
+    bool PlayToEnd(GameRun& run) {
+        while (!AtEnd())
+            if (!PlayStep(run)) return false;
+        return true;
+    }
+    bool AtEnd() const { return at_ >= whole_.size(); }
+
+private:
+    std::string whole_;
+    size_t at_;
+};
+
+// The pictures of a run whose names start with `prefix`, copied to the folder that
+// ZINDELO_TEST_PICTURES names, when it is set (tools/make_screenshots keeps them).
+inline void KeepPictures(const GameRun& run, const std::string& prefix) {
+    const char* folder = std::getenv("ZINDELO_TEST_PICTURES");
+    if (!folder) return;
+    for (const std::string& shot : run.shots()) {
+        const std::filesystem::path path(shot);
+        if (path.filename().string().rfind(prefix, 0) != 0) continue;
+        std::error_code error;
+        std::filesystem::copy_file(path, std::filesystem::path(folder) / path.filename(),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        EXPECT_FALSE(error) << shot << ": " << error.message();
+    }
+}
+
+}  // namespace game_run
