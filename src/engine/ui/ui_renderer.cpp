@@ -69,8 +69,20 @@ const std::shared_ptr<Material>& MaskMaterial() {
 }  // namespace
 
 void UiRenderer::Submit(UiModule& module) {
+    const std::vector<Canvas*> canvases = module.SortedCanvases();
+    std::vector<std::vector<UiModule::DrawItem>> drawItems;
+    drawItems.reserve(canvases.size());
+    for (Canvas* canvas : canvases) drawItems.push_back(module.CollectDrawItems(*canvas));
+    // Laying a text out can render new glyphs into its font's atlas and grow it, which moves the
+    // glyphs of every text laid out before it. So all texts are laid out before any is drawn; a
+    // text whose glyphs an atlas moved meanwhile is laid out again when it is drawn.
+    for (const auto& items : drawItems)
+        for (const UiModule::DrawItem& item : items)
+            if (item.kind == UiModule::DrawItem::Kind::Graphic)
+                if (const auto* text = dynamic_cast<const Text*>(item.graphic)) text->cachedTextGenerator();
     UiMesh mesh;
-    for (Canvas* canvas : module.SortedCanvases()) {
+    for (size_t c = 0; c < canvases.size(); ++c) {
+        Canvas* canvas = canvases[c];
         Canvas& root = canvas->rootCanvas();
         bool world = root.renderMode() == RenderMode::WorldSpace;
         ScreenDrawState base;
@@ -81,7 +93,7 @@ void UiRenderer::Submit(UiModule& module) {
             if (!cam) continue;
             base.viewProjection = cam->viewProjection();
         }
-        for (const UiModule::DrawItem& item : module.CollectDrawItems(*canvas)) {
+        for (const UiModule::DrawItem& item : drawItems[c]) {
             Graphic& g = *item.graphic;
             ScreenDrawState state = base;
             if (item.clipped) state.clip = item.clip;

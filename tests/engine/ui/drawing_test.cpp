@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/camera.h"
+#include "engine/render/font.h"
 #include "engine/render/render_module.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_2d.h"
@@ -115,6 +116,46 @@ TEST_F(DrawingTest, TextDrawsDarkGlyphsOnLightGround) {
         if (frame->GetPixel(x, 300).r < 0.3f) ++dark;
     EXPECT_GT(dark, 20);
     EXPECT_GT(frame->GetPixel(210, 340).r, 0.9f);
+}
+
+TEST_F(DrawingTest, ATextLaidOutBeforeAnotherGrewTheAtlasIsDrawnInTheSameFrame) {
+    // A font of its own, its atlas at its first size: the second text's large glyphs grow it in
+    // the first frame that draws them both.
+    auto font = engine::Font::Load(engine::Font::SystemFontPath("DejaVuSans.ttf"));
+    if (!font) GTEST_SKIP() << "no system font";
+    auto& canvas = MakeCanvas();
+    auto& ground = MakeRect("Ground", canvas, {0, 0}, {800, 600});
+    ground.AddComponent<engine::ui::Image>().setColor(Color::white());
+    auto addText = [&](const char* name, Vector2 at, Vector2 size, const char* words, int fontSize) {
+        auto& label = MakeRect(name, ground, at, size);
+        auto& text = label.AddComponent<engine::ui::Text>();
+        text.setFont(font);
+        text.setText(words);
+        text.fontSize = fontSize;
+        text.alignment = engine::ui::TextAnchor::MiddleCenter;
+        text.setColor(Color::black());
+    };
+    addText("First", {0, 200}, {400, 100}, "Sphinx of quartz", 60);
+    addText("Second", {0, -100}, {800, 400}, "ABCDEFGHIJKLM NOPQRSTUVWXYZ abcdefghijklm nopqrstuvwxyz", 90);
+    const int versionBefore = font->atlasVersion();
+    game.Step();
+    ASSERT_NE(font->atlasVersion(), versionBefore) << "the second text grew the atlas";
+    auto frame =
+        game.engine().RequireModule<engine::RenderModule>().CaptureFrame(engine::TextureFormat::RGBA32);
+    ASSERT_NE(frame, nullptr);
+    // The next frame lays nothing out again: the first text's box looks the same in both.
+    game.Step();
+    auto next =
+        game.engine().RequireModule<engine::RenderModule>().CaptureFrame(engine::TextureFormat::RGBA32);
+    ASSERT_NE(next, nullptr);
+    int dark = 0, differ = 0;
+    for (int y = 450; y < 550; ++y)
+        for (int x = 200; x < 600; ++x) {
+            if (next->GetPixel(x, y).r < 0.3f) ++dark;
+            if (std::abs(frame->GetPixel(x, y).r - next->GetPixel(x, y).r) > 0.02f) ++differ;
+        }
+    EXPECT_GT(dark, 200);
+    EXPECT_EQ(differ, 0);
 }
 
 TEST_F(DrawingTest, WorldSpaceCanvasIsSeenAndClickedThroughItsCamera) {
