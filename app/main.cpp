@@ -1,7 +1,9 @@
 // zindelo: the program. Parses the options, sets up the engine and runs frames, in a window or
 // headless.
 
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,12 +11,14 @@
 #include "base/shell/managers/asset_folder.h"
 #include "base/shell/managers/save_failures.h"
 #include "base/shell/screens/save_failure_notice.h"
+#include "engine/core/date_time.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/log_file.h"
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/input/input_module.h"
 #include "engine/input/screen.h"
 #include "engine/runner/frame_loop.h"
@@ -31,6 +35,8 @@ constexpr int screenWidth = 1280;
 constexpr int screenHeight = 720;
 // Frames of a headless run that names no count.
 constexpr int headlessFrames = 600;
+// The real-time clock of a replay (--start-time), in seconds since the start.
+double replaySeconds = 0;
 
 // Why nothing can be saved in the data folder, or nothing when it can be used. The file layer's
 // own complaints stay off the terminal: the caller says it in one line.
@@ -69,6 +75,20 @@ int main(int argc, char** argv) {
     }
     if (!options.dataDir.empty()) engine::Files::SetDataFolder(options.dataDir);
     if (options.seed) engine::Random::InitState(*options.seed);
+    // A replay's clocks: the device's from the start time, the real-time one from 0, both moved
+    // by each frame's time before the frame, so every run of the same script meets the same times.
+    std::shared_ptr<engine::ManualDeviceClock> replayClock;
+    if (options.startTime) {
+        replayClock = std::make_shared<engine::ManualDeviceClock>(*options.startTime);
+        engine::DateTime::SetDeviceClock(replayClock);
+        engine::Time::SetRealClock([] { return replaySeconds; });
+    }
+    const auto moveReplayClocks = [&] {
+        if (!replayClock) return;
+        replaySeconds += double(options.frameTime);
+        replayClock->Advance(engine::TimeSpan::FromTicks(
+            std::llround(double(options.frameTime) * double(engine::TimeSpan::TicksPerSecond))));
+    };
     if (!options.assetsDir.empty()) AssetFolder::SetPath(options.assetsDir);
 
     InputScript script;
@@ -143,9 +163,12 @@ int main(int argc, char** argv) {
         if (!options.inputScript.empty())
             playScript = [&](int frame) {
                 writeShots();
+                moveReplayClocks();
                 shots = script.Apply(frame, engine.RequireModule<engine::InputModule>().scripted(),
                                      engine::Screen::width(), engine::Screen::height());
             };
+        else if (replayClock)
+            playScript = [&](int) { moveReplayClocks(); };
         if (result == 0 && !loop.Run(engine, playScript)) {
             std::fprintf(stderr, "Could not write the screenshot %s\n", options.screenshot.c_str());
             result = 1;

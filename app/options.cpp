@@ -56,6 +56,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                 return false;
             }
             options.seed = uint64_t(*n);
+        } else if (a == "--start-time") {
+            if (!Next(args, i, v, error)) return false;
+            options.startTime = engine::DateTime::ParseExact(v, "s", engine::DateTimeKind::Utc);
+            if (!options.startTime) {
+                error = "--start-time takes a UTC time as YYYY-MM-DDTHH:MM:SS, not '" + v + "'";
+                return false;
+            }
         } else if (a == "--draw") {
             if (!Next(args, i, v, error)) return false;
             if (v != "final" && v != "every") {
@@ -86,6 +93,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             return false;
         }
     }
+    // A window's frames follow the wall's time, which a fixed clock would contradict.
+    if (options.startTime && !options.headless) {
+        error = "--start-time is for headless runs (--headless)";
+        return false;
+    }
     return true;
 }
 
@@ -101,6 +113,9 @@ const char* OptionsHelp() {
            "  --assets DIR            read the generated assets from DIR (else $ZINDELO_ASSETS, else next to "
            "the program)\n"
            "  --seed N                seed the random generators, for replayable runs\n"
+           "  --start-time T          headless: the clock starts at the UTC time T (YYYY-MM-DDTHH:MM:SS) "
+           "and\n"
+           "                          moves only with the frames, so a seeded run is repeatable\n"
            "  --launch-notification P start as if opened from a reminder whose payload is P: items "
            "key=value\n"
            "                          joined by ';', keys screen (homescreen, playground or pond) and\n"

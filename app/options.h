@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/date_time.h"
+
 struct Options {
     bool headless = false;
     int frames = -1;                 // -1: until the game quits
@@ -14,6 +16,9 @@ struct Options {
     std::string dataDir;
     std::string assetsDir;  // where the generated assets are (default: next to the program)
     std::optional<uint64_t> seed;
+    // Headless replays: the device clock starts at this UTC time and moves only with the frames
+    // (and the input script's clock commands), as does the engine's real-time clock.
+    std::optional<engine::DateTime> startTime;
     std::string launchNotification;
     std::string backend;  // the backend server's address; empty: the in-process backend  // payload of a
                           // notification the game was "launched from"

@@ -8,6 +8,8 @@
 # input_script_shots      a script's shots are written once their frames are drawn
 # record_folder           a folder where a saved record goes: the player is told, the folder stays,
 #                         log.txt has the warning though the log is off, and the exit status is 1
+# start_time              --start-time: a bad time or a run with a window is refused with exit
+#                         status 2; two seeded headless runs from the same time draw the same picture
 # help                    --help prints the usage with the options to stdout and exits 0; an
 #                         unknown option is refused with exit status 2, pointing at --help
 set -u
@@ -91,12 +93,29 @@ input_script_shots)
     [ -s "$work/third.png" ] || fail "the first shot was not written"
     [ -s "$work/last.png" ] || fail "the last shot was not written"
     ;;
+start_time)
+    "$program" --headless --frames 1 --start-time 2026-03-02 --data-dir "$work/data" 2>"$work/stderr"
+    status=$?
+    [ "$status" -eq 2 ] || fail "exit status $status for a time without its hours, not 2"
+    grep -q -- "--start-time takes a UTC time as YYYY-MM-DDTHH:MM:SS, not '2026-03-02'" "$work/stderr" ||
+        fail "no clear message for a bad time"
+    "$program" --frames 1 --start-time 2026-03-02T10:00:00 --data-dir "$work/data" 2>"$work/stderr"
+    status=$?
+    [ "$status" -eq 2 ] || fail "exit status $status for a run with a window, not 2"
+    grep -q -- "--start-time is for headless runs (--headless)" "$work/stderr" || fail "no clear message for a window"
+    for run in one two; do
+        "$program" --headless --frames 300 --draw final --seed 1 --start-time 2026-03-02T10:00:00 \
+            --data-dir "$work/data-$run" --screenshot "$work/$run.png" 2>"$work/stderr" ||
+            fail "the run from the start time failed"
+    done
+    cmp -s "$work/one.png" "$work/two.png" || fail "two runs from the same start time drew different pictures"
+    ;;
 help)
     "$program" --help >"$work/stdout" 2>"$work/stderr"
     status=$?
     [ "$status" -eq 0 ] || fail "exit status $status, not 0"
     head -n 1 "$work/stdout" | grep -q "^Usage: zindelo" || fail "the output does not start with the usage"
-    for option in --headless --frames --data-dir --seed --input-script --help; do
+    for option in --headless --frames --data-dir --seed --start-time --input-script --help; do
         grep -q -- "^  $option" "$work/stdout" || fail "the usage does not list $option"
     done
     "$program" --no-such-option 2>"$work/stderr" >"$work/stdout"

@@ -11,9 +11,12 @@
 #include "../activities/economy/recording_workflow.h"
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/inventory_manager.h"
+#include "activities/economy/store/store_screen.h"
 #include "backend/sql_database.h"
 #include "base/shell/screens/dialog_box.h"
 #include "base/shell/screens/screen_manager.h"
+#include "engine/core/date_time.h"
+#include "engine/core/files.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
@@ -47,16 +50,32 @@ std::string Field(const backend::SqlRow& row, size_t column) {
     return column < row.size() && row[column] ? *row[column] : std::string();
 }
 
-TEST(Buying, TheFirstPurchaseBuysASecondEnclosureInThePond) {
+// The first purchase as make_screenshots plays it: the first pond from 10:00 (UTC) on a fresh
+// folder, then 500 coins on the account and the first purchase from 10:05, each run's clock moving
+// only with its frames, so the script's tap finds the coin where the replay drops it.
+TEST(Buying, TheFirstPurchaseCollectsACoinAndBuysASecondEnclosureInThePond) {
     GameRun run;
+    run.SetClock(engine::DateTime(2026, 3, 2, 10, 0, 0, 0, engine::DateTimeKind::Utc));
     run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(60);
+    ASSERT_TRUE(run.PlayFile(game_run::InputScriptPath("first_pond.txt")));
     run.Quit();
     Ledger(run.dataFolder()).GiveCoins(500);
 
+    run.SetClock(engine::DateTime(2026, 3, 2, 10, 5, 0, 0, engine::DateTimeKind::Utc));
     run.Start();
     ASSERT_TRUE(run.PlayFile(game_run::InputScriptPath("first_purchase.txt")));
+    // The script ends in the bought enclosure's store, which shows what is left: the coin's 5.
+    auto* store = dynamic_cast<StoreScreen*>(game_run::ScreenInFront());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 5);
+    // Its pictures, after the first pond's four.
+    std::vector<std::string> shots;
+    for (const std::string& shot : run.shots()) shots.push_back(engine::Files::FileName(shot));
+    ASSERT_GE(shots.size(), 4u);
+    shots.erase(shots.begin(), shots.begin() + 4);
+    EXPECT_EQ(shots, (std::vector<std::string>{"balance_before.png", "prices.png", "question.png",
+                                               "bought.png", "balance_after.png"}));
+    ASSERT_TRUE(run.Play("key escape\nwait 5\n"));
     ASSERT_TRUE(run.FramesUntil([] { return game_run::InPlay(); }, 600));
     AmoebaPlayground* playground = game_run::PlaygroundInFront();
     ASSERT_NE(playground, nullptr);
@@ -65,15 +84,14 @@ TEST(Buying, TheFirstPurchaseBuysASecondEnclosureInThePond) {
     EXPECT_EQ(enclosure->enclosureMetaData.enclosureSKU, "enclosure_meadow");
     EXPECT_EQ(game_run::LiveAmoebas().size(), 2u);
 
-    // The backend charged it once and recorded it under the new enclosure's GUID.
+    // The backend counted the coin and charged the enclosure once, recorded under its GUID.
     Ledger ledger(run.dataFolder());
     auto rows = ledger.Rows("SELECT instance_guid, sku, cost FROM purchases");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(Field(rows[0], 0), enclosure->enclosureMetaData.enclosureGUID().ToString());
     EXPECT_EQ(Field(rows[0], 1), "enclosure_meadow");
     EXPECT_EQ(Field(rows[0], 2), "500");
-    EXPECT_EQ(Field(ledger.Rows("SELECT coins FROM players")[0], 0), "0");
-    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 0);
+    EXPECT_EQ(Field(ledger.Rows("SELECT coins FROM players")[0], 0), "5");
 
     // Both enclosures are the player's, at this start and the next.
     InventoryManager* inventory = InventoryManager::Manager();

@@ -4,8 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/inventory_manager.h"
@@ -14,6 +23,8 @@
 #include "activities/economy/scanning/scan_result_award.h"
 #include "activities/economy/scanning/scan_result_screen.h"
 #include "activities/online/account_manager.h"
+#include "backend/backend_service.h"
+#include "backend/http_server.h"
 #include "backend/sql_database.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/shell/screens/dialog_box.h"
@@ -23,7 +34,9 @@
 #include "engine/services/qr/qr_code.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine_test/temp_folder.h"
 #include "game_run/game_run.h"
+#include "online_play.h"
 
 namespace {
 
@@ -225,6 +238,237 @@ TEST_F(ScanCodes, OfflineAScanShowsTheLoginStatusAndIsNotSent) {
     // The close button leaves for the home screen.
     ASSERT_TRUE(run.Play(Tap("0.275", "0.75") + "wait 5\n"));
     EXPECT_EQ(dynamic_cast<ScanCodeScreen*>(ScreenInFront()), nullptr);
+}
+
+// A backend address on 127.0.0.1 that accepts connections and reads each request. It passes
+// them on to a server and its answers back, or, when it has none or the request is a code's
+// redemption, holds the connection open and never answers: a server that has gone silent.
+class SilentRelay {
+public:
+    explicit SilentRelay(int serverPort = 0) : serverPort_(serverPort) {
+        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int yes = 1;
+        setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        sockaddr_in address = Loopback(0);
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        listen(listener_, 16);
+        socklen_t length = sizeof(address);
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        accepter_ = std::thread([this] { Accept(); });
+    }
+    ~SilentRelay() {
+        stopping_ = true;
+        shutdown(listener_, SHUT_RDWR);
+        close(listener_);
+        accepter_.join();
+        {
+            std::lock_guard lock(mutex_);
+            for (int connection : connections_) shutdown(connection, SHUT_RDWR);
+        }
+        for (std::thread& thread : threads_) thread.join();
+        for (int connection : connections_) close(connection);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // Redemptions that reached it (and were held).
+    int heldRedemptions() const { return heldRedemptions_; }
+
+private:
+    static sockaddr_in Loopback(int port) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(uint16_t(port));
+        return address;
+    }
+    // One whole HTTP message from the socket (its head and a body of its Content-Length); empty
+    // when the socket closed first.
+    static std::string ReadMessage(int socket) {
+        std::string message;
+        char buffer[4096];
+        size_t need = std::string::npos;
+        while (need == std::string::npos || message.size() < need) {
+            const ssize_t got = recv(socket, buffer, sizeof(buffer), 0);
+            if (got <= 0) return "";
+            message.append(buffer, size_t(got));
+            const size_t head = message.find("\r\n\r\n");
+            if (need == std::string::npos && head != std::string::npos) {
+                std::string lower = message.substr(0, head);
+                for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+                const size_t length = lower.find("content-length:");
+                need = head + 4 + (length == std::string::npos ? 0 : std::stoul(lower.substr(length + 15)));
+            }
+        }
+        return message;
+    }
+    static bool SendAll(int socket, const std::string& bytes) {
+        for (size_t sent = 0; sent < bytes.size();) {
+            const ssize_t n = send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            sent += size_t(n);
+        }
+        return true;
+    }
+    void Accept() {
+        for (;;) {
+            const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0 || stopping_) {
+                if (connection >= 0) close(connection);
+                return;
+            }
+            std::lock_guard lock(mutex_);
+            connections_.push_back(connection);
+            threads_.emplace_back([this, connection] { Serve(connection); });
+        }
+    }
+    void Serve(int connection) {
+        for (;;) {
+            const std::string request = ReadMessage(connection);
+            if (request.empty()) return;
+            if (serverPort_ == 0 || request.find("RedeemCode") != std::string::npos) {
+                if (request.find("RedeemCode") != std::string::npos) ++heldRedemptions_;
+                // Held: the next read ends only when the game or the relay closes the connection.
+                char byte;
+                while (recv(connection, &byte, 1, 0) > 0) {
+                }
+                return;
+            }
+            const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address = Loopback(serverPort_);
+            std::string answer;
+            if (connect(server, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                SendAll(server, request))
+                answer = ReadMessage(server);
+            close(server);
+            if (answer.empty() || !SendAll(connection, answer)) return;
+        }
+    }
+
+    int serverPort_ = 0;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> heldRedemptions_{0};
+    std::mutex mutex_;
+    std::vector<int> connections_;
+    std::vector<std::thread> threads_;
+    std::thread accepter_;
+};
+
+// A port of 127.0.0.1 where nothing listens.
+int ClosedPort() {
+    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    socklen_t length = sizeof(address);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return ntohs(address.sin_port);
+}
+
+// A typed code redeemed on the scan screen opened from the home screen, from the manual entry's
+// field and redeem button.
+std::string TypedCode(const std::string& code) {
+    return Tap("0.725", "0.75") + "wait 10\n" + Tap("0.5", "0.47") + "text " + code + "\nwait 2\n" +
+           Tap("0.725", "0.65");
+}
+
+// Without a connection the scan screen says why and sends nothing: no internet (the backend's
+// address cannot be reached), or a backend that takes connections but never answers, so the
+// login never ends.
+TEST_F(ScanCodes, WithoutInternetOrLoginTheScreenSaysSoAndSendsNothing) {
+    SilentRelay silent;
+    struct Case {
+        std::string backend;
+        const char* status;
+    };
+    for (const Case& c : {Case{"http://127.0.0.1:" + std::to_string(ClosedPort()),
+                               "No Internet available, please check your connection."},
+                          Case{silent.Url(), "Logging in, please wait a moment before scanning."}}) {
+        SCOPED_TRACE(c.backend);
+        run.UseBackend(c.backend);
+        run.Start();
+        ASSERT_TRUE(online_play::Until(
+            run, [] { return InventoryManager::Manager() && InventoryManager::Manager()->isSingletonLoaded; },
+            900));
+        ASSERT_TRUE(run.Play("wait 300\n" + Tap("0.75", "0.93") + "wait 30\n"));
+        auto* scan = dynamic_cast<ScanCodeScreen*>(ScreenInFront());
+        ASSERT_NE(scan, nullptr);
+        EXPECT_FALSE(scan->CanScan());
+        EXPECT_EQ(scan->statusText->text(), c.status);
+        // The scan sound plays for the code though it cannot be sent.
+        ASSERT_TRUE(run.Play(TypedCode("ZINDELO-TYPED")));
+        ASSERT_TRUE(scan->audioSource);
+        EXPECT_TRUE(scan->audioSource->isPlaying());
+        run.Frames(30);
+        DialogBox* dialog = DialogInFront();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->messageText->text(), c.status);
+        EXPECT_EQ(dialog->buttonYesText(), "OK");
+        EXPECT_FALSE(dialog->buttonCancel->gameObject().activeSelf());
+        dialog->buttonYes->onClick.Invoke();
+        run.Frames(5);
+        EXPECT_EQ(ScreenInFront(), scan);
+        EXPECT_FALSE(scan->processing());
+        run.Quit();
+    }
+    EXPECT_EQ(silent.heldRedemptions(), 0);
+}
+
+// A server that takes the redemption and never answers: "Processing Code..." stays for the
+// client's 30 s of game time, then the code could not be processed.
+TEST_F(ScanCodes, ASilentServerEndsProcessingAfterThirtySeconds) {
+    engine_test::TempFolder serverFolder;
+    std::string error;
+    auto service = backend::BackendService::Open(serverFolder.path() + "/server.sqlite", {}, error);
+    ASSERT_TRUE(service) << error;
+    backend::BackendHttpServer server(*service);
+    ASSERT_TRUE(server.Start("127.0.0.1", 0, error)) << error;
+    {
+        SilentRelay relay(server.port());
+        run.UseBackend(relay.Url());
+        run.Start();
+        ASSERT_TRUE(online_play::Until(
+            run, [] { return AccountManager::Manager() && AccountManager::Manager()->isAuthenticated(); },
+            900));
+        ASSERT_TRUE(run.Play("wait 200\n" + Tap("0.75", "0.93") + "wait 30\n"));
+        ASSERT_TRUE(online_play::Until(run, ReadyToScan, 300));
+        auto* scan = dynamic_cast<ScanCodeScreen*>(ScreenInFront());
+        ASSERT_NE(scan, nullptr);
+        ASSERT_TRUE(run.Play(TypedCode("ZINDELO-TYPED")));
+        // Sent two frames ago, with the redeem button's release.
+        const engine::DateTime sent = run.Now();
+        ASSERT_TRUE(scan->audioSource);
+        EXPECT_TRUE(scan->audioSource->isPlaying()) << "the scan sound of a code that is sent";
+        ASSERT_TRUE(online_play::Until(
+            run, [&] { return relay.heldRedemptions() == 1; }, 60));
+        EXPECT_TRUE(scan->processing());
+        const auto processingShown = [] {
+            return online_play::DialogSaying("Processing Code...") != nullptr;
+        };
+        ASSERT_TRUE(processingShown()) << online_play::Stack();
+        // 29 s of game time after the request (and the frames' own bit): still processing.
+        run.PassTime(29 - (run.Now() - sent).TotalSeconds(), 1);
+        EXPECT_TRUE(processingShown()) << online_play::Stack();
+        EXPECT_TRUE(scan->processing());
+        run.PassTime(1, 1);
+        run.Frames(2);
+        DialogBox* dialog = online_play::DialogSaying(
+            "Could not process code. Please ensure you are connected to the Internet and try again.");
+        ASSERT_NE(dialog, nullptr) << online_play::Stack();
+        EXPECT_EQ(dialog->buttonYesText(), "OK");
+        dialog->buttonYes->onClick.Invoke();
+        run.Frames(5);
+        ASSERT_EQ(ScreenInFront(), scan) << online_play::Stack();
+        EXPECT_FALSE(scan->processing());
+        // The unanswered request took the backend for gone a while: the login comes back, and
+        // the screen scans again.
+        EXPECT_TRUE(online_play::Until(run, ReadyToScan, 900)) << scan->statusText->text();
+        run.Quit();
+    }
+    server.Stop();
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Makes the README's pictures from the current code: headless runs of the game and of the
 # examples, each on a fresh temporary data folder with a fixed seed, written as optimised PNG
-# files into docs/images/ (or OUT_DIR). The same command gives the same pictures, so a change in
-# how the game looks shows up as a changed picture in review.
+# files into docs/images/ (or OUT_DIR). The game's runs are replays (--start-time): each starts its
+# clock at a fixed time, and the clock moves only with the frames. The same command gives the same
+# pictures, so a change in how the game looks shows up as a changed picture in review.
 #
 #   tools/make_screenshots/make_screenshots.sh [--reduced] [--no-build] [BUILD_DIR] [OUT_DIR]
 #
@@ -47,6 +48,12 @@ fresh_data() {
   echo "$d"
 }
 
+# The clock of each game run, in the order the runs play on the first pond's folder.
+pond_time=2026-03-02T10:00:00
+again_time=2026-03-02T10:02:00
+purchase_time=2026-03-02T10:05:00
+scan_time=2026-03-02T10:10:00
+
 # Keeps a picture: optimised when optipng is there, then its facts checked.
 keep() {
   src="$1"
@@ -66,7 +73,8 @@ keep() {
 }
 
 # The first screen a returning player sees: the home screen after the loading bar.
-"$bin/zindelo" --headless --frames 420 --draw final --seed 1 --data-dir "$(fresh_data first)" \
+"$bin/zindelo" --headless --frames 420 --draw final --seed 1 --start-time "$pond_time" \
+  --data-dir "$(fresh_data first)" \
   --screenshot "$work/first_screen.png" >/dev/null
 keep "$work/first_screen.png" first_screen.png
 
@@ -77,7 +85,7 @@ keep "$work/first_screen.png" first_screen.png
 # floor in the middle and the upper half with no panel or hint over it, and the pink amoeba's body
 # somewhere inside the walls.
 mkdir -p "$work/pond" "$work/data-pond"
-(cd "$work/pond" && "$bin/zindelo" --headless --seed 1 --data-dir "$work/data-pond" \
+(cd "$work/pond" && "$bin/zindelo" --headless --seed 1 --start-time "$pond_time" --data-dir "$work/data-pond" \
   --input-script "$root/tools/input_scripts/first_pond.txt" >/dev/null)
 wall="107 46 168 0.2"
 floor="237 227 206 0.03"
@@ -99,8 +107,8 @@ if [ "$#" -ne 1 ] || [ ! -d "$1" ]; then
   echo "make_screenshots: the first pond did not leave exactly one enclosure" >&2
   exit 1
 fi
-"$bin/zindelo" --headless --frames 100 --draw final --seed 1 --data-dir "$work/data-pond" \
-  --launch-notification "screen=playground;enclosure=$(basename "$1")" \
+"$bin/zindelo" --headless --frames 100 --draw final --seed 1 --start-time "$again_time" \
+  --data-dir "$work/data-pond" --launch-notification "screen=playground;enclosure=$(basename "$1")" \
   --screenshot "$work/playground_again.png" >/dev/null
 "$bin/tools/make_screenshots/picture_facts" "$work/playground_again.png" \
   --colour $wall 0.2 0 0.8 0.03 2000 --colour $wall 0.2 0.97 0.8 1 2000 \
@@ -115,10 +123,12 @@ keep "$work/pond/caught.png" pond_caught.png
 keep "$work/pond/names.png" pond_names.png
 
 # The first purchase: the first pond's folder with 500 coins on the player's account (the game's
-# own backend database), played by tools/input_scripts/first_purchase.txt. Before: the pond's two
-# enclosures with the left one's price; the purchase question; after: the bought meadow enclosure
-# in play, and the ledger holding the one purchase with the account's coins spent. The three
-# pictures are kept in the build folder (BUILD_DIR/screenshots); docs/images has the pond's.
+# own backend database), played by tools/input_scripts/first_purchase.txt. Before: a playground
+# coin collected and the store's balance with it (505), the pond's two enclosures with the left
+# one's price; the purchase question; after: the bought meadow enclosure in play, its store's
+# balance (5), and the ledger holding the one purchase with the account's coins spent but the
+# coin's. The pictures are kept in the build folder (BUILD_DIR/screenshots); docs/images has the
+# pond's.
 if ! command -v sqlite3 >/dev/null 2>&1; then
   echo "make_screenshots: the first purchase needs the sqlite3 program to give the account its coins" >&2
   exit 1
@@ -133,7 +143,7 @@ mkdir -p "$shots" "$work/purchase" "$work/store"
 # buy button. Then the playground, the ball put down in it with its hint, showing the ball's
 # stripes, over the floor.
 cp -R "$work/data-pond" "$work/data-store"
-(cd "$work/store" && "$bin/zindelo" --headless --seed 1 --data-dir "$work/data-store" \
+(cd "$work/store" && "$bin/zindelo" --headless --seed 1 --start-time "$purchase_time" --data-dir "$work/data-store" \
   --input-script "$root/tools/input_scripts/store.txt" >/dev/null)
 blue="110 160 200 0.15"
 ink="41 51 61 0.12"
@@ -169,11 +179,19 @@ if [ "$ledger" != "$(printf 'item_pong|300\n0')" ]; then
 fi
 
 sqlite3 "$work/data-pond/backend.sqlite" "UPDATE players SET coins = 500;"
-(cd "$work/purchase" && "$bin/zindelo" --headless --seed 1 --data-dir "$work/data-pond" \
+(cd "$work/purchase" && "$bin/zindelo" --headless --seed 1 --start-time "$purchase_time" --data-dir "$work/data-pond" \
   --input-script "$root/tools/input_scripts/first_purchase.txt" >/dev/null)
 green="58 155 116 0.08"
-for shot in prices question bought; do
+for shot in balance_before prices question bought balance_after; do
   cp "$work/purchase/$shot.png" "$shots/purchase_$shot.png"
+done
+# The store over the playground: its red Back button uncovered, the balance's blue plate with its
+# number's ink, the "Free Coins!" row's gold coin.
+# Before, the three digits of 505 take more ink than the one of 5 after.
+for shot in balance_before:350 balance_after:60; do
+  "$bin/tools/make_screenshots/picture_facts" "$shots/purchase_${shot%:*}.png" \
+    --colour 230 100 85 0.12 0.84 0.03 0.96 0.11 3000 --colour $blue 0.5 0.03 0.8 0.11 5000 \
+    --colour $ink 0.56 0.03 0.64 0.11 "${shot#*:}" --colour 250 204 56 0.08 0.05 0.24 0.11 0.33 200
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/purchase_prices.png" \
   --colour $green 0.12 0.35 0.46 0.65 50000 --colour $green 0.54 0.35 0.88 0.65 50000
@@ -182,8 +200,8 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/purchase_bought.png" \
   --colour 199 230 184 0.03 0.3 0.3 0.7 0.7 100000 --colour 89 140 179 0.05 0.88 0.05 0.99 0.78 20000
 ledger=$(sqlite3 "$work/data-pond/backend.sqlite" "SELECT sku, cost FROM purchases; SELECT coins FROM players;")
-if [ "$ledger" != "$(printf 'enclosure_meadow|500\n0')" ]; then
-  echo "make_screenshots: the ledger after the first purchase is not one enclosure for 500 coins: $ledger" >&2
+if [ "$ledger" != "$(printf 'enclosure_meadow|500\n5')" ]; then
+  echo "make_screenshots: the ledger after the first purchase is not one enclosure for 500 coins with the coin's 5 left: $ledger" >&2
   exit 1
 fi
 
@@ -195,7 +213,7 @@ fi
 mkdir -p "$work/scan"
 cp "$here/backend_settings.json" "$work/data-pond/backend_settings.json"
 "$bin/tools/make_screenshots/qr_picture" "$work/data-pond/backend_settings.json" "$work/scan/scan_code.png" >/dev/null
-(cd "$work/scan" && "$bin/zindelo" --headless --seed 1 --data-dir "$work/data-pond" \
+(cd "$work/scan" && "$bin/zindelo" --headless --seed 1 --start-time "$scan_time" --data-dir "$work/data-pond" \
   --input-script "$root/tools/input_scripts/scan.txt" >/dev/null)
 for shot in scan result; do
   cp "$work/scan/$shot.png" "$shots/scan_$shot.png"
@@ -207,8 +225,9 @@ done
   --colour 215 55 45 0.15 0.2 0.16 0.35 0.3 300 --colour 245 190 45 0.12 0.2 0.3 0.35 0.42 800 \
   --colour 250 252 251 0.03 0.2 0.16 0.8 0.56 100000
 account=$(sqlite3 "$work/data-pond/backend.sqlite" "SELECT coins, points >= 1500 FROM players;")
-if [ "$account" != "100|1" ]; then
-  echo "make_screenshots: the account after the scan does not hold the code's 100 coins and 1,500 points: $account" >&2
+# The 5 coins the first purchase left, and the code's 100 coins and 1,500 points.
+if [ "$account" != "105|1" ]; then
+  echo "make_screenshots: the account after the scan does not hold the code's 100 coins and 1,500 points beside the 5 left: $account" >&2
   exit 1
 fi
 

@@ -70,9 +70,14 @@ double BrickClientManager::Now() const {
     return clock_ ? clock_() : engine::Time::realtimeSinceStartup();
 }
 
+double BrickClientManager::RequestNow() const {
+    if (clock_) return clock_();
+    return engine::Time::RealNow() + engine::DateTime::DeviceClockShift().TotalSeconds();
+}
+
 double BrickClientManager::NetworkNow() const {
     if (clock_) return clock_();
-    // A request waits on the network, which keeps the wall's time whatever the game's clock does.
+    // The server holds a live poll on the wall's time, whatever the game's clock does.
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
@@ -154,7 +159,7 @@ void BrickClientManager::PollLiveMessages() {
     std::weak_ptr<int> life = lifetime_;
     uint64_t generation = generation_;
     std::vector<int64_t> sent = liveAcknowledgements_;
-    Post("/v1/live", body, [this, life, generation, sent](const engine::BackendTransportReply& reply) {
+    Post(livePollPath, body, [this, life, generation, sent](const engine::BackendTransportReply& reply) {
         if (life.expired() || generation != generation_) return;
         livePolling_ = false;
         const Json* messages = engine::JsonUtil::GetArray(reply.body, "messages");
@@ -202,9 +207,10 @@ void BrickClientManager::Update() {
     double now = Now();
     // Requests that had no answer in time end with an error; their late answers are ignored.
     std::vector<uint64_t> expired;
+    const double requestNow = RequestNow();
     const double networkNow = NetworkNow();
     for (auto& [id, request] : inFlight_)
-        if (networkNow >= request.deadline) expired.push_back(id);
+        if ((request.heldByServer ? networkNow : requestNow) >= request.deadline) expired.push_back(id);
     for (uint64_t id : expired) {
         auto found = inFlight_.find(id);
         if (found == inFlight_.end()) continue;
@@ -236,7 +242,9 @@ void BrickClientManager::Post(const std::string& path, const Json& body,
         return;
     }
     uint64_t id = nextRequest_++;
-    inFlight_[id] = {NetworkNow() + requestTimeoutSeconds, std::move(done)};
+    const bool heldByServer = path == livePollPath;
+    inFlight_[id] = {(heldByServer ? NetworkNow() : RequestNow()) + requestTimeoutSeconds, heldByServer,
+                     std::move(done)};
     std::weak_ptr<int> life = lifetime_;
     uint64_t generation = generation_;
     transport_->Post(path, body, sessionToken_, [this, life, id, generation](const auto& reply) {

@@ -2,8 +2,9 @@
 // The client of the game backend: device authentication, the social connect, push registration
 // and named events, with notices of availability and of authentication. The backend is our own:
 // a server given by address (--backend), or, without one, its handlers running in this process
-// over "backend.sqlite" in the data folder. Every request ends within requestTimeoutSeconds: when
-// no answer came by then it gets an error reply, and a late answer is ignored. Durable requests
+// over "backend.sqlite" in the data folder. Every request ends within requestTimeoutSeconds of the
+// game's time (a live poll, which the server holds, of the wall's): when no answer came by then it
+// gets an error reply, and a late answer is ignored. Durable requests
 // wait in a file of the data folder until the backend has answered them. The device's credential
 // is a random secret in "device_credential.json" (readable by the owner only, never logged).
 
@@ -149,6 +150,7 @@ public:
     // authenticated and while any listener is there.
     int AddMessageListener(std::function<void(const std::string& id, const nlohmann::json& data)> listener);
     void RemoveListener(int id);
+    static constexpr const char* livePollPath = "/v1/live";
     static inline int livePollWaitSeconds = 15;           // tests shorten it
     static constexpr double livePollPauseSeconds = 2.0;   // between the in-process backend's polls
     static constexpr double livePollRetrySeconds = 10.0;  // after a failed poll
@@ -192,6 +194,8 @@ public:
 private:
     struct InFlight {
         double deadline = 0;
+        // The live poll, held by the server on the wall's time: its deadline is the wall's.
+        bool heldByServer = false;
         std::function<void(const engine::BackendTransportReply&)> done;
     };
     struct DurableRequest {
@@ -205,7 +209,11 @@ private:
     };
 
     double Now() const;
-    // The clock of request deadlines: the wall's, or the test's clock when one is set.
+    // The clock of request deadlines: the game's time, that is the real time since the start with
+    // the time the device's clock was moved on (an input script's clock command, or a test letting
+    // hours pass), or the test's clock when one is set.
+    double RequestNow() const;
+    // The clock of the live poll's deadline: the wall's, or the test's clock when one is set.
     double NetworkNow() const;
     void Post(const std::string& path, const nlohmann::json& body,
               std::function<void(const engine::BackendTransportReply&)> done);

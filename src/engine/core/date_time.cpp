@@ -516,6 +516,11 @@ void DateTime::ShiftDeviceClock(TimeSpan by) {
     Clock().shiftTicks += by.Ticks();
 }
 
+TimeSpan DateTime::DeviceClockShift() {
+    std::lock_guard lock(Clock().mutex);
+    return TimeSpan::FromTicks(Clock().shiftTicks);
+}
+
 void DateTime::ResetDeviceClock() {
     std::lock_guard lock(Clock().mutex);
     Clock().clock = nullptr;

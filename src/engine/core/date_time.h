@@ -135,6 +135,8 @@ public:
     // player had been away that long: input scripts and whole-game tests skip hours this way.
     // Reset takes the shift away too.
     static void ShiftDeviceClock(TimeSpan by);
+    // How far ShiftDeviceClock has moved the device's time in all, since the last reset.
+    static TimeSpan DeviceClockShift();
     static void ResetDeviceClock();
     // Tests only: a fixed offset of local time from UTC instead of the system's time zone.
     static void SetLocalOffsetForTests(std::optional<TimeSpan> offset);

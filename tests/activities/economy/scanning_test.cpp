@@ -164,6 +164,34 @@ TEST_F(Awards, AnUnknownSkuAddsNothingAndALargeCountIsCutAt100) {
     EXPECT_EQ(awards.uniqueItems, 1);
 }
 
+// An inventory whose second addition fails: the game's own refuses only SKUs it does not know,
+// the same for every unit, so only such an inventory shows a unit lost in the middle of a count.
+class SecondAdditionFails : public InventoryManager {
+public:
+    InventoryError AddItem(const std::string& sku, const engine::Guid& guid, Instance& newInstance) override {
+        if (++additions == 2) {
+            newInstance = nullptr;
+            return InventoryError::SKUDoesNotExist;
+        }
+        return InventoryManager::AddItem(sku, guid, newInstance);
+    }
+    int additions = 0;
+};
+
+TEST_F(Awards, ACountOfThreeWhoseSecondAdditionFailsGivesARowOfTwo) {
+    SecondAdditionFails failing;
+    failing.PopulateAvailable(kTable);
+    AmoebaFile::SetInventoryLink(&failing);
+    engine::LogCapture captured;
+    auto awards = ScanCodeScreen::ApplyAwards(
+        Json::parse(R"({"awards": [{"items": [{"sku": "item_ball", "count": 3}]}]})"), &failing, {});
+    AmoebaFile::SetInventoryLink(&inventory);
+    EXPECT_EQ(failing.additions, 3);
+    EXPECT_TRUE(SameRows(awards.rows, {{"item_ball", 2, 0, 0}}));
+    EXPECT_EQ(Count(captured, "Tried to add invalid award sku: item_ball"), 1u);
+    EXPECT_EQ(awards.uniqueItems, 1);
+}
+
 TEST_F(Awards, AMalformedListKeepsTheRowsBeforeTheFault) {
     engine::LogCapture captured;
     auto awards = Apply(R"({"awards": [{"coins": 10, "items": [{"sku": "item_ball", "count": 1}]},

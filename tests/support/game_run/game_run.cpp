@@ -175,6 +175,13 @@ engine::DateTime GameRun::Now() const {
     return engine::DateTime::UtcNow();
 }
 
+void GameRun::SetClock(engine::DateTime utc) {
+    // Shifts of PassTime and the scripts' clock commands sit on top of the clock: they go too.
+    engine::DateTime::ResetDeviceClock();
+    deviceClock_->Set(utc);
+    if (running()) engine::DateTime::SetDeviceClock(deviceClock_);
+}
+
 ScreenBase* ScreenInFront() {
     ScreenManager* screens = ScreenManager::Manager();
     return screens ? screens->GetCurrentScreen(ScreenManager::ScreenGroup::Normal) : nullptr;

@@ -72,6 +72,11 @@ public:
     bool PlayFirstPond();
     // What the device clock reads now.
     engine::DateTime Now() const;
+    // The device clock reads this UTC time from now on, as the program's --start-time sets it
+    // for a run (make_screenshots starts each of its runs so); it moves on with the frames.
+    void SetClock(engine::DateTime utc);
+    // The backend of the next start, as `--backend URL` names it (empty: the in-process one).
+    void UseBackend(std::string backend) { settings_.backend = std::move(backend); }
     // Pictures written by the scripts' shots, in order.
     const std::vector<std::string>& shots() const { return shots_; }
 
