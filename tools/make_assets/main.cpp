@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "activity_toys_art.h"
 #include "amoeba_screens_art.h"
 #include "ball_art.h"
 #include "board2048_art.h"
@@ -315,6 +316,8 @@ const std::map<std::string, std::string>& StoreIconArt() {
         {"item_tictactoe", "items/tictactoe_board"},
         {"item_cardmatch", "items/cardmatch_board"},
         {"item_2048", "items/2048_board"},
+        {"item_piano", "items/piano"},
+        {"item_whackamole", "items/whackamole_board"},
     };
     return art;
 }
@@ -769,6 +772,11 @@ int main(int argc, char** argv) {
             w.Sound(name, voices, seed);
         });
     make_assets::DrawScanArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
+        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
+            w.Sound(name, voices, seed);
+        });
+    make_assets::DrawActivityToysArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
         [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
             w.Sound(name, voices, seed);
