@@ -99,6 +99,14 @@ void DrawActivityToysArt(const ActivitySpriteSink& sprite, const ActivitySoundSi
     }
 
     sprite("items/whackamole_board", WhackAMoleBoard());
+    {
+        PixelCanvas grassCanvas(64, 64);
+        grassCanvas.FillRoundedRect(0, 0, 64, 64, 4, white);
+        for (int i = 0; i < 24; ++i)
+            grassCanvas.Line(float((i * 37) % 60 + 2), float((i * 23) % 58 + 2), float((i * 37) % 60 + 4),
+                             float((i * 23) % 58 + 6), 1.5f, Rgba{0.85f, 0.92f, 0.85f, 1});
+        sprite("items/whackamole_grass", grassCanvas);
+    }
     sprite("items/whackamole_hole", MoleHole());
     sprite("items/whackamole_lid", MoleLid());
     sprite("items/whackamole_mole", Mole());

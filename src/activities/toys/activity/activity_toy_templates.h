@@ -10,6 +10,8 @@ inline constexpr std::string_view PianoTemplate = "item_piano";
 // The piano's keys: 15 white keys from C, two octaves and a top C.
 inline constexpr int pianoWhiteKeys = 15;
 inline constexpr int pianoKeyCount = 25;
+inline constexpr std::string_view WhackAMoleTemplate = "item_whackamole";
+inline constexpr std::string_view WhackAMoleMoleTemplate = "item_whackamole_mole";
 
 void Register();
 

@@ -54,6 +54,8 @@ protected:
         root->SetActive(true);
         game.Step();
         enclosure->AddTransientPlaygroundItem(*item, std::string(templateName), at, false);
+        // In play, as the playground's placement leaves a placed item.
+        item->SetupForPlayground();
         game.Step();
         return *item;
     }
