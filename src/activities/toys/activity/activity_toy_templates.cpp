@@ -55,7 +55,7 @@ std::shared_ptr<engine::Sprite> ArtOrSquare(std::string_view name) {
 // ---- The piano's values, in one place
 
 constexpr float pianoWidth = 64, pianoHeight = 34;
-constexpr Vector2 keyAreaSize{60, 16};
+constexpr Vector2 keyAreaSize{60, 11};
 constexpr float keyAreaY = -pianoHeight / 2 + 2 + keyAreaSize.y / 2;
 
 void BuildPiano(engine::GameObject& root) {

@@ -251,6 +251,8 @@ void PianoBehavior::Update() {
         EndBehavior();
         return;
     }
+    // At the keys the head moves little on purpose: the stuck watchdog waits while it plays.
+    if (currentState != State::Approach) timeSinceLastSuccessful = 0;
     if (piano->TimeSinceLastUserInteraction() < applyMultiplierIfLastInteractionBelow)
         UseDefaultPlayerInteractionMultipliers();
     else
@@ -414,7 +416,6 @@ void PianoBehavior::UpdateCurrentState() {
             MoveHeadTo(target);
             if (currentStateRemain >= 0) currentStateRemain = std::max(0.0f, currentStateRemain - dt);
             if (SqrMagnitudeToPosition(target) < maxSqrDistanceForTarget) {
-                timeSinceLastSuccessful = 0;
                 if (head) head->EndMoveTo(false);
                 if (currentStateRemain == -1) {
                     currentStateRemain = preparePlayDurationRange.RandomValueInRange();
@@ -434,8 +435,6 @@ void PianoBehavior::UpdateCurrentState() {
                 head->MoveToTargetPosition(key, false, currentForce * mass,
                                            AmoebaSphere::LocomotionStyle::Direct, true);
             if (SqrMagnitudeToPosition(key) < maxSqrDistanceForNote) {
-                // A struck key is progress: the stuck watchdog waits again.
-                timeSinceLastSuccessful = 0;
                 piano->PlayKeyWithErrors(songCurrentKey, songCurrentOctave,
                                          head ? head->transform().position() : key, songAccuracy);
                 if (AdvanceSongPosition())
