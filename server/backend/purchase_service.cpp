@@ -116,6 +116,7 @@ std::vector<StoreCatalogueItem> StoreCatalogue::DefaultItems() {
         Item("item_rotatinggate", "Rotating Gate", "A gate that turns when pushed.", 100, 83),
         Item("item_rotatingcube", "Rotating Cube", "A cube that spins when pushed.", 100, 84),
         Item("item_microscope", "Microscope", "A microbe colony to look after.", 600, 85),
+        Item("item_whackamole", "Whack-A-Mole", "Whack the moles before they hide again.", 300, 86),
     };
 }
 

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "activity_toys_art.h"
 #include "amoeba_screens_art.h"
 #include "badge_art.h"
 #include "ball_art.h"
@@ -319,6 +320,8 @@ const std::map<std::string, std::string>& StoreIconArt() {
         {"item_cardmatch", "items/cardmatch_board"},
         {"item_2048", "items/2048_board"},
         {"item_pong", "items/pong_table"},
+        {"item_piano", "items/piano"},
+        {"item_whackamole", "items/whackamole_board"},
     };
     return art;
 }
@@ -784,6 +787,11 @@ int main(int argc, char** argv) {
         });
     make_assets::DrawBadgeArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
+    make_assets::DrawActivityToysArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
+        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
+            w.Sound(name, voices, seed);
+        });
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
     make_assets::DrawStoreArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });

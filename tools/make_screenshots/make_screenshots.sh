@@ -313,6 +313,24 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/2048_over.png" \
   --colour 237 224 200 0.06 0.57 0.3 0.74 0.6 15000 --colour 90 80 70 0.1 0.58 0.41 0.72 0.48 300
 
+# The piano and the whack-a-mole board bought in the store and played, on a copy of the first
+# pond's folder with 1,000 coins on the account, by tools/input_scripts/toys_1.txt. The toys are
+# put down at a free place of the playground's choosing, so the facts look for them over the whole
+# floor: the piano's wooden case and its white keys, the board's green grass and its brown score
+# strip. Kept in the build folder (BUILD_DIR/screenshots).
+mkdir -p "$work/toys_1"
+cp -R "$work/data-pond" "$work/data-toys_1"
+sqlite3 "$work/data-toys_1/backend.sqlite" "UPDATE players SET coins = 1000;"
+(cd "$work/toys_1" && "$bin/zindelo" --headless --seed 1 --data-dir "$work/data-toys_1" \
+  --input-script "$root/tools/input_scripts/toys_1.txt" >/dev/null)
+cp "$work/toys_1/piano.png" "$shots/toys_piano.png"
+cp "$work/toys_1/whackamole.png" "$shots/toys_whackamole.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/toys_piano.png" \
+  --colour 115 64 38 0.06 0.12 0.05 0.88 0.95 2000 --colour 255 255 255 0.02 0.12 0.05 0.88 0.95 2000
+"$bin/tools/make_screenshots/picture_facts" "$shots/toys_whackamole.png" \
+  --colour 89 158 77 0.06 0.12 0.05 0.88 0.95 4000 --colour 77 46 26 0.06 0.12 0.05 0.88 0.95 1000 \
+  --colour 115 64 38 0.06 0.12 0.05 0.88 0.95 2000
+
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null
 keep "$work/ui_gallery.png" ui_gallery.png

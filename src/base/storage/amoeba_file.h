@@ -49,6 +49,7 @@
 #include "base/records/upload_priority.h"
 #include "base/records/user_badges.h"
 #include "base/records/user_message_types.h"
+#include "base/records/whack_a_mole_records.h"
 #include "base/storage/backend_serializer.h"
 #include "base/storage/inventory_link.h"
 #include "base/storage/storage_links.h"
@@ -431,6 +432,15 @@ public:
     }
     static std::optional<Two048HighScores> Load2048HighScores() {
         return LoadUserInfoRecord<Two048HighScores>(two048HighScoresFile);
+    }
+    // The whack-a-mole record for the account: userinfo/whackamole.dat, uploaded with priority
+    // High; nothing when missing, unreadable or of another class.
+    static constexpr std::string_view whackAMoleDataFile = "whackamole.dat";
+    static bool SaveWhackAMoleData(const WhackAMoleData& data) {
+        return SaveUserInfoRecord(data, whackAMoleDataFile, UploadPriority::High);
+    }
+    static std::optional<WhackAMoleData> LoadWhackAMoleData() {
+        return LoadUserInfoRecord<WhackAMoleData>(whackAMoleDataFile);
     }
     // "inventorydelete"/<guid>.dat, queued for upload at High.
     static bool SaveDeleteItem(const DeleteItem& deleteItem) {

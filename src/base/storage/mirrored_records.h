@@ -35,6 +35,7 @@
 #include "base/records/traits_values.h"
 #include "base/records/tutorials_info.h"
 #include "base/records/two048_records.h"
+#include "base/records/whack_a_mole_records.h"
 #include "base/storage/amoeba_file.h"
 
 template <class Visit>
@@ -71,6 +72,7 @@ void ForEachMirroredRecordClass(Visit&& visit) {
     visit.template operator()<AlienSettings>(userInfo);
     visit.template operator()<BabysitGroupsInfo>(userInfo);
     visit.template operator()<Two048HighScores>(userInfo);
+    visit.template operator()<WhackAMoleData>(userInfo);
 
     visit.template operator()<SingleOwnedItemInstance>(AmoebaFile::inventoryDirectory);
     visit.template operator()<DeleteItem>(AmoebaFile::inventoryDeleteDirectory);

@@ -1,0 +1,73 @@
+#pragma once
+// The activity toys from the game's own templates in a walled playground on real physics (the
+// behaviour fixture), with a fixed seed, the test clock and a main camera over the origin.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "../../../world/amoeba/behaviour/behaviour_fixture.h"
+#include "activities/toys/activity/activity_toy_templates.h"
+#include "base/shell/input/camera_manager.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/templates.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_device.h"
+
+namespace activity_test {
+
+class ActivityTest : public behaviour_test::BehaviourTest {
+protected:
+    void SetUp() override {
+        if (!engine::RenderDevice::IsOpen()) {
+            ASSERT_TRUE(engine::RenderDevice::OpenHeadless(1280, 720));
+        }
+        engine::RenderDevice::Resize(1280, 720);
+        auto& cameraObject = engine::GameObject::Create("Main Camera");
+        cameraObject.setTag("MainCamera");
+        cameraObject.transform().setPosition({0, 0, -10});
+        camera = &cameraObject.AddComponent<engine::Camera>();
+        camera->orthographicSize = 50;
+        cameraObject.AddComponent<CameraManager>();
+        ActivityToyTemplates::Register();
+        behaviour_test::BehaviourTest::SetUp();
+        engine::Random::InitState(4711);
+    }
+    void TearDown() override {
+        behaviour_test::BehaviourTest::TearDown();
+        CameraManager::Reset();
+    }
+    // A toy from its template, placed in the enclosure at `at` as the objects bar places it.
+    template <class Item>
+    Item& MakeItem(std::string_view templateName, engine::Vector3 at = {0, 0, 0},
+                   void (*prepare)(Item&) = nullptr) {
+        engine::GameObject* root = engine::Templates::Instantiate(templateName, &enclosure->transform());
+        EXPECT_NE(root, nullptr);
+        root->transform().setPosition(at);
+        Item* item = root->GetComponentInChildren<Item>(true);
+        EXPECT_NE(item, nullptr);
+        if (prepare) prepare(*item);
+        root->SetActive(true);
+        game.Step();
+        enclosure->AddTransientPlaygroundItem(*item, std::string(templateName), at, false);
+        // In play, as the playground's placement leaves a placed item.
+        item->SetupForPlayground();
+        game.Step();
+        return *item;
+    }
+    // A short silent clip, so that a source has something to play.
+    static std::shared_ptr<engine::AudioClip> Clip(const std::string& name) {
+        return engine::AudioClip::FromSamples(name, std::vector<float>(22050, 0.0f), 1, 22050);
+    }
+    engine::Vector2 Screen(engine::Vector3 world) const {
+        const engine::Vector3 p = camera->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+    engine::Camera* camera = nullptr;
+};
+
+}  // namespace activity_test
