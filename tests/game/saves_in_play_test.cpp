@@ -1,6 +1,7 @@
 // The game's saves as the playground makes them: a record file saved several times in a frame (the
 // enclosure's record on entry, once per item brought back) is encoded and written once, from its
-// last save, and what the player left is on the disk when the program quits.
+// last save, and what the player left is on the disk when the program quits. Text files (the
+// preferences, the notifications) are written as they are saved, and are not counted here.
 
 #include <gtest/gtest.h>
 
@@ -84,8 +85,9 @@ TEST(SavesInPlay, EnteringThePlaygroundWritesEachFileOnceAFrameAndQuittingLeaves
         const uint64_t encoded = BackgroundWriter::Shared().encodedCount() - encodedBefore;
         size_t records = 0;
         for (const auto& [path, times] : written.Take()) {
+            if (Files::Extension(path) != ".dat") continue;  // the preferences and other text files
             EXPECT_EQ(times, 1) << path << " in frame " << frame;
-            if (Files::Extension(path) == ".dat") ++records;
+            ++records;
             if (Files::FileName(path) == AmoebaFile::enclosureFile) enclosureWrites += times;
         }
         EXPECT_LE(encoded, records) << "frame " << frame;
