@@ -6,8 +6,9 @@
 // record file that exists but cannot be read is moved aside, never overwritten unseen.
 //
 // Record and picture saves are written off the frame by the engine's background writer, in the
-// order they were made; a save returns once its bytes are handed over (and its upload queued). A
-// load of a file whose save has not landed yet reads the saved bytes; deletes, moves, listings and
+// order they were made; a save returns once a copy of its record is handed over (and its upload
+// queued), and the record is encoded at the end of the frame, once however often the file was saved
+// in it. A load of a file whose save has not landed yet reads the saved bytes; deletes, moves, listings and
 // existence checks wait for the saves on their way first. WhenSaved tells a caller that must know
 // when a save reached the disk; FlushPendingSaves writes everything out (before an account switch;
 // the engine flushes on pause and at quit).
@@ -620,6 +621,9 @@ private:
         LoginType overrideUserLoginType = LoginType::None;
         std::function<nlohmann::json()> cloudCopy;  // the queued record's cloud copy, from a copy of it
         bool writeNow = false;  // written before the save returns, so that its result is the write's
+        // Encodes a copy of the record taken at the save; the writer runs it at the end of the frame,
+        // once for the last of the file's saves in that frame. Empty: encoded at the save.
+        std::function<std::vector<uint8_t>()> encodeLater;
     };
     using Encoder = std::vector<uint8_t> (*)(const void* record);
 
@@ -744,11 +748,15 @@ bool AmoebaFile::SaveObjectToDisk(const T& record, std::string_view baseDirector
     request.queueForServerUpdate = queueForServerUpdate;
     request.overrideUserFolder = overrideUserFolder;
     request.overrideUserLoginType = overrideUserLoginType;
+    // One copy of the record, taken now, serves the upload's cloud copy and the encoding at the end
+    // of the frame: a file saved again in the same frame is encoded once, from its last save.
+    auto copy = std::make_shared<const T>(record);
     if constexpr (engine::Record<T>) {
         BackendSerializer::Register<T>();
         if (queueForServerUpdate && priority != UploadPriority::Never)
-            request.cloudCopy = [copy = record] { return BackendSerializer::ObjectToBackendData(copy); };
+            request.cloudCopy = [copy] { return BackendSerializer::ObjectToBackendData(*copy); };
     }
+    request.encodeLater = [copy] { return EncodeRecord<T>(copy.get()); };
     return SaveEncoded(request, &record, &EncodeRecord<T>);
 }
 

@@ -131,10 +131,14 @@ bool AmoebaFile::SaveEncoded(const SaveRequest& request, const void* record, Enc
         return static_cast<bool>(written);
     }
     // Written off the frame; a load before it lands reads these bytes, and a failure is logged.
-    engine::BackgroundWriter::Shared().Write(path, encode(record), [path](const engine::FileResult& written) {
+    auto told = [path](const engine::FileResult& written) {
         if (!written)
             Log::Error("ERROR: Exception saving general object to disk: " + path + ", " + written.error);
-    });
+    };
+    if (request.encodeLater)
+        engine::BackgroundWriter::Shared().WriteEncoded(path, request.encodeLater, std::move(told));
+    else
+        engine::BackgroundWriter::Shared().Write(path, encode(record), std::move(told));
     return true;
 }
 

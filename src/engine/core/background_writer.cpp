@@ -1,5 +1,6 @@
 #include "engine/core/background_writer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -17,6 +18,7 @@ bool IsUnder(const std::string& path, const std::string& folder) {
 }  // namespace
 
 BackgroundWriter::~BackgroundWriter() {
+    EncodeWaiting();
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -32,28 +34,106 @@ BackgroundWriter& BackgroundWriter::Shared() {
 }
 
 void BackgroundWriter::Write(std::string path, std::vector<uint8_t> bytes, Completion done) {
+    auto ready = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    std::vector<Completion> completions;
+    if (done) completions.push_back(std::move(done));
+    std::lock_guard serial(encoding_);
     {
         std::lock_guard lock(mutex_);
-        Job job{std::move(path), std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), {}};
-        if (auto found = waiting_.find(job.path); found != waiting_.end()) {
-            // The waiting bytes are out of date: they are dropped, and the write goes to the back,
-            // where this save now stands in the order.
-            job.completions = std::move(found->second->completions);
-            queue_.erase(found->second);
-            waiting_.erase(found);
+        if (!encodings_.empty()) {
+            // Behind the encoders waiting, so that it lands after the saves asked for before it.
+            AddEncodingLocked({std::move(path), {}, std::move(ready), std::move(completions)});
+            return;
         }
-        if (done) job.completions.push_back(std::move(done));
-        queue_.push_back(std::move(job));
-        waiting_[queue_.back().path] = std::prev(queue_.end());
-        if (!worker_.joinable()) {
-            stopping_ = false;
-            worker_ = std::thread([this] { Run(); });
-        }
+        QueueLocked(std::move(path), std::move(ready), std::move(completions));
     }
     wake_.notify_one();
 }
 
-BackgroundWriter::Bytes BackgroundWriter::PendingBytes(const std::string& path) const {
+void BackgroundWriter::WriteEncoded(std::string path, Encoder encode, Completion done) {
+    std::vector<Completion> completions;
+    if (done) completions.push_back(std::move(done));
+    std::lock_guard lock(mutex_);
+    AddEncodingLocked({std::move(path), std::move(encode), nullptr, std::move(completions)});
+}
+
+void BackgroundWriter::AddEncodingLocked(Encoding encoding) {
+    auto same = std::find_if(encodings_.begin(), encodings_.end(),
+                             [&](const Encoding& e) { return e.path == encoding.path; });
+    if (same != encodings_.end()) {
+        // The earlier save of the frame is out of date before it was encoded: it is dropped, and
+        // its callers hear how the last one went.
+        std::vector<Completion> completions = std::move(same->completions);
+        for (Completion& c : encoding.completions) completions.push_back(std::move(c));
+        encoding.completions = std::move(completions);
+        encodings_.erase(same);
+    }
+    encodings_.push_back(std::move(encoding));
+}
+
+void BackgroundWriter::EncodeWaiting() {
+    std::lock_guard serial(encoding_);
+    EncodeWaitingHeld();
+}
+
+void BackgroundWriter::EncodeWaitingHeld() {
+    std::vector<Encoding> batch;
+    {
+        std::lock_guard lock(mutex_);
+        if (encodings_.empty()) return;
+        batch.swap(encodings_);
+    }
+    for (Encoding& e : batch) {
+        if (!e.encode) continue;
+        e.bytes = std::make_shared<const std::vector<uint8_t>>(e.encode());
+        e.encode = nullptr;
+        ++encoded_;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        for (Encoding& e : batch)
+            QueueLocked(std::move(e.path), std::move(e.bytes), std::move(e.completions));
+    }
+    wake_.notify_one();
+}
+
+uint64_t BackgroundWriter::encodedCount() const {
+    std::lock_guard serial(encoding_);
+    return encoded_;
+}
+
+bool BackgroundWriter::HasEncodingLocked(const std::string& path) const {
+    return std::any_of(encodings_.begin(), encodings_.end(),
+                       [&](const Encoding& e) { return e.path == path; });
+}
+
+void BackgroundWriter::QueueLocked(std::string path, Bytes bytes, std::vector<Completion> completions) {
+    Job job{std::move(path), std::move(bytes), std::move(completions)};
+    if (auto found = waiting_.find(job.path); found != waiting_.end()) {
+        // The waiting bytes are out of date: they are dropped, and the write goes to the back,
+        // where this save now stands in the order.
+        std::vector<Completion> earlier = std::move(found->second->completions);
+        for (Completion& c : job.completions) earlier.push_back(std::move(c));
+        job.completions = std::move(earlier);
+        queue_.erase(found->second);
+        waiting_.erase(found);
+    }
+    queue_.push_back(std::move(job));
+    waiting_[queue_.back().path] = std::prev(queue_.end());
+    if (!worker_.joinable()) {
+        stopping_ = false;
+        worker_ = std::thread([this] { Run(); });
+    }
+}
+
+BackgroundWriter::Bytes BackgroundWriter::PendingBytes(const std::string& path) {
+    std::lock_guard serial(encoding_);
+    bool encoding;
+    {
+        std::lock_guard lock(mutex_);
+        encoding = HasEncodingLocked(path);
+    }
+    if (encoding) EncodeWaitingHeld();
     std::lock_guard lock(mutex_);
     if (auto found = waiting_.find(path); found != waiting_.end()) return found->second->bytes;
     if (writing_ && writing_->path == path) return writing_->bytes;
@@ -61,7 +141,10 @@ BackgroundWriter::Bytes BackgroundWriter::PendingBytes(const std::string& path) 
 }
 
 bool BackgroundWriter::HasPendingUnder(const std::string& path) const {
+    std::lock_guard serial(encoding_);
     std::lock_guard lock(mutex_);
+    for (const Encoding& e : encodings_)
+        if (IsUnder(e.path, path)) return true;
     if (writing_ && IsUnder(writing_->path, path)) return true;
     for (const Job& job : queue_)
         if (IsUnder(job.path, path)) return true;
@@ -69,8 +152,9 @@ bool BackgroundWriter::HasPendingUnder(const std::string& path) const {
 }
 
 size_t BackgroundWriter::pendingCount() const {
+    std::lock_guard serial(encoding_);
     std::lock_guard lock(mutex_);
-    return queue_.size() + (writing_ ? 1 : 0);
+    return encodings_.size() + queue_.size() + (writing_ ? 1 : 0);
 }
 
 void BackgroundWriter::Run() {
@@ -100,8 +184,13 @@ void BackgroundWriter::Run() {
 
 void BackgroundWriter::WhenWritten(const std::string& path, Completion done) {
     if (!done) return;
+    std::lock_guard serial(encoding_);
     std::lock_guard lock(mutex_);
-    if (auto found = waiting_.find(path); found != waiting_.end())
+    auto encoding =
+        std::find_if(encodings_.begin(), encodings_.end(), [&](const Encoding& e) { return e.path == path; });
+    if (encoding != encodings_.end())
+        encoding->completions.push_back(std::move(done));
+    else if (auto found = waiting_.find(path); found != waiting_.end())
         found->second->completions.push_back(std::move(done));
     else if (writing_ && writing_->path == path)
         writing_->completions.push_back(std::move(done));
@@ -112,6 +201,7 @@ void BackgroundWriter::WhenWritten(const std::string& path, Completion done) {
 }
 
 void BackgroundWriter::Wait() {
+    EncodeWaiting();
     std::unique_lock lock(mutex_);
     drained_.wait(lock, [this] { return queue_.empty() && !writing_; });
 }

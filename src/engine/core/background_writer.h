@@ -6,6 +6,12 @@
 // never written. Until a write has reached the disk, PendingBytes hands out its bytes, so a load
 // of that file sees what was saved.
 //
+// A write may also hand over an encoder instead of bytes (WriteEncoded): its bytes are made at the
+// end of the frame (EncodeWaiting, which the engine calls once a frame), so a file saved several
+// times in one frame is encoded once, from its last save. Anything that asks about the file before
+// then (PendingBytes, WhenWritten, Wait, Flush) has the waiting encoders run first, and a plain
+// write asked for while encoders wait joins them, so the writes still land in the order asked for.
+//
 // Completions run on the main thread: from DeliverCompletions (the engine calls it once a frame)
 // or from Flush. The engine flushes when the application pauses and when it shuts down; the game
 // flushes before it switches accounts and before it deletes, moves or lists saved files.
@@ -33,6 +39,8 @@ public:
     // is told the result of the write that replaced it.
     using Completion = std::function<void(const FileResult& result)>;
     using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
+    // Makes a file's bytes; runs once, on the thread that ends the frame or asks for the bytes.
+    using Encoder = std::function<std::vector<uint8_t>()>;
 
     BackgroundWriter() = default;
     ~BackgroundWriter();  // writes everything still waiting
@@ -43,11 +51,20 @@ public:
     static BackgroundWriter& Shared();
 
     void Write(std::string path, std::vector<uint8_t> bytes, Completion done = {});
+    // A write whose bytes `encode` makes at the end of the frame; a later write of the same file
+    // before then replaces it (and takes over its completions), so only the last one is encoded.
+    void WriteEncoded(std::string path, Encoder encode, Completion done = {});
+    // Runs the waiting encoders, in the order their writes were asked for, and hands their bytes
+    // on to be written.
+    void EncodeWaiting();
     // The bytes a write still on its way will leave at `path`; null when none is.
-    Bytes PendingBytes(const std::string& path) const;
+    Bytes PendingBytes(const std::string& path);
     // Whether any write to `path` or to a file under the folder `path` is on its way.
     bool HasPendingUnder(const std::string& path) const;
     size_t pendingCount() const;
+    // Encoders run so far (one per file per frame however often it was saved), for tests and
+    // benchmarks.
+    uint64_t encodedCount() const;
 
     // `done` runs once the write of `path` now on its way has reached the disk (from
     // DeliverCompletions or Flush); with none on its way, at the next delivery, with the result of
@@ -71,7 +88,20 @@ private:
         FileResult result;
         std::vector<Completion> completions;
     };
+    struct Encoding {
+        std::string path;
+        Encoder encode;  // empty for a plain write that waits behind encoders
+        Bytes bytes;     // the plain write's bytes
+        std::vector<Completion> completions;
+    };
     void Run();
+    // Queues a write of ready bytes; the caller holds `mutex_`.
+    void QueueLocked(std::string path, Bytes bytes, std::vector<Completion> completions);
+    bool HasEncodingLocked(const std::string& path) const;
+    // Adds a write to those waiting for the end of the frame, in place of one of the same file.
+    void AddEncodingLocked(Encoding encoding);
+    // EncodeWaiting, for a caller that holds `encoding_`.
+    void EncodeWaitingHeld();
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -81,6 +111,9 @@ private:
     std::optional<Job> writing_;                                         // on the writer thread now
     std::vector<Finished> finished_;
     std::unordered_map<std::string, FileResult> failed_;  // paths whose last write failed
+    std::vector<Encoding> encodings_;                     // waiting for the end of the frame
+    mutable std::mutex encoding_;  // held while encoding, so that no write overtakes the ones encoded
+    uint64_t encoded_ = 0;
     bool stopping_ = false;
     std::thread worker_;
 };

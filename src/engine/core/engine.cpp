@@ -98,6 +98,8 @@ void Engine::Step(float unscaledDeltaSeconds) {
     BackgroundWriter::Shared().DeliverCompletions();
     FlushDestroyed();
     RunSceneOperations();
+    // The frame's saves, made once each however often a file was saved in it, go to the writer.
+    BackgroundWriter::Shared().EncodeWaiting();
     inFrame_ = false;
 }
 

@@ -34,9 +34,12 @@ RenderView ViewOf(Camera& camera) {
     return view;
 }
 
-bool Culled(const Renderer& renderer, const Camera& camera) {
-    int layer = renderer.gameObject().layer();
+bool Culled(int layer, const Camera& camera) {
     return layer < 0 || layer > 31 || !((camera.cullingMask >> unsigned(layer)) & 1u);
+}
+
+bool Culled(const Renderer& renderer, const Camera& camera) {
+    return Culled(renderer.gameObject().layer(), camera);
 }
 
 template <class T>
@@ -203,16 +206,44 @@ void RenderModule::RenderCamera(Camera& camera) {
         RenderView view = ViewOf(camera);
         DrawList& list = ListFor(camera);
         list.Reset();
-        for (auto& ref : renderers_) {
-            Renderer* renderer = ref.get();
-            if (!renderer || !renderer->isActiveAndEnabled() || Culled(*renderer, camera)) continue;
-            renderer->Collect(list, view);
-            renderer->lastDrawnFrame_ = view.frame;
-        }
+        CollectRenderers(camera, list, view);
         list.Sort();
         list.Execute(view.viewProjection);
         ResetDrawState();
         glViewport(0, 0, Graphics::targetWidth(), Graphics::targetHeight());
+    }
+}
+
+void RenderModule::CollectRenderers(Camera& camera, DrawList& list, const RenderView& view) {
+    collecting_.clear();
+    const bool layersChanged = GameObject::layerChangeCount() != layersSeen_;
+    for (auto& ref : renderers_)
+        if (Renderer* renderer = ref.get()) {
+            if (layersChanged) renderer->drawLayer_ = renderer->gameObject().layer();
+            collecting_.push_back(renderer);
+        }
+    layersSeen_ = GameObject::layerChangeCount();
+    // The renderers and their transforms lie spread over the heap, and a renderer that did not
+    // change costs little more than reading them: each is fetched a few renderers before its turn
+    // (the renderer first, then the transform and materials it names).
+    constexpr size_t rendererAhead = 8, transformAhead = 4;
+    const size_t count = collecting_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + rendererAhead < count) {
+            const char* next = reinterpret_cast<const char*>(collecting_[i + rendererAhead]);
+            for (size_t line = 0; line < 8; ++line) __builtin_prefetch(next + 64 * line);
+        }
+        if (i + transformAhead < count) {
+            const Renderer& soon = *collecting_[i + transformAhead];
+            // A transform's first two lines hold its world flag and stamp, which the sprite asks.
+            __builtin_prefetch(soon.drawTransform_);
+            __builtin_prefetch(reinterpret_cast<const char*>(soon.drawTransform_) + 64);
+            __builtin_prefetch(soon.sharedMaterials.data());
+        }
+        Renderer* renderer = collecting_[i];
+        if (!renderer->isActiveAndEnabled() || Culled(renderer->drawLayer_, camera)) continue;
+        renderer->Collect(list, view);
+        renderer->lastDrawnFrame_ = view.frame;
     }
 }
 

@@ -16,6 +16,7 @@ namespace engine {
 
 class Camera;
 class DrawList;
+struct RenderView;
 class Light;
 class Renderer;
 
@@ -67,8 +68,12 @@ private:
         std::unique_ptr<DrawList> list;
     };
     DrawList& ListFor(Camera& camera);
+    // Adds what each live renderer the camera sees draws to the camera's list.
+    void CollectRenderers(Camera& camera, DrawList& list, const RenderView& view);
     std::vector<CameraList> lists_;
     std::vector<Ref<Renderer>> renderers_;
+    std::vector<Renderer*> collecting_;   // the live renderers of the camera being drawn, kept room
+    uint64_t layersSeen_ = ~uint64_t(0);  // the objects' layer change count the renderers have seen
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<Light>> lights_;
     // Hands the first directional light to the shaders as the frame's light.

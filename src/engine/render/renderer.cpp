@@ -77,6 +77,8 @@ void Renderer::setSortingLayerName(std::string_view name) {
 }
 
 void Renderer::OnEnable() {
+    drawTransform_ = &transform();
+    drawLayer_ = gameObject().layer();
     RenderModule::Get().Register(*this);
 }
 void Renderer::OnDisable() {

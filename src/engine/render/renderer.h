@@ -62,6 +62,11 @@ protected:
     // derived class's fields right after), so that collecting many renderers touches few cache
     // lines of each.
     int64_t lastDrawnFrame_ = -1;
+    // What a camera reads of the object every frame, kept here so that collecting a renderer does
+    // not visit its object: the object's transform (the same for the object's whole life) and its
+    // layer (as of the last layer change anywhere; see RenderModule::CollectRenderers).
+    Transform* drawTransform_ = nullptr;
+    int drawLayer_ = 0;
     // The copies this renderer made for itself, slot by slot: a slot that was assigned another
     // material since holds that shared material again, not an own copy.
     std::vector<std::weak_ptr<Material>> instances_;

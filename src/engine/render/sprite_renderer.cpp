@@ -76,7 +76,7 @@ void SpriteRenderer::Collect(DrawList& list, const RenderView& view) {
     if (!sprite || !sprite->texture() || sprite->texture()->isDestroyed() || sharedMaterials.empty() ||
         !sharedMaterials[0])
         return;
-    uint64_t worldStamp = transform().worldStamp();
+    uint64_t worldStamp = (drawTransform_ ? *drawTransform_ : transform()).worldStamp();
     if (!QuadCurrent(worldStamp)) MakeQuad(worldStamp);
     list.AddQuad(*this, view.Depth(quad_.origin),
                  {quad_.corners, quad_.uvs, quad_.color32, quad_.stamp, sharedMaterials[0].get(),

@@ -80,8 +80,15 @@ TEST_F(BackgroundSaves, TwoSavesOfOneFileInOneFrameWriteTheLast) {
     Tutorials one, two;
     one.seen = {"one"};
     two.seen = {"two"};
+    const uint64_t encodedBefore = engine::BackgroundWriter::Shared().encodedCount();
     ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(one, "tutorials.dat", UploadPriority::Never));
+    // The record is copied at the save: what the caller changes afterwards is not what was saved.
+    one.seen = {"changed after the save"};
     ASSERT_TRUE(AmoebaFile::SaveUserInfoRecord(two, "tutorials.dat", UploadPriority::Never));
+    two.seen = {"changed after the save"};
+    engine::BackgroundWriter::Shared().EncodeWaiting();
+    // Encoded once, from the last save, with the file saved before them.
+    EXPECT_EQ(engine::BackgroundWriter::Shared().encodedCount() - encodedBefore, 2u);
     bool told = false;
     AmoebaFile::WhenSaved(AmoebaFile::userInfoDirectory, {}, "tutorials.dat",
                           [&](bool written) { told = written; });
@@ -91,7 +98,7 @@ TEST_F(BackgroundSaves, TwoSavesOfOneFileInOneFrameWriteTheLast) {
     EXPECT_EQ(held.writes("tutorials.dat"), 1);
     auto back = AmoebaFile::LoadUserInfoRecord<Tutorials>("tutorials.dat");
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->seen, two.seen);
+    EXPECT_EQ(back->seen, std::vector<std::string>{"two"});
 }
 
 TEST_F(BackgroundSaves, QuittingWithAHundredPendingSavesLeavesAHundredCompleteFiles) {

@@ -180,6 +180,80 @@ TEST_F(BackgroundWriterTest, AskingAfterAFailedWriteHasEndedStillHearsOfTheFailu
     EXPECT_EQ(landed, true);
 }
 
+// An encoder that counts its runs and makes the given text.
+BackgroundWriter::Encoder Counted(int& runs, const std::string& text) {
+    return [&runs, text] {
+        ++runs;
+        return Text(text);
+    };
+}
+
+TEST_F(BackgroundWriterTest, TwoEncodedSavesOfOneFileBeforeTheFrameEndsAreEncodedAndWrittenOnce) {
+    Gate gate;
+    int first = 0, second = 0;
+    std::vector<bool> told;
+    writer.WriteEncoded(temp / "enclosure.dat", Counted(first, "one"),
+                        [&](const FileResult& r) { told.push_back(bool(r)); });
+    writer.WriteEncoded(temp / "enclosure.dat", Counted(second, "two"),
+                        [&](const FileResult& r) { told.push_back(bool(r)); });
+    EXPECT_EQ(writer.pendingCount(), 1u);
+    EXPECT_TRUE(writer.HasPendingUnder(temp.path()));
+    writer.EncodeWaiting();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    gate.Open();
+    writer.Flush();
+    EXPECT_EQ(Files::ReadAllText(temp / "enclosure.dat"), "two");
+    EXPECT_EQ(gate.order(), (std::vector<std::string>{"enclosure.dat"}));
+    EXPECT_EQ(told, (std::vector<bool>{true, true}));
+    EXPECT_EQ(writer.encodedCount(), 1u);
+}
+
+TEST_F(BackgroundWriterTest, ALoadBeforeTheFrameEndsSeesTheEncodedSave) {
+    std::string path = temp / "traits.dat";
+    ASSERT_TRUE(Files::WriteAllBytes(path, Text("old")));
+    int runs = 0;
+    writer.WriteEncoded(path, Counted(runs, "new"));
+    auto pending = writer.PendingBytes(path);
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(*pending, Text("new"));
+    EXPECT_EQ(runs, 1);
+    // Encoded once: the end of the frame finds nothing left to encode.
+    writer.EncodeWaiting();
+    writer.Flush();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(Files::ReadAllText(path), "new");
+}
+
+// A plain write asked for after an encoded one lands after it, and an encoded save after a plain
+// one of the same file replaces it: the order asked for is the order on the disk.
+TEST_F(BackgroundWriterTest, EncodedAndPlainWritesLandInTheOrderAskedFor) {
+    Gate gate;
+    int runs = 0;
+    writer.Write(temp / "first.dat", Text("holds the writer"));
+    writer.WriteEncoded(temp / "a.dat", Counted(runs, "a"));
+    writer.Write(temp / "b.dat", Text("b"));
+    writer.Write(temp / "c.dat", Text("plain c"));
+    writer.WriteEncoded(temp / "c.dat", Counted(runs, "encoded c"));
+    writer.EncodeWaiting();
+    gate.Open();
+    writer.Flush();
+    EXPECT_EQ(gate.order(), (std::vector<std::string>{"first.dat", "a.dat", "b.dat", "c.dat"}));
+    EXPECT_EQ(Files::ReadAllText(temp / "c.dat"), "encoded c");
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(BackgroundWriterTest, WaitingForTheDiskEncodesWhatWaitsFirst) {
+    int runs = 0;
+    bool landed = false;
+    writer.WriteEncoded(temp / "skills.dat", Counted(runs, "skills"));
+    writer.WhenWritten(temp / "skills.dat", [&](const FileResult& r) { landed = bool(r); });
+    writer.Flush();
+    EXPECT_TRUE(landed);
+    EXPECT_EQ(Files::ReadAllText(temp / "skills.dat"), "skills");
+    EXPECT_EQ(writer.pendingCount(), 0u);
+}
+
 TEST(LeftoverTemporaries, OnlyTheAtomicWritesPatternOlderThanTheRunIsRemoved) {
     engine_test::TempFolder temp;
     const std::vector<std::string> leftovers = {".genetics.dat.tmp-AbC123",
@@ -208,6 +282,31 @@ TEST(BackgroundWriterEngine, QuittingWithAHundredPendingWritesLeavesAHundredComp
     EXPECT_EQ(BackgroundWriter::Shared().pendingCount(), 0u);
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(Files::ReadAllText(temp / ("f" + std::to_string(i) + ".dat")), body(i));
+}
+
+// Saves of one file made during a frame are encoded once, at its end, and are on their way to the
+// disk when the frame's step returns; one made just before quitting is on the disk after it.
+TEST(BackgroundWriterEngine, AFrameEncodesEachSavedFileOnceAndQuittingWritesWhatWaits) {
+    engine_test::TempFolder temp;
+    int runs = 0;
+    {
+        engine::Engine engine;
+        const uint64_t before = BackgroundWriter::Shared().encodedCount();
+        for (int i = 0; i < 8; ++i)
+            BackgroundWriter::Shared().WriteEncoded(temp / "enclosure.dat",
+                                                    Counted(runs, "save " + std::to_string(i)));
+        engine.Step(0.016f);
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(BackgroundWriter::Shared().encodedCount() - before, 1u);
+        BackgroundWriter::Shared().Wait();
+        EXPECT_EQ(Files::ReadAllText(temp / "enclosure.dat"), "save 7");
+
+        BackgroundWriter::Shared().WriteEncoded(temp / "enclosure.dat", Counted(runs, "at quit"));
+        engine.Quit();
+    }
+    EXPECT_EQ(BackgroundWriter::Shared().pendingCount(), 0u);
+    EXPECT_EQ(Files::ReadAllText(temp / "enclosure.dat"), "at quit");
+    EXPECT_EQ(runs, 2);
 }
 
 TEST(BackgroundWriterEngine, PausingFlushesEveryPendingWrite) {
