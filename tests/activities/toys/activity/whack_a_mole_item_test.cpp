@@ -74,14 +74,16 @@ TEST_F(WhackAMoleItemTest, AGameWithoutUsersStartsNextFrameAndSoundsItsCountsInO
     constexpr float frame = 0.05f;
     for (int i = 0; i < 25 / frame && !board.GameEnded; ++i) {
         game.Step(1, frame);
-        if (i == 0) EXPECT_FALSE(board.waitingToStart);
+        if (i == 0) {
+            EXPECT_FALSE(board.waitingToStart);
+        }
         note();
     }
     ASSERT_TRUE(board.GameEnded);
     EXPECT_EQ(sounded, (std::vector<std::string>{"3", "2", "1", "go", "4", "3", "2", "1", "go"}));
     // The countdown takes 1.5 s at double speed, the game 20 s.
-    EXPECT_NEAR(countdownEnded - started, 1.5 + frame, frame + 1e-3);
-    EXPECT_NEAR(engine::Time::time() - countdownEnded, 20, frame + 1e-3);
+    EXPECT_NEAR(countdownEnded - started, 1.5f + frame, frame + 1e-3f);
+    EXPECT_NEAR(engine::Time::time() - countdownEnded, 20.0f, frame + 1e-3f);
     EXPECT_EQ(board.GamesPlayed, 1);
     EXPECT_FALSE(board.HasBegan);
     // The pause of 2 s began this frame, whose time it has already lost.
