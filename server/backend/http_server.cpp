@@ -423,6 +423,9 @@ void BackendHttpServer::Stop() {
     s.service.EndLivePolls(&s);
     s.store->Stop();
     s.hashing->Stop();
+    // A poll that a store thread took up meanwhile began after the first call: it ends now,
+    // before the connections it answers go with the server.
+    s.service.EndLivePolls(&s);
     s.network->stop();
     for (std::thread& thread : s.threads) thread.join();
     s.threads.clear();
