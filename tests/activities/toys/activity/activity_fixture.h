@@ -20,8 +20,12 @@
 
 namespace activity_test {
 
-class ActivityTest : public behaviour_test::BehaviourTest {
+// A toy's walled playground seen by a main camera over the origin, `viewHalfHeight` world units
+// above and below its centre, with the toys' templates registered and a fixed seed.
+class ToyTest : public behaviour_test::BehaviourTest {
 protected:
+    explicit ToyTest(float viewHalfHeight) : viewHalfHeight_(viewHalfHeight) {}
+    virtual void RegisterTemplates() = 0;
     void SetUp() override {
         if (!engine::RenderDevice::IsOpen()) {
             ASSERT_TRUE(engine::RenderDevice::OpenHeadless(1280, 720));
@@ -31,9 +35,9 @@ protected:
         cameraObject.setTag("MainCamera");
         cameraObject.transform().setPosition({0, 0, -10});
         camera = &cameraObject.AddComponent<engine::Camera>();
-        camera->orthographicSize = 50;
+        camera->orthographicSize = viewHalfHeight_;
         cameraObject.AddComponent<CameraManager>();
-        ActivityToyTemplates::Register();
+        RegisterTemplates();
         behaviour_test::BehaviourTest::SetUp();
         engine::Random::InitState(4711);
     }
@@ -41,6 +45,20 @@ protected:
         behaviour_test::BehaviourTest::TearDown();
         CameraManager::Reset();
     }
+    engine::Vector2 Screen(engine::Vector3 world) const {
+        const engine::Vector3 p = camera->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+    engine::Camera* camera = nullptr;
+
+private:
+    float viewHalfHeight_;
+};
+
+class ActivityTest : public ToyTest {
+protected:
+    ActivityTest() : ToyTest(50) {}
+    void RegisterTemplates() override { ActivityToyTemplates::Register(); }
     // A toy from its template, placed in the enclosure at `at` as the objects bar places it.
     template <class Item>
     Item& MakeItem(std::string_view templateName, engine::Vector3 at = {0, 0, 0},
@@ -63,11 +81,6 @@ protected:
     static std::shared_ptr<engine::AudioClip> Clip(const std::string& name) {
         return engine::AudioClip::FromSamples(name, std::vector<float>(22050, 0.0f), 1, 22050);
     }
-    engine::Vector2 Screen(engine::Vector3 world) const {
-        const engine::Vector3 p = camera->WorldToScreenPoint(world);
-        return {p.x, p.y};
-    }
-    engine::Camera* camera = nullptr;
 };
 
 }  // namespace activity_test

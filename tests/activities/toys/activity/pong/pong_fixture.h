@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "../../../../world/amoeba/behaviour/behaviour_fixture.h"
+#include "../activity_fixture.h"
 #include "activities/toys/activity/pong/pong_ball.h"
 #include "activities/toys/activity/pong/pong_behavior.h"
 #include "activities/toys/activity/pong/pong_item.h"
@@ -21,27 +21,10 @@
 
 namespace pong_test {
 
-class PongTest : public behaviour_test::BehaviourTest {
+class PongTest : public activity_test::ToyTest {
 protected:
-    void SetUp() override {
-        if (!engine::RenderDevice::IsOpen()) {
-            ASSERT_TRUE(engine::RenderDevice::OpenHeadless(1280, 720));
-        }
-        engine::RenderDevice::Resize(1280, 720);
-        auto& cameraObject = engine::GameObject::Create("Main Camera");
-        cameraObject.setTag("MainCamera");
-        cameraObject.transform().setPosition({0, 0, -10});
-        camera = &cameraObject.AddComponent<engine::Camera>();
-        camera->orthographicSize = 40;
-        cameraObject.AddComponent<CameraManager>();
-        PongTemplates::Register();
-        behaviour_test::BehaviourTest::SetUp();
-        engine::Random::InitState(4711);
-    }
-    void TearDown() override {
-        behaviour_test::BehaviourTest::TearDown();
-        CameraManager::Reset();
-    }
+    PongTest() : ToyTest(40) {}
+    void RegisterTemplates() override { PongTemplates::Register(); }
     // The table from its template, placed in the enclosure at `at`.
     PongItem& MakeTable(engine::Vector3 at = {0, 0, 0}, float turnDegrees = 0) {
         engine::GameObject* root =
@@ -74,10 +57,6 @@ protected:
         }
         return done();
     }
-    engine::Vector2 ScreenOf(const engine::Vector3& world) const {
-        const engine::Vector3 p = camera->WorldToScreenPoint(world);
-        return {p.x, p.y};
-    }
     TouchHandler::TouchInfo Down(PongItem& table, engine::Vector2 at) {
         TouchHandler::TouchInfo info(3, at, engine::TouchPhase::Began, &table.gameObject(),
                                      TouchHandler::TouchType::PlaygroundItem, nullptr);
@@ -85,7 +64,6 @@ protected:
         table.HandleTouchDown(info);
         return info;
     }
-    engine::Camera* camera = nullptr;
 };
 
 }  // namespace pong_test

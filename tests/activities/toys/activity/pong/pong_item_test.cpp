@@ -174,8 +174,8 @@ TEST_F(PongItemTest, ATouchGivesThePlayerTheFreePaddle) {
     PongItem& table = MakeTable();
     AmoebaMaker& a = MakeAmoebaAt({-45, 0, 0});
     AmoebaMaker& b = MakeAmoebaAt({45, 0, 0});
-    const Vector2 leftHalf = ScreenOf(table.transform().TransformPoint({-15, 0, 0}));
-    const Vector2 rightHalf = ScreenOf(table.transform().TransformPoint({15, 0, 0}));
+    const Vector2 leftHalf = Screen(table.transform().TransformPoint({-15, 0, 0}));
+    const Vector2 rightHalf = Screen(table.transform().TransformPoint({15, 0, 0}));
     // Nobody seated: the touched half.
     Down(table, leftHalf);
     EXPECT_EQ(table.playerPaddle.get(), table.paddles[0].get());
@@ -220,9 +220,9 @@ TEST_F(PongItemTest, AnAmoebaTakingThePlayersPaddleTakesItFromThePlayer) {
 TEST_F(PongItemTest, ThePlayersPaddleStaysOnTheFieldHoweverFarTheFingerGoes) {
     PongItem& table = MakeTable();
     for (float fingerY : {200.0f, -200.0f}) {
-        TouchHandler::TouchInfo info = Down(table, ScreenOf(table.transform().TransformPoint({20, 0, 0})));
+        TouchHandler::TouchInfo info = Down(table, Screen(table.transform().TransformPoint({20, 0, 0})));
         ASSERT_EQ(table.playerPaddle.get(), table.paddles[1].get());
-        info.touchPosition = ScreenOf(table.transform().TransformPoint({20, fingerY / 10, 0}));
+        info.touchPosition = Screen(table.transform().TransformPoint({20, fingerY / 10, 0}));
         info.touchPhase = engine::TouchPhase::Moved;
         table.HandleTouchMove(info);
         table.playerPaddleTargetY = fingerY;
