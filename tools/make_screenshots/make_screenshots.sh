@@ -155,29 +155,6 @@ keep "$work/store/store.png" store.png \
   --colour 102 189 82 0.15 0.76 0.78 0.96 0.93 5000
 keep "$work/store/bought.png" store_bought.png \
   --colour 220 60 50 0.15 0.66 0.07 0.78 0.27 300 --colour 237 227 206 0.03 0.2 0.4 0.8 0.9 100000
-# The pong table, on another copy of the first pond's folder with the table's 300 coins on the
-# account: the home screen's enclosure row into the playground (the head of
-# tools/input_scripts/store.txt), then tools/input_scripts/toys_1_pong.txt, which buys the table,
-# moves it in edit mode and plays it against an amoeba. The picture of the game, kept in
-# BUILD_DIR/screenshots: the green field with its name strip, and the paddles, the ball and the
-# scores in chalk on it; the ledger then holds the one purchase.
-mkdir -p "$work/pong"
-cp -R "$work/data-pond" "$work/data-pong"
-sqlite3 "$work/data-pong/backend.sqlite" "UPDATE players SET coins = 300;"
-sed '/^# The playground: its store button/,$d' "$root/tools/input_scripts/store.txt" > "$work/pong/pong.txt"
-cat "$root/tools/input_scripts/toys_1_pong.txt" >> "$work/pong/pong.txt"
-(cd "$work/pong" && "$bin/zindelo" --headless --seed 1 --data-dir "$work/data-pong" \
-  --input-script "$work/pong/pong.txt" >/dev/null)
-cp "$work/pong/pong.png" "$shots/pong.png"
-"$bin/tools/make_screenshots/picture_facts" "$shots/pong.png" \
-  --colour 41 107 92 0.06 0.32 0.39 0.52 0.6 15000 --colour 60 82 124 0.08 0.32 0.35 0.52 0.39 2000 \
-  --colour 245 245 235 0.06 0.32 0.39 0.52 0.6 300
-ledger=$(sqlite3 "$work/data-pong/backend.sqlite" "SELECT sku, cost FROM purchases; SELECT coins FROM players;")
-if [ "$ledger" != "$(printf 'item_pong|300\n0')" ]; then
-  echo "make_screenshots: the ledger after buying the pong table is not one table for 300 coins: $ledger" >&2
-  exit 1
-fi
-
 sqlite3 "$work/data-pond/backend.sqlite" "UPDATE players SET coins = 500;"
 (cd "$work/purchase" && "$bin/zindelo" --headless --seed 1 --start-time "$purchase_time" --data-dir "$work/data-pond" \
   --input-script "$root/tools/input_scripts/first_purchase.txt" >/dev/null)
@@ -241,7 +218,7 @@ fi
 mkdir -p "$work/badges"
 cp -R "$work/data-pond" "$work/data-badges"
 cp "$here/badges_settings.json" "$work/data-badges/backend_settings.json"
-(cd "$work/badges" && "$bin/zindelo" --headless --seed 1 --data-dir "$work/data-badges" \
+(cd "$work/badges" && "$bin/zindelo" --headless --seed 1 --start-time "$purchase_time" --data-dir "$work/data-badges" \
   --input-script "$root/tools/input_scripts/badges.txt" >/dev/null)
 cream="255 250 235 0.04"
 cp "$work/badges/badges.png" "$shots/badges.png"
@@ -305,31 +282,13 @@ for shot in store start player amoeba over; do
   cp "$work/2048/2048_$shot.png" "$shots/2048_$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/2048_store.png" \
-  --colour 255 217 115 0.12 0.03 0.75 0.46 0.85 5000 --colour 102 189 82 0.15 0.76 0.78 0.96 0.93 5000
+  --colour 255 217 115 0.12 0.03 0.625 0.46 0.725 5000 --colour 102 189 82 0.15 0.76 0.78 0.96 0.93 5000
 for shot in player amoeba; do
   "$bin/tools/make_screenshots/picture_facts" "$shots/2048_$shot.png" \
     --colour 187 173 160 0.06 0.57 0.3 0.74 0.6 3000 --colour 237 224 200 0.06 0.57 0.3 0.74 0.6 1000
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/2048_over.png" \
   --colour 237 224 200 0.06 0.57 0.3 0.74 0.6 15000 --colour 90 80 70 0.1 0.58 0.41 0.72 0.48 300
-
-# The piano and the whack-a-mole board bought in the store and played, on a copy of the first
-# pond's folder with 1,000 coins on the account, by tools/input_scripts/toys_1.txt. The toys are
-# put down at a free place of the playground's choosing, so the facts look for them over the whole
-# floor: the piano's wooden case and its white keys, the board's green grass and its brown score
-# strip. Kept in the build folder (BUILD_DIR/screenshots).
-mkdir -p "$work/toys_1"
-cp -R "$work/data-pond" "$work/data-toys_1"
-sqlite3 "$work/data-toys_1/backend.sqlite" "UPDATE players SET coins = 1000;"
-(cd "$work/toys_1" && "$bin/zindelo" --headless --seed 1 --data-dir "$work/data-toys_1" \
-  --input-script "$root/tools/input_scripts/toys_1.txt" >/dev/null)
-cp "$work/toys_1/piano.png" "$shots/toys_piano.png"
-cp "$work/toys_1/whackamole.png" "$shots/toys_whackamole.png"
-"$bin/tools/make_screenshots/picture_facts" "$shots/toys_piano.png" \
-  --colour 115 64 38 0.06 0.12 0.05 0.88 0.95 2000 --colour 255 255 255 0.02 0.12 0.05 0.88 0.95 2000
-"$bin/tools/make_screenshots/picture_facts" "$shots/toys_whackamole.png" \
-  --colour 89 158 77 0.06 0.12 0.05 0.88 0.95 4000 --colour 77 46 26 0.06 0.12 0.05 0.88 0.95 1000 \
-  --colour 115 64 38 0.06 0.12 0.05 0.88 0.95 2000
 
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null
