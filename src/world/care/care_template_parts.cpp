@@ -1,7 +1,10 @@
 #include "world/care/care_template_parts.h"
 
+#include "base/shell/constants/global_layers.h"
 #include "base/shell/managers/asset_folder.h"
+#include "engine/core/layers.h"
 #include "engine/physics/collider2d.h"
+#include "engine/render/texture_2d.h"
 #include "world/playground/playground_item_container.h"
 
 namespace CareItems {
@@ -30,6 +33,25 @@ engine::SpriteRenderer& SpriteOn(engine::GameObject& object, std::string_view ar
 engine::GameObject& ItemChild(engine::GameObject& root) {
     root.AddComponent<PlaygroundItemContainer>();
     return engine::GameObject::Create("Item", &root.transform());
+}
+
+engine::BoxCollider2D& ContainerBox(engine::GameObject& root, engine::Vector2 size) {
+    root.setLayer(engine::Layers::NameToLayer(GlobalLayers::PlacementItem));
+    auto& box = root.AddComponent<engine::BoxCollider2D>();
+    box.setSize(size);
+    box.setIsTrigger(true);
+    return box;
+}
+
+const std::shared_ptr<engine::Sprite>& PlainSquare() {
+    static const std::shared_ptr<engine::Sprite> sprite = [] {
+        auto texture = engine::Texture2D::Create(4, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, engine::Color::white());
+        texture->Apply(false);
+        return engine::Sprite::Create(texture, engine::Rect(0, 0, 4, 4), {0.5f, 0.5f}, 4.0f);
+    }();
+    return sprite;
 }
 
 engine::Rigidbody2D& FloatingBody(engine::GameObject& object, float mass, float drag, float angularDrag) {

@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/box_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -23,6 +24,12 @@ engine::SpriteRenderer& SpriteOn(engine::GameObject& object, std::string_view ar
                                  const char* name = "Look");
 // The item's object under a container named after the template.
 engine::GameObject& ItemChild(engine::GameObject& root);
+// The container's own box, `size` world units: what edit mode measures the item by and what keeps
+// other items off it once placed. A trigger, on the placement layer.
+engine::BoxCollider2D& ContainerBox(engine::GameObject& root, engine::Vector2 size);
+// A plain white square one world unit wide, for a part whose art is not there (tests run without
+// the asset folder).
+const std::shared_ptr<engine::Sprite>& PlainSquare();
 // A body without gravity; the angular drag is the drag unless given.
 engine::Rigidbody2D& FloatingBody(engine::GameObject& object, float mass, float drag, float angularDrag = -1);
 

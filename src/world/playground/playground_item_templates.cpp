@@ -14,6 +14,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_2d.h"
 #include "world/care/bed_item.h"
+#include "world/care/care_template_parts.h"
 #include "world/care/fish_food_item.h"
 #include "world/care/food_item.h"
 #include "world/care/poo_item.h"
@@ -81,10 +82,7 @@ void BuildItem(engine::GameObject& root, const ItemLook& look,
     PlaygroundItem& item = addItem(child);
     item.rb = &body;
     // The container's own box: what edit mode measures and what keeps other items off it.
-    root.setLayer(engine::Layers::NameToLayer(GlobalLayers::PlacementItem));
-    auto& box = root.AddComponent<engine::BoxCollider2D>();
-    box.setSize({look.width, look.shape == Shape::Circle ? look.width : look.height});
-    box.setIsTrigger(true);
+    CareItems::ContainerBox(root, {look.width, look.shape == Shape::Circle ? look.width : look.height});
     root.AddComponent<PlaygroundItemContainer>();
 }
 

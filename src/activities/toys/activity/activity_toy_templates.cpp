@@ -35,21 +35,9 @@ using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
 
-// A plain white square one unit wide, for parts whose art is missing (tests run without assets).
-const std::shared_ptr<engine::Sprite>& WhiteSquare() {
-    static const std::shared_ptr<engine::Sprite> sprite = [] {
-        auto texture = engine::Texture2D::Create(4, 4);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, Color::white());
-        texture->Apply(false);
-        return engine::Sprite::Create(texture, engine::Rect(0, 0, 4, 4), {0.5f, 0.5f}, 4);
-    }();
-    return sprite;
-}
-
 std::shared_ptr<engine::Sprite> ArtOrSquare(std::string_view name) {
     auto art = CareItems::Art(name);
-    return art ? art : WhiteSquare();
+    return art ? art : CareItems::PlainSquare();
 }
 
 // ---- The piano's values, in one place
@@ -64,10 +52,7 @@ void BuildPiano(engine::GameObject& root) {
     child.setLayer(GlobalLayers::PlaygroundItemLayer());
     auto& body = CareItems::FloatingBody(child, 20, 10);
     body.setBodyType(engine::RigidbodyType2D::Kinematic);
-    root.setLayer(engine::Layers::NameToLayer(GlobalLayers::PlacementItem));
-    auto& placementBox = root.AddComponent<engine::BoxCollider2D>();
-    placementBox.setSize(Vector2(pianoWidth, pianoHeight));
-    placementBox.setIsTrigger(true);
+    CareItems::ContainerBox(root, Vector2(pianoWidth, pianoHeight));
     // The amoebas crawl up to the keys and push them with their heads: the piano pushes nobody.
     auto& cabinet = child.AddComponent<engine::BoxCollider2D>();
     cabinet.setSize(Vector2(pianoWidth, pianoHeight));
@@ -76,7 +61,7 @@ void BuildPiano(engine::GameObject& root) {
     look.transform().setLocalScale(Vector3(pianoWidth, pianoHeight, 1));
     look.transform().setLocalPosition(Vector3(0, 0, 0.01f));
     if (!look.sprite) {
-        look.sprite = WhiteSquare();
+        look.sprite = CareItems::PlainSquare();
         look.color = Color(0.45f, 0.25f, 0.15f, 1);
     }
 
@@ -134,7 +119,7 @@ void BuildMole(engine::GameObject& root) {
     audio.setPlayOnAwake(false);
     auto& hole = CareItems::SpriteOn(root, "items/whackamole_hole", 2 * moleRadius + 1, "Hole");
     if (!hole.sprite) {
-        hole.sprite = WhiteSquare();
+        hole.sprite = CareItems::PlainSquare();
         hole.color = Color(0.28f, 0.18f, 0.10f, 1);
     }
     hole.transform().setLocalPosition(Vector3(0, 0, -0.001f));
@@ -144,14 +129,14 @@ void BuildMole(engine::GameObject& root) {
     hinge.transform().setLocalPosition(Vector3(0, moleRadius, -0.002f));
     auto& lidLook = CareItems::SpriteOn(hinge, "items/whackamole_lid", 2 * moleRadius, "LidLook");
     if (!lidLook.sprite) {
-        lidLook.sprite = WhiteSquare();
+        lidLook.sprite = CareItems::PlainSquare();
         lidLook.color = Color(0.55f, 0.55f, 0.58f, 1);
     }
     lidLook.transform().setLocalPosition(Vector3(0, -moleRadius, 0));
     lidLook.sortingOrder = 2;
     auto& moleLook = CareItems::SpriteOn(root, "items/whackamole_mole", 2 * moleRadius, "MoleLook");
     if (!moleLook.sprite) {
-        moleLook.sprite = WhiteSquare();
+        moleLook.sprite = CareItems::PlainSquare();
         moleLook.color = Color(0.55f, 0.38f, 0.25f, 1);
     }
     moleLook.transform().setLocalPosition(Vector3(0, 0, -0.003f));
@@ -174,10 +159,7 @@ void BuildWhackAMole(engine::GameObject& root) {
     child.setLayer(GlobalLayers::PlaygroundItemLayer());
     auto& body = CareItems::FloatingBody(child, 20, 10);
     body.setBodyType(engine::RigidbodyType2D::Kinematic);
-    root.setLayer(engine::Layers::NameToLayer(GlobalLayers::PlacementItem));
-    auto& placementBox = root.AddComponent<engine::BoxCollider2D>();
-    placementBox.setSize(Vector2(boardSize, boardSize));
-    placementBox.setIsTrigger(true);
+    CareItems::ContainerBox(root, Vector2(boardSize, boardSize));
     // The touches land on the whole board.
     auto& touchArea = child.AddComponent<engine::BoxCollider2D>();
     touchArea.setSize(Vector2(boardSize, boardSize));
@@ -189,12 +171,12 @@ void BuildWhackAMole(engine::GameObject& root) {
     boardBox.setSize(Vector2(boardSize, boardSize));
 
     auto& look = CareItems::SpriteOn(child, "items/whackamole_grass", boardSize, "Grass");
-    if (!look.sprite) look.sprite = WhiteSquare();
+    if (!look.sprite) look.sprite = CareItems::PlainSquare();
     look.color = grass;
     look.transform().setLocalPosition(Vector3(0, 0, 0.01f));
     auto& stripObject = engine::GameObject::Create("Strip", &child.transform());
     auto& strip = stripObject.AddComponent<engine::SpriteRenderer>();
-    strip.sprite = WhiteSquare();
+    strip.sprite = CareItems::PlainSquare();
     strip.color = stripColour;
     strip.sortingOrder = 1;
     const float stripHeight = boardSize / 2 - 2 - stripBottom;

@@ -208,10 +208,7 @@ void BuildTicTacToe(engine::GameObject& root) {
     board.resultsText = &WorldText(child, "Result", Vector3(0, bannerY, -0.01f), {boardWidth, bannerHeight},
                                    64, Color::white());
 
-    root.setLayer(engine::Layers::NameToLayer(GlobalLayers::PlacementItem));
-    auto& box = root.AddComponent<engine::BoxCollider2D>();
-    box.setSize({boardWidth, boardHeight + bannerHeight});
-    box.setIsTrigger(true);
+    CareItems::ContainerBox(root, {boardWidth, boardHeight + bannerHeight});
     root.AddComponent<PlaygroundItemContainer>();
 }
 
@@ -382,10 +379,7 @@ void BuildCardMatch(engine::GameObject& root) {
     board.difficultyButton = &button;
     button.onClick.AddListener(board, &CardMatchItem::OnDifficultyButtonPressed);
 
-    root.setLayer(engine::Layers::NameToLayer(GlobalLayers::PlacementItem));
-    auto& box = root.AddComponent<engine::BoxCollider2D>();
-    box.setSize({cardBoardSize, cardBoardSize + cardBannerHeight + cardButtonHeight});
-    box.setIsTrigger(true);
+    CareItems::ContainerBox(root, {cardBoardSize, cardBoardSize + cardBannerHeight + cardButtonHeight});
     root.AddComponent<PlaygroundItemContainer>();
 }
 

@@ -82,10 +82,7 @@ void BuildItem(engine::GameObject& root) {
     auto& body = CareItems::FloatingBody(child, 20, 10);
     body.setBodyType(engine::RigidbodyType2D::Kinematic);
     // The container's own box: what edit mode measures and what keeps other items off it.
-    root.setLayer(engine::Layers::NameToLayer(GlobalLayers::PlacementItem));
-    auto& placementBox = root.AddComponent<engine::BoxCollider2D>();
-    placementBox.setSize(Vector2(frameWidth, frameHeight));
-    placementBox.setIsTrigger(true);
+    CareItems::ContainerBox(root, Vector2(frameWidth, frameHeight));
     auto& frameCollider = child.AddComponent<engine::BoxCollider2D>();
     frameCollider.setSize(Vector2(frameWidth, frameHeight));
     // A mat on the floor: the amoebas crawl onto it to play, nothing is pushed by it.

@@ -49,18 +49,6 @@ const Color rimColor(0.35f, 0.24f, 0.16f, 1);
 const Color bannerColor(0.22f, 0.30f, 0.45f, 1);
 const Color chalk(0.96f, 0.96f, 0.92f, 1);
 
-// A plain white square one unit wide, for a part whose art is not there.
-const std::shared_ptr<engine::Sprite>& PlainSquare() {
-    static const std::shared_ptr<engine::Sprite> sprite = [] {
-        auto texture = engine::Texture2D::Create(4, 4);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, Color::white());
-        texture->Apply(false);
-        return engine::Sprite::Create(texture, engine::Rect(0, 0, 4, 4), {0.5f, 0.5f}, 4.0f);
-    }();
-    return sprite;
-}
-
 // The part's picture `size` units large on a child: its art (drawn in the part's proportions)
 // or, without it, a square of `fallback`.
 engine::SpriteRenderer& Look(engine::GameObject& parent, const char* name, std::string_view art, Vector2 size,
@@ -72,7 +60,7 @@ engine::SpriteRenderer& Look(engine::GameObject& parent, const char* name, std::
     if (renderer.sprite) {
         object.transform().setLocalScale(Vector3(size.x, size.x, 1));
     } else {
-        renderer.sprite = PlainSquare();
+        renderer.sprite = CareItems::PlainSquare();
         renderer.color = fallback;
         object.transform().setLocalScale(Vector3(size, 1));
     }
@@ -130,11 +118,8 @@ void BuildItem(engine::GameObject& root) {
     child.setLayer(GlobalLayers::PlaygroundItemLayer());
     auto& body = CareItems::FloatingBody(child, 20, 10);
     body.setBodyType(engine::RigidbodyType2D::Kinematic);
-    root.setLayer(engine::Layers::NameToLayer(GlobalLayers::PlacementItem));
-    auto& placementBox = root.AddComponent<engine::BoxCollider2D>();
-    placementBox.setSize({tableSize.x, tableSize.y + bannerHeight});
+    auto& placementBox = CareItems::ContainerBox(root, {tableSize.x, tableSize.y + bannerHeight});
     placementBox.setOffset({0, bannerHeight / 2});
-    placementBox.setIsTrigger(true);
     // The whole table takes touches: the player's finger moves a paddle from anywhere on it.
     auto& touchBox = child.AddComponent<engine::BoxCollider2D>();
     touchBox.setSize({tableSize.x, tableSize.y + bannerHeight});
