@@ -143,7 +143,7 @@ TEST_F(AssetManagerTest, WarmUpRunsAtMostFourBatchesThenReportsLoaded) {
     // Preloads, genders, store (one per row of the item table, and the "Free Coins!" row's coin),
     // health and hint icons, the twenty level badges, the unknown and not-available badges,
     // babysitting.
-    EXPECT_EQ(total, 100 + 2 + 51 + 1 + 4 + 23 + 20 + 2 + 4) << "empty slots count too";
+    EXPECT_EQ(total, 100 + 2 + 56 + 1 + 4 + 23 + 20 + 2 + 4) << "empty slots count too";
     game.Step(3);
     EXPECT_EQ(int(assets.spritesStillToPreload()), total) << "nothing happens before its turn";
 
