@@ -6,7 +6,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
-#include "engine/render/sprite.h"
 
 namespace ui = engine::ui;
 
@@ -93,14 +92,7 @@ void MerchandiseAmoebaListEntry::AssignTextureToSprite(const std::shared_ptr<eng
     if (!texture) return;
     if (amoebaTexture && amoebaTexture != texture) amoebaTexture->Destroy();
     amoebaTexture = texture;
-    SuccessfullyLoaded = true;
-    ui::Image* picture = amoebaImage.get();
-    if (!picture) return;
-    picture->setColor(engine::Color::white());
-    picture->sprite = engine::Sprite::Create(
-        texture,
-        engine::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())),
-        {0.5f, 0.5f});
+    ShowLoadedPicture(amoebaImage.get(), texture);
 }
 
 void MerchandiseAmoebaListEntry::OnDestroy() {

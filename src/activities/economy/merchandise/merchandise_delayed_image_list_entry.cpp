@@ -2,7 +2,6 @@
 
 #include "base/storage/amoeba_file.h"
 #include "engine/core/game_object.h"
-#include "engine/render/sprite.h"
 
 namespace ui = engine::ui;
 
@@ -36,14 +35,7 @@ void MerchandiseDelayedImageListEntry::LoadImage() {
     auto texture = AmoebaFile::LoadImage(imagePath, true, false);
     if (!texture) return;
     loadedTexture = texture;
-    SuccessfullyLoaded = true;
-    ui::Image* picture = image.get();
-    if (!picture) return;
-    picture->setColor(engine::Color::white());
-    picture->sprite = engine::Sprite::Create(
-        texture,
-        engine::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())),
-        {0.5f, 0.5f});
+    ShowLoadedPicture(image.get(), texture);
 }
 
 void MerchandiseDelayedImageListEntry::OnDestroy() {

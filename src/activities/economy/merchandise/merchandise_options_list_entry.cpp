@@ -3,6 +3,7 @@
 #include "activities/economy/merchandise/merchandise_customization_screen.h"
 #include "base/shell/input/camera_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout_element.h"
 
@@ -21,6 +22,17 @@ void MerchandiseOptionsListEntry::ApplyHeight() {
     const float height = static_cast<float>(CameraManager::screenHeight()) * heightFrac;
     layout->setPreferredHeight(height);
     layout->setMinHeight(height);
+}
+
+void MerchandiseOptionsListEntry::ShowLoadedPicture(ui::Image* picture,
+                                                    const std::shared_ptr<engine::Texture2D>& texture) {
+    SuccessfullyLoaded = true;
+    if (!picture) return;
+    picture->setColor(engine::Color::white());
+    picture->sprite = engine::Sprite::Create(
+        texture,
+        engine::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())),
+        {0.5f, 0.5f});
 }
 
 void MerchandiseOptionsListEntry::OnButtonPressed() {

@@ -4,11 +4,13 @@
 // size, the colour entry a swatch of one colour (or two halves of a two-tone item). The amoeba and
 // painting entries (their own files) show a picture that they load only when first selected.
 
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/render/color.h"
+#include "engine/render/texture_2d.h"
 #include "engine/ui/event.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -33,6 +35,10 @@ public:
     void ApplyHeight();
 
     void Awake() override;
+
+protected:
+    // Marks the entry loaded and shows the whole texture, untinted, in the picture (if any).
+    void ShowLoadedPicture(engine::ui::Image* picture, const std::shared_ptr<engine::Texture2D>& texture);
 };
 
 class MerchandiseTextListEntry : public MerchandiseOptionsListEntry {
