@@ -317,6 +317,18 @@ public:
         return LoadObjectFromDisk<T>(baseDirectory, owner, fileName);
     }
 
+    // A mini game's cached settings, userinfo/mini{game}.dat, never uploaded; the record's hash is
+    // assigned just before it is written. Nothing when missing, unreadable or of another class.
+    template <class T>
+    static bool SaveMiniGameSettings(T& settings, std::string_view miniGameName) {
+        settings.AssignCalculatedHash();
+        return SaveUserInfoRecord(settings, MiniGameFileName(miniGameName), UploadPriority::Never);
+    }
+    template <class T>
+    static std::optional<T> LoadMiniGameSettings(std::string_view miniGameName) {
+        return LoadUserInfoRecord<T>(MiniGameFileName(miniGameName));
+    }
+
     // Item states: each item's subsystem registers its state record class here.
     static engine::nrbf::RecordRegistry& ItemStateRecords();
     template <class T>
