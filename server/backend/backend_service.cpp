@@ -1,7 +1,7 @@
 #include "backend/backend_service.h"
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <fstream>
 #include <future>
@@ -1207,7 +1207,8 @@ BackendReply BackendService::MiniGameSettings(const Json& request) const {
     Json games = Json::object();
     for (const auto& [game, settings] : settings_.miniGameSettings.items()) {
         std::string versionKey = game + "SettingsVersion";
-        if (!versionKey.empty()) versionKey[0] = char(std::tolower(static_cast<unsigned char>(versionKey[0])));
+        if (!versionKey.empty())
+            versionKey[0] = char(std::tolower(static_cast<unsigned char>(versionKey[0])));
         const int64_t held = IntOf(request, versionKey.c_str()).value_or(0);
         if (settings.value("settingsVersion", int64_t(0)) > held) games[game] = settings;
     }

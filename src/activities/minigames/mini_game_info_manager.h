@@ -7,7 +7,8 @@
 // A launch is refused while another game loads or runs, and for a game whose scene the build does
 // not have. A scene that cannot be loaded, takes over 30 s to load or holds no MiniGameManager
 // ends the launch cleanly: the scene is unloaded, the overlay hidden, the main banner shown again
-// and the launcher's callback called, so the home screen comes back. Leaving a game always sets the time scale back to 1.
+// and the launcher's callback called, so the home screen comes back. Leaving a game always sets the time
+// scale back to 1.
 
 #include <cstdint>
 #include <functional>
