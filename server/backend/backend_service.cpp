@@ -1,6 +1,7 @@
 #include "backend/backend_service.h"
 
 #include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <fstream>
 #include <future>
@@ -169,6 +170,22 @@ bool BackendSettings::LoadGeneralSettings(const std::string& path, std::string& 
             return false;
         }
         for (const auto& [bonusId, bonus] : found->items()) bonusSettings[bonusId] = bonus;
+        file.erase(found);
+    }
+    if (auto found = file.find("miniGameSettings"); found != file.end()) {
+        if (!found->is_object()) {
+            error = "The settings file " + path + " has a \"miniGameSettings\" that is not an object";
+            return false;
+        }
+        for (const auto& [game, settings] : found->items()) {
+            const auto version = settings.is_object() ? settings.find("settingsVersion") : settings.end();
+            if (!settings.is_object() || version == settings.end() || !version->is_number_integer()) {
+                error = "The settings file " + path + " has mini game settings for " + game +
+                        " without a whole \"settingsVersion\"";
+                return false;
+            }
+        }
+        miniGameSettings = *found;
         file.erase(found);
     }
     if (!economy.Load(file, error)) {
@@ -909,6 +926,7 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
         return RedeemService::Redeem(Store(), settings_.redeemCodes, player, request, Now());
     if (key == "ValidateStore") return StoreValidationService::Validate(settings_.validatedStores, request);
     if (key == "GetBonusSettings") return BonusSettings(request);
+    if (key == "GetMiniGameSettings") return MiniGameSettings(request);
     if (key == "FacebookAccountExists") return FacebookAccountExists(request);
     if (key == "TransferDeviceToNewSocialAccount") return Transfer(player, request);
     if (key == "CanLinkWithFacebook")
@@ -1182,6 +1200,19 @@ BackendReply BackendService::BonusSettings(const Json& request) const {
     auto found = settings_.bonusSettings.find(StringOf(request, "bonusId"));
     if (found == settings_.bonusSettings.end()) return EventError("bonusId", "UNKNOWN");
     return Script({{"settings", *found}});
+}
+
+BackendReply BackendService::MiniGameSettings(const Json& request) const {
+    // The client names its version of each game as "<game with a lower-case first letter>SettingsVersion".
+    Json games = Json::object();
+    for (const auto& [game, settings] : settings_.miniGameSettings.items()) {
+        std::string versionKey = game + "SettingsVersion";
+        if (!versionKey.empty())
+            versionKey[0] = char(std::tolower(static_cast<unsigned char>(versionKey[0])));
+        const int64_t held = IntOf(request, versionKey.c_str()).value_or(0);
+        if (settings.value("settingsVersion", int64_t(0)) > held) games[game] = settings;
+    }
+    return Script({{"miniGameSettings", games}});
 }
 
 BackendReply BackendService::CheckVersion(const Json& request, const char* versionKey,

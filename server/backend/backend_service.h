@@ -140,6 +140,11 @@ struct BackendSettings {
     // one visit kind whose awards are the alien ship's own; the settings file's "bonusSettings"
     // object replaces the entries it names.
     nlohmann::json bonusSettings = DefaultBonusSettings();
+    // The mini games' tuning, from the settings file's "miniGameSettings" object: by game name
+    // ("StupidFish", "VeriVadUveduz", "InsectSquasher", "AlienOrganizer", "Doduvavere") an object
+    // of the game's keys with its "settingsVersion". "GetMiniGameSettings" answers a game's object
+    // only to a client whose version of it is older. None by default: the games' own defaults hold.
+    nlohmann::json miniGameSettings = nlohmann::json::object();
     // The key that signs picture addresses; every process behind one load balancer needs the same
     // ("server" object, "fileSigningKey", at least 32 characters). Empty: a key of this process.
     std::string fileSigningKey;
@@ -314,6 +319,7 @@ private:
     BackendReply FacebookAccountExists(const nlohmann::json& request);
     BackendReply Transfer(const std::string& player, const nlohmann::json& request);
     BackendReply BonusSettings(const nlohmann::json& request) const;
+    BackendReply MiniGameSettings(const nlohmann::json& request) const;
     BackendReply CheckVersion(const nlohmann::json& request, const char* versionKey,
                               const VersionCheck& check, const char* replyKey, const char* allowedKey);
     BackendReply UnreadMessages(const std::string& player);

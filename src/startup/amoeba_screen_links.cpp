@@ -156,8 +156,13 @@ void AmoebaScreenLinksConnector::Connect() {
         if (PrivacyManager* privacy = PrivacyManager::Manager()) privacy->LaunchPrivacyWebPage();
     };
     HomeScreenLinks::launchMiniGame = [](int gameId, std::function<void(int)> onExit) {
+        using MiniGame::MiniGameInfoManager;
         MiniGameInfoManager* games = MiniGameInfoManager::Manager();
-        return games && games->LaunchMiniGame(gameId, std::move(onExit));
+        return games && games->LaunchMiniGame(
+                            MiniGameInfoManager::MiniGameId(gameId),
+                            [onExit](MiniGame::MiniGameManager*, MiniGameInfoManager::MiniGameId id) {
+                                if (onExit) onExit(int(id));
+                            });
     };
     HomeScreenLinks::showIntroOnStartup = [] {
         StartupManager* startup = StartupManager::Manager();

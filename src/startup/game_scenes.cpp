@@ -162,7 +162,8 @@ const std::vector<GameScenes::ManagerEntry>& GameScenes::Managers() {
         Manager<GifService>(),
         Manager<AdvertisingManager>(),
         Manager<ParentalControlsManager>(),
-        Manager<MiniGameInfoManager>(),
+        {SingletonBehaviour::ClassName(typeid(MiniGame::MiniGameInfoManager)),
+         MiniGame::MiniGameInfoManager::BuildTemplate},
         Manager<TutorialManager>(),
         Manager<StartupManager>(),
     };

@@ -39,6 +39,7 @@
 #include "base/records/family_values.h"
 #include "base/records/genetics_values.h"
 #include "base/records/login_type.h"
+#include "base/records/mini_game_local_leaderboard_data.h"
 #include "base/records/playground_coins_info.h"
 #include "base/records/score_info.h"
 #include "base/records/single_owned_item_instance.h"
@@ -315,6 +316,31 @@ public:
     static std::optional<T> LoadOwnedRecord(std::string_view baseDirectory, const engine::Guid& owner,
                                             std::string_view fileName) {
         return LoadObjectFromDisk<T>(baseDirectory, owner, fileName);
+    }
+
+    // A mini game's cached settings, userinfo/mini{game}.dat, never uploaded; the record's hash is
+    // assigned just before it is written. Nothing when missing, unreadable or of another class.
+    template <class T>
+    static bool SaveMiniGameSettings(T& settings, std::string_view miniGameName) {
+        settings.AssignCalculatedHash();
+        return SaveUserInfoRecord(settings, MiniGameFileName(miniGameName), UploadPriority::Never);
+    }
+    template <class T>
+    static std::optional<T> LoadMiniGameSettings(std::string_view miniGameName) {
+        return LoadUserInfoRecord<T>(MiniGameFileName(miniGameName));
+    }
+
+    // A mini game's best scores on the device: "leaderboards"/<leaderboard game id>.dat, never
+    // uploaded. Nothing when missing, unreadable or of another class.
+    static bool SaveLocalLeaderboardData(const MiniGame::MiniGameLocalLeaderboardData& data,
+                                         std::string_view leaderboardGameID) {
+        return SaveObjectToDisk(data, leaderboardDirectory, std::string_view(),
+                                std::string(leaderboardGameID) + ".dat", UploadPriority::Never);
+    }
+    static std::optional<MiniGame::MiniGameLocalLeaderboardData> LoadLocalLeaderboardData(
+        std::string_view leaderboardGameID) {
+        return LoadObjectFromDisk<MiniGame::MiniGameLocalLeaderboardData>(
+            leaderboardDirectory, std::string_view(), std::string(leaderboardGameID) + ".dat");
     }
 
     // Item states: each item's subsystem registers its state record class here.

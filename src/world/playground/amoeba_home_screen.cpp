@@ -106,7 +106,11 @@ void AmoebaHomeScreen::Awake() {
     bind(merchandiseButton.get(), &AmoebaHomeScreen::OnMerchandiseButtonPressed);
     bind(miniGamesMainButton.get(), &AmoebaHomeScreen::ShowMiniGamesPanel);
     bind(scanCodeButton.get(), &AmoebaHomeScreen::LaunchScanCode);
+    bind(stupidFishButton.get(), &AmoebaHomeScreen::LaunchStupidFish);
+    bind(veriVadUveduzButton.get(), &AmoebaHomeScreen::LaunchVeriVadUveduz);
     bind(insectSquasherButton.get(), &AmoebaHomeScreen::LaunchInsectSquasher);
+    bind(alienOrganizerButton.get(), &AmoebaHomeScreen::LaunchAlienOrganizer);
+    bind(doduvavereButton.get(), &AmoebaHomeScreen::LaunchDoduvavere);
     bind(exitButton.get(), &AmoebaHomeScreen::ShowExitDialog);
     for (const auto& [name, handler] : SettingsEntries())
         if (settingsPanel)
@@ -538,12 +542,20 @@ void AmoebaHomeScreen::RegisterTemplate() {
         screen.merchandiseButton = &addMain("Shop");
         screen.miniGamesMainButton = &addMain("Mini Games");
         screen.scanCodeButton = &addMain("Scan Code");
-        // The insect squasher's own button sits on the mini games panel.
-        auto& insect =
-            ui::Child(screen.miniGamesPanel->gameObject(), "Insect Squasher", {0.2f, 0.4f}, {0.8f, 0.55f});
-        insect.AddComponent<ui::Image>().setColor(tab);
-        ui::AddButton(insect, "Insect Squasher", {.size = 28, .color = engine::Color::white()});
-        screen.insectSquasherButton = &insect;
+        // One button per mini game on the mini games panel, top to bottom in catalogue order.
+        const auto addGame = [&](const char* caption, int row) -> engine::GameObject& {
+            const float top = 0.86f - 0.15f * float(row);
+            auto& game =
+                ui::Child(screen.miniGamesPanel->gameObject(), caption, {0.2f, top - 0.12f}, {0.8f, top});
+            game.AddComponent<ui::Image>().setColor(tab);
+            ui::AddButton(game, caption, {.size = 28, .color = engine::Color::white()});
+            return game;
+        };
+        screen.stupidFishButton = &addGame("Vevidi Zaru", 0);
+        screen.veriVadUveduzButton = &addGame("Veri vad Uveduz", 1);
+        screen.insectSquasherButton = &addGame("Insect Squasher", 2);
+        screen.alienOrganizerButton = &addGame("Zorev Oderudidu", 3);
+        screen.doduvavereButton = &addGame("Doduvavere", 4);
 
         auto& exitObject = ui::Child(content, "Exit", {0.02f, 0.02f}, {0.3f, 0.08f});
         exitObject.AddComponent<ui::Image>().setColor(engine::Color(0.6f, 0.6f, 0.6f, 1));

@@ -57,6 +57,8 @@ public:
     engine::Ref<engine::ui::RectTransform> mainButtonsContainer;
     engine::Ref<engine::GameObject> merchandiseButton, miniGamesMainButton, scanCodeButton;
     engine::Ref<engine::GameObject> insectSquasherButton, exitButton, toggleAdsButton;
+    engine::Ref<engine::GameObject> stupidFishButton, veriVadUveduzButton, alienOrganizerButton,
+        doduvavereButton;
     engine::Ref<engine::ui::RectTransform> tutorialsContainer, logOnToFacebookButton, catchAmoebasButton;
     Panels firstPanel = Panels::None;
 
