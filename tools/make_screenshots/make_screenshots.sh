@@ -290,6 +290,24 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/2048_over.png" \
   --colour 237 224 200 0.06 0.57 0.3 0.74 0.6 15000 --colour 90 80 70 0.1 0.58 0.41 0.72 0.48 300
 
+# The microscope (tools/input_scripts/toys_2_microscope.txt), played by its whole-game test on the
+# game's test clock: bought in the store, lifted to an amoeba's eyes and tapped, its screen in
+# front (the colony's line in dark ink over the green back button); and its picture test close
+# over an amoeba holding it at its eyes (the yellow lamp lit, the dark eyepieces over the eyes).
+# Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/microscope"
+ZINDELO_TEST_PICTURES="$work/microscope" "$bin/tests/game/game_tests" --gtest_filter='MicroscopeInPlay.*' >/dev/null
+ZINDELO_TEST_PICTURES="$work/microscope" "$bin/tests/activities/toys/activities_toys_tests" \
+  --gtest_filter='MicroscopeTest.PictureOfAnAmoebaHoldingTheMicroscopeAtItsEyesWithTheLampLit' >/dev/null
+for shot in in_play screen look; do
+  cp "$work/microscope/microscope_$shot.png" "$shots/microscope_$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/microscope_in_play.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/microscope_screen.png" \
+  --colour 89 179 77 0.1 0.3 0.75 0.7 0.95 20000 --colour 46 51 61 0.08 0.2 0.35 0.8 0.55 1000
+"$bin/tools/make_screenshots/picture_facts" "$shots/microscope_look.png" \
+  --colour 255 235 4 0.1 0.3 0.2 0.7 0.8 300 --colour 46 51 61 0.08 0.3 0.2 0.7 0.8 2000
+
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null
 keep "$work/ui_gallery.png" ui_gallery.png

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +15,11 @@
 #include "activities/toys/aquarium/microscope/microscope_behavior.h"
 #include "activities/toys/aquarium/microscope/microscope_item.h"
 #include "activities/toys/aquarium/microscope/microscope_templates.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/physics/polygon_collider2d.h"
+#include "engine/render/render_module.h"
+#include "engine/render/texture_2d.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -379,6 +384,59 @@ TEST_F(MicroscopeTest, TapsOpenNothingWithoutAScreenAndCallOnlyAnAmoebaThatMayUs
     EXPECT_TRUE(log.Contains("there is no template for it"));
     EXPECT_FALSE(nearLook.IsRunning());
     EXPECT_TRUE(farLook.IsAmoebaLooking());
+}
+
+TEST_F(MicroscopeTest, PictureOfAnAmoebaHoldingTheMicroscopeAtItsEyesWithTheLampLit) {
+    MicroscopeItem& microscope = MakeMicroscope({0, 10, 0});
+    AmoebaMaker& amoeba = Amoeba({0, -25, 0});
+    auto& behavior = Get<MicroscopeBehavior>(amoeba);
+    ASSERT_TRUE(microscope.ActivateBehavior(amoeba, false));
+    ASSERT_TRUE(RunUntil([&] { return behavior.IsRunning(); }, 5));
+    ASSERT_TRUE(RunUntil([&] { return behavior.IsAmoebaLooking() || !behavior.IsRunning(); }, 60 * 30));
+    ASSERT_TRUE(behavior.IsAmoebaLooking());
+    behavior.currentRemain = 30;
+    // Until the eyepieces stand at the eyes and the lamp is fully lit.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return microscope.targetEyeSeparation < 0 &&
+                   MicroscopeItem::ColorsClose(microscope.powerLight->color, microscope.powerOnColor);
+        },
+        120));
+    // The camera close over the amoeba's head.
+    const Vector3 head = amoeba.amoebaController()->head->transform().position();
+    camera->transform().setPosition(Vector3(head.x, head.y, -10));
+    camera->orthographicSize = 8;
+    auto& render = game.engine().RequireModule<engine::RenderModule>();
+    game.Step();
+    auto frame = render.CaptureFrame(engine::TextureFormat::RGBA32);
+    ASSERT_NE(frame, nullptr);
+    if (const char* folder = std::getenv("ZINDELO_TEST_PICTURES"))
+        engine::Files::WriteAllBytes(std::string(folder) + "/microscope_look.png", frame->EncodeToPNG());
+    const auto at = [&](Vector3 world) {
+        const Vector3 p = camera->WorldToScreenPoint(world);
+        return frame->GetPixel(int(p.x), int(p.y));
+    };
+    const auto near = [](engine::Color a, engine::Color b) {
+        return std::abs(a.r - b.r) < 0.1f && std::abs(a.g - b.g) < 0.1f && std::abs(a.b - b.b) < 0.1f;
+    };
+    // The lamp is lit yellow.
+    EXPECT_TRUE(near(at(microscope.powerLight->transform().position()), engine::Color(1, 0.92f, 0.02f, 1)));
+    // Each eyepiece is drawn over one of the amoeba's eyes, in front of it.
+    for (EyeScript* eye : {amoeba.amoebaEyes.front().get(), amoeba.amoebaEyes.back().get()}) {
+        const Vector3 e = eye->transform().position();
+        float nearest = 1e9f;
+        for (engine::SpriteRenderer* piece : {microscope.leftEye.get(), microscope.rightEye.get()}) {
+            const Vector3 p = piece->transform().position();
+            nearest = std::min(nearest, glm::length(Vector2(p.x - e.x, p.y - e.y)));
+            EXPECT_LT(p.z, e.z);
+        }
+        EXPECT_LT(nearest, 1.0f);
+    }
+    // The eyepieces' dark barrels stand out from the amoeba's body.
+    for (engine::SpriteRenderer* piece : {microscope.leftEye.get(), microscope.rightEye.get()}) {
+        const engine::Color c = at(piece->transform().position());
+        EXPECT_LT(std::max({c.r, c.g, c.b}), 0.35f);
+    }
 }
 
 }  // namespace

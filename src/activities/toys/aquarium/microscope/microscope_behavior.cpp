@@ -183,8 +183,9 @@ void MicroscopeBehavior::StartState(MicroscopeState state) {
             if (microscope && self && head) {
                 const Vector3 grip = microscope->LookPickupLocalPosition(*self);
                 if (PickedUpItems* holds = HeadHolds(head, true))
+                    // Held at the depth MoveMicroscopeToEyes gave it, in front of the amoeba.
                     holds->PickupItem(microscope, microscope->rb.get(), LocalEyesCenter(),
-                                      Vector2(grip.x, grip.y), true, -1, -1, false, true);
+                                      Vector2(grip.x, grip.y), true, -1, -1, false, false);
                 head->headLookObject = &microscope->gameObject();
                 if (engine::Rigidbody2D* rb = microscope->rb.get()) {
                     rb->setBodyType(engine::RigidbodyType2D::Kinematic);
