@@ -50,6 +50,7 @@
 #include "activities/parental/parental_controls_screen.h"
 #include "activities/toys/activity/activity_toy_templates.h"
 #include "activities/toys/activity/pong/pong_templates.h"
+#include "activities/toys/activity/television/tv_templates.h"
 #include "activities/toys/aquarium/microscope/microscope_templates.h"
 #include "activities/toys/boardgames/board_game_items.h"
 #include "activities/toys/boardgames/two048_templates.h"
@@ -278,6 +279,7 @@ void GameScenes::ConnectLinks() {
     PongTemplates::Register();
     ActivityToyTemplates::Register();
     MicroscopeTemplates::Register();
+    TVTemplates::Register();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };

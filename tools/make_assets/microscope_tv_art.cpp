@@ -73,11 +73,11 @@ PixelCanvas TvClipFrame(int frame) {
     PixelCanvas c(tvClipWidth, tvClipHeight);
     const Rgba sky{0.35f + 0.3f * t, 0.6f + 0.2f * t, 0.95f, 1};
     c.FillRoundedRect(0, 0, float(tvClipWidth), float(tvClipHeight), 0, sky);
-    c.FillCircle(120, 70 - 40 * t, 14, Rgba{1.0f, 0.85f, 0.2f, 1});
-    c.FillCircle(40, 140, 70, Rgba{0.3f, 0.65f, 0.3f, 1});
-    c.FillCircle(130, 150, 65, Rgba{0.25f, 0.55f, 0.25f, 1});
+    c.FillCircle(120, 55 - 35 * t, 12, Rgba{1.0f, 0.85f, 0.2f, 1});
+    c.FillCircle(40, 120, 60, Rgba{0.3f, 0.65f, 0.3f, 1});
+    c.FillCircle(130, 125, 55, Rgba{0.25f, 0.55f, 0.25f, 1});
     const float x = 10 + 140 * t;
-    const float y = 90 - 50 * std::abs(std::sin(t * 3 * std::numbers::pi_v<float>));
+    const float y = 66 - 40 * std::abs(std::sin(t * 3 * std::numbers::pi_v<float>));
     c.FillCircle(x, y, 9, Rgba{0.9f, 0.2f, 0.25f, 1});
     c.FillCircle(x - 3, y - 3, 3, white);
     return c;

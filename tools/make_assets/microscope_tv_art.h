@@ -21,7 +21,7 @@ void DrawMicroscopeTvArt(const MicroscopeTvSpriteSink& sprite, const MicroscopeT
                          const MicroscopeTvSpriteSink& frame);
 
 // The television clip: its frames' size, their number and the clip's frame rate.
-inline constexpr int tvClipWidth = 160, tvClipHeight = 120, tvClipFrames = 36, tvClipFps = 12;
+inline constexpr int tvClipWidth = 160, tvClipHeight = 90, tvClipFrames = 36, tvClipFps = 12;
 PixelCanvas TvClipFrame(int frame);
 
 }  // namespace make_assets
