@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,10 @@
 #include "activities/toys/activity/television/tv_item.h"
 #include "activities/toys/activity/television/tv_templates.h"
 #include "activity_fixture.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/render/render_module.h"
+#include "engine/render/texture_2d.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -188,6 +193,46 @@ TEST_F(TVTest, AWatcherThatStraysWalksBackAndKeepsItsRemainingTime) {
     ASSERT_EQ(behavior.currentState, State::Watch);
     EXPECT_LT(behavior.watchRemain, 12);
     EXPECT_GT(behavior.watchRemain, 0);
+}
+
+TEST_F(TVTest, PictureOfTwoAmoebasLinedUpBeforeTheSetShowingTheClip) {
+    TVItem& tv = MakeTV({0, 25, 0});
+    AmoebaMaker& a = Amoeba({-15, -20, 0});
+    AmoebaMaker& b = Amoeba({15, -20, 0});
+    auto tap = Tap(tv);
+    tv.HandleSingleTap(tap);
+    game.Step(2);
+    auto& watchA = Get<TVBehavior>(a);
+    auto& watchB = Get<TVBehavior>(b);
+    ASSERT_TRUE(RunUntil(
+        [&] { return watchA.currentState == State::Watch && watchB.currentState == State::Watch; }, 60 * 20));
+    game.Step(30);
+    ASSERT_GE(tv.videoPlayer->frame(), 0);
+    // The two stand side by side below the screen, a third of the set's width apart.
+    const float xa = a.amoebaController()->head->transform().position().x;
+    const float xb = b.amoebaController()->head->transform().position().x;
+    EXPECT_GT(std::abs(xa - xb), 3.0f);
+    for (AmoebaMaker* amoeba : {&a, &b})
+        EXPECT_LT(amoeba->amoebaController()->head->transform().position().y, 25 - 7.5f);
+    camera->transform().setPosition(Vector3(0, 15, -10));
+    camera->orthographicSize = 18;
+    auto& render = game.engine().RequireModule<engine::RenderModule>();
+    game.Step();
+    auto frame = render.CaptureFrame(engine::TextureFormat::RGBA32);
+    ASSERT_NE(frame, nullptr);
+    if (const char* folder = std::getenv("ZINDELO_TEST_PICTURES"))
+        engine::Files::WriteAllBytes(std::string(folder) + "/tv_watching.png", frame->EncodeToPNG());
+    // The clip's sky and hills fill the screen: blue above, green below.
+    const auto at = [&](Vector3 world) {
+        const Vector3 p = camera->WorldToScreenPoint(world);
+        return frame->GetPixel(int(p.x), int(p.y));
+    };
+    const engine::Color sky = at(Vector3(-6, 25 + 1.25f + 3.5f, 0));
+    EXPECT_GT(sky.b, 0.8f);
+    EXPECT_GT(sky.b, sky.r);
+    const engine::Color hill = at(Vector3(-6, 25 + 1.25f - 4, 0));
+    EXPECT_GT(hill.g, hill.r);
+    EXPECT_GT(hill.g, hill.b);
 }
 
 }  // namespace
