@@ -195,6 +195,37 @@ TEST_F(TVTest, AWatcherThatStraysWalksBackAndKeepsItsRemainingTime) {
     EXPECT_GT(behavior.watchRemain, 0);
 }
 
+TEST_F(TVTest, WatchingWagsAndTiltsAndEndsWhenEitherLimitRunsOut) {
+    TVItem& tv = MakeTV();
+    AmoebaMaker& amoeba = Amoeba({0, -20, 0});
+    auto& behavior = Get<TVBehavior>(amoeba);
+    tv.PlayVideo(true);
+    struct Case {
+        bool watching;  // the limit runs out while watching, else before
+        float remain;
+    };
+    for (const Case c : {Case{false, 0.05f}, Case{true, 0.05f}}) {
+        RunAlone(Manager(amoeba), behavior);
+        ASSERT_TRUE(behavior.IsRunning());
+        if (c.watching) {
+            ASSERT_TRUE(RunUntil([&] { return behavior.currentState == State::Watch; }, 60 * 15));
+            // The first watch wags the tail at once and tilts the head the next frame.
+            EXPECT_TRUE(behavior.isWaggingTail);
+            game.Step();
+            EXPECT_TRUE(behavior.isCuriousHead);
+            behavior.watchRemain = c.remain;
+        } else {
+            EXPECT_EQ(behavior.currentState, State::Approach);
+            behavior.beginWatchRemain = c.remain;
+        }
+        game.Step(2);
+        EXPECT_TRUE(behavior.IsRunning()) << c.watching;
+        game.Step(2);
+        EXPECT_FALSE(behavior.IsRunning()) << c.watching;
+        EXPECT_EQ(tv.NumberInUse(), 0);
+    }
+}
+
 TEST_F(TVTest, PictureOfTwoAmoebasLinedUpBeforeTheSetShowingTheClip) {
     TVItem& tv = MakeTV({0, 25, 0});
     AmoebaMaker& a = Amoeba({-15, -20, 0});
