@@ -32,6 +32,7 @@
 #include "activities/media/gif_service.h"
 #include "activities/media/media_manager.h"
 #include "activities/media/media_viewer.h"
+#include "activities/microscope/microscope_screen.h"
 #include "activities/minigames/bonus_pachinko_screen.h"
 #include "activities/minigames/mini_game_info_manager.h"
 #include "activities/online/account_manager.h"
@@ -49,6 +50,8 @@
 #include "activities/parental/parental_controls_screen.h"
 #include "activities/toys/activity/activity_toy_templates.h"
 #include "activities/toys/activity/pong/pong_templates.h"
+#include "activities/toys/activity/television/tv_templates.h"
+#include "activities/toys/aquarium/microscope/microscope_templates.h"
 #include "activities/toys/boardgames/board_game_items.h"
 #include "activities/toys/boardgames/two048_templates.h"
 #include "activities/toys/general_bird_item.h"
@@ -206,6 +209,7 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
         Screen<BadgesInstructionsScreen>(),
         Screen<BrickDisplaySettingsScreen>(),
         Screen<BrickDisplayDaySettingsScreen>(),
+        Screen<MicroscopeScreen>(),
     };
     return screens;
 }
@@ -275,6 +279,8 @@ void GameScenes::ConnectLinks() {
     Two048Templates::Register();
     PongTemplates::Register();
     ActivityToyTemplates::Register();
+    MicroscopeTemplates::Register();
+    TVTemplates::Register();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };

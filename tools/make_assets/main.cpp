@@ -34,6 +34,7 @@
 #include "hygiene_art.h"
 #include "intro_art.h"
 #include "merchandise_art.h"
+#include "microscope_tv_art.h"
 #include "pixel_canvas.h"
 #include "pond_art.h"
 #include "pong_art.h"
@@ -791,6 +792,15 @@ int main(int argc, char** argv) {
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
         [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
             w.Sound(name, voices, seed);
+        });
+    make_assets::DrawMicroscopeTvArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
+        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
+            w.Sound(name, voices, seed);
+        },
+        [&w](const std::string& name, const PixelCanvas& canvas) {
+            std::string error;
+            w.Bytes(name, canvas.EncodePng(error));
         });
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
     make_assets::DrawStoreArt(

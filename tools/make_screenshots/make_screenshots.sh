@@ -290,6 +290,42 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/2048_over.png" \
   --colour 237 224 200 0.06 0.57 0.3 0.74 0.6 15000 --colour 90 80 70 0.1 0.58 0.41 0.72 0.48 300
 
+# The microscope (tools/input_scripts/toys_2_microscope.txt), played by its whole-game test on the
+# game's test clock: bought in the store, lifted to an amoeba's eyes and tapped, its screen in
+# front (the colony's line in dark ink over the green back button); and its picture test close
+# over an amoeba holding it at its eyes (the yellow lamp lit, the dark eyepieces over the eyes).
+# Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/microscope"
+ZINDELO_TEST_PICTURES="$work/microscope" "$bin/tests/game/game_tests" --gtest_filter='MicroscopeInPlay.*' >/dev/null
+ZINDELO_TEST_PICTURES="$work/microscope" "$bin/tests/activities/toys/activities_toys_tests" \
+  --gtest_filter='MicroscopeTest.PictureOfAnAmoebaHoldingTheMicroscopeAtItsEyesWithTheLampLit' >/dev/null
+for shot in in_play screen look; do
+  cp "$work/microscope/microscope_$shot.png" "$shots/microscope_$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/microscope_in_play.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/microscope_screen.png" \
+  --colour 89 179 77 0.1 0.3 0.75 0.7 0.95 20000 --colour 46 51 61 0.08 0.2 0.35 0.8 0.55 1000
+"$bin/tools/make_screenshots/picture_facts" "$shots/microscope_look.png" \
+  --colour 255 235 4 0.1 0.3 0.2 0.7 0.8 300 --colour 46 51 61 0.08 0.3 0.2 0.7 0.8 2000
+
+# The television (tools/input_scripts/toys_3_tv.txt), played by its whole-game test on the game's
+# test clock: bought in the store and switched on by a tap, the amoebas watching the clip's blue
+# sky on its screen; and its picture test close over two amoebas lined up before the set (the
+# clip's sky and green hills on the screen, the two blue amoebas below it). Kept in
+# BUILD_DIR/screenshots.
+mkdir -p "$work/tv"
+ZINDELO_TEST_PICTURES="$work/tv" "$bin/tests/game/game_tests" --gtest_filter='TVInPlay.*' >/dev/null
+ZINDELO_TEST_PICTURES="$work/tv" "$bin/tests/activities/toys/activities_toys_tests" \
+  --gtest_filter='TVTest.PictureOfTwoAmoebasLinedUpBeforeTheSetShowingTheClip' >/dev/null
+for shot in in_play watching; do
+  cp "$work/tv/tv_$shot.png" "$shots/tv_$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/tv_in_play.png" \
+  --colour 128 178 242 0.12 0.5 0.2 0.65 0.35 300
+"$bin/tools/make_screenshots/picture_facts" "$shots/tv_watching.png" \
+  --colour 128 178 242 0.12 0.36 0.04 0.64 0.34 20000 --colour 77 166 77 0.12 0.36 0.2 0.64 0.34 5000 \
+  --colour 102 128 245 0.12 0.35 0.5 0.65 0.9 10000
+
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null
 keep "$work/ui_gallery.png" ui_gallery.png
