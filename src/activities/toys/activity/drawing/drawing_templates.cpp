@@ -69,19 +69,21 @@ void BuildDrawingBook(engine::GameObject& root) {
     area.setSize(Vector2(pageWidth, pageHeight));
     area.setIsTrigger(true);
 
+    // The pictures are drawn in the book's proportions; the stand-in square is stretched to them.
     auto& cover = CareItems::SpriteOn(child, "items/drawingbook_cover", bookWidth, "Cover");
-    cover.transform().setLocalScale(Vector3(bookWidth, bookHeight, 1));
     cover.transform().setLocalPosition(Vector3(0, 0, 0.02f));
     if (!cover.sprite) {
         cover.sprite = CareItems::PlainSquare();
         cover.color = Color(0.20f, 0.35f, 0.65f, 1);
+        cover.transform().setLocalScale(Vector3(bookWidth, bookHeight, 1));
     }
     // The page's picture gives its shape; the canvas shows its texture in its place.
     auto& page = CareItems::SpriteOn(child, "items/drawingbook_page", pageWidth, "Page");
-    page.transform().setLocalScale(Vector3(pageWidth, pageHeight, 1));
     page.transform().setLocalPosition(Vector3(0, 0, 0.01f));
-    page.sortingOrder = 1;
-    if (!page.sprite) page.sprite = CareItems::PlainSquare();
+    if (!page.sprite) {
+        page.sprite = CareItems::PlainSquare();
+        page.transform().setLocalScale(Vector3(pageWidth, pageHeight, 1));
+    }
 
     auto& book = child.AddComponent<DrawingBookItem>();
     book.rb = &body;
@@ -108,7 +110,6 @@ void BuildCrayon(engine::GameObject& root) {
     tip.setOffset(Vector2(l - tipRadius, 0));
     tip.setIsTrigger(true);
     auto& look = CareItems::SpriteOn(child, "items/crayon", crayonLength, "Look");
-    look.transform().setLocalScale(Vector3(crayonLength, crayonLength / 4, 1));
     if (!look.sprite) {
         look.sprite = CareItems::PlainSquare();
         look.color = Color(0.85f, 0.2f, 0.2f, 1);
