@@ -290,6 +290,15 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/2048_over.png" \
   --colour 237 224 200 0.06 0.57 0.3 0.74 0.6 15000 --colour 90 80 70 0.1 0.58 0.41 0.72 0.48 300
 
+# The drawing book and the crayon (tools/input_scripts/toys_2_draw.txt), played by their
+# whole-game test on the game's test clock: an amoeba that the tap on the crayon called draws its
+# coloured legs on the book's white page (the blue cover around it). Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/drawing"
+ZINDELO_TEST_PICTURES="$work/drawing" "$bin/tests/game/game_tests" --gtest_filter='DrawingToys.*' >/dev/null
+cp "$work/drawing/draw.png" "$shots/toys_draw.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/toys_draw.png" \
+  --colour 255 255 255 0.05 0.29 0.2 0.44 0.4 8000 --colour 51 89 166 0.1 0.29 0.2 0.44 0.4 2000
+
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null
 keep "$work/ui_gallery.png" ui_gallery.png
