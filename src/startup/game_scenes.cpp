@@ -49,6 +49,7 @@
 #include "activities/parental/parental_controls_manager.h"
 #include "activities/parental/parental_controls_screen.h"
 #include "activities/toys/activity/activity_toy_templates.h"
+#include "activities/toys/activity/drawing/drawing_templates.h"
 #include "activities/toys/activity/pong/pong_templates.h"
 #include "activities/toys/activity/television/tv_templates.h"
 #include "activities/toys/aquarium/microscope/microscope_templates.h"
@@ -281,6 +282,7 @@ void GameScenes::ConnectLinks() {
     ActivityToyTemplates::Register();
     MicroscopeTemplates::Register();
     TVTemplates::Register();
+    DrawingTemplates::Register();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };

@@ -28,6 +28,7 @@
 #include "board_games_art.h"
 #include "care_art.h"
 #include "cleaning_art.h"
+#include "drawing_art.h"
 #include "enclosure_art.h"
 #include "events_art.h"
 #include "food_art.h"
@@ -323,6 +324,8 @@ const std::map<std::string, std::string>& StoreIconArt() {
         {"item_pong", "items/pong_table"},
         {"item_piano", "items/piano"},
         {"item_whackamole", "items/whackamole_board"},
+        {"item_drawingbook", "items/drawingbook"},
+        {"item_crayon", "items/crayon_icon"},
     };
     return art;
 }
@@ -802,6 +805,8 @@ int main(int argc, char** argv) {
             std::string error;
             w.Bytes(name, canvas.EncodePng(error));
         });
+    make_assets::DrawDrawingToysArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
     make_assets::DrawStoreArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });

@@ -325,6 +325,14 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/tv_watching.png" \
   --colour 128 178 242 0.12 0.36 0.04 0.64 0.34 20000 --colour 77 166 77 0.12 0.36 0.2 0.64 0.34 5000 \
   --colour 102 128 245 0.12 0.35 0.5 0.65 0.9 10000
+# The drawing book and the crayon (tools/input_scripts/toys_2_draw.txt), played by their
+# whole-game test on the game's test clock: an amoeba that the tap on the crayon called draws its
+# coloured legs on the book's white page (the blue cover around it). Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/drawing"
+ZINDELO_TEST_PICTURES="$work/drawing" "$bin/tests/game/game_tests" --gtest_filter='DrawingToys.*' >/dev/null
+cp "$work/drawing/draw.png" "$shots/toys_draw.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/toys_draw.png" \
+  --colour 255 255 255 0.05 0.29 0.2 0.44 0.4 8000 --colour 51 89 166 0.1 0.29 0.2 0.44 0.4 2000
 
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null

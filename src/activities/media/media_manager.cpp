@@ -13,6 +13,20 @@ std::vector<MediaManager::MediaEntry> MediaManager::GetEntriesOfType(MediaType m
     return found;
 }
 
+MediaManager::MediaEntry MediaManager::AddMedia(MediaType mediaType, const std::string& title,
+                                                const engine::DateTime& dateCreated, const std::string& path,
+                                                const std::vector<engine::Guid>& amoebaGUIDs,
+                                                UploadPriority /*uploadPriority*/) {
+    MediaEntry entry;
+    entry.type = mediaType;
+    entry.title = title;
+    entry.dateCreated = dateCreated;
+    entry.path = path;
+    entry.amoebaGUIDs = amoebaGUIDs;
+    entries.push_back(entry);
+    return entry;
+}
+
 void MediaManager::Awake() {
     if (!AwakeSingleton()) return;
     singletonLoadingWeight = 5.0f;
