@@ -290,6 +290,26 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/2048_over.png" \
   --colour 237 224 200 0.06 0.57 0.3 0.74 0.6 15000 --colour 90 80 70 0.1 0.58 0.41 0.72 0.48 300
 
+# The pong table, the piano and the whack-a-mole board (tools/input_scripts/toys_1.txt), played by
+# their whole-game tests on the game's test clock: the green pong field with its name strip, the
+# chalk paddles, ball and scores; the piano's wooden case, its white keys and a lit key; the
+# whack-a-mole board's grass, its brown score strip and a mole up. Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/toys_1"
+ZINDELO_TEST_PICTURES="$work/toys_1" "$bin/tests/game/game_tests" \
+  --gtest_filter='PongInPlay.*:ActivityToys.*' >/dev/null
+for shot in pong piano whackamole; do
+  cp "$work/toys_1/toys_$shot.png" "$shots/toys_$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/toys_pong.png" \
+  --colour 41 107 92 0.06 0.3 0.36 0.49 0.56 15000 --colour 60 82 124 0.08 0.3 0.31 0.49 0.355 2000 \
+  --colour 245 245 235 0.06 0.3 0.36 0.49 0.56 300
+"$bin/tools/make_screenshots/picture_facts" "$shots/toys_piano.png" \
+  --colour 115 64 38 0.06 0.49 0.47 0.7 0.56 8000 --colour 255 255 255 0.02 0.5 0.55 0.69 0.62 2000 \
+  --colour 140 140 190 0.12 0.5 0.55 0.69 0.62 150
+"$bin/tools/make_screenshots/picture_facts" "$shots/toys_whackamole.png" \
+  --colour 89 158 77 0.06 0.58 0.2 0.74 0.49 4000 --colour 77 46 26 0.06 0.58 0.2 0.74 0.3 3000 \
+  --colour 140 97 64 0.06 0.58 0.3 0.74 0.49 200
+
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null
 keep "$work/ui_gallery.png" ui_gallery.png
