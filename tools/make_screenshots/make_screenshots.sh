@@ -273,8 +273,9 @@ done
   --colour 215 55 55 0.15 0.265 0.31 0.378 0.51 150
 
 # The 2048 board (tools/input_scripts/2048.txt), played by its whole-game test on the game's test
-# clock: its store row chosen (yellow, the green buy button), the board with the player's merged
-# tiles (the board's frame and cream tiles), the amoeba's slides, and the full 3 x 3 board at the
+# clock: its store row chosen (yellow, the green buy button), the board as it arrives (the start
+# overlay's light panel with its dark "Tap to play" over the play area), the board with the
+# player's merged tiles (the board's frame and cream tiles), the amoeba's slides, and the full 3 x 3 board at the
 # end with the dark banner text over it. Kept in BUILD_DIR/screenshots.
 mkdir -p "$work/2048"
 ZINDELO_TEST_PICTURES="$work/2048" "$bin/tests/game/game_tests" --gtest_filter='Two048InPlay.*' >/dev/null
@@ -283,6 +284,9 @@ for shot in store start player amoeba over; do
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/2048_store.png" \
   --colour 255 217 115 0.12 0.03 0.625 0.46 0.725 5000 --colour 102 189 82 0.15 0.76 0.78 0.96 0.93 5000
+"$bin/tools/make_screenshots/picture_facts" "$shots/2048_start.png" \
+  --colour 217 207 195 0.03 0.57 0.3 0.74 0.59 15000 --colour 231 223 215 0.02 0.58 0.39 0.72 0.5 5000 \
+  --colour 80 70 60 0.15 0.58 0.41 0.72 0.48 200
 for shot in player amoeba; do
   "$bin/tools/make_screenshots/picture_facts" "$shots/2048_$shot.png" \
     --colour 187 173 160 0.06 0.57 0.3 0.74 0.6 3000 --colour 237 224 200 0.06 0.57 0.3 0.74 0.6 1000
