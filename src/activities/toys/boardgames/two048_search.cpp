@@ -15,7 +15,10 @@ namespace {
 
 // log2 of a tile's value: its bit position for the powers of two that tiles hold.
 float Log2(int value) {
-    if (value > 0 && std::has_single_bit(unsigned(value))) return float(std::countr_zero(unsigned(value)));
+    // One bit set, tested as v & (v - 1): std::has_single_bit calls the library's popcount on
+    // processors the build does not assume to have the instruction.
+    if (value > 0 && (unsigned(value) & (unsigned(value) - 1)) == 0)
+        return float(std::countr_zero(unsigned(value)));
     return std::log2(float(value));
 }
 
@@ -173,6 +176,7 @@ float ScoreLines(const Two048Item& item, Direction direction, int dim, At at) {
             break;
         }
     // Monotone rows, then columns.
+    const float monotoneKept = item.monotoneCoeff / d, monotoneBroken = -item.monotonePenalty / d;
     for (int pass = 0; pass < 2; ++pass)
         for (int line = 0; line < dim; ++line) {
             int count = 0, last = 0;
@@ -185,15 +189,14 @@ float ScoreLines(const Two048Item& item, Direction direction, int dim, At at) {
                 last = v;
                 ++count;
             }
-            score += broken ? -item.monotonePenalty / d : item.monotoneCoeff / d;
+            score += broken ? monotoneBroken : monotoneKept;
         }
-    // Tiles on the border.
-    for (int j = 0; j < dim; ++j)
-        for (int i = 0; i < dim; ++i) {
-            const bool border = j == 0 || j == dim - 1 || i == 0 || i == dim - 1;
-            if (!border) continue;
+    // Tiles on the border, row by row: the whole top and bottom rows, the ends of the others.
+    for (int j = 0; j < dim; ++j) {
+        const bool full = j == 0 || j == dim - 1;
+        for (int i = 0; i < dim; i = full || i == dim - 1 ? i + 1 : dim - 1)
             if (const int v = at(i, j)) score += item.edgeCoeff * Log2(v) / d;
-        }
+    }
     return score;
 }
 
