@@ -174,7 +174,8 @@ TEST(ActivityToys, ThePianoAndTheWhackAMoleBoardAreBoughtPutDownAndPlayed) {
     ASSERT_TRUE(
         run.FramesUntil([&] { return (mole = RunningBehavior<WhackAMoleBehavior>()) != nullptr; }, 60));
     ASSERT_TRUE(run.FramesUntil([&] { return board->IsPlaying(); }, 60 * 30)) << int(mole->currentState);
-    ASSERT_TRUE(run.Play(ScriptBetween("# The notice of the player's new level", "shot toys_whackamole.png")));
+    ASSERT_TRUE(
+        run.Play(ScriptBetween("# The notice of the player's new level", "shot toys_whackamole.png")));
 
     // A mole up on the picture; then the player hits a mole as it stands: one point.
     const auto standingMole = [&] {
