@@ -126,9 +126,9 @@ void BM_CalculateBestMove(benchmark::State& state) {
         benchmark::DoNotOptimize(scene.board->CalculateBestMove());
         allocs += allocations.load() - before;
     }
-    // Each position is searched 16 times (the cached move cleared before each), so that the
-    // library's pause around the set-up is spread over many searches.
-    constexpr int searchesPerPosition = 16;
+    // Each position is searched 256 times (the cached move cleared before each), so that the
+    // library's pause around the set-up (about 5 us) is spread over many searches.
+    constexpr int searchesPerPosition = 256;
     for (auto _ : state) {
         state.PauseTiming();
         scene.SeedPosition(random);

@@ -1,14 +1,18 @@
 // The piano and the whack-a-mole board in the running game: bought in the store with the coins on
-// the player's account and put down in the playground (tools/input_scripts/toys_1.txt), then
-// played: fingers on the keys, a tap that calls an amoeba to the piano, which plays its notes; a
-// tap on the board that calls an amoeba to a game, a mole hit by touch, and the record saved.
+// the player's account after the pong table and put down in the playground
+// (tools/input_scripts/toys_1.txt, whose pong section tests/game/pong_in_play_test.cpp checks),
+// then played: a tap that calls an amoeba to the piano, which plays its notes, and a finger sliding
+// over the keys; a tap on the board that calls an amoeba to a game, a mole hit by touch, and the
+// record saved.
 //
-// The toys are put down at a free place of the playground's choosing, so the touches after the
-// purchase are aimed at where each toy stands.
+// The toys are put down at a free place of the playground's choosing, which repeats on the test's
+// fixed clock: the script's touches are aimed at where each toy stands in that run.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,7 +24,9 @@
 #include "base/storage/amoeba_file.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/input/screen.h"
 #include "game_run/game_run.h"
+#include "script_steps.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/enclosure/enclosure.h"
@@ -54,12 +60,25 @@ std::string ScriptBetween(const std::string& from, const std::string& to) {
     const std::string whole =
         engine::Files::ReadAllText(game_run::InputScriptPath("toys_1.txt")).value_or("");
     const size_t start = from.empty() ? 0 : game_run::InputScriptUpTo("toys_1.txt", from).size();
-    const size_t end = game_run::InputScriptUpTo("toys_1.txt", to).size();
+    const size_t end = to.empty() ? whole.size() : game_run::InputScriptUpTo("toys_1.txt", to).size();
     return start < end ? whole.substr(start, end - start) : std::string();
 }
 
-std::string TapAt(const Vector3& world) {
-    return "down 0 " + game_run::ScriptPoint(world) + "\nwait 3\nup 0\nwait 2\n";
+// The screen pixels of the script's `down` and `move` lines for finger `finger`.
+std::vector<engine::Vector2> FingerPoints(const std::string& script, int finger) {
+    std::vector<engine::Vector2> points;
+    std::istringstream lines(script);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string command;
+        int id = -1;
+        float x = 0, y = 0;
+        if (words >> command >> id >> x >> y && (command == "down" || command == "move") && id == finger)
+            points.push_back(
+                {x * float(engine::Screen::width()), (1.0f - y) * float(engine::Screen::height())});
+    }
+    return points;
 }
 
 template <class Item>
@@ -87,36 +106,46 @@ TEST(ActivityToys, ThePianoAndTheWhackAMoleBoardAreBoughtPutDownAndPlayed) {
     run.Start();
 
     // ---- The piano: bought and standing in the playground.
-    ASSERT_TRUE(run.Play(ScriptBetween("", "# A tap on the piano")));
+    ASSERT_TRUE(run.Play(ScriptBetween("", "# ---- The piano")));
+    ASSERT_TRUE(run.Play(ScriptBetween("# ---- The piano", "# A tap on the piano")));
     ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
     PianoItem* piano = nullptr;
     ASSERT_TRUE(run.FramesUntil([&] { return (piano = PlacedToy<PianoItem>()) != nullptr; }, 300));
-    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases"),
-              std::vector<std::string>{"item_piano"});
+    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
+              (std::vector<std::string>{"item_pong", "item_piano"}));
     ASSERT_EQ(piano->keys.size(), 25u);
     ASSERT_NE(piano->keys[0].audio, nullptr);
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
         EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<PianoBehavior>()->songs.size(), 6u);
 
-    // A finger slides over five white keys: each lights up as it sounds.
-    std::string slide;
-    const PianoItem::Keys whites[] = {PianoItem::Keys::C, PianoItem::Keys::D, PianoItem::Keys::E,
-                                      PianoItem::Keys::F, PianoItem::Keys::G};
-    const float low = -0.35f * piano->whiteKeyDim.y;
-    const Vector3 down = piano->transform().TransformDirection(Vector3(0, 1, 0)) * low;
-    for (size_t i = 0; i < 5; ++i)
-        slide += (i == 0 ? "down 0 " : "move 0 ") +
-                 game_run::ScriptPoint(piano->KeyboardKeyPosition(whites[i], 0) + down) + "\nwait 2\n";
-    slide += "up 0\n";
-    ASSERT_TRUE(run.Play(slide));
-    for (size_t i = 0; i < 5; ++i) {
-        const auto& key = piano->keys[size_t(piano->KeyIndex(whites[i], 0))];
-        EXPECT_NE(key.sprite.get()->color, key.naturalColor) << i;
-    }
     // A tap on the case calls the nearest amoeba, which plays its song on the keys.
-    ASSERT_TRUE(run.Play(TapAt(piano->transform().position() + piano->GetPlayDirection() * 12.0f)));
+    ASSERT_TRUE(run.Play(ScriptBetween("# A tap on the piano's case", "# A finger slides")));
     PianoBehavior* player = nullptr;
-    ASSERT_TRUE(run.FramesUntil([&] { return (player = RunningBehavior<PianoBehavior>()) != nullptr; }, 60));
+    ASSERT_TRUE(run.FramesUntil([&] { return (player = RunningBehavior<PianoBehavior>()) != nullptr; }, 60))
+        << "case at "
+        << game_run::ScriptPoint(piano->transform().position() + piano->GetPlayDirection() * 12.0f);
+    EXPECT_EQ(player->pianoItem.get(), piano);
+
+    // A finger slides over five white keys: each lights up as it sounds.
+    const std::string slide = ScriptBetween("# A finger slides", "# Two fingers");
+    ASSERT_TRUE(run.Play(slide));
+    std::set<const PianoItem::KeyEntry*> slid;
+    for (const engine::Vector2& point : FingerPoints(slide, 0)) {
+        const PianoItem::KeyEntry* key = piano->GetKeyEntryFromScreenPosition(point);
+        ASSERT_NE(key, nullptr) << "white keys at "
+                                << game_run::ScriptPoint(
+                                       piano->KeyboardKeyPosition(PianoItem::Keys::C, 0) +
+                                       piano->transform().TransformDirection(Vector3(0, 1, 0)) *
+                                           (-0.35f * piano->whiteKeyDim.y));
+        EXPECT_TRUE(PianoItem::IsWhiteKey(key->key));
+        EXPECT_NE(key->sprite.get()->color, key->naturalColor) << int(key->key);
+        slid.insert(key);
+    }
+    EXPECT_EQ(slid.size(), 5u);
+
+    // Two fingers strike a chord, and the amoeba plays on through its song.
+    ASSERT_TRUE(run.Play(ScriptBetween("# Two fingers", "shot toys_piano.png")));
+    ASSERT_TRUE(run.Play("shot toys_piano.png\n"));
     EXPECT_TRUE(run.FramesUntil(
         [&] {
             return player->IsRunning() && player->currentState == PianoBehavior::PianoState::PlayPullBack &&
@@ -124,37 +153,42 @@ TEST(ActivityToys, ThePianoAndTheWhackAMoleBoardAreBoughtPutDownAndPlayed) {
         },
         60 * 30))
         << int(player->currentState);
-    EXPECT_EQ(player->pianoItem.get(), piano);
+    game_run::KeepPictures(run, "toys_piano");
 
     // ---- The whack-a-mole board: bought and standing beside the piano.
-    ASSERT_TRUE(run.Play(ScriptBetween("# ---- The whack-a-mole board", "# A tap on the board")));
+    ASSERT_TRUE(run.Play(ScriptBetween("shot toys_piano.png", "# A tap on the board")));
     ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
     WhackAMoleItem* board = nullptr;
     ASSERT_TRUE(run.FramesUntil([&] { return (board = PlacedToy<WhackAMoleItem>()) != nullptr; }, 300));
-    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY sku"),
-              (std::vector<std::string>{"item_piano", "item_whackamole"}));
+    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
+              (std::vector<std::string>{"item_pong", "item_piano", "item_whackamole"}));
     ASSERT_EQ(board->moles.size(), 6u);
 
     // A tap on the board's score strip calls an amoeba and asks for a game; the amoeba steps up to
     // its holes and the game starts when it is ready.
-    ASSERT_TRUE(run.Play(TapAt(board->transform().TransformPoint(Vector3(0, 16, 0)))));
-    EXPECT_TRUE(board->HasBegan);
+    ASSERT_TRUE(run.Play(ScriptBetween("# A tap on the board", "# The notice of the player's new level")));
+    EXPECT_TRUE(board->HasBegan) << "board at "
+                                 << game_run::ScriptPoint(
+                                        board->transform().TransformPoint(Vector3(0, 16, 0)));
     WhackAMoleBehavior* mole = nullptr;
     ASSERT_TRUE(
         run.FramesUntil([&] { return (mole = RunningBehavior<WhackAMoleBehavior>()) != nullptr; }, 60));
     ASSERT_TRUE(run.FramesUntil([&] { return board->IsPlaying(); }, 60 * 30)) << int(mole->currentState);
+    ASSERT_TRUE(
+        run.Play(ScriptBetween("# The notice of the player's new level", "shot toys_whackamole.png")));
 
-    // The player hits a mole as it stands: one point.
+    // A mole up on the picture; then the player hits a mole as it stands: one point.
+    const auto standingMole = [&] {
+        for (const auto& m : board->moles)
+            if (m.get() && m.get()->currentState == WhackAMoleMole::State::WaitForHit && m.get()->CanHit())
+                return m.get();
+        return static_cast<WhackAMoleMole*>(nullptr);
+    };
+    ASSERT_TRUE(run.FramesUntil([&] { return standingMole() != nullptr; }, 60 * 10));
+    ASSERT_TRUE(run.Play("shot toys_whackamole.png\n"));
+    game_run::KeepPictures(run, "toys_whackamole");
     WhackAMoleMole* standing = nullptr;
-    ASSERT_TRUE(run.FramesUntil(
-        [&] {
-            for (const auto& m : board->moles)
-                if (m.get() && m.get()->currentState == WhackAMoleMole::State::WaitForHit &&
-                    m.get()->CanHit())
-                    standing = m.get();
-            return standing != nullptr;
-        },
-        60 * 10));
+    ASSERT_TRUE(run.FramesUntil([&] { return (standing = standingMole()) != nullptr; }, 60 * 10));
     const int before = board->score;
     ASSERT_TRUE(
         run.Play("down 0 " + game_run::ScriptPoint(standing->transform().position()) + "\nwait 1\nup 0\n"));

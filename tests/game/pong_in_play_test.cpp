@@ -1,5 +1,5 @@
-// The pong table in the running game (tools/input_scripts/toys_1_pong.txt): the player with the
-// table's price on the account buys it in the store opened from the playground's store button,
+// The pong table in the running game (the pong section of tools/input_scripts/toys_1.txt): the
+// player buys it in the store opened from the playground's store button,
 // moves it in edit mode, and plays it: a held touch gives the player the paddle of the touched
 // half, the nearest amoeba walks to the other end, takes its paddle with its
 // head, the table counts down and serves, and the finger moves the player's paddle. The picture
@@ -28,6 +28,7 @@
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
 #include "online_play.h"
+#include "script_steps.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -42,9 +43,9 @@ using engine::Vector2;
 using engine::Vector3;
 using game_run::GameRun;
 
-const char* const script = "toys_1_pong.txt";
+const char* const script = "toys_1.txt";
 
-// The lines of the pong script from the one starting with `from` to the one before `to`.
+// The lines of the toys' script from the one starting with `from` to the one before `to`.
 std::string ScriptBetween(const std::string& from, const std::string& to) {
     const std::string whole = engine::Files::ReadAllText(game_run::InputScriptPath(script)).value_or("");
     const size_t start = from.empty() ? 0 : game_run::InputScriptUpTo(script, from).size();
@@ -126,13 +127,10 @@ TEST(PongInPlay, ThePongTableIsBoughtPlacedAndPlayedByThePlayerAgainstAnAmoeba) 
     ASSERT_TRUE(run.PlayFirstPond());
     run.Frames(60);
     run.Quit();
-    // The table's price on the account.
-    GiveCoins(run.dataFolder(), 300);
+    // The three toys' prices on the account.
+    GiveCoins(run.dataFolder(), 1000);
     run.Start();
-    // Into the playground as the store's script goes there.
-    ASSERT_TRUE(run.Play(game_run::InputScriptUpTo("store.txt", "# The playground: its store button")));
-
-    // The store, scrolled to the table's row.
+    // Into the playground, and the store scrolled to the table's row.
     ASSERT_TRUE(run.Play(ScriptBetween("", "# Buy, and yes")));
     auto* store = dynamic_cast<StoreScreen*>(game_run::ScreenInFront());
     ASSERT_NE(store, nullptr) << online_play::Stack();
@@ -147,7 +145,7 @@ TEST(PongInPlay, ThePongTableIsBoughtPlacedAndPlayedByThePlayerAgainstAnAmoeba) 
         run.FramesUntil([] { return online_play::DialogSaying("Successfully purchased one Pong!"); }, 600))
         << online_play::Stack();
     EXPECT_EQ(Purchases(run.dataFolder()), std::vector<std::string>{"item_pong"});
-    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 0);
+    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 700);
     ASSERT_TRUE(run.Play(ScriptBetween("# The purchase's notice", "# Edit mode")));
     PongItem* table = TableInPlay();
     ASSERT_NE(table, nullptr) << "the bought table stands in the playground";
@@ -165,7 +163,7 @@ TEST(PongInPlay, ThePongTableIsBoughtPlacedAndPlayedByThePlayerAgainstAnAmoeba) 
 
     // The held touch on the table and the game up to its picture: the finger keeps the paddle of
     // the touched half, the amoeba plays the other one against the player.
-    ASSERT_TRUE(run.Play(ScriptBetween("# A touch on the table", "shot pong.png")));
+    ASSERT_TRUE(run.Play(ScriptBetween("# A touch on the table", "shot toys_pong.png")));
     const int playerSlot = table->playerPaddle.get() == table->paddles[0].get() ? 0 : 1;
     ASSERT_EQ(table->playerPaddle.get(), table->paddles[size_t(playerSlot)].get())
         << "the finger moves a paddle";
@@ -185,7 +183,7 @@ TEST(PongInPlay, ThePongTableIsBoughtPlacedAndPlayedByThePlayerAgainstAnAmoeba) 
 
     // The picture: the amoeba's head and its paddle on the table, the ball in the field between
     // the paddles, the scores in the field.
-    ASSERT_TRUE(run.Play("shot pong.png\n"));
+    ASSERT_TRUE(run.Play("shot toys_pong.png\n"));
     ASSERT_FALSE(run.shots().empty());
     const auto bytes = engine::Files::ReadAllBytes(run.shots().back());
     ASSERT_TRUE(bytes.has_value());
@@ -212,9 +210,10 @@ TEST(PongInPlay, ThePongTableIsBoughtPlacedAndPlayedByThePlayerAgainstAnAmoeba) 
         EXPECT_EQ(score->text().size(), 1u);
         EXPECT_GT(picture.BrightPixelsIn(*score.get()), 20) << "the score " << score->text();
     }
+    game_run::KeepPictures(run, "toys_pong");
 
     // The rest of the script: the finger lifted, the playground still in front.
-    ASSERT_TRUE(run.Play(ScriptBetween("shot pong.png", "")));
+    ASSERT_TRUE(run.Play(ScriptBetween("shot toys_pong.png", "# ---- The piano")));
     EXPECT_TRUE(game_run::InPlay());
     EXPECT_EQ(table->playerPaddle.get(), nullptr);
 }

@@ -273,8 +273,9 @@ done
   --colour 215 55 55 0.15 0.265 0.31 0.378 0.51 150
 
 # The 2048 board (tools/input_scripts/2048.txt), played by its whole-game test on the game's test
-# clock: its store row chosen (yellow, the green buy button), the board with the player's merged
-# tiles (the board's frame and cream tiles), the amoeba's slides, and the full 3 x 3 board at the
+# clock: its store row chosen (yellow, the green buy button), the board as it arrives (the start
+# overlay's light panel with its dark "Tap to play" over the play area), the board with the
+# player's merged tiles (the board's frame and cream tiles), the amoeba's slides, and the full 3 x 3 board at the
 # end with the dark banner text over it. Kept in BUILD_DIR/screenshots.
 mkdir -p "$work/2048"
 ZINDELO_TEST_PICTURES="$work/2048" "$bin/tests/game/game_tests" --gtest_filter='Two048InPlay.*' >/dev/null
@@ -283,6 +284,9 @@ for shot in store start player amoeba over; do
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/2048_store.png" \
   --colour 255 217 115 0.12 0.03 0.625 0.46 0.725 5000 --colour 102 189 82 0.15 0.76 0.78 0.96 0.93 5000
+"$bin/tools/make_screenshots/picture_facts" "$shots/2048_start.png" \
+  --colour 217 207 195 0.03 0.57 0.3 0.74 0.59 15000 --colour 231 223 215 0.02 0.58 0.39 0.72 0.5 5000 \
+  --colour 80 70 60 0.15 0.58 0.41 0.72 0.48 200
 for shot in player amoeba; do
   "$bin/tools/make_screenshots/picture_facts" "$shots/2048_$shot.png" \
     --colour 187 173 160 0.06 0.57 0.3 0.74 0.6 3000 --colour 237 224 200 0.06 0.57 0.3 0.74 0.6 1000
@@ -333,6 +337,25 @@ ZINDELO_TEST_PICTURES="$work/drawing" "$bin/tests/game/game_tests" --gtest_filte
 cp "$work/drawing/draw.png" "$shots/toys_draw.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/toys_draw.png" \
   --colour 255 255 255 0.05 0.29 0.2 0.44 0.4 8000 --colour 51 89 166 0.1 0.29 0.2 0.44 0.4 2000
+# The pong table, the piano and the whack-a-mole board (tools/input_scripts/toys_1.txt), played by
+# their whole-game tests on the game's test clock: the green pong field with its name strip, the
+# chalk paddles, ball and scores; the piano's wooden case, its white keys and a lit key; the
+# whack-a-mole board's grass, its brown score strip and a mole up. Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/toys_1"
+ZINDELO_TEST_PICTURES="$work/toys_1" "$bin/tests/game/game_tests" \
+  --gtest_filter='PongInPlay.*:ActivityToys.*' >/dev/null
+for shot in pong piano whackamole; do
+  cp "$work/toys_1/toys_$shot.png" "$shots/toys_$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/toys_pong.png" \
+  --colour 41 107 92 0.06 0.3 0.36 0.49 0.56 15000 --colour 60 82 124 0.08 0.3 0.31 0.49 0.355 2000 \
+  --colour 245 245 235 0.06 0.3 0.36 0.49 0.56 300
+"$bin/tools/make_screenshots/picture_facts" "$shots/toys_piano.png" \
+  --colour 115 64 38 0.06 0.49 0.47 0.7 0.56 8000 --colour 255 255 255 0.02 0.5 0.55 0.69 0.62 2000 \
+  --colour 140 140 190 0.12 0.5 0.55 0.69 0.62 150
+"$bin/tools/make_screenshots/picture_facts" "$shots/toys_whackamole.png" \
+  --colour 89 158 77 0.06 0.58 0.2 0.74 0.49 4000 --colour 77 46 26 0.06 0.58 0.2 0.74 0.3 3000 \
+  --colour 140 97 64 0.06 0.58 0.3 0.74 0.49 200
 
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null

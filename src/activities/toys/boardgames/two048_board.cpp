@@ -289,8 +289,9 @@ bool Two048Item::MoveEntry(TileEntry& entry, int i, int j, Board* entries) {
 }
 
 void Two048Item::AddMergeForSlide(int value) {
-    // The class of a merge of two tiles of `value`: 0 for 2s, 1 for 4s and so on.
-    const int bits = value > 0 && std::has_single_bit(unsigned(value))
+    // The class of a merge of two tiles of `value`: 0 for 2s, 1 for 4s and so on (a power of two
+    // by v & (v - 1), which stays inline where std::has_single_bit may call the library).
+    const int bits = value > 0 && (unsigned(value) & (unsigned(value) - 1)) == 0
                          ? std::countr_zero(unsigned(value))
                          : (value > 0 ? int(std::lround(std::log2(double(value)))) : 0);
     const int k = std::max(0, bits - 1);

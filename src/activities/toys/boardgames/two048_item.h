@@ -252,6 +252,14 @@ private:
     bool ScreenPointInPlayArea(engine::Vector2 screen) const;
     bool HeadPosition(AmoebaMaker& amoeba, engine::Vector3& head, GameUser*& user);
     float ScoreSlidBoard(SlideDirection direction, const Board& board) const;
+    // The search's own board: plain cells, index i + j * dim, value 0 for an empty cell.
+    static constexpr int maxSearchDim = 8;
+    struct SearchCells {
+        std::array<int, maxSearchDim * maxSearchDim> value{};
+        std::array<bool, maxSearchDim * maxSearchDim> pending{};
+    };
+    bool SlideSearchCells(SlideDirection direction, const SearchCells& from, SearchCells& to);
+    float ScoreSlidCells(SlideDirection direction, const SearchCells& cells) const;
 
     int currentScore_ = 0;
     // Owns every scratch tile; shared, so that a copy of the item keeps its scratch pointers valid.

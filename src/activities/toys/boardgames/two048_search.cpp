@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "activities/toys/boardgames/two048_item.h"
+#include "base/shell/constants/global_values.h"
 
 using Direction = Two048Item::SlideDirection;
 
@@ -14,7 +15,10 @@ namespace {
 
 // log2 of a tile's value: its bit position for the powers of two that tiles hold.
 float Log2(int value) {
-    if (value > 0 && std::has_single_bit(unsigned(value))) return float(std::countr_zero(unsigned(value)));
+    // One bit set, tested as v & (v - 1): std::has_single_bit calls the library's popcount on
+    // processors the build does not assume to have the instruction.
+    if (value > 0 && (unsigned(value) & (unsigned(value) - 1)) == 0)
+        return float(std::countr_zero(unsigned(value)));
     return std::log2(float(value));
 }
 
@@ -22,15 +26,75 @@ float Log2(int value) {
 
 Two048Item::SlideDirection Two048Item::CalculateBestMove() {
     if (bestMove != Direction::None) return bestMove;
+    const int dim = Dim();
+    if (dim <= 0 || dim > maxSearchDim) {
+        float best = -std::numeric_limits<float>::infinity();
+        for (Direction direction : allDirections) {
+            const float score = ScoreForSlide(direction, gameTileEntries, scratchEntries);
+            if (score > best) {
+                bestMove = direction;
+                best = score;
+            }
+        }
+        return bestMove;
+    }
+    // The board as plain cells: each tile's value and whether it waits for a merge to end.
+    SearchCells board;
+    const size_t cells = std::min(gameTileEntries.size(), size_t(dim * dim));
+    for (size_t index = 0; index < cells; ++index)
+        if (const TileEntry* tile = gameTileEntries[index]) {
+            board.value[index] = tile->value();
+            board.pending[index] = tile->valueWhenTargetReached() != 0;
+        }
     float best = -std::numeric_limits<float>::infinity();
     for (Direction direction : allDirections) {
-        const float score = ScoreForSlide(direction, gameTileEntries, scratchEntries);
+        SearchCells slid;
+        if (!SlideSearchCells(direction, board, slid)) continue;
+        const float score = ScoreSlidCells(direction, slid);
         if (score > best) {
             bestMove = direction;
             best = score;
         }
     }
     return bestMove;
+}
+
+// The slide of BeginSlide on plain cells, with the same side effects on the board's slide state
+// (the merges counted, no score this turn, no sliding touch) and the same merges: a tile joins the
+// one before it in its line when that one has the same value and no merge pending; the joined
+// tile keeps its value on its cell until the merge would end.
+bool Two048Item::SlideSearchCells(SlideDirection direction, const SearchCells& from, SearchCells& to) {
+    std::fill(mergesForSlide.begin(), mergesForSlide.end(), 0);
+    hadScoreThisTurn = false;
+    slideTouchId = GlobalValues::emptyTouchID;
+    const int dim = Dim();
+    const bool rows = direction == Direction::Left || direction == Direction::Right;
+    const bool towardsZero = direction == Direction::Left || direction == Direction::Up;
+    bool moved = false;
+    for (int line = 0; line < dim; ++line) {
+        int prev = -1;  // the cell of the last tile placed in this line, while it may still merge
+        int target = towardsZero ? -1 : dim;
+        for (int k = 0; k < dim; ++k) {
+            const int at = towardsZero ? k : dim - 1 - k;
+            const int index = rows ? at + line * dim : line + at * dim;
+            const int v = from.value[size_t(index)];
+            if (v == 0) continue;
+            if (prev >= 0 && !to.pending[size_t(prev)] && to.value[size_t(prev)] == v) {
+                AddMergeForSlide(v);
+                to.pending[size_t(prev)] = true;
+                prev = -1;
+                moved = true;
+                continue;
+            }
+            target += towardsZero ? 1 : -1;
+            const int cell = rows ? target + line * dim : line + target * dim;
+            to.value[size_t(cell)] = v;
+            to.pending[size_t(cell)] = from.pending[size_t(index)];
+            prev = cell;
+            moved = moved || cell != index;
+        }
+    }
+    return moved;
 }
 
 void Two048Item::CopyToScratchEntries(const Board& source, Board& target) {
@@ -89,52 +153,66 @@ float Two048Item::ScoreForSlide(SlideDirection direction, const Board& entries, 
     return ScoreSlidBoard(direction, scratch);
 }
 
-float Two048Item::ScoreSlidBoard(SlideDirection direction, const Board& board) const {
-    const int dim = Dim();
+namespace {
+
+// The score of a slid board whose cell (i, j) holds the value at(i, j) (0 for none).
+template <class At>
+float ScoreLines(const Two048Item& item, Direction direction, int dim, At at) {
     const float d = float(dim);
     float score = 0;
     // Merges, halving in weight with every class.
-    for (size_t k = 0; k < mergesForSlide.size(); ++k)
-        if (mergesForSlide[k] > 0)
-            score += float(mergesForSlide[k]) * mergeCoeff / float(1u << std::min<size_t>(k, 31));
-    // The cell (i, j) of the board, by its index.
-    const auto at = [&board, dim](int i, int j) -> const TileEntry* {
-        const size_t index = size_t(i + j * dim);
-        return index < board.size() ? board[index] : nullptr;
-    };
+    const std::vector<int>& merges = item.mergesForSlide;
+    for (size_t k = 0; k < merges.size(); ++k)
+        if (merges[k] > 0) score += float(merges[k]) * item.mergeCoeff / float(1u << std::min<size_t>(k, 31));
     // The tile farthest from the wall in each line along the slide.
     const bool rows = direction == Direction::Left || direction == Direction::Right;
     const bool towardsZero = direction == Direction::Left || direction == Direction::Up;
     for (int line = 0; line < dim; ++line)
         for (int k = 0; k < dim; ++k) {
             const int along = towardsZero ? dim - 1 - k : k;
-            const TileEntry* tile = rows ? at(along, line) : at(line, along);
-            if (!tile) continue;
-            score -= innerCoeff * float(tile->value()) / d;
+            const int v = rows ? at(along, line) : at(line, along);
+            if (v == 0) continue;
+            score -= item.innerCoeff * float(v) / d;
             break;
         }
     // Monotone rows, then columns.
+    const float monotoneKept = item.monotoneCoeff / d, monotoneBroken = -item.monotonePenalty / d;
     for (int pass = 0; pass < 2; ++pass)
         for (int line = 0; line < dim; ++line) {
             int count = 0, last = 0;
             bool rising = false, broken = false;
             for (int k = 0; k < dim && !broken; ++k) {
-                const TileEntry* tile = pass == 0 ? at(k, line) : at(line, k);
-                if (!tile) continue;
-                const int v = tile->value();
+                const int v = pass == 0 ? at(k, line) : at(line, k);
+                if (v == 0) continue;
                 if (count == 1) rising = v > last;
                 if (count >= 2) broken = rising ? v < last : v > last;
                 last = v;
                 ++count;
             }
-            score += broken ? -monotonePenalty / d : monotoneCoeff / d;
+            score += broken ? monotoneBroken : monotoneKept;
         }
-    // Tiles on the border.
-    for (int j = 0; j < dim; ++j)
-        for (int i = 0; i < dim; ++i) {
-            const bool border = j == 0 || j == dim - 1 || i == 0 || i == dim - 1;
-            if (!border) continue;
-            if (const TileEntry* tile = at(i, j)) score += edgeCoeff * Log2(tile->value()) / d;
-        }
+    // Tiles on the border, row by row: the whole top and bottom rows, the ends of the others.
+    for (int j = 0; j < dim; ++j) {
+        const bool full = j == 0 || j == dim - 1;
+        for (int i = 0; i < dim; i = full || i == dim - 1 ? i + 1 : dim - 1)
+            if (const int v = at(i, j)) score += item.edgeCoeff * Log2(v) / d;
+    }
     return score;
+}
+
+}  // namespace
+
+float Two048Item::ScoreSlidBoard(SlideDirection direction, const Board& board) const {
+    const int dim = Dim();
+    return ScoreLines(*this, direction, dim, [&board, dim](int i, int j) {
+        const size_t index = size_t(i + j * dim);
+        const TileEntry* tile = index < board.size() ? board[index] : nullptr;
+        return tile ? tile->value() : 0;
+    });
+}
+
+float Two048Item::ScoreSlidCells(SlideDirection direction, const SearchCells& cells) const {
+    const int dim = Dim();
+    return ScoreLines(*this, direction, dim,
+                      [&cells, dim](int i, int j) { return cells.value[size_t(i + j * dim)]; });
 }

@@ -1,10 +1,12 @@
 // The 2048 move search: the worked 3x3 example to the hundredth, the terms on their own rows,
-// ties, no move, the cached direction and a pending merge copied into the scratch board.
+// ties, no move, the cached direction, a pending merge copied into the scratch board, and the
+// search on plain cells choosing as the scratch board scores.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "two048_fixture.h"
@@ -109,3 +111,44 @@ TEST_F(Two048Test, TheScratchBoardReusesItsTilesOnceWarm) {
 }
 
 }  // namespace
+
+// The search's choice against the scratch board's scores of the four slides (ties to the earlier
+// direction), on seeded boards of every size, sparse and crowded, some tiles waiting for a merge
+// to end. Each size's full board is laid once; a round sets its tiles' values, takes some off
+// their cells and marks some as merging, and puts everything back afterwards.
+TEST_F(Two048Test, TheSearchChoosesTheSlideWithTheBestScratchBoardScore) {
+    std::mt19937 random(2048);
+    for (int dim = 3; dim <= 6; ++dim) {
+        Lay(std::vector<std::vector<int>>(size_t(dim), std::vector<int>(size_t(dim), 2)));
+        const Two048Item::Board full = board->gameTileEntries;
+        for (int fill : {25, 60, 90})
+            for (int round = 0; round < 40; ++round) {
+                SCOPED_TRACE("dim " + std::to_string(dim) + " fill " + std::to_string(fill) + " round " +
+                             std::to_string(round));
+                for (size_t index = 0; index < size_t(dim * dim); ++index) {
+                    full[index]->setValue(2 << (random() % 7));
+                    full[index]->setValueWhenTargetReached(random() % 8 == 0 ? 2 * full[index]->value() : 0);
+                    board->gameTileEntries[index] = int(random() % 100) < fill ? full[index] : nullptr;
+                }
+                Direction expected = Direction::None;
+                float best = -std::numeric_limits<float>::infinity();
+                for (Direction direction :
+                     {Direction::Left, Direction::Right, Direction::Up, Direction::Down}) {
+                    const float score =
+                        board->ScoreForSlide(direction, board->gameTileEntries, board->scratchEntries);
+                    if (score > best) {
+                        best = score;
+                        expected = direction;
+                    }
+                }
+                const std::vector<int> merges = board->mergesForSlide;
+                board->bestMove = Direction::None;
+                EXPECT_EQ(board->CalculateBestMove(), expected);
+                EXPECT_EQ(board->mergesForSlide, merges)
+                    << "the last slide's merges, as the scratch slide leaves them";
+                EXPECT_FALSE(board->hadScoreThisTurn);
+            }
+        for (Two048Item::TileEntry* tile : full) tile->setValueWhenTargetReached(0);
+        board->gameTileEntries = full;
+    }
+}
