@@ -30,8 +30,9 @@ using engine::Vector3;
 constexpr Vector2 phoneSize{5, 7};
 // Held close to a talking amoeba's head, the phone takes up less room.
 constexpr Vector2 talkingSize{3.5f, 5};
-// Light, so that the ring's pushes make it hop.
-constexpr float phoneMass = 4, phoneDrag = 4;
+// Heavy enough that a crawling amoeba does not shove it about, light enough that the ring makes
+// it hop.
+constexpr float phoneMass = 12, phoneDrag = 8;
 constexpr Vector2 displaySize{30, 5};
 constexpr float displayY = phoneSize.y / 2 + 3.5f;
 constexpr float canvasPixelsPerUnit = 10;
