@@ -11,6 +11,7 @@
 #include "activities/toys/activity/phone/phone_behavior.h"
 #include "activities/toys/activity/phone/phone_item.h"
 #include "activities/toys/activity/phone/phone_templates.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/physics/rigidbody2d.h"
 #include "world/amoeba/behaviour/behavior_catalogue.h"
 #include "world/amoeba/body/amoeba_sphere.h"
@@ -227,6 +228,62 @@ TEST_F(PhoneItemTest, AnAmoebaThatComesAnswersOnTheSecondPhone) {
     game.Step(2);
     EXPECT_FALSE(call.IsRunning());
     EXPECT_TRUE(first.IsDisconnected());
+}
+
+TEST_F(PhoneItemTest, TwoAmoebasTakeTurnsAndWhenTheCalleeHangsUpTheCallerDoesToo) {
+    PhoneItem& first = MakePhone({0, 0, 0});
+    PhoneItem& second = MakePhone({30, 0, 0});
+    // Short pieces of talk, so that the turns come quickly.
+    for (PhoneItem* phone : {&first, &second}) {
+        phone->babbleAudio.clear();
+        for (int i = 0; i < 4; ++i)
+            phone->babbleAudio.push_back(
+                engine::AudioClip::FromSamples("talk", std::vector<float>(2205, 0.0f), 1, 22050));
+    }
+    AmoebaMaker& caller = MakeAmoebaAt({0, -8, 0});
+    AmoebaMaker& callee = MakeAmoebaAt({30, -8, 0});
+    caller.cannotGrow = callee.cannotGrow = true;
+    first.currentCallType = Call::OutgoingCallToAmoeba;
+    first.dialAudio = nullptr;
+    auto& call = Get<PhoneBehavior>(caller);
+    RunAlone(Manager(caller), call,
+             std::make_shared<BehaviorSessionInfo>(false, engine::Ref<PlaygroundItem>(&first)));
+    HoldInHead(caller, first);
+    call.StartState(State::DialPhone);
+    game.Step(3);
+    auto& answer = Get<PhoneBehavior>(callee);
+    ASSERT_TRUE(answer.IsRunning());
+    // The callee picks up and speaks first.
+    HoldInHead(callee, second);
+    answer.StartState(State::TalkOnPhone);
+    EXPECT_TRUE(second.IsOnline());
+    EXPECT_TRUE(second.talkingClipPlaying);
+    EXPECT_EQ(call.currentState, State::WaitForAnswer);
+    // Each piece of talk hands the turn over: the caller comes on line and the two alternate.
+    std::vector<int> speakers;
+    for (int i = 0; i < 90; ++i) {
+        game.Step();
+        const int now = first.talkingClipPlaying ? 1 : second.talkingClipPlaying ? 2 : 0;
+        if (now != 0 && (speakers.empty() || speakers.back() != now)) speakers.push_back(now);
+    }
+    EXPECT_EQ(call.currentState, State::TalkOnPhone);
+    EXPECT_TRUE(first.IsOnline());
+    ASSERT_GE(speakers.size(), 4u);
+    EXPECT_EQ(speakers[0], 2);
+    for (size_t i = 1; i < speakers.size(); ++i) EXPECT_NE(speakers[i], speakers[i - 1]) << i;
+    EXPECT_EQ(first.displayText.get()->text(), "Talking to " + callee.AmoebaName());
+    EXPECT_EQ(second.displayText.get()->text(), "Talking to " + caller.AmoebaName());
+    // The callee's talk time runs out first: it hangs up, and the caller follows.
+    answer.talkRemain = -1;
+    for (int i = 0; i < 30 && answer.currentState != State::HangUp; ++i) game.Step();
+    EXPECT_EQ(answer.currentState, State::HangUp);
+    EXPECT_TRUE(second.IsDisconnected());
+    game.Step(2);
+    EXPECT_TRUE(first.IsDisconnected());
+    EXPECT_EQ(call.currentState, State::HangUp);
+    game.Step(90);
+    EXPECT_FALSE(call.IsRunning());
+    EXPECT_FALSE(answer.IsRunning());
 }
 
 }  // namespace
