@@ -50,6 +50,8 @@
 #include "activities/parental/parental_controls_screen.h"
 #include "activities/toys/activity/activity_toy_templates.h"
 #include "activities/toys/activity/drawing/drawing_templates.h"
+#include "activities/toys/activity/book/book_templates.h"
+#include "activities/toys/activity/phone/phone_templates.h"
 #include "activities/toys/activity/pong/pong_templates.h"
 #include "activities/toys/activity/television/tv_templates.h"
 #include "activities/toys/aquarium/microscope/microscope_templates.h"
@@ -283,6 +285,8 @@ void GameScenes::ConnectLinks() {
     MicroscopeTemplates::Register();
     TVTemplates::Register();
     DrawingTemplates::Register();
+    BookTemplates::Register();
+    PhoneTemplates::Register();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };

@@ -26,6 +26,7 @@
 #include "ball_art.h"
 #include "board2048_art.h"
 #include "board_games_art.h"
+#include "book_phone_art.h"
 #include "care_art.h"
 #include "cleaning_art.h"
 #include "drawing_art.h"
@@ -323,6 +324,8 @@ const std::map<std::string, std::string>& StoreIconArt() {
         {"item_2048", "items/2048_board"},
         {"item_pong", "items/pong_table"},
         {"item_piano", "items/piano"},
+        {"item_book", "items/book"},
+        {"item_phone", "items/phone"},
         {"item_whackamole", "items/whackamole_board"},
         {"item_drawingbook", "items/drawingbook"},
         {"item_crayon", "items/crayon_icon"},
@@ -807,6 +810,11 @@ int main(int argc, char** argv) {
         });
     make_assets::DrawDrawingToysArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
+    make_assets::DrawBookPhoneArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
+        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
+            w.Sound(name, voices, seed);
+        });
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
     make_assets::DrawStoreArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });

@@ -356,6 +356,22 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/toys_whackamole.png" \
   --colour 89 158 77 0.06 0.58 0.2 0.74 0.49 4000 --colour 77 46 26 0.06 0.58 0.2 0.74 0.3 3000 \
   --colour 140 97 64 0.06 0.58 0.3 0.74 0.49 200
+# The picture book and the phone (tools/input_scripts/toys_3_bookphone.txt), played by their
+# whole-game test on the game's test clock: a page of the book mid-turn under an amoeba's head (the
+# red cover, the amoeba page on the left, the uncovered next page's yellow star and the turning
+# page's pink flowers on the right), and an amoeba holding the phone (red) with "Talking to" and a
+# name on its green display. Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/bookphone"
+ZINDELO_TEST_PICTURES="$work/bookphone" "$bin/tests/game/game_tests" --gtest_filter='BookAndPhoneInPlay.*' >/dev/null
+for shot in book phone; do
+  cp "$work/bookphone/bookphone_$shot.png" "$shots/bookphone_$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/bookphone_book.png" \
+  --colour 140 31 36 0.08 0.29 0.2 0.39 0.32 300 --colour 115 217 140 0.08 0.3 0.2 0.345 0.32 100 \
+  --colour 255 217 51 0.1 0.34 0.2 0.39 0.32 30 --colour 242 115 178 0.12 0.34 0.2 0.39 0.32 5
+"$bin/tools/make_screenshots/picture_facts" "$shots/bookphone_phone.png" \
+  --colour 217 46 41 0.1 0.42 0.02 0.46 0.1 100 --colour 178 224 184 0.08 0.38 0.0 0.5 0.04 100 \
+  --colour 20 51 26 0.2 0.38 0.0 0.5 0.04 15
 
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null
