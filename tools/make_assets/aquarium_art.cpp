@@ -8,44 +8,44 @@ constexpr Rgba Frame{0.22f, 0.30f, 0.38f, 1};
 constexpr Rgba FrameLight{0.34f, 0.44f, 0.54f, 1};
 constexpr Rgba White{1, 1, 1, 1};
 
-// The tank seen from above, 44 by 30 units at 4 pixels a unit: the glass floor.
+// The tank seen from above, 60 by 40 units at 4 pixels a unit: the glass floor.
 PixelCanvas Tank() {
-    PixelCanvas c(176, 120);
-    c.FillRoundedRect(0, 0, 176, 120, 6, Glass);
+    PixelCanvas c(240, 160);
+    c.FillRoundedRect(0, 0, 240, 160, 6, Glass);
     return c;
 }
 
-// The water, 40 by 26 units: blue, lighter towards the top, with a few sand ripples below.
+// The water, 55 by 35 units: blue, lighter towards the top, with a few sand ripples below.
 PixelCanvas Water() {
-    PixelCanvas c(160, 104);
-    c.FillVerticalGradientRoundedRect(0, 0, 160, 104, 3, {0.36f, 0.70f, 0.90f, 1}, {0.16f, 0.45f, 0.72f, 1});
+    PixelCanvas c(220, 140);
+    c.FillVerticalGradientRoundedRect(0, 0, 220, 140, 3, {0.36f, 0.70f, 0.90f, 1}, {0.16f, 0.45f, 0.72f, 1});
     for (int i = 0; i < 5; ++i)
-        c.Line(float(10 + i * 30), 96, float(26 + i * 30), 92, 2, {0.85f, 0.78f, 0.55f, 0.6f});
+        c.Line(float(14 + i * 42), 130, float(36 + i * 42), 125, 2, {0.85f, 0.78f, 0.55f, 0.6f});
     c.FillCircle(30, 78, 4, {1, 1, 1, 0.35f});
     c.FillCircle(36, 66, 2.5f, {1, 1, 1, 0.35f});
     c.FillCircle(130, 30, 3, {1, 1, 1, 0.30f});
     return c;
 }
 
-// The border, 44 by 30 units: a frame two units wide round a clear middle.
+// The border, 60 by 40 units: a frame round a clear middle, as wide as the glass outside the water.
 PixelCanvas Border() {
-    PixelCanvas c(176, 120);
-    c.FillRoundedRect(0, 0, 176, 8, 3, Frame);
-    c.FillRoundedRect(0, 112, 176, 120, 3, Frame);
-    c.FillRoundedRect(0, 0, 8, 120, 3, Frame);
-    c.FillRoundedRect(168, 0, 176, 120, 3, Frame);
-    c.Line(4, 4, 172, 4, 1.5f, FrameLight);
-    c.Line(4, 4, 4, 116, 1.5f, FrameLight);
+    PixelCanvas c(240, 160);
+    c.FillRoundedRect(0, 0, 240, 10, 3, Frame);
+    c.FillRoundedRect(0, 150, 240, 160, 3, Frame);
+    c.FillRoundedRect(0, 0, 10, 160, 3, Frame);
+    c.FillRoundedRect(230, 0, 240, 160, 3, Frame);
+    c.Line(5, 5, 235, 5, 1.5f, FrameLight);
+    c.Line(5, 5, 5, 155, 1.5f, FrameLight);
     return c;
 }
 
-// The feeder, 6 by 8 units: a box with a round button and a slot on its left side.
+// The feeder, 8 by 10 units: a box with a round button and a slot on its left side.
 PixelCanvas Feeder() {
-    PixelCanvas c(24, 32);
-    c.FillRoundedRect(0, 0, 24, 32, 4, {0.85f, 0.45f, 0.15f, 1});
-    c.FillRoundedRect(2, 2, 22, 30, 3, {0.95f, 0.58f, 0.22f, 1});
-    c.FillCircle(14, 10, 5, {0.80f, 0.15f, 0.10f, 1});
-    c.FillRoundedRect(0, 12, 5, 24, 1, {0.30f, 0.18f, 0.08f, 1});
+    PixelCanvas c(32, 40);
+    c.FillRoundedRect(0, 0, 32, 40, 4, {0.85f, 0.45f, 0.15f, 1});
+    c.FillRoundedRect(2, 2, 30, 38, 3, {0.95f, 0.58f, 0.22f, 1});
+    c.FillCircle(18, 12, 6, {0.80f, 0.15f, 0.10f, 1});
+    c.FillRoundedRect(0, 14, 6, 28, 1, {0.30f, 0.18f, 0.08f, 1});
     return c;
 }
 

@@ -25,15 +25,15 @@ using engine::Vector3;
 
 // ---- The aquarium's values, in one place (world units; depths grow away from the camera)
 
-constexpr Vector2 tankSize{44, 30};
-constexpr Vector2 waterSize{40, 26};
-constexpr Vector2 feederSize{6, 8};
-constexpr Vector3 feederAt{-tankSize.x / 2 - feederSize.x / 2, 6, 0.1f};
+constexpr Vector2 tankSize{60, 40};
+constexpr Vector2 waterSize{55, 35};
+constexpr Vector2 feederSize{8, 10};
+constexpr Vector3 feederAt{-tankSize.x / 2 - feederSize.x / 2, 8, 0.1f};
 constexpr float waterZ = 0.3f, fishZ = 0.2f, borderZ = 0.1f;
-constexpr float fishRadius = 1.4f;
-constexpr float fishLength = 4.0f;
+constexpr float fishRadius = 1.8f;
+constexpr float fishLength = 5.0f;
 // Where the fish start, in the water.
-constexpr Vector2 fishStarts[fishCount] = {{-12, 6}, {-4, -6}, {6, 4}, {13, -4}, {-8, -2}, {10, 8}};
+constexpr Vector2 fishStarts[fishCount] = {{-16, 8}, {-6, -8}, {8, 5}, {18, -6}, {-10, -3}, {14, 10}};
 
 engine::SpriteRenderer& Look(engine::GameObject& parent, std::string_view art, Vector2 size, Vector3 at,
                              const char* name, Color fallback) {

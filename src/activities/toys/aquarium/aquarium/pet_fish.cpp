@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/glm.hpp>
+
 #include "activities/toys/aquarium/aquarium/fish_aquarium_item.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -253,9 +255,32 @@ void PetFish::Update() {
 }
 
 void PetFish::FixedUpdate() {
+    KeepInWater();
     if (pauseLocomotion) return;
     DoFixedUpdateMovement();
     DoFixedUpdateTorqueLook();
+}
+
+void PetFish::KeepInWater() {
+    const engine::BoxCollider2D* water = swimmableCollider.get();
+    engine::Rigidbody2D* body = rb.get();
+    if (!water || !body) return;
+    // The water's walls: a fish that has swum into one is set back inside it, its speed across it
+    // gone.
+    const Vector3 local = water->transform().InverseTransformPoint(transform().position());
+    const float scale = std::abs(water->transform().lossyScale().x);
+    const float pad = scale > 0 ? fishRadius / scale : 0.0f;
+    const Vector2 o = water->offset(), half = glm::max(water->size() / 2.0f - Vector2(pad), Vector2(0.0f));
+    const float x = std::clamp(local.x, o.x - half.x, o.x + half.x);
+    const float y = std::clamp(local.y, o.y - half.y, o.y + half.y);
+    if (x == local.x && y == local.y) return;
+    const Vector3 inside = water->transform().TransformPoint(Vector3(x, y, local.z));
+    body->setPosition(Vector2(inside.x, inside.y));
+    Vector3 v = water->transform().InverseTransformDirection(Vector3(body->velocity(), 0));
+    if (x != local.x) v.x = 0;
+    if (y != local.y) v.y = 0;
+    const Vector3 world = water->transform().TransformDirection(v);
+    body->setVelocity(Vector2(world.x, world.y));
 }
 
 void PetFish::DoFixedUpdateMovement() {

@@ -125,6 +125,8 @@ public:
     void DoFixedUpdateTorqueLook();
     void CreateEyes();
     void CalculateSwimTargetBox();
+    // The fish never leaves its water box.
+    void KeepInWater();
 
     void Awake() override;
     void Start() override;
