@@ -122,9 +122,10 @@ void DrawAquariumArt(const AquariumSpriteSink& sprite, const AquariumSoundSink& 
     sprite("items/fish_tail", Tail());
     for (int i = 0; i < 6; ++i) sprite("items/fish_skin_" + std::to_string(i), Skin(i));
     // A press on the feeder: a short clack with a spring behind it.
-    sound("items/aquarium_feeder",
-          {Tone(Voice::Wave::Noise, 900, 900, 0.05f, 0.3f), Tone(Voice::Wave::Triangle, 300, 180, 0.15f, 0.3f)},
-          5201);
+    sound(
+        "items/aquarium_feeder",
+        {Tone(Voice::Wave::Noise, 900, 900, 0.05f, 0.3f), Tone(Voice::Wave::Triangle, 300, 180, 0.15f, 0.3f)},
+        5201);
     // A pellet into the water: a falling plop.
     sound("items/aquarium_drop", {Tone(Voice::Wave::Sine, 900, 300, 0.12f, 0.4f)}, 5202);
 }

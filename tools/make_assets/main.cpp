@@ -22,6 +22,7 @@
 
 #include "activity_toys_art.h"
 #include "amoeba_screens_art.h"
+#include "aquarium_art.h"
 #include "badge_art.h"
 #include "ball_art.h"
 #include "board2048_art.h"
@@ -37,7 +38,6 @@
 #include "pixel_canvas.h"
 #include "pond_art.h"
 #include "pong_art.h"
-#include "aquarium_art.h"
 #include "scan_art.h"
 #include "sound_synth.h"
 #include "store_art.h"

@@ -27,7 +27,8 @@ const AquariumBehavior::SelectionWeights& AquariumBehavior::selectionWeightsTabl
 }
 
 const AquariumBehavior::StateUnits& AquariumBehavior::awardUnitsPerSecondTable() {
-    static const StateUnits table{{"cur", 1.0f}, {"fri", 1.0f}, {"moo", 1.0f}, {"str", -1.0f}, {"bor", -1.0f}};
+    static const StateUnits table{
+        {"cur", 1.0f}, {"fri", 1.0f}, {"moo", 1.0f}, {"str", -1.0f}, {"bor", -1.0f}};
     return table;
 }
 
@@ -38,7 +39,8 @@ AquariumBehavior::AquariumBehavior(BehaviorManager& manager) : BaseBehavior(mana
     if (Enclosure* home = enclosure()) {
         home->AddChangeListener<FishAquariumItem>(*this, Enclosure::ChangeListenerType::ItemAdded);
         home->AddChangeListener<FishAquariumItem>(*this, Enclosure::ChangeListenerType::ItemRemoved);
-        for (FishAquariumItem* tank : home->GetItemsInEnclosure<FishAquariumItem>()) allAquariums.emplace_back(tank);
+        for (FishAquariumItem* tank : home->GetItemsInEnclosure<FishAquariumItem>())
+            allAquariums.emplace_back(tank);
     }
 }
 
@@ -66,7 +68,8 @@ void AquariumBehavior::BeginBehavior(std::shared_ptr<BehaviorSessionInfo> sessio
     BaseBehavior::BeginBehavior(std::move(sessionInfo));
     AmoebaMaker* self = amoebaMaker();
     BehaviorSessionInfo* session = currentSessionInfo();
-    aquarium = dynamic_cast<FishAquariumItem*>(session ? session->parameters.playgroundItemParam.get() : nullptr);
+    aquarium =
+        dynamic_cast<FishAquariumItem*>(session ? session->parameters.playgroundItemParam.get() : nullptr);
     std::erase_if(allAquariums, [](const auto& r) { return !r.get(); });
     FishAquariumItem* tank = aquarium.get();
     if ((!tank || !self || !tank->CanUse(*self)) && !allAquariums.empty()) {
@@ -148,7 +151,8 @@ void AquariumBehavior::DropFood() {
     FishFoodItem* pellet = pickupFood.get();
     if (!pellet) return;
     if (AmoebaSphere* head = headSphere())
-        if (PickedUpItems* holds = head->gameObject().GetComponent<PickedUpItems>()) holds->DropItem(pellet->rb.get());
+        if (PickedUpItems* holds = head->gameObject().GetComponent<PickedUpItems>())
+            holds->DropItem(pellet->rb.get());
     pellet->SetIsPickedUp(false);
     if (AmoebaMaker* self = amoebaMaker()) self->PlayShortEffortSound();
 }
@@ -181,7 +185,8 @@ void AquariumBehavior::DetachJoints() {
 
 // ---- Contacts
 
-void AquariumBehavior::HandleSphereTrigger(AmoebaSphere& originatingSphere, engine::Collider2D& collider, bool) {
+void AquariumBehavior::HandleSphereTrigger(AmoebaSphere& originatingSphere, engine::Collider2D& collider,
+                                           bool) {
     if (currentState != State::PokeFeeder || !IsRunning()) return;
     FishAquariumItem* tank = aquarium.get();
     if (!tank || &collider != tank->feeder.get() || &originatingSphere != headSphere()) return;
@@ -189,8 +194,8 @@ void AquariumBehavior::HandleSphereTrigger(AmoebaSphere& originatingSphere, engi
     if (AmoebaMaker* self = amoebaMaker()) self->PlayShortEffortSound();
 }
 
-void AquariumBehavior::HandleSphereCollision(AmoebaSphere& originatingSphere, const engine::Collision2D& collision,
-                                             bool, bool) {
+void AquariumBehavior::HandleSphereCollision(AmoebaSphere& originatingSphere,
+                                             const engine::Collision2D& collision, bool, bool) {
     if (currentState != State::PickUpFood || !IsRunning()) return;
     FishFoodItem* pellet = pickupFood.get();
     AmoebaSphere* head = headSphere();
@@ -301,7 +306,8 @@ void AquariumBehavior::StartState(AquariumState state) {
             FixAnchors(false);
             if (head) head->EndMoveTo(false);
             backupMovement =
-                head ? dynamic_cast<BackupMovement*>(head->StartLocalMovement(Movement::BackupMovement)) : nullptr;
+                head ? dynamic_cast<BackupMovement*>(head->StartLocalMovement(Movement::BackupMovement))
+                     : nullptr;
             backupAfterFeedingDirection =
                 tank && self ? tank->GetOutwardDirectionForFeedingAmoeba(*self) : Vector3(0.0f);
             currentRemain = backupAfterFeedingDuration.RandomValueInRange();
@@ -317,8 +323,9 @@ void AquariumBehavior::StartState(AquariumState state) {
                     head->headLookObject = &pellet->gameObject();
                 }
                 const float r = engine::Random::value();
-                head->StartLocalMovement(r < 0.33f ? Movement::CuriousHead
-                                                   : r < 0.66f ? Movement::HeadBob : Movement::WagTail);
+                head->StartLocalMovement(r < 0.33f   ? Movement::CuriousHead
+                                         : r < 0.66f ? Movement::HeadBob
+                                                     : Movement::WagTail);
             }
             break;
     }
@@ -344,7 +351,8 @@ void AquariumBehavior::UpdateCurrentState() {
             break;
         case State::BackupAfterPokeFeeder:
             if (BackupMovement* backup = backupMovement.get(); backup && head)
-                backup->setTargetPosition(head->transform().position() + tank->GetOutwardDirectionFromFeeder() * 100.0f);
+                backup->setTargetPosition(head->transform().position() +
+                                          tank->GetOutwardDirectionFromFeeder() * 100.0f);
             currentRemain -= dt;
             if (currentRemain <= 0) {
                 EndBackup();

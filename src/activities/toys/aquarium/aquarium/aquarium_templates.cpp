@@ -63,8 +63,8 @@ PetFish& BuildFish(engine::GameObject& item, engine::BoxCollider2D& water, int i
                          Color::white());
     fish.leftFin = &Look(root, "items/fish_fin", Vector2(1.4f, 0.9f), Vector3(0.2f, 1.2f, 0.004f), "LeftFin",
                          Color::white());
-    fish.rightFin = &Look(root, "items/fish_fin", Vector2(1.4f, 0.9f), Vector3(0.2f, -1.2f, 0.004f), "RightFin",
-                          Color::white());
+    fish.rightFin = &Look(root, "items/fish_fin", Vector2(1.4f, 0.9f), Vector3(0.2f, -1.2f, 0.004f),
+                          "RightFin", Color::white());
     fish.eyeTemplate = std::string(AmoebaTemplates::Eye);
     fish.swimmableCollider = &water;
     return fish;
@@ -91,11 +91,14 @@ void BuildAquarium(engine::GameObject& root) {
     feederBox.setSize(feederSize);
     feederBox.setIsTrigger(true);
 
-    Look(child, "items/aquarium_tank", tankSize, Vector3(0, 0, waterZ + 0.05f), "Tank", Color(0.8f, 0.9f, 0.95f, 1));
-    Look(child, "items/aquarium_water", waterSize, Vector3(0, 0, waterZ), "WaterLook", Color(0.25f, 0.55f, 0.8f, 1));
+    Look(child, "items/aquarium_tank", tankSize, Vector3(0, 0, waterZ + 0.05f), "Tank",
+         Color(0.8f, 0.9f, 0.95f, 1));
+    Look(child, "items/aquarium_water", waterSize, Vector3(0, 0, waterZ), "WaterLook",
+         Color(0.25f, 0.55f, 0.8f, 1));
     auto& border = Look(child, "items/aquarium_border", tankSize, Vector3(0, 0, borderZ), "Border",
                         Color(0.22f, 0.30f, 0.38f, 0.0f));
-    Look(feederObject, "items/aquarium_feeder", feederSize, Vector3(0, 0, 0), "FeederLook", Color(0.95f, 0.58f, 0.22f, 1));
+    Look(feederObject, "items/aquarium_feeder", feederSize, Vector3(0, 0, 0), "FeederLook",
+         Color(0.95f, 0.58f, 0.22f, 1));
 
     auto& aquarium = child.AddComponent<FishAquariumItem>();
     aquarium.rb = &body;

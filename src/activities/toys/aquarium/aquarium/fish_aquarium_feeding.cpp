@@ -168,8 +168,8 @@ bool FishAquariumItem::HasReachedFeedingPosition(AmoebaMaker& amoeba, FishFoodIt
 Vector3 FishAquariumItem::GetPrepareFeederPosition(AmoebaMaker& amoeba) const {
     const engine::BoxCollider2D* box = feeder.get();
     if (!box) return transform().position();
-    Vector3 p = box->transform().position() +
-                box->transform().TransformDirection(Vector3(-1, 0, 0)) * (HeadRadius(amoeba) * prepareFeederRadiusMul);
+    Vector3 p = box->transform().position() + box->transform().TransformDirection(Vector3(-1, 0, 0)) *
+                                                  (HeadRadius(amoeba) * prepareFeederRadiusMul);
     p.z = 0;
     return p;
 }

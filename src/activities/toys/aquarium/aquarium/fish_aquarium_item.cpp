@@ -114,7 +114,8 @@ void FishAquariumItem::SetupForPlayground() {
         home->AddChangeListener<FishFoodItem>(*this, Enclosure::ChangeListenerType::ItemAdded);
         home->AddChangeListener<FishFoodItem>(*this, Enclosure::ChangeListenerType::ItemRemoved);
         foodInPlayground.clear();
-        for (FishFoodItem* pellet : home->GetItemsInEnclosure<FishFoodItem>()) foodInPlayground.emplace_back(pellet);
+        for (FishFoodItem* pellet : home->GetItemsInEnclosure<FishFoodItem>())
+            foodInPlayground.emplace_back(pellet);
     }
     SetFoodDepths();
     RemoveAllFood();
@@ -210,7 +211,8 @@ void FishAquariumItem::FixedUpdate() {
             else if (dB < dT)
                 axis = Vector3(0, -1, 0);
             const Vector3 world = tank->transform().rotation() * axis;
-            if (engine::Rigidbody2D* body = pellet->rb.get()) body->AddForce(Vector2(world.x, world.y) * expelForce);
+            if (engine::Rigidbody2D* body = pellet->rb.get())
+                body->AddForce(Vector2(world.x, world.y) * expelForce);
             ++i;
         } else {
             RemoveExpellingFood(*pellet);
@@ -307,7 +309,8 @@ void FishAquariumItem::SetFishTargetPosition(Vector3 localPos, bool screenPositi
     if (screenPosition) {
         engine::Camera* camera = CameraManager::main();
         if (!camera) return;
-        localPos = transform().InverseTransformPoint(camera->ScreenToWorldPoint(Vector3(localPos.x, localPos.y, 0)));
+        localPos =
+            transform().InverseTransformPoint(camera->ScreenToWorldPoint(Vector3(localPos.x, localPos.y, 0)));
     }
     for (const auto& ref : petFish)
         if (PetFish* fish = ref.get()) fish->setTargetLocalPosition(localPos);
@@ -369,14 +372,15 @@ void FishAquariumItem::DropFood(FishFoodItem& food) {
         AddExpellingFood(food);
 }
 
-FishAquariumItem::TrackingFood* FishAquariumItem::Find(std::vector<TrackingFood>& list, const FishFoodItem& food) {
+FishAquariumItem::TrackingFood* FishAquariumItem::Find(std::vector<TrackingFood>& list,
+                                                       const FishFoodItem& food) {
     for (TrackingFood& record : list)
         if (record.food.get() == &food) return &record;
     return nullptr;
 }
 
-std::optional<FishAquariumItem::TrackingFood> FishAquariumItem::RemoveFoodFromList(FishFoodItem& food,
-                                                                                    std::vector<TrackingFood>& list) {
+std::optional<FishAquariumItem::TrackingFood> FishAquariumItem::RemoveFoodFromList(
+    FishFoodItem& food, std::vector<TrackingFood>& list) {
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->food.get() != &food) continue;
         if (&list == &containedFood) food.SetIsContainedInAquarium(false);
@@ -541,11 +545,13 @@ void FishAquariumItem::CreateInitialSettings() {
         const int pupil = pupilColors.empty() ? 0 : engine::Random::Range(0, int(pupilColors.size()));
         const int skin = GetUniqueIndex(skinUsed);
         if (!config.empty()) config += configFishSeparator;
-        const engine::Color bodyColor = bodyColors.empty() ? engine::Color::white() : bodyColors[size_t(body)];
-        const engine::Color pupilColor = pupilColors.empty() ? engine::Color::black() : pupilColors[size_t(pupil)];
-        config += std::string(configBodyColor) + configEquals + ColorString(bodyColor) + configInternalSeparator +
-                  configEyeColor + configEquals + ColorString(pupilColor) + configInternalSeparator + configSkin +
-                  configEquals + std::to_string(skin);
+        const engine::Color bodyColor =
+            bodyColors.empty() ? engine::Color::white() : bodyColors[size_t(body)];
+        const engine::Color pupilColor =
+            pupilColors.empty() ? engine::Color::black() : pupilColors[size_t(pupil)];
+        config += std::string(configBodyColor) + configEquals + ColorString(bodyColor) +
+                  configInternalSeparator + configEyeColor + configEquals + ColorString(pupilColor) +
+                  configInternalSeparator + configSkin + configEquals + std::to_string(skin);
     }
     if (ownedInstance) ownedInstance->SetConfigString(config);
 }
@@ -561,7 +567,8 @@ bool FishAquariumItem::ReadFishSettings(const std::string& config) {
         const std::string index = std::to_string(i);
         const std::vector<std::string> parts = SplitKeepingEmpty(pieces[i], configInternalSeparator);
         if (parts.size() != 3) {
-            engine::Log::Error("Fish number " + index + " does not have correct number of components: " + pieces[i]);
+            engine::Log::Error("Fish number " + index +
+                               " does not have correct number of components: " + pieces[i]);
             return false;
         }
         PetFish* fish = petFish[i].get();

@@ -88,10 +88,9 @@ public:
     Clip feederPressAudio;
     Clip foodDropAudio;
     engine::Ref<engine::BoxCollider2D> feeder;
-    std::vector<engine::Color> bodyColors{{1, 0, 0, 1},       {0, 0.75f, 0, 1}, {0.4f, 0.4f, 1, 1},
-                                          {1, 1, 0, 1},       {1, 0, 1, 1},     {0, 1, 1, 1}};
-    std::vector<engine::Color> pupilColors{
-        {0, 0.67f, 0, 1}, {0, 0.24f, 0.89f, 1}, {0.43f, 0.27f, 0.15f, 1}};
+    std::vector<engine::Color> bodyColors{{1, 0, 0, 1}, {0, 0.75f, 0, 1}, {0.4f, 0.4f, 1, 1},
+                                          {1, 1, 0, 1}, {1, 0, 1, 1},     {0, 1, 1, 1}};
+    std::vector<engine::Color> pupilColors{{0, 0.67f, 0, 1}, {0, 0.24f, 0.89f, 1}, {0.43f, 0.27f, 0.15f, 1}};
 
     // Kept by the item.
     std::vector<FeedingAmoeba> feedingAmoebas;

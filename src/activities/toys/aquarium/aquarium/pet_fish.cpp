@@ -106,7 +106,8 @@ void PetFish::DoScaleUpdate() {
         }
     } else if (scalingIn_) {
         const Vector3 next = scale + (initialLocalScale - scale) * std::min(1.0f, step * scaleInSpeed);
-        if (std::abs(next.x - initialLocalScale.x) < 0.01f || std::abs(next.y - initialLocalScale.y) < 0.01f) {
+        if (std::abs(next.x - initialLocalScale.x) < 0.01f ||
+            std::abs(next.y - initialLocalScale.y) < 0.01f) {
             scalingIn_ = false;
             transform().setLocalScale(initialLocalScale);
         } else {
@@ -161,7 +162,8 @@ void PetFish::Awake() {
     aquarium_ = GetComponentInParent<FishAquariumItem>(true);
     rb = gameObject().GetComponent<engine::Rigidbody2D>();
     fishCollider = gameObject().GetComponent<engine::CircleCollider2D>();
-    if (engine::CircleCollider2D* c = fishCollider.get()) fishRadius = c->radius() * c->transform().localScale().x;
+    if (engine::CircleCollider2D* c = fishCollider.get())
+        fishRadius = c->radius() * c->transform().localScale().x;
     initialLocalScale = transform().localScale();
     if (engine::Transform* s = shadow.get()) {
         const Vector3 local = s->localPosition(), world = transform().lossyScale();
@@ -182,8 +184,8 @@ void PetFish::CreateEyes() {
         eye->setPupilColor(pupilColor_);
         eye->setPupilRadius(pupilRadius);
         object->transform().setLocalScale(Vector3(eyeScale, eyeScale, 1));
-        object->transform().setLocalPosition(i == 0 ? leftEyePosition
-                                                    : Vector3(leftEyePosition.x, -leftEyePosition.y, leftEyePosition.z));
+        object->transform().setLocalPosition(
+            i == 0 ? leftEyePosition : Vector3(leftEyePosition.x, -leftEyePosition.y, leftEyePosition.z));
         object->SetActive(true);
         made[i] = eye;
     }
@@ -239,8 +241,9 @@ void PetFish::Update() {
     if (!targetFishFood.get()) {
         changeTargetPositionRemain -= dt;
         if (changeTargetPositionRemain <= 0)
-            setTargetLocalPosition(Vector3(engine::Random::Range(swimTargetBottomLeft.x, swimTargetTopRight.x),
-                                           engine::Random::Range(swimTargetBottomLeft.y, swimTargetTopRight.y), 0));
+            setTargetLocalPosition(
+                Vector3(engine::Random::Range(swimTargetBottomLeft.x, swimTargetTopRight.x),
+                        engine::Random::Range(swimTargetBottomLeft.y, swimTargetTopRight.y), 0));
     }
     const bool hovering = currentState == FishState::Hover || currentState == FishState::HoverAfterEat;
     const Vector3 look = hovering && !targetFishFood.get() ? Vector3(0.0f) : desiredLookDirection;
@@ -289,7 +292,8 @@ void PetFish::DoFixedUpdateMovement() {
     const float goal = movementForceMultiplier * targetMovementForce;
     currentMovementForce += (goal - currentMovementForce) * t;
     const Vector3 front = transform().right();
-    if (engine::Rigidbody2D* body = rb.get()) body->AddForce(Vector2(front.x, front.y) * currentMovementForce);
+    if (engine::Rigidbody2D* body = rb.get())
+        body->AddForce(Vector2(front.x, front.y) * currentMovementForce);
 }
 
 void PetFish::DoFixedUpdateTorqueLook() {
@@ -360,7 +364,8 @@ void PetFish::CalculateCurrentLookDirection() {
     }
     engine::Transform* parent = transform().parent();
     Vector3 p3 = parent ? parent->TransformPoint(targetLocalPosition_) : targetLocalPosition_;
-    p3 += Vector3(1, 0, 0) * engine::Random::Range(-1.0f, 1.0f) + Vector3(0, 1, 0) * engine::Random::Range(-1.0f, 1.0f);
+    p3 += Vector3(1, 0, 0) * engine::Random::Range(-1.0f, 1.0f) +
+          Vector3(0, 1, 0) * engine::Random::Range(-1.0f, 1.0f);
     const float distance = PlanarLength(p3 - here);
     const Vector3 p0 = here;
     const Vector3 p1 = p0 + transform().right() * (distance * bezierHontrolStartLength);
