@@ -195,7 +195,8 @@ TEST_F(AquariumBehaviorTest, EndingInAnyStateLeavesNoJointNoHeldPelletAndNormalP
         behavior.pickupFood = pellet;
         pellet->SetIsPickedUp(true);
         behavior.StartState(State::FeedFish);
-        EXPECT_EQ(behavior.collisionJoints.size(), 2u);
+        // The head's and one for each other sphere of the body.
+        EXPECT_EQ(behavior.collisionJoints.size(), amoeba.amoebaController()->spheres().size());
         EXPECT_TRUE(amoeba.pathFinder()->useDirectPath);
         behavior.StartState(State(s));
         game.Step();

@@ -121,3 +121,28 @@ TEST_F(PetFishTest, ABornFishGrowsFromASpeckAndAShrinkingOneIsHidden) {
 
 }  // namespace
 }  // namespace aquarium_test
+
+namespace aquarium_test {
+namespace {
+
+TEST_F(PetFishTest, TheFishSwimToAPelletInTheWaterAndEatIt) {
+    FishAquariumItem& tank = MakeAquarium();
+    FishFoodItem* pellet = NewPellet({10, -5, 0});
+    ASSERT_NE(pellet, nullptr);
+    tank.AddContainedFood(*pellet);
+    double waited = 0;
+    while (pellet->gameObject().activeSelf() && waited < 20) {
+        game.Advance(0.5);
+        waited += 0.5;
+    }
+    EXPECT_FALSE(pellet->gameObject().activeSelf()) << waited;
+    EXPECT_TRUE(tank.containedFood.empty());
+    for (const auto& fish : tank.petFish) {
+        const Vector3 p = tank.swimmableCollider.get()->transform().InverseTransformPoint(fish.get()->transform().position());
+        EXPECT_LE(std::abs(p.x), 27.5f);
+        EXPECT_LE(std::abs(p.y), 17.5f);
+    }
+}
+
+}  // namespace
+}  // namespace aquarium_test
