@@ -16,6 +16,7 @@
 #include "activities/toys/aquarium/aquarium/fish_aquarium_item.h"
 #include "activities/toys/aquarium/aquarium/pet_fish.h"
 #include "backend/sql_database.h"
+#include "base/shell/screens/screen_base.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "game_run/game_run.h"
@@ -24,7 +25,6 @@
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
-#include "base/shell/screens/screen_base.h"
 
 namespace {
 
@@ -152,7 +152,6 @@ TEST(AquariumInPlay, TheAquariumIsBoughtPutDownAndAnAmoebaFeedsItsFish) {
     ASSERT_TRUE(run.FramesUntil([&] { return feeder->currentState != State::BackupAfterFeeding; }, 60));
     EXPECT_EQ(feeder->currentState, State::WatchFeed);
     EXPECT_TRUE(feeder->collisionJoints.empty());
-
 }
 
 }  // namespace

@@ -290,6 +290,17 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/2048_over.png" \
   --colour 237 224 200 0.06 0.57 0.3 0.74 0.6 15000 --colour 90 80 70 0.1 0.58 0.41 0.72 0.48 300
 
+# The fish aquarium (tools/input_scripts/toys_2_aquarium.txt), bought, put down and fed in its
+# whole-game test on the game's test clock: the tank's blue water with its fish in their colours
+# (a red and a yellow one among them), the orange feeder on its left, and an amoeba pushing its head
+# over the tank's edge with a pellet. Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/aquarium"
+ZINDELO_TEST_PICTURES="$work/aquarium" "$bin/tests/game/game_tests" --gtest_filter='AquariumInPlay.*' >/dev/null
+cp "$work/aquarium/aquarium.png" "$shots/aquarium.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/aquarium.png" \
+  --colour 66 147 207 0.12 0.25 0.27 0.43 0.40 3000 --colour 242 148 56 0.1 0.21 0.25 0.25 0.33 100 \
+  --colour 230 20 20 0.2 0.25 0.27 0.43 0.40 10 --colour 240 240 20 0.2 0.25 0.27 0.43 0.40 10
+
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null
 keep "$work/ui_gallery.png" ui_gallery.png

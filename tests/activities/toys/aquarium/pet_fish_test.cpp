@@ -138,7 +138,8 @@ TEST_F(PetFishTest, TheFishSwimToAPelletInTheWaterAndEatIt) {
     EXPECT_FALSE(pellet->gameObject().activeSelf()) << waited;
     EXPECT_TRUE(tank.containedFood.empty());
     for (const auto& fish : tank.petFish) {
-        const Vector3 p = tank.swimmableCollider.get()->transform().InverseTransformPoint(fish.get()->transform().position());
+        const Vector3 p = tank.swimmableCollider.get()->transform().InverseTransformPoint(
+            fish.get()->transform().position());
         EXPECT_LE(std::abs(p.x), 27.5f);
         EXPECT_LE(std::abs(p.y), 17.5f);
     }

@@ -164,8 +164,19 @@ void AquariumBehavior::AttachJoints() {
     FishAquariumItem* tank = aquarium.get();
     engine::BoxCollider2D* box = tank ? tank->fullCollider.get() : nullptr;
     engine::Rigidbody2D* body = box ? box->gameObject().GetComponent<engine::Rigidbody2D>() : nullptr;
-    if (AmoebaSphere* head = headSphere()) AttachJoint(head->gameObject(), body);
-    if (AmoebaController* controller = amoebaController()) AttachJoint(controller->gameObject(), body);
+    AmoebaSphere* head = headSphere();
+    if (head) AttachJoint(head->gameObject(), body);
+    AmoebaController* controller = amoebaController();
+    if (!controller) return;
+    // The amoeba's body: its controller's object when that has a body of its own, and else (as in
+    // this game, where the body is its chain of spheres) every sphere behind the head.
+    if (controller->gameObject().GetComponent<engine::Rigidbody2D>()) {
+        AttachJoint(controller->gameObject(), body);
+        return;
+    }
+    for (const auto& ref : controller->spheres())
+        if (AmoebaSphere* sphere = ref.get(); sphere && sphere != head)
+            AttachJoint(sphere->gameObject(), body);
 }
 
 void AquariumBehavior::AttachJoint(engine::GameObject& obj, engine::Rigidbody2D* connectedBody) {
