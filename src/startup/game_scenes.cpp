@@ -55,6 +55,7 @@
 #include "activities/toys/activity/pong/pong_templates.h"
 #include "activities/toys/activity/television/tv_templates.h"
 #include "activities/toys/aquarium/microscope/microscope_templates.h"
+#include "activities/toys/aquarium/aquarium/aquarium_templates.h"
 #include "activities/toys/boardgames/board_game_items.h"
 #include "activities/toys/boardgames/two048_templates.h"
 #include "activities/toys/general_bird_item.h"
@@ -287,6 +288,7 @@ void GameScenes::ConnectLinks() {
     DrawingTemplates::Register();
     BookTemplates::Register();
     PhoneTemplates::Register();
+    AquariumTemplates::Register();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };

@@ -22,6 +22,7 @@
 
 #include "activity_toys_art.h"
 #include "amoeba_screens_art.h"
+#include "aquarium_art.h"
 #include "badge_art.h"
 #include "ball_art.h"
 #include "board2048_art.h"
@@ -329,6 +330,7 @@ const std::map<std::string, std::string>& StoreIconArt() {
         {"item_whackamole", "items/whackamole_board"},
         {"item_drawingbook", "items/drawingbook"},
         {"item_crayon", "items/crayon_icon"},
+        {"item_fishaquarium", "items/aquarium_water"},
     };
     return art;
 }
@@ -811,6 +813,7 @@ int main(int argc, char** argv) {
     make_assets::DrawDrawingToysArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     make_assets::DrawBookPhoneArt(
+    make_assets::DrawAquariumArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
         [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
             w.Sound(name, voices, seed);

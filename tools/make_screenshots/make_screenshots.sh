@@ -372,6 +372,16 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/bookphone_phone.png" \
   --colour 217 46 41 0.1 0.42 0.02 0.46 0.1 100 --colour 178 224 184 0.08 0.38 0.0 0.5 0.04 100 \
   --colour 20 51 26 0.2 0.38 0.0 0.5 0.04 15
+# The fish aquarium (tools/input_scripts/toys_2_aquarium.txt), bought, put down and fed in its
+# whole-game test on the game's test clock: the tank's blue water with its fish in their colours
+# (a red and a yellow one among them), the orange feeder on its left, and an amoeba pushing its head
+# over the tank's edge with a pellet. Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/aquarium"
+ZINDELO_TEST_PICTURES="$work/aquarium" "$bin/tests/game/game_tests" --gtest_filter='AquariumInPlay.*' >/dev/null
+cp "$work/aquarium/aquarium.png" "$shots/aquarium.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/aquarium.png" \
+  --colour 66 147 207 0.12 0.25 0.27 0.43 0.40 3000 --colour 242 148 56 0.1 0.21 0.25 0.25 0.33 100 \
+  --colour 230 20 20 0.2 0.25 0.27 0.43 0.40 10 --colour 240 240 20 0.2 0.25 0.27 0.43 0.40 10
 
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null
