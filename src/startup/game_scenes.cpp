@@ -48,6 +48,7 @@
 #include "activities/parental/parental_controls_manager.h"
 #include "activities/parental/parental_controls_screen.h"
 #include "activities/toys/activity/activity_toy_templates.h"
+#include "activities/toys/activity/pachinko/pachinko_templates.h"
 #include "activities/toys/activity/pong/pong_templates.h"
 #include "activities/toys/boardgames/board_game_items.h"
 #include "activities/toys/boardgames/two048_templates.h"
@@ -274,6 +275,7 @@ void GameScenes::ConnectLinks() {
     Two048Templates::Register();
     PongTemplates::Register();
     ActivityToyTemplates::Register();
+    PachinkoTemplates::Register();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };
