@@ -158,6 +158,8 @@ void PachinkoItem::UpdateInvisibleBall() {
 // ---- Touch and users
 
 bool PachinkoItem::HandleTouchDown(TouchInfo& info) {
+    // The board itself is not draggable: the base only notes the player's touch.
+    PlaygroundItem::HandleTouchDown(info);
     AmoebaMaker* player = GetClosestAmoeba(nullptr, nullptr, false);
     if (!player || !CanUse(*player)) {
         player = nullptr;

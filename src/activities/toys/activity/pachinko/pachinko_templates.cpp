@@ -174,7 +174,7 @@ void BuildItem(engine::GameObject& root) {
     auto& ballObject = engine::GameObject::Create("Ball", &child.transform());
     ballObject.setLayer(GlobalLayers::PlaygroundItemLayer());
     ballObject.transform().setLocalPosition(Vector3(0, innerY + innerSize.y / 2 - ballRadius, -0.03f));
-    auto& ballBody = CareItems::FloatingBody(ballObject, 1, 0.6f, 0.6f);
+    auto& ballBody = CareItems::FloatingBody(ballObject, 25, 1, 1);
     ballBody.setCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
     auto& circle = ballObject.AddComponent<engine::CircleCollider2D>();
     circle.setRadius(ballRadius);
