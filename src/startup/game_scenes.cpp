@@ -50,6 +50,8 @@
 #include "activities/toys/activity/activity_toy_templates.h"
 #include "activities/toys/activity/pachinko/pachinko_templates.h"
 #include "activities/toys/activity/pong/pong_templates.h"
+#include "activities/toys/aquarium/punchingbag/punching_bag_templates.h"
+#include "activities/toys/aquarium/rotating/rotating_templates.h"
 #include "activities/toys/boardgames/board_game_items.h"
 #include "activities/toys/boardgames/two048_templates.h"
 #include "activities/toys/general_bird_item.h"
@@ -276,6 +278,8 @@ void GameScenes::ConnectLinks() {
     PongTemplates::Register();
     ActivityToyTemplates::Register();
     PachinkoTemplates::Register();
+    PunchingBagTemplates::Register();
+    RotatingTemplates::Register();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };

@@ -34,6 +34,7 @@
 #include "hygiene_art.h"
 #include "intro_art.h"
 #include "merchandise_art.h"
+#include "pachinko_bag_rotating_art.h"
 #include "pixel_canvas.h"
 #include "pond_art.h"
 #include "pong_art.h"
@@ -322,6 +323,10 @@ const std::map<std::string, std::string>& StoreIconArt() {
         {"item_pong", "items/pong_table"},
         {"item_piano", "items/piano"},
         {"item_whackamole", "items/whackamole_board"},
+        {"item_pachinko", "items/pachinko_board"},
+        {"item_pokerbag", "items/punchingbag"},
+        {"item_rotatingcube", "items/rotatingcube"},
+        {"item_rotatinggate", "items/rotatinggate"},
     };
     return art;
 }
@@ -788,6 +793,11 @@ int main(int argc, char** argv) {
     make_assets::DrawBadgeArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     make_assets::DrawActivityToysArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
+        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
+            w.Sound(name, voices, seed);
+        });
+    make_assets::DrawPachinkoBagRotatingArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
         [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
             w.Sound(name, voices, seed);

@@ -78,7 +78,15 @@ void MakeRail(engine::GameObject& board, const char* name, Vector2 at, Vector2 s
     auto& box = rail.AddComponent<engine::BoxCollider2D>();
     box.setSize(size);
     box.setSharedMaterial(Bouncy(0.3f));
-    Look(rail, "Look", "items/pachinko_frame", size, frameColor, 1);
+    // The board's picture draws the frame; without it, a plain bar shows where the rail is.
+    if (!CareItems::Art("items/pachinko_board")) {
+        auto& look = engine::GameObject::Create("Look", &rail.transform());
+        auto& bar = look.AddComponent<engine::SpriteRenderer>();
+        bar.sprite = CareItems::PlainSquare();
+        bar.color = frameColor;
+        bar.sortingOrder = 1;
+        look.transform().setLocalScale(Vector3(size, 1));
+    }
 }
 
 void MakePin(engine::GameObject& board, Vector2 at, const PachinkoItem::Clip& click) {
