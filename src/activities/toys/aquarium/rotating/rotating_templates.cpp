@@ -6,6 +6,7 @@
 #include "activities/toys/aquarium/rotating/rotating_gate_item.h"
 #include "base/shell/constants/global_layers.h"
 #include "base/shell/constants/global_tags.h"
+#include "base/storage/amoeba_file.h"
 #include "engine/core/templates.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/hinge_joint2d.h"
@@ -87,6 +88,8 @@ void BuildGate(engine::GameObject& root) {
 }  // namespace
 
 void Register() {
+    AmoebaFile::ItemStateRecords().Register<RotatingCubeStateInfo>();
+    AmoebaFile::ItemStateRecords().Register<RotatingGateStateInfo>();
     if (!engine::Templates::Has(std::string(CubeTemplate)))
         engine::Templates::Register(std::string(CubeTemplate), BuildCube);
     if (!engine::Templates::Has(std::string(GateTemplate)))
