@@ -11,13 +11,13 @@ const Rgba white{1, 1, 1, 1}, navy{0.16f, 0.20f, 0.38f, 1}, deepNavy{0.10f, 0.12
     brown{0.45f, 0.30f, 0.12f, 1};
 
 // The board seen from the front: a gold frame round a deep blue field, open at the bottom, in
-// the board's proportions (40 by 56 units).
+// the board's proportions (20 by 24 units).
 PixelCanvas PachinkoBoard() {
-    PixelCanvas c(80, 112);
-    c.FillRoundedRect(0, 0, 80, 112, 4, darkGold);
-    c.FillRoundedRect(2, 2, 78, 110, 3, gold);
-    c.FillVerticalGradientRoundedRect(3, 0, 77, 109, 2, navy, deepNavy);
-    c.FillRoundedRect(3, 0, 77, 4, 0, deepNavy);
+    PixelCanvas c(60, 72);
+    c.FillRoundedRect(0, 0, 60, 72, 3, darkGold);
+    c.FillRoundedRect(1.5f, 1.5f, 58.5f, 70.5f, 2, gold);
+    c.FillVerticalGradientRoundedRect(4.5f, 0, 55.5f, 67.5f, 2, navy, deepNavy);
+    c.FillRoundedRect(4.5f, 0, 55.5f, 4, 0, deepNavy);
     return c;
 }
 
@@ -38,11 +38,11 @@ PixelCanvas PachinkoBall() {
     return c;
 }
 
-// A flipper: a rounded bar (7 by 1.2 units), white for the board's tint.
+// A flipper: a rounded bar (3.2 by 0.7 units), white for the board's tint.
 PixelCanvas Flipper() {
-    PixelCanvas c(70, 12);
-    c.FillRoundedRect(0, 0, 70, 12, 6, Rgba{0.85f, 0.85f, 0.85f, 1});
-    c.FillRoundedRect(2, 2, 68, 10, 4, white);
+    PixelCanvas c(64, 14);
+    c.FillRoundedRect(0, 0, 64, 14, 7, Rgba{0.85f, 0.85f, 0.85f, 1});
+    c.FillRoundedRect(2, 2, 62, 12, 5, white);
     return c;
 }
 

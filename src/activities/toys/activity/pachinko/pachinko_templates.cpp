@@ -29,18 +29,18 @@ using engine::Vector3;
 
 // ---- The board's values, in one place (board units)
 
-constexpr Vector2 boardSize{40, 56};
+constexpr Vector2 boardSize{20, 24};
 constexpr float frameThickness = 1.5f;
 // The inner area: inside the frame, from the top rail down to the open bottom.
 constexpr Vector2 innerSize{boardSize.x - 2 * frameThickness, boardSize.y - frameThickness - 2};
 constexpr float innerY = -(frameThickness - 2) / 2;
-constexpr float ballRadius = 1.6f;
-constexpr float pinRadius = 0.8f;
-constexpr Vector2 flipperSize{7, 1.2f};
-constexpr float flipperY = -16;
-constexpr float flipperX = 9;
+constexpr float ballRadius = 0.9f;
+constexpr float pinRadius = 0.45f;
+constexpr Vector2 flipperSize{3.2f, 0.7f};
+constexpr float flipperY = -8;
+constexpr float flipperX = 4;
 constexpr float flipperSpeed = 120;  // degrees per second
-constexpr float lampRadius = 1.2f;
+constexpr float lampRadius = 0.55f;
 const Color boardColor(0.16f, 0.20f, 0.38f, 1), frameColor(0.72f, 0.58f, 0.22f, 1),
     pinColor(0.85f, 0.85f, 0.90f, 1), lampColor(0.55f, 0.25f, 0.25f, 1), ballColor(0.92f, 0.92f, 0.95f, 1),
     flipperColor(0.85f, 0.30f, 0.25f, 1);
@@ -167,14 +167,14 @@ void BuildItem(engine::GameObject& root) {
 
     // The pins: staggered rows between the top and the flippers.
     const PachinkoItem::Clip click = CareItems::Sound("items/pachinko_pin");
-    for (int row = 0; row < 6; ++row) {
-        const float y = 17 - row * 5.5f;
+    for (int row = 0; row < 5; ++row) {
+        const float y = 6.5f - row * 3.0f;
         const bool shifted = row % 2 == 1;
-        for (int column = 0; column < (shifted ? 5 : 6); ++column)
-            MakePin(child, {-15 + column * 6 + (shifted ? 3.0f : 0.0f), y}, click);
+        for (int column = 0; column < (shifted ? 4 : 5); ++column)
+            MakePin(child, {-6.8f + column * 3.4f + (shifted ? 1.7f : 0.0f), y}, click);
     }
-    // Lamps along the top rail, flashing one after another.
-    for (int i = 0; i < 4; ++i) MakeLamp(child, {-12 + i * 8.0f, 23.5f}, i * 0.25f);
+    // Lamps under the top rail, flashing one after another.
+    for (int i = 0; i < 4; ++i) MakeLamp(child, {-6.0f + i * 4.0f, 8.5f}, i * 0.25f);
 
     board.flippers = {&MakeFlipper(child, body, "LeftFlipper", -flipperX, flipperSpeed),
                       &MakeFlipper(child, body, "RightFlipper", flipperX, -flipperSpeed)};

@@ -19,11 +19,11 @@ class PachinkoItemTest : public pachinko_test::PachinkoTest {};
 
 TEST_F(PachinkoItemTest, TheBoardStartsOffWithItsInnerAreaAndBallMeasured) {
     EXPECT_FALSE(board->IsOn());
-    EXPECT_NEAR(board->innerBottomLeft.x, -18.5f, 1e-4f);
-    EXPECT_NEAR(board->innerBottomLeft.y, -26.0f, 1e-4f);
-    EXPECT_NEAR(board->innerTopRight.x, 18.5f, 1e-4f);
-    EXPECT_NEAR(board->innerTopRight.y, 26.5f, 1e-4f);
-    EXPECT_NEAR(board->ballRadius, 1.6f, 1e-4f);
+    EXPECT_NEAR(board->innerBottomLeft.x, -8.5f, 1e-4f);
+    EXPECT_NEAR(board->innerBottomLeft.y, -10.0f, 1e-4f);
+    EXPECT_NEAR(board->innerTopRight.x, 8.5f, 1e-4f);
+    EXPECT_NEAR(board->innerTopRight.y, 10.5f, 1e-4f);
+    EXPECT_NEAR(board->ballRadius, 0.9f, 1e-4f);
     EXPECT_FALSE(ball->IsExplorable());
     EXPECT_FALSE(board->IsBallShown()) << "switched off when put in play";
 }
@@ -36,12 +36,12 @@ TEST_F(PachinkoItemTest, ABallInsideFallsTowardsTheBoardsBottomAndIsNotPulledOut
         board->transform().setEulerAngles(Vector3(0, 0, turn));
         board->rb.get()->setRotation(turn);
         board->SetIsOn(true);
-        PutBall({0, 10, 0});
+        PutBall({0, 6, 0});
         game.Step(2);
-        PutBall({0, 10, 0});
+        PutBall({0, 6, 0});
         game.Step(6);
         const Vector3 local = BallLocal();
-        EXPECT_LT(local.y, 10.0f - 0.5f) << turn;
+        EXPECT_LT(local.y, 6.0f - 0.5f) << turn;
         EXPECT_NEAR(local.x, 0.0f, 0.5f) << turn;
         EXPECT_TRUE(ball->BallIsInside()) << turn;
         board->SetIsOn(false);
@@ -65,9 +65,9 @@ TEST_F(PachinkoItemTest, ATouchPutsTheBallUnderTheFingerOneRadiusInsideTheInnerA
     };
     const std::vector<Case> cases = {
         {{0, 5, 0}, {0, 5, 0}},
-        {{-19.5f, 27.5f, 0}, {-16.9f, 24.9f, 0}},
-        {{19.5f, -27.5f, 0}, {16.9f, -24.4f, 0}},
-        {{30, 0, 0}, {16.9f, 0, 0}},
+        {{-9.5f, 11.5f, 0}, {-7.6f, 9.6f, 0}},
+        {{9.5f, -11.5f, 0}, {7.6f, -9.1f, 0}},
+        {{30, 0, 0}, {7.6f, 0, 0}},
     };
     int finger = 0;
     for (const Case& c : cases) {
@@ -86,12 +86,12 @@ TEST_F(PachinkoItemTest, ATouchPutsTheBallUnderTheFingerOneRadiusInsideTheInnerA
 
 TEST_F(PachinkoItemTest, ARestartedBallStartsOneAndAHalfRadiiInsideTheSidesAndOneBelowTheTop) {
     for (const auto& [draw, x] :
-         std::vector<std::pair<float, float>>{{0.0f, -16.1f}, {1.0f, 16.1f}, {0.5f, 0}}) {
+         std::vector<std::pair<float, float>>{{0.0f, -7.15f}, {1.0f, 7.15f}, {0.5f, 0}}) {
         board->randomValue = [draw = draw] { return draw; };
         board->RestartBall();
         EXPECT_TRUE(board->IsBallShown());
         EXPECT_NEAR(BallLocal().x, x, 1e-3f) << draw;
-        EXPECT_NEAR(BallLocal().y, 24.9f, 1e-3f) << draw;
+        EXPECT_NEAR(BallLocal().y, 9.6f, 1e-3f) << draw;
     }
 }
 
@@ -102,13 +102,13 @@ TEST_F(PachinkoItemTest, UsersStandBelowTheMiddleOrSpreadFromFifteenToEightyFive
     board->AddInUse(*amoebas[0]);
     Vector3 p = board->ApproachPosition(*amoebas[0]);
     EXPECT_NEAR(p.x, 0.0f, 1e-3f);
-    EXPECT_NEAR(p.y, -28.0f - 33.6f, 1e-3f);
-    EXPECT_NEAR(board->WaitPosition(*amoebas[0]).y, -28.0f - 28.0f, 1e-3f);
+    EXPECT_NEAR(p.y, -12.0f - 14.4f, 1e-3f);
+    EXPECT_NEAR(board->WaitPosition(*amoebas[0]).y, -12.0f - 12.0f, 1e-3f);
     board->AddInUse(*amoebas[1]);
-    EXPECT_NEAR(board->ApproachPosition(*amoebas[0]).x, -14.0f, 1e-3f);
-    EXPECT_NEAR(board->ApproachPosition(*amoebas[1]).x, 14.0f, 1e-3f);
+    EXPECT_NEAR(board->ApproachPosition(*amoebas[0]).x, -7.0f, 1e-3f);
+    EXPECT_NEAR(board->ApproachPosition(*amoebas[1]).x, 7.0f, 1e-3f);
     board->AddInUse(*amoebas[2]);
-    const float expected[] = {-14.0f, 0.0f, 14.0f};
+    const float expected[] = {-7.0f, 0.0f, 7.0f};
     for (size_t i = 0; i < 3; ++i)
         EXPECT_NEAR(board->ApproachPosition(*amoebas[i]).x, expected[i], 1e-3f) << i;
     EXPECT_TRUE(board->IsOn()) << "a user switches the board on";
@@ -116,10 +116,10 @@ TEST_F(PachinkoItemTest, UsersStandBelowTheMiddleOrSpreadFromFifteenToEightyFive
 
 TEST_F(PachinkoItemTest, TheExitPointLiesAQuarterOfTheHeightBelowTheBottomStraightBelowTheBall) {
     board->SetIsOn(true);
-    PutBall({10, 0, 0});
+    PutBall({4, 0, 0});
     const Vector3 exit = board->BallExitPosition();
-    EXPECT_NEAR(exit.x, 10.0f, 1e-3f);
-    EXPECT_NEAR(exit.y, -28.0f - 14.0f, 1e-3f);
+    EXPECT_NEAR(exit.x, 4.0f, 1e-3f);
+    EXPECT_NEAR(exit.y, -12.0f - 6.0f, 1e-3f);
 }
 
 TEST_F(PachinkoItemTest, WithoutUsersABallOutsideSwitchesTheBoardOffFourSecondsLaterAHiddenOneAtOnce) {
@@ -157,7 +157,7 @@ TEST_F(PachinkoItemTest, ACaughtBallIsBackAtTheTopTwoSecondsLater) {
     }
     ASSERT_TRUE(board->IsBallShown());
     EXPECT_GE(frames, 4) << "not before 2 s";
-    EXPECT_NEAR(BallLocal().y, 24.9f, 0.5f);
+    EXPECT_NEAR(BallLocal().y, 9.6f, 0.5f);
 }
 
 TEST_F(PachinkoItemTest, PinsLampsAndFlipperMotorsRunOnlyWhileTheBoardIsOn) {
