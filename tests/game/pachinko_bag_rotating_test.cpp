@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "activities/toys/activity/pachinko/pachinko_ball_item.h"
 #include "activities/toys/activity/pachinko/pachinko_behavior.h"
@@ -20,6 +23,7 @@
 #include "activities/toys/aquarium/rotating/rotating_cube_item.h"
 #include "activities/toys/aquarium/rotating/rotating_gate_item.h"
 #include "backend/sql_database.h"
+#include "base/records/rotating_toy_records.h"
 #include "base/shell/screens/screen_base.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/files.h"
@@ -148,7 +152,7 @@ TEST(PachinkoBagAndRotatingToys, TheToysAreBoughtPutDownAndUsed) {
     EXPECT_NE(player->currentState, PachinkoBehavior::State::Approach);
     EXPECT_GE(player->useRemain, 0.0f) << "the use time runs from the arrival";
     // The ball dropped again falls through the pins while the amoeba waits.
-    ASSERT_TRUE(PlaySection(run, "# The ball dropped again", ""));
+    ASSERT_TRUE(PlaySection(run, "# The ball dropped again", "# The punching bag in play"));
     EXPECT_TRUE(player->IsRunning());
     EXPECT_TRUE(board->IsBallShown());
     EXPECT_TRUE(board->ball.get()->BallIsInside());
@@ -174,8 +178,40 @@ TEST(PachinkoBagAndRotatingToys, TheToysAreBoughtPutDownAndUsed) {
     ASSERT_TRUE(run.FramesUntil([&] { return ++hidden && board->IsBallShown(); }, 150));
     EXPECT_GE(hidden, 115) << "back after 2 s";
     EXPECT_GT(board->transform().InverseTransformPoint(board->ball.get()->transform().position()).y, 9.0f);
-    EXPECT_EQ(run.shots().size(), 4u + 1u) << "the first pond's pictures and pachinko.png";
+
+    // ---- The punching bag: pulled aside, it calls the closest amoeba, which comes to punch it.
+    const engine::Vector3 hangsAt = bag->transform().position();
+    ASSERT_TRUE(PlaySection(run, "# The punching bag in play", "# The amoeba strikes the bag"));
+    PunchingBagBehavior* puncher = RunningBehavior<PunchingBagBehavior>();
+    ASSERT_NE(puncher, nullptr);
+    EXPECT_EQ(puncher->currentItem.get(), bag);
+    EXPECT_EQ(bag->springJoint.get()->connectedAnchor(), engine::Vector2(hangsAt));
+    ASSERT_TRUE(PlaySection(run, "# The amoeba strikes the bag", "# The rotating cube tapped"));
+    EXPECT_TRUE(puncher->hasFirstHit) << "the head has struck the bag";
+    EXPECT_LT(glm::length(engine::Vector2(bag->transform().position() - hangsAt)), 40.0f);
+
+    // ---- The rotating cube: a tap steps it to its fast clockwise turning, saved with the placed
+    // item on this device, and the closest amoeba comes to explore it.
+    ASSERT_NE(cube->ownedInstance, nullptr);
+    ASSERT_TRUE(PlaySection(run, "# The rotating cube tapped", "# The amoeba at the turning cube"));
+    EXPECT_EQ(cube->stateInfo.rotateType, RotatingCubeItem::RotateType::FastClockwise);
+    EXPECT_FLOAT_EQ(cube->hingeJoint.get()->motor().motorSpeed, 160.0f);
+    AmoebaFile::FlushPendingSaves();
+    const auto saved = AmoebaFile::LoadPlaygroundItemState(cube->ownedInstance->guid);
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_NE(std::any_cast<RotatingCubeStateInfo>(&*saved), nullptr);
+    EXPECT_EQ(std::any_cast<RotatingCubeStateInfo>(&*saved)->rotateType,
+              RotatingCubeItem::RotateType::FastClockwise);
+    ExploreItemBehavior* explorer = RunningBehavior<ExploreItemBehavior>();
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_EQ(explorer->currentSessionInfo()->parameters.playgroundItemParam.get(), cube);
+    ASSERT_TRUE(PlaySection(run, "# The amoeba at the turning cube", ""));
+    EXPECT_NE(cube->transform().eulerAngles().z, 0.0f) << "turning on its hinge";
+
+    EXPECT_EQ(run.shots().size(), 4u + 3u) << "the first pond's pictures and the three toys'";
     game_run::KeepPictures(run, "pachinko");
+    game_run::KeepPictures(run, "punchingbag");
+    game_run::KeepPictures(run, "rotatingcube");
 }
 
 }  // namespace

@@ -91,6 +91,13 @@ public:
             if (const StateInfo* info = std::any_cast<StateInfo>(&*loaded)) stateInfo = *info;
     }
 
+    // In play the body is free to turn: the placement freezes an item's turning while it is put
+    // down.
+    void SetupForPlayground() override {
+        PlaygroundItem::SetupForPlayground();
+        if (engine::Rigidbody2D* body = rb.get()) body->setConstraints(engine::RigidbodyConstraints2D::None);
+    }
+
     // The toy turns about the point where it was placed.
     void SetPlaygroundPosition(const engine::Vector3& position, bool inPlaygroundMode) override {
         PlaygroundItem::SetPlaygroundPosition(position, inPlaygroundMode);

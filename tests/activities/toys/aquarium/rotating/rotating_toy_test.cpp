@@ -140,6 +140,9 @@ TEST_F(RotatingToyTest, AnOutOfRangeWayStopsTheMotorUntilTapsBringItBack) {
 
 TEST_F(RotatingToyTest, TheToyTurnsAboutItsPlacedPointAndNotWhileDragged) {
     auto& cube = Make<RotatingCubeItem>(RotatingTemplates::CubeTemplate, cubeGuid, {12, -6, 0});
+    // Put down as the playground puts a bought item down, which freezes its turning meanwhile.
+    cube.rb.get()->setConstraints(engine::RigidbodyConstraints2D::FreezeRotation);
+    cube.SetupForPlayground();
     cube.SetPlaygroundPosition({12, -6, 0}, true);
     EXPECT_EQ(cube.hingeJoint.get()->connectedAnchor(), Vector2(12, -6));
     game.Step(30);
