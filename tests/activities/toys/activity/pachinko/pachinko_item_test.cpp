@@ -84,6 +84,24 @@ TEST_F(PachinkoItemTest, ATouchPutsTheBallUnderTheFingerOneRadiusInsideTheInnerA
     }
 }
 
+// No amoeba in the playground: the touch still gives the player the ball, and no amoeba is drawn.
+TEST_F(PachinkoItemTest, ATouchWithNoAmoebasGivesTheBallAndCallsNobody) {
+    int draws = 0;
+    board->randomValue = [&] {
+        ++draws;
+        return 0.5f;
+    };
+    TouchHandler::TouchInfo touch(1, Screen(board->transform().TransformPoint({2, 3, 0})),
+                                  engine::TouchPhase::Began, &board->gameObject(),
+                                  TouchHandler::TouchType::PlaygroundItem, nullptr);
+    EXPECT_TRUE(board->HandleTouchDown(touch));
+    EXPECT_EQ(draws, 0);
+    EXPECT_TRUE(board->IsBallShown());
+    EXPECT_FALSE(board->IsInUse());
+    EXPECT_NEAR(BallLocal().x, 2.0f, 0.05f);
+    EXPECT_NEAR(BallLocal().y, 3.0f, 0.05f);
+}
+
 TEST_F(PachinkoItemTest, ARestartedBallStartsOneAndAHalfRadiiInsideTheSidesAndOneBelowTheTop) {
     for (const auto& [draw, x] :
          std::vector<std::pair<float, float>>{{0.0f, -7.15f}, {1.0f, 7.15f}, {0.5f, 0}}) {
