@@ -56,6 +56,9 @@
 #include "activities/toys/activity/television/tv_templates.h"
 #include "activities/toys/aquarium/microscope/microscope_templates.h"
 #include "activities/toys/aquarium/aquarium/aquarium_templates.h"
+#include "activities/toys/activity/pachinko/pachinko_templates.h"
+#include "activities/toys/aquarium/punchingbag/punching_bag_templates.h"
+#include "activities/toys/aquarium/rotating/rotating_templates.h"
 #include "activities/toys/boardgames/board_game_items.h"
 #include "activities/toys/boardgames/two048_templates.h"
 #include "activities/toys/general_bird_item.h"
@@ -289,6 +292,9 @@ void GameScenes::ConnectLinks() {
     BookTemplates::Register();
     PhoneTemplates::Register();
     AquariumTemplates::Register();
+    PachinkoTemplates::Register();
+    PunchingBagTemplates::Register();
+    RotatingTemplates::Register();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };

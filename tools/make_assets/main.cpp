@@ -38,6 +38,7 @@
 #include "intro_art.h"
 #include "merchandise_art.h"
 #include "microscope_tv_art.h"
+#include "pachinko_bag_rotating_art.h"
 #include "pixel_canvas.h"
 #include "pond_art.h"
 #include "pong_art.h"
@@ -331,6 +332,10 @@ const std::map<std::string, std::string>& StoreIconArt() {
         {"item_drawingbook", "items/drawingbook"},
         {"item_crayon", "items/crayon_icon"},
         {"item_fishaquarium", "items/aquarium_water"},
+        {"item_pachinko", "items/pachinko_board"},
+        {"item_pokerbag", "items/punchingbag"},
+        {"item_rotatingcube", "items/rotatingcube"},
+        {"item_rotatinggate", "items/rotatinggate"},
     };
     return art;
 }
@@ -814,6 +819,7 @@ int main(int argc, char** argv) {
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     make_assets::DrawBookPhoneArt(
     make_assets::DrawAquariumArt(
+    make_assets::DrawPachinkoBagRotatingArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
         [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
             w.Sound(name, voices, seed);

@@ -272,6 +272,24 @@ done
   --colour 77 115 178 0.12 0.265 0.265 0.378 0.31 1500 --colour 255 255 255 0.1 0.265 0.265 0.378 0.31 100 \
   --colour 215 55 55 0.15 0.265 0.31 0.378 0.51 150
 
+# The pachinko board, the punching bag and the rotating cube and gate
+# (tools/input_scripts/toys_4_a.txt), bought and used in their whole-game test on the game's test
+# clock: the blue board with its white pins and ball and an amoeba below it, the red bag pulled
+# aside and struck, and the blue cube turning with an amoeba exploring it. Kept in
+# BUILD_DIR/screenshots.
+mkdir -p "$work/toys_4_a"
+ZINDELO_TEST_PICTURES="$work/toys_4_a" "$bin/tests/game/game_tests" \
+  --gtest_filter='PachinkoBagAndRotatingToys.*' >/dev/null
+for shot in pachinko punchingbag rotatingcube; do
+  cp "$work/toys_4_a/$shot.png" "$shots/$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/pachinko.png" \
+  --colour 41 51 97 0.12 0.21 0.66 0.29 0.81 3000 --colour 255 255 255 0.1 0.21 0.66 0.29 0.81 40
+"$bin/tools/make_screenshots/picture_facts" "$shots/punchingbag.png" \
+  --colour 199 46 38 0.12 0.64 0.65 0.71 0.76 800
+"$bin/tools/make_screenshots/picture_facts" "$shots/rotatingcube.png" \
+  --colour 77 140 217 0.12 0.39 0.57 0.45 0.68 800
+
 # The 2048 board (tools/input_scripts/2048.txt), played by its whole-game test on the game's test
 # clock: its store row chosen (yellow, the green buy button), the board as it arrives (the start
 # overlay's light panel with its dark "Tap to play" over the play area), the board with the
