@@ -817,13 +817,14 @@ int main(int argc, char** argv) {
         });
     make_assets::DrawDrawingToysArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
-    make_assets::DrawBookPhoneArt(
-    make_assets::DrawAquariumArt(
-    make_assets::DrawPachinkoBagRotatingArt(
-        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
-        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
-            w.Sound(name, voices, seed);
-        });
+    // The toys' art: each draws its sprites and sounds into the writer.
+    const auto sprite = [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); };
+    const auto sound = [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
+        w.Sound(name, voices, seed);
+    };
+    make_assets::DrawBookPhoneArt(sprite, sound);
+    make_assets::DrawAquariumArt(sprite, sound);
+    make_assets::DrawPachinkoBagRotatingArt(sprite, sound);
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
     make_assets::DrawStoreArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
