@@ -290,6 +290,16 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/2048_over.png" \
   --colour 237 224 200 0.06 0.57 0.3 0.74 0.6 15000 --colour 90 80 70 0.1 0.58 0.41 0.72 0.48 300
 
+# The boombox (tools/input_scripts/toys_5.txt), played by its whole-game test on the game's test
+# clock: bought at the foot of the store's list and put down in the playground, its music started
+# by a tap: the lit yellow lights in its two columns beside the dark case, the amoebas dancing.
+# Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/toys5"
+ZINDELO_TEST_PICTURES="$work/toys5" "$bin/tests/game/game_tests" --gtest_filter='ToysInPlay.*' >/dev/null
+cp "$work/toys5/toys5_boombox.png" "$shots/toys5_boombox.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/toys5_boombox.png" \
+  --colour 255 255 0 0.2 0.64 0.15 0.80 0.33 40 --colour 46 46 56 0.06 0.64 0.15 0.80 0.33 1000
+
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null
 keep "$work/ui_gallery.png" ui_gallery.png
