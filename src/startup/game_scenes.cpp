@@ -49,6 +49,7 @@
 #include "activities/parental/parental_controls_screen.h"
 #include "activities/toys/activity/activity_toy_templates.h"
 #include "activities/toys/activity/pong/pong_templates.h"
+#include "activities/toys/aquarium/bobblehead/bobble_head_templates.h"
 #include "activities/toys/aquarium/boombox/boombox_templates.h"
 #include "activities/toys/boardgames/board_game_items.h"
 #include "activities/toys/boardgames/two048_templates.h"
@@ -276,6 +277,7 @@ void GameScenes::ConnectLinks() {
     PongTemplates::Register();
     ActivityToyTemplates::Register();
     BoomboxTemplates::Register();
+    BobbleHeadTemplates::Register();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };

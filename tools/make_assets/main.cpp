@@ -26,6 +26,7 @@
 #include "ball_art.h"
 #include "board2048_art.h"
 #include "board_games_art.h"
+#include "bobblehead_art.h"
 #include "boombox_art.h"
 #include "care_art.h"
 #include "cleaning_art.h"
@@ -324,6 +325,7 @@ const std::map<std::string, std::string>& StoreIconArt() {
         {"item_piano", "items/piano"},
         {"item_whackamole", "items/whackamole_board"},
         {"item_boombox", "items/boombox"},
+        {"item_bobblehead", "items/bobblehead"},
     };
     return art;
 }
@@ -790,6 +792,11 @@ int main(int argc, char** argv) {
     make_assets::DrawBadgeArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     make_assets::DrawActivityToysArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
+        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
+            w.Sound(name, voices, seed);
+        });
+    make_assets::DrawBobbleHeadArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
         [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
             w.Sound(name, voices, seed);
