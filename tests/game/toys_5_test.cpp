@@ -1,7 +1,8 @@
-// The boombox in the running game (tools/input_scripts/toys_5.txt): a player with coins on the
-// account buys it in the store at the foot of the list, the game puts it down in the playground,
-// the player's tap starts its music, which lights its columns and calls every amoeba to dance,
-// and a second tap stops the music and the dance.
+// The boombox and the bobble head in the running game (tools/input_scripts/toys_5.txt): a player
+// with coins on the account buys each in the store at the foot of the list and the game puts it
+// down in the playground. The player's tap starts the boombox's music, which lights its columns
+// and calls every amoeba to dance, and a second tap stops the music and the dance; two taps on the
+// bobble head's body send both amoebas to it, one on each side, to jab at its head.
 //
 // Loading the playground and the store takes as long as the machine needs, so the test waits for
 // each screen between the script's steps; the taps after the purchase hold for the seeded run on
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/store/store_items_list.h"
 #include "activities/economy/store/store_screen.h"
+#include "activities/toys/aquarium/bobblehead/bobble_head_behavior.h"
+#include "activities/toys/aquarium/bobblehead/bobble_head_item.h"
 #include "activities/toys/aquarium/boombox/boombox_item.h"
 #include "activities/toys/aquarium/boombox/dance_behavior.h"
 #include "backend/sql_database.h"
@@ -58,8 +62,9 @@ bool StoreFilled() {
     return list && !list->buttons.empty();
 }
 
-BoomboxItem* PlacedBoombox() {
-    for (BoomboxItem* item : engine::GameObject::FindObjectsOfType<BoomboxItem>(false))
+template <class Item>
+Item* Placed() {
+    for (Item* item : engine::GameObject::FindObjectsOfType<Item>(false))
         if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) return item;
     return nullptr;
 }
@@ -73,13 +78,13 @@ int Dancers(const BoomboxItem& boombox) {
     return dancers;
 }
 
-TEST(ToysInPlay, TheBoomboxIsBoughtPutDownAndItsMusicMakesTheAmoebasDance) {
+TEST(ToysInPlay, TheBoomboxAndTheBobbleHeadAreBoughtPutDownAndPlayed) {
     GameRun run;
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
     run.Frames(60);
     run.Quit();
-    Ledger(run.dataFolder()).GiveCoins(250);
+    Ledger(run.dataFolder()).GiveCoins(400);
     run.Start();
 
     // The home screen's row into the playground, its store button, the rows to the foot.
@@ -91,13 +96,13 @@ TEST(ToysInPlay, TheBoomboxIsBoughtPutDownAndItsMusicMakesTheAmoebasDance) {
     ASSERT_TRUE(script.PlayUpTo(run, "# Back to the playground"));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases"),
               std::vector<std::string>{"item_boombox"});
-    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 0);
+    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 150);
 
     // Back in the playground the boombox stands where the script's taps land.
     ASSERT_TRUE(script.PlayStep(run));
     ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
     BoomboxItem* boombox = nullptr;
-    ASSERT_TRUE(run.FramesUntil([&] { return (boombox = PlacedBoombox()) != nullptr; }, 300));
+    ASSERT_TRUE(run.FramesUntil([&] { return (boombox = Placed<BoomboxItem>()) != nullptr; }, 300));
     EXPECT_EQ(boombox->musicInfo.size(), 3u);
     EXPECT_EQ(boombox->leftLights.size(), 5u);
     EXPECT_EQ(game_run::ScriptPoint(boombox->transform().position()), "0.7182 0.2389");
@@ -116,12 +121,48 @@ TEST(ToysInPlay, TheBoomboxIsBoughtPutDownAndItsMusicMakesTheAmoebasDance) {
     EXPECT_GE(lit, 2);
     ASSERT_FALSE(run.shots().empty());
     EXPECT_NE(run.shots().back().find("toys5_boombox.png"), std::string::npos);
-    game_run::KeepPictures(run, "toys5_");
 
     // The second tap stops it: nobody dances on.
-    ASSERT_TRUE(script.PlayToEnd(run));
+    ASSERT_TRUE(script.PlayUpTo(run, "# ---- The bobble head"));
     EXPECT_FALSE(boombox->IsPlaying());
     EXPECT_EQ(Dancers(*boombox), 0);
+
+    // ---- The bobble head: bought at the foot of the store as well.
+    ASSERT_TRUE(script.PlayUpTo(run, "# The store again"));
+    ASSERT_TRUE(script.PlayStep(run));
+    ASSERT_TRUE(run.FramesUntil(StoreFilled, 1200));
+    ASSERT_TRUE(script.PlayUpTo(run, "# Back to the playground, where the bobble head"));
+    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
+              (std::vector<std::string>{"item_boombox", "item_bobblehead"}));
+    ASSERT_TRUE(script.PlayStep(run));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
+    BobbleHeadItem* figure = nullptr;
+    ASSERT_TRUE(run.FramesUntil([&] { return (figure = Placed<BobbleHeadItem>()) != nullptr; }, 300));
+    EXPECT_EQ(game_run::ScriptPoint(figure->transform().position()), "0.5747 0.3106");
+    EXPECT_EQ(figure->objectConfigs.size(), 5u);
+    EXPECT_EQ(figure->hitClips.size(), 3u);
+
+    // The taps on its body: each sends an amoeba, and the two take the two sides.
+    ASSERT_TRUE(script.PlayToEnd(run));
+    game_run::KeepPictures(run, "toys5_");
+    std::vector<int> sides;
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
+        auto* play = amoeba->behaviorManager()->GetActiveBehavior<BobbleHeadBehavior>();
+        ASSERT_NE(play, nullptr);
+        EXPECT_TRUE(play->IsRunning());
+        sides.push_back(figure->AmoebaPositionNumber(*amoeba));
+    }
+    std::sort(sides.begin(), sides.end());
+    EXPECT_EQ(sides, (std::vector<int>{0, 1}));
+    // They reach their sides and jab at the figure's head.
+    int jabs = 0;
+    for (int i = 0; i < 900 && jabs == 0; ++i) {
+        run.Frames(1);
+        for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+            if (auto* play = amoeba->behaviorManager()->GetActiveBehavior<BobbleHeadBehavior>())
+                jabs += play->currentState == BobbleHeadBehavior::BobbleState::PokeForward;
+    }
+    EXPECT_GT(jabs, 0);
 }
 
 }  // namespace

@@ -15,12 +15,12 @@ PixelCanvas Head() {
     PixelCanvas c(96, 88);
     c.FillCircle(48, 44, 42, outline);
     c.FillCircle(48, 44, 39, skin);
-    c.FillRoundedRect(14, 62, 82, 84, 10, hair);
-    c.FillCircle(34, 48, 6, white);
-    c.FillCircle(62, 48, 6, white);
-    c.FillCircle(35, 48, 3.5f, eye);
-    c.FillCircle(61, 48, 3.5f, eye);
-    c.FillRoundedRect(30, 22, 66, 30, 4, mouth);
+    c.FillRoundedRect(14, 4, 82, 26, 10, hair);
+    c.FillCircle(34, 40, 6, white);
+    c.FillCircle(62, 40, 6, white);
+    c.FillCircle(35, 40, 3.5f, eye);
+    c.FillCircle(61, 40, 3.5f, eye);
+    c.FillRoundedRect(30, 58, 66, 66, 4, mouth);
     return c;
 }
 
@@ -50,17 +50,17 @@ PixelCanvas Leg() {
 // The store icon: the whole figure.
 PixelCanvas Icon() {
     PixelCanvas c(128, 128);
-    c.FillRoundedRect(40, 16, 52, 46, 6, darkCloth);
-    c.FillRoundedRect(76, 16, 88, 46, 6, darkCloth);
-    c.FillRoundedRect(46, 36, 82, 78, 8, cloth);
-    c.FillRoundedRect(16, 62, 48, 72, 5, skin);
-    c.FillRoundedRect(80, 62, 112, 72, 5, skin);
-    c.FillCircle(64, 96, 30, outline);
-    c.FillCircle(64, 96, 28, skin);
-    c.FillRoundedRect(40, 108, 88, 124, 7, hair);
-    c.FillCircle(54, 98, 4, eye);
-    c.FillCircle(74, 98, 4, eye);
-    c.FillRoundedRect(52, 80, 76, 86, 3, mouth);
+    c.FillRoundedRect(40, 82, 52, 112, 6, darkCloth);
+    c.FillRoundedRect(76, 82, 88, 112, 6, darkCloth);
+    c.FillRoundedRect(46, 50, 82, 92, 8, cloth);
+    c.FillRoundedRect(16, 56, 48, 66, 5, skin);
+    c.FillRoundedRect(80, 56, 112, 66, 5, skin);
+    c.FillCircle(64, 32, 30, outline);
+    c.FillCircle(64, 32, 28, skin);
+    c.FillRoundedRect(40, 4, 88, 20, 7, hair);
+    c.FillCircle(54, 30, 4, eye);
+    c.FillCircle(74, 30, 4, eye);
+    c.FillRoundedRect(52, 42, 76, 48, 3, mouth);
     return c;
 }
 

@@ -21,9 +21,9 @@ PixelCanvas BoomboxCase() {
         c.Ring(x, 30, 9, 2, silver);
         c.FillCircle(x, 30, 4, rim);
     }
-    c.FillRoundedRect(54, 38, 74, 54, 2, glass);
-    c.FillRoundedRect(54, 12, 74, 20, 2, silver);
-    c.FillCircle(64, 58, 2, red);
+    c.FillRoundedRect(54, 14, 74, 30, 2, glass);
+    c.FillRoundedRect(54, 48, 74, 56, 2, silver);
+    c.FillCircle(64, 10, 2, red);
     return c;
 }
 

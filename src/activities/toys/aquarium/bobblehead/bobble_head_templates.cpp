@@ -48,11 +48,12 @@ engine::Rigidbody2D& Part(engine::GameObject& figure, engine::Rigidbody2D& torso
     auto& capsule = part.AddComponent<engine::CapsuleCollider2D>();
     capsule.setSize(size);
     capsule.setDirection(direction);
+    // The art is drawn to the part's proportions; the plain stand-in square is stretched to them.
     auto& look = CareItems::SpriteOn(part, art, size.x, "Look");
-    look.transform().setLocalScale(Vector3(size.x, size.y, 1));
     look.transform().setLocalPosition(Vector3(0, 0, -0.01f));
     look.sortingOrder = 2;
     if (!look.sprite) {
+        look.transform().setLocalScale(Vector3(size.x, size.y, 1));
         look.sprite = CareItems::PlainSquare();
         look.color = fallback;
     }
@@ -83,9 +84,9 @@ void BuildBobbleHead(engine::GameObject& root) {
     rough.setIsTrigger(true);
     rough.setEnabled(false);
     auto& look = CareItems::SpriteOn(child, "items/bobblehead_body", torsoSize.x, "Body");
-    look.transform().setLocalScale(Vector3(torsoSize.x, torsoSize.y, 1));
     look.sortingOrder = 1;
     if (!look.sprite) {
+        look.transform().setLocalScale(Vector3(torsoSize.x, torsoSize.y, 1));
         look.sprite = CareItems::PlainSquare();
         look.color = Color(0.2f, 0.4f, 0.8f, 1);
     }

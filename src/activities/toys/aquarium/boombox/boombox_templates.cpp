@@ -52,9 +52,10 @@ void BuildBoombox(engine::GameObject& root) {
     auto& box = child.AddComponent<engine::BoxCollider2D>();
     box.setSize(Vector2(boxWidth, boxHeight));
     auto& look = CareItems::SpriteOn(child, "items/boombox", boxWidth, "Body");
-    look.transform().setLocalScale(Vector3(boxWidth, boxHeight, 1));
     look.transform().setLocalPosition(Vector3(0, 0, 0.01f));
+    // The art is drawn to the box's proportions; the plain stand-in square is stretched to them.
     if (!look.sprite) {
+        look.transform().setLocalScale(Vector3(boxWidth, boxHeight, 1));
         look.sprite = CareItems::PlainSquare();
         look.color = Color(0.2f, 0.2f, 0.25f, 1);
     }
