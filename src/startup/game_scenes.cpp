@@ -51,6 +51,7 @@
 #include "activities/toys/activity/pong/pong_templates.h"
 #include "activities/toys/aquarium/bobblehead/bobble_head_templates.h"
 #include "activities/toys/aquarium/boombox/boombox_templates.h"
+#include "activities/toys/aquarium/bubbleblower/bubble_blower_templates.h"
 #include "activities/toys/boardgames/board_game_items.h"
 #include "activities/toys/boardgames/two048_templates.h"
 #include "activities/toys/general_bird_item.h"
@@ -278,6 +279,7 @@ void GameScenes::ConnectLinks() {
     ActivityToyTemplates::Register();
     BoomboxTemplates::Register();
     BobbleHeadTemplates::Register();
+    BubbleBlowerTemplates::Register();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };

@@ -28,6 +28,7 @@
 #include "board_games_art.h"
 #include "bobblehead_art.h"
 #include "boombox_art.h"
+#include "bubbleblower_art.h"
 #include "care_art.h"
 #include "cleaning_art.h"
 #include "enclosure_art.h"
@@ -326,6 +327,7 @@ const std::map<std::string, std::string>& StoreIconArt() {
         {"item_whackamole", "items/whackamole_board"},
         {"item_boombox", "items/boombox"},
         {"item_bobblehead", "items/bobblehead"},
+        {"item_bubbleblower", "items/bubbleblower"},
     };
     return art;
 }
@@ -797,6 +799,11 @@ int main(int argc, char** argv) {
             w.Sound(name, voices, seed);
         });
     make_assets::DrawBobbleHeadArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
+        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
+            w.Sound(name, voices, seed);
+        });
+    make_assets::DrawBubbleBlowerArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
         [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
             w.Sound(name, voices, seed);
