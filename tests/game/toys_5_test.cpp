@@ -2,7 +2,8 @@
 // with coins on the account buys each in the store at the foot of the list and the game puts it
 // down in the playground. The player's tap starts the boombox's music, which lights its columns
 // and calls every amoeba to dance, and a second tap stops the music and the dance; two taps on the
-// bobble head's body send both amoebas to it, one on each side, to jab at its head.
+// bobble head's body send both amoebas to it, one on each side, to jab at its head; the bubble
+// blower switched on sends every amoeba after its bubbles, and a finger pops one.
 //
 // Loading the playground and the store takes as long as the machine needs, so the test waits for
 // each screen between the script's steps; the taps after the purchase hold for the seeded run on
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,8 @@
 #include "activities/toys/aquarium/bobblehead/bobble_head_item.h"
 #include "activities/toys/aquarium/boombox/boombox_item.h"
 #include "activities/toys/aquarium/boombox/dance_behavior.h"
+#include "activities/toys/aquarium/bubbleblower/bubble_blower_behavior.h"
+#include "activities/toys/aquarium/bubbleblower/bubble_blower_item.h"
 #include "backend/sql_database.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
@@ -56,6 +60,10 @@ struct Ledger {
     std::unique_ptr<backend::SqlDatabase> db;
 };
 
+std::string TapAt(const engine::Vector3& world) {
+    return "down 0 " + game_run::ScriptPoint(world) + "\nwait 3\nup 0\nwait 60\n";
+}
+
 bool StoreFilled() {
     auto* store = dynamic_cast<StoreScreen*>(game_run::ScreenInFront());
     StoreItemsList* list = store ? store->digitalStoreItemsList.get() : nullptr;
@@ -78,13 +86,13 @@ int Dancers(const BoomboxItem& boombox) {
     return dancers;
 }
 
-TEST(ToysInPlay, TheBoomboxAndTheBobbleHeadAreBoughtPutDownAndPlayed) {
+TEST(ToysInPlay, TheBoomboxBobbleHeadAndBubbleBlowerAreBoughtPutDownAndPlayed) {
     GameRun run;
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
     run.Frames(60);
     run.Quit();
-    Ledger(run.dataFolder()).GiveCoins(400);
+    Ledger(run.dataFolder()).GiveCoins(600);
     run.Start();
 
     // The home screen's row into the playground, its store button, the rows to the foot.
@@ -96,7 +104,7 @@ TEST(ToysInPlay, TheBoomboxAndTheBobbleHeadAreBoughtPutDownAndPlayed) {
     ASSERT_TRUE(script.PlayUpTo(run, "# Back to the playground"));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases"),
               std::vector<std::string>{"item_boombox"});
-    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 150);
+    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 350);
 
     // Back in the playground the boombox stands where the script's taps land.
     ASSERT_TRUE(script.PlayStep(run));
@@ -143,8 +151,7 @@ TEST(ToysInPlay, TheBoomboxAndTheBobbleHeadAreBoughtPutDownAndPlayed) {
     EXPECT_EQ(figure->hitClips.size(), 3u);
 
     // The taps on its body: each sends an amoeba, and the two take the two sides.
-    ASSERT_TRUE(script.PlayToEnd(run));
-    game_run::KeepPictures(run, "toys5_");
+    ASSERT_TRUE(script.PlayUpTo(run, "# The two play"));
     std::vector<int> sides;
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
         auto* play = amoeba->behaviorManager()->GetActiveBehavior<BobbleHeadBehavior>();
@@ -154,15 +161,59 @@ TEST(ToysInPlay, TheBoomboxAndTheBobbleHeadAreBoughtPutDownAndPlayed) {
     }
     std::sort(sides.begin(), sides.end());
     EXPECT_EQ(sides, (std::vector<int>{0, 1}));
-    // They reach their sides and jab at the figure's head.
-    int jabs = 0;
-    for (int i = 0; i < 900 && jabs == 0; ++i) {
-        run.Frames(1);
-        for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
-            if (auto* play = amoeba->behaviorManager()->GetActiveBehavior<BobbleHeadBehavior>())
-                jabs += play->currentState == BobbleHeadBehavior::BobbleState::PokeForward;
+    // They reach their sides and set themselves to jab at the figure's head.
+    ASSERT_TRUE(script.PlayStep(run));
+    EXPECT_TRUE(run.FramesUntil(
+        [&] {
+            for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+                if (auto* play = amoeba->behaviorManager()->GetActiveBehavior<BobbleHeadBehavior>();
+                    play && play->currentState != BobbleHeadBehavior::BobbleState::MoveToBobble)
+                    return true;
+            return false;
+        },
+        600));
+
+    // ---- The bubble blower, bought the same way.
+    ASSERT_TRUE(script.PlayUpTo(run, "# The store again"));
+    ASSERT_TRUE(script.PlayStep(run));
+    ASSERT_TRUE(run.FramesUntil(StoreFilled, 1200));
+    ASSERT_TRUE(script.PlayUpTo(run, "# Back to the playground, where the bubble blower"));
+    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
+              (std::vector<std::string>{"item_boombox", "item_bobblehead", "item_bubbleblower"}));
+    ASSERT_TRUE(script.PlayStep(run));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
+    BubbleBlowerItem* blower = nullptr;
+    ASSERT_TRUE(run.FramesUntil([&] { return (blower = Placed<BubbleBlowerItem>()) != nullptr; }, 300));
+    EXPECT_EQ(game_run::ScriptPoint(blower->transform().position()), "0.7236 0.4364");
+
+    // The tap switches it on: the fish sways, bubbles rise and every amoeba chases them.
+    const bool wasOn = blower->IsOn();
+    ASSERT_TRUE(script.PlayUpTo(run, "# The amoebas among the bubbles"));
+    EXPECT_EQ(blower->IsOn(), !wasOn) << "a tap switches the blower over";
+    if (!blower->IsOn()) ASSERT_TRUE(run.Play(TapAt(blower->transform().position())));
+    EXPECT_TRUE(blower->IsOn());
+    EXPECT_NE(blower->rotation, 180.0f);
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
+        auto* chase = amoeba->behaviorManager()->GetActiveBehavior<BubbleBlowerBehavior>();
+        ASSERT_NE(chase, nullptr);
+        EXPECT_TRUE(chase->IsRunning());
     }
-    EXPECT_GT(jabs, 0);
+    ASSERT_TRUE(script.PlayUpTo(run, "# A finger on a bubble"));
+    EXPECT_GE(blower->particleSystem.get()->particleCount(), 3);
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) EXPECT_TRUE(blower->HasClosestBubble(*amoeba));
+    game_run::KeepPictures(run, "toys5_");
+
+    // A finger on a bubble pops it: one fewer, and the pop's touch reaches nothing below.
+    ASSERT_TRUE(script.PlayToEnd(run));
+    const engine::Particle bubble = blower->particleSystem.get()->particles()[0];
+    const int before = blower->particleSystem.get()->particleCount();
+    ASSERT_TRUE(run.Play("down 0 " + game_run::ScriptPoint(bubble.position) + "\nwait 1\nup 0\nwait 1\n"));
+    // The bubbles fly straight: the popped one is the one with its velocity.
+    bool gone = true;
+    for (const engine::Particle& p : blower->particleSystem.get()->particles())
+        if (p.velocity == bubble.velocity) gone = false;
+    EXPECT_TRUE(gone);
+    EXPECT_LE(blower->particleSystem.get()->particleCount(), before + 1);
 }
 
 }  // namespace

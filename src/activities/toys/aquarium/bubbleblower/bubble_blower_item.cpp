@@ -32,8 +32,12 @@ void BubbleBlowerItem::Start() {
     rotation = (lowerLimit + upperLimit) / 2;
     ApplyRotation(rotation);
     SetOn(false, false);
-    if (engine::ParticleSystem* emitter = particleSystem.get())
-        particles.reserve(size_t(std::max(0, emitter->maxParticles)));
+    if (engine::ParticleSystem* emitter = particleSystem.get()) {
+        const size_t most = size_t(std::max(0, emitter->maxParticles));
+        for (auto* buffer : {&xs, &ys, &sizes, &lifetimes}) buffer->reserve(most);
+        positions.reserve(most);
+        poppedFlags.reserve(most);
+    }
     SetDraggable(true, true, false, true);
     started_ = true;
 }
@@ -147,40 +151,78 @@ void BubbleBlowerItem::HandleBubbles(std::span<const Vector3> touches, std::span
             AmoebaSphere* head = body ? body->head.get() : nullptr;
             if (head && headCount < heads.size()) heads[headCount++] = {&user, head->transform().position()};
         }
-        AmoebaTouch* router = touches.empty() ? nullptr : amoebaTouch();
-        const float belowZ = emitter->transform().position().z;
-        emitter->GetParticles(particles);
-        bool popped = false;
-        for (engine::Particle& p : particles) {
-            const Vector3 at = p.position;
-            const float size = p.size;
-            for (size_t t = 0; t < touches.size(); ++t) {
-                const float dx = touches[t].x - at.x, dy = touches[t].y - at.y;
-                if (dx * dx + dy * dy < size * size) {
-                    if (router) router->IgnoreTouchDownNextFrame(touchIds[t], belowZ);
-                    p.remainingLifetime = 0;
-                    popped = true;
+        // The bubbles read out in bulk, field by field, and one pass over them per touch and per
+        // user: each pass is a tight loop over plain numbers, and the results are those of taking
+        // the bubbles one by one (a bubble popped by a touch still counts as a user's nearest in
+        // this frame; the nearest is the first of equals). Popped bubbles get no lifetime left,
+        // written back in bulk; a popping touch's touch-down is ignored below the bubbles once.
+        const size_t touchCount = std::min(touches.size(), size_t(maxTouches));
+        std::array<bool, maxTouches> touchPopped{};
+        emitter->GetPositions(positions);
+        emitter->GetSizes(sizes);
+        const size_t n = positions.size();
+        poppedFlags.assign(n, 0);
+        xs.resize(n);
+        ys.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            xs[i] = positions[i].x;
+            ys[i] = positions[i].y;
+        }
+        const float* x = xs.data();
+        const float* y = ys.data();
+        const float* sz = sizes.data();
+        unsigned char* hit = poppedFlags.data();
+        for (size_t t = 0; t < touchCount; ++t) {
+            const float tx = touches[t].x, ty = touches[t].y;
+            unsigned char any = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const float dx = tx - x[i], dy = ty - y[i];
+                const unsigned char inside = dx * dx + dy * dy < sz[i] * sz[i];
+                hit[i] |= inside;
+                any |= inside;
+            }
+            touchPopped[t] = any != 0;
+        }
+        for (size_t h = 0; h < headCount; ++h) {
+            AmoebaUser& user = *heads[h].user;
+            const float hx = heads[h].at.x, hy = heads[h].at.y;
+            float best = user.closestDist;
+            size_t nearest = n;
+            for (size_t i = 0; i < n; ++i) {
+                const float dx = hx - x[i], dy = hy - y[i];
+                const float d = dx * dx + dy * dy;
+                if (d < best) {
+                    best = d;
+                    nearest = i;
                 }
             }
-            const float radius = size * 0.5f;
-            const float biteSqr = radius * radius * 0.25f;
-            for (size_t h = 0; h < headCount; ++h) {
-                AmoebaUser& user = *heads[h].user;
-                const float dx = heads[h].at.x - at.x, dy = heads[h].at.y - at.y;
-                const float d = dx * dx + dy * dy;
-                if (d < user.closestDist) {
-                    user.closestDist = d;
-                    user.closestRadius = radius;
-                    user.closestPosition = at;
-                    user.hasClosestPosition = true;
-                }
-                if (user.popNextFrame && d < biteSqr) {
-                    p.remainingLifetime = 0;
-                    popped = true;
-                }
+            if (nearest < n) {
+                user.closestDist = best;
+                user.closestRadius = sz[nearest] * 0.5f;
+                user.closestPosition = positions[nearest];
+                user.hasClosestPosition = true;
+            }
+            if (!user.popNextFrame) continue;
+            // A bite pops a bubble whose centre lies within half its radius of the head.
+            for (size_t i = 0; i < n; ++i) {
+                const float dx = hx - x[i], dy = hy - y[i];
+                const float quarter = sz[i] * 0.25f;
+                hit[i] |= static_cast<unsigned char>(dx * dx + dy * dy < quarter * quarter);
             }
         }
-        if (popped) emitter->SetParticles(particles);
+        bool popped = false;
+        for (size_t i = 0; i < n; ++i) popped = popped || hit[i];
+        if (popped) {
+            emitter->GetRemainingLifetimes(lifetimes);
+            for (size_t i = 0; i < n && i < lifetimes.size(); ++i)
+                if (hit[i]) lifetimes[i] = 0;
+            emitter->SetRemainingLifetimes(lifetimes);
+        }
+        if (AmoebaTouch* router = touchCount > 0 ? amoebaTouch() : nullptr) {
+            const float belowZ = emitter->transform().position().z;
+            for (size_t t = 0; t < touchCount; ++t)
+                if (touchPopped[t]) router->IgnoreTouchDownNextFrame(touchIds[t], belowZ);
+        }
     }
     for (AmoebaUser& user : amoebaUsers) user.popNextFrame = false;
     previousCount = count;

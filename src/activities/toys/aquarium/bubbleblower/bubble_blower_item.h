@@ -45,7 +45,10 @@ public:
     float onRemain = 0;
     float lowerLimit = 110, upperLimit = 250;
     bool increasing = true;
-    std::vector<engine::Particle> particles;
+    // Work buffers of the bubble pass, each as long as the emitter's particles.
+    std::vector<engine::Vector3> positions;
+    std::vector<float> xs, ys, sizes, lifetimes;
+    std::vector<unsigned char> poppedFlags;
     int previousCount = 0;
     std::array<engine::Vector3, maxTouches> worldTouches{};
     std::array<int, maxTouches> worldTouchesId{};
