@@ -49,14 +49,17 @@
 #include "activities/parental/parental_controls_manager.h"
 #include "activities/parental/parental_controls_screen.h"
 #include "activities/toys/activity/activity_toy_templates.h"
-#include "activities/toys/activity/drawing/drawing_templates.h"
 #include "activities/toys/activity/book/book_templates.h"
+#include "activities/toys/activity/drawing/drawing_templates.h"
+#include "activities/toys/activity/pachinko/pachinko_templates.h"
 #include "activities/toys/activity/phone/phone_templates.h"
 #include "activities/toys/activity/pong/pong_templates.h"
 #include "activities/toys/activity/television/tv_templates.h"
-#include "activities/toys/aquarium/microscope/microscope_templates.h"
 #include "activities/toys/aquarium/aquarium/aquarium_templates.h"
-#include "activities/toys/activity/pachinko/pachinko_templates.h"
+#include "activities/toys/aquarium/bobblehead/bobble_head_templates.h"
+#include "activities/toys/aquarium/boombox/boombox_templates.h"
+#include "activities/toys/aquarium/bubbleblower/bubble_blower_templates.h"
+#include "activities/toys/aquarium/microscope/microscope_templates.h"
 #include "activities/toys/aquarium/punchingbag/punching_bag_templates.h"
 #include "activities/toys/aquarium/rotating/rotating_templates.h"
 #include "activities/toys/boardgames/board_game_items.h"
@@ -295,6 +298,9 @@ void GameScenes::ConnectLinks() {
     PachinkoTemplates::Register();
     PunchingBagTemplates::Register();
     RotatingTemplates::Register();
+    BoomboxTemplates::Register();
+    BobbleHeadTemplates::Register();
+    BubbleBlowerTemplates::Register();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };

@@ -27,7 +27,10 @@
 #include "ball_art.h"
 #include "board2048_art.h"
 #include "board_games_art.h"
+#include "bobblehead_art.h"
 #include "book_phone_art.h"
+#include "boombox_art.h"
+#include "bubbleblower_art.h"
 #include "care_art.h"
 #include "cleaning_art.h"
 #include "drawing_art.h"
@@ -336,6 +339,9 @@ const std::map<std::string, std::string>& StoreIconArt() {
         {"item_pokerbag", "items/punchingbag"},
         {"item_rotatingcube", "items/rotatingcube"},
         {"item_rotatinggate", "items/rotatinggate"},
+        {"item_boombox", "items/boombox"},
+        {"item_bobblehead", "items/bobblehead"},
+        {"item_bubbleblower", "items/bubbleblower"},
     };
     return art;
 }
@@ -825,6 +831,9 @@ int main(int argc, char** argv) {
     make_assets::DrawBookPhoneArt(sprite, sound);
     make_assets::DrawAquariumArt(sprite, sound);
     make_assets::DrawPachinkoBagRotatingArt(sprite, sound);
+    make_assets::DrawBobbleHeadArt(sprite, sound);
+    make_assets::DrawBubbleBlowerArt(sprite, sound);
+    make_assets::DrawBoomboxArt(sprite, sound);
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
     make_assets::DrawStoreArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });

@@ -400,6 +400,24 @@ cp "$work/aquarium/aquarium.png" "$shots/aquarium.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/aquarium.png" \
   --colour 66 147 207 0.12 0.25 0.27 0.43 0.40 3000 --colour 242 148 56 0.1 0.21 0.25 0.25 0.33 100 \
   --colour 230 20 20 0.2 0.25 0.27 0.43 0.40 10 --colour 240 240 20 0.2 0.25 0.27 0.43 0.40 10
+# The boombox, the bobble head and the bubble blower (tools/input_scripts/toys_5.txt), played by
+# their whole-game test on the game's test clock: each bought at the foot of the store's list and
+# put down in the playground. The boombox's music started by a tap: the lit yellow lights in its
+# two columns beside the dark case, the amoebas dancing; the bobble head tapped twice: its
+# skin-coloured head and arms and blue body and legs flung about, an amoeba on each side; the
+# blower switched on: the orange fish and the pale blue bubbles the amoebas chase. Kept in
+# BUILD_DIR/screenshots.
+mkdir -p "$work/toys5"
+ZINDELO_TEST_PICTURES="$work/toys5" "$bin/tests/game/game_tests" --gtest_filter='ToysInPlay.*' >/dev/null
+for shot in boombox bobblehead bubbles; do
+  cp "$work/toys5/toys5_$shot.png" "$shots/toys5_$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/toys5_boombox.png" \
+  --colour 255 255 0 0.2 0.64 0.15 0.80 0.33 40 --colour 46 46 56 0.06 0.64 0.15 0.80 0.33 1000
+"$bin/tools/make_screenshots/picture_facts" "$shots/toys5_bobblehead.png" \
+  --colour 242 199 158 0.08 0.5 0.15 0.65 0.45 600 --colour 51 102 204 0.08 0.5 0.15 0.65 0.45 600
+"$bin/tools/make_screenshots/picture_facts" "$shots/toys5_bubbles.png" \
+  --colour 180 220 250 0.1 0.65 0.42 0.82 0.62 200 --colour 255 140 51 0.1 0.69 0.39 0.76 0.48 80
 
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null

@@ -1,0 +1,219 @@
+// The boombox and the bobble head in the running game (tools/input_scripts/toys_5.txt): a player
+// with coins on the account buys each in the store at the foot of the list and the game puts it
+// down in the playground. The player's tap starts the boombox's music, which lights its columns
+// and calls every amoeba to dance, and a second tap stops the music and the dance; two taps on the
+// bobble head's body send both amoebas to it, one on each side, to jab at its head; the bubble
+// blower switched on sends every amoeba after its bubbles, and a finger pops one.
+//
+// Loading the playground and the store takes as long as the machine needs, so the test waits for
+// each screen between the script's steps; the taps after the purchase hold for the seeded run on
+// the game's fixed clock, and the test checks that the boombox stands where they land.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "activities/economy/iap_manager.h"
+#include "activities/economy/store/store_items_list.h"
+#include "activities/economy/store/store_screen.h"
+#include "activities/toys/aquarium/bobblehead/bobble_head_behavior.h"
+#include "activities/toys/aquarium/bobblehead/bobble_head_item.h"
+#include "activities/toys/aquarium/boombox/boombox_item.h"
+#include "activities/toys/aquarium/boombox/dance_behavior.h"
+#include "activities/toys/aquarium/bubbleblower/bubble_blower_behavior.h"
+#include "activities/toys/aquarium/bubbleblower/bubble_blower_item.h"
+#include "backend/sql_database.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "game_run/game_run.h"
+#include "script_steps.h"
+#include "world/amoeba/behaviour/behavior_manager.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/enclosure/enclosure.h"
+#include "world/playground/amoeba_playground.h"
+
+namespace {
+
+using game_run::GameRun;
+using game_run::InPlay;
+
+// The game's own backend database in the run's data folder.
+struct Ledger {
+    explicit Ledger(const std::string& dataFolder) {
+        std::string error;
+        db = backend::SqlDatabase::OpenSqlite(dataFolder + "/backend.sqlite", error);
+        EXPECT_TRUE(db) << error;
+    }
+    std::vector<std::string> Column(const std::string& sql) {
+        std::vector<backend::SqlRow> rows;
+        std::string error;
+        EXPECT_TRUE(db && db->Exec(sql, {}, &rows, error)) << error;
+        std::vector<std::string> values;
+        for (const auto& row : rows) values.push_back(!row.empty() && row[0] ? *row[0] : std::string());
+        return values;
+    }
+    void GiveCoins(int64_t coins) { Column("UPDATE players SET coins = " + std::to_string(coins)); }
+    std::unique_ptr<backend::SqlDatabase> db;
+};
+
+std::string TapAt(const engine::Vector3& world) {
+    return "down 0 " + game_run::ScriptPoint(world) + "\nwait 3\nup 0\nwait 60\n";
+}
+
+bool StoreFilled() {
+    auto* store = dynamic_cast<StoreScreen*>(game_run::ScreenInFront());
+    StoreItemsList* list = store ? store->digitalStoreItemsList.get() : nullptr;
+    return list && !list->buttons.empty();
+}
+
+template <class Item>
+Item* Placed() {
+    for (Item* item : engine::GameObject::FindObjectsOfType<Item>(false))
+        if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) return item;
+    return nullptr;
+}
+
+int Dancers(const BoomboxItem& boombox) {
+    int dancers = 0;
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        if (DanceBehavior* dance = amoeba->behaviorManager()->GetActiveBehavior<DanceBehavior>())
+            dancers += dance->IsRunning() && dance->musicItem.get() == &boombox &&
+                       dance->currentState == DanceBehavior::DanceState::Dance;
+    return dancers;
+}
+
+TEST(ToysInPlay, TheBoomboxBobbleHeadAndBubbleBlowerAreBoughtPutDownAndPlayed) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    run.Frames(60);
+    run.Quit();
+    Ledger(run.dataFolder()).GiveCoins(600);
+    run.Start();
+
+    // The home screen's row into the playground, its store button, the rows to the foot.
+    game_run::ScriptSteps script("toys_5.txt", "# The home screen");
+    ASSERT_TRUE(script.PlayStep(run));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
+    ASSERT_TRUE(script.PlayStep(run));
+    ASSERT_TRUE(run.FramesUntil(StoreFilled, 1200));
+    ASSERT_TRUE(script.PlayUpTo(run, "# Back to the playground"));
+    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases"),
+              std::vector<std::string>{"item_boombox"});
+    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 350);
+
+    // Back in the playground the boombox stands where the script's taps land.
+    ASSERT_TRUE(script.PlayStep(run));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
+    BoomboxItem* boombox = nullptr;
+    ASSERT_TRUE(run.FramesUntil([&] { return (boombox = Placed<BoomboxItem>()) != nullptr; }, 300));
+    EXPECT_EQ(boombox->musicInfo.size(), 3u);
+    EXPECT_EQ(boombox->leftLights.size(), 5u);
+    EXPECT_EQ(game_run::ScriptPoint(boombox->transform().position()), "0.7182 0.2389");
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<DanceBehavior>()->boomboxItems.size(), 1u);
+
+    // The tap starts the player's first track, the second of three; the lights light up and
+    // every amoeba dances to it.
+    ASSERT_TRUE(script.PlayUpTo(run, "# A second tap"));
+    EXPECT_TRUE(boombox->IsPlaying());
+    EXPECT_EQ(boombox->currentMusicIndex, 1);
+    EXPECT_GT(boombox->ScaledVolume(), 0.3f);
+    EXPECT_EQ(Dancers(*boombox), int(game_run::LiveAmoebas().size()));
+    int lit = 0;
+    for (const auto& light : boombox->leftLights) lit += light.get()->color.b < 0.2f;
+    EXPECT_GE(lit, 2);
+    ASSERT_FALSE(run.shots().empty());
+    EXPECT_NE(run.shots().back().find("toys5_boombox.png"), std::string::npos);
+
+    // The second tap stops it: nobody dances on.
+    ASSERT_TRUE(script.PlayUpTo(run, "# ---- The bobble head"));
+    EXPECT_FALSE(boombox->IsPlaying());
+    EXPECT_EQ(Dancers(*boombox), 0);
+
+    // ---- The bobble head: bought at the foot of the store as well.
+    ASSERT_TRUE(script.PlayUpTo(run, "# The store again"));
+    ASSERT_TRUE(script.PlayStep(run));
+    ASSERT_TRUE(run.FramesUntil(StoreFilled, 1200));
+    ASSERT_TRUE(script.PlayUpTo(run, "# Back to the playground, where the bobble head"));
+    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
+              (std::vector<std::string>{"item_boombox", "item_bobblehead"}));
+    ASSERT_TRUE(script.PlayStep(run));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
+    BobbleHeadItem* figure = nullptr;
+    ASSERT_TRUE(run.FramesUntil([&] { return (figure = Placed<BobbleHeadItem>()) != nullptr; }, 300));
+    EXPECT_EQ(game_run::ScriptPoint(figure->transform().position()), "0.5747 0.3106");
+    EXPECT_EQ(figure->objectConfigs.size(), 5u);
+    EXPECT_EQ(figure->hitClips.size(), 3u);
+
+    // The taps on its body: each sends an amoeba, and the two take the two sides.
+    ASSERT_TRUE(script.PlayUpTo(run, "# The two play"));
+    std::vector<int> sides;
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
+        auto* play = amoeba->behaviorManager()->GetActiveBehavior<BobbleHeadBehavior>();
+        ASSERT_NE(play, nullptr);
+        EXPECT_TRUE(play->IsRunning());
+        sides.push_back(figure->AmoebaPositionNumber(*amoeba));
+    }
+    std::sort(sides.begin(), sides.end());
+    EXPECT_EQ(sides, (std::vector<int>{0, 1}));
+    // They reach their sides and set themselves to jab at the figure's head.
+    ASSERT_TRUE(script.PlayStep(run));
+    EXPECT_TRUE(run.FramesUntil(
+        [&] {
+            for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+                if (auto* play = amoeba->behaviorManager()->GetActiveBehavior<BobbleHeadBehavior>();
+                    play && play->currentState != BobbleHeadBehavior::BobbleState::MoveToBobble)
+                    return true;
+            return false;
+        },
+        600));
+
+    // ---- The bubble blower, bought the same way.
+    ASSERT_TRUE(script.PlayUpTo(run, "# The store again"));
+    ASSERT_TRUE(script.PlayStep(run));
+    ASSERT_TRUE(run.FramesUntil(StoreFilled, 1200));
+    ASSERT_TRUE(script.PlayUpTo(run, "# Back to the playground, where the bubble blower"));
+    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
+              (std::vector<std::string>{"item_boombox", "item_bobblehead", "item_bubbleblower"}));
+    ASSERT_TRUE(script.PlayStep(run));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
+    BubbleBlowerItem* blower = nullptr;
+    ASSERT_TRUE(run.FramesUntil([&] { return (blower = Placed<BubbleBlowerItem>()) != nullptr; }, 300));
+    EXPECT_EQ(game_run::ScriptPoint(blower->transform().position()), "0.7236 0.4364");
+
+    // The tap switches it on: the fish sways, bubbles rise and every amoeba chases them.
+    const bool wasOn = blower->IsOn();
+    ASSERT_TRUE(script.PlayUpTo(run, "# The amoebas among the bubbles"));
+    EXPECT_EQ(blower->IsOn(), !wasOn) << "a tap switches the blower over";
+    if (!blower->IsOn()) ASSERT_TRUE(run.Play(TapAt(blower->transform().position())));
+    EXPECT_TRUE(blower->IsOn());
+    EXPECT_NE(blower->rotation, 180.0f);
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
+        auto* chase = amoeba->behaviorManager()->GetActiveBehavior<BubbleBlowerBehavior>();
+        ASSERT_NE(chase, nullptr);
+        EXPECT_TRUE(chase->IsRunning());
+    }
+    ASSERT_TRUE(script.PlayUpTo(run, "# A finger on a bubble"));
+    EXPECT_GE(blower->particleSystem.get()->particleCount(), 3);
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) EXPECT_TRUE(blower->HasClosestBubble(*amoeba));
+    game_run::KeepPictures(run, "toys5_");
+
+    // A finger on a bubble pops it: one fewer, and the pop's touch reaches nothing below.
+    ASSERT_TRUE(script.PlayToEnd(run));
+    const engine::Particle bubble = blower->particleSystem.get()->particles()[0];
+    const int before = blower->particleSystem.get()->particleCount();
+    ASSERT_TRUE(run.Play("down 0 " + game_run::ScriptPoint(bubble.position) + "\nwait 1\nup 0\nwait 1\n"));
+    // The bubbles fly straight: the popped one is the one with its velocity.
+    bool gone = true;
+    for (const engine::Particle& p : blower->particleSystem.get()->particles())
+        if (p.velocity == bubble.velocity) gone = false;
+    EXPECT_TRUE(gone);
+    EXPECT_LE(blower->particleSystem.get()->particleCount(), before + 1);
+}
+
+}  // namespace
