@@ -20,6 +20,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "game_run/game_run.h"
+#include "ledger.h"
 #include "script_steps.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_controller.h"
@@ -32,22 +33,7 @@ using engine::Vector3;
 using game_run::GameRun;
 using State = AquariumBehavior::AquariumState;
 
-struct Ledger {
-    explicit Ledger(const std::string& dataFolder) {
-        std::string error;
-        db = backend::SqlDatabase::OpenSqlite(dataFolder + "/backend.sqlite", error);
-        EXPECT_TRUE(db) << error;
-    }
-    std::vector<std::string> Column(const std::string& sql) {
-        std::vector<backend::SqlRow> rows;
-        std::string error;
-        EXPECT_TRUE(db && db->Exec(sql, {}, &rows, error)) << error;
-        std::vector<std::string> values;
-        for (const auto& row : rows) values.push_back(!row.empty() && row[0] ? *row[0] : std::string());
-        return values;
-    }
-    std::unique_ptr<backend::SqlDatabase> db;
-};
+using game_run::Ledger;
 
 FishAquariumItem* PlacedAquarium() {
     for (FishAquariumItem* item : engine::GameObject::FindObjectsOfType<FishAquariumItem>(false))

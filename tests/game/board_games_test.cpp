@@ -27,6 +27,7 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
+#include "ledger.h"
 #include "script_steps.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_controller.h"
@@ -54,25 +55,7 @@ std::string TapAt(const engine::Vector3& world) {
     return "down 0 " + game_run::ScriptPoint(world) + "\nwait 2\nup 0\n";
 }
 
-// The game's own backend database in the run's data folder.
-struct Ledger {
-    explicit Ledger(const std::string& dataFolder) {
-        std::string error;
-        db = backend::SqlDatabase::OpenSqlite(dataFolder + "/backend.sqlite", error);
-        EXPECT_TRUE(db) << error;
-    }
-    std::vector<std::string> Column(const std::string& sql) {
-        std::vector<backend::SqlRow> rows;
-        std::string error;
-        EXPECT_TRUE(db && db->Exec(sql, {}, &rows, error)) << error;
-        std::vector<std::string> values;
-        for (const auto& row : rows) values.push_back(!row.empty() && row[0] ? *row[0] : std::string());
-        return values;
-    }
-    // The player's account holds exactly these coins, as earning them would leave it.
-    void GiveCoins(int64_t coins) { Column("UPDATE players SET coins = " + std::to_string(coins)); }
-    std::unique_ptr<backend::SqlDatabase> db;
-};
+using game_run::Ledger;
 
 int Marks(const TicTacToeItem& board, TicTacToeItem::SymbolId symbol) {
     int count = 0;

@@ -20,6 +20,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
+#include "ledger.h"
 #include "world/enclosure/enclosure.h"
 #include "world/enclosure/enclosure_maker.h"
 #include "world/playground/amoeba_playground.h"
@@ -28,23 +29,7 @@ namespace {
 
 using game_run::GameRun;
 
-// The game's own backend database in the run's data folder.
-struct Ledger {
-    explicit Ledger(const std::string& dataFolder) {
-        std::string error;
-        db = backend::SqlDatabase::OpenSqlite(dataFolder + "/backend.sqlite", error);
-        EXPECT_TRUE(db) << error;
-    }
-    std::vector<backend::SqlRow> Rows(const std::string& sql) {
-        std::vector<backend::SqlRow> rows;
-        std::string error;
-        EXPECT_TRUE(db && db->Exec(sql, {}, &rows, error)) << error;
-        return rows;
-    }
-    // The player's account holds exactly these coins, as earning them would leave it.
-    void GiveCoins(int64_t coins) { Rows("UPDATE players SET coins = " + std::to_string(coins)); }
-    std::unique_ptr<backend::SqlDatabase> db;
-};
+using game_run::Ledger;
 
 std::string Field(const backend::SqlRow& row, size_t column) {
     return column < row.size() && row[column] ? *row[column] : std::string();

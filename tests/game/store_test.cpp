@@ -20,6 +20,7 @@
 #include "engine/core/files.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
+#include "ledger.h"
 #include "online_play.h"
 #include "world/amoeba/life/screens/amoeba_screen_links.h"
 #include "world/enclosure/enclosure.h"
@@ -52,24 +53,7 @@ bool Shown(const engine::Component* component) {
     return component && component->gameObject().activeInHierarchy();
 }
 
-// The game's own backend database in the run's data folder.
-struct Ledger {
-    explicit Ledger(const std::string& dataFolder) {
-        std::string error;
-        db = backend::SqlDatabase::OpenSqlite(dataFolder + "/backend.sqlite", error);
-        EXPECT_TRUE(db) << error;
-    }
-    std::vector<std::string> Column(const std::string& sql) {
-        std::vector<backend::SqlRow> rows;
-        std::string error;
-        EXPECT_TRUE(db && db->Exec(sql, {}, &rows, error)) << error;
-        std::vector<std::string> values;
-        for (const auto& row : rows) values.push_back(!row.empty() && row[0] ? *row[0] : std::string());
-        return values;
-    }
-    void GiveCoins(int64_t coins) { Column("UPDATE players SET coins = " + std::to_string(coins)); }
-    std::unique_ptr<backend::SqlDatabase> db;
-};
+using game_run::Ledger;
 
 // The lines of store.txt from the one starting with `from` to the one before `to` (the end when
 // empty).

@@ -16,6 +16,7 @@
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "game_run/game_run.h"
+#include "ledger.h"
 #include "script_steps.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -26,22 +27,7 @@ namespace {
 using game_run::GameRun;
 using game_run::InPlay;
 
-struct Ledger {
-    explicit Ledger(const std::string& dataFolder) {
-        std::string error;
-        db = backend::SqlDatabase::OpenSqlite(dataFolder + "/backend.sqlite", error);
-        EXPECT_TRUE(db) << error;
-    }
-    std::vector<std::string> Column(const std::string& sql) {
-        std::vector<backend::SqlRow> rows;
-        std::string error;
-        EXPECT_TRUE(db && db->Exec(sql, {}, &rows, error)) << error;
-        std::vector<std::string> values;
-        for (const auto& row : rows) values.push_back(!row.empty() && row[0] ? *row[0] : std::string());
-        return values;
-    }
-    std::unique_ptr<backend::SqlDatabase> db;
-};
+using game_run::Ledger;
 
 TVItem* PlacedTV() {
     for (TVItem* item : engine::GameObject::FindObjectsOfType<TVItem>(false))
