@@ -38,6 +38,7 @@
 #include "pond_art.h"
 #include "pong_art.h"
 #include "scan_art.h"
+#include "snail_art.h"
 #include "sound_synth.h"
 #include "store_art.h"
 
@@ -792,6 +793,8 @@ int main(int argc, char** argv) {
         [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
             w.Sound(name, voices, seed);
         });
+    make_assets::DrawSnailArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
     make_assets::DrawStoreArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
