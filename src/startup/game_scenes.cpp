@@ -49,6 +49,7 @@
 #include "activities/parental/parental_controls_screen.h"
 #include "activities/toys/activity/activity_toy_templates.h"
 #include "activities/toys/activity/pong/pong_templates.h"
+#include "activities/toys/aquarium/ride/spinning_ride_templates.h"
 #include "activities/toys/boardgames/board_game_items.h"
 #include "activities/toys/boardgames/two048_templates.h"
 #include "activities/toys/general_bird_item.h"
@@ -274,6 +275,7 @@ void GameScenes::ConnectLinks() {
     Two048Templates::Register();
     PongTemplates::Register();
     ActivityToyTemplates::Register();
+    SpinningRideTemplates::Register();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };

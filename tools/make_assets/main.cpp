@@ -37,6 +37,7 @@
 #include "pixel_canvas.h"
 #include "pond_art.h"
 #include "pong_art.h"
+#include "ride_art.h"
 #include "scan_art.h"
 #include "snail_art.h"
 #include "sound_synth.h"
@@ -323,6 +324,7 @@ const std::map<std::string, std::string>& StoreIconArt() {
         {"item_pong", "items/pong_table"},
         {"item_piano", "items/piano"},
         {"item_whackamole", "items/whackamole_board"},
+        {"item_spinningride", "items/ride_section"},
     };
     return art;
 }
@@ -789,6 +791,11 @@ int main(int argc, char** argv) {
     make_assets::DrawBadgeArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     make_assets::DrawActivityToysArt(
+        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
+        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
+            w.Sound(name, voices, seed);
+        });
+    make_assets::DrawRideArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
         [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
             w.Sound(name, voices, seed);
