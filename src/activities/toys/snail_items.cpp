@@ -56,7 +56,7 @@ void BuildSnail(engine::GameObject& root, bool master) {
     child.setTag(GlobalTags::PlaygroundItem);
     child.setLayer(GlobalLayers::PlaygroundItemLayer());
     child.transform().setLocalScale(Vector3(scale, scale, 1));
-    auto& body = CareItems::FloatingBody(child, 4 * scale * scale, 12, 14);
+    auto& body = CareItems::FloatingBody(child, 4 * scale * scale, 30, 30);
     child.AddComponent<engine::CircleCollider2D>().setRadius(bodyRadius);
     CareItems::ContainerBox(root, engine::Vector2(footWidth, footWidth * 0.7f) * scale);
     child.AddComponent<PathFinder>();

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/layers.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
 
 namespace {
 
@@ -84,6 +86,22 @@ void GlobalLayers::SetUpProjectLayers() {
     name(std::string(PlaygroundItemNotAllAmoebas));
     name(std::string(Wall));
     ResetCache();
+    // An item on a layer named after amoeba numbers lets those amoebas' bodies through.
+    const auto ignoreAmoeba = [](int itemLayer, int number) {
+        for (std::string_view part : {MainBody, Skeletal}) {
+            const int amoebaLayer = LayerNamed(part, number);
+            if (itemLayer >= 0 && amoebaLayer >= 0)
+                engine::Physics2D::IgnoreLayerCollision(itemLayer, amoebaLayer);
+        }
+    };
+    for (int a = 0; a < MaxAmoebaLayerNumbers; ++a) {
+        ignoreAmoeba(PlaygroundItemNotSingleAmoeba(a), a);
+        ignoreAmoeba(PlaygroundItemNotAllAmoebasLayer(), a);
+        for (int b = a + 1; b < MaxAmoebaLayerNumbers; ++b) {
+            ignoreAmoeba(PlaygroundItemNotAmoebas(a, b, -1), a);
+            ignoreAmoeba(PlaygroundItemNotAmoebas(a, b, -1), b);
+        }
+    }
 }
 
 void GlobalLayers::ResetCache() {

@@ -348,7 +348,9 @@ void SpinningRideItem::UpdateCurrentState() {
             rotateSpeed = Lerp(rotateSpeed, maxRotateSpeed, rotateAccel * dt);
             currentRemain -= dt;
             engine::AudioSource* source = audioSource.get();
-            if (currentRemain <= 0 || (source && !source->isPlaying())) StartState(State::SpinDecelerate);
+            // Music that has stopped ends the spin; a source without a clip has no music to stop.
+            const bool musicStopped = source && source->clip() && !source->isPlaying();
+            if (currentRemain <= 0 || musicStopped) StartState(State::SpinDecelerate);
             break;
         }
         case State::SpinDecelerate:
