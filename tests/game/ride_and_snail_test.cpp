@@ -16,10 +16,15 @@
 #include "activities/toys/aquarium/snail/snail_behavior.h"
 #include "activities/toys/aquarium/snail/snail_item.h"
 #include "backend/sql_database.h"
+#include "base/shell/screens/dialog_box.h"
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/text.h"
 #include "game_run/game_run.h"
+#include "online_play.h"
 #include "script_steps.h"
 #include "startup/launch_payload.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
@@ -79,6 +84,34 @@ SpinningRideItem* RideInPlay() {
     for (SpinningRideItem* ride : engine::GameObject::FindObjectsOfType<SpinningRideItem>(false))
         if (ride->IsInPlaygroundMode() && ride->gameObject().activeInHierarchy()) return ride;
     return nullptr;
+}
+
+// The player answers a prompt over the playground (the rate-the-game question) with "Later".
+std::string TapLaterOnPrompt() {
+    for (DialogBox* shown : engine::GameObject::FindObjectsOfType<DialogBox>(false))
+        for (engine::ui::Button* button :
+             shown->gameObject().GetComponentsInChildren<engine::ui::Button>(false))
+            if (DialogBox::LabelOf(button) == "Later") {
+                const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(
+                    engine::ui::RectTransform::Of(button->gameObject()));
+                return "down 0 " + game_run::ScriptPixel(box.x + box.width / 2, box.y + box.height / 2) +
+                       "\nwait 2\nup 0\nwait 30\n";
+            }
+    return std::string();
+}
+
+// A visit of the enclosure from the reminder, a day or more later: the playground in play.
+bool VisitAgain(GameRun& run, const engine::Guid& enclosure) {
+    run.Quit();
+    run.Start(LaunchPayload::MakeEnclosurePayload(enclosure));
+    const auto prompt = [] { return !engine::GameObject::FindObjectsOfType<DialogBox>(false).empty(); };
+    if (!run.FramesUntil([&] { return InPlay() || prompt(); }, 900)) return false;
+    run.FramesUntil([&] { return InPlay() && !prompt(); }, 400);
+    if (!InPlay()) {
+        const std::string later = TapLaterOnPrompt();
+        if (later.empty() || !run.Play(later)) return false;
+    }
+    return run.FramesUntil(InPlay, 300);
 }
 
 std::string SkuOf(PlaygroundItem& item) {
@@ -188,12 +221,10 @@ TEST(RideAndSnailInPlay, TheDailyEventsBringHabibaAndTheMiniSnailThatFollowsHerE
     const auto bothSnails = [] { return SnailsInPlay().size() == 2; };
     for (int day = 0; day < 3 && !bothSnails(); ++day) {
         if (day > 0) {
-            run.Quit();
             engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(1));
-            run.Start(LaunchPayload::MakeEnclosurePayload(enclosureGUID));
-            ASSERT_TRUE(run.FramesUntil(InPlay, 900));
+            ASSERT_TRUE(VisitAgain(run, enclosureGUID)) << online_play::Stack();
         }
-        run.PassTime(600, 5);
+        run.PassTime(600, 1);
         run.Frames(30);
     }
     ASSERT_TRUE(bothSnails());
@@ -214,9 +245,7 @@ TEST(RideAndSnailInPlay, TheDailyEventsBringHabibaAndTheMiniSnailThatFollowsHerE
 
     // The next visit: both come back in their shells, and the mini snail heads for the point
     // behind Habiba.
-    run.Quit();
-    run.Start(LaunchPayload::MakeEnclosurePayload(enclosureGUID));
-    ASSERT_TRUE(run.FramesUntil(InPlay, 900));
+    ASSERT_TRUE(VisitAgain(run, enclosureGUID)) << online_play::Stack();
     run.Frames(10);
     habiba = mini = nullptr;
     for (SnailItem* snail : SnailsInPlay()) (SkuOf(*snail) == "item_habibasnail" ? habiba : mini) = snail;
