@@ -290,6 +290,21 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/2048_over.png" \
   --colour 237 224 200 0.06 0.57 0.3 0.74 0.6 15000 --colour 90 80 70 0.1 0.58 0.41 0.72 0.48 300
 
+# The snail and the spinning ride (tools/input_scripts/toys_4_b.txt), played by their whole-game
+# test on the game's test clock: an amoeba bobbing its head at the snail while the snail looks back
+# (the snail's brown shell), and both amoebas in the turning ride (its red and cream section and
+# the two blue seat floors). Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/toys_4_b"
+ZINDELO_TEST_PICTURES="$work/toys_4_b" "$bin/tests/game/game_tests" \
+  --gtest_filter='RideAndSnailInPlay.ASnailAndTheRideAreBoughtPutDownAndUsed' >/dev/null
+for shot in snail ride; do
+  cp "$work/toys_4_b/$shot.png" "$shots/$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/snail.png" \
+  --colour 204 140 77 0.12 0.64 0.42 0.76 0.58 150
+"$bin/tools/make_screenshots/picture_facts" "$shots/ride.png" \
+  --colour 219 56 61 0.1 0.38 0.48 0.6 0.84 3000 --colour 56 107 199 0.1 0.4 0.56 0.58 0.72 1000
+
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null
 keep "$work/ui_gallery.png" ui_gallery.png
