@@ -194,7 +194,10 @@ TEST(RideAndSnailInPlay, ASnailAndTheRideAreBoughtPutDownAndUsed) {
     game_run::KeepPictures(run, "snail");
     game_run::KeepPictures(run, "ride");
 
-    // The ride ends, opens its doors and lets both out.
+    // The ride ends, opens its doors and lets both out: they walk through their doors, out of the
+    // ride's circle, well before the ride would have to let a wedged body go.
+    ASSERT_TRUE(run.FramesUntil([&] { return ride->currentState == SpinningRideItem::RideState::ExitRide; },
+                                60 * 30));
     ASSERT_TRUE(run.FramesUntil(
         [&] {
             if (ride->currentState != SpinningRideItem::RideState::Stationary) return false;
@@ -204,7 +207,7 @@ TEST(RideAndSnailInPlay, ASnailAndTheRideAreBoughtPutDownAndUsed) {
                     return false;
             return true;
         },
-        60 * 40));
+        60 * 5));
     for (AmoebaMaker* amoeba : riders) {
         EXPECT_EQ(ride->SeatOf(amoeba), nullptr);
         EXPECT_FALSE(amoeba->HasAmoebaOverlap(*ride->mainCollider.get())) << "out of the ride's circle";

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/layers.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
@@ -86,7 +87,9 @@ void GlobalLayers::SetUpProjectLayers() {
     name(std::string(PlaygroundItemNotAllAmoebas));
     name(std::string(Wall));
     ResetCache();
-    // An item on a layer named after amoeba numbers lets those amoebas' bodies through.
+    // An item on a layer named after amoeba numbers lets those amoebas' bodies through (in the
+    // running engine's physics world; a table made without one only names the layers).
+    if (!engine::Engine::HasInstance()) return;
     const auto ignoreAmoeba = [](int itemLayer, int number) {
         for (std::string_view part : {MainBody, Skeletal}) {
             const int amoebaLayer = LayerNamed(part, number);
