@@ -63,6 +63,7 @@
 #include "activities/toys/aquarium/microscope/microscope_templates.h"
 #include "activities/toys/aquarium/punchingbag/punching_bag_templates.h"
 #include "activities/toys/aquarium/rotating/rotating_templates.h"
+#include "activities/toys/aquarium/ride/spinning_ride_templates.h"
 #include "activities/toys/boardgames/board_game_items.h"
 #include "activities/toys/boardgames/two048_templates.h"
 #include "activities/toys/general_bird_item.h"
@@ -303,6 +304,7 @@ void GameScenes::ConnectLinks() {
     BoomboxTemplates::Register();
     BobbleHeadTemplates::Register();
     BubbleBlowerTemplates::Register();
+    SpinningRideTemplates::Register();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };

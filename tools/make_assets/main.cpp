@@ -45,7 +45,9 @@
 #include "pixel_canvas.h"
 #include "pond_art.h"
 #include "pong_art.h"
+#include "ride_art.h"
 #include "scan_art.h"
+#include "snail_art.h"
 #include "sound_synth.h"
 #include "store_art.h"
 
@@ -342,6 +344,7 @@ const std::map<std::string, std::string>& StoreIconArt() {
         {"item_boombox", "items/boombox"},
         {"item_bobblehead", "items/bobblehead"},
         {"item_bubbleblower", "items/bubbleblower"},
+        {"item_spinningride", "items/ride_section"},
     };
     return art;
 }
@@ -834,6 +837,8 @@ int main(int argc, char** argv) {
     make_assets::DrawBobbleHeadArt(sprite, sound);
     make_assets::DrawBubbleBlowerArt(sprite, sound);
     make_assets::DrawBoomboxArt(sprite, sound);
+    make_assets::DrawRideArt(sprite, sound);
+    make_assets::DrawSnailArt(sprite);
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
     make_assets::DrawStoreArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });

@@ -418,6 +418,20 @@ done
   --colour 242 199 158 0.08 0.5 0.15 0.65 0.45 600 --colour 51 102 204 0.08 0.5 0.15 0.65 0.45 600
 "$bin/tools/make_screenshots/picture_facts" "$shots/toys5_bubbles.png" \
   --colour 180 220 250 0.1 0.65 0.42 0.82 0.62 200 --colour 255 140 51 0.1 0.69 0.39 0.76 0.48 80
+# The snail and the spinning ride (tools/input_scripts/toys_4_b.txt), played by their whole-game
+# test on the game's test clock: an amoeba bobbing its head at the snail while the snail looks back
+# (the snail's brown shell), and both amoebas in the turning ride (its red and cream section and
+# the two blue seat floors). Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/toys_4_b"
+ZINDELO_TEST_PICTURES="$work/toys_4_b" "$bin/tests/game/game_tests" \
+  --gtest_filter='RideAndSnailInPlay.ASnailAndTheRideAreBoughtPutDownAndUsed' >/dev/null
+for shot in snail ride; do
+  cp "$work/toys_4_b/$shot.png" "$shots/$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/snail.png" \
+  --colour 204 140 77 0.12 0.64 0.42 0.76 0.58 150
+"$bin/tools/make_screenshots/picture_facts" "$shots/ride.png" \
+  --colour 219 56 61 0.1 0.38 0.48 0.6 0.84 3000 --colour 56 107 199 0.1 0.4 0.56 0.58 0.72 1000
 
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null

@@ -1,34 +1,21 @@
 #pragma once
-// The snails that come once in an enclosure's life as daily events: Habiba the mega snail
-// ("item_habibasnail") and the mini snail ("item_snail"), which likes to follow Habiba.
-//
-// Minimal form, until the wildlife lands: two slow crawlers; the mini snail heads for the nearest
-// Habiba in its enclosure when there is one. The wildlife work replaces them in place.
+// The snails that come once in an enclosure's life as daily events, and that the store sells:
+// Habiba the mega snail ("item_habibasnail"), a master snail that the others follow, and the mini
+// snail ("item_snail"). Both are snails of aquarium/snail; the zork's template is made here too.
 
-#include "world/playground/crawling_playground_item.h"
+#include <string_view>
 
-class HabibaSnailItem : public CrawlingPlaygroundItem {
-public:
-    HabibaSnailItem() {
-        crawlSpeed = 1.5f;
-        turnInterval = {6.0f, 12.0f};
-    }
-    HabibaSnailItem(const HabibaSnailItem&) = default;
-};
-
-class SnailItem : public CrawlingPlaygroundItem {
-public:
-    SnailItem() {
-        crawlSpeed = 2.5f;
-        turnInterval = {2.0f, 4.0f};
-    }
-    SnailItem(const SnailItem&) = default;
-
-protected:
-    engine::Vector2 ChooseHeading() override;
-};
+#include "activities/toys/aquarium/snail/snail_item.h"
 
 namespace SnailItems {
-// The templates "item_habibasnail", "item_snail" and "item_zork" (each only when its name is free).
+
+inline constexpr std::string_view HabibaSnailTemplate = "item_habibasnail";
+inline constexpr std::string_view SnailTemplate = "item_snail";
+// The shells a snail may wear.
+inline constexpr int shellCount = 4;
+
+// The templates "item_habibasnail", "item_snail" and "item_zork" (each only when its name is free),
+// and the snail behaviour in the catalogue row "Snail".
 void RegisterTemplates();
+
 }  // namespace SnailItems

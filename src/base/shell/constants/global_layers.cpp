@@ -4,7 +4,10 @@
 #include <array>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/layers.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
 
 namespace {
 
@@ -84,6 +87,24 @@ void GlobalLayers::SetUpProjectLayers() {
     name(std::string(PlaygroundItemNotAllAmoebas));
     name(std::string(Wall));
     ResetCache();
+    // An item on a layer named after amoeba numbers lets those amoebas' bodies through (in the
+    // running engine's physics world; a table made without one only names the layers).
+    if (!engine::Engine::HasInstance()) return;
+    const auto ignoreAmoeba = [](int itemLayer, int number) {
+        for (std::string_view part : {MainBody, Skeletal}) {
+            const int amoebaLayer = LayerNamed(part, number);
+            if (itemLayer >= 0 && amoebaLayer >= 0)
+                engine::Physics2D::IgnoreLayerCollision(itemLayer, amoebaLayer);
+        }
+    };
+    for (int a = 0; a < MaxAmoebaLayerNumbers; ++a) {
+        ignoreAmoeba(PlaygroundItemNotSingleAmoeba(a), a);
+        ignoreAmoeba(PlaygroundItemNotAllAmoebasLayer(), a);
+        for (int b = a + 1; b < MaxAmoebaLayerNumbers; ++b) {
+            ignoreAmoeba(PlaygroundItemNotAmoebas(a, b, -1), a);
+            ignoreAmoeba(PlaygroundItemNotAmoebas(a, b, -1), b);
+        }
+    }
 }
 
 void GlobalLayers::ResetCache() {
