@@ -161,7 +161,9 @@ TEST_F(TVTest, AClipThatCannotBePreparedSwitchesTheSetOffAndIsLogged) {
     auto tap = Tap(tv);
     tv.HandleSingleTap(tap);
     EXPECT_TRUE(tv.IsPlaying());
-    ASSERT_TRUE(RunUntil([&] { return !tv.IsPlaying(); }, 120));
+    // The clip is opened on the video player's worker thread: its failure comes back a few frames
+    // later, more on a loaded machine.
+    ASSERT_TRUE(RunUntil([&] { return !tv.IsPlaying(); }, 6000));
     EXPECT_FALSE(tv.playWhenReady);
     EXPECT_FALSE(tv.videoPlayer->gameObject().activeSelf());
     EXPECT_TRUE(log.Contains("The television's clip cannot be played"));
