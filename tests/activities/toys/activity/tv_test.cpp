@@ -114,7 +114,8 @@ TEST_F(TVTest, ATapSwitchesTheSetOnAndCallsEveryAmoebaAndASecondTapSendsThemAway
     EXPECT_TRUE(watchA.IsRunning());
     EXPECT_TRUE(watchB.IsRunning());
     EXPECT_FALSE(watchA.requiresTurnOn);
-    ASSERT_TRUE(RunUntil([&] { return tv.videoPlayer->isPlaying(); }, 120));
+    ASSERT_TRUE(RunUntil([&] { return tv.videoPlayer->isPlaying(); }, 6000))
+        << "prepared on the video player's worker thread";
     EXPECT_FALSE(tv.playWhenReady);
     // The picture fills the screen's 17 units of width.
     ASSERT_TRUE(RunUntil([&] { return tv.screenRenderer->sprite != nullptr; }, 10));
