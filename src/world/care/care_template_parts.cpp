@@ -30,6 +30,21 @@ engine::SpriteRenderer& SpriteOn(engine::GameObject& object, std::string_view ar
     return renderer;
 }
 
+engine::SpriteRenderer& LookOrSquare(engine::GameObject& object, const char* name, std::string_view art,
+                                     engine::Vector2 size, const engine::Color& fallback) {
+    auto& look = engine::GameObject::Create(name, &object.transform());
+    auto& renderer = look.AddComponent<engine::SpriteRenderer>();
+    renderer.sprite = Art(art);
+    if (renderer.sprite) {
+        look.transform().setLocalScale(engine::Vector3(size.x, size.x, 1));
+    } else {
+        renderer.sprite = PlainSquare();
+        renderer.color = fallback;
+        look.transform().setLocalScale(engine::Vector3(size, 1));
+    }
+    return renderer;
+}
+
 engine::GameObject& ItemChild(engine::GameObject& root) {
     root.AddComponent<PlaygroundItemContainer>();
     return engine::GameObject::Create("Item", &root.transform());

@@ -22,6 +22,10 @@ std::shared_ptr<engine::AudioClip> Sound(std::string_view name);
 // their own scale).
 engine::SpriteRenderer& SpriteOn(engine::GameObject& object, std::string_view art, float width,
                                  const char* name = "Look");
+// The part's picture on a child named `name`: its art `size.x` world units wide (drawn in its own
+// proportions) or, without the art, a square of `fallback` stretched to `size`.
+engine::SpriteRenderer& LookOrSquare(engine::GameObject& object, const char* name, std::string_view art,
+                                     engine::Vector2 size, const engine::Color& fallback);
 // The item's object under a container named after the template.
 engine::GameObject& ItemChild(engine::GameObject& root);
 // The container's own box, `size` world units: what edit mode measures the item by and what keeps

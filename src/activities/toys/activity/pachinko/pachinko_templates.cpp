@@ -49,17 +49,8 @@ const Color boardColor(0.16f, 0.20f, 0.38f, 1), frameColor(0.72f, 0.58f, 0.22f, 
 // `fallback`.
 engine::SpriteRenderer& Look(engine::GameObject& parent, const char* name, std::string_view art, Vector2 size,
                              const Color& fallback, int order, float z = 0.0f) {
-    auto& object = engine::GameObject::Create(name, &parent.transform());
-    object.transform().setLocalPosition(Vector3(0, 0, z));
-    auto& renderer = object.AddComponent<engine::SpriteRenderer>();
-    renderer.sprite = CareItems::Art(art);
-    if (renderer.sprite) {
-        object.transform().setLocalScale(Vector3(size.x, size.x, 1));
-    } else {
-        renderer.sprite = CareItems::PlainSquare();
-        renderer.color = fallback;
-        object.transform().setLocalScale(Vector3(size, 1));
-    }
+    engine::SpriteRenderer& renderer = CareItems::LookOrSquare(parent, name, art, size, fallback);
+    renderer.transform().setLocalPosition(Vector3(0, 0, z));
     renderer.sortingOrder = order;
     return renderer;
 }

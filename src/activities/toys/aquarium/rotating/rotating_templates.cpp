@@ -29,21 +29,6 @@ constexpr float gateSpeed = 30;
 constexpr float gateTorque = 20000;
 const Color cubeColor(0.30f, 0.55f, 0.85f, 1), gateColor(0.85f, 0.65f, 0.25f, 1);
 
-engine::SpriteRenderer& Look(engine::GameObject& parent, const char* name, std::string_view art, Vector2 size,
-                             const Color& fallback) {
-    auto& object = engine::GameObject::Create(name, &parent.transform());
-    auto& renderer = object.AddComponent<engine::SpriteRenderer>();
-    renderer.sprite = CareItems::Art(art);
-    if (renderer.sprite) {
-        object.transform().setLocalScale(Vector3(size.x, size.x, 1));
-    } else {
-        renderer.sprite = CareItems::PlainSquare();
-        renderer.color = fallback;
-        object.transform().setLocalScale(Vector3(size, 1));
-    }
-    return renderer;
-}
-
 // The hinge: to the world at the placed point, the motor on.
 engine::HingeJoint2D& Hinge(engine::GameObject& object, float speed, float torque) {
     engine::HingeJoint2DDef hinge;
@@ -65,7 +50,7 @@ void BuildCube(engine::GameObject& root) {
     engine::GameObject& child = ToyChild(root, cubeSize * 1.42f);
     auto& body = CareItems::FloatingBody(child, 10, 2);
     child.AddComponent<engine::BoxCollider2D>().setSize(Vector2(cubeSize, cubeSize));
-    Look(child, "Cube", "items/rotatingcube", {cubeSize, cubeSize}, cubeColor);
+    CareItems::LookOrSquare(child, "Cube", "items/rotatingcube", {cubeSize, cubeSize}, cubeColor);
     auto& hinge = Hinge(child, cubeSpeed, cubeTorque);
     auto& cube = child.AddComponent<RotatingCubeItem>();
     cube.rb = &body;
@@ -78,7 +63,7 @@ void BuildGate(engine::GameObject& root) {
     auto& body = CareItems::FloatingBody(child, 10, 2);
     child.AddComponent<engine::BoxCollider2D>().setSize(gateBar);
     child.AddComponent<engine::BoxCollider2D>().setSize(Vector2(gateBar.y, gateBar.x));
-    Look(child, "Gate", "items/rotatinggate", {gateBar.x, gateBar.x}, gateColor);
+    CareItems::LookOrSquare(child, "Gate", "items/rotatinggate", {gateBar.x, gateBar.x}, gateColor);
     Hinge(child, gateSpeed, gateTorque);
     auto& gate = child.AddComponent<RotatingGateItem>();
     gate.rb = &body;
