@@ -17,9 +17,14 @@
 
 namespace MiniGame {
 
+class MiniGameLeaderboard;
+class MiniGameSelectLeaderboard;
+
 class MiniGameManager : public engine::Component {
 public:
     using MiniGameExited = MiniGameInfoManager::MiniGameExited;
+    using LeaderboardCallback = std::function<void(MiniGameLeaderboard*)>;
+    using SelectLeaderboardCallback = std::function<void(MiniGameSelectLeaderboard*)>;
 
     std::string gameName = "<Mini Game>";
     MiniGameInfoManager::MiniGameId miniGameId = MiniGameInfoManager::MiniGameId::None;
@@ -40,6 +45,17 @@ public:
     // The titles of all levels in order, joined with nothing between them.
     std::string ConcatGameLevelsTitleStrings() const;
     void SaveLocalLeaderboardData();
+
+    // Templates of the two leaderboard panels, made as the manager's children on first use and
+    // then reused (see mini_game_manager_leaderboards.cpp).
+    std::string leaderboardPrefab;
+    std::string selectLeaderboardPrefab;
+    MiniGameLeaderboard* leaderboard = nullptr;
+    MiniGameSelectLeaderboard* selectLeaderboard = nullptr;
+    // Opens one level's leaderboard; the callback hears the panel close (given on first use only).
+    void LaunchLeaderboard(int levelNumber, LeaderboardCallback callback = {});
+    // Opens the list of the game's level leaderboards.
+    void LaunchLeaderboards(SelectLeaderboardCallback callback = {});
 
     // Leaves the game: the time scale back to 1, then ImmediateExitGame.
     virtual void ExitGame();
