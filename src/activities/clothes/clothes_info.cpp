@@ -150,6 +150,8 @@ bool ClothesInfo::Positioning::FormulasAreGood() const {
     return true;
 }
 
+AmoebaMaker* ClothesInfo::Positioning::amoebaMaker() const { return _amoebaMaker.get(); }
+
 void ClothesInfo::Positioning::setAmoebaMaker(AmoebaMaker* maker) {
     _amoebaMaker = maker;
     const AmoebaController* controller = maker ? maker->amoebaController() : nullptr;

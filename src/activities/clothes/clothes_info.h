@@ -1,6 +1,9 @@
 #pragma once
-// A clothes catalogue item. Minimal form: for now it holds only its nested placement record,
-// `Positioning`; the catalogue's item, variants, layers and pictures come with the catalogue.
+// One item of the clothes catalogue, read from one JSON object (of the backend's catalogue reply
+// or of a local text asset), with its nested records: its variants (what is bought), their
+// drawing layers, the picture references of the layers, and the placement of an accessory.
+// Reading never throws: every failure is logged and sets a sticky invalid flag, and the catalogue
+// keeps only items that read as valid.
 //
 // A placement is nine formulas (position, size and rotation, each x, y, z) over the wearer's
 // eye and head measures. It is read from the catalogue's JSON, compiled once, bound to a wearer
@@ -8,16 +11,21 @@
 // instance.
 
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "activities/clothes/string_to_formula.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/render/color.h"
+#include "engine/render/sprite.h"
 #include "engine/storage/record.h"
 
 class AmoebaMaker;
@@ -25,6 +33,12 @@ class AmoebaSphere;
 
 class ClothesInfo {
 public:
+    enum class Category { BodySkins = 0, Accessories = 1 };
+    class Positioning;
+    class ImageInfo;
+    class Layer;
+    class ClothesVariant;
+
     class Positioning {
     public:
         static constexpr std::string_view RecordClassName = "ClothesInfo+Positioning";
@@ -53,7 +67,7 @@ public:
         bool HasSetupFormulas() const { return _hasSetupFormulas; }
         bool IsInvalidPositioning() const { return _isInvalidPositioning; }
 
-        AmoebaMaker* amoebaMaker() const { return _amoebaMaker.get(); }
+        AmoebaMaker* amoebaMaker() const;
         // Binds the placement and its formulas to the amoeba and its head sphere.
         void setAmoebaMaker(AmoebaMaker* maker);
 
@@ -113,4 +127,138 @@ public:
         bool _isInvalidPositioning = false;
         engine::Ref<AmoebaMaker> _amoebaMaker;
     };
+
+    using ClothesCallback = std::function<void(ClothesInfo*)>;
+    using ClothesVariantCallback = std::function<void(ClothesVariant*, bool success)>;
+    using RetrievedImageCallback = std::function<void(ImageInfo*)>;
+
+    // One picture reference: an id, the key its sprite is cached under, where it is loaded from,
+    // and the rectangle of the picture within the loaded image (fractions, v from the top).
+    class ImageInfo {
+    public:
+        explicit ImageInfo(ClothesInfo* owner) : clothes(owner) {}
+        ImageInfo(ClothesInfo* owner, const ImageInfo& copy);
+
+        // Reads the reference over its current values; false (and invalid for good) on a failure.
+        bool ParseData(const nlohmann::json& data);
+        std::string ToString() const;
+
+        ClothesInfo* clothes;
+        std::string imageId;
+        std::string imageKey;
+        std::string imageURL;
+        engine::Vector2 imageUV0{0, 0};
+        engine::Vector2 imageUV1{1, 1};
+        std::optional<engine::Color> colorMultiplier;
+        std::shared_ptr<engine::Sprite> sprite;
+        bool IsInvalidImageInfo = false;
+        int retrievingCount = 0;
+    };
+
+    // One drawing layer of a variant: a picture, optionally through a mask.
+    class Layer {
+    public:
+        explicit Layer(ClothesInfo* owner) : clothes(owner) {}
+        Layer(ClothesInfo* owner, const Layer& copy);
+
+        bool ParseData(const nlohmann::json& data);
+        static std::string LayerIdFromData(const nlohmann::json& data);
+        void CopyValues(const Layer& copy);
+        void ClearSprites();
+
+        ClothesInfo* clothes;
+        std::string layerId;
+        std::shared_ptr<ImageInfo> imageInfo;
+        std::shared_ptr<ImageInfo> maskInfo;
+        bool IsInvalidLayer = false;
+    };
+
+    // One purchasable variant of the item.
+    class ClothesVariant {
+    public:
+        static constexpr std::string_view genFullVariantCacheTagPrefix = "genvariant-";
+
+        ClothesVariant() : clothes(nullptr) {}
+        explicit ClothesVariant(ClothesInfo* owner) : clothes(owner) {}
+
+        bool ParseData(const nlohmann::json& data);
+        // The placement, compiled when needed; null without one.
+        Positioning* GetPositioning();
+        std::string FullId() const;
+        std::string FullTitle() const;
+        std::string ClothesTitle() const;
+        std::string VariantTitle() const;
+        int VariantCost() const;
+
+        ClothesInfo* clothes;
+        std::string variantName;
+        std::string variantId;
+        std::string variantDescription;
+        int deltaCost = 0;
+        int cost = 0;
+        int minVersion = 0;
+        bool active = true;
+        bool retrieveImageFailed = false;
+        std::string originalJSON;
+        bool IsInvalidVariant = false;
+        std::unique_ptr<Positioning> positioning;
+        std::string tagIcon;
+        bool IsGenerating = false;
+        std::string genFullVariantCacheTag;
+        std::shared_ptr<ImageInfo> previewImage;
+        std::vector<std::shared_ptr<Layer>> layers;
+        std::shared_ptr<engine::Sprite> ClothesSprite;
+    };
+
+    ClothesInfo() = default;
+    ClothesInfo(const ClothesInfo&) = delete;
+    ClothesInfo& operator=(const ClothesInfo&) = delete;
+
+    // Reads the item; true when it is usable.
+    bool ParseData(const nlohmann::json& data);
+    // Appends the valid variants of the list; true when all were valid. Read once only.
+    bool ParseVariants(const nlohmann::json& allVariants);
+    std::optional<engine::Color> GetCommonColors(const std::string& name) const;
+    // Exactly two numbers: `uv` becomes them.
+    static bool ParseUV(const nlohmann::json& data, engine::Vector2& uv);
+
+    int groupOrder() const;
+    int groupMax() const;
+    bool groupIsBodyTexture() const;
+    int VariantCost(const ClothesVariant* variant) const;
+    // -1, 0 or 1: sort order first, then the names.
+    static int ClothesOrder(const ClothesInfo& a, const ClothesInfo& b);
+    int ClothesOrder(const ClothesInfo& other) const { return ClothesOrder(*this, other); }
+    static std::string FullClothesId(const std::string& clothesId, const std::string& variantId);
+    static std::string GetFullTitle(const std::string& clothesName, const std::string& variantName);
+    static std::string GetClothesTitle(const std::string& clothesName, const std::string& variantName);
+    static std::string GetVariantTitle(const std::string& clothesName, const std::string& variantName);
+    static bool CategoryRequiresPositioning(Category category) { return category != Category::BodySkins; }
+
+    std::string clothesName;
+    std::string clothesDescription;
+    std::string clothesId;
+    std::string groupId;
+    int minVersion = 0;
+    int clothesCost = 0;
+    std::shared_ptr<ImageInfo> previewImage;
+    int sortOrder = 0;
+    bool active = true;
+    Category category = Category::BodySkins;
+    std::string tagIcon;
+    bool IsInvalidClothes = false;
+    bool ErrorPopulatingVariants = false;
+    std::string originalJSON;
+    std::vector<std::shared_ptr<Layer>> defaultLayers;
+    std::vector<std::shared_ptr<Layer>> commonLayers;
+    std::vector<std::shared_ptr<ClothesVariant>> variants;
+    bool hasVariants = false;
+    bool HasPopulatedVariantDetails = false;
+    bool IsPopulatingVariants = false;
+    std::vector<std::unique_ptr<Positioning>> commonPositioning;
+    std::map<std::string, engine::Color> commonColors;
+
+private:
+    // Reads the layer objects of `data[key]` into `into`; false when one fails.
+    bool ReadLayers(const nlohmann::json& list, std::vector<std::shared_ptr<Layer>>& into);
 };

@@ -1,5 +1,12 @@
 #include "activities/clothes/clothes_manager.h"
 
+#include <algorithm>
+#include <stdexcept>
+
+#include "base/shell/managers/asset_folder.h"
+#include "base/storage/amoeba_file.h"
+#include "engine/core/log.h"
+
 #include "engine/render/graphics.h"
 #include "engine/render/material.h"
 
@@ -15,9 +22,11 @@ void ClothesManager::Start() {
     StartRoutine(Preload());
 }
 
-// Nothing to pre-load in this form; the turn is still taken so that the loading order holds.
+// The groups come first: catalogue items of unknown groups are refused.
 engine::Routine ClothesManager::Preload() {
     co_await engine::WaitUntil{[this] { return CanPreload; }};
+    LoadBuiltInAndCachedGroups();
+    InitializeLocalAssets();
     singletonLoadingPercentComplete = 100.0f;
     isSingletonLoaded = true;
 }
@@ -54,4 +63,118 @@ void ClothesManager::BlitClothesTexture(engine::RenderTexture& target,
     engine::Graphics::LoadPixelMatrix();
     engine::Graphics::DrawTexture(area, sprite->texture(), source, tint, material);
     engine::Graphics::PopMatrix();
+}
+
+const ClothesGroups::ClothesGroupInfo* ClothesManager::GetGroupInfo(const std::string& groupId) const {
+    if (!clothesGroups) return nullptr;
+    for (const auto& group : clothesGroups->groups)
+        if (group.groupId == groupId) return &group;
+    return nullptr;
+}
+
+int ClothesManager::GroupOrder(const std::string& groupId) const {
+    const auto* group = GetGroupInfo(groupId);
+    return group ? group->order : 0;
+}
+
+int ClothesManager::MaxItemsInGroup(const std::string& groupId) const {
+    const auto* group = GetGroupInfo(groupId);
+    return group ? group->max : -1;
+}
+
+bool ClothesManager::AddGroupInfo(const std::string& groupId, int order, int max, bool isBodyTexture) {
+    if (!clothesGroups || GetGroupInfo(groupId)) return false;
+    ClothesGroups::ClothesGroupInfo group;
+    group.groupId = groupId;
+    group.order = order;
+    group.max = max;
+    group.isBodyTexture = isBodyTexture;
+    clothesGroups->groups.push_back(std::move(group));
+    return true;
+}
+
+void ClothesManager::ParseClothesGroups(const nlohmann::json* data, bool saveToDiskIfNewer) {
+    if (!data) return;
+    ClothesGroups groups;
+    groups.ParseData(*data);
+    SetClothesGroupsIfNewer(std::move(groups), saveToDiskIfNewer);
+}
+
+void ClothesManager::SetClothesGroupsIfNewer(ClothesGroups newGroups, bool saveToDiskIfNewer) {
+    if (clothesGroups && newGroups.clothesGroupsVersion <= clothesGroups->clothesGroupsVersion) return;
+    clothesGroups = std::move(newGroups);
+    if (saveToDiskIfNewer) AmoebaFile::SaveClothesGroups(*clothesGroups);
+}
+
+void ClothesManager::LoadBuiltInAndCachedGroups() {
+    if (std::optional<TextAsset> asset = AssetFolder::LoadText(defaultClothesGroupsAsset)) {
+        const nlohmann::json data = nlohmann::json::parse(asset->text, nullptr, false);
+        if (data.is_discarded())
+            engine::Log::Error("Could not parse the built-in clothes groups");
+        else
+            ParseClothesGroups(&data, false);
+    }
+    if (std::optional<ClothesGroups> cached = AmoebaFile::LoadClothesGroups())
+        SetClothesGroupsIfNewer(std::move(*cached), false);
+}
+
+std::string ClothesManager::StreamingAssetsPath() {
+    return AssetFolder::Path() + "/streaming";
+}
+
+std::string ClothesManager::GetImageURL(const std::string& imageId, std::string& imageKey,
+                                        engine::Vector2& imageUV0, engine::Vector2& imageUV1) const {
+    for (const ClothesImageAtlas& atlas : imageAtlases) {
+        auto found = std::find(atlas.imageIds.begin(), atlas.imageIds.end(), imageId);
+        if (found == atlas.imageIds.end()) continue;
+        const int index = int(found - atlas.imageIds.begin());
+        const int g = atlas.gridSize;
+        const int row = index / g, column = index % g;
+        imageKey = atlas.atlasName + "-" + std::to_string(index);
+        imageUV0 = engine::Vector2(float(column) / float(g), float(row) / float(g));
+        imageUV1 = engine::Vector2(float(column + 1) / float(g), float(row + 1) / float(g));
+        return StreamingAssetsPath() + "/" + "Clothes/" + atlas.atlasName + ".png";
+    }
+    return std::string();
+}
+
+bool ClothesManager::HandleImageAtlasesResponse(const nlohmann::json*) {
+    try {
+        std::optional<TextAsset> asset = AssetFolder::LoadText(clothesImageAtlasesAsset);
+        nlohmann::json holder = nlohmann::json::object();
+        holder["clothesImageAtlases"] =
+            asset ? nlohmann::json::parse(asset->text, nullptr, false) : nlohmann::json();
+        const nlohmann::json& list = holder["clothesImageAtlases"];
+        if (!list.is_array()) {
+            engine::Log::Error("Could not parse image atlases");
+            return false;
+        }
+        for (const nlohmann::json& entry : list) {
+            ClothesImageAtlas atlas;
+            bool valid = false;
+            try {
+                if (!entry.is_object()) throw std::runtime_error("an atlas is not an object");
+                if (auto name = entry.find("atlasName"); name != entry.end())
+                    atlas.atlasName = name->get<std::string>();
+                if (auto size = entry.find("gridSize"); size != entry.end())
+                    atlas.gridSize = size->is_number_integer() ? size->get<int>() : 0;
+                if (auto ids = entry.find("imageIds"); ids != entry.end())
+                    atlas.imageIds = ids->get<std::vector<std::string>>();
+                valid = !atlas.atlasName.empty() && atlas.gridSize > 0;
+            } catch (const std::exception& error) {
+                engine::Log::Error(std::string("Error parsing ClothesImageAtlas: ") + error.what());
+            }
+            if (valid)
+                imageAtlases.push_back(std::move(atlas));
+            else
+                engine::Log::Error("Error parsing atlas with data: " + entry.dump());
+        }
+    } catch (const std::exception& error) {
+        engine::Log::Error(std::string("Exception parsing image atlases: ") + error.what());
+    }
+    return true;
+}
+
+void ClothesManager::InitializeLocalAssets() {
+    if (useLocalAssets) HandleImageAtlasesResponse(nullptr);
 }

@@ -1,12 +1,18 @@
 #pragma once
-// The clothes the player owns and the amoebas wear. The player owns none in this form.
-// This is the minimal form that keeps start-up and loading running; the clothes subsystem's
-// manager replaces it in place.
+// The clothes the player owns and the amoebas wear, with the two look-up tables every other
+// clothes class consults: the clothes groups in force and the local image atlases. While the game
+// starts it loads the built-in groups, the cached ones and, in local mode, the atlas list.
+// The catalogue and its loading are still to come: the player owns no clothes in this form.
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "activities/clothes/amoeba_clothes.h"
+#include "base/records/clothes_groups.h"
 #include "base/shell/managers/singleton_behaviour.h"
 #include "engine/core/transform.h"
 #include "engine/render/color.h"
@@ -15,7 +21,51 @@
 
 class ClothesManager : public Singleton<ClothesManager> {
 public:
+    using ClothesGroups = ::ClothesGroups;
+
+    // One local atlas picture: a square grid of cells holding catalogue pictures by id, row by
+    // row from the top-left cell.
+    struct ClothesImageAtlas {
+        std::string atlasName;  // its file is "Clothes/" + name + ".png" under the streaming assets
+        int gridSize = 0;
+        std::vector<std::string> imageIds;
+    };
+
+    // The newest catalogue format this build reads.
+    static constexpr int clothesSupportedVersion = 0;
+
+    // Catalogue, groups and atlases come from text assets rather than the backend.
+    bool useLocalAssets = true;
+    std::string defaultClothesGroupsAsset = "clothes/clothes_groups";
+    std::string clothesImageAtlasesAsset = "clothes/clothes_image_atlases";
+
+    std::optional<ClothesGroups> clothesGroups;
+    std::vector<ClothesImageAtlas> imageAtlases;
     AmoebaClothes amoebaClothes;
+
+    int CurrentClothesGroupsVersion() const {
+        return clothesGroups ? clothesGroups->clothesGroupsVersion : 0;
+    }
+    const ClothesGroups::ClothesGroupInfo* GetGroupInfo(const std::string& groupId) const;
+    int GroupOrder(const std::string& groupId) const;
+    int MaxItemsInGroup(const std::string& groupId) const;
+    // Adds a group unless its id is known; not saved.
+    bool AddGroupInfo(const std::string& groupId, int order, int max, bool isBodyTexture);
+    // Offers a groups object as the groups in force; a higher version replaces them.
+    void ParseClothesGroups(const nlohmann::json* data, bool saveToDiskIfNewer);
+    void SetClothesGroupsIfNewer(ClothesGroups newGroups, bool saveToDiskIfNewer);
+    // The built-in groups, then the cached file when it is newer.
+    void LoadBuiltInAndCachedGroups();
+
+    // The local address of the atlas holding the image, with its key and cell corners; empty
+    // (the outputs untouched) when no atlas holds it.
+    std::string GetImageURL(const std::string& imageId, std::string& imageKey, engine::Vector2& imageUV0,
+                            engine::Vector2& imageUV1) const;
+    // Parses the local atlas list (the reply is not read).
+    bool HandleImageAtlasesResponse(const nlohmann::json* reply);
+    void InitializeLocalAssets();
+    // Where the atlas pictures are found.
+    static std::string StreamingAssetsPath();
     // The clothes tab of the store is offered.
     static bool AllowClothes() { return true; }
 

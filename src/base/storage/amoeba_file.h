@@ -32,6 +32,7 @@
 #include "base/records/amoeba_group_values.h"
 #include "base/records/amoeba_skills_info.h"
 #include "base/records/amoeba_state_values.h"
+#include "base/records/clothes_groups.h"
 #include "base/records/coins_info.h"
 #include "base/records/combined_amoeba_sphere_state.h"
 #include "base/records/delete_item.h"
@@ -341,6 +342,16 @@ public:
         std::string_view leaderboardGameID) {
         return LoadObjectFromDisk<MiniGame::MiniGameLocalLeaderboardData>(
             leaderboardDirectory, std::string_view(), std::string(leaderboardGameID) + ".dat");
+    }
+
+    // The clothes groups in force: "clothes"/"clothesgroups.dat", never uploaded. Nothing when
+    // missing, unreadable or of another class.
+    static bool SaveClothesGroups(const ClothesGroups& groups) {
+        return SaveObjectToDisk(groups, clothesDirectory, std::string_view(), "clothesgroups.dat",
+                                UploadPriority::Never);
+    }
+    static std::optional<ClothesGroups> LoadClothesGroups() {
+        return LoadObjectFromDisk<ClothesGroups>(clothesDirectory, std::string_view(), "clothesgroups.dat");
     }
 
     // Item states: each item's subsystem registers its state record class here.
