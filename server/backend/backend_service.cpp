@@ -188,6 +188,19 @@ bool BackendSettings::LoadGeneralSettings(const std::string& path, std::string& 
         miniGameSettings = *found;
         file.erase(found);
     }
+    if (auto found = file.find("amoebaClothes"); found != file.end()) {
+        const auto items = found->is_object() ? found->find("clothes") : found->end();
+        const auto groups = found->is_object() ? found->find("clothesGroups") : found->end();
+        if (!found->is_object() || (items != found->end() && !items->is_array()) ||
+            (groups != found->end() && !groups->is_object())) {
+            error = "The settings file " + path +
+                    " has an \"amoebaClothes\" that is not an object with a \"clothes\" list and a "
+                    "\"clothesGroups\" object";
+            return false;
+        }
+        amoebaClothes = *found;
+        file.erase(found);
+    }
     if (!economy.Load(file, error)) {
         error = "The settings file " + path + ": " + error;
         return false;
@@ -927,6 +940,7 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
     if (key == "ValidateStore") return StoreValidationService::Validate(settings_.validatedStores, request);
     if (key == "GetBonusSettings") return BonusSettings(request);
     if (key == "GetMiniGameSettings") return MiniGameSettings(request);
+    if (key == "GetAmoebaClothesInfo") return AmoebaClothesInfo(request);
     if (key == "FacebookAccountExists") return FacebookAccountExists(request);
     if (key == "TransferDeviceToNewSocialAccount") return Transfer(player, request);
     if (key == "CanLinkWithFacebook")
@@ -1213,6 +1227,29 @@ BackendReply BackendService::MiniGameSettings(const Json& request) const {
         if (settings.value("settingsVersion", int64_t(0)) > held) games[game] = settings;
     }
     return Script({{"miniGameSettings", games}});
+}
+
+// All items, or only the variants of the item named by "clothesId"; the groups come along when
+// they are newer than the client's.
+BackendReply BackendService::AmoebaClothesInfo(const Json& request) const {
+    const Json& catalogue = settings_.amoebaClothes;
+    const Json items = catalogue.value("clothes", Json::array());
+    Json reply = Json::object();
+    const std::string clothesId = StringOf(request, "clothesId");
+    if (clothesId.empty()) {
+        reply["clothes"] = items;
+    } else {
+        for (const Json& item : items) {
+            if (!item.is_object() || item.value("clothesId", std::string()) != clothesId) continue;
+            if (auto variants = item.find("variants"); variants != item.end()) reply["variants"] = *variants;
+            break;
+        }
+    }
+    if (auto groups = catalogue.find("clothesGroups"); groups != catalogue.end()) {
+        const int64_t held = IntOf(request, "currentClothesGroupsVersion").value_or(0);
+        if (IntOf(*groups, "clothesGroupsVersion").value_or(0) > held) reply["clothesGroups"] = *groups;
+    }
+    return Script(reply);
 }
 
 BackendReply BackendService::CheckVersion(const Json& request, const char* versionKey,

@@ -145,6 +145,10 @@ struct BackendSettings {
     // of the game's keys with its "settingsVersion". "GetMiniGameSettings" answers a game's object
     // only to a client whose version of it is older. None by default: the games' own defaults hold.
     nlohmann::json miniGameSettings = nlohmann::json::object();
+    // The clothes catalogue, from the settings file's "amoebaClothes" object: "clothes" (a list
+    // of catalogue items, each with its "clothesId" and its "variants") and "clothesGroups" (an
+    // object with its "clothesGroupsVersion"). Empty by default: the store sells no clothes.
+    nlohmann::json amoebaClothes = nlohmann::json::object();
     // The key that signs picture addresses; every process behind one load balancer needs the same
     // ("server" object, "fileSigningKey", at least 32 characters). Empty: a key of this process.
     std::string fileSigningKey;
@@ -320,6 +324,7 @@ private:
     BackendReply Transfer(const std::string& player, const nlohmann::json& request);
     BackendReply BonusSettings(const nlohmann::json& request) const;
     BackendReply MiniGameSettings(const nlohmann::json& request) const;
+    BackendReply AmoebaClothesInfo(const nlohmann::json& request) const;
     BackendReply CheckVersion(const nlohmann::json& request, const char* versionKey,
                               const VersionCheck& check, const char* replyKey, const char* allowedKey);
     BackendReply UnreadMessages(const std::string& player);

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "activities/economy/inventory_item.h"
+#include "activities/economy/inventory_manager.h"
+#include "activities/online/account_manager.h"
+#include "base/online_events/log_event_requests.h"
 #include "base/shell/managers/asset_folder.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/log.h"
+#include "engine/services/services.h"
 
 #include "engine/render/graphics.h"
 #include "engine/render/material.h"
@@ -177,4 +182,121 @@ bool ClothesManager::HandleImageAtlasesResponse(const nlohmann::json*) {
 
 void ClothesManager::InitializeLocalAssets() {
     if (useLocalAssets) HandleImageAtlasesResponse(nullptr);
+}
+
+bool ClothesManager::CanPopulateFromBackend() const {
+    if (isPopulatingFromBackend || !isSingletonLoaded) return false;
+    const AccountManager* account = AccountManager::Manager();
+    if (account && account->isAuthenticated() && engine::Services::Get().device().isInternetReachable())
+        return true;
+    return useLocalAssets;
+}
+
+void ClothesManager::PopulateClothes() {
+    if (!populateClothes || !CanPopulateFromBackend()) return;
+    isPopulatingFromBackend = true;
+    hasPopulated_ = false;
+    hasPopulateError_ = false;
+    clothes.clear();
+    if (useLocalAssets) {
+        HandlePopulateClothesResponse(nullptr);
+        return;
+    }
+    engine::Ref<ClothesManager> self(this);
+    LogEventRequest_GetAmoebaClothesInfo()
+        .Set_clothesId("")
+        .Set_variantId("")
+        .Set_clothesSupportedVersion(clothesSupportedVersion)
+        .Set_currentClothesGroupsVersion(CurrentClothesGroupsVersion())
+        .Send([self](const BackendEventResponse& reply) {
+            if (ClothesManager* manager = self.get()) manager->HandlePopulateClothesResponse(&reply);
+        });
+}
+
+void ClothesManager::ForceRetryPopulate() {
+    if (!clothes.empty() || isPopulatingFromBackend) return;
+    hasPopulateError_ = false;
+    populateClothes = true;
+    PopulateClothes();
+}
+
+void ClothesManager::ForceRetryPopulateIfError() {
+    if (hasPopulateError_ && !isPopulatingFromBackend) ForceRetryPopulate();
+}
+
+std::vector<nlohmann::json> ClothesManager::LocalItems() const {
+    std::vector<nlohmann::json> items;
+    for (const std::string& name : clothesInfoAssets) {
+        std::optional<TextAsset> asset = AssetFolder::LoadText(name);
+        if (!asset) continue;
+        // Only the item's own variant list is left for later; a "variants" word in a name, an id
+        // or a description stays as written.
+        nlohmann::json item = nlohmann::json::parse(asset->text);
+        if (item.is_object()) item.erase("variants");
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+void ClothesManager::HandlePopulateClothesResponse(const BackendEventResponse* reply) {
+    isPopulatingFromBackend = false;
+    if (!useLocalAssets && (!reply || reply->HasErrors)) {
+        engine::Log::Error("Error getting clothes: " +
+                           (reply ? reply->Errors.dump() : std::string("<no response>")));
+        hasPopulateError_ = true;
+        return;
+    }
+    try {
+        std::vector<nlohmann::json> items;
+        if (!useLocalAssets) {
+            if (auto groups = reply->ScriptData.find("clothesGroups"); groups != reply->ScriptData.end())
+                ParseClothesGroups(&*groups, true);
+            if (auto list = reply->ScriptData.find("clothes");
+                list != reply->ScriptData.end() && list->is_array())
+                items.assign(list->begin(), list->end());
+        } else {
+            items = LocalItems();
+        }
+        for (const nlohmann::json& object : items) {
+            auto item = std::make_shared<ClothesInfo>();
+            if (item->ParseData(object))
+                clothes.push_back(std::move(item));
+            else
+                engine::Log::Error("Error parsing clothes info");
+        }
+        std::stable_sort(clothes.begin(), clothes.end(),
+                         [](const auto& a, const auto& b) { return ClothesInfo::ClothesOrder(*a, *b) < 0; });
+        if (InventoryManager* inventory = InventoryManager::Manager())
+            for (const auto& item : clothes)
+                inventory->AddClothesItem(item->clothesId, item->clothesName, item->clothesDescription,
+                                          item->clothesCost, item->active);
+    } catch (const std::exception& error) {
+        engine::Log::Error(std::string("Exception parsing clothes from server: ") + error.what());
+    }
+    if (clothes.empty()) {
+        hasPopulateError_ = true;
+        engine::Log::Error("No clothes retreived from server");
+    }
+    hasPopulated_ = true;
+    populateClothes = false;
+}
+
+ClothesInfo* ClothesManager::GetClothesInfo(const InventoryItem& item) const {
+    for (const auto& entry : clothes)
+        if (entry->clothesId == item.sku) return entry.get();
+    return nullptr;
+}
+
+nlohmann::json ClothesManager::GetLocalVariantsData(const std::string& clothesId) const {
+    for (const std::string& name : clothesInfoAssets) {
+        std::optional<TextAsset> asset = AssetFolder::LoadText(name);
+        if (!asset || asset->text.find("\"" + clothesId + "\"") == std::string::npos) continue;
+        const nlohmann::json item = nlohmann::json::parse(asset->text);
+        auto id = item.find("clothesId");
+        if (id == item.end() || !id->is_string() || id->get<std::string>().empty() || *id != clothesId)
+            continue;
+        auto variants = item.find("variants");
+        return variants == item.end() ? nlohmann::json() : *variants;
+    }
+    return nlohmann::json::array();
 }

@@ -12,12 +12,16 @@
 #include <nlohmann/json.hpp>
 
 #include "activities/clothes/amoeba_clothes.h"
+#include "activities/clothes/clothes_info.h"
+#include "base/online_events/backend_event_response.h"
 #include "base/records/clothes_groups.h"
 #include "base/shell/managers/singleton_behaviour.h"
 #include "engine/core/transform.h"
 #include "engine/render/color.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/sprite.h"
+
+class InventoryItem;
 
 class ClothesManager : public Singleton<ClothesManager> {
 public:
@@ -39,9 +43,31 @@ public:
     std::string defaultClothesGroupsAsset = "clothes/clothes_groups";
     std::string clothesImageAtlasesAsset = "clothes/clothes_image_atlases";
 
+    // The local catalogue: each text asset is one item, its "variants" included.
+    std::vector<std::string> clothesInfoAssets = {};
+
     std::optional<ClothesGroups> clothesGroups;
     std::vector<ClothesImageAtlas> imageAtlases;
     AmoebaClothes amoebaClothes;
+    // The catalogue, in catalogue order.
+    std::vector<std::shared_ptr<ClothesInfo>> clothes;
+    bool populateClothes = true;
+    bool isPopulatingFromBackend = false;
+
+    bool HasPopulated() const { return hasPopulated_; }
+    bool HasPopulateError() const { return hasPopulateError_; }
+    bool HasClothes() const { return !clothes.empty(); }
+    bool CanPopulateFromBackend() const;
+    // Fills the catalogue when it is wanted and can be: from the local texts at once, or from the
+    // backend's "GetAmoebaClothesInfo".
+    void PopulateClothes();
+    void ForceRetryPopulate();
+    void ForceRetryPopulateIfError();
+    // Without a reply in local mode; a backend reply otherwise (null: none came).
+    void HandlePopulateClothesResponse(const BackendEventResponse* reply);
+    ClothesInfo* GetClothesInfo(const InventoryItem& item) const;
+    // The "variants" of the local catalogue item with that id; empty when none matches.
+    nlohmann::json GetLocalVariantsData(const std::string& clothesId) const;
 
     int CurrentClothesGroupsVersion() const {
         return clothesGroups ? clothesGroups->clothesGroupsVersion : 0;
@@ -85,4 +111,9 @@ public:
 
 private:
     engine::Routine Preload();
+    // The local catalogue's items, each without its variants.
+    std::vector<nlohmann::json> LocalItems() const;
+
+    bool hasPopulated_ = false;
+    bool hasPopulateError_ = false;
 };
