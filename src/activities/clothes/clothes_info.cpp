@@ -150,7 +150,9 @@ bool ClothesInfo::Positioning::FormulasAreGood() const {
     return true;
 }
 
-AmoebaMaker* ClothesInfo::Positioning::amoebaMaker() const { return _amoebaMaker.get(); }
+AmoebaMaker* ClothesInfo::Positioning::amoebaMaker() const {
+    return _amoebaMaker.get();
+}
 
 void ClothesInfo::Positioning::setAmoebaMaker(AmoebaMaker* maker) {
     _amoebaMaker = maker;
