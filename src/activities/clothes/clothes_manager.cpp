@@ -27,6 +27,16 @@ void ClothesManager::Start() {
     StartRoutine(Preload());
 }
 
+void ClothesManager::ResetSingleton() {
+    SingletonBehaviour::ResetSingleton();
+    if (!isPersistent) clothes.clear();
+}
+
+void ClothesManager::OnDestroy() {
+    clothes.clear();
+    SingletonBehaviour::OnDestroy();
+}
+
 // The groups come first: catalogue items of unknown groups are refused.
 engine::Routine ClothesManager::Preload() {
     co_await engine::WaitUntil{[this] { return CanPreload; }};

@@ -108,6 +108,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    // A scene reload empties the catalogue of a manager that does not survive it.
+    void ResetSingleton() override;
+    void OnDestroy() override;
 
 private:
     engine::Routine Preload();
