@@ -66,7 +66,8 @@ TEST(CoinFieldRound, ARoundFromTheGamesPanelEndsOnTheEndScreenWithTheScoreKeptAn
     EXPECT_EQ(controller->lifeMarkers.size(), 3u);
     for (const engine::Vector3& coin : controller->CoinPositions())
         ASSERT_TRUE(run.Play(minigame_run::TapOnWorld(*game->camera, coin)));
-    run.Frames(2);
+    ASSERT_TRUE(run.Play("key escape\nwait 1\n"));
+    EXPECT_EQ(minigame_run::RunningGame(MiniGameId::StupidFish), game) << "the back key rests during a round";
     EXPECT_EQ(controller->score, 30);
     EXPECT_EQ(controller->lifeMarkers.size(), 0u);
 
