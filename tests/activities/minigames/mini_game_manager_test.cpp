@@ -10,19 +10,26 @@
 #include <vector>
 
 #include "activities/ads/advertising_manager.h"
+#include "activities/economy/iap_manager.h"
+#include "activities/minigames/mini_game_catalogue_settings.h"
 #include "activities/minigames/mini_game_controller.h"
+#include "activities/minigames/mini_game_dialogs.h"
 #include "activities/minigames/mini_game_manager.h"
 #include "activities/online/account_manager.h"
 #include "base/online_events/brick_client_manager.h"
+#include "base/records/object_hash.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/preferences.h"
+#include "engine/core/templates.h"
 #include "engine/input/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_build.h"
 #include "engine_test/headless_engine.h"
 
 namespace {
@@ -166,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ServerRecordCase{"LowerWhileThisLevelsScoreWaits", "easy", 30, 50},
                       ServerRecordCase{"LowerWhileAnotherLevelsScoreWaits", "hard", 30, 30},
                       ServerRecordCase{"HigherWhileThisLevelsScoreWaits", "easy", 80, 80}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(MiniGameManagerTest, AReplyWithoutRankOrWithoutTheLevelIsTakenAsThePartSays) {
     MiniGameManager& manager = StartGame();
@@ -255,6 +262,64 @@ TEST_F(MiniGameManagerTest, ABannerOf150PixelsOnA1500PixelViewLeavesTheCameraNin
     EXPECT_FLOAT_EQ(manager.camera->rect.y, 0.0f);
     EXPECT_FLOAT_EQ(manager.camera->rect.width, 1.0f);
     EXPECT_EQ(controller->cameraChanges, 1);
+}
+
+// The cached settings a controller takes: of its game's class and hashed for this account, else
+// its defaults, and the cached file goes.
+TEST_F(MiniGameManagerTest, AControllerTakesItsCachedSettingsOnlyWithAValidHash) {
+    using Settings = StupidFishGame::StupidFishController::StupidFishSettings;
+    MiniGameManager& manager = StartGame();
+    manager.miniGameId = MiniGame::MiniGameInfoManager::MiniGameId::StupidFish;
+    const auto cache = [](int64_t version, const std::string& salt) {
+        Settings settings;
+        settings.settingsVersion = version;
+        settings.hash = ObjectHash::CalculateHash(settings, salt);
+        AmoebaFile::SaveUserInfoRecord(settings, AmoebaFile::MiniGameFileName("StupidFish"),
+                                       UploadPriority::Never);
+        AmoebaFile::FlushPendingSaves();
+    };
+    cache(7, AccountManager::Manager()->userId);
+    EXPECT_EQ(controller->LoadSettings<Settings>().settingsVersion, 7);
+    EXPECT_NE(MiniGame::MiniGameInfoManager::LoadMiniGameSettings(manager.miniGameId), nullptr);
+
+    cache(8, "another player");
+    EXPECT_EQ(controller->LoadSettings<Settings>().settingsVersion, 0) << "the defaults";
+    AmoebaFile::FlushPendingSaves();
+    EXPECT_EQ(MiniGame::MiniGameInfoManager::LoadMiniGameSettings(manager.miniGameId), nullptr) << "deleted";
+}
+
+TEST_F(MiniGameManagerTest, CoinsOfARoundRaiseTheBalanceAndNoneOrFewerChangeNothing) {
+    auto& iap = managers->AddComponent<IAPManager>();
+    game.Step(1);
+    MiniGameManager& manager = StartGame();
+    manager.miniGameId = MiniGame::MiniGameInfoManager::MiniGameId::StupidFish;
+    const int before = iap.NumberOfCoins();
+    controller->AwardCoins(0);
+    controller->AwardCoins(-3);
+    EXPECT_EQ(iap.NumberOfCoins(), before);
+    controller->AwardCoins(4);
+    EXPECT_EQ(iap.NumberOfCoins(), before + 4);
+}
+
+TEST_F(MiniGameManagerTest, AWaitPanelComesInFrontOfTheGamesCanvasWithItsText) {
+    engine::Templates::Register("Test.WaitPanel", [](engine::GameObject& panelRoot) {
+        engine::ui::Fill(panelRoot);
+        auto& panel = panelRoot.AddComponent<MiniGame::MiniGameWaitPanel>();
+        panel.waitText = engine::ui::AddLabel(engine::ui::FillChild(panelRoot, "Text"), "");
+        panel.contents = engine::ui::RectTransform::Of(panelRoot);
+    });
+    MiniGameManager& manager = StartGame();
+    auto& canvasObject = engine::GameObject::Create("Canvas", &gameObject->transform());
+    manager.mainCanvas = canvasObject.AddComponent<engine::ui::Canvas>();
+    engine::GameObject::Create("Board", &canvasObject.transform());
+    manager.waitPanelPrefab = "Test.WaitPanel";
+    MiniGame::MiniGameWaitPanel* panel = manager.ShowWaitPanel("Loading scores");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->waitText->text(), "Loading scores");
+    EXPECT_TRUE(panel->IsAnimatingIn());
+    EXPECT_EQ(canvasObject.transform().GetChild(canvasObject.transform().childCount() - 1),
+              &panel->transform())
+        << "in front of the game's other UI";
 }
 
 }  // namespace
