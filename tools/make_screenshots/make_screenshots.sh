@@ -281,9 +281,9 @@ ZINDELO_TEST_PICTURES="$work/minigames" "$bin/tests/minigames/minigames_tests" \
   --gtest_filter='CoinFieldRound.*' >/dev/null
 cp "$work/minigames/minigames_end_screen.png" "$shots/minigames_end_screen.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/minigames_end_screen.png" \
-  --colour 77 51 140 0.12 0.38 0.25 0.62 0.36 300 --colour 250 215 70 0.12 0.46 0.39 0.54 0.5 500 \
-  --colour 41 46 61 0.15 0.43 0.52 0.57 0.66 200 --colour 240 235 250 0.04 0.26 0.2 0.74 0.8 60000 \
-  --colour 245 174 54 0.15 0.29 0.69 0.48 0.78 2000 --colour 102 204 95 0.15 0.52 0.69 0.71 0.78 2000
+  --colour 77 51 140 0.12 0.38 0.25 0.62 0.36 1000 --colour 250 215 70 0.12 0.46 0.39 0.54 0.5 1000 \
+  --colour 41 46 61 0.15 0.43 0.52 0.57 0.66 600 --colour 240 235 250 0.04 0.26 0.2 0.74 0.8 150000 \
+  --colour 245 174 54 0.15 0.29 0.69 0.48 0.78 8000 --colour 102 204 95 0.15 0.52 0.69 0.71 0.78 8000
 
 # The pachinko board, the punching bag and the rotating cube and gate
 # (tools/input_scripts/toys_4_a.txt), bought and used in their whole-game test on the game's test
