@@ -1,9 +1,11 @@
 #include "activities/minigames/mini_game_manager.h"
 
 #include <algorithm>
-#include <cfloat>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <map>
 
 #include "activities/ads/advertising_banner_ad.h"
 #include "activities/ads/amoeba_analytics.h"

@@ -87,8 +87,8 @@ public:
     float bannerAdHeight = 0.0f;
     bool requestNewInterstitialInUpdate = true;
 
-    // Templates of the two leaderboard panels, made as the manager's children on first use and
-    // then reused (see mini_game_manager_leaderboards.cpp).
+    // The two leaderboard panels, made as the manager's children on first use and then reused
+    // (see mini_game_manager_leaderboards.cpp).
     MiniGameLeaderboard* leaderboard = nullptr;
     MiniGameSelectLeaderboard* selectLeaderboard = nullptr;
 
