@@ -48,6 +48,7 @@
 #include "ride_art.h"
 #include "scan_art.h"
 #include "snail_art.h"
+#include "zork_art.h"
 #include "sound_synth.h"
 #include "store_art.h"
 
@@ -345,6 +346,7 @@ const std::map<std::string, std::string>& StoreIconArt() {
         {"item_bobblehead", "items/bobblehead"},
         {"item_bubbleblower", "items/bubbleblower"},
         {"item_spinningride", "items/ride_section"},
+        {"item_zork", "items/zork"},
     };
     return art;
 }
@@ -839,6 +841,7 @@ int main(int argc, char** argv) {
     make_assets::DrawBoomboxArt(sprite, sound);
     make_assets::DrawRideArt(sprite, sound);
     make_assets::DrawSnailArt(sprite);
+    make_assets::DrawZorkArt(sprite);
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
     make_assets::DrawStoreArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
