@@ -346,7 +346,7 @@ TEST_F(ZorkItemTest, ABackwardPushIsTurnedToTheNearerSide) {
         {0, {-0.6f, -0.8f}, {-1, 0}},     // back and left: left
         {0, {0.6f, -0.8f}, {1, 0}},       // back and right: right
         {0, {0, -1}, {1, 0}},             // straight back: the clockwise side
-        {90, {0.8f, 0.6f}, {0, 1}},  // facing left, pushed back and up: up
+        {90, {0.8f, 0.6f}, {0, 1}},       // facing left, pushed back and up: up
         {90, {0.8f, -0.6f}, {0, -1}},
     };
     for (const Case& c : cases) {

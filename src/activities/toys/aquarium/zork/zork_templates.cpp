@@ -8,6 +8,7 @@
 #include "base/shell/constants/global_tags.h"
 #include "engine/core/templates.h"
 #include "engine/physics/circle_collider2d.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "world/amoeba/body/amoeba_templates.h"
 #include "world/amoeba/body/eye_script.h"
@@ -22,15 +23,15 @@ using engine::Vector3;
 
 // ---- The zork's values, in one place (its front is local up)
 
-constexpr Vector2 bodySize{8, 10};
-constexpr float bodyRadius = 4.2f;
-constexpr Vector2 finSize{4.5f, 3};
-constexpr float finX = 4.2f, finY = -0.5f;
-constexpr float eyeSize = 3.2f;
-constexpr Vector3 eyeAt{0, 2.2f, -0.1f};
+constexpr Vector2 bodySize{12, 15};
+constexpr float bodyRadius = 6.2f;
+constexpr Vector2 finSize{7, 4.5f};
+constexpr float finX = 3.4f, finY = -1;
+constexpr float eyeSize = 5;
+constexpr Vector3 eyeAt{0, 3.4f, -0.1f};
 // Mass and drags: with the push of 1500 at ten units ahead the zork swims at some fifteen units a
 // second and turns without spinning.
-constexpr float mass = 10, drag = 10, angularDrag = 15;
+constexpr float mass = 10, drag = 10, angularDrag = 8;
 
 void BuildZork(engine::GameObject& root) {
     engine::GameObject& child = CareItems::ItemChild(root);
@@ -45,7 +46,7 @@ void BuildZork(engine::GameObject& root) {
     for (int side = 0; side < 2; ++side) {
         const bool left = side == 0;
         auto& finObject = engine::GameObject::Create(left ? "LeftFin" : "RightFin", &child.transform());
-        finObject.transform().setLocalPosition(Vector3(left ? -finX * 0.55f : finX * 0.55f, finY, 0.02f));
+        finObject.transform().setLocalPosition(Vector3(left ? -finX : finX, finY, 0.02f));
         auto& look =
             CareItems::LookOrSquare(finObject, "Look", left ? "items/zork_fin_left" : "items/zork_fin_right",
                                     finSize, Color::white());
@@ -64,6 +65,9 @@ void BuildZork(engine::GameObject& root) {
         eyeObject->transform().setLocalScale(Vector3(eyeSize, eyeSize, 1));
         eyeObject->SetActive(true);
         eye = eyeObject->GetComponent<EyeScript>();
+        // Over the body.
+        for (engine::Renderer* part : eyeObject->GetComponentsInChildren<engine::Renderer>(true))
+            part->sortingOrder = 3;
     }
 
     ZorkItem& zork = child.AddComponent<ZorkItem>();
