@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,11 +33,17 @@
 #include "activities/toys/aquarium/bubbleblower/bubble_blower_item.h"
 #include "activities/toys/aquarium/zork/zork_item.h"
 #include "backend/sql_database.h"
+#include "base/shell/screens/dialog_box.h"
+#include "engine/core/date_time.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
 #include "ledger.h"
+#include "online_play.h"
 #include "script_steps.h"
+#include "startup/launch_payload.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -76,6 +83,52 @@ int Dancers(const BoomboxItem& boombox) {
             dancers += dance->IsRunning() && dance->musicItem.get() == &boombox &&
                        dance->currentState == DanceBehavior::DanceState::Dance;
     return dancers;
+}
+
+std::vector<ZorkItem*> ZorksInPlay() {
+    AmoebaPlayground* playground = game_run::PlaygroundInFront();
+    Enclosure* enclosure = playground ? playground->GetEnclosure() : nullptr;
+    std::vector<ZorkItem*> zorks;
+    if (enclosure)
+        for (ZorkItem* zork : enclosure->GetItemsInEnclosure<ZorkItem>())
+            if (zork->IsInPlaygroundMode() && zork->gameObject().activeInHierarchy()) zorks.push_back(zork);
+    return zorks;
+}
+
+// The player answers a prompt over the playground (the rate-the-game question) with "Later".
+std::string TapLaterOnPrompt() {
+    for (DialogBox* shown : engine::GameObject::FindObjectsOfType<DialogBox>(false))
+        for (engine::ui::Button* button :
+             shown->gameObject().GetComponentsInChildren<engine::ui::Button>(false))
+            if (DialogBox::LabelOf(button) == "Later") {
+                const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(
+                    engine::ui::RectTransform::Of(button->gameObject()));
+                return "down 0 " + game_run::ScriptPixel(box.x + box.width / 2, box.y + box.height / 2) +
+                       "\nwait 2\nup 0\nwait 30\n";
+            }
+    return std::string();
+}
+
+// A visit of the enclosure from the reminder, a day or more later: the playground in play.
+bool VisitAgain(GameRun& run, const engine::Guid& enclosure) {
+    run.Quit();
+    run.Start(LaunchPayload::MakeEnclosurePayload(enclosure));
+    const auto prompt = [] { return !engine::GameObject::FindObjectsOfType<DialogBox>(false).empty(); };
+    if (!run.FramesUntil([&] { return InPlay() || prompt(); }, 900)) return false;
+    run.FramesUntil([&] { return InPlay() && !prompt(); }, 400);
+    if (!InPlay()) {
+        const std::string later = TapLaterOnPrompt();
+        if (later.empty() || !run.Play(later)) return false;
+    }
+    return run.FramesUntil(InPlay, 300);
+}
+
+// Which of the six colours a zork's config string holds; -1 for none.
+int ColourOf(const ZorkItem& zork) {
+    const std::string config = zork.ownedInstance ? zork.ownedInstance->ConfigString() : std::string();
+    for (int i = 0; i < 6; ++i)
+        if (config == ZorkItem::SettingsString(ZorkItem::colors[size_t(i)])) return i;
+    return -1;
 }
 
 TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlayed) {
@@ -257,6 +310,56 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
     EXPECT_LT(glm::length(engine::Vector2(apart.x, apart.y)), 30.0f) << "the explorer is beside it";
     EXPECT_NE(run.shots().back().find("toys5_zork.png"), std::string::npos);
     game_run::KeepPictures(run, "toys5_zork");
+}
+
+TEST(ToysInPlay, TheDailyEventsZorksAreZorksThatSwimInTheColoursTheyKeep) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    const engine::Guid enclosureGUID = game_run::PlaygroundInFront()->enclosureGUID;
+    // The special visitors of the day come a minute or so after the start; at most three a day.
+    const auto threeZorks = [] { return ZorksInPlay().size() == 3; };
+    for (int day = 0; day < 4 && !threeZorks(); ++day) {
+        if (day > 0) {
+            engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(1));
+            ASSERT_TRUE(VisitAgain(run, enclosureGUID)) << online_play::Stack();
+        }
+        run.PassTime(600, 1);
+        run.Frames(30);
+    }
+    ASSERT_TRUE(threeZorks());
+    std::map<std::string, int> colours;
+    for (ZorkItem* zork : ZorksInPlay()) {
+        EXPECT_EQ(zork->container.get()->sku(), "item_zork");
+        const int colour = ColourOf(*zork);
+        ASSERT_GE(colour, 0) << zork->ownedInstance->ConfigString();
+        EXPECT_EQ(zork->body.get()->color, ZorkItem::colors[size_t(colour)]);
+        EXPECT_EQ(zork->fins.size(), 2u);
+        colours[zork->ownedInstance->guid.ToString()] = colour;
+    }
+    // The amoebas' zork explorer knows all three.
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<ExploreZorkBehavior>()->allItems.size(), 3u);
+    // They swim, sit and sleep on their own: within half a minute each has moved.
+    std::vector<engine::Vector3> before;
+    for (ZorkItem* zork : ZorksInPlay()) before.push_back(zork->transform().position());
+    run.Frames(1800);
+    const std::vector<ZorkItem*> zorks = ZorksInPlay();
+    ASSERT_EQ(zorks.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_GT(glm::length(zorks[i]->transform().position() - before[i]), 2.0f) << i;
+
+    // The next visit: each comes back in its colour.
+    ASSERT_TRUE(VisitAgain(run, enclosureGUID)) << online_play::Stack();
+    run.Frames(10);
+    ASSERT_EQ(ZorksInPlay().size(), 3u);
+    for (ZorkItem* zork : ZorksInPlay()) {
+        const int colour = ColourOf(*zork);
+        EXPECT_EQ(colour, colours[zork->ownedInstance->guid.ToString()]);
+        ASSERT_GE(colour, 0);
+        EXPECT_EQ(zork->body.get()->color, ZorkItem::colors[size_t(colour)]);
+    }
 }
 
 }  // namespace
