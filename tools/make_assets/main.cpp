@@ -48,9 +48,9 @@
 #include "ride_art.h"
 #include "scan_art.h"
 #include "snail_art.h"
-#include "zork_art.h"
 #include "sound_synth.h"
 #include "store_art.h"
+#include "zork_art.h"
 
 namespace fs = std::filesystem;
 using make_assets::PixelCanvas;
