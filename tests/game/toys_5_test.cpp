@@ -3,19 +3,24 @@
 // down in the playground. The player's tap starts the boombox's music, which lights its columns
 // and calls every amoeba to dance, and a second tap stops the music and the dance; two taps on the
 // bobble head's body send both amoebas to it, one on each side, to jab at its head; the bubble
-// blower switched on sends every amoeba after its bubbles, and a finger pops one.
+// blower switched on sends every amoeba after its bubbles, and a finger pops one; the zork swims
+// about in its own colour, and the player's tap on it as it passes sends the closest amoeba to
+// explore it.
 //
 // Loading the playground and the store takes as long as the machine needs, so the test waits for
 // each screen between the script's steps; the taps after the purchase hold for the seeded run on
-// the game's fixed clock, and the test checks that the boombox stands where they land.
+// the game's fixed clock, and the test checks that the toys stand where they land.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/store/store_items_list.h"
@@ -26,16 +31,26 @@
 #include "activities/toys/aquarium/boombox/dance_behavior.h"
 #include "activities/toys/aquarium/bubbleblower/bubble_blower_behavior.h"
 #include "activities/toys/aquarium/bubbleblower/bubble_blower_item.h"
+#include "activities/toys/aquarium/zork/zork_item.h"
 #include "backend/sql_database.h"
+#include "base/shell/screens/dialog_box.h"
+#include "engine/core/date_time.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
 #include "ledger.h"
+#include "online_play.h"
 #include "script_steps.h"
+#include "startup/launch_payload.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
+#include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/amoeba_sphere.h"
 #include "world/enclosure/enclosure.h"
 #include "world/playground/amoeba_playground.h"
+#include "world/playground/item_behaviors.h"
 
 namespace {
 
@@ -70,13 +85,59 @@ int Dancers(const BoomboxItem& boombox) {
     return dancers;
 }
 
-TEST(ToysInPlay, TheBoomboxBobbleHeadAndBubbleBlowerAreBoughtPutDownAndPlayed) {
+std::vector<ZorkItem*> ZorksInPlay() {
+    AmoebaPlayground* playground = game_run::PlaygroundInFront();
+    Enclosure* enclosure = playground ? playground->GetEnclosure() : nullptr;
+    std::vector<ZorkItem*> zorks;
+    if (enclosure)
+        for (ZorkItem* zork : enclosure->GetItemsInEnclosure<ZorkItem>())
+            if (zork->IsInPlaygroundMode() && zork->gameObject().activeInHierarchy()) zorks.push_back(zork);
+    return zorks;
+}
+
+// The player answers a prompt over the playground (the rate-the-game question) with "Later".
+std::string TapLaterOnPrompt() {
+    for (DialogBox* shown : engine::GameObject::FindObjectsOfType<DialogBox>(false))
+        for (engine::ui::Button* button :
+             shown->gameObject().GetComponentsInChildren<engine::ui::Button>(false))
+            if (DialogBox::LabelOf(button) == "Later") {
+                const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(
+                    engine::ui::RectTransform::Of(button->gameObject()));
+                return "down 0 " + game_run::ScriptPixel(box.x + box.width / 2, box.y + box.height / 2) +
+                       "\nwait 2\nup 0\nwait 30\n";
+            }
+    return std::string();
+}
+
+// A visit of the enclosure from the reminder, a day or more later: the playground in play.
+bool VisitAgain(GameRun& run, const engine::Guid& enclosure) {
+    run.Quit();
+    run.Start(LaunchPayload::MakeEnclosurePayload(enclosure));
+    const auto prompt = [] { return !engine::GameObject::FindObjectsOfType<DialogBox>(false).empty(); };
+    if (!run.FramesUntil([&] { return InPlay() || prompt(); }, 900)) return false;
+    run.FramesUntil([&] { return InPlay() && !prompt(); }, 400);
+    if (!InPlay()) {
+        const std::string later = TapLaterOnPrompt();
+        if (later.empty() || !run.Play(later)) return false;
+    }
+    return run.FramesUntil(InPlay, 300);
+}
+
+// Which of the six colours a zork's config string holds; -1 for none.
+int ColourOf(const ZorkItem& zork) {
+    const std::string config = zork.ownedInstance ? zork.ownedInstance->ConfigString() : std::string();
+    for (int i = 0; i < 6; ++i)
+        if (config == ZorkItem::SettingsString(ZorkItem::colors[size_t(i)])) return i;
+    return -1;
+}
+
+TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlayed) {
     GameRun run;
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
     run.Frames(60);
     run.Quit();
-    Ledger(run.dataFolder()).GiveCoins(600);
+    Ledger(run.dataFolder()).GiveCoins(800);
     run.Start();
 
     // The home screen's row into the playground, its store button, the rows to the foot.
@@ -88,7 +149,7 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadAndBubbleBlowerAreBoughtPutDownAndPlayed) {
     ASSERT_TRUE(script.PlayUpTo(run, "# Back to the playground"));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases"),
               std::vector<std::string>{"item_boombox"});
-    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 350);
+    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 550);
 
     // Back in the playground the boombox stands where the script's taps land.
     ASSERT_TRUE(script.PlayStep(run));
@@ -188,7 +249,7 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadAndBubbleBlowerAreBoughtPutDownAndPlayed) {
     game_run::KeepPictures(run, "toys5_");
 
     // A finger on a bubble pops it: one fewer, and the pop's touch reaches nothing below.
-    ASSERT_TRUE(script.PlayToEnd(run));
+    ASSERT_TRUE(script.PlayUpTo(run, "# ---- The zork"));
     const engine::Particle bubble = blower->particleSystem.get()->particles()[0];
     const int before = blower->particleSystem.get()->particleCount();
     ASSERT_TRUE(run.Play("down 0 " + game_run::ScriptPoint(bubble.position) + "\nwait 1\nup 0\nwait 1\n"));
@@ -198,6 +259,107 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadAndBubbleBlowerAreBoughtPutDownAndPlayed) {
         if (p.velocity == bubble.velocity) gone = false;
     EXPECT_TRUE(gone);
     EXPECT_LE(blower->particleSystem.get()->particleCount(), before + 1);
+
+    // ---- The zork, bought at the foot of the list.
+    ASSERT_TRUE(script.PlayUpTo(run, "# The store again"));
+    ASSERT_TRUE(script.PlayStep(run));
+    ASSERT_TRUE(run.FramesUntil(StoreFilled, 1200));
+    ASSERT_TRUE(script.PlayUpTo(run, "# Back to the playground, where the zork"));
+    EXPECT_EQ(
+        Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
+        (std::vector<std::string>{"item_boombox", "item_bobblehead", "item_bubbleblower", "item_zork"}));
+    ASSERT_TRUE(script.PlayStep(run));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
+    ZorkItem* zork = nullptr;
+    ASSERT_TRUE(run.FramesUntil([&] { return (zork = Placed<ZorkItem>()) != nullptr; }, 300));
+    EXPECT_EQ(zork->fins.size(), 2u);
+    EXPECT_NE(zork->masterEye.get(), nullptr);
+    // Its colour, one of the six, is kept in its config string and shown on its body.
+    ASSERT_NE(zork->ownedInstance, nullptr);
+    const std::string config = zork->ownedInstance->ConfigString();
+    int colour = -1;
+    for (int i = 0; i < 6; ++i)
+        if (config == ZorkItem::SettingsString(ZorkItem::colors[size_t(i)])) colour = i;
+    ASSERT_GE(colour, 0) << config;
+    // The seeded run draws the third, whose pale blue the picture shows.
+    EXPECT_EQ(config, "body=0.5,0.5,1");
+    EXPECT_EQ(zork->body.get()->color, ZorkItem::colors[size_t(colour)]);
+    // It swims on its own: forward, by forces on its body.
+    EXPECT_EQ(zork->currentState, ZorkItem::ZorkStates::RandomForward);
+    const engine::Vector3 placedAt = zork->transform().position();
+
+    // The tap lands on it as it swims by and sends the closest amoeba to explore it.
+    ASSERT_TRUE(script.PlayStep(run));
+    EXPECT_EQ(game_run::ScriptPoint(zork->transform().position()), "0.4063 0.2045");
+    ASSERT_TRUE(script.PlayStep(run));
+    EXPECT_GT(glm::length(zork->transform().position() - placedAt), 0.5f) << "it swam";
+    AmoebaMaker* explorer = nullptr;
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        if (auto* explore = amoeba->behaviorManager()->GetActiveBehavior<ExploreZorkBehavior>();
+            explore && explore->IsRunning() && explore->targetItem.get() == zork)
+            explorer = amoeba;
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_TRUE(zork->IsInUseByAmoeba(*explorer));
+    EXPECT_NE(zork->currentState, ZorkItem::ZorkStates::Sleep);
+
+    // The amoeba comes to explore it while the zork goes on with its day.
+    ASSERT_TRUE(script.PlayToEnd(run));
+    EXPECT_TRUE(zork->IsInUseByAmoeba(*explorer));
+    const engine::Vector3 apart =
+        explorer->amoebaController()->head.get()->transform().position() - zork->transform().position();
+    EXPECT_LT(glm::length(engine::Vector2(apart.x, apart.y)), 30.0f) << "the explorer is beside it";
+    EXPECT_NE(run.shots().back().find("toys5_zork.png"), std::string::npos);
+    game_run::KeepPictures(run, "toys5_zork");
+}
+
+TEST(ToysInPlay, TheDailyEventsZorksAreZorksThatSwimInTheColoursTheyKeep) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    const engine::Guid enclosureGUID = game_run::PlaygroundInFront()->enclosureGUID;
+    // The special visitors of the day come a minute or so after the start; at most three a day.
+    const auto threeZorks = [] { return ZorksInPlay().size() == 3; };
+    for (int day = 0; day < 4 && !threeZorks(); ++day) {
+        if (day > 0) {
+            engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(1));
+            ASSERT_TRUE(VisitAgain(run, enclosureGUID)) << online_play::Stack();
+        }
+        run.PassTime(600, 1);
+        run.Frames(30);
+    }
+    ASSERT_TRUE(threeZorks());
+    std::map<std::string, int> colours;
+    for (ZorkItem* zork : ZorksInPlay()) {
+        EXPECT_EQ(zork->container.get()->sku(), "item_zork");
+        const int colour = ColourOf(*zork);
+        ASSERT_GE(colour, 0) << zork->ownedInstance->ConfigString();
+        EXPECT_EQ(zork->body.get()->color, ZorkItem::colors[size_t(colour)]);
+        EXPECT_EQ(zork->fins.size(), 2u);
+        colours[zork->ownedInstance->guid.ToString()] = colour;
+    }
+    // The amoebas' zork explorer knows all three.
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<ExploreZorkBehavior>()->allItems.size(), 3u);
+    // They swim, sit and sleep on their own: within half a minute each has moved.
+    std::vector<engine::Vector3> before;
+    for (ZorkItem* zork : ZorksInPlay()) before.push_back(zork->transform().position());
+    run.Frames(1800);
+    const std::vector<ZorkItem*> zorks = ZorksInPlay();
+    ASSERT_EQ(zorks.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_GT(glm::length(zorks[i]->transform().position() - before[i]), 2.0f) << i;
+
+    // The next visit: each comes back in its colour.
+    ASSERT_TRUE(VisitAgain(run, enclosureGUID)) << online_play::Stack();
+    run.Frames(10);
+    ASSERT_EQ(ZorksInPlay().size(), 3u);
+    for (ZorkItem* zork : ZorksInPlay()) {
+        const int colour = ColourOf(*zork);
+        EXPECT_EQ(colour, colours[zork->ownedInstance->guid.ToString()]);
+        ASSERT_GE(colour, 0);
+        EXPECT_EQ(zork->body.get()->color, ZorkItem::colors[size_t(colour)]);
+    }
 }
 
 }  // namespace

@@ -51,6 +51,7 @@
 #include "snail_art.h"
 #include "sound_synth.h"
 #include "store_art.h"
+#include "zork_art.h"
 
 namespace fs = std::filesystem;
 using make_assets::PixelCanvas;
@@ -346,6 +347,7 @@ const std::map<std::string, std::string>& StoreIconArt() {
         {"item_bobblehead", "items/bobblehead"},
         {"item_bubbleblower", "items/bubbleblower"},
         {"item_spinningride", "items/ride_section"},
+        {"item_zork", "items/zork"},
     };
     return art;
 }
@@ -841,6 +843,7 @@ int main(int argc, char** argv) {
     make_assets::DrawRideArt(sprite, sound);
     make_assets::DrawSnailArt(sprite);
     make_assets::DrawMiniGameArt(sprite, sound);
+    make_assets::DrawZorkArt(sprite);
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
     make_assets::DrawStoreArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });

@@ -431,6 +431,14 @@ done
   --colour 242 199 158 0.08 0.5 0.15 0.65 0.45 600 --colour 51 102 204 0.08 0.5 0.15 0.65 0.45 600
 "$bin/tools/make_screenshots/picture_facts" "$shots/toys5_bubbles.png" \
   --colour 180 220 250 0.1 0.65 0.42 0.82 0.62 200 --colour 255 140 51 0.1 0.69 0.39 0.76 0.48 80
+# The zork of the same run (tools/input_scripts/toys_5.txt), bought last at the foot of the list:
+# the tapped zork in its third colour (its pale blue body, tinted by "body=0.5,0.5,1", and its white
+# eye) at the top wall, and the pink amoeba the tap sent to explore it just below. Kept in
+# BUILD_DIR/screenshots.
+cp "$work/toys5/toys5_zork.png" "$shots/toys5_zork.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/toys5_zork.png" \
+  --colour 122 122 245 0.08 0.46 0.04 0.54 0.16 500 --colour 255 255 255 0.05 0.47 0.04 0.53 0.12 40 \
+  --colour 240 30 100 0.15 0.47 0.15 0.53 0.24 300
 # The snail and the spinning ride (tools/input_scripts/toys_4_b.txt), played by their whole-game
 # test on the game's test clock: an amoeba bobbing its head at the snail while the snail looks back
 # (the snail's brown shell), and both amoebas in the turning ride (its red and cream section and

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "activities/toys/aquarium/snail/snail_behavior.h"
+#include "activities/toys/aquarium/zork/zork_templates.h"
 #include "base/shell/constants/global_layers.h"
 #include "base/shell/constants/global_tags.h"
 #include "engine/core/templates.h"
@@ -12,8 +13,6 @@
 #include "world/amoeba/behaviour/behavior_catalogue.h"
 #include "world/amoeba/behaviour/path_finder.h"
 #include "world/care/care_template_parts.h"
-#include "world/playground/playground_item_templates.h"
-#include "world/playground/zork_item.h"
 
 namespace SnailItems {
 namespace {
@@ -122,11 +121,7 @@ void RegisterTemplates() {
     if (!engine::Templates::Has(std::string(SnailTemplate)))
         engine::Templates::Register(std::string(SnailTemplate),
                                     [](engine::GameObject& root) { BuildSnail(root, false); });
-    using PlaygroundItemTemplates::ItemLook;
-    using PlaygroundItemTemplates::Shape;
-    PlaygroundItemTemplates::RegisterItem(
-        "item_zork", ItemLook{Shape::Circle, 6.0f, 6.0f, engine::Color(0.45f, 0.80f, 0.55f, 1.0f)},
-        [](engine::GameObject& o) -> PlaygroundItem& { return o.AddComponent<ZorkItem>(); });
+    ZorkTemplates::Register();
     BehaviorCatalogue::Register<SnailBehavior>("Snail");
 }
 

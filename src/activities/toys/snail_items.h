@@ -14,8 +14,8 @@ inline constexpr std::string_view SnailTemplate = "item_snail";
 // The shells a snail may wear.
 inline constexpr int shellCount = 4;
 
-// The templates "item_habibasnail", "item_snail" and "item_zork" (each only when its name is free),
-// and the snail behaviour in the catalogue row "Snail".
+// The templates "item_habibasnail", "item_snail" and "item_zork" (the zork of aquarium/zork; each
+// only when its name is free), and the snail behaviour in the catalogue row "Snail".
 void RegisterTemplates();
 
 }  // namespace SnailItems

@@ -1,7 +1,6 @@
 #pragma once
 // An item that crawls about on its own in play mode: it heads one way at a slow speed and picks
 // a new heading every few seconds; while dragged, in edit mode or without a body it stays put.
-// The one-time visitors that stay as items (the snails, the zorks) are crawlers.
 
 #include "base/geometry/float_range.h"
 #include "world/playground/playground_item.h"

@@ -21,7 +21,7 @@
 #include "world/care/soap_item.h"
 #include "world/enclosure/enclosure_maker.h"
 #include "world/playground/ball_items.h"
-#include "world/playground/zork_item.h"
+#include "world/playground/zork_creature.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -359,7 +359,7 @@ ExploreZorkBehavior::ExploreZorkBehavior(BehaviorManager& manager) : ExploreItem
 }
 
 bool ExploreZorkBehavior::IsCandidate(PlaygroundItem& item) const {
-    return dynamic_cast<ZorkItem*>(&item) != nullptr;
+    return dynamic_cast<ZorkCreature*>(&item) != nullptr;
 }
 
 // ---- Follow amoeba

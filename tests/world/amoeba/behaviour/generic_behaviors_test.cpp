@@ -17,7 +17,7 @@
 #include "world/amoeba/life/scene/amoeba_sounds.h"
 #include "world/care/soap_item.h"
 #include "world/playground/ball_items.h"
-#include "world/playground/zork_item.h"
+#include "world/playground/zork_creature.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -180,7 +180,7 @@ TEST_F(GenericBehaviourTest, ExploringAZorkNeedsAZorkAndHoldsItForTheRun) {
     AddToEnclosure<PlaygroundItem>("Toy", {30, 30, 0});
     auto& explore = Get<ExploreZorkBehavior>(a);
     EXPECT_EQ(explore.GetSelectionWeight(), 0);
-    ZorkItem& zork = AddToEnclosure<ZorkItem>("Zork", {-30, 0, 0});
+    ZorkCreature& zork = AddToEnclosure<ZorkCreature>("Zork", {-30, 0, 0});
     EXPECT_GT(explore.GetSelectionWeight(), 0);
     RunAlone(Manager(a), explore);
     ASSERT_TRUE(explore.IsRunning());
