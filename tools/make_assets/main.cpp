@@ -41,6 +41,7 @@
 #include "intro_art.h"
 #include "merchandise_art.h"
 #include "microscope_tv_art.h"
+#include "mini_game_art.h"
 #include "pachinko_bag_rotating_art.h"
 #include "pixel_canvas.h"
 #include "pond_art.h"
@@ -839,6 +840,7 @@ int main(int argc, char** argv) {
     make_assets::DrawBoomboxArt(sprite, sound);
     make_assets::DrawRideArt(sprite, sound);
     make_assets::DrawSnailArt(sprite);
+    make_assets::DrawMiniGameArt(sprite, sound);
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
     make_assets::DrawStoreArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });

@@ -13,6 +13,7 @@ public:
         ShowBannerAd(wantVisible_);
     }
     void ShowBannerAd(bool show) override { wantVisible_ = show; }
+    bool DesiredVisible() const { return wantVisible_; }
 
 private:
     bool wantVisible_ = false;

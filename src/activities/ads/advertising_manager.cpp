@@ -1,6 +1,7 @@
 #include "activities/ads/advertising_manager.h"
 
 #include "activities/online/privacy_manager.h"
+#include "engine/core/log.h"
 #include "engine/services/services.h"
 
 void AdvertisingManager::Awake() {
@@ -42,5 +43,13 @@ bool AdvertisingManager::ShowRewardedAd() {
                 ? "A video isn't available to watch at this time. Please wait a moment and try again."
                 : "A video isn't available to watch at this time. Ensure you are connected to the Internet "
                   "and try again later.");
+    return false;
+}
+
+bool AdvertisingManager::ShowMiniGameAdIfRequired(const std::string&, const std::string&, bool& internalAd,
+                                                  const std::function<void(AdShowResult)>& callback) {
+    internalAd = false;
+    engine::Log::Info("Mini game video not shown");
+    if (callback) callback(AdShowResult::Failed);
     return false;
 }

@@ -4,6 +4,7 @@
 // This is the minimal form that keeps start-up and loading running; the ads subsystem's
 // manager replaces it in place.
 
+#include <functional>
 #include <string>
 
 #include "activities/ads/advertising_banner_ad.h"
@@ -37,6 +38,28 @@ public:
 
     // The banner registered under `bannerId` ("main", "minigame"), or null.
     AdvertisingBannerAd* GetBannerAd(const std::string&) const { return nullptr; }
+    // Hides or shows a banner again for a while, without changing whether it is wanted.
+    void SetTemporaryHideBannerAd(const std::string& bannerId, bool hide) {
+        if (AdvertisingBannerAd* banner = GetBannerAd(bannerId)) banner->SetTemporaryHide(hide);
+    }
+
+    // The mini games' ads. This form keeps no pacing state: it counts the reports it hears, no ad
+    // is ever due, and no interstitial is prepared.
+    enum class AdShowResult { Failed = 0, Skipped = 1, Finished = 2 };
+    int miniGameStartsReported = 0;
+    double miniGameSecondsReported = 0;
+    // A round of that game has started.
+    void MiniGameStarted(const std::string&) { ++miniGameStartsReported; }
+    // A round of that game lasted `duration` seconds (a negative one counts as 0).
+    void MiniGameEnded(const std::string&, double duration) {
+        miniGameSecondsReported += duration > 0 ? duration : 0;
+    }
+    // Shows a full-screen ad when one is due and calls back when it ends; otherwise calls back at
+    // once with Failed and gives false. No ad is due in this form.
+    bool ShowMiniGameAdIfRequired(const std::string& miniGameName, const std::string& miniGameAnalyticsID,
+                                  bool& internalAd, const std::function<void(AdShowResult)>& callback);
+    // Prepares a mini-game interstitial (with forceNew false a prepared one stays); none here.
+    void RequestNewMiniGameInterstitial(bool) {}
     // Keeps no mini-game ad settings in this form, so a reply changes nothing.
     void ProcessMiniGameAdvertisingSettings(const BackendEventResponse&) {}
 

@@ -16,6 +16,8 @@ public:
     bool ShouldDisableSettings() const { return ParentalControlsEnabled(); }
     bool ShouldDisableMiniGames() const { return ParentalControlsEnabled() && disableMiniGames; }
     bool disableInsectSquashing = false;
+    bool ShouldDisableMicrobeDeaths() const { return ParentalControlsEnabled() && disableMicrobeDeaths; }
+    bool disableMicrobeDeaths = false;
     bool disableMiniGames = false;
     bool ShouldDisableLogOnOrOff() const { return ParentalControlsEnabled() && disableLogOnOrOff; }
     bool disableLogOnOrOff = false;

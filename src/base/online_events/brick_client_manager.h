@@ -197,6 +197,12 @@ public:
     void SetClock(std::function<double()> secondsNow) { clock_ = std::move(secondsNow); }
     size_t inFlightCount() const { return inFlight_.size(); }
     size_t durableCount() const { return durable_.size(); }
+    // A durable request not yet answered by the backend matches.
+    bool HoldsDurable(const std::function<bool(const nlohmann::json& request)>& match) const {
+        for (const DurableRequest& held : durable_)
+            if (match(held.request)) return true;
+        return false;
+    }
 
 private:
     struct InFlight {

@@ -5,6 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include <SDL.h>
+
+#include "engine/render/render_device.h"
+
 namespace engine {
 
 namespace {
@@ -58,7 +62,22 @@ void Screen::SetDpi(float dpi) {
     State().dpi = std::max(dpi, 0.0f);
 }
 void Screen::SetOrientation(ScreenOrientation orientation) {
-    State().orientation = orientation;
+    auto& s = State();
+    s.orientation = orientation;
+    // A desktop has no turning device: a portrait request stands the window (or the headless
+    // surface) on its side, and a landscape one lays it down again.
+    const bool portrait =
+        orientation == ScreenOrientation::Portrait || orientation == ScreenOrientation::PortraitUpsideDown;
+    if (portrait ? s.width <= s.height : s.width >= s.height) return;
+    const int width = s.height, height = s.width;
+    if (auto* window = static_cast<SDL_Window*>(RenderDevice::sdlWindow())) {
+        SDL_SetWindowSize(window, width, height);
+        RenderDevice::HandleWindowResize();
+        SetResolution(RenderDevice::width(), RenderDevice::height());
+        return;
+    }
+    if (RenderDevice::IsOpen()) RenderDevice::Resize(width, height);
+    SetResolution(width, height);
 }
 void Screen::ClearOrientation() {
     State().orientation.reset();

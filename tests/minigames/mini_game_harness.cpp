@@ -1,0 +1,129 @@
+#include "mini_game_harness.h"
+
+#include <cstdio>
+
+#include "base/online_events/brick_client_manager.h"
+#include "base/shell/screens/screen_manager.h"
+#include "base/storage/amoeba_file.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/text.h"
+#include "world/playground/amoeba_home_screen.h"
+
+namespace minigame_run {
+
+namespace {
+
+AmoebaHomeScreen* HomeScreen() {
+    ScreenManager* screens = ScreenManager::Manager();
+    return screens ? screens->GetActiveScreen<AmoebaHomeScreen>(ScreenManager::ScreenGroup::Normal) : nullptr;
+}
+
+engine::GameObject* GameButton(AmoebaHomeScreen& home, MiniGameId id) {
+    switch (id) {
+        case MiniGameId::StupidFish:
+            return home.stupidFishButton.get();
+        case MiniGameId::VeriVadUveduz:
+            return home.veriVadUveduzButton.get();
+        case MiniGameId::InsectSquasher:
+            return home.insectSquasherButton.get();
+        case MiniGameId::AlienOrganizer:
+            return home.alienOrganizerButton.get();
+        case MiniGameId::Doduvavere:
+            return home.doduvavereButton.get();
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+bool StartAtHomeScreen(game_run::GameRun& run) {
+    run.Start();
+    if (!run.PlayFirstPond()) return false;
+    run.Quit();
+    run.Start();
+    return run.FramesUntil(
+        [] {
+            BrickClientManager* client = BrickClientManager::Manager();
+            AmoebaHomeScreen* home = HomeScreen();
+            return home && home->gameObject().activeInHierarchy() && client && client->IsAuthenticated();
+        },
+        900);
+}
+
+MiniGame::MiniGameManager* RunningGame(MiniGameId id) {
+    MiniGame::MiniGameInfoManager* catalogue = MiniGame::MiniGameInfoManager::Manager();
+    MiniGame::MiniGameInfoManager::MiniGameInfo* info = catalogue ? catalogue->GetMiniGameInfo(id) : nullptr;
+    if (!info || info->isLoading) return nullptr;
+    return info->miniGameManager.get();
+}
+
+MiniGame::MiniGameManager* LaunchFromGamesPanel(game_run::GameRun& run, MiniGameId id, int maxFrames) {
+    AmoebaHomeScreen* home = HomeScreen();
+    if (!home || !home->miniGamesMainButton.get()) return nullptr;
+    if (!run.Play(TapOn(*home->miniGamesMainButton))) return nullptr;
+    run.Frames(2);
+    engine::GameObject* button = GameButton(*home, id);
+    if (!button || !button->activeInHierarchy()) return nullptr;
+    if (!run.Play(TapOn(*button))) return nullptr;
+    run.FramesUntil([id] { return RunningGame(id) != nullptr; }, maxFrames);
+    return RunningGame(id);
+}
+
+bool WaitForExit(game_run::GameRun& run, MiniGameId id, int maxFrames) {
+    return run.FramesUntil(
+        [id] {
+            MiniGame::MiniGameInfoManager* catalogue = MiniGame::MiniGameInfoManager::Manager();
+            MiniGame::MiniGameInfoManager::MiniGameInfo* info =
+                catalogue ? catalogue->GetMiniGameInfo(id) : nullptr;
+            AmoebaHomeScreen* home = HomeScreen();
+            return info && !info->isLoading && !info->miniGameManager && !info->onExit && home &&
+                   home->gameObject().activeInHierarchy();
+        },
+        maxFrames);
+}
+
+std::string TapAtPixel(float x, float y) {
+    return "down 0 " + game_run::ScriptPixel(x, y) + "\nwait 2\nup 0\nwait 2\n";
+}
+
+std::string TapOn(engine::GameObject& object) {
+    const engine::Rect box =
+        engine::ui::RectTransformUtility::ScreenRect(engine::ui::RectTransform::Of(object));
+    return TapAtPixel(box.x + box.width / 2.0f, box.y + box.height / 2.0f);
+}
+
+std::string TapOnWorld(const engine::Camera& camera, const engine::Vector3& world) {
+    const engine::Vector3 pixel = camera.WorldToScreenPoint(world);
+    return TapAtPixel(pixel.x, pixel.y);
+}
+
+std::string SaveFrame(game_run::GameRun& run, const std::string& name) {
+    const size_t before = run.shots().size();
+    if (!run.Play("shot " + name + ".png\n")) return "";
+    return run.shots().size() > before ? run.shots().back() : std::string();
+}
+
+bool Shown(const std::string& words) {
+    for (engine::ui::Text* text : engine::GameObject::FindObjectsOfType<engine::ui::Text>())
+        if (text->text() == words && text->gameObject().activeInHierarchy()) return true;
+    return false;
+}
+
+std::optional<int64_t> StoredRecord(const std::string& leaderboardGameID, const std::string& leaderboardID) {
+    const auto data = AmoebaFile::LoadLocalLeaderboardData(leaderboardGameID);
+    if (!data || !data->GetEntry(leaderboardID)) return std::nullopt;
+    return data->GetLongScore(leaderboardID);
+}
+
+bool ScoreEventQueued(const std::string& leaderboardGameID, const std::string& levelKey, int64_t score) {
+    BrickClientManager* client = BrickClientManager::Manager();
+    const std::string eventKey = "Submit" + leaderboardGameID + "Score";
+    return client && client->HoldsDurable([&](const nlohmann::json& request) {
+        return request.value("eventKey", std::string()) == eventKey &&
+               request.value("levelID", std::string()) == levelKey &&
+               request.value("score", int64_t(-1)) == score;
+    });
+}
+
+}  // namespace minigame_run
