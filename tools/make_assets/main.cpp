@@ -41,6 +41,7 @@
 #include "intro_art.h"
 #include "merchandise_art.h"
 #include "microscope_tv_art.h"
+#include "leaderboard_art.h"
 #include "mini_game_art.h"
 #include "pachinko_bag_rotating_art.h"
 #include "pixel_canvas.h"
@@ -841,6 +842,7 @@ int main(int argc, char** argv) {
     make_assets::DrawRideArt(sprite, sound);
     make_assets::DrawSnailArt(sprite);
     make_assets::DrawMiniGameArt(sprite, sound);
+    make_assets::DrawLeaderboardArt(sprite);
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
     make_assets::DrawStoreArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
