@@ -2,8 +2,9 @@
 // comes up (the small test game stands in for a game this build does not have yet) with its own
 // home screen, one button per level with the player's record; a round plays from the countdown
 // to the end screen with taps on the coins, the score goes to the device's record file and to the
-// backend client's durable queue, the coins to the balance; the game returns to the home screen,
-// and a second launch shows the record kept on the device.
+// backend client's durable queue, the coins to the balance; a retried round without a coin ends
+// sending nothing; the game returns to the home screen, and a second launch shows the record kept
+// on the device.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "activities/economy/iap_manager.h"
 #include "activities/minigames/mini_game_dialogs.h"
 #include "activities/minigames/mini_game_round_pieces.h"
+#include "base/online_events/brick_client_manager.h"
 #include "base/shell/input/camera_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -66,7 +68,8 @@ TEST(CoinFieldRound, ARoundFromTheGamesPanelEndsOnTheEndScreenWithTheScoreKeptAn
     EXPECT_EQ(controller->lifeMarkers.size(), 3u);
     for (const engine::Vector3& coin : controller->CoinPositions())
         ASSERT_TRUE(run.Play(minigame_run::TapOnWorld(*game->camera, coin)));
-    run.Frames(2);
+    ASSERT_TRUE(run.Play("key escape\nwait 1\n"));
+    EXPECT_EQ(minigame_run::RunningGame(MiniGameId::StupidFish), game) << "the back key rests during a round";
     EXPECT_EQ(controller->score, 30);
     EXPECT_EQ(controller->lifeMarkers.size(), 0u);
 
@@ -87,6 +90,18 @@ TEST(CoinFieldRound, ARoundFromTheGamesPanelEndsOnTheEndScreenWithTheScoreKeptAn
     if (const char* keep = std::getenv("ZINDELO_TEST_PICTURES"); keep && !picture.empty())
         std::filesystem::copy_file(picture, std::filesystem::path(keep) / "minigames_end_screen.png",
                                    std::filesystem::copy_options::overwrite_existing);
+
+    // Retry: a round without a coin shows the end screen and sends nothing.
+    const size_t queued = BrickClientManager::Manager()->durableCount();
+    ASSERT_TRUE(run.Play(minigame_run::TapOn(*Find(*game, "RetryButton"))));
+    ASSERT_TRUE(run.FramesUntil([&] { return controller->playing; }, 200));
+    ASSERT_TRUE(run.FramesUntil([&] { return !controller->playing; }, 600));
+    ASSERT_TRUE(run.FramesUntil([&] { return !end->IsAnimating(); }, 200));
+    EXPECT_TRUE(minigame_run::Shown("Game Over!"));
+    EXPECT_TRUE(minigame_run::Shown("Score: 0"));
+    EXPECT_LE(BrickClientManager::Manager()->durableCount(), queued) << "score 0 and no coins: nothing sent";
+    EXPECT_FALSE(minigame_run::ScoreEventQueued("StupidFish", "easy", 0));
+    EXPECT_EQ(minigame_run::StoredRecord("StupidFish", "StupidFish.levelID.easy"), 30);
 
     // Home, then the back key leaves the game.
     ASSERT_TRUE(run.Play(minigame_run::TapOn(*Find(*game, "EndButton"))));

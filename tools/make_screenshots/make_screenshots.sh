@@ -272,6 +272,19 @@ done
   --colour 77 115 178 0.12 0.265 0.265 0.378 0.31 1500 --colour 255 255 255 0.1 0.265 0.265 0.378 0.31 100 \
   --colour 215 55 55 0.15 0.265 0.31 0.378 0.51 150
 
+# A mini game's end screen, from the mini games' whole-game test: a round of the small test game
+# launched from the home screen's Games panel, its end-screen texts ("New Record!" in purple over
+# the coin, "Score: 30" and "Coins: 3" in ink on the pale box) and its orange Home and green Retry
+# buttons. Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/minigames"
+ZINDELO_TEST_PICTURES="$work/minigames" "$bin/tests/minigames/minigames_tests" \
+  --gtest_filter='CoinFieldRound.*' >/dev/null
+cp "$work/minigames/minigames_end_screen.png" "$shots/minigames_end_screen.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/minigames_end_screen.png" \
+  --colour 77 51 140 0.12 0.38 0.25 0.62 0.36 1000 --colour 250 215 70 0.12 0.46 0.39 0.54 0.5 1000 \
+  --colour 41 46 61 0.15 0.43 0.52 0.57 0.66 600 --colour 240 235 250 0.04 0.26 0.2 0.74 0.8 150000 \
+  --colour 245 174 54 0.15 0.29 0.69 0.48 0.78 8000 --colour 102 204 95 0.15 0.52 0.69 0.71 0.78 8000
+
 # The pachinko board, the punching bag and the rotating cube and gate
 # (tools/input_scripts/toys_4_a.txt), bought and used in their whole-game test on the game's test
 # clock: the blue board with its white pins and ball and an amoeba below it, the red bag pulled

@@ -39,17 +39,22 @@ void MiniGameDialogBox::DisableAnimateOutButton::Enable(bool enable) {
 }
 
 void MiniGameDialogBox::Awake() {
-    GetRequiredComponents();
+    TakeFadeImage();
 }
 
-void MiniGameDialogBox::GetRequiredComponents() {
+void MiniGameDialogBox::TakeFadeImage() {
     if (!fadeImage.get())
         if (engine::ui::RectTransform* back = background.get())
             if (auto* image = back->GetComponent<engine::ui::Image>()) {
                 fadeImage = *image;
                 initialFadeColor = image->color();
             }
-    if (buttonsListed_) return;
+}
+
+void MiniGameDialogBox::GetRequiredComponents() {
+    TakeFadeImage();
+    // The buttons are listed on the first slide, once the dialog's children are all up.
+    if (buttonsListed_ || !gameObject().activeInHierarchy()) return;
     buttonsListed_ = true;
     for (engine::ui::Button* button : gameObject().GetComponentsInChildren<engine::ui::Button>(false))
         if (button->gameObject().CompareTag(disableAnimateOutTag))

@@ -77,6 +77,7 @@ public:
 
 private:
     engine::Routine AnimationRoutine(bool animateIn, bool fromCurrentPosition, bool deactivateAfter);
+    void TakeFadeImage();
     engine::RoutineHandle animation_;
     bool buttonsListed_ = false;
 };

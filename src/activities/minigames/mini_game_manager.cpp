@@ -452,11 +452,14 @@ void MiniGameManager::ExitGame() {
 void MiniGameManager::ImmediateExitGame() {
     if (hasExited_) return;
     hasExited_ = true;
-    // The chain may grow while it runs (it never should); it is copied first.
+    // The chain may grow while it runs (it never should); it is copied first. A callback may
+    // unload the scene and the manager with it at once: the manager is asked for again after each.
     const std::vector<MiniGameExited> chain = onExit;
+    const MiniGameInfoManager::MiniGameId id = miniGameId;
+    const engine::Ref<MiniGameManager> self(*this);
     for (const MiniGameExited& callback : chain)
-        if (callback) callback(this, miniGameId);
-    engine::Destroy(gameObject());
+        if (callback) callback(self.get(), id);
+    if (MiniGameManager* alive = self.get()) engine::Destroy(alive->gameObject());
 }
 
 }  // namespace MiniGame

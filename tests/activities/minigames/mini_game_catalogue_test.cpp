@@ -20,6 +20,7 @@
 #include "activities/online/remote_update_manager.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/records/object_hash.h"
+#include "base/shell/input/camera_manager.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -27,6 +28,7 @@
 #include "engine/core/preferences.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/input/screen.h"
 #include "engine_test/headless_engine.h"
 
 namespace {
@@ -331,6 +333,32 @@ TEST_F(MiniGameLaunch, ForceEndLeavesALoadingGameAloneAndClosesItOnceLoaded) {
     game.Step(8);
     EXPECT_EQ(exits, std::vector<Id>{Id::StupidFish});
     EXPECT_EQ(Running(Id::StupidFish), nullptr);
+}
+
+TEST_F(MiniGameLaunch, APortraitGameTurnsTheDesktopScreenAndTheLaunchSeesItAtOnce) {
+    engine::SceneManager::Register("VeriVadUveduz", [](engine::Scene& scene) {
+        auto& object = scene.CreateObject("VeriVadGame");
+        object.SetActive(false);
+        object.AddComponent<MiniGame::MiniGameManager>().miniGameId = Id::VeriVadUveduz;
+        object.SetActive(true);
+    });
+    engine::Screen::SetResolution(1280, 720);
+    auto& cameras = engine::GameObject::Create("Cameras");
+    cameras.AddComponent<CameraManager>();
+    game.Step(1);
+    ASSERT_TRUE(catalogue->LaunchMiniGame(Id::VeriVadUveduz, Record()));
+    int frames = 0;
+    for (; frames < 200 && !Running(Id::VeriVadUveduz); ++frames) game.Step(1);
+    EXPECT_LT(frames, 30) << "the turn is seen long before the two seconds' wait";
+    EXPECT_EQ(engine::Screen::width(), 720);
+    EXPECT_EQ(engine::Screen::height(), 1280);
+    ASSERT_NE(Running(Id::VeriVadUveduz), nullptr);
+    Running(Id::VeriVadUveduz)->ExitGame();
+    game.Step(10);
+    EXPECT_EQ(engine::Screen::width(), 1280) << "laid down again for the main scene";
+    EXPECT_EQ(engine::Screen::height(), 720);
+    engine::Destroy(cameras);
+    engine::Screen::Reset();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_module.h"
 #include "engine/input/screen.h"
+#include "engine/render/render_device.h"
 #include "engine_test/headless_engine.h"
 
 namespace {
@@ -160,6 +161,53 @@ TEST(ScreenTest, ResizeTellsListenersAndOrientationFollowsTheAspect) {
     EXPECT_EQ(engine::Screen::orientation(), engine::ScreenOrientation::LandscapeLeft);
     engine::Screen::RemoveResizeListener(token);
     engine::Screen::Reset();
+}
+
+// A desktop has no device to turn: a portrait request stands the surface on its side and a
+// landscape request lays it down again; a request the surface already meets changes nothing.
+struct TurnCase {
+    int width, height;
+    engine::ScreenOrientation asked;
+    int expectedWidth, expectedHeight;
+};
+
+TEST(ScreenTest, AnOrientationRequestTurnsTheSurfaceWhenItFacesTheOtherWay) {
+    const TurnCase cases[] = {
+        {1280, 720, engine::ScreenOrientation::Portrait, 720, 1280},
+        {1280, 720, engine::ScreenOrientation::PortraitUpsideDown, 720, 1280},
+        {720, 1280, engine::ScreenOrientation::Portrait, 720, 1280},
+        {720, 1280, engine::ScreenOrientation::LandscapeLeft, 1280, 720},
+        {1280, 720, engine::ScreenOrientation::LandscapeLeft, 1280, 720},
+        {800, 800, engine::ScreenOrientation::Portrait, 800, 800},
+    };
+    for (const TurnCase& c : cases) {
+        engine::Screen::Reset();
+        engine::Screen::SetResolution(c.width, c.height);
+        int heard = 0;
+        const int token = engine::Screen::AddResizeListener([&](int, int) { ++heard; });
+        engine::Screen::SetOrientation(c.asked);
+        EXPECT_EQ(engine::Screen::width(), c.expectedWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(engine::Screen::height(), c.expectedHeight) << c.width << "x" << c.height;
+        EXPECT_EQ(engine::Screen::orientation(), c.asked);
+        EXPECT_EQ(heard, c.width != c.expectedWidth ? 1 : 0) << "listeners hear a turn";
+        engine::Screen::RemoveResizeListener(token);
+    }
+    engine::Screen::Reset();
+}
+
+TEST(ScreenTest, TheHeadlessSurfaceTurnsWithTheScreen) {
+    const bool opened = !engine::RenderDevice::IsOpen();
+    if (opened && !engine::RenderDevice::OpenHeadless(1280, 720)) GTEST_SKIP() << "no headless renderer here";
+    engine::RenderDevice::Resize(1280, 720);
+    engine::Screen::SetResolution(1280, 720);
+    engine::Screen::SetOrientation(engine::ScreenOrientation::Portrait);
+    EXPECT_EQ(engine::RenderDevice::width(), 720);
+    EXPECT_EQ(engine::RenderDevice::height(), 1280);
+    engine::Screen::SetOrientation(engine::ScreenOrientation::LandscapeLeft);
+    EXPECT_EQ(engine::RenderDevice::width(), 1280);
+    EXPECT_EQ(engine::RenderDevice::height(), 720);
+    engine::Screen::Reset();
+    if (opened) engine::RenderDevice::Close();
 }
 
 }  // namespace
