@@ -99,8 +99,9 @@ TEST(LeaderboardPanels, TheGamesLeaderboardsListTheBackendsRowsAndThePlayersRank
     EXPECT_EQ(TextOf(&board->gameObject(), "PeriodButton"), "This Week");
 
     // Back: the select panel again; back again: the game's home screen.
+    engine::Ref<MiniGame::MiniGameLeaderboard> closedBoard(*board);
     ASSERT_TRUE(run.Play("key escape\nwait 2\n"));
-    EXPECT_FALSE(board->gameObject().activeInHierarchy());
+    EXPECT_EQ(closedBoard.get(), nullptr) << "the closed panel is gone; the next pick makes a new one";
     EXPECT_TRUE(select->gameObject().activeInHierarchy());
     ASSERT_TRUE(run.Play("key escape\nwait 2\n"));
     EXPECT_FALSE(select->gameObject().activeInHierarchy());

@@ -425,7 +425,9 @@ void MiniGameSelectLeaderboard::LaunchLeaderboard(MiniGameSelectLeaderboardEntry
     gameObject().SetActive(false);
 }
 
-void MiniGameSelectLeaderboard::LeaderboardClosed(MiniGameLeaderboard*) {
+void MiniGameSelectLeaderboard::LeaderboardClosed(MiniGameLeaderboard* closed) {
+    // The next pick makes a new panel: the closed one goes, so that hidden panels do not pile up.
+    if (closed) engine::Destroy(closed->gameObject());
     leaderboard = nullptr;
     shownFrame_ = engine::Time::frameCount();
     gameObject().SetActive(true);
