@@ -13,6 +13,7 @@
 
 #include "backend/crypto.h"
 #include "backend/event_reply.h"
+#include "backend/leaderboard_service.h"
 
 namespace backend {
 
@@ -388,6 +389,13 @@ void BackendService::Report(const std::string& line) const {
 }
 
 void BackendService::StartEconomy() {
+    // A mini game's coins: at most what one round of it pays, and that of a number of rounds a day.
+    for (const std::string& game : LeaderboardService::CoinReasons()) {
+        const int64_t round = LeaderboardService::RoundCoinLimit(game, settings_.miniGameSettings);
+        settings_.economy.freeCoinsCeilings.emplace(game, round);
+        settings_.economy.dailyFreeCoinsByReason.emplace(
+            game, settings_.economy.freeCoinsCeilings[game] * EconomySettings::miniGameRoundsPerDay);
+    }
     if (!settings_.generalSettings.is_object()) settings_.generalSettings = Json::object();
     if (!settings_.generalSettings.contains("playgroundCoinsSettings"))
         settings_.generalSettings["playgroundCoinsSettings"] =
@@ -668,7 +676,8 @@ BackendReply BackendService::Route(const std::string& path, const std::string& b
     if (path == "/v1/auth/login") return UserNameLogin(request, clientAddress);
     if (path == "/v1/auth/logout") return Logout(bearerToken);
     if (path != "/v1/push" && path != "/v1/event" && path != "/v1/uploads/url" &&
-        path != "/v1/virtualgoods" && path != "/v1/account")
+        path != "/v1/virtualgoods" && path != "/v1/account" && path != "/v1/leaderboard/data" &&
+        path != "/v1/leaderboard/entries")
         return Error(404, "request", "Unknown request");
     auto player = SessionPlayer(bearerToken);
     if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
@@ -680,6 +689,8 @@ BackendReply BackendService::Route(const std::string& path, const std::string& b
         return PurchaseService::ListVirtualGoods(Store(), settings_.storeCatalogue, request);
     if (path == "/v1/account")
         return PurchaseService::AccountDetails(Store(), settings_.storeCatalogue, *player);
+    if (path == "/v1/leaderboard/data" || path == "/v1/leaderboard/entries")
+        return Leaderboard(*player, path, request);
     return Event(*player, request);
 }
 
@@ -923,6 +934,9 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
     if (requestId.size() > 64) return EventError("requestId", "INVALID");
 
     if (auto reply = Economy().Handle(Store(), key, player, request, Now())) return *reply;
+    if (auto reply = LeaderboardService::Submit(Store(), settings_.miniGameSettings, player, key, request,
+                                                Now(), [this](const std::string& line) { Report(line); }))
+        return *reply;
     if (key == "UploadAndDeleteGameData") return UploadOrDelete(player, request, true);
     if (key == "DeleteGameData") return UploadOrDelete(player, request, false);
     if (key == "DownloadGameDataPaginated") return Download(player, request);
@@ -1543,6 +1557,27 @@ bool BackendService::AreFriends(const std::string& player, const std::string& ot
     auto them = Store().FindPlayer(other);
     if (!me || !them || me->socialId.empty() || them->socialId.empty()) return false;
     return FriendSocialIds(me->socialId).count(them->socialId) > 0;
+}
+
+BackendReply BackendService::Leaderboard(const std::string& player, const std::string& path,
+                                         const Json& request) {
+    std::optional<std::set<std::string>> among;
+    if (request.value("social", false)) {
+        // The player's friends, the player among them.
+        auto me = Store().FindPlayer(player);
+        if (!me) return EventError("server", "UNAVAILABLE");
+        // A player without a social account is alone among friends; only the rows ask whether
+        // that is an error.
+        if (me->socialId.empty() && path == "/v1/leaderboard/data" &&
+            !request.value("dontErrorOnNotSocial", false))
+            return EventError("social", "NOT_SOCIAL");
+        among = std::set<std::string>{player};
+        if (!me->socialId.empty())
+            for (const std::string& socialId : FriendSocialIds(me->socialId))
+                if (auto id = Store().PlayerBySocialId(socialId)) among->insert(*id);
+    }
+    if (path == "/v1/leaderboard/data") return LeaderboardService::Data(Store(), player, request, among);
+    return LeaderboardService::Entries(Store(), player, request, among);
 }
 
 BackendReply BackendService::Friends(const std::string& player) {

@@ -330,6 +330,9 @@ private:
     BackendReply UnreadMessages(const std::string& player);
     BackendReply MarkMessagesRead(const std::string& player, const nlohmann::json& request);
     BackendReply Friends(const std::string& player);
+    // The two leaderboard reads (leaderboard_service.h).
+    BackendReply Leaderboard(const std::string& player, const std::string& path,
+                             const nlohmann::json& request);
     BackendReply FriendAmoebaInfo(const std::string& player, const nlohmann::json& request);
     BackendReply FriendAmoebaDownload(const std::string& player, const nlohmann::json& request);
     // A babysitting visit of a friend's amoebas (economy_service.cpp).

@@ -81,6 +81,14 @@ const std::vector<std::vector<const char*>> kUpgrades = {
         "NULL, "
         "failures BIGINT NOT NULL)",
     },
+    {
+        // The mini games' best scores, one per player and leaderboard.
+        "CREATE TABLE IF NOT EXISTS leaderboard_scores (leaderboard TEXT NOT NULL, player_id TEXT NOT NULL "
+        "REFERENCES players(id), score BIGINT NOT NULL, updated BIGINT NOT NULL, PRIMARY KEY (leaderboard, "
+        "player_id))",
+        "CREATE INDEX IF NOT EXISTS leaderboard_scores_by_rank ON leaderboard_scores (leaderboard, score "
+        "DESC, updated, player_id)",
+    },
 };
 
 // Any number of server processes may start at once on one PostgreSQL database: the first takes

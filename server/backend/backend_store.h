@@ -233,6 +233,24 @@ public:
     // `balance`); false when they have not.
     std::optional<bool> ChargeCoins(const std::string& player, int64_t amount, int64_t* balance = nullptr);
 
+    // The mini games' leaderboards (backend_store_leaderboards.cpp): each player's best score per
+    // leaderboard, ranked by score, the earlier of equal scores first.
+    struct LeaderboardRow {
+        std::string player;
+        std::string displayName;
+        int64_t score = 0;
+        int64_t updated = 0;  // when the score was reached, seconds since the epoch
+    };
+    // Keeps the score when it beats the player's best (or is the first); true when kept.
+    std::optional<bool> SubmitBestScore(const std::string& player, const std::string& leaderboard,
+                                        int64_t score, int64_t now);
+    std::optional<std::vector<LeaderboardRow>> TopScores(const std::string& leaderboard, int limit);
+    // The player's row, or an empty list when the player has none.
+    std::optional<std::vector<LeaderboardRow>> PlayerScore(const std::string& leaderboard,
+                                                           const std::string& player);
+    // How many rows of the leaderboard rank above that one.
+    std::optional<int64_t> ScoresAhead(const std::string& leaderboard, const LeaderboardRow& row);
+
     // Redeemed codes (backend_store_codes.cpp), inside the caller's transaction: the uses so far,
     // with the code locked against other players' redemptions until the transaction ends, and
     // one more use by the player.

@@ -197,14 +197,26 @@ BackendReply EconomyService::FreeCoins(BackendStore& store, const std::string& p
         store.Rollback();
         return EventError("server", "UNAVAILABLE");
     }
-    const int64_t credited =
-        std::max<int64_t>(0, std::min({*coins, ceiling, settings_.dailyFreeCoins - *today}));
+    int64_t allowed = std::min({*coins, ceiling, settings_.dailyFreeCoins - *today});
+    const std::string reasonKind = "free:" + reason;
+    auto reasonDaily = settings_.dailyFreeCoinsByReason.find(reason);
+    if (reasonDaily != settings_.dailyFreeCoinsByReason.end()) {
+        auto reasonToday = store.DailyCoins(player, day, reasonKind);
+        if (!reasonToday) {
+            store.Rollback();
+            return EventError("server", "UNAVAILABLE");
+        }
+        allowed = std::min(allowed, reasonDaily->second - *reasonToday);
+    }
+    const int64_t credited = std::max<int64_t>(0, allowed);
     if (credited < *coins)
         log_("FreeCoins: " + std::to_string(*coins - credited) + " of " + std::to_string(*coins) +
              " coins for \"" + reason + "\" from " + player +
              " lie beyond the ceilings and are not credited");
     if ((credited > 0 &&
-         (!store.AddDailyCoins(player, day, "free", credited) || !store.AdjustCoins(player, credited))) ||
+         (!store.AddDailyCoins(player, day, "free", credited) || !store.AdjustCoins(player, credited) ||
+          (reasonDaily != settings_.dailyFreeCoinsByReason.end() &&
+           !store.AddDailyCoins(player, day, reasonKind, credited)))) ||
         !store.Commit()) {
         store.Rollback();
         return EventError("server", "UPDATE_FAILED");

@@ -46,6 +46,10 @@ struct EconomySettings {
     // The mini games' id names join the four reasons of the defaults through the settings file.
     std::map<std::string, int64_t> freeCoinsCeilings = DefaultFreeCoinsCeilings();
     int64_t dailyFreeCoins = 20000;
+    // The most a reason may credit a player a day, where it has its own limit: the mini games,
+    // whose round ceilings are what a round of the game pays, may credit this many rounds' worth.
+    std::map<std::string, int64_t> dailyFreeCoinsByReason;
+    static constexpr int64_t miniGameRoundsPerDay = 20;
     // The offline batch ("UnauthenticatedData"): the most coins and points one batch and one day
     // may credit.
     int64_t unauthenticatedBatchCoins = 5000;

@@ -35,6 +35,7 @@
 #include "activities/microscope/microscope_screen.h"
 #include "activities/minigames/bonus_pachinko_screen.h"
 #include "activities/minigames/mini_game_info_manager.h"
+#include "activities/minigames/mini_game_leaderboard_templates.h"
 #include "activities/online/account_manager.h"
 #include "activities/online/brick_remote_update_manager.h"
 #include "activities/online/friends/babysitting.h"
@@ -305,6 +306,7 @@ void GameScenes::ConnectLinks() {
     BobbleHeadTemplates::Register();
     BubbleBlowerTemplates::Register();
     SpinningRideTemplates::Register();
+    MiniGame::LeaderboardTemplates::Register();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };

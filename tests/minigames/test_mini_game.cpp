@@ -1,6 +1,7 @@
 #include "test_mini_game.h"
 
 #include "activities/minigames/mini_game_dialogs.h"
+#include "activities/minigames/mini_game_leaderboard_templates.h"
 #include "activities/minigames/mini_game_level_populator.h"
 #include "activities/minigames/mini_game_round_pieces.h"
 #include "base/shell/managers/asset_folder.h"
@@ -288,8 +289,8 @@ void BuildScene(engine::Scene& scene) {
     manager.hasSeenTutorialKey = "TestCoinField.seentutorial";
     manager.endScreenPrefab = endScreenTemplate;
     manager.waitPanelPrefab = waitPanelTemplate;
-    manager.leaderboardPrefab = "TestMiniGame.Leaderboard";
-    manager.selectLeaderboardPrefab = "TestMiniGame.SelectLeaderboard";
+    manager.leaderboardPrefab = MiniGame::LeaderboardTemplates::leaderboard;
+    manager.selectLeaderboardPrefab = MiniGame::LeaderboardTemplates::selectLeaderboard;
 
     GameObject& cameraObject = GameObject::Create("GameCamera", &root.transform());
     cameraObject.transform().setPosition(fieldCentre + engine::Vector3(0, 0, -10));

@@ -39,6 +39,7 @@
 #include "food_art.h"
 #include "hygiene_art.h"
 #include "intro_art.h"
+#include "leaderboard_art.h"
 #include "merchandise_art.h"
 #include "microscope_tv_art.h"
 #include "mini_game_art.h"
@@ -844,6 +845,7 @@ int main(int argc, char** argv) {
     make_assets::DrawSnailArt(sprite);
     make_assets::DrawMiniGameArt(sprite, sound);
     make_assets::DrawZorkArt(sprite);
+    make_assets::DrawLeaderboardArt(sprite);
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
     make_assets::DrawStoreArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });

@@ -449,6 +449,14 @@ void BrickClientManager::AccountDetails(std::function<void(const AccountDetailsR
     });
 }
 
+void BrickClientManager::LeaderboardRequest(
+    const std::string& path, const Json& body,
+    std::function<void(const BackendEventResponse&, const Json&)> done) {
+    Post(path, body, [done = std::move(done)](const engine::BackendTransportReply& reply) {
+        if (done) done(EventResponse(reply), reply.body);
+    });
+}
+
 void BrickClientManager::SendEvent(const Json& request, bool durable, EventCallback done) {
     if (!durable) {
         Post("/v1/event", request, [done = std::move(done)](const engine::BackendTransportReply& reply) {

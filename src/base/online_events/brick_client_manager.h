@@ -177,6 +177,13 @@ public:
                           std::function<void(const VirtualGoodsResponse&)> done);
     // The player's account details (the coin balance).
     void AccountDetails(std::function<void(const AccountDetailsResponse&)> done);
+    // The two leaderboard reads (leaderboard_requests.h): the request's fields in `body`; `done`
+    // hears the reply with the whole body it came with.
+    static constexpr const char* leaderboardDataPath = "/v1/leaderboard/data";
+    static constexpr const char* leaderboardEntriesPath = "/v1/leaderboard/entries";
+    void LeaderboardRequest(
+        const std::string& path, const nlohmann::json& body,
+        std::function<void(const BackendEventResponse&, const nlohmann::json& body)> done);
     // The backend id of the game's current account (empty before its first login): the owner of
     // the durable requests made from now on. The account manager tells it at every change.
     void SetAccountPlayer(const std::string& playerId) { accountPlayer_ = playerId; }

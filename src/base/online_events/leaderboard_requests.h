@@ -4,8 +4,8 @@
 //
 //   GetLeaderboardEntriesRequest().SetLeaderboards({"StupidFish.levelID.easy"}).Send(reply);
 //
-// Minimal form: the backend does not answer them yet, so every reply is an error, in a later
-// frame.
+// Both go through the backend client (BrickClientManager) and answer on the main thread, in a
+// later frame; without the client the reply is an error.
 
 #include <cstdint>
 #include <functional>

@@ -1,0 +1,247 @@
+// The mini games' score events and leaderboards, and their coin awards, over the backend's
+// handlers.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "backend/backend_service.h"
+#include "backend/crypto.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+const std::string kKey = "a signing key for the leaderboard tests";
+
+std::string TempDatabase() {
+    static int counter = 0;
+    auto path =
+        std::filesystem::temp_directory_path() /
+        ("zindelo-leaderboards-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".sqlite");
+    std::filesystem::remove(path);
+    return path.string();
+}
+
+std::string SocialToken(const std::string& id) {
+    std::string text = "zt1." + backend::ToHex(id) + ".99999999999.0a0b";
+    return text + "." + backend::HmacSha256Hex(kKey, text);
+}
+
+Json Round(const std::string& game, const std::string& level, Json score, Json coins, Json duration) {
+    return {{"eventKey", "Submit" + game + "Score"},
+            {"levelID", level},
+            {"score", score},
+            {"coins", coins},
+            {"duration", duration}};
+}
+
+class Leaderboards : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        settings.socialSigningKey = kKey;
+        settings.socialNames = {{"20001", "Ann"}, {"20002", "Bob"}, {"20003", "Cid"}};
+        settings.socialFriends = {{"20001", {"20002"}}, {"20002", {"20001"}}};
+        settings.clock = [this] { return now; };
+        settings.log = [](const std::string&) {};
+        std::string address = TempDatabase();
+        if (GetParam() == "postgres") {
+            const char* postgres = std::getenv("ZINDELO_TEST_POSTGRES");
+            if (!postgres) GTEST_SKIP() << "runs under pg_virtualenv (the server.postgresql test)";
+            address = postgres;
+        }
+        std::string error;
+        service = backend::BackendService::Open(address, settings, error);
+        ASSERT_TRUE(service) << error;
+    }
+    struct Login {
+        std::string token, id;
+    };
+    Json Call(const std::string& path, const Json& body, const std::string& token = {}) {
+        return service->Handle(path, token, body.dump()).body;
+    }
+    Login Social(const std::string& identity) {
+        Json reply = Call("/v1/auth/social",
+                          {{"accessToken", SocialToken(identity)}, {"doNotLinkToCurrentPlayer", true}});
+        return {reply.value("authToken", ""), reply.value("userId", "")};
+    }
+    Login Device(char digit) {
+        Json reply = Call("/v1/auth/device",
+                          {{"deviceId", std::string(32, digit)}, {"deviceSecret", std::string(64, digit)}});
+        return {reply.value("authToken", ""), reply.value("userId", "")};
+    }
+    Json Event(const Login& who, const Json& request) { return Call("/v1/event", request, who.token); }
+    Json Top(const Login& who, const std::string& id, bool social, int count = 100, bool dontError = true) {
+        return Call("/v1/leaderboard/data",
+                    {{"leaderboardShortCode", id},
+                     {"entryCount", count},
+                     {"social", social},
+                     {"dontErrorOnNotSocial", dontError}},
+                    who.token);
+    }
+    Json Mine(const Login& who, const Json& ids, bool social) {
+        return Call("/v1/leaderboard/entries", {{"leaderboards", ids}, {"social", social}}, who.token);
+    }
+
+    int64_t now = 1767225600;  // 2026-01-01
+    backend::BackendSettings settings;
+    std::unique_ptr<backend::BackendService> service;
+};
+
+// The store's statements on both databases; the tests after it read leaderboards they expect empty,
+// which a PostgreSQL database shared by the whole run does not keep.
+using LeaderboardsOnEveryStore = Leaderboards;
+
+TEST_P(LeaderboardsOnEveryStore, EachPlayersBestIsListedBestFirstWithRanks) {
+    Login ann = Social("20001"), bob = Social("20002"), cid = Social("20003");
+    ASSERT_FALSE(ann.token.empty());
+    const std::string id = "StupidFish.levelID.easy";
+    EXPECT_TRUE(Event(ann, Round("StupidFish", "easy", 30, 10, "70.5")).contains("scriptData"));
+    now += 10;
+    EXPECT_TRUE(Event(ann, Round("StupidFish", "easy", 12, 0, "30")).contains("scriptData"));
+    now += 10;
+    Json reply = Event(bob, Round("StupidFish", "easy", 40, 3, 90.25));
+    ASSERT_TRUE(reply.contains("scriptData")) << reply.dump();
+    EXPECT_EQ(reply["scriptData"]["score"], 40);
+    Event(cid, Round("StupidFish", "easy", 30, 0, "100"));
+    Event(cid, Round("StupidFish", "hard", 5, 0, "100"));
+
+    Json rows = Top(ann, id, false)["data"];
+    ASSERT_EQ(rows.size(), 3u) << rows.dump();
+    EXPECT_EQ(rows[0]["userName"], "Bob");
+    EXPECT_EQ(rows[0]["userId"], bob.id);
+    EXPECT_EQ(rows[0]["scriptData"]["score"], 40);
+    EXPECT_EQ(rows[0]["rank"], 1);
+    // Ann's 30 came first: the lower 12 afterwards does not replace it, and of equal scores the
+    // earlier ranks above.
+    EXPECT_EQ(rows[1]["userName"], "Ann");
+    EXPECT_EQ(rows[1]["scriptData"]["score"], 30);
+    EXPECT_EQ(rows[1]["rank"], 2);
+    EXPECT_EQ(rows[2]["userName"], "Cid");
+    EXPECT_EQ(rows[2]["rank"], 3);
+    EXPECT_EQ(Top(ann, id, false, 2)["data"].size(), 2u);
+
+    // Friends only: Ann and Bob are friends, Cid is no one's.
+    Json friends = Top(ann, id, true)["data"];
+    ASSERT_EQ(friends.size(), 2u) << friends.dump();
+    EXPECT_EQ(friends[0]["userName"], "Bob");
+    EXPECT_EQ(friends[1]["userName"], "Ann");
+    EXPECT_EQ(Top(cid, id, true)["data"].size(), 1u);
+
+    Json mine = Mine(cid, Json::array({id, "StupidFish.levelID.hard", "StupidFish.levelID.medium"}), false);
+    ASSERT_TRUE(mine.contains("scriptData")) << mine.dump();
+    EXPECT_EQ(mine["scriptData"][id]["score"], 30);
+    EXPECT_EQ(mine["scriptData"][id]["rank"], 3);
+    EXPECT_EQ(mine["scriptData"]["StupidFish.levelID.hard"]["rank"], 1);
+    EXPECT_FALSE(mine["scriptData"].contains("StupidFish.levelID.medium")) << "no entry there";
+    EXPECT_EQ(Mine(ann, Json::array({id}), true)["scriptData"][id]["rank"], 2);
+}
+
+TEST_P(Leaderboards, ARoundOutsideWhatTheGameGivesIsRefusedAndUnlisted) {
+    Login ann = Social("20001");
+    struct Case {
+        const char* what;
+        Json round;
+    };
+    const Case cases[] = {
+        {"an unknown level", Round("StupidFish", "nightmare", 3, 0, "10")},
+        {"a negative score", Round("InsectSquasher", "easy", -1, 0, "10")},
+        {"negative coins", Round("InsectSquasher", "easy", 1, -1, "10")},
+        {"a score that is no whole number", Round("InsectSquasher", "easy", 1.5, 0, "10")},
+        {"a length that is no number", Round("InsectSquasher", "easy", 1, 0, "ten")},
+        {"an endless length", Round("InsectSquasher", "easy", 1, 0, "inf")},
+        {"no number", Round("InsectSquasher", "easy", 1, 0, "nan")},
+        {"a negative length", Round("InsectSquasher", "easy", 1, 0, "-1")},
+        {"a day long", Round("InsectSquasher", "easy", 1, 0, "86400")},
+        // Vevidi Zaru: at most one point for each two seconds and one more.
+        {"an over-limit score", Round("StupidFish", "easy", 7, 0, "10")},
+        {"an over-limit score of the second fish game", Round("StupidFish2", "easy", 7, 0, "10")},
+        // Twice maxCoins (200) x coinValue (1).
+        {"over-limit coins", Round("StupidFish", "easy", 1, 401, "100")},
+        {"over-limit coins of Veri vad Uveduz", Round("VeriVadUveduz", "easy", 1, 201, "100")},
+        {"over-limit coins of Zorev Oderudidu", Round("AlienOrganizer", "easy", 1, 141, "100")},
+    };
+    for (const Case& c : cases) {
+        auto reply = service->Handle("/v1/event", ann.token, c.round.dump());
+        // Answered, not failed: the game's durable queue counts it delivered.
+        EXPECT_EQ(reply.status, 200) << c.what;
+        EXPECT_TRUE(reply.body.contains("error")) << c.what << ": " << reply.body.dump();
+    }
+    for (const char* id :
+         {"StupidFish.levelID.easy", "StupidFish2.levelID.easy", "InsectSquasher.levelID.easy",
+          "VeriVadUveduz.levelID.easy", "AlienOrganizer.levelID.easy"})
+        EXPECT_TRUE(Top(ann, id, false)["data"].empty()) << id;
+    EXPECT_TRUE(Mine(ann, Json::array({"StupidFish.levelID.easy"}), false)["scriptData"].empty());
+
+    // The edges themselves pass.
+    EXPECT_TRUE(Event(ann, Round("StupidFish", "easy", 6, 400, "10")).contains("scriptData"));
+    EXPECT_TRUE(Event(ann, Round("VeriVadUveduz", "easy", 1, 200, "86399.5")).contains("scriptData"));
+    EXPECT_TRUE(Event(ann, Round("AlienOrganizer", "easy", 1, 140, "45")).contains("scriptData"));
+    EXPECT_TRUE(Event(ann, Round("Doduvavere", "easy", 0, 0, "0")).contains("scriptData"));
+    EXPECT_EQ(Top(ann, "StupidFish.levelID.easy", false)["data"][0]["scriptData"]["score"], 6);
+}
+
+TEST_P(Leaderboards, TheCoinLimitFollowsTheGamesSettings) {
+    settings.miniGameSettings = {
+        {"StupidFish", {{"settingsVersion", 3}, {"maxCoins", 10}, {"coinValue", 5}}}};
+    std::string error;
+    service = backend::BackendService::Open(TempDatabase(), settings, error);
+    ASSERT_TRUE(service) << error;
+    Login ann = Social("20001");
+    EXPECT_TRUE(Event(ann, Round("StupidFish", "easy", 1, 101, "10")).contains("error"));
+    EXPECT_TRUE(Event(ann, Round("StupidFish", "easy", 1, 100, "10")).contains("scriptData"));
+}
+
+TEST_P(Leaderboards, ADurableRoundCountsOnce) {
+    Login ann = Social("20001");
+    Json round = Round("StupidFish", "easy", 5, 0, "20");
+    round["requestId"] = "round-1";
+    EXPECT_TRUE(Event(ann, round).contains("scriptData"));
+    now += 5;
+    Login bob = Social("20002");
+    Event(bob, Round("StupidFish", "easy", 5, 0, "20"));
+    now += 5;
+    EXPECT_TRUE(Event(ann, round).contains("scriptData"));
+    EXPECT_EQ(Top(ann, "StupidFish.levelID.easy", false)["data"][0]["userName"], "Ann")
+        << "the repeat left Ann's first time alone";
+}
+
+TEST_P(Leaderboards, APlayerWithoutFriendsSeesOnlyThemselvesOrAnError) {
+    Login device = Device('d');
+    Event(device, Round("Doduvavere", "hard", 9, 0, "30"));
+    Json rows = Top(device, "Doduvavere.levelID.hard", true)["data"];
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["userId"], device.id);
+    EXPECT_TRUE(Top(device, "Doduvavere.levelID.hard", true, 100, false).contains("error"));
+    EXPECT_EQ(service->Handle("/v1/leaderboard/data", "", Json{{"leaderboardShortCode", "x"}}.dump()).status,
+              401);
+}
+
+TEST_P(Leaderboards, AGamesCoinsAreCappedPerRoundAndPerDay) {
+    Login ann = Social("20001");
+    auto award = [&](const char* reason, int64_t coins) {
+        Json reply = Event(ann, {{"eventKey", "FreeCoins"}, {"Reason", reason}, {"NumberOfCoins", coins}});
+        EXPECT_TRUE(reply.contains("scriptData")) << reply.dump();
+        return reply.contains("scriptData") ? reply["scriptData"].value("NewNumberOfCoins", int64_t(-1)) : -1;
+    };
+    const int64_t start = award("StupidFish", 1) - 1;
+    // One round of Vevidi Zaru pays at most 400 coins.
+    EXPECT_EQ(award("StupidFish", 1000), start + 1 + 400);
+    int64_t balance = start + 401;
+    for (int round = 0; round < 30; ++round) balance = award("StupidFish", 400);
+    // Twenty rounds' worth a day: 8,000 coins.
+    EXPECT_EQ(balance, start + 8000);
+    // Another game has its own allowance.
+    EXPECT_EQ(award("InsectSquasher", 400), start + 8400);
+    now += 86400;
+    ann = Social("20001");  // the session of a day ago has ended
+    EXPECT_EQ(award("StupidFish", 400), start + 8800) << "a new day";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, LeaderboardsOnEveryStore, ::testing::Values("sqlite"));
+INSTANTIATE_TEST_SUITE_P(Postgres, LeaderboardsOnEveryStore, ::testing::Values("postgres"));
+INSTANTIATE_TEST_SUITE_P(Sqlite, Leaderboards, ::testing::Values("sqlite"));
+
+}  // namespace
