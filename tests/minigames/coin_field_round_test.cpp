@@ -42,7 +42,7 @@ std::string TextOf(MiniGame::MiniGameManager& game, const std::string& name) {
 }
 
 TEST(CoinFieldRound, ARoundFromTheGamesPanelEndsOnTheEndScreenWithTheScoreKeptAndSent) {
-    test_mini_game::Register("StupidFish");
+    test_mini_game::Register("StupidFish", "InsectSquasher");
     GameRun run;
     ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
     const engine::Color homeBackground = CameraManager::main()->backgroundColor;
@@ -77,9 +77,7 @@ TEST(CoinFieldRound, ARoundFromTheGamesPanelEndsOnTheEndScreenWithTheScoreKeptAn
     auto* end = game->endScreen.get();
     ASSERT_NE(end, nullptr);
     ASSERT_TRUE(run.FramesUntil([&] { return end->gameObject().activeInHierarchy(); }, 600));
-    EXPECT_TRUE(minigame_run::ScoreEventQueued("StupidFish", "easy", 30))
-        << "the score event waits in the durable queue until the backend answers";
-    EXPECT_EQ(minigame_run::StoredRecord("StupidFish", "StupidFish.levelID.easy"), 30);
+    EXPECT_EQ(minigame_run::StoredRecord("InsectSquasher", "InsectSquasher.levelID.easy"), 30);
     EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), coinsBefore + 3);
     ASSERT_TRUE(run.FramesUntil([&] { return !end->IsAnimating(); }, 200));
     EXPECT_TRUE(minigame_run::Shown("New Record!"));
@@ -100,8 +98,10 @@ TEST(CoinFieldRound, ARoundFromTheGamesPanelEndsOnTheEndScreenWithTheScoreKeptAn
     EXPECT_TRUE(minigame_run::Shown("Game Over!"));
     EXPECT_TRUE(minigame_run::Shown("Score: 0"));
     EXPECT_LE(BrickClientManager::Manager()->durableCount(), queued) << "score 0 and no coins: nothing sent";
-    EXPECT_FALSE(minigame_run::ScoreEventQueued("StupidFish", "easy", 0));
-    EXPECT_EQ(minigame_run::StoredRecord("StupidFish", "StupidFish.levelID.easy"), 30);
+    EXPECT_FALSE(minigame_run::ScoreEventQueued("InsectSquasher", "easy", 0));
+    EXPECT_EQ(minigame_run::StoredRecord("InsectSquasher", "InsectSquasher.levelID.easy"), 30);
+    EXPECT_EQ(minigame_run::ServerScore(run, "InsectSquasher.levelID.easy"), 30)
+        << "the backend stored the first round's score";
 
     // Home, then the back key leaves the game.
     ASSERT_TRUE(run.Play(minigame_run::TapOn(*Find(*game, "EndButton"))));

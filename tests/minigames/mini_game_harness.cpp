@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/online_events/brick_client_manager.h"
+#include "base/online_events/leaderboard_requests.h"
 #include "base/shell/screens/screen_manager.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -124,6 +125,23 @@ bool ScoreEventQueued(const std::string& leaderboardGameID, const std::string& l
                request.value("levelID", std::string()) == levelKey &&
                request.value("score", int64_t(-1)) == score;
     });
+}
+
+std::optional<int64_t> ServerScore(game_run::GameRun& run, const std::string& leaderboardID) {
+    BrickClientManager* client = BrickClientManager::Manager();
+    if (!client || !run.FramesUntil([&] { return client->durableCount() == 0; }, 600)) return std::nullopt;
+    bool answered = false;
+    std::optional<int64_t> score;
+    GetLeaderboardEntriesRequest()
+        .SetLeaderboards({leaderboardID})
+        .Send([&](const BackendEventResponse& reply) {
+            answered = true;
+            auto entry = reply.ScriptData.find(leaderboardID);
+            if (!reply.HasErrors && entry != reply.ScriptData.end() && entry->contains("score"))
+                score = (*entry)["score"].get<int64_t>();
+        });
+    if (!run.FramesUntil([&] { return answered; }, 300)) return std::nullopt;
+    return score;
 }
 
 }  // namespace minigame_run

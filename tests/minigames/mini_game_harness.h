@@ -49,5 +49,8 @@ bool Shown(const std::string& words);
 std::optional<int64_t> StoredRecord(const std::string& leaderboardGameID, const std::string& leaderboardID);
 // A score event ("Submit" + game + "Score") for the level waits in the backend client's durable queue.
 bool ScoreEventQueued(const std::string& leaderboardGameID, const std::string& levelKey, int64_t score);
+// The player's score on a leaderboard as the backend keeps it, once the durable queue has been
+// delivered; none when the backend lists no entry (or does not answer).
+std::optional<int64_t> ServerScore(game_run::GameRun& run, const std::string& leaderboardID);
 
 }  // namespace minigame_run

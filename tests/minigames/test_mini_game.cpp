@@ -270,7 +270,12 @@ void TestGameController::EndRound() {
 
 // ---- Scene
 
-void Register(const std::string& sceneName) {
+namespace {
+std::string registeredLeaderboardGameID = "StupidFish";
+}  // namespace
+
+void Register(const std::string& sceneName, const std::string& leaderboardGameID) {
+    registeredLeaderboardGameID = leaderboardGameID;
     engine::Templates::Register(coinTemplate, BuildCoin);
     engine::Templates::Register(endScreenTemplate, BuildEndScreen);
     engine::Templates::Register(waitPanelTemplate, BuildWaitPanel);
@@ -285,7 +290,7 @@ void BuildScene(engine::Scene& scene) {
     manager.gameName = gameTitle;
     manager.miniGameId = MiniGame::MiniGameInfoManager::MiniGameId::StupidFish;
     manager.analyticsGameID = "TestCoinField";
-    manager.leaderboardGameID = "StupidFish";
+    manager.leaderboardGameID = registeredLeaderboardGameID;
     manager.hasSeenTutorialKey = "TestCoinField.seentutorial";
     manager.endScreenPrefab = endScreenTemplate;
     manager.waitPanelPrefab = waitPanelTemplate;

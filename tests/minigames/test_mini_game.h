@@ -58,7 +58,8 @@ private:
 };
 
 // Builds the game's scene (its templates too) under the name of a catalogue game's scene.
-void Register(const std::string& sceneName);
+// The game's scene under `sceneName`, scoring on the leaderboards of `leaderboardGameID`.
+void Register(const std::string& sceneName, const std::string& leaderboardGameID = "StupidFish");
 void BuildScene(engine::Scene& scene);
 
 }  // namespace test_mini_game
