@@ -1,0 +1,102 @@
+// The bonus pachinko in the running game (tools/input_scripts/bonus_pachinko.txt): the day after
+// the first pond the enclosure's daily gift box stands in the playground; a tap on it opens the
+// pachinko, which loads its prize table from the backend, drops the ball on the player's tap,
+// counts the prize up and raises the balance by it once; the gift is used up. The script then
+// leaves for the home screen and opens its Games panel.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "activities/economy/iap_manager.h"
+#include "activities/minigames/bonus/bonus_pachinko_screen.h"
+#include "base/shell/screens/screen_manager.h"
+#include "engine/core/date_time.h"
+#include "engine/core/game_object.h"
+#include "game_run/game_run.h"
+#include "ledger.h"
+#include "script_steps.h"
+#include "world/enclosure/enclosure.h"
+#include "world/playground/amoeba_home_screen.h"
+#include "world/playground/amoeba_playground.h"
+#include "world/playground/coin_items.h"
+
+namespace {
+
+using game_run::GameRun;
+using game_run::InPlay;
+using game_run::PlaygroundInFront;
+
+std::vector<GiftItem*> Gifts() {
+    AmoebaPlayground* playground = PlaygroundInFront();
+    Enclosure* enclosure = playground ? playground->GetEnclosure() : nullptr;
+    return enclosure ? enclosure->GetItemsInEnclosure<GiftItem>() : std::vector<GiftItem*>{};
+}
+
+BonusPachinkoScreen* Pachinko() {
+    ScreenManager* screens = ScreenManager::Manager();
+    return screens ? screens->GetActiveScreen<BonusPachinkoScreen>(ScreenManager::ScreenGroup::Normal)
+                   : nullptr;
+}
+
+TEST(BonusPachinko, TheDailyGiftOpensThePachinkoWhosePrizeRaisesTheBalanceOnce) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    run.Frames(60);
+    run.Quit();
+    engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(1));
+    run.Start();
+    game_run::ScriptSteps steps("bonus_pachinko.txt", "# The home screen");
+    ASSERT_TRUE(steps.PlayUpTo(run, "# The gift box"));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    ASSERT_EQ(Gifts().size(), 1u) << "the daily gift box stands in the playground";
+    const engine::Ref<GiftItem> gift(Gifts().front());
+    const int before = IAPManager::Manager()->NumberOfCoins();
+
+    ASSERT_TRUE(steps.PlayStep(run));
+    engine::Ref<BonusPachinkoScreen> screen(Pachinko());
+    ASSERT_TRUE(screen.get()) << "the gift's tap opens the pachinko";
+    EXPECT_EQ(screen->bonusOccurrenceNumber, 1);
+    ASSERT_TRUE(run.FramesUntil([&] { return screen->successfulLoad; }, 120)) << "the prize table comes";
+    const BonusPachinko& board = *screen->pachinko;
+    ASSERT_EQ(board.NumSlots(), 9);
+    std::vector<int> prizes;
+    for (int slot = 0; slot < board.NumSlots(); ++slot) prizes.push_back(board.GetCoinsInSlot(slot));
+    EXPECT_EQ(prizes, (std::vector<int>{10, 25, 50, 100, 1000, 100, 50, 25, 10}));
+    EXPECT_FALSE(board.HasReleased());
+    EXPECT_TRUE(gift.get()) << "the gift stays until the ball falls";
+
+    ASSERT_TRUE(steps.PlayStep(run));
+    ASSERT_TRUE(screen.get());
+    ASSERT_TRUE(board.HasReleased()) << "the tap on the board drops the ball";
+    ASSERT_TRUE(board.IsFinished()) << "the ball has landed";
+    EXPECT_FALSE(gift.get()) << "the gift is used up";
+    const int prize = board.CoinsWon();
+    EXPECT_EQ(screen->coinsWon, prize);
+    EXPECT_TRUE(screen->coinsAwarded);
+    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), before + prize) << "the balance rose by the prize";
+    std::printf("The ball landed in slot %d for %d coins\n", screen->pachinko->ball->Slot(), prize);
+
+    ASSERT_TRUE(steps.PlayStep(run));
+    EXPECT_EQ(screen.get(), nullptr) << "OK closes the pachinko";
+    ASSERT_TRUE(steps.PlayToEnd(run));
+    run.Frames(2);
+    const std::vector<AmoebaHomeScreen*> homes = engine::GameObject::FindObjectsOfType<AmoebaHomeScreen>();
+    ASSERT_EQ(homes.size(), 1u);
+    EXPECT_TRUE(homes.front()->stupidFishButton->activeInHierarchy()) << "the Games panel is open";
+
+    game_run::KeepPictures(run, "pachinko");
+    game_run::KeepPictures(run, "games");
+    run.Quit();
+    // One prize table issued for the gift, and one award paid from it.
+    game_run::Ledger ledger(run.dataFolder());
+    EXPECT_EQ(ledger.Column("SELECT value FROM counters WHERE name = 'bonusissued:bonuspachinko'"),
+              std::vector<std::string>{"1"});
+    EXPECT_EQ(ledger.Column("SELECT value FROM counters WHERE name = 'bonusawarded:bonuspachinko'"),
+              std::vector<std::string>{"1"});
+}
+
+}  // namespace
