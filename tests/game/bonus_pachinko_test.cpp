@@ -15,11 +15,11 @@
 #include "base/shell/screens/screen_manager.h"
 #include "engine/core/date_time.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/text.h"
 #include "game_run/game_run.h"
 #include "ledger.h"
 #include "script_steps.h"
 #include "world/enclosure/enclosure.h"
-#include "world/playground/amoeba_home_screen.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/coin_items.h"
 
@@ -33,6 +33,12 @@ std::vector<GiftItem*> Gifts() {
     AmoebaPlayground* playground = PlaygroundInFront();
     Enclosure* enclosure = playground ? playground->GetEnclosure() : nullptr;
     return enclosure ? enclosure->GetItemsInEnclosure<GiftItem>() : std::vector<GiftItem*>{};
+}
+
+bool Shown(const std::string& words) {
+    for (engine::ui::Text* text : engine::GameObject::FindObjectsOfType<engine::ui::Text>())
+        if (text->text() == words && text->gameObject().activeInHierarchy()) return true;
+    return false;
 }
 
 BonusPachinkoScreen* Pachinko() {
@@ -84,9 +90,7 @@ TEST(BonusPachinko, TheDailyGiftOpensThePachinkoWhosePrizeRaisesTheBalanceOnce) 
     EXPECT_EQ(screen.get(), nullptr) << "OK closes the pachinko";
     ASSERT_TRUE(steps.PlayToEnd(run));
     run.Frames(2);
-    const std::vector<AmoebaHomeScreen*> homes = engine::GameObject::FindObjectsOfType<AmoebaHomeScreen>();
-    ASSERT_EQ(homes.size(), 1u);
-    EXPECT_TRUE(homes.front()->stupidFishButton->activeInHierarchy()) << "the Games panel is open";
+    EXPECT_TRUE(Shown("Vevidi Zaru") && Shown("Doduvavere")) << "the Games panel is open";
 
     game_run::KeepPictures(run, "pachinko");
     game_run::KeepPictures(run, "games");

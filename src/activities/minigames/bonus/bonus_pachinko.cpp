@@ -178,6 +178,8 @@ std::optional<std::vector<int>> BonusPachinko::SlotEntryIndices(int entries, int
 }
 
 bool BonusPachinko::SetupSlots(const nlohmann::json* settings) {
+    // A table that fails leaves no prizes behind, not even an earlier table's.
+    slotInfo.clear();
     if (!settings || !settings->is_object()) {
         engine::Log::Error("No Pachinko settings available");
         return false;
@@ -191,7 +193,6 @@ bool BonusPachinko::SetupSlots(const nlohmann::json* settings) {
         engine::Log::Error("Pachinko settings has 0 slots");
         return false;
     }
-    slotInfo.clear();
     std::string error;
     const std::optional<std::vector<int>> walk =
         SlotEntryIndices(static_cast<int>(slots.size()), NumSlots(), error);
