@@ -283,6 +283,7 @@ void BonusPachinko::LayOutSlots() {
     const engine::Vector2 boardHalf =
         board ? board->size() * engine::Vector2(boardObject->localScale()) * 0.5f : engine::Vector2(1.0f);
     const float ballZ = ball ? ball->transform().localPosition().z : 0.0f;
+    const engine::Vector3 boardScale = transform().lossyScale();
     engine::ui::Canvas* canvas = slotCanvas.get();
     const engine::Vector2 canvasHalf =
         canvas ? engine::ui::RectTransform::Of(canvas->gameObject()).rect().size() * 0.5f
@@ -306,18 +307,14 @@ void BonusPachinko::LayOutSlots() {
             copy.SetActive(true);
             auto* label = copy.GetComponent<engine::ui::Text>();
             label->setText(engine::StringFormat("{0:n0}", GetCoinsInSlot(slot)));
-            engine::Vector3 world = copy.transform().position();
-            world.z = ballZ - 0.1f;
-            copy.transform().setPosition(world);
             auto& rect = engine::ui::RectTransform::Of(copy);
             const engine::Vector2 relative(centre.x - boardLocal.x, centre.y - boardLocal.y);
             engine::Vector2 anchored = relative / boardHalf * canvasHalf;
-            anchored.x -= 0.1f * w;
+            anchored.x -= 0.1f * w / boardScale.x / boardHalf.x * canvasHalf.x;
             rect.setAnchoredPosition(anchored);
-            // The slot's height and width in the canvas's own units (it is scaled into the board).
-            const engine::Vector3 canvasScale = canvas->transform().lossyScale();
-            rect.setSizeDelta(
-                {canvasScale.x > 0 ? h / canvasScale.x : h, canvasScale.y > 0 ? w / canvasScale.y : w});
+            // The label lies along the slot: its width is the slot's height, in the canvas's units.
+            rect.setSizeDelta({h / boardScale.y / boardHalf.y * canvasHalf.y,
+                               w / boardScale.x / boardHalf.x * canvasHalf.x});
             slotLabels.emplace_back(label);
         }
     }

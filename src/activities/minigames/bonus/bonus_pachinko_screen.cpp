@@ -188,8 +188,28 @@ void BonusPachinkoScreen::LayoutBoard(bool positionCoinAtStart) {
     const engine::Vector2 moved = engine::Vector2(centre.x, centre.y) - board->GetBoardBounds().center();
     t.setPosition(t.position() + engine::Vector3(moved, 0.0f));
     engine::Physics2D::SyncTransforms();
+    FitSlotCanvas();
     if (positionCoinAtStart)
         if (RotatingCoin* c = coin.get()) c->AnimateTo(coinBeforeDropPosition.get());
+}
+
+void BonusPachinkoScreen::FitSlotCanvas() {
+    BonusPachinko* board = pachinko.get();
+    engine::ui::Canvas* canvas = board ? board->slotCanvas.get() : nullptr;
+    engine::Camera* camera = board ? board->boardCamera.get() : nullptr;
+    if (!canvas || !camera) return;
+    const engine::Bounds2D bounds = board->GetBoardBounds();
+    const engine::Vector3 low = camera->WorldToScreenPoint({bounds.min, 0.0f});
+    const engine::Vector3 high = camera->WorldToScreenPoint({bounds.max, 0.0f});
+    auto& rect = engine::ui::RectTransform::Of(canvas->gameObject());
+    const engine::Vector2 size = rect.rect().size();
+    if (size.x <= 0 || size.y <= 0) return;
+    engine::Transform& t = rect.transform();
+    const engine::Transform* parent = t.parent();
+    const engine::Vector3 parentScale = parent ? parent->lossyScale() : engine::Vector3(1.0f);
+    t.setLocalScale(
+        {(high.x - low.x) / size.x / parentScale.x, (high.y - low.y) / size.y / parentScale.y, 1.0f});
+    t.setPosition({(low.x + high.x) / 2, (low.y + high.y) / 2, t.position().z});
 }
 
 void BonusPachinkoScreen::AdjustedForBannerAds(float height) {

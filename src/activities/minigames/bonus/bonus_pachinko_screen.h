@@ -100,6 +100,8 @@ public:
 private:
     void BonusLoaded(const BackendEventResponse& response);
     void FitCanvasesToBoardCamera();
+    // Lays the board's label canvas over the board's picture on the screen.
+    void FitSlotCanvas();
     void UseUpGift();
     void FadeText(engine::ui::Text& text, float target);
 

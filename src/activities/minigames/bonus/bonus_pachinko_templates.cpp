@@ -161,7 +161,7 @@ engine::ParticleSystem& MakeFireworks(engine::GameObject& parent) {
     return fireworks;
 }
 
-BonusPachinko& MakeBoard(engine::GameObject& world, engine::Camera& camera) {
+BonusPachinko& MakeBoard(engine::GameObject& world, engine::Camera& camera, engine::GameObject& labels) {
     auto& object = Part(world, "BonusPachinko", {0, 0, 0});
     auto& field = Part(object, "Field", {0, 0, 1.0f});
     Look(field, "", boardSize, fieldColor, 0);
@@ -193,19 +193,15 @@ BonusPachinko& MakeBoard(engine::GameObject& world, engine::Camera& camera) {
     auto& background = Part(object, "SlotBackground", {0, 0, 0});
     Look(background, "", {1, 1}, Color::white(), 1);
     background.SetActive(false);
-    auto& canvasObject = Part(object, "SlotCanvas", {0, 0, -2.0f});
+    // The labels show over the board's picture, on a canvas of the screen that the screen lays
+    // over the board (the board's size in tenths of a unit).
+    auto& canvasObject = ui::Child(labels, "SlotLabels", {0.5f, 0.5f}, {0.5f, 0.5f});
     auto& canvas = canvasObject.AddComponent<ui::Canvas>();
-    canvas.setRenderMode(ui::RenderMode::WorldSpace);
-    canvas.worldCamera = &camera;
-    canvas.setOverrideSorting(true);
-    canvas.setSortingOrder(10);
-    auto& canvasRect = ui::RectTransform::Of(canvasObject);
-    canvasRect.setSizeDelta(boardSize * 10.0f);
-    canvasRect.transform().setLocalScale({0.1f, 0.1f, 1.0f});
+    ui::RectTransform::Of(canvasObject).setSizeDelta(boardSize * 10.0f);
     auto& labelObject = ui::Child(canvasObject, "SlotLabel", {0.5f, 0.5f}, {0.5f, 0.5f});
     labelObject.transform().setLocalEulerAngles({0, 0, 90});
     auto& label = ui::AddLabel(labelObject, "0",
-                               {.size = 46, .color = Color::white(), .fontStyle = engine::FontStyle::Bold});
+                               {.size = 40, .color = Color::white(), .fontStyle = engine::FontStyle::Bold});
     labelObject.SetActive(false);
 
     auto& audio = object.AddComponent<engine::AudioSource>();
@@ -246,7 +242,7 @@ void Build(engine::GameObject& root) {
     fireworksCamera.clearFlags = engine::CameraClearFlags::Depth;
     auto& fireworks = MakeFireworks(fireworksCameraObject);
 
-    BonusPachinko& board = MakeBoard(world, camera);
+    BonusPachinko& board = MakeBoard(world, camera, content);
     board.fireworksSystem = &fireworks;
     board.fireworksCamera = &fireworksCamera;
     board.gameObject().SetActive(false);
