@@ -12,12 +12,15 @@
 
 #include "activities/economy/iap_manager.h"
 #include "activities/minigames/bonus/bonus_pachinko_screen.h"
+#include "activities/online/screens/display_name_screen.h"
 #include "base/shell/screens/screen_manager.h"
 #include "engine/core/date_time.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
+#include "base/online_events/brick_client_manager.h"
 #include "game_run/game_run.h"
 #include "ledger.h"
+#include "online_play.h"
 #include "script_steps.h"
 #include "world/enclosure/enclosure.h"
 #include "world/playground/amoeba_playground.h"
@@ -101,6 +104,48 @@ TEST(BonusPachinko, TheDailyGiftOpensThePachinkoWhosePrizeRaisesTheBalanceOnce) 
               std::vector<std::string>{"1"});
     EXPECT_EQ(ledger.Column("SELECT value FROM counters WHERE name = 'bonusawarded:bonuspachinko'"),
               std::vector<std::string>{"1"});
+}
+
+// Opened while the backend cannot be reached, the pachinko waits on its loading panel and asks
+// for its table by itself once the login comes; skipped before the drop, it keeps the gift and
+// pays nothing.
+TEST(BonusPachinko, OfflineItWaitsForTheBackendAndASkipKeepsTheGift) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    run.Frames(60);
+    run.Quit();
+    engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(1));
+    BrickClientManager::offline = true;
+    run.Start();
+    game_run::ScriptSteps steps("bonus_pachinko.txt", "# The home screen");
+    ASSERT_TRUE(steps.PlayUpTo(run, "# The gift box"));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    ASSERT_EQ(Gifts().size(), 1u);
+    const engine::Ref<GiftItem> gift(Gifts().front());
+    const int before = IAPManager::Manager()->NumberOfCoins();
+    ASSERT_TRUE(steps.PlayStep(run));
+    engine::Ref<BonusPachinkoScreen> screen(Pachinko());
+    ASSERT_TRUE(screen.get());
+    run.Frames(120);
+    EXPECT_FALSE(screen->successfulLoad);
+    EXPECT_TRUE(screen->loadWhenReady) << "it waits for the network and the login";
+    EXPECT_TRUE(screen->loadingPanel->gameObject().activeInHierarchy());
+    EXPECT_FALSE(screen->errorPanel->activeInHierarchy());
+
+    BrickClientManager::offline = false;
+    ASSERT_TRUE(run.FramesUntil([&] { return screen->successfulLoad; }, 3600)) << "the table comes without a tap";
+    EXPECT_FALSE(screen->loadingPanel->gameObject().activeInHierarchy());
+    EXPECT_FALSE(screen->pachinko->HasReleased());
+
+    ASSERT_TRUE(run.Play(online_play::TapOn(screen->nextButton) + "wait 5\n"));
+    EXPECT_EQ(screen.get(), nullptr) << "Skip closes the pachinko";
+    EXPECT_TRUE(gift.get()) << "the gift stays for another go";
+    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), before) << "no award";
+    run.Quit();
+    EXPECT_TRUE(game_run::Ledger(run.dataFolder())
+                    .Column("SELECT value FROM counters WHERE name = 'bonusawarded:bonuspachinko'")
+                    .empty());
 }
 
 }  // namespace
