@@ -7,17 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "activities/economy/iap_manager.h"
 #include "activities/minigames/bonus/bonus_pachinko_screen.h"
 #include "activities/online/screens/display_name_screen.h"
+#include "base/online_events/brick_client_manager.h"
 #include "base/shell/screens/screen_manager.h"
 #include "engine/core/date_time.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
-#include "base/online_events/brick_client_manager.h"
 #include "game_run/game_run.h"
 #include "ledger.h"
 #include "online_play.h"
@@ -106,6 +110,57 @@ TEST(BonusPachinko, TheDailyGiftOpensThePachinkoWhosePrizeRaisesTheBalanceOnce) 
               std::vector<std::string>{"1"});
 }
 
+// Prizes of 0 and 1,000 coins, from a backend whose table holds only that prize: 0 shows the
+// label without counting and changes no balance; 1,000 counts up by at least one a frame to
+// "1,000" and raises the balance by exactly that.
+TEST(BonusPachinko, PrizesOfNoneAndAThousandCoinsAreCountedAndPaidAsTheyAre) {
+    for (const int prize : {0, 1000}) {
+        SCOPED_TRACE(prize);
+        GameRun run;
+        run.Start();
+        ASSERT_TRUE(run.PlayFirstPond());
+        run.Frames(60);
+        run.Quit();
+        const nlohmann::json slot = {{"coins", prize}, {"color", "#E3B341"}};
+        std::ofstream(std::filesystem::path(run.dataFolder()) / "backend_settings.json")
+            << nlohmann::json{{"bonusSettings", {{"bonuspachinko", {{"slots", {slot, slot}}}}}}}.dump();
+        engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(1));
+        run.Start();
+        game_run::ScriptSteps steps("bonus_pachinko.txt", "# The home screen");
+        ASSERT_TRUE(steps.PlayUpTo(run, "# The gift box"));
+        ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+        const int before = IAPManager::Manager()->NumberOfCoins();
+        ASSERT_TRUE(steps.PlayStep(run));
+        engine::Ref<BonusPachinkoScreen> screen(Pachinko());
+        ASSERT_TRUE(screen.get());
+        ASSERT_TRUE(run.FramesUntil([&] { return screen->successfulLoad; }, 120));
+        ASSERT_TRUE(run.Play("down 0 0.5 0.45\nwait 3\nup 0\n"));
+        ASSERT_TRUE(run.FramesUntil([&] { return screen->coinsWon >= 0; }, 600)) << "the ball lands";
+        EXPECT_EQ(screen->coinsWon, prize);
+        EXPECT_TRUE(screen->coinsAwarded);
+        EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), before + prize);
+        const engine::ui::Text& label = *screen->coinsWonLabel;
+        EXPECT_TRUE(label.gameObject().activeInHierarchy());
+        int shown = screen->coinsWonLabelValue, frames = 0;
+        while (screen->coinsWonLabelValue < prize && frames < 2000) {
+            run.Frames(1);
+            ++frames;
+            EXPECT_GE(screen->coinsWonLabelValue, shown + 1) << "at least one a frame";
+            shown = screen->coinsWonLabelValue;
+        }
+        EXPECT_EQ(screen->coinsWonLabelValue, prize);
+        EXPECT_EQ(label.text(), prize == 0 ? "0" : "1,000");
+        if (prize == 1000) {
+            EXPECT_GT(frames, 500) << "about 100 coins a second";
+        }
+        run.Quit();
+        // The backend paid the table once; a prize of 0 is no award at all.
+        EXPECT_EQ(game_run::Ledger(run.dataFolder())
+                      .Column("SELECT value FROM counters WHERE name = 'bonusawarded:bonuspachinko'"),
+                  prize == 0 ? std::vector<std::string>{} : std::vector<std::string>{"1"});
+    }
+}
+
 // Opened while the backend cannot be reached, the pachinko waits on its loading panel and asks
 // for its table by itself once the login comes; skipped before the drop, it keeps the gift and
 // pays nothing.
@@ -134,7 +189,8 @@ TEST(BonusPachinko, OfflineItWaitsForTheBackendAndASkipKeepsTheGift) {
     EXPECT_FALSE(screen->errorPanel->activeInHierarchy());
 
     BrickClientManager::offline = false;
-    ASSERT_TRUE(run.FramesUntil([&] { return screen->successfulLoad; }, 3600)) << "the table comes without a tap";
+    ASSERT_TRUE(run.FramesUntil([&] { return screen->successfulLoad; }, 3600))
+        << "the table comes without a tap";
     EXPECT_FALSE(screen->loadingPanel->gameObject().activeInHierarchy());
     EXPECT_FALSE(screen->pachinko->HasReleased());
 
