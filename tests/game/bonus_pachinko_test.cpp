@@ -194,7 +194,12 @@ TEST(BonusPachinko, OfflineItWaitsForTheBackendAndASkipKeepsTheGift) {
     EXPECT_FALSE(screen->loadingPanel->gameObject().activeInHierarchy());
     EXPECT_FALSE(screen->pachinko->HasReleased());
 
-    ASSERT_TRUE(run.Play(online_play::TapOn(screen->nextButton) + "wait 5\n"));
+    // The press on the button is the button's: the ball stays up while it is held.
+    const std::string tap = online_play::TapOn(screen->nextButton);
+    const size_t up = tap.find("up 0");
+    ASSERT_TRUE(run.Play(tap.substr(0, up)));
+    EXPECT_FALSE(screen->pachinko->HasReleased()) << "a press on the Skip button drops no ball";
+    ASSERT_TRUE(run.Play(tap.substr(up) + "wait 5\n"));
     EXPECT_EQ(screen.get(), nullptr) << "Skip closes the pachinko";
     EXPECT_TRUE(gift.get()) << "the gift stays for another go";
     EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), before) << "no award";

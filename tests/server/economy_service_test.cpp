@@ -105,7 +105,7 @@ void FreeCoinsStayWithinTheirCeilings(const std::string& address) {
 // Each gift's prize table is issued once and pays one award of a value it holds.
 void EachPrizeTablePaysOneAwardOfItsOwn(const std::string& address) {
     Backend b(address, backend::BackendSettings{});
-    std::string player = b.Login('2');
+    std::string player = b.Login('5');
     EXPECT_TRUE(b.Event(player, FreeCoins("BonusPachinko", 100)).contains("error")) << "no table issued yet";
     const Json table = b.Event(player, BonusTable(1))["scriptData"]["settings"];
     std::vector<int64_t> prizes;

@@ -236,6 +236,12 @@ void BonusPachinkoScreen::UseUpGift() {
 void BonusPachinkoScreen::Update() {
     ScreenBase::Update();
     if (isPreloading) return;
+    // A resized window: the board's picture, its canvases and the board follow the new size.
+    if (engine::Screen::width() != fittedScreenWidth_ || engine::Screen::height() != fittedScreenHeight_) {
+        FitCanvasesToBoardCamera();
+        if (RotatingCoin* c = coin.get()) c->RecalculateCurrentAnimations();
+        LayoutBoard(false);
+    }
     if (loadWhenReady) LoadBonus();
     if (engine::ui::Text* instructions = instructionsText.get())
         FadeText(*instructions, instructionsTargetAlpha);

@@ -106,4 +106,6 @@ private:
     void FadeText(engine::ui::Text& text, float target);
 
     int requestNumber_ = 0;
+    int fittedScreenWidth_ = 0;
+    int fittedScreenHeight_ = 0;
 };
