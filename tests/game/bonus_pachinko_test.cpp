@@ -87,6 +87,9 @@ TEST(BonusPachinko, TheDailyGiftOpensThePachinkoWhosePrizeRaisesTheBalanceOnce) 
     ASSERT_TRUE(board.HasReleased()) << "the tap on the board drops the ball";
     ASSERT_TRUE(board.IsFinished()) << "the ball has landed";
     EXPECT_FALSE(gift.get()) << "the gift is used up";
+    ASSERT_TRUE(board.fireworksSystem.get());
+    EXPECT_GT(board.finalAnimationElapsed, 0.0f);
+    EXPECT_GT(board.fireworksSystem->particleCount(), 0) << "fireworks over the winning slot";
     const int prize = board.CoinsWon();
     EXPECT_EQ(screen->coinsWon, prize);
     EXPECT_TRUE(screen->coinsAwarded);

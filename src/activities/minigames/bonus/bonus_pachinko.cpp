@@ -73,6 +73,8 @@ bool BonusPachinko::HasReleased() const {
 
 void BonusPachinko::Awake() {
     if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
+    if (!fireworksSystem && fireworksObject && makeFireworks)
+        fireworksSystem = &makeFireworks(*fireworksObject);
     if (engine::ParticleSystem* fireworks = fireworksSystem.get(); fireworks && !fireworksCamera) {
         for (engine::Transform* at = fireworks->transform().parent(); at; at = at->parent())
             if (auto* camera = at->gameObject().GetComponent<engine::Camera>()) {

@@ -6,6 +6,7 @@
 // winning slot with fireworks.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,11 @@ public:
     engine::Ref<engine::SpriteRenderer> slotBackgroundPrefab;
     engine::Ref<engine::ui::Canvas> slotCanvas;
     engine::Ref<engine::ParticleSystem> fireworksSystem;
+    // Made on the board's first waking when the template leaves `fireworksSystem` empty: a
+    // particle system draws its seed when it is made, and the screen templates are all made at
+    // start-up, where a draw would move every later random choice of the game.
+    engine::Ref<engine::GameObject> fireworksObject;
+    std::function<engine::ParticleSystem&(engine::GameObject&)> makeFireworks;
     std::shared_ptr<engine::AudioClip> fireworksAudio;
     bool playSoundTrackOnStart = false;
     engine::Ref<engine::Camera> fireworksCamera;

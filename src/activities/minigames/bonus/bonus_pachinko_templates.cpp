@@ -138,8 +138,7 @@ BonusPachinkoBall& MakeBall(engine::GameObject& board) {
     return ball;
 }
 
-engine::ParticleSystem& MakeFireworks(engine::GameObject& parent) {
-    auto& object = Part(parent, "Fireworks", {0, 0, 40.0f});
+engine::ParticleSystem& MakeFireworks(engine::GameObject& object) {
     auto& fireworks = object.AddComponent<engine::ParticleSystem>();
     fireworks.looping = false;
     fireworks.playOnAwake = false;
@@ -158,6 +157,8 @@ engine::ParticleSystem& MakeFireworks(engine::GameObject& parent) {
         material->setMainTexture(spark->texture());
         fireworks.setSharedMaterial(material);
     }
+    // Made on an active object, it woke playing: it waits for the landing.
+    fireworks.Stop(true);
     return fireworks;
 }
 
@@ -240,10 +241,11 @@ void Build(engine::GameObject& root) {
     fireworksCamera.orthographicSize = cameraSize;
     fireworksCamera.depth = 6.0f;
     fireworksCamera.clearFlags = engine::CameraClearFlags::Depth;
-    auto& fireworks = MakeFireworks(fireworksCameraObject);
+    auto& fireworks = Part(fireworksCameraObject, "Fireworks", {0, 0, 40.0f});
 
     BonusPachinko& board = MakeBoard(world, camera, content);
-    board.fireworksSystem = &fireworks;
+    board.fireworksObject = &fireworks;
+    board.makeFireworks = MakeFireworks;
     board.fireworksCamera = &fireworksCamera;
     board.gameObject().SetActive(false);
 
