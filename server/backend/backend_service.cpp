@@ -11,6 +11,7 @@
 #include <thread>
 #include <tuple>
 
+#include "backend/bonus_prize_awards.h"
 #include "backend/crypto.h"
 #include "backend/event_reply.h"
 #include "backend/leaderboard_service.h"
@@ -299,7 +300,16 @@ Json BackendSettings::DefaultBonusSettings() {
     const Json visit = {{"awardItemProbability", 0.02}, {"awardCoinsAverage", 250},
                         {"awardCoinsMax", 500},         {"awardCoinsMin", 100},
                         {"awardCoinsStdDev", 100},      {"awardFoodProbability", 0.15}};
-    return {{"dailyalien", {{"settingskeys", {"visit"}}, {"visit", visit}}}};
+    // The bonus pachinko's prizes, from the board's edges to its middle: the board mirrors them.
+    const Json pachinko = {{"slots",
+                            {{{"coins", 10}, {"color", "#5B8DD9"}},
+                             {{"coins", 25}, {"color", "#56B870"}},
+                             {{"coins", 50}, {"color", "#E3B341"}},
+                             {{"coins", 100}, {"color", "#E07B39"}},
+                             {{"coins", 1000}, {"color", "#D9455F"}}}},
+                           {"instructions", "Tap the board to drop the ball!"}};
+    return {{"dailyalien", {{"settingskeys", {"visit"}}, {"visit", visit}}},
+            {BonusPrizeAwards::pachinkoBonusId, pachinko}};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -400,6 +410,7 @@ void BackendService::StartEconomy() {
     if (!settings_.generalSettings.contains("playgroundCoinsSettings"))
         settings_.generalSettings["playgroundCoinsSettings"] =
             EconomySettings::DefaultPlaygroundCoinsSettings();
+    settings_.economy.bonusSettings = settings_.bonusSettings;
     economy_ = std::make_unique<EconomyService>(settings_.economy, settings_.generalSettings,
                                                 [this](const std::string& line) { Report(line); });
 }
@@ -952,7 +963,7 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
     if (key == "RedeemCode")
         return RedeemService::Redeem(Store(), settings_.redeemCodes, player, request, Now());
     if (key == "ValidateStore") return StoreValidationService::Validate(settings_.validatedStores, request);
-    if (key == "GetBonusSettings") return BonusSettings(request);
+    if (key == "GetBonusSettings") return BonusSettings(player, request);
     if (key == "GetMiniGameSettings") return MiniGameSettings(request);
     if (key == "GetAmoebaClothesInfo") return AmoebaClothesInfo(request);
     if (key == "FacebookAccountExists") return FacebookAccountExists(request);
@@ -1224,9 +1235,16 @@ BackendReply BackendService::Transfer(const std::string& player, const Json& req
     return Script({{"transferred", *moved}});
 }
 
-BackendReply BackendService::BonusSettings(const Json& request) const {
-    auto found = settings_.bonusSettings.find(StringOf(request, "bonusId"));
+BackendReply BackendService::BonusSettings(const std::string& player, const Json& request) {
+    const std::string bonusId = StringOf(request, "bonusId");
+    auto found = settings_.bonusSettings.find(bonusId);
     if (found == settings_.bonusSettings.end()) return EventError("bonusId", "UNKNOWN");
+    if (BonusPrizeAwards::IsPrizeTable(*found)) {
+        const int64_t occurrence = IntOf(request, "bonusOccurrence").value_or(0);
+        if (!Transaction(
+                [&] { return BonusPrizeAwards::Issue(Store(), player, bonusId, occurrence).has_value(); }))
+            return EventError("server", "UNAVAILABLE");
+    }
     return Script({{"settings", *found}});
 }
 

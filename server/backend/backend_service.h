@@ -322,7 +322,7 @@ private:
     EconomyService& Economy();
     BackendReply FacebookAccountExists(const nlohmann::json& request);
     BackendReply Transfer(const std::string& player, const nlohmann::json& request);
-    BackendReply BonusSettings(const nlohmann::json& request) const;
+    BackendReply BonusSettings(const std::string& player, const nlohmann::json& request);
     BackendReply MiniGameSettings(const nlohmann::json& request) const;
     BackendReply AmoebaClothesInfo(const nlohmann::json& request) const;
     BackendReply CheckVersion(const nlohmann::json& request, const char* versionKey,

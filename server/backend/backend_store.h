@@ -182,6 +182,8 @@ public:
 
     // The next of the player's numbers of that name, from 1; inside the caller's transaction.
     std::optional<int64_t> NextNumber(const std::string& player, const std::string& name);
+    // The counter's value now, 0 when it was never counted (backend_store_counters.cpp).
+    std::optional<int64_t> CounterValue(const std::string& player, const std::string& name);
     // The inbox: messages are numbered per player from 1.
     std::optional<int64_t> AddMessage(const std::string& player, const MessageRow& message);
     std::optional<std::vector<MessageRow>> UnreadMessages(const std::string& player);

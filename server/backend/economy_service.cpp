@@ -8,6 +8,7 @@
 
 #include "backend/backend_service.h"
 #include "backend/backend_store.h"
+#include "backend/bonus_prize_awards.h"
 #include "backend/event_reply.h"
 
 namespace backend {
@@ -191,6 +192,12 @@ BackendReply EconomyService::FreeCoins(BackendStore& store, const std::string& p
         return EventError("Reason", "UNKNOWN");
     }
     if (!store.Begin()) return EventError("server", "UNAVAILABLE");
+    if (reason == "BonusPachinko") {
+        if (auto refused = CheckBonusPachinkoAward(store, player, *coins)) {
+            store.Rollback();
+            return *refused;
+        }
+    }
     const int64_t day = Day(now);
     auto today = store.DailyCoins(player, day, "free");
     if (!today) {
@@ -223,6 +230,22 @@ BackendReply EconomyService::FreeCoins(BackendStore& store, const std::string& p
     }
     auto row = store.FindPlayer(player);
     return Script({{"NewNumberOfCoins", row ? row->coins : 0}});
+}
+
+std::optional<BackendReply> EconomyService::CheckBonusPachinkoAward(BackendStore& store,
+                                                                    const std::string& player,
+                                                                    int64_t coins) {
+    const std::string bonusId = BonusPrizeAwards::pachinkoBonusId;
+    const nlohmann::json table =
+        settings_.bonusSettings.is_object() && settings_.bonusSettings.contains(bonusId)
+            ? settings_.bonusSettings[bonusId]
+            : nlohmann::json();
+    auto claimed = BonusPrizeAwards::Claim(store, player, bonusId, table, coins);
+    if (!claimed) return EventError("server", "UNAVAILABLE");
+    if (*claimed) return std::nullopt;
+    log_("FreeCoins: refused " + std::to_string(coins) + " \"BonusPachinko\" coins from " + player +
+         ": no issued prize table left unpaid holds them");
+    return EventError("NumberOfCoins", "NOT_AWARDED");
 }
 
 std::optional<int> EconomyService::AwardLevels(BackendStore& store, const std::string& player, int64_t now) {

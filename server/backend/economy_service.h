@@ -50,6 +50,9 @@ struct EconomySettings {
     // whose round ceilings are what a round of the game pays, may credit this many rounds' worth.
     std::map<std::string, int64_t> dailyFreeCoinsByReason;
     static constexpr int64_t miniGameRoundsPerDay = 20;
+    // The bonus settings by bonus id (the backend's own): a "BonusPachinko" award is paid once per
+    // issued prize table, of a value in it (bonus_prize_awards.h).
+    nlohmann::json bonusSettings = nlohmann::json::object();
     // The offline batch ("UnauthenticatedData"): the most coins and points one batch and one day
     // may credit.
     int64_t unauthenticatedBatchCoins = 5000;
@@ -99,6 +102,10 @@ public:
 private:
     BackendReply FreeCoins(BackendStore& store, const std::string& player, const nlohmann::json& request,
                            int64_t now);
+    // Refuses a "BonusPachinko" award that no issued, unpaid prize table holds; an error reply, or
+    // nothing when the award may be credited. Inside the caller's transaction.
+    std::optional<BackendReply> CheckBonusPachinkoAward(BackendStore& store, const std::string& player,
+                                                        int64_t coins);
     BackendReply AddScore(BackendStore& store, const std::string& player, const nlohmann::json& request,
                           int64_t now);
     BackendReply UserBadges(BackendStore& store, const std::string& player, const nlohmann::json& request);

@@ -5,7 +5,7 @@
 #include "activities/economy/scanning/scan_code_screen.h"
 #include "activities/economy/shopify_manager.h"
 #include "activities/economy/store/store_screen.h"
-#include "activities/minigames/bonus_pachinko_screen.h"
+#include "activities/minigames/bonus/bonus_pachinko_screen.h"
 #include "activities/minigames/mini_game_info_manager.h"
 #include "activities/online/account_manager.h"
 #include "activities/online/privacy_manager.h"

@@ -33,7 +33,7 @@
 #include "activities/media/media_manager.h"
 #include "activities/media/media_viewer.h"
 #include "activities/microscope/microscope_screen.h"
-#include "activities/minigames/bonus_pachinko_screen.h"
+#include "activities/minigames/bonus/bonus_pachinko_screen.h"
 #include "activities/minigames/mini_game_info_manager.h"
 #include "activities/minigames/mini_game_leaderboard_templates.h"
 #include "activities/online/account_manager.h"

@@ -58,6 +58,11 @@ Json FreeCoins(const std::string& reason, int64_t coins) {
     return {{"eventKey", "FreeCoins"}, {"Reason", reason}, {"NumberOfCoins", coins}};
 }
 
+Json BonusTable(int64_t occurrence) {
+    return {{"eventKey", "GetBonusSettings"}, {"bonusVersion", 0},     {"bonusId", "bonuspachinko"},
+            {"bonusOccurrence", occurrence},  {"numberOfLaunches", 3}, {"numberOfUniqueDayLaunches", 2}};
+}
+
 void FreeCoinsStayWithinTheirCeilings(const std::string& address) {
     backend::BackendSettings settings;
     settings.economy.dailyFreeCoins = 1200;
@@ -77,6 +82,8 @@ void FreeCoinsStayWithinTheirCeilings(const std::string& address) {
         {"BonusPachinko", 1000, 1450},                               // capped by the day's 1200
         {"Alien Gift", 10, 1450},                                    // nothing more today
     };
+    // The pachinko's award is paid from a prize table the player was issued.
+    ASSERT_FALSE(b.Event(ann, BonusTable(1)).contains("error"));
     for (const Case& c : cases) {
         Json reply = b.Event(ann, FreeCoins(c.reason, c.asked));
         EXPECT_EQ(reply["scriptData"]["NewNumberOfCoins"], c.balance) << c.reason << " " << c.asked;
@@ -93,6 +100,29 @@ void FreeCoinsStayWithinTheirCeilings(const std::string& address) {
           Json{{"eventKey", "FreeCoins"}, {"Reason", "Alien Gift"}}})
         EXPECT_TRUE(b.Event(ann, bad).contains("error")) << bad.dump();
     EXPECT_EQ(b.Coins(ann), 1460);
+}
+
+// Each gift's prize table is issued once and pays one award of a value it holds.
+void EachPrizeTablePaysOneAwardOfItsOwn(const std::string& address) {
+    Backend b(address, backend::BackendSettings{});
+    std::string player = b.Login('5');
+    EXPECT_TRUE(b.Event(player, FreeCoins("BonusPachinko", 100)).contains("error")) << "no table issued yet";
+    const Json table = b.Event(player, BonusTable(1))["scriptData"]["settings"];
+    std::vector<int64_t> prizes;
+    for (const Json& slot : table["slots"]) prizes.push_back(slot["coins"].get<int64_t>());
+    EXPECT_EQ(prizes, (std::vector<int64_t>{10, 25, 50, 100, 1000}));
+    // Asking again for the same gift issues no second table.
+    EXPECT_EQ(b.Event(player, BonusTable(1))["scriptData"]["settings"], table);
+    EXPECT_TRUE(b.Event(player, FreeCoins("BonusPachinko", 99)).contains("error"))
+        << "a value not in the table";
+    EXPECT_EQ(b.Event(player, FreeCoins("BonusPachinko", 100))["scriptData"]["NewNumberOfCoins"], 350);
+    EXPECT_TRUE(b.Event(player, FreeCoins("BonusPachinko", 100)).contains("error")) << "a second award";
+    EXPECT_EQ(b.Coins(player), 350);
+    // The next gift's table pays once more.
+    ASSERT_FALSE(b.Event(player, BonusTable(2)).contains("error"));
+    EXPECT_EQ(b.Event(player, FreeCoins("BonusPachinko", 1000))["scriptData"]["NewNumberOfCoins"], 1350);
+    EXPECT_TRUE(b.Event(player, FreeCoins("BonusPachinko", 10)).contains("error"));
+    EXPECT_EQ(b.Coins(player), 1350);
 }
 
 void OfflineBatchesAreCappedAndSettle(const std::string& address) {
@@ -158,6 +188,9 @@ void LevelsGiveOneBadgeAndTheirCoinsOnce(const std::string& address) {
 TEST(EconomyBackend, FreeCoinsStayWithinTheirCeilingsSqlite) {
     FreeCoinsStayWithinTheirCeilings(TempDatabase());
 }
+TEST(EconomyBackend, EachPrizeTablePaysOneAwardOfItsOwnSqlite) {
+    EachPrizeTablePaysOneAwardOfItsOwn(TempDatabase());
+}
 TEST(EconomyBackend, OfflineBatchesAreCappedAndSettleSqlite) {
     OfflineBatchesAreCappedAndSettle(TempDatabase());
 }
@@ -169,6 +202,7 @@ TEST(EconomyBackend, RunOnPostgres) {
     const char* address = std::getenv("ZINDELO_TEST_POSTGRES");
     if (!address) GTEST_SKIP() << "ZINDELO_TEST_POSTGRES names no database";
     FreeCoinsStayWithinTheirCeilings(address);
+    EachPrizeTablePaysOneAwardOfItsOwn(address);
     OfflineBatchesAreCappedAndSettle(address);
     LevelsGiveOneBadgeAndTheirCoinsOnce(address);
 }

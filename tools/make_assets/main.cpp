@@ -28,6 +28,7 @@
 #include "board2048_art.h"
 #include "board_games_art.h"
 #include "bobblehead_art.h"
+#include "bonus_pachinko_art.h"
 #include "book_phone_art.h"
 #include "boombox_art.h"
 #include "bubbleblower_art.h"
@@ -838,6 +839,7 @@ int main(int argc, char** argv) {
     make_assets::DrawBookPhoneArt(sprite, sound);
     make_assets::DrawAquariumArt(sprite, sound);
     make_assets::DrawPachinkoBagRotatingArt(sprite, sound);
+    make_assets::DrawBonusPachinkoArt(sprite, sound);
     make_assets::DrawBobbleHeadArt(sprite, sound);
     make_assets::DrawBubbleBlowerArt(sprite, sound);
     make_assets::DrawBoomboxArt(sprite, sound);

@@ -303,6 +303,19 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/rotatingcube.png" \
   --colour 77 140 217 0.12 0.39 0.57 0.45 0.68 800
 
+# The bonus pachinko (tools/input_scripts/bonus_pachinko.txt), opened from the daily gift box in
+# its whole-game test on the game's test clock: the ball landed in the red 1,000-coin slot in the
+# middle under the fireworks' golden sparks with the prize counting up, and the home screen's Games
+# panel with its blue row for each mini game. Kept in docs/images.
+mkdir -p "$work/bonus_pachinko"
+ZINDELO_TEST_PICTURES="$work/bonus_pachinko" "$bin/tests/game/game_tests" \
+  --gtest_filter='BonusPachinko.*' >/dev/null
+keep "$work/bonus_pachinko/pachinko.png" pachinko.png \
+  --colour 217 69 95 0.1 0.49 0.79 0.51 0.85 300 --colour 255 220 90 0.2 0.38 0.65 0.62 0.8 20 \
+  --colour 33 38 82 0.1 0.37 0.25 0.63 0.7 20000
+keep "$work/bonus_pachinko/games.png" games.png \
+  --colour 88 140 180 0.12 0.22 0.33 0.78 0.72 20000 --colour 255 255 255 0.1 0.4 0.33 0.6 0.72 300
+
 # The 2048 board (tools/input_scripts/2048.txt), played by its whole-game test on the game's test
 # clock: its store row chosen (yellow, the green buy button), the board as it arrives (the start
 # overlay's light panel with its dark "Tap to play" over the play area), the board with the
