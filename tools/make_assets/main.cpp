@@ -23,6 +23,7 @@
 #include "activity_toys_art.h"
 #include "amoeba_screens_art.h"
 #include "aquarium_art.h"
+#include "microscope_mode_art.h"
 #include "badge_art.h"
 #include "ball_art.h"
 #include "board2048_art.h"
@@ -839,6 +840,7 @@ int main(int argc, char** argv) {
     make_assets::DrawBoomboxArt(sprite, sound);
     make_assets::DrawRideArt(sprite, sound);
     make_assets::DrawSnailArt(sprite);
+    make_assets::DrawMicroscopeModeArt(sprite, sound);
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
     make_assets::DrawStoreArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
