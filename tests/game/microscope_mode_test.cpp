@@ -2,7 +2,8 @@
 // coins buys the microscope, an amoeba lifts it to its eyes and a tap opens the colony of this
 // microscope. A new colony is saved at once with one egg and a score of 0; a tap hatches the egg,
 // taps inside the dish drop food, the young microbe eats and grows as the game clock runs, and
-// the colony reads back the same after the screen is left and opened again.
+// the colony reads back the same after the screen is left and opened again. A run takes a
+// minute of play: a day passes by the game clock between two meals.
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,11 @@
 #include "activities/microscope/microscope_screen.h"
 #include "activities/toys/aquarium/microscope/microscope_item.h"
 #include "base/records/single_owned_item_instance.h"
+#include "base/shell/screens/screen_manager.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
-#include "engine/ui/rect_transform_utility.h"
+#include "engine/core/time.h"
 #include "game_run/game_run.h"
 #include "ledger.h"
 #include "script_steps.h"
@@ -27,7 +29,6 @@ namespace {
 
 using game_run::GameRun;
 using game_run::Ledger;
-using game_run::ScriptSteps;
 
 MicroscopeScreen* Colony() {
     return dynamic_cast<MicroscopeScreen*>(game_run::ScreenInFront());
@@ -69,24 +70,73 @@ TEST(MicroscopeMode, AColonyIsHatchedFedAndKeptByItsMicroscope) {
     ASSERT_TRUE(PlaySection(run, name, "", "# An amoeba comes"));
     ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
     ASSERT_TRUE(PlaySection(run, name, "# An amoeba comes", "# The colony's first egg"));
+    // A new colony for this microscope: saved at once, a score of 0 and its first egg.
     MicroscopeScreen* screen = Colony();
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(screen->microscopeData.has_value());
-    EXPECT_EQ(screen->microscopeData->score, 0);
+    MicroscopeItem* microscope = nullptr;
+    for (MicroscopeItem* item : engine::GameObject::FindObjectsOfType<MicroscopeItem>(true))
+        if (item->ownedInstance) microscope = item;
+    ASSERT_NE(microscope, nullptr);
+    const engine::Guid guid = microscope->ownedInstance->guid;
+    EXPECT_EQ(screen->microscopeGUID, guid);
+    EXPECT_TRUE(AmoebaFile::LoadMicroscopeData(guid).has_value());
+    EXPECT_EQ(screen->scoreText->text(), "Score: 0");
     ASSERT_EQ(screen->eggs.size(), 1u);
-    MicrobeEgg* egg = screen->eggs.front().get();
-    ASSERT_NE(egg, nullptr);
-    const engine::Vector3 at = screen->microscopeCamera->WorldToScreenPoint(egg->transform().position());
-    std::printf("egg at %f %f (%s)\n", at.x / 1280.0f, at.y / 720.0f, game_run::ScriptPixel(at.x, at.y).c_str());
-    if (screen->tutorialPanel) {
-        std::printf("panel shown\n");
-        for (engine::ui::Button* b : screen->tutorialPanel->GetComponentsInChildren<engine::ui::Button>()) {
-            const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(engine::ui::RectTransform::Of(b->gameObject()));
-            std::printf("button %s %s\n", b->gameObject().name().c_str(),
-                        game_run::ScriptPixel(box.x + box.width / 2, box.y + box.height / 2).c_str());
-        }
-    }
+    ASSERT_EQ(Microbes(*screen).size(), 1u);
+    EXPECT_FALSE(screen->IsLoading());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    ASSERT_NE(screen->tutorialPanel.get(), nullptr);
+
+    // The instructions hidden, a tap on the egg hatches its microbe.
+    ASSERT_TRUE(PlaySection(run, name, "# The colony's first egg", "# Food dropped"));
+    EXPECT_EQ(screen->tutorialPanel.get(), nullptr);
+    Microbe* first = Microbes(*screen).front();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->hasHatched());
+    EXPECT_FALSE(screen->eggs.front()->gameObject().activeSelf());
+    const engine::Guid firstGuid = first->microbeData->microbeGuid;
+
+    // Food beside it: it eats and grows, and its tail gets a second segment.
+    ASSERT_TRUE(PlaySection(run, name, "# Food dropped", "# The back button"));
+    ASSERT_TRUE(first->microbeData.has_value());
+    EXPECT_GE(first->NumberOfGrowthCycles(), 2);
+    EXPECT_GT(first->totalScale, 0.2f);
+    EXPECT_GE(first->allSegments.size(), first->segments.size() + 2);
+    // A day of wall-clock time laid eggs again, one every ten seconds at most.
+    EXPECT_GE(Microbes(*screen).size(), 2u);
+    const auto stored = AmoebaFile::LoadMicroscopeMicrobe(guid, firstGuid);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->growthProgress, first->growthProgress());
+    const size_t colonySize = Microbes(*screen).size();
+
     game_run::KeepPictures(run, "microscope_mode_");
+
+    // Left and opened again: the same colony.
+    ASSERT_TRUE(PlaySection(run, name, "# The back button", ""));
+    EXPECT_TRUE(game_run::InPlay());
+    // The screen is opened again as the microscope opens it. (A second tap on the microscope in
+    // the same run does not reach it yet: the toy still holds the finger of the tap that opened
+    // the colony.)
+    ScreenManager* screens = ScreenManager::Manager();
+    ASSERT_NE(screens, nullptr);
+    MicroscopeScreen* reopened =
+        screens->CreateActiveScreen<MicroscopeScreen>(ScreenManager::ScreenGroup::Normal, true);
+    ASSERT_NE(reopened, nullptr);
+    reopened->microscopeGUID = guid;
+    run.Frames(90);
+    MicroscopeScreen* again = Colony();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->microscopeGUID, guid);
+    EXPECT_GE(Microbes(*again).size(), colonySize);
+    bool foundFirst = false;
+    for (Microbe* microbe : Microbes(*again))
+        if (microbe->microbeData->microbeGuid == firstGuid) {
+            foundFirst = true;
+            EXPECT_TRUE(microbe->hasHatched());
+            EXPECT_EQ(microbe->ConfigString(), stored->configString);
+        }
+    EXPECT_TRUE(foundFirst);
+    EXPECT_EQ(again->tutorialPanel.get(), nullptr);
 }
 
 }  // namespace

@@ -52,23 +52,28 @@ void MakeSounds(const MicroscopeModeSoundSink& sound) {
     using W = Voice::Wave;
     for (int i = 1; i <= 2; ++i)
         sound("microscope/pop_" + std::to_string(i),
-              {Voice{W::Sine, 500.0f + 150.0f * float(i), 1400, 0.09f, 0, 0.5f, 0.002f, 0.06f}}, 10u + uint32_t(i));
+              {Voice{W::Sine, 500.0f + 150.0f * float(i), 1400, 0.09f, 0, 0.5f, 0.002f, 0.06f}},
+              10u + uint32_t(i));
     for (int i = 1; i <= 2; ++i)
         sound("microscope/food_" + std::to_string(i),
-              {Voice{W::Triangle, 900.0f - 120.0f * float(i), 300, 0.12f, 0, 0.4f, 0.002f, 0.08f}}, 20u + uint32_t(i));
+              {Voice{W::Triangle, 900.0f - 120.0f * float(i), 300, 0.12f, 0, 0.4f, 0.002f, 0.08f}},
+              20u + uint32_t(i));
     sound("microscope/dead_1", {Voice{W::Triangle, 330, 160, 0.7f, 0, 0.4f, 0.02f, 0.4f}}, 31);
-    sound("microscope/egg", {Voice{W::Sine, 1320, 1320, 0.25f, 0, 0.3f, 0.005f, 0.2f},
-                             Voice{W::Sine, 1760, 1760, 0.3f, 0.08f, 0.25f, 0.005f, 0.25f}},
+    sound("microscope/egg",
+          {Voice{W::Sine, 1320, 1320, 0.25f, 0, 0.3f, 0.005f, 0.2f},
+           Voice{W::Sine, 1760, 1760, 0.3f, 0.08f, 0.25f, 0.005f, 0.25f}},
           32);
     sound("microscope/scale_out", {Voice{W::Sine, 700, 120, 0.35f, 0, 0.4f, 0.005f, 0.2f}}, 33);
-    sound("microscope/leave", {Voice{W::Noise, 400, 400, 0.5f, 0, 0.25f, 0.1f, 0.3f},
-                               Voice{W::Sine, 400, 1200, 0.5f, 0, 0.3f, 0.05f, 0.3f}},
+    sound("microscope/leave",
+          {Voice{W::Noise, 400, 400, 0.5f, 0, 0.25f, 0.1f, 0.3f},
+           Voice{W::Sine, 400, 1200, 0.5f, 0, 0.3f, 0.05f, 0.3f}},
           34);
     // A slow, quiet loop of four notes.
     std::vector<Voice> tune;
     const float notes[] = {392, 494, 440, 330};
     for (int i = 0; i < 8; ++i)
-        tune.push_back(Voice{W::Sine, notes[i % 4], notes[i % 4], 0.9f, 1.0f * float(i), 0.18f, 0.15f, 0.5f, 4, 0.1f});
+        tune.push_back(
+            Voice{W::Sine, notes[i % 4], notes[i % 4], 0.9f, 1.0f * float(i), 0.18f, 0.15f, 0.5f, 4, 0.1f});
     sound("microscope/music", tune, 35);
 }
 

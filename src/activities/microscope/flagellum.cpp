@@ -44,11 +44,11 @@ float Flagellum::CurrentBodySegmentRadius() const {
 
 void Flagellum::AppendConfigString(std::string& builder) const {
     Microbe::AppendToConfigString(
-        builder, engine::StringFormat("{0}={1}:{2},{3}:{4},{5}:{6},{7}:{8},{9}:{10},{11}:{12}", flagellumConfigKey,
-                                      startingSegmentsKey, startingSegments, segmentRadiusKey, segmentRadius,
-                                      flagellumBaseScaleKey, flagellumBaseScale, maxTailAngleKey, maxTailAngle,
-                                      tailAngleSpeedKey, tailAngleSpeed, forwardForceMultiplierKey,
-                                      forwardForceMultiplier));
+        builder, engine::StringFormat("{0}={1}:{2},{3}:{4},{5}:{6},{7}:{8},{9}:{10},{11}:{12}",
+                                      flagellumConfigKey, startingSegmentsKey, startingSegments,
+                                      segmentRadiusKey, segmentRadius, flagellumBaseScaleKey,
+                                      flagellumBaseScale, maxTailAngleKey, maxTailAngle, tailAngleSpeedKey,
+                                      tailAngleSpeed, forwardForceMultiplierKey, forwardForceMultiplier));
 }
 
 bool Flagellum::ParseConfigString(const std::string& key, const std::string& configString) {
@@ -75,7 +75,8 @@ int Flagellum::DesiredSegmentCount() const {
 
 void Flagellum::GrowBy(int count) {
     engine::Transform* container = transform().parent();
-    for (int i = 0; i < count; ++i) AddSegment(segments.empty() ? flagellumBasePrefab : flagellumSegmentPrefab, container);
+    for (int i = 0; i < count; ++i)
+        AddSegment(segments.empty() ? flagellumBasePrefab : flagellumSegmentPrefab, container);
     ApplyDrag();
     UpdateMotorForce();
 }
@@ -143,17 +144,19 @@ void Flagellum::ApplyDrag() {
     const int n = int(segments.size());
     for (int i = 0; i < n; ++i)
         if (MicrobeSegment* segment = segments[size_t(i)].get())
-            if (engine::Rigidbody2D* body = segment->rb()) body->setDrag(std::max(25.0f - 5.0f * float(n - 1 - i), 1.0f));
+            if (engine::Rigidbody2D* body = segment->rb())
+                body->setDrag(std::max(25.0f - 5.0f * float(n - 1 - i), 1.0f));
 }
 
 void Flagellum::UpdateMotorForce() {
     FlagellumMotor* m = motor.get();
     if (!m) return;
     const int n = int(segments.size());
-    const float f = startingSegments <= 1
-                        ? 1.0f
-                        : std::min(1.0f, motorFractionAtOneLength + (1 - motorFractionAtOneLength) * float(n - 1) /
-                                                                        float(startingSegments - 1));
+    const float f =
+        startingSegments <= 1
+            ? 1.0f
+            : std::min(1.0f, motorFractionAtOneLength +
+                                 (1 - motorFractionAtOneLength) * float(n - 1) / float(startingSegments - 1));
     m->forwardForceMultiplier = f * forwardForceMultiplier;
 }
 
@@ -171,7 +174,8 @@ void Flagellum::Awake() {
 
 void Flagellum::Start() {
     if (!flagellumRendererPrefab.empty())
-        if (engine::GameObject* line = engine::Templates::Instantiate(flagellumRendererPrefab, transform().parent()))
+        if (engine::GameObject* line =
+                engine::Templates::Instantiate(flagellumRendererPrefab, transform().parent()))
             if (auto* renderer = line->GetComponent<MicrobeLineRenderer>()) {
                 renderer->flagellum = this;
                 flagellumRenderer = renderer;
@@ -229,7 +233,8 @@ engine::Vector2 FlagellumMotor::PushForce() const {
 void FlagellumMotor::Start() {
     microbe = GetComponentInParent<Microbe>(true);
     if (auto* hinge = GetComponent<engine::HingeJoint2D>()) {
-        hinge->setLimits({-(maxTailAngle + hingeAdditionalLimitAngle), maxTailAngle + hingeAdditionalLimitAngle});
+        hinge->setLimits(
+            {-(maxTailAngle + hingeAdditionalLimitAngle), maxTailAngle + hingeAdditionalLimitAngle});
         hinge->setUseLimits(true);
     }
     currentTailAngle = engine::Random::Range(-maxTailAngle, maxTailAngle);

@@ -118,9 +118,8 @@ void Microbe::AppendConfigString(std::string& builder) {
         flagellum->AppendConfigString(builder);
 }
 
-std::vector<std::pair<std::string, std::string>> Microbe::OrderedEntriesFromConfigString(const std::string& text,
-                                                                                        char itemSeparator,
-                                                                                        char pairSeparator) {
+std::vector<std::pair<std::string, std::string>> Microbe::OrderedEntriesFromConfigString(
+    const std::string& text, char itemSeparator, char pairSeparator) {
     std::vector<std::pair<std::string, std::string>> entries;
     size_t start = 0;
     while (start <= text.size()) {
@@ -132,7 +131,8 @@ std::vector<std::pair<std::string, std::string>> Microbe::OrderedEntriesFromConf
         const size_t first = piece.find(pairSeparator);
         if (first == std::string::npos || piece.find(pairSeparator, first + 1) != std::string::npos) continue;
         std::string key = piece.substr(0, first), value = piece.substr(first + 1);
-        auto same = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; });
+        auto same =
+            std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; });
         if (same != entries.end())
             same->second = value;
         else
@@ -141,10 +141,12 @@ std::vector<std::pair<std::string, std::string>> Microbe::OrderedEntriesFromConf
     return entries;
 }
 
-std::map<std::string, std::string> Microbe::DictionaryFromConfigString(const std::string& text, char itemSeparator,
+std::map<std::string, std::string> Microbe::DictionaryFromConfigString(const std::string& text,
+                                                                       char itemSeparator,
                                                                        char pairSeparator) {
     std::map<std::string, std::string> map;
-    for (auto& [key, value] : OrderedEntriesFromConfigString(text, itemSeparator, pairSeparator)) map[key] = value;
+    for (auto& [key, value] : OrderedEntriesFromConfigString(text, itemSeparator, pairSeparator))
+        map[key] = value;
     return map;
 }
 
@@ -205,8 +207,8 @@ bool Microbe::EatFood(MicrobeSegment* segment, MicrobeFood* food) {
     if (microbeData->growthProgress <= 0)
         microbeData->growthProgress = 0.1001f;
     else
-        microbeData->growthProgress +=
-            std::clamp(microbeData->health - old, 0.0f, 1.0f) * eatFoodHealthGrowthFactor * microbeData->growthSpeed;
+        microbeData->growthProgress += std::clamp(microbeData->health - old, 0.0f, 1.0f) *
+                                       eatFoodHealthGrowthFactor * microbeData->growthSpeed;
     microbeData->lastFoodTime = engine::DateTime::Now();
     if (MicroscopeScreen* screen = microscopeScreen()) screen->RecalculateColonyHealth();
     SaveMicrobe();
@@ -245,7 +247,8 @@ void Microbe::DoImmediateDeath() {
     if (screen) {
         screen->RemoveMicrobe(*this);
         screen->RecalculateColonyHealth();
-        if (microbeData) AmoebaFile::DeleteMicroscopeMicrobe(screen->microscopeGUID, microbeData->microbeGuid);
+        if (microbeData)
+            AmoebaFile::DeleteMicroscopeMicrobe(screen->microscopeGUID, microbeData->microbeGuid);
     }
     engine::Destroy(gameObject());
 }
@@ -277,7 +280,8 @@ void Microbe::AddSegment(MicrobeSegment& segment) {
     if (isLeaving && circle)
         if (MicroscopeScreen* screen = microscopeScreen())
             for (const auto& rim : screen->boundaryColliders)
-                if (engine::Collider2D* collider = rim.get()) engine::Physics2D::IgnoreCollision(*collider, *circle, true);
+                if (engine::Collider2D* collider = rim.get())
+                    engine::Physics2D::IgnoreCollision(*collider, *circle, true);
     if (onSegmentAdded) onSegmentAdded(*this, segment);
 }
 
@@ -337,7 +341,8 @@ void Microbe::NewTarget(bool onlyUpdateFood, bool immediate) {
     if (isLeaving || (onlyUpdateFood && targetObject())) return;
     if (canEat())
         if (MicroscopeScreen* screen = microscopeScreen())
-            if (MicrobeFood* food = screen->GetFoodInRange(engine::Vector3(HeadPosition(), 0), seekFoodDistance))
+            if (MicrobeFood* food =
+                    screen->GetFoodInRange(engine::Vector3(HeadPosition(), 0), seekFoodDistance))
                 setTargetObject(food);
     if (onlyUpdateFood) {
         if (targetObject()) newTargetRemain = newTargetDuration.RandomValueInRange();
@@ -348,7 +353,8 @@ void Microbe::NewTarget(bool onlyUpdateFood, bool immediate) {
     const float distance = engine::Random::Range(targetMaxRadius / 3, targetMaxRadius);
     float angle = std::isinf(lastTargetAngle)
                       ? engine::Random::Range(0.0f, 360.0f)
-                      : engine::Random::Range(lastTargetAngle - newTargetAngleArc / 2, lastTargetAngle + newTargetAngleArc / 2);
+                      : engine::Random::Range(lastTargetAngle - newTargetAngleArc / 2,
+                                              lastTargetAngle + newTargetAngleArc / 2);
     if (angle < 0) angle += 360;
     if (angle > 360) angle -= 360;
     lastTargetAngle = angle;
@@ -378,11 +384,13 @@ float Microbe::SqrDistanceToTarget() const {
 }
 
 float Microbe::ForwardForceMultiplier() const {
-    const float h = std::clamp(health(), 0.0f, healthForMaxHealthForceMultiplier) / healthForMaxHealthForceMultiplier;
+    const float h =
+        std::clamp(health(), 0.0f, healthForMaxHealthForceMultiplier) / healthForMaxHealthForceMultiplier;
     const float progress = growthProgress();
-    const float g = progress >= weakGrowthProgressMax
-                        ? 1.0f
-                        : weakGrowthProgressMinMul + (1 - weakGrowthProgressMinMul) * progress / weakGrowthProgressMax;
+    const float g =
+        progress >= weakGrowthProgressMax
+            ? 1.0f
+            : weakGrowthProgressMinMul + (1 - weakGrowthProgressMinMul) * progress / weakGrowthProgressMax;
     return minHealthForceMultiplier + (maxHealthForceMultiplier - minHealthForceMultiplier) * g * h;
 }
 
@@ -533,7 +541,8 @@ bool Microbe::StepGrowth() {
     if (segments.empty()) return true;
     const float goal = scaleTarget();
     if (totalScale == goal) return true;
-    const float step = engine::Time::fixedDeltaTime() * (scaleOutForDeath ? scaleOutForDeathSpeed : scaleSpeed);
+    const float step =
+        engine::Time::fixedDeltaTime() * (scaleOutForDeath ? scaleOutForDeathSpeed : scaleSpeed);
     float scaled = totalScale < goal ? totalScale * (1 + step) : totalScale * (1 - step);
     if (scaleOutForDeath) {
         scaled = std::max(scaled, 0.0f);
@@ -569,7 +578,8 @@ void Microbe::CheckFoodTarget() {
         return;
     }
     const engine::Vector2 d = engine::Vector2(food->transform().position()) - HeadPosition();
-    if (!food->gameObject().activeInHierarchy() || glm::dot(d, d) > endSeekFoodDistance * endSeekFoodDistance) {
+    if (!food->gameObject().activeInHierarchy() ||
+        glm::dot(d, d) > endSeekFoodDistance * endSeekFoodDistance) {
         setTargetObject(nullptr);
         NewTarget(false, false);
     }

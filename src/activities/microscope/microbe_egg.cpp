@@ -104,7 +104,8 @@ void MicrobeEgg::Awake() {
     }
     handler->AddListener(*this);
     transform().setLocalEulerAngles({0, 0, engine::Random::Range(0.0f, 360.0f)});
-    if (engine::GameObject* sprite = eggSprite.get()) eggSpriteTargetScale = sprite->transform().localScale().x;
+    if (engine::GameObject* sprite = eggSprite.get())
+        eggSpriteTargetScale = sprite->transform().localScale().x;
 }
 
 void MicrobeEgg::Start() {

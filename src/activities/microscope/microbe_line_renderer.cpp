@@ -32,7 +32,8 @@ void MicrobeLineRenderer::UpdatePoints() {
     if (!line || !owner || owner->segments.size() <= 1) return;
     mainPoints.clear();
     for (const auto& ref : owner->segments)
-        if (MicrobeSegment* segment = ref.get()) mainPoints.push_back(segment->transform().position() + offsetPoints);
+        if (MicrobeSegment* segment = ref.get())
+            mainPoints.push_back(segment->transform().position() + offsetPoints);
     if (mainPoints.size() <= 1) return;
     Curver::MakeSmoothCurve(mainPoints, curveSmoothness, curvedPoints);
     MicrobeSegment* first = owner->segments.front().get();

@@ -142,9 +142,9 @@ void MicrobeSegment::SteerHead() {
     const float angle = SignedAngle(dir, facing);
     if (!headHasDirection || std::abs(angle) < headPushMaxAngle)
         body->AddForce(dir * owner->ForwardForceMultiplier() * headPushForce * owner->microbeSqrRootMass());
-    const float turn = std::clamp(angle * headRotateToTargetSpeed * engine::Time::fixedDeltaTime() *
-                                      owner->TurnForceMultiplier(),
-                                  -owner->maxHeadTurnAngle, owner->maxHeadTurnAngle);
+    const float turn = std::clamp(
+        angle * headRotateToTargetSpeed * engine::Time::fixedDeltaTime() * owner->TurnForceMultiplier(),
+        -owner->maxHeadTurnAngle, owner->maxHeadTurnAngle);
     body->MoveRotation(body->rotation() - turn);
 }
 

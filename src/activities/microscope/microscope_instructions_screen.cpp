@@ -31,7 +31,8 @@ void MicroscopeInstructionsScreen::LayoutRings() {
     engine::GameObject* rings = ringsSystem.get();
     ui::RectTransform* rect = ringsRectTransform.get();
     if (!rings || !rect || ringsStartingScaleGoodForHeight <= 0) return;
-    rings->transform().setLocalScale(initialRingsScale * (rect->rect().height / ringsStartingScaleGoodForHeight));
+    rings->transform().setLocalScale(initialRingsScale *
+                                     (rect->rect().height / ringsStartingScaleGoodForHeight));
 }
 
 void MicroscopeInstructionsScreen::AdjustedForBannerAds(float height) {
@@ -44,13 +45,15 @@ void MicroscopeInstructionsScreen::Awake() {
     if (isPreloading) return;
     const ParentalControlsManager* parental = ParentalControlsManager::Manager();
     if (ui::Text* text = dangerZoneText.get())
-        text->setText(parental && parental->ShouldDisableMicrobeDeaths() ? dangerZoneParentalControlsString
-                                                                         : dangerZoneNoParentalControlsString);
+        text->setText(parental && parental->ShouldDisableMicrobeDeaths()
+                          ? dangerZoneParentalControlsString
+                          : dangerZoneNoParentalControlsString);
     if (engine::GameObject* rings = ringsSystem.get()) {
         ringsRectTransform = ui::RectTransform::Of(*rings);
         initialRingsScale = rings->transform().localScale();
     }
-    if (ui::Button* ok = okButton.get()) ok->onClick.AddListener(*this, &MicroscopeInstructionsScreen::OnOKButtonPressed);
+    if (ui::Button* ok = okButton.get())
+        ok->onClick.AddListener(*this, &MicroscopeInstructionsScreen::OnOKButtonPressed);
     UpdateFlashImage();
     LayoutRings();
 }
@@ -76,9 +79,10 @@ void MicroscopeInstructionsScreen::RegisterTemplate() {
         auto& screen = root.AddComponent<MicroscopeInstructionsScreen>();
         screen.hidesPreviousScreen = false;
         PlaceholderScreenLayout::ListBannerArea(screen, content);
-        ui::AddLabel(ui::Child(content, "Feeding", {0.05f, 0.66f}, {0.95f, 0.86f}),
-                     "Tap inside the dish to feed. Tap eggs to hatch them. Rings show a microbe that needs food.",
-                     {.size = 26, .color = store_look::ink});
+        ui::AddLabel(
+            ui::Child(content, "Feeding", {0.05f, 0.66f}, {0.95f, 0.86f}),
+            "Tap inside the dish to feed. Tap eggs to hatch them. Rings show a microbe that needs food.",
+            {.size = 26, .color = store_look::ink});
         auto& rings = ui::Child(content, "Rings", {0.4f, 0.44f}, {0.6f, 0.64f});
         rings.AddComponent<ui::Image>().setColor(engine::Color(0.4f, 0.7f, 1.0f, 0.6f));
         screen.ringsSystem = &rings;
@@ -86,8 +90,9 @@ void MicroscopeInstructionsScreen::RegisterTemplate() {
         auto& flashImage = flash.AddComponent<ui::Image>();
         flashImage.setColor(engine::Color(1, 0, 0, 1));
         screen.healthFlashImage = &flashImage;
-        screen.dangerZoneText = &ui::AddLabel(ui::Child(content, "DangerZone", {0.05f, 0.24f}, {0.95f, 0.34f}),
-                                              "", {.size = 26, .color = store_look::ink});
+        screen.dangerZoneText =
+            &ui::AddLabel(ui::Child(content, "DangerZone", {0.05f, 0.24f}, {0.95f, 0.34f}), "",
+                          {.size = 26, .color = store_look::ink});
         auto& ok = ui::Child(content, "OK", {0.35f, 0.06f}, {0.65f, 0.2f});
         screen.okButton = &store_look::AddButton(ok, "ui/badge_ok_button", store_look::buy, "OK", 30);
     });

@@ -22,7 +22,8 @@ public:
     engine::Ref<engine::ui::Image> healthFlashImage;
     engine::Ref<engine::ui::Text> dangerZoneText;
     engine::Ref<engine::ui::Button> okButton;
-    std::string dangerZoneNoParentalControlsString = "Microbes will start to die when in the red danger zone.";
+    std::string dangerZoneNoParentalControlsString =
+        "Microbes will start to die when in the red danger zone.";
     std::string dangerZoneParentalControlsString = "Colony is unhappy when in the red danger zone.";
     engine::Vector3 initialRingsScale{1.0f};
     engine::Ref<engine::ui::RectTransform> ringsRectTransform;

@@ -138,7 +138,8 @@ Microbe* MicroscopeScreen::ChooseMicrobeToDie() const {
     for (const auto& ref : microbes) {
         Microbe* microbe = ref.get();
         if (!microbe || !microbe->microbeData) continue;
-        if (microbe->health() >= minMicrobeHealthForAlive || microbe->microbeData->isDead || !microbe->hasHatched())
+        if (microbe->health() >= minMicrobeHealthForAlive || microbe->microbeData->isDead ||
+            !microbe->hasHatched())
             continue;
         if (microbe->age() < minLifeSpanForDeath) continue;
         if (!chosen || microbe->health() < chosen->health()) chosen = microbe;
@@ -315,7 +316,8 @@ bool MicroscopeScreen::GetRandomStartPosition(engine::Vector2& position, float r
 }
 
 bool MicroscopeScreen::CanPlaceItem(engine::Vector3 position, float radius) const {
-    return engine::Physics2D::OverlapCircle({position.x, position.y}, radius, findPositionLayerMask) == nullptr;
+    return engine::Physics2D::OverlapCircle({position.x, position.y}, radius, findPositionLayerMask) ==
+           nullptr;
 }
 
 void MicroscopeScreen::AddEgg(MicrobeEgg& egg) {
@@ -433,7 +435,8 @@ void MicroscopeScreen::UpdateMusicPlaying() {
 void MicroscopeScreen::ShowStartupTutorialIfRequired() {
     if (loadRemain > 0 || !microscopeData || microscopeData->hasShownStartupTutorial) return;
     if (ScreenManager::Manager() && !IsTopmostScreen()) return;
-    if (const BrickDisplayManager* display = BrickDisplayManager::Manager(); display && !display->IsInPlayMode())
+    if (const BrickDisplayManager* display = BrickDisplayManager::Manager();
+        display && !display->IsInPlayMode())
         return;
     TutorialManager* tutorials = TutorialManager::Manager();
     engine::ui::RectTransform* container = tutorialsContainer.get();
@@ -464,7 +467,8 @@ void MicroscopeScreen::UpdateHealthBar() {
     } else if (colour.g < 1) {
         const float t = std::min(1.0f, engine::Time::deltaTime() * endFlashSpeed);
         const float g = colour.g + (1 - colour.g) * t;
-        flash->setColor(std::abs(1 - g) < 0.01f ? engine::Color::white() : engine::Color(colour.r, g, g, colour.a));
+        flash->setColor(std::abs(1 - g) < 0.01f ? engine::Color::white()
+                                                : engine::Color(colour.r, g, g, colour.a));
     }
 }
 
@@ -535,7 +539,8 @@ void MicroscopeScreen::Start() {
     startedWithGUID = microscopeGUID;
     if (microscopeGUID.IsEmpty()) engine::Log::Warning("The microscope screen opened without a microscope");
     if (engine::GameObject* panel = loadingPanel.get()) panel->SetActive(true);
-    if (const BrickDisplayManager* display = BrickDisplayManager::Manager(); display && display->IsInDisplayMode())
+    if (const BrickDisplayManager* display = BrickDisplayManager::Manager();
+        display && display->IsInDisplayMode())
         if (engine::ui::Button* back = backButton.get()) back->gameObject().SetActive(false);
     if (!popSystemPrefab.empty())
         if (engine::GameObject* pop = engine::Templates::Instantiate(popSystemPrefab, &transform())) {
@@ -585,7 +590,8 @@ void MicroscopeScreen::Update() {
     ShowStartupTutorialIfRequired();
     StepLoading();
     if (loadRemain <= 0) {
-        if (const BrickDisplayManager* display = BrickDisplayManager::Manager(); display && display->IsInDisplayMode())
+        if (const BrickDisplayManager* display = BrickDisplayManager::Manager();
+            display && display->IsInDisplayMode())
             for (const auto& ref : eggs)
                 if (MicrobeEgg* egg = ref.get()) egg->PopEgg();
         UpdateHealthBar();

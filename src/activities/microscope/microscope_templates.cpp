@@ -118,7 +118,8 @@ Kind& MakeMicrobe(engine::GameObject& root, const char* typeName, const std::vec
         if (n > 3) spring(i, (i + n / 2) % n);
     }
     auto& wrapper = root.AddComponent<AmoebaMeshWrapper>();
-    for (engine::GameObject* object : made) wrapper.allCircles.emplace_back(object->GetComponent<engine::CircleCollider2D>());
+    for (engine::GameObject* object : made)
+        wrapper.allCircles.emplace_back(object->GetComponent<engine::CircleCollider2D>());
     auto& renderer = root.AddComponent<engine::MeshRenderer>();
     renderer.setSharedMaterial(engine::Material::Create("Unlit/Color"));
     renderer.sortingOrder = 5;
@@ -147,7 +148,8 @@ void RegisterParts() {
         AddBody(root, segmentMass / 8);
         root.AddComponent<engine::CircleCollider2D>().setRadius(1);
         root.AddComponent<MicrobeSegment>();
-        root.AddComponent<engine::FixedJoint2D>(engine::FixedJoint2DDef{.frequency = 5.0f, .dampingRatio = 0.5f});
+        root.AddComponent<engine::FixedJoint2D>(
+            engine::FixedJoint2DDef{.frequency = 5.0f, .dampingRatio = 0.5f});
     });
     engine::Templates::Register(flagellumLineTemplate, [](engine::GameObject& root) {
         auto& line = root.AddComponent<engine::LineRenderer>();
@@ -198,10 +200,12 @@ void RegisterKinds(std::vector<std::string>& names) {
     names = {"StandardMicrobe", "LongMicrobe", "TwoTailedMicrobe", "MiniMicrobe"};
     engine::Templates::Register("StandardMicrobe", [](engine::GameObject& root) {
         std::vector<engine::GameObject*> made;
-        auto& microbe = MakeMicrobe<StandardMicrobe>(
-            root, "StandardMicrobe",
-            {{"Head", {0, 6}, 5, true}, {"Left", {-5, 0}, 4.5f}, {"Rear", {0, -6}, 4.5f}, {"Right", {5, 0}, 4.5f}},
-            made);
+        auto& microbe = MakeMicrobe<StandardMicrobe>(root, "StandardMicrobe",
+                                                     {{"Head", {0, 6}, 5, true},
+                                                      {"Left", {-5, 0}, 4.5f},
+                                                      {"Rear", {0, -6}, 4.5f},
+                                                      {"Right", {5, 0}, 4.5f}},
+                                                     made);
         microbe.tailFlagellum = &AddFlagellum(*made[2], "tail", 180);
     });
     engine::Templates::Register("LongMicrobe", [](engine::GameObject& root) {
@@ -228,8 +232,8 @@ void RegisterKinds(std::vector<std::string>& names) {
     });
     engine::Templates::Register("MiniMicrobe", [](engine::GameObject& root) {
         std::vector<engine::GameObject*> made;
-        auto& microbe =
-            MakeMicrobe<MiniMicrobe>(root, "MiniMicrobe", {{"Head", {0, 2.5f}, 3.5f, true}, {"Rear", {0, -2.5f}, 3}}, made);
+        auto& microbe = MakeMicrobe<MiniMicrobe>(
+            root, "MiniMicrobe", {{"Head", {0, 2.5f}, 3.5f, true}, {"Rear", {0, -2.5f}, 3}}, made);
         microbe.tailFlagellum = &AddFlagellum(*made[1], "tail", 180);
         microbe.tailFlagellum->startingSegments = 4;
         microbe.tailFlagellum->segmentRadius = 0.7f;
@@ -245,8 +249,8 @@ ui::Canvas& AddCanvas(engine::GameObject& root, const char* name, int sortingOrd
     return canvas;
 }
 
-ui::Button& AddControlButton(engine::GameObject& parent, const char* name, const char* caption, engine::Vector2 min,
-                             engine::Vector2 max) {
+ui::Button& AddControlButton(engine::GameObject& parent, const char* name, const char* caption,
+                             engine::Vector2 min, engine::Vector2 max) {
     auto& object = ui::Child(parent, name, min, max);
     object.AddComponent<ui::Image>().setColor(engine::Color(0.22f, 0.5f, 0.62f, 0.9f));
     return ui::AddButton(object, caption, {.size = 26, .color = engine::Color::white()});
@@ -333,8 +337,8 @@ void MicroscopeScreen::RegisterTemplate() {
         screen.helpButton = &AddControlButton(controls, "Help", "Help", {0.87f, 0.9f}, {0.99f, 0.99f});
         screen.musicButton = &AddControlButton(controls, "Music", "Music on", {0.87f, 0.8f}, {0.99f, 0.89f});
         screen.musicText = screen.musicButton->GetComponentInChildren<ui::Text>();
-        screen.scoreText = &ui::AddLabel(ui::Child(controls, "Score", {0.15f, 0.9f}, {0.45f, 0.99f}), "Score: {0}",
-                                         {.size = 30, .color = engine::Color::white()});
+        screen.scoreText = &ui::AddLabel(ui::Child(controls, "Score", {0.15f, 0.9f}, {0.45f, 0.99f}),
+                                         "Score: {0}", {.size = 30, .color = engine::Color::white()});
         auto& bar = ui::Child(controls, "HealthBar", {0.55f, 0.92f}, {0.85f, 0.97f});
         auto& barImage = bar.AddComponent<ui::Image>();
         barImage.setColor(engine::Color::white());
@@ -356,7 +360,8 @@ void MicroscopeScreen::RegisterTemplate() {
         screen.healthDangerMark = &ui::RectTransform::Of(dangerMark);
         auto& loading = ui::FillChild(controls, "Loading");
         loading.AddComponent<ui::Image>().setColor(engine::Color(0.08f, 0.1f, 0.14f, 1));
-        ui::AddLabel(ui::FillChild(loading, "Text"), "Loading...", {.size = 40, .color = engine::Color::white()});
+        ui::AddLabel(ui::FillChild(loading, "Text"), "Loading...",
+                     {.size = 40, .color = engine::Color::white()});
         loading.SetActive(false);
         screen.loadingPanel = &loading;
         ui::Canvas& hints = AddCanvas(root, "HintsCanvas", 2);
