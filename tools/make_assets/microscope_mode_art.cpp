@@ -7,13 +7,14 @@ namespace make_assets {
 namespace {
 
 void DrawDish(const MicroscopeModeSpriteSink& sprite) {
-    // A lit circle of water: bright in the middle, darker towards a pale glass rim.
+    // Dark-field water lit from below: a deep blue-green, a little brighter in the middle, inside
+    // a pale glass rim, so that the light microbes stand out.
     constexpr int s = 512;
     PixelCanvas canvas(s, s);
     const float c = s / 2.0f, r = s / 2.0f - 4;
     for (int ring = 0; ring < 48; ++ring) {
         const float f = float(ring) / 47.0f;
-        const Rgba water{0.55f + 0.35f * f, 0.75f + 0.2f * f, 0.7f + 0.25f * f, 1};
+        const Rgba water{0.05f + 0.1f * f, 0.16f + 0.14f * f, 0.2f + 0.14f * f, 1};
         canvas.FillCircle(c, c, r * (1 - 0.95f * f), water);
     }
     canvas.Ring(c, c, r - 6, 10, {0.85f, 0.93f, 0.95f, 0.9f});

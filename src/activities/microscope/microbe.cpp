@@ -16,6 +16,8 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics2d.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "world/amoeba/body/amoeba_mesh_wrapper.h"
 
 namespace {
@@ -485,7 +487,21 @@ void Microbe::Awake() {
 void Microbe::Start() {
     updateHealthRemain = 1;
     if (!hasInitialized) CreateNewMicrobe(nullptr);
+    SetMaterial();
     NewTarget(false, true);
+}
+
+// The outline's own copy of its material, in the body colour the microbe had when it was made.
+void Microbe::SetMaterial() {
+    if (materialInstance) return;
+    AmoebaMeshWrapper* wrapper = meshWrapper.get();
+    engine::MeshRenderer* renderer = wrapper ? wrapper->meshRenderer.get() : nullptr;
+    if (!renderer) renderer = GetComponent<engine::MeshRenderer>();
+    if (!renderer) return;
+    const std::shared_ptr<engine::Material> shared = renderer->sharedMaterial();
+    materialInstance = shared ? std::make_shared<engine::Material>(*shared) : engine::Material::Create("Unlit/Color");
+    materialInstance->setColor(bodyColor());
+    renderer->setSharedMaterial(materialInstance);
 }
 
 void Microbe::Update() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
+class Material;
 class GameObject;
 }  // namespace engine
 class AmoebaMeshWrapper;
@@ -160,6 +162,9 @@ public:
     void DoImmediateDeath();
     void PlayRandomPopClip(const std::vector<std::shared_ptr<engine::AudioClip>>& clips);
     void CreateMicrobeMarkerIfRequired();
+    // The outline's material copy in the body colour; made once, before the first frame.
+    void SetMaterial();
+    std::shared_ptr<engine::Material> materialInstance;
 
     // ---- Body
     void AddSegment(MicrobeSegment& segment);

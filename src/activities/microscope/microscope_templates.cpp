@@ -160,9 +160,9 @@ void RegisterParts() {
     engine::Templates::Register(eggTemplate, [](engine::GameObject& root) {
         auto& handler = root.AddComponent<TouchHandler>();
         handler.touchType = TouchHandler::TouchType::PlaygroundItem;
-        root.AddComponent<engine::CircleCollider2D>().setRadius(12);
+        root.AddComponent<engine::CircleCollider2D>().setRadius(14);
         auto& shell = engine::GameObject::Create("Shell", &root.transform());
-        AddSprite(shell, "microscope/egg", 24, 3);
+        AddSprite(shell, "microscope/egg", 28, 3);
         auto& egg = root.AddComponent<MicrobeEgg>();
         egg.eggSprite = &shell;
         egg.popSystemPrefab = popTemplate;
@@ -211,12 +211,12 @@ void RegisterKinds(std::vector<std::string>& names) {
     engine::Templates::Register("LongMicrobe", [](engine::GameObject& root) {
         std::vector<engine::GameObject*> made;
         auto& microbe = MakeMicrobe<LongMicrobe>(root, "LongMicrobe",
-                                                 {{"Head", {0, 9}, 4, true},
-                                                  {"Left", {-3.5f, 2}, 3.5f},
-                                                  {"LeftRear", {-3, -5}, 3.5f},
-                                                  {"Rear", {0, -9}, 3.5f},
-                                                  {"RightRear", {3, -5}, 3.5f},
-                                                  {"Right", {3.5f, 2}, 3.5f}},
+                                                 {{"Head", {0, 18}, 8, true},
+                                                  {"Left", {-7, 4}, 7},
+                                                  {"LeftRear", {-6, -10}, 7},
+                                                  {"Rear", {0, -18}, 7},
+                                                  {"RightRear", {6, -10}, 7},
+                                                  {"Right", {7, 4}, 7}},
                                                  made);
         microbe.tailFlagellum = &AddFlagellum(*made[3], "tail", 180);
         microbe.selectionWeight = 0.7f;
@@ -225,7 +225,7 @@ void RegisterKinds(std::vector<std::string>& names) {
         std::vector<engine::GameObject*> made;
         auto& microbe = MakeMicrobe<TwoTailedMicrobe>(
             root, "TwoTailedMicrobe",
-            {{"Head", {0, 5}, 5, true}, {"Left", {-5, -2}, 4.5f}, {"Right", {5, -2}, 4.5f}}, made);
+            {{"Head", {0, 10}, 10, true}, {"Left", {-10, -4}, 9}, {"Right", {10, -4}, 9}}, made);
         microbe.leftFlagellum = &AddFlagellum(*made[1], "left", 160);
         microbe.rightFlagellum = &AddFlagellum(*made[2], "right", 200);
         microbe.selectionWeight = 0.7f;
@@ -233,7 +233,7 @@ void RegisterKinds(std::vector<std::string>& names) {
     engine::Templates::Register("MiniMicrobe", [](engine::GameObject& root) {
         std::vector<engine::GameObject*> made;
         auto& microbe = MakeMicrobe<MiniMicrobe>(
-            root, "MiniMicrobe", {{"Head", {0, 2.5f}, 3.5f, true}, {"Rear", {0, -2.5f}, 3}}, made);
+            root, "MiniMicrobe", {{"Head", {0, 5}, 7, true}, {"Rear", {0, -5}, 6}}, made);
         microbe.tailFlagellum = &AddFlagellum(*made[1], "tail", 180);
         microbe.tailFlagellum->startingSegments = 4;
         microbe.tailFlagellum->segmentRadius = 0.7f;
