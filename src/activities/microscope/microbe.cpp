@@ -499,7 +499,8 @@ void Microbe::SetMaterial() {
     if (!renderer) renderer = GetComponent<engine::MeshRenderer>();
     if (!renderer) return;
     const std::shared_ptr<engine::Material> shared = renderer->sharedMaterial();
-    materialInstance = shared ? std::make_shared<engine::Material>(*shared) : engine::Material::Create("Unlit/Color");
+    materialInstance =
+        shared ? std::make_shared<engine::Material>(*shared) : engine::Material::Create("Unlit/Color");
     materialInstance->setColor(bodyColor());
     renderer->setSharedMaterial(materialInstance);
 }

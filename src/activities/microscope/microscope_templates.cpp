@@ -232,8 +232,8 @@ void RegisterKinds(std::vector<std::string>& names) {
     });
     engine::Templates::Register("MiniMicrobe", [](engine::GameObject& root) {
         std::vector<engine::GameObject*> made;
-        auto& microbe = MakeMicrobe<MiniMicrobe>(
-            root, "MiniMicrobe", {{"Head", {0, 5}, 7, true}, {"Rear", {0, -5}, 6}}, made);
+        auto& microbe = MakeMicrobe<MiniMicrobe>(root, "MiniMicrobe",
+                                                 {{"Head", {0, 5}, 7, true}, {"Rear", {0, -5}, 6}}, made);
         microbe.tailFlagellum = &AddFlagellum(*made[1], "tail", 180);
         microbe.tailFlagellum->startingSegments = 4;
         microbe.tailFlagellum->segmentRadius = 0.7f;
