@@ -13,11 +13,13 @@
 #include "activities/microscope/microbe.h"
 #include "activities/microscope/microbe_egg.h"
 #include "activities/microscope/microbe_food.h"
+#include "activities/microscope/microbe_marker.h"
 #include "activities/microscope/microscope_screen.h"
 #include "activities/toys/aquarium/microscope/microscope_item.h"
 #include "base/records/single_owned_item_instance.h"
 #include "base/shell/screens/screen_manager.h"
 #include "base/storage/amoeba_file.h"
+#include "base/storage/microscope_files.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -79,7 +81,7 @@ TEST(MicroscopeMode, AColonyIsHatchedFedAndKeptByItsMicroscope) {
     ASSERT_NE(microscope, nullptr);
     const engine::Guid guid = microscope->ownedInstance->guid;
     EXPECT_EQ(screen->microscopeGUID, guid);
-    EXPECT_TRUE(AmoebaFile::LoadMicroscopeData(guid).has_value());
+    EXPECT_TRUE(MicroscopeFiles::LoadMicroscopeData(guid).has_value());
     EXPECT_EQ(screen->scoreText->text(), "Score: 0");
     ASSERT_EQ(screen->eggs.size(), 1u);
     ASSERT_EQ(Microbes(*screen).size(), 1u);
@@ -104,11 +106,17 @@ TEST(MicroscopeMode, AColonyIsHatchedFedAndKeptByItsMicroscope) {
     EXPECT_GE(first->allSegments.size(), first->segments.size() + 2);
     // A day of wall-clock time laid eggs again, one every ten seconds at most.
     EXPECT_GE(Microbes(*screen).size(), 2u);
-    const auto stored = AmoebaFile::LoadMicroscopeMicrobe(guid, firstGuid);
+    const auto stored = MicroscopeFiles::LoadMicroscopeMicrobe(guid, firstGuid);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->growthProgress, first->growthProgress());
     const size_t colonySize = Microbes(*screen).size();
 
+    // Two days away: the colony is in danger and its hatched microbe dies, under red rings.
+    ASSERT_TRUE(PlaySection(run, name, "# Two days away", "# The back button"));
+    EXPECT_TRUE(screen->IsColonyHealthInDangerZone());
+    EXPECT_TRUE(first->isDead());
+    ASSERT_NE(first->microbeMarker.get(), nullptr);
+    EXPECT_TRUE(first->microbeMarker->touchCollider->gameObject().activeSelf());
     game_run::KeepPictures(run, "microscope_mode_");
 
     // Left and opened again: the same colony.
@@ -133,6 +141,7 @@ TEST(MicroscopeMode, AColonyIsHatchedFedAndKeptByItsMicroscope) {
         if (microbe->microbeData->microbeGuid == firstGuid) {
             foundFirst = true;
             EXPECT_TRUE(microbe->hasHatched());
+            EXPECT_TRUE(microbe->isDead());
             EXPECT_EQ(microbe->ConfigString(), stored->configString);
         }
     EXPECT_TRUE(foundFirst);

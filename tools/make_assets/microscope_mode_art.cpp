@@ -47,6 +47,15 @@ void DrawFoodAndBubble(const MicroscopeModeSpriteSink& sprite) {
         canvas.FillCircle(11, 21, 3, {1, 1, 1, 0.8f});
         sprite("microscope/bubble", canvas);
     }
+    {
+        // Three thin white rings, tinted by the marker: blue over the unhealthy, red over the dead.
+        constexpr int s = 128;
+        PixelCanvas canvas(s, s);
+        canvas.Ring(64, 64, 60, 4, {1, 1, 1, 1});
+        canvas.Ring(64, 64, 50, 3, {1, 1, 1, 0.7f});
+        canvas.Ring(64, 64, 41, 2, {1, 1, 1, 0.45f});
+        sprite("microscope/ring", canvas);
+    }
 }
 
 void MakeSounds(const MicroscopeModeSoundSink& sound) {

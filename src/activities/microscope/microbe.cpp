@@ -6,9 +6,11 @@
 #include "activities/microscope/flagellum.h"
 #include "activities/microscope/microbe_egg.h"
 #include "activities/microscope/microbe_food.h"
+#include "activities/microscope/microbe_marker.h"
 #include "activities/microscope/microbe_segment.h"
 #include "activities/microscope/microscope_screen.h"
 #include "base/storage/amoeba_file.h"
+#include "base/storage/microscope_files.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -190,7 +192,7 @@ void Microbe::DoTwoComponents(float comp1, float comp2) {
 void Microbe::SaveMicrobe() {
     MicroscopeScreen* screen = microscopeScreen();
     if (!microbeData || !screen) return;
-    AmoebaFile::SaveMicroscopeMicrobe(screen->microscopeGUID, *microbeData);
+    MicroscopeFiles::SaveMicroscopeMicrobe(screen->microscopeGUID, *microbeData);
 }
 
 void Microbe::BeginBirth() {
@@ -264,7 +266,10 @@ void Microbe::PlayRandomPopClip(const std::vector<std::shared_ptr<engine::AudioC
     source->Play();
 }
 
-void Microbe::CreateMicrobeMarkerIfRequired() {}
+void Microbe::CreateMicrobeMarkerIfRequired() {
+    if (microbeMarker) return;
+    if (MicroscopeScreen* screen = microscopeScreen()) microbeMarker = screen->CreateMicrobeMarker(*this);
+}
 
 // ---- Body
 

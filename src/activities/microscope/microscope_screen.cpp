@@ -9,12 +9,14 @@
 #include "activities/microscope/microbe.h"
 #include "activities/microscope/microbe_egg.h"
 #include "activities/microscope/microbe_food.h"
+#include "activities/microscope/microbe_marker.h"
 #include "activities/microscope/microbe_segment.h"
 #include "activities/microscope/microscope_instructions_screen.h"
 #include "activities/parental/parental_controls_manager.h"
 #include "base/shell/input/amoeba_touch.h"
 #include "base/shell/input/touch_camera.h"
 #include "base/storage/amoeba_file.h"
+#include "base/storage/microscope_files.h"
 #include "base/ui/popup/info_popup_panel.h"
 #include "base/ui/tutorial/tutorial_manager.h"
 #include "base/ui/tutorial/tutorial_popup_panel.h"
@@ -89,7 +91,7 @@ void MicroscopeScreen::MicrobeHasLeft(Microbe&) {
 }
 
 void MicroscopeScreen::SaveMicroscopeData() {
-    if (microscopeData) AmoebaFile::SaveMicroscopeData(*microscopeData);
+    if (microscopeData) MicroscopeFiles::SaveMicroscopeData(*microscopeData);
 }
 
 int MicroscopeScreen::PickAudioSource() const {
@@ -329,6 +331,14 @@ void MicroscopeScreen::RemoveEgg(MicrobeEgg& egg) {
     std::erase_if(eggs, [&](const engine::Ref<MicrobeEgg>& ref) { return !ref || ref.get() == &egg; });
 }
 
+MicrobeMarker* MicroscopeScreen::CreateMicrobeMarker(Microbe& microbe) {
+    engine::GameObject* made = engine::Templates::Instantiate(microbeMarkerPrefab, &transform());
+    MicrobeMarker* marker = made ? made->GetComponent<MicrobeMarker>() : nullptr;
+    if (!marker) return nullptr;
+    marker->setMicrobe(&microbe);
+    return marker;
+}
+
 // ---- Food
 
 MicrobeFood* MicroscopeScreen::AddFood(engine::Vector3 worldPosition) {
@@ -547,7 +557,7 @@ void MicroscopeScreen::Start() {
             pop->transform().setPosition({5000, 5000, 0});
             if (auto* effect = pop->GetComponent<MicrobeBubblePop>()) effect->Play();
         }
-    microscopeData = AmoebaFile::LoadMicroscopeData(microscopeGUID);
+    microscopeData = MicroscopeFiles::LoadMicroscopeData(microscopeGUID);
     if (!microscopeData) {
         microscopeData = MicroscopeData(microscopeGUID);
         SaveMicroscopeData();

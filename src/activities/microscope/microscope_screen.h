@@ -29,7 +29,7 @@
 class Microbe;
 class MicrobeEgg;
 class MicrobeFood;
-class TutorialPanel;
+class MicrobeMarker;
 
 class MicroscopeScreen : public ScreenBase, public TouchHandler::Listener {
 public:
@@ -76,7 +76,7 @@ public:
     // copies under the screen, made from their templates at creation.
     std::vector<std::string> microbePrefabNames;
     std::vector<engine::Ref<Microbe>> microbePrefabs;
-    std::string eggPrefab, microbeFoodPrefab, popSystemPrefab;
+    std::string eggPrefab, microbeFoodPrefab, popSystemPrefab, microbeMarkerPrefab;
     std::vector<engine::Vector2> microbeStartPositions;
 
     // Food.
@@ -139,6 +139,8 @@ public:
     float GetNextMicrobeZOffset() const { return 5.0f * float(microbes.size()); }
     void AddEgg(MicrobeEgg& egg);
     void RemoveEgg(MicrobeEgg& egg);
+
+    MicrobeMarker* CreateMicrobeMarker(Microbe& microbe);
 
     // ---- Food
     MicrobeFood* AddFood(engine::Vector3 worldPosition);

@@ -11,6 +11,7 @@
 #include "activities/microscope/microbe_food.h"
 #include "activities/microscope/microbe_kinds.h"
 #include "activities/microscope/microbe_line_renderer.h"
+#include "activities/microscope/microbe_marker.h"
 #include "activities/microscope/microbe_segment.h"
 #include "activities/microscope/microscope_instructions_screen.h"
 #include "activities/microscope/microscope_screen.h"
@@ -50,6 +51,7 @@ constexpr const char* popTemplate = "MicrobeBubblePop";
 constexpr const char* tailBaseTemplate = "MicrobeTailBase";
 constexpr const char* tailSegmentTemplate = "MicrobeTailSegment";
 constexpr const char* flagellumLineTemplate = "MicrobeFlagellumLine";
+constexpr const char* markerTemplate = "MicrobeMarker";
 
 constexpr float fieldRadius = 140;
 constexpr float segmentMass = 20;
@@ -196,6 +198,30 @@ void RegisterParts() {
     });
 }
 
+void RegisterMarker() {
+    engine::Templates::Register(markerTemplate, [](engine::GameObject& root) {
+        root.setLayer(Layer(GlobalLayers::Inert));
+        auto& highlight = engine::GameObject::Create("Highlight", &root.transform());
+        highlight.setLayer(Layer(GlobalLayers::Inert));
+        auto& rings = highlight.AddComponent<engine::SpriteRenderer>();
+        rings.sprite = AssetFolder::LoadSprite("microscope/ring").sprite;
+        rings.sortingOrder = 7;
+        auto& touchObject = engine::GameObject::Create("Touch", &root.transform());
+        touchObject.setLayer(Layer(GlobalLayers::Inert));
+        auto& touch = touchObject.AddComponent<engine::CircleCollider2D>();
+        touch.setRadius(0.5f);
+        touch.setIsTrigger(true);
+        auto& deadRing = touchObject.AddComponent<engine::SpriteRenderer>();
+        deadRing.sprite = rings.sprite;
+        deadRing.sortingOrder = 7;
+        deadRing.color = engine::Color(1, 0, 0, 1);
+        auto& marker = root.AddComponent<MicrobeMarker>();
+        marker.highlightObject = &highlight;
+        marker.ringsSystem = &rings;
+        marker.touchCollider = &touch;
+    });
+}
+
 void RegisterKinds(std::vector<std::string>& names) {
     names = {"StandardMicrobe", "LongMicrobe", "TwoTailedMicrobe", "MiniMicrobe"};
     engine::Templates::Register("StandardMicrobe", [](engine::GameObject& root) {
@@ -260,6 +286,7 @@ ui::Button& AddControlButton(engine::GameObject& parent, const char* name, const
 
 void MicroscopeScreen::RegisterTemplate() {
     RegisterParts();
+    RegisterMarker();
     static std::vector<std::string> kindNames;
     RegisterKinds(kindNames);
     engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
@@ -269,6 +296,7 @@ void MicroscopeScreen::RegisterTemplate() {
         screen.eggPrefab = eggTemplate;
         screen.microbeFoodPrefab = foodTemplate;
         screen.popSystemPrefab = popTemplate;
+        screen.microbeMarkerPrefab = markerTemplate;
         screen.worldRadius = fieldRadius;
         screen.movementTargetRadius = 120;
         screen.findPositionLayerMask = 1u << unsigned(Layer(GlobalLayers::Default));

@@ -39,7 +39,6 @@
 #include "base/records/family_values.h"
 #include "base/records/genetics_values.h"
 #include "base/records/login_type.h"
-#include "base/records/microscope_records.h"
 #include "base/records/mini_game_local_leaderboard_data.h"
 #include "base/records/playground_coins_info.h"
 #include "base/records/score_info.h"
@@ -607,30 +606,6 @@ public:
     static bool DeleteOwnedInstanceFromDisk(std::string_view itemGuid);
     static void DeleteDeleteItemFromDisk(std::string_view guid);
     static void DeleteMicroscopeMicrobe(const engine::Guid& microscope, const engine::Guid& microbe);
-    // A microscope's colony record ("microscope.dat" in its folder), uploaded at medium priority;
-    // a loaded one comes with its read-back fixes.
-    static constexpr std::string_view microscopeDataFile = "microscope.dat";
-    static bool SaveMicroscopeData(const MicroscopeData& data) {
-        return SaveObjectToDisk(data, microscopeDirectory, data.microscopeGUID, microscopeDataFile,
-                                UploadPriority::Medium);
-    }
-    static std::optional<MicroscopeData> LoadMicroscopeData(const engine::Guid& microscope) {
-        auto data = LoadObjectFromDisk<MicroscopeData>(microscopeDirectory, microscope, microscopeDataFile);
-        if (data) data->FixAfterLoad();
-        return data;
-    }
-    // One microbe of a colony, kept on this device only.
-    static bool SaveMicroscopeMicrobe(const engine::Guid& microscope, MicrobeData& microbe) {
-        microbe.PrepareForSave();
-        return SaveObjectToDisk(microbe, microscopeDirectory, microscope, MicrobeFileName(microbe.microbeGuid),
-                                UploadPriority::Never);
-    }
-    static std::optional<MicrobeData> LoadMicroscopeMicrobe(const engine::Guid& microscope,
-                                                            const engine::Guid& microbe) {
-        auto data = LoadObjectFromDisk<MicrobeData>(microscopeDirectory, microscope, MicrobeFileName(microbe));
-        if (data) data->FixAfterLoad();
-        return data;
-    }
     static std::string MicrobeFileName(const engine::Guid& microbe);
     static void DeleteMiniGameSettings(std::string_view miniGameName);
     static void DeleteClothesGroups();

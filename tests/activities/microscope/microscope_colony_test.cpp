@@ -20,6 +20,7 @@
 #include "activities/parental/parental_controls_manager.h"
 #include "base/shell/constants/global_layers.h"
 #include "base/storage/amoeba_file.h"
+#include "base/storage/microscope_files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/templates.h"
@@ -35,11 +36,11 @@ protected:
         MicroscopeScreen::RegisterTemplate();
     }
 
-    MicroscopeScreen& OpenColony(const engine::Guid& guid) {
+    MicroscopeScreen& OpenColony(const engine::Guid& colony) {
         engine::GameObject* root = engine::Templates::Instantiate(MicroscopeScreen::TemplateName);
         EXPECT_NE(root, nullptr);
         MicroscopeScreen* screen = root->GetComponent<MicroscopeScreen>();
-        screen->microscopeGUID = guid;
+        screen->microscopeGUID = colony;
         game.Step(2);
         return *screen;
     }
@@ -56,7 +57,7 @@ protected:
 
 TEST_F(MicroscopeColony, AFirstOpeningSavesTheColonyWithAScoreOfZeroAndOneEgg) {
     MicroscopeScreen& screen = OpenColony(guid);
-    EXPECT_TRUE(AmoebaFile::LoadMicroscopeData(guid).has_value());
+    EXPECT_TRUE(MicroscopeFiles::LoadMicroscopeData(guid).has_value());
     EXPECT_EQ(screen.scoreText->text(), "Score: 0");
     EXPECT_EQ(screen.eggs.size(), 1u);
     ASSERT_EQ(Microbes(screen).size(), 1u);
@@ -92,9 +93,9 @@ TEST_F(MicroscopeColony, ReadBackFixesNegativeCountsScoreAndAZeroVisit) {
     data.hatchTutorialCount = -2;
     data.colonyHealthTutorialCount = -1;
     data.lastVisitTime = engine::DateTime::MinValue();
-    ASSERT_TRUE(AmoebaFile::SaveMicroscopeData(data));
+    ASSERT_TRUE(MicroscopeFiles::SaveMicroscopeData(data));
     AmoebaFile::FlushPendingSaves();
-    const auto back = AmoebaFile::LoadMicroscopeData(guid);
+    const auto back = MicroscopeFiles::LoadMicroscopeData(guid);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->score, 0);
     EXPECT_EQ(back->hatchTutorialCount, 0);
@@ -108,7 +109,7 @@ TEST_F(MicroscopeColony, TimeAwayIsCountedOnceFromTheLastMeal) {
     const engine::DateTime dayAgo = engine::DateTime::Now().AddDays(-1);
     MicroscopeData colony(guid);
     colony.lastVisitTime = dayAgo;
-    ASSERT_TRUE(AmoebaFile::SaveMicroscopeData(colony));
+    ASSERT_TRUE(MicroscopeFiles::SaveMicroscopeData(colony));
     MicrobeData microbe = MicrobeData::New();
     microbe.microbeType = "StandardMicrobe";
     microbe.health = 1.0f;
@@ -116,7 +117,7 @@ TEST_F(MicroscopeColony, TimeAwayIsCountedOnceFromTheLastMeal) {
     microbe.hasHatched = true;
     microbe.growthSpeed = 1;
     microbe.lifeSpan = 1.2f;
-    ASSERT_TRUE(AmoebaFile::SaveMicroscopeMicrobe(guid, microbe));
+    ASSERT_TRUE(MicroscopeFiles::SaveMicroscopeMicrobe(guid, microbe));
     AmoebaFile::FlushPendingSaves();
     MicroscopeScreen& screen = OpenColony(guid);
     Microbe* found = nullptr;
@@ -258,7 +259,7 @@ TEST_F(MicroscopeColony, WithDeathsDisabledNoneDieAndTheDeadReviveAtOpening) {
     dead.microbeType = "StandardMicrobe";
     dead.hasHatched = true;
     dead.isDead = true;
-    ASSERT_TRUE(AmoebaFile::SaveMicroscopeMicrobe(guid, dead));
+    ASSERT_TRUE(MicroscopeFiles::SaveMicroscopeMicrobe(guid, dead));
     AmoebaFile::FlushPendingSaves();
     MicroscopeScreen& screen = OpenColony(guid);
     for (Microbe* m : Microbes(screen)) {
@@ -275,7 +276,7 @@ TEST_F(MicroscopeColony, TwentyStoredRecordsMakeSixteenAndDeleteFour) {
         data.microbeType = "StandardMicrobe";
         data.hasHatched = true;
         guids.push_back(data.microbeGuid);
-        ASSERT_TRUE(AmoebaFile::SaveMicroscopeMicrobe(guid, data));
+        ASSERT_TRUE(MicroscopeFiles::SaveMicroscopeMicrobe(guid, data));
     }
     AmoebaFile::FlushPendingSaves();
     MicroscopeScreen& screen = OpenColony(guid);
