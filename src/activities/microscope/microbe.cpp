@@ -189,9 +189,15 @@ void Microbe::DoTwoComponents(float comp1, float comp2) {
     if (comp1 != comp2) pairs(comp2, comp1);
 }
 
+// The stored health is the health at the stored lastFoodTime: a save brings the decay up to now
+// and stamps that moment, so that the next opening counts the time away from it, once.
 void Microbe::SaveMicrobe() {
     MicroscopeScreen* screen = microscopeScreen();
     if (!microbeData || !screen) return;
+    if (lastUpdateHealth != engine::DateTime::MinValue() && !isLeaving) {
+        UpdateHealth(false);
+        microbeData->lastFoodTime = lastUpdateHealth;
+    }
     MicroscopeFiles::SaveMicroscopeMicrobe(screen->microscopeGUID, *microbeData);
 }
 

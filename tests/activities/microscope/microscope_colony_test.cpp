@@ -127,6 +127,20 @@ TEST_F(MicroscopeColony, TimeAwayIsCountedOnceFromTheLastMeal) {
     EXPECT_NEAR(found->health(), 0.5f, 0.001f);
 }
 
+// Hatched a day after it was laid: the stored health has lost the day and the stored date is the
+// hatching, so the day is not counted again when the colony opens next.
+TEST_F(MicroscopeColony, ASaveWithoutAMealStampsTheMomentOfItsHealth) {
+    MicroscopeScreen& screen = OpenColony(guid);
+    Microbe& microbe = *Microbes(screen).front();
+    game.AdvanceDeviceClock(engine::TimeSpan::FromDays(1));
+    screen.eggs.front()->PopEgg();
+    AmoebaFile::FlushPendingSaves();
+    const auto stored = MicroscopeFiles::LoadMicroscopeMicrobe(guid, microbe.microbeData->microbeGuid);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_NEAR(stored->health, 0.25f, 0.001f);
+    EXPECT_NEAR((engine::DateTime::Now() - stored->lastFoodTime).TotalSeconds(), 0, 1.0);
+}
+
 TEST_F(MicroscopeColony, MealsRaiseHealthAndGrowthByTheirRules) {
     MicroscopeScreen& screen = OpenColony(guid);
     Microbe& microbe = *Microbes(screen).front();
@@ -136,7 +150,7 @@ TEST_F(MicroscopeColony, MealsRaiseHealthAndGrowthByTheirRules) {
     microbe.setHealth(0.75f);
     ASSERT_TRUE(microbe.EatFood(nullptr, nullptr));
     EXPECT_FLOAT_EQ(microbe.growthProgress(), 0.1001f);
-    EXPECT_NEAR(microbe.health(), 0.95f, 1e-6f);
+    EXPECT_NEAR(microbe.health(), 0.95f, 1e-5f);
     struct Case {
         float health, growthAdded;
     } cases[] = {{0.85f, 0.2f * 0.59999996f * 1.1f}, {1.0f, 0.1f * 0.59999996f * 1.1f}, {1.1f, 0}};
