@@ -32,6 +32,7 @@
 #include "activities/media/gif_service.h"
 #include "activities/media/media_manager.h"
 #include "activities/media/media_viewer.h"
+#include "activities/microscope/microscope_instructions_screen.h"
 #include "activities/microscope/microscope_screen.h"
 #include "activities/minigames/bonus/bonus_pachinko_screen.h"
 #include "activities/minigames/mini_game_info_manager.h"
@@ -223,6 +224,7 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
         Screen<BrickDisplaySettingsScreen>(),
         Screen<BrickDisplayDaySettingsScreen>(),
         Screen<MicroscopeScreen>(),
+        Screen<MicroscopeInstructionsScreen>(),
     };
     return screens;
 }

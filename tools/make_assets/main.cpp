@@ -42,6 +42,7 @@
 #include "intro_art.h"
 #include "leaderboard_art.h"
 #include "merchandise_art.h"
+#include "microscope_mode_art.h"
 #include "microscope_tv_art.h"
 #include "mini_game_art.h"
 #include "pachinko_bag_rotating_art.h"
@@ -848,6 +849,7 @@ int main(int argc, char** argv) {
     make_assets::DrawMiniGameArt(sprite, sound);
     make_assets::DrawZorkArt(sprite);
     make_assets::DrawLeaderboardArt(sprite);
+    make_assets::DrawMicroscopeModeArt(sprite, sound);
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
     make_assets::DrawStoreArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });

@@ -352,9 +352,28 @@ for shot in in_play screen look; do
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/microscope_in_play.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/microscope_screen.png" \
-  --colour 89 179 77 0.1 0.3 0.75 0.7 0.95 20000 --colour 46 51 61 0.08 0.2 0.35 0.8 0.55 1000
+  --colour 56 128 158 0.08 0.0 0.0 0.15 0.12 3000 --colour 255 255 255 0.1 0.0 0.0 0.5 0.9 2000
 "$bin/tools/make_screenshots/picture_facts" "$shots/microscope_look.png" \
   --colour 255 235 4 0.1 0.3 0.2 0.7 0.8 300 --colour 46 51 61 0.08 0.3 0.2 0.7 0.8 2000
+
+# The microscope mode (tools/input_scripts/microscope.txt), played by its whole-game test on the
+# game's test clock: a new colony with its first egg and the start-up instructions over the dark
+# dish (the blue Hide button, the green health bar), and the colony after a day and three meals
+# (the dish's dark water, the health bar and the back button), and two days later, the colony in
+# danger with red rings over its dead microbe and the dead hint's text. Kept in
+# BUILD_DIR/screenshots; the grown colony is the README's picture of the mode.
+mkdir -p "$work/microscope_mode"
+ZINDELO_TEST_PICTURES="$work/microscope_mode" "$bin/tests/game/game_tests" --gtest_filter='MicroscopeMode.*' >/dev/null
+for shot in new grown ill; do
+  cp "$work/microscope_mode/microscope_mode_$shot.png" "$shots/microscope_mode_$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/microscope_mode_ill.png" \
+  --colour 220 20 20 0.15 0.3 0.2 0.7 0.8 60 --colour 255 255 255 0.05 0.3 0.3 0.7 0.45 150
+"$bin/tools/make_screenshots/picture_facts" "$shots/microscope_mode_new.png" \
+  --colour 77 204 115 0.1 0.55 0.03 0.85 0.08 3000 --colour 74 148 232 0.15 0.45 0.55 0.55 0.65 1000
+keep "$shots/microscope_mode_grown.png" microscope_mode.png \
+  --colour 30 62 74 0.12 0.3 0.2 0.7 0.8 50000 --colour 77 204 115 0.1 0.55 0.03 0.85 0.08 3000 \
+  --colour 56 128 158 0.08 0.0 0.0 0.15 0.12 3000
 
 # The television (tools/input_scripts/toys_3_tv.txt), played by its whole-game test on the game's
 # test clock: bought in the store and switched on by a tap, the amoebas watching the clip's blue

@@ -1,22 +1,546 @@
 #include "activities/microscope/microscope_screen.h"
 
-#include <string>
+#include <algorithm>
+#include <cmath>
+#include <map>
 
-#include "activities/economy/store/store_look.h"
-#include "base/shell/components/placeholder_screen_layout.h"
-#include "base/shell/screens/screen_manager.h"
+#include "activities/ads/amoeba_analytics.h"
+#include "activities/economy/display/brick_display_manager.h"
+#include "activities/microscope/microbe.h"
+#include "activities/microscope/microbe_egg.h"
+#include "activities/microscope/microbe_food.h"
+#include "activities/microscope/microbe_marker.h"
+#include "activities/microscope/microbe_segment.h"
+#include "activities/microscope/microscope_instructions_screen.h"
+#include "activities/parental/parental_controls_manager.h"
+#include "base/shell/input/amoeba_touch.h"
+#include "base/shell/input/touch_camera.h"
+#include "base/storage/amoeba_file.h"
+#include "base/storage/microscope_files.h"
+#include "base/ui/popup/info_popup_panel.h"
+#include "base/ui/tutorial/tutorial_manager.h"
+#include "base/ui/tutorial/tutorial_popup_panel.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/number_format.h"
+#include "engine/core/preferences.h"
+#include "engine/core/random.h"
 #include "engine/core/templates.h"
-#include "engine/ui/ui_build.h"
+#include "engine/core/time.h"
+#include "engine/physics/physics2d.h"
 
-namespace ui = engine::ui;
+namespace {
+
+float PingPong(float t, float length) {
+    const float period = 2 * length;
+    float m = std::fmod(t, period);
+    if (m < 0) m += period;
+    return length - std::abs(m - length);
+}
+
+}  // namespace
+
+// ---- The colony
+
+bool MicroscopeScreen::DisableDeaths() const {
+    const ParentalControlsManager* parental = ParentalControlsManager::Manager();
+    return parental && parental->ShouldDisableMicrobeDeaths();
+}
+
+engine::DateTime MicroscopeScreen::LastVisitTime() const {
+    return microscopeData ? microscopeData->lastVisitTime : engine::DateTime::Now();
+}
+
+void MicroscopeScreen::StampLastVisitTime() {
+    if (microscopeData) microscopeData->lastVisitTime = engine::DateTime::Now();
+}
+
+void MicroscopeScreen::AddMicrobe(Microbe& microbe) {
+    engine::Ref<Microbe> ref(&microbe);
+    if (std::find(microbes.begin(), microbes.end(), ref) == microbes.end()) microbes.push_back(ref);
+}
+
+void MicroscopeScreen::RemoveMicrobe(Microbe& microbe) {
+    std::erase_if(microbes, [&](const engine::Ref<Microbe>& ref) { return !ref || ref.get() == &microbe; });
+}
+
+int MicroscopeScreen::GetNumberOfMicrobes(const Microbe& kind) const {
+    int count = 0;
+    for (const auto& ref : microbes)
+        if (const Microbe* microbe = ref.get(); microbe && typeid(*microbe) == typeid(kind)) ++count;
+    return count;
+}
+
+void MicroscopeScreen::RecalculateColonyHealth() {
+    float sum = 0;
+    int count = 0;
+    for (const auto& ref : microbes)
+        if (const Microbe* microbe = ref.get()) {
+            sum += microbe->health();
+            ++count;
+        }
+    colonyHealth = count == 0 ? 0 : std::clamp(sum / float(count), 0.0f, 1.0f);
+}
+
+void MicroscopeScreen::MicrobeHasLeft(Microbe&) {
+    PlayAudioClip(microbeLeavingAudio, 1);
+    if (microscopeData) ++microscopeData->score;
+    ShowScore();
+    SaveMicroscopeData();
+}
+
+void MicroscopeScreen::SaveMicroscopeData() {
+    if (microscopeData) MicroscopeFiles::SaveMicroscopeData(*microscopeData);
+}
+
+int MicroscopeScreen::PickAudioSource() const {
+    int best = -1;
+    float bestLeft = 0;
+    for (size_t i = 0; i < audioSources.size(); ++i) {
+        const engine::AudioSource* source = audioSources[i].get();
+        if (!source) continue;
+        if (!source->isPlaying() || !source->clip()) return int(i);
+        const float left = source->clip()->length() - source->time();
+        if (best < 0 || left < bestLeft) {
+            best = int(i);
+            bestLeft = left;
+        }
+    }
+    return best;
+}
+
+void MicroscopeScreen::PlayAudioClip(const std::shared_ptr<engine::AudioClip>& clip, float volume) {
+    if (audioSources.empty() || !clip) return;
+    const int index = PickAudioSource();
+    if (index < 0) return;
+    engine::AudioSource* source = audioSources[size_t(index)].get();
+    source->setClip(clip);
+    source->setVolume(volume);
+    source->Play();
+}
+
+void MicroscopeScreen::PlayRandomAudioClip(const std::vector<std::shared_ptr<engine::AudioClip>>& clips,
+                                           float volume) {
+    if (clips.empty() || audioSources.empty()) return;
+    PlayAudioClip(clips[size_t(engine::Random::Range(0, int(clips.size())))], volume);
+}
+
+void MicroscopeScreen::CreateNewEggIfRequired() {
+    if (int(microbes.size()) >= maxMicrobes) return;
+    const engine::DateTime now = engine::DateTime::Now();
+    if (now < nextEggCreationTime) return;
+    nextEggCreationTime = now.AddSeconds(eggCreationSeparation);
+    PlayAudioClip(eggCreationAudio, 1);
+    CreateAndLoadEgg(nullptr);
+}
+
+Microbe* MicroscopeScreen::ChooseMicrobeToDie() const {
+    Microbe* chosen = nullptr;
+    for (const auto& ref : microbes) {
+        Microbe* microbe = ref.get();
+        if (!microbe || !microbe->microbeData) continue;
+        if (microbe->health() >= minMicrobeHealthForAlive || microbe->microbeData->isDead ||
+            !microbe->hasHatched())
+            continue;
+        if (microbe->age() < minLifeSpanForDeath) continue;
+        if (!chosen || microbe->health() < chosen->health()) chosen = microbe;
+    }
+    return chosen;
+}
+
+void MicroscopeScreen::MonitorColonyPass() {
+    CreateNewEggIfRequired();
+    RecalculateColonyHealth();
+    if (!DisableDeaths() && colonyHealth < minColonyHealthForAlive &&
+        engine::Random::Range(0.0f, 1.0f) < dieWithLowColonyHealthProb)
+        if (Microbe* dying = ChooseMicrobeToDie()) {
+            dying->setIsDead(true);
+            if (!deadAudio.empty()) PlayRandomAudioClip(deadAudio, 1);
+        }
+    StampLastVisitTime();
+    SaveMicroscopeData();
+}
+
+engine::Routine MicroscopeScreen::MonitorColony() {
+    co_await engine::WaitSecondsRealtime{1};
+    while (true) {
+        MonitorColonyPass();
+        co_await engine::WaitSecondsRealtime{1};
+    }
+}
+
+void MicroscopeScreen::ShowScore() {
+    engine::ui::Text* text = scoreText.get();
+    if (!text) return;
+    if (scoreFormat.empty()) scoreFormat = text->text();
+    text->setText(engine::StringFormat(scoreFormat, microscopeData ? microscopeData->score : int64_t(0)));
+}
+
+// ---- Creation and placement
+
+Microbe* MicroscopeScreen::GetMicrobePrefab() {
+    std::vector<Microbe*> available;
+    bool belowMinimum = false;
+    for (const auto& ref : microbePrefabs) {
+        Microbe* prefab = ref.get();
+        if (!prefab) continue;
+        const int count = GetNumberOfMicrobes(*prefab);
+        if (!belowMinimum) {
+            if (count < prefab->desiredMinimum) {
+                available.clear();
+                available.push_back(prefab);
+                belowMinimum = true;
+            } else if (prefab->maxAtOnce < 1 || count < prefab->maxAtOnce) {
+                available.push_back(prefab);
+            }
+        } else if (count < prefab->desiredMinimum) {
+            available.push_back(prefab);
+        }
+    }
+    if (available.empty()) return nullptr;
+    float total = 0;
+    for (const Microbe* prefab : available) total += prefab->selectionWeight;
+    const float r = engine::Random::Range(0.0f, total);
+    float sum = 0;
+    for (Microbe* prefab : available) {
+        sum += prefab->selectionWeight;
+        if (r <= sum) return prefab;
+    }
+    engine::Log::Error("No microbe prefab selected");
+    return available[size_t(engine::Random::Range(0, int(available.size())))];
+}
+
+Microbe* MicroscopeScreen::CreateMicrobeFromData(const MicrobeData* data,
+                                                 std::optional<engine::Vector2> startPosition) {
+    if (data)
+        for (const auto& ref : microbePrefabs)
+            if (Microbe* prefab = ref.get(); prefab && prefab->prefabMicrobeTypeString == data->microbeType)
+                return CreateAndLoadMicrobe(*prefab, data, startPosition);
+    Microbe* prefab = GetMicrobePrefab();
+    // Every kind at its limit: no microbe this time.
+    if (!prefab) return nullptr;
+    return CreateAndLoadMicrobe(*prefab, nullptr, startPosition);
+}
+
+Microbe* MicroscopeScreen::CreateAndLoadMicrobe(Microbe& prefab, const MicrobeData* data,
+                                                std::optional<engine::Vector2> startPosition) {
+    engine::Vector2 position(0.0f);
+    if (startPosition)
+        position = *startPosition;
+    else
+        GetRandomStartPosition(position, 10, true);
+    prefab.transform().setLocalPosition({position.x, position.y, 0});
+    prefab.transform().setLocalRotation(engine::Quaternion(1, 0, 0, 0));
+    engine::GameObject& copy = engine::Instantiate(prefab.gameObject(), &transform());
+    copy.transform().setPosition({position.x, position.y, 0});
+    Microbe* microbe = copy.GetComponent<Microbe>();
+    if (!microbe) return nullptr;
+    if (data && !data->configString.empty())
+        microbe->LoadFromMicrobeData(*data);
+    else
+        microbe->CreateNewMicrobe(data);
+    return microbe;
+}
+
+MicrobeEgg* MicroscopeScreen::CreateAndLoadEgg(const MicrobeData* data) {
+    engine::GameObject* made = engine::Templates::Instantiate(eggPrefab, &transform());
+    if (!made) return nullptr;
+    MicrobeEgg* egg = made->GetComponent<MicrobeEgg>();
+    if (!egg) {
+        engine::Destroy(*made);
+        return nullptr;
+    }
+    engine::Vector2 position(0.0f);
+    GetRandomStartPosition(position, egg->Radius(), true);
+    const float z = made->transform().position().z;
+    made->transform().setPosition({position.x, position.y, z});
+    engine::Physics2D::SyncTransforms();
+    egg->CreateMicrobe(data);
+    if (!egg->microbe) {
+        // Nothing could be made: no egg either.
+        engine::DestroyImmediate(*made);
+        return nullptr;
+    }
+    return egg;
+}
+
+void MicroscopeScreen::LoadMicrobeData() {
+    std::vector<MicrobeData> records = AmoebaFile::LoadAllMicroscopeMicrobes<MicrobeData>(microscopeGUID);
+    std::vector<engine::Guid> notMade;
+    for (MicrobeData& record : records) {
+        record.FixAfterLoad();
+        bool made = false;
+        if (int(microbes.size()) < maxMicrobes) {
+            if (record.hasHatched)
+                made = CreateMicrobeFromData(&record, std::nullopt) != nullptr;
+            else
+                made = CreateAndLoadEgg(&record) != nullptr;
+        }
+        if (!made) notMade.push_back(record.microbeGuid);
+    }
+    for (const engine::Guid& guid : notMade) AmoebaFile::DeleteMicroscopeMicrobe(microscopeGUID, guid);
+}
+
+bool MicroscopeScreen::GetRandomStartPosition(engine::Vector2& position, float radius,
+                                              bool includeMicrobeStartPositions) {
+    if (includeMicrobeStartPositions && !microbeStartPositions.empty()) {
+        const int n = int(microbeStartPositions.size());
+        const int k = engine::Random::Range(0, n);
+        for (int i = 0; i < n; ++i) {
+            const int index = (k + i) % n;
+            const engine::Vector2 point = microbeStartPositions[size_t(index)];
+            if (CanPlaceItem({point.x, point.y, 0}, radius)) {
+                microbeStartPositions.erase(microbeStartPositions.begin() + index);
+                position = point;
+                return true;
+            }
+        }
+    }
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const float d = engine::Random::Range(0.0f, std::max(0.0f, worldRadius - 3 * radius));
+        const float a = glm::radians(engine::Random::Range(0.0f, 360.0f));
+        const engine::Vector2 point = worldCenter + d * engine::Vector2(-std::sin(a), std::cos(a));
+        if (CanPlaceItem({point.x, point.y, 0}, radius)) {
+            position = point;
+            return true;
+        }
+    }
+    engine::Log::Error("Did not find random position for item!");
+    if (!microbeStartPositions.empty()) {
+        const int index = engine::Random::Range(0, int(microbeStartPositions.size()));
+        position = microbeStartPositions[size_t(index)];
+        microbeStartPositions.erase(microbeStartPositions.begin() + index);
+    } else {
+        position = engine::Vector2(0.0f);
+    }
+    return false;
+}
+
+bool MicroscopeScreen::CanPlaceItem(engine::Vector3 position, float radius) const {
+    return engine::Physics2D::OverlapCircle({position.x, position.y}, radius, findPositionLayerMask) ==
+           nullptr;
+}
+
+void MicroscopeScreen::AddEgg(MicrobeEgg& egg) {
+    engine::Ref<MicrobeEgg> ref(&egg);
+    if (std::find(eggs.begin(), eggs.end(), ref) == eggs.end()) eggs.push_back(ref);
+}
+
+void MicroscopeScreen::RemoveEgg(MicrobeEgg& egg) {
+    std::erase_if(eggs, [&](const engine::Ref<MicrobeEgg>& ref) { return !ref || ref.get() == &egg; });
+}
+
+MicrobeMarker* MicroscopeScreen::CreateMicrobeMarker(Microbe& microbe) {
+    engine::GameObject* made = engine::Templates::Instantiate(microbeMarkerPrefab, &transform());
+    MicrobeMarker* marker = made ? made->GetComponent<MicrobeMarker>() : nullptr;
+    if (!marker) return nullptr;
+    marker->setMicrobe(&microbe);
+    return marker;
+}
+
+// ---- Food
+
+MicrobeFood* MicroscopeScreen::AddFood(engine::Vector3 worldPosition) {
+    if (int(activeMicrobeFood.size()) >= maxFood)
+        for (const auto& ref : activeMicrobeFood)
+            if (MicrobeFood* food = ref.get(); food && food->CanEat()) {
+                food->StartBeingEaten(nullptr);
+                break;
+            }
+    MicrobeFood* food = nullptr;
+    while (!food && !inactiveMicrobeFood.empty()) {
+        food = inactiveMicrobeFood.back().get();
+        inactiveMicrobeFood.pop_back();
+    }
+    if (!food) {
+        engine::GameObject* made = engine::Templates::Instantiate(microbeFoodPrefab, &transform());
+        if (!made) return nullptr;
+        made->transform().setPosition({worldPosition.x, worldPosition.y, 0});
+        made->transform().setLocalEulerAngles({0, 0, engine::Random::Range(0.0f, 360.0f)});
+        food = made->GetComponent<MicrobeFood>();
+        if (!food) return nullptr;
+    }
+    activeMicrobeFood.emplace_back(food);
+    food->transform().setPosition({worldPosition.x, worldPosition.y, 0});
+    food->Regenerate();
+    engine::Physics2D::SyncTransforms();
+    PlayRandomAudioClip(foodAudioClips, foodAudioVolume);
+    return food;
+}
+
+void MicroscopeScreen::RemoveFood(MicrobeFood& food) {
+    engine::Ref<MicrobeFood> ref(&food);
+    std::erase(activeMicrobeFood, ref);
+    if (std::find(inactiveMicrobeFood.begin(), inactiveMicrobeFood.end(), ref) == inactiveMicrobeFood.end())
+        inactiveMicrobeFood.push_back(ref);
+    food.gameObject().SetActive(false);
+}
+
+MicrobeFood* MicroscopeScreen::GetFoodInRange(engine::Vector3 position, float distance) {
+    MicrobeFood* closest = nullptr;
+    MicrobeFood* second = nullptr;
+    float closestDistance = 0, secondDistance = 0;
+    for (const auto& ref : activeMicrobeFood) {
+        MicrobeFood* food = ref.get();
+        if (!food || !food->CanEat()) continue;
+        const engine::Vector3 p = food->transform().position();
+        const engine::Vector2 d(p.x - position.x, p.y - position.y);
+        const float squared = glm::dot(d, d);
+        if (squared >= distance * distance) continue;
+        if (!closest || squared < closestDistance) {
+            if (closest && (!second || closestDistance < secondDistance)) {
+                second = closest;
+                secondDistance = closestDistance;
+            }
+            closest = food;
+            closestDistance = squared;
+        } else if ((!second || squared < secondDistance) && food != closest) {
+            second = food;
+            secondDistance = squared;
+        }
+    }
+    if (second && engine::Random::Range(0.0f, 1.0f) < selectSecondClosestFoodProb) return second;
+    return closest;
+}
+
+// ---- Controls
+
+void MicroscopeScreen::OnCloseButtonPressed() {
+    if (!ScreenManager::Manager()) return;
+    std::map<std::string, engine::AnalyticsValue> parameters{
+        {"ParameterValue", engine::AnalyticsValue((engine::DateTime::Now() - enteredTime).TotalSeconds())}};
+    AmoebaAnalytics::CustomEvent("MicroscopeLeft", &parameters);
+    PopScreen(nullptr, false);
+}
+
+void MicroscopeScreen::OnHelpButtonPressed() {
+    if (ScreenManager* manager = ScreenManager::Manager())
+        manager->CreateActiveScreen<MicroscopeInstructionsScreen>(screenGroup, false);
+}
+
+void MicroscopeScreen::OnMusicButtonPressed() {
+    musicPlaying = !musicPlaying;
+    engine::Preferences::SetInt(musicPreference, musicPlaying ? 1 : 0);
+    engine::Preferences::Save();
+    UpdateMusicPlaying();
+}
+
+void MicroscopeScreen::UpdateMusicPlaying() {
+    engine::ui::Button* button = musicButton.get();
+    engine::AudioSource* music = musicAudioSource.get();
+    if (!music) {
+        if (button) button->gameObject().SetActive(false);
+        return;
+    }
+    if (button) button->gameObject().SetActive(true);
+    if (musicPlaying) {
+        if (!music->isPlaying()) music->Play();
+    } else {
+        music->Pause();
+    }
+    if (engine::ui::Text* text = musicText.get()) text->setText(musicPlaying ? "Music on" : "Music off");
+}
+
+void MicroscopeScreen::ShowStartupTutorialIfRequired() {
+    if (loadRemain > 0 || !microscopeData || microscopeData->hasShownStartupTutorial) return;
+    if (ScreenManager::Manager() && !IsTopmostScreen()) return;
+    if (const BrickDisplayManager* display = BrickDisplayManager::Manager();
+        display && !display->IsInPlayMode())
+        return;
+    TutorialManager* tutorials = TutorialManager::Manager();
+    engine::ui::RectTransform* container = tutorialsContainer.get();
+    if (!tutorials || !container) return;
+    const char* entry = DisableDeaths() ? "MicroscopeNoDeathsInstructions" : "MicroscopeInstructions";
+    TutorialPopupPanel* panel = tutorials->ShowTutorial(
+        entry, container->transform(), nullptr,
+        [](InfoPopupPanel& shown) { engine::Destroy(shown.gameObject()); }, true, false);
+    if (panel) {
+        panel->SetPositionCenteredOnScreen(false);
+        tutorialPanel = &panel->gameObject();
+    }
+    microscopeData->hasShownStartupTutorial = true;
+    SaveMicroscopeData();
+}
+
+void MicroscopeScreen::UpdateHealthBar() {
+    if (engine::ui::Slider* slider = healthSlider.get()) {
+        const float t = std::min(1.0f, engine::Time::deltaTime() * healthSliderSpeed);
+        slider->setValue(slider->value() + (colonyHealth - slider->value()) * t);
+    }
+    engine::ui::Image* flash = healthFlashImage.get();
+    if (!flash) return;
+    engine::Color colour = flash->color();
+    if (IsColonyHealthInDangerZone()) {
+        const float p = PingPong(float(engine::Time::time()) * flashDangerSpeed, 1);
+        flash->setColor(engine::Color(colour.r, p, p, colour.a));
+    } else if (colour.g < 1) {
+        const float t = std::min(1.0f, engine::Time::deltaTime() * endFlashSpeed);
+        const float g = colour.g + (1 - colour.g) * t;
+        flash->setColor(std::abs(1 - g) < 0.01f ? engine::Color::white()
+                                                : engine::Color(colour.r, g, g, colour.a));
+    }
+}
+
+void MicroscopeScreen::LayoutDangerMark() {
+    engine::ui::RectTransform* mark = healthDangerMark.get();
+    engine::ui::Slider* slider = healthSlider.get();
+    if (!mark || !slider) return;
+    const auto& bar = engine::ui::RectTransform::Of(slider->gameObject());
+    engine::Vector2 max = mark->anchorMax();
+    max.x = bar.anchorMin().x + minColonyHealthForAlive * (bar.anchorMax().x - bar.anchorMin().x);
+    mark->setAnchorMax(max);
+}
+
+MicrobeFood* MicroscopeScreen::FeedAt(engine::Vector2 worldPoint) {
+    const engine::Vector2 d = worldPoint - worldCenter;
+    if (glm::length(d) >= worldRadius) return nullptr;
+    return AddFood({worldPoint.x, worldPoint.y, 0});
+}
+
+void MicroscopeScreen::HandleSingleTap(TouchHandler::TouchInfo& touch) {
+    engine::Camera* camera = microscopeCamera.get();
+    if (!camera) return;
+    const engine::Vector3 world = camera->ScreenToWorldPoint(engine::Vector3(touch.touchPosition, 0));
+    FeedAt({world.x, world.y});
+}
+
+void MicroscopeScreen::LeavingScreen(bool inactivating, bool deleting) {
+    ScreenBase::LeavingScreen(inactivating, deleting);
+    if (AmoebaTouch* touch = GetComponent<AmoebaTouch>()) touch->CancelAllTouches();
+    if (engine::GameObject* canvas = mainCanvas.get()) canvas->SetActive(false);
+}
+
+void MicroscopeScreen::EnteringScreen(bool wasActive) {
+    ScreenBase::EnteringScreen(wasActive);
+    if (engine::GameObject* canvas = mainCanvas.get()) canvas->SetActive(true);
+}
+
+// ---- Steps
+
+void MicroscopeScreen::MakeMicrobePrefabs() {
+    auto& holder = engine::GameObject::Create("MicrobePrefabs", &transform());
+    holder.SetActive(false);
+    for (const std::string& name : microbePrefabNames)
+        if (engine::GameObject* made = engine::Templates::Instantiate(name, &holder.transform()))
+            if (Microbe* prefab = made->GetComponent<Microbe>()) microbePrefabs.emplace_back(prefab);
+}
 
 void MicroscopeScreen::Awake() {
     ScreenBase::Awake();
     if (isPreloading) return;
-    if (ui::Button* back = backButton.get())
-        back->onClick.AddListener(*this, &MicroscopeScreen::OnBackButtonPressed);
+    if (engine::ui::Slider* slider = healthSlider.get()) slider->setValue(0);
+    for (engine::AudioSource* source : gameObject().GetComponents<engine::AudioSource>())
+        audioSources.emplace_back(source);
+    if (TouchHandler* handler = ground.get()) handler->AddListener(*this);
+    musicPlaying = engine::Preferences::GetInt(musicPreference, 1) != 0;
+    if (engine::ui::Button* back = backButton.get())
+        back->onClick.AddListener(*this, &MicroscopeScreen::OnCloseButtonPressed);
+    if (engine::ui::Button* help = helpButton.get())
+        help->onClick.AddListener(*this, &MicroscopeScreen::OnHelpButtonPressed);
+    if (engine::ui::Button* music = musicButton.get())
+        music->onClick.AddListener(*this, &MicroscopeScreen::OnMusicButtonPressed);
+    MakeMicrobePrefabs();
 }
 
 void MicroscopeScreen::Start() {
@@ -24,28 +548,77 @@ void MicroscopeScreen::Start() {
     if (isPreloading) return;
     startedWithGUID = microscopeGUID;
     if (microscopeGUID.IsEmpty()) engine::Log::Warning("The microscope screen opened without a microscope");
-    if (ui::Text* text = colonyText.get())
-        text->setText("The microbe colony of this microscope\n" + microscopeGUID.ToString());
+    if (engine::GameObject* panel = loadingPanel.get()) panel->SetActive(true);
+    if (const BrickDisplayManager* display = BrickDisplayManager::Manager();
+        display && display->IsInDisplayMode())
+        if (engine::ui::Button* back = backButton.get()) back->gameObject().SetActive(false);
+    if (!popSystemPrefab.empty())
+        if (engine::GameObject* pop = engine::Templates::Instantiate(popSystemPrefab, &transform())) {
+            pop->transform().setPosition({5000, 5000, 0});
+            if (auto* effect = pop->GetComponent<MicrobeBubblePop>()) effect->Play();
+        }
+    microscopeData = MicroscopeFiles::LoadMicroscopeData(microscopeGUID);
+    if (!microscopeData) {
+        microscopeData = MicroscopeData(microscopeGUID);
+        SaveMicroscopeData();
+    }
+    ShowScore();
+    UpdateMusicPlaying();
+    for (int i = 0; i < transform().childCount(); ++i)
+        if (engine::Transform* child = transform().GetChild(i);
+            child->gameObject().name() == "MicrobeStartPosition" && child->gameObject().activeSelf()) {
+            microbeStartPositions.emplace_back(child->position());
+            engine::Destroy(child->gameObject());
+        }
+    LoadMicrobeData();
+    if (DisableDeaths())
+        for (const auto& ref : microbes)
+            if (Microbe* microbe = ref.get(); microbe && microbe->microbeData && microbe->microbeData->isDead)
+                microbe->setIsDead(false);
+    enteredTime = engine::DateTime::Now();
+    StampLastVisitTime();
+    CreateNewEggIfRequired();
+    StartRoutine(MonitorColony());
+    LayoutDangerMark();
+    engine::Time::setTimeScale(10);
+    hasStarted = true;
+    AmoebaAnalytics::CustomEvent("MicroscopeEntered");
+    SaveMicroscopeData();
+}
+
+void MicroscopeScreen::StepLoading() {
+    if (loadRemain < 0) return;
+    loadRemain -= engine::Time::unscaledDeltaTime();
+    if (loadRemain >= 0) return;
+    engine::Time::setTimeScale(1);
+    if (engine::GameObject* panel = loadingPanel.get()) panel->SetActive(false);
 }
 
 void MicroscopeScreen::Update() {
     ScreenBase::Update();
     if (isPreloading) return;
-    if (ScreenManager::BackPressed(this) && IsTopmostScreen()) OnBackButtonPressed();
+    ShowStartupTutorialIfRequired();
+    StepLoading();
+    if (loadRemain <= 0) {
+        if (const BrickDisplayManager* display = BrickDisplayManager::Manager();
+            display && display->IsInDisplayMode())
+            for (const auto& ref : eggs)
+                if (MicrobeEgg* egg = ref.get()) egg->PopEgg();
+        UpdateHealthBar();
+    }
+    if (ScreenManager::BackPressed(this) && (!ScreenManager::Manager() || IsTopmostScreen())) {
+        if (engine::GameObject* panel = tutorialPanel.get())
+            engine::Destroy(*panel);
+        else
+            OnCloseButtonPressed();
+    }
 }
 
-void MicroscopeScreen::OnBackButtonPressed() {
-    PopScreen(nullptr, false);
+void MicroscopeScreen::OnDisable() {
+    engine::Time::setTimeScale(1);
 }
 
-void MicroscopeScreen::RegisterTemplate() {
-    engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
-        engine::GameObject& content = PlaceholderScreenLayout::Build(root, "Microscope");
-        auto& screen = root.AddComponent<MicroscopeScreen>();
-        PlaceholderScreenLayout::ListBannerArea(screen, content);
-        screen.colonyText = &ui::AddLabel(ui::Child(content, "Colony", {0.1f, 0.35f}, {0.9f, 0.75f}), "",
-                                          {.size = 30, .color = store_look::ink});
-        auto& back = ui::Child(content, "Back", {0.35f, 0.08f}, {0.65f, 0.22f});
-        screen.backButton = &store_look::AddButton(back, "ui/badge_ok_button", store_look::buy, "Back", 30);
-    });
+void MicroscopeScreen::OnDestroy() {
+    if (TouchHandler* handler = ground.get()) handler->RemoveListener(*this);
+    ScreenBase::OnDestroy();
 }

@@ -1,29 +1,184 @@
 #pragma once
-// The screen of one microscope's microbe colony. This is its minimal form: a titled panel that
-// knows which microscope it belongs to (`microscopeGUID`, set by the microscope right after it
-// creates the screen, before the screen starts) and a back button that closes it. The microscope
-// mode replaces it in place with the colony itself.
+// The microscope mode: the round dish of one microscope toy's microbe colony. The toy pushes the
+// screen and sets `microscopeGUID` before its first frame; the screen loads the colony saved for
+// that toy, lays new eggs now and then, lets the player feed with taps inside the dish, watches
+// the colony's health once a second of real time (letting the weakest die while the colony is in
+// danger), counts the microbes that swim out grown as the score, and saves the colony as it goes.
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/records/microscope_records.h"
+#include "base/shell/input/touch_handler.h"
 #include "base/shell/screens/screen_base.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/date_time.h"
 #include "engine/core/guid.h"
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/physics/collider2d.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
-class MicroscopeScreen : public ScreenBase {
+class Microbe;
+class MicrobeEgg;
+class MicrobeFood;
+class MicrobeMarker;
+
+class MicroscopeScreen : public ScreenBase, public TouchHandler::Listener {
 public:
+    using MicroscopeData = ::MicroscopeData;
     static constexpr const char* TemplateName = "MicroscopeScreen";
 
+    static constexpr double eggCreationSeparation = 10;
+    static constexpr double minLifeSpanForDeath = 30;
+    static constexpr float minColonyHealthForAlive = 0.25f;
+    static constexpr float minMicrobeHealthForAlive = 0.3f;
+    static constexpr float dieWithLowColonyHealthProb = 0.25f;
+    static constexpr int maxTutorialCount = 1;
+    static constexpr float selectSecondClosestFoodProb = 0.4f;
+    static constexpr float healthSliderSpeed = 10;
+    static constexpr float endFlashSpeed = 10;
+    static constexpr float flashDangerSpeed = 1;
+    static constexpr const char* musicPreference = "micromusic";
+
+    // Set by the opener.
     engine::Guid microscopeGUID;
-    engine::Ref<engine::ui::Button> backButton;
-    engine::Ref<engine::ui::Text> colonyText;
     // The microscope whose colony the screen showed when it started.
     engine::Guid startedWithGUID;
+
+    // The colony.
+    std::optional<MicroscopeData> microscopeData;
+    std::vector<engine::Ref<Microbe>> microbes;
+    std::vector<engine::Ref<MicrobeEgg>> eggs;
+    float colonyHealth = 1;
+    int maxMicrobes = 16;
+    float loadRemain = 0.5f;
+    engine::DateTime enteredTime;
+    engine::DateTime nextEggCreationTime = engine::DateTime::MinValue();
+    bool hasStarted = false;
+
+    // Template values: the field.
+    engine::Vector2 worldCenter{0.0f};
+    float worldRadius = 140;
+    float movementTargetRadius = 120;
+    std::vector<engine::Ref<engine::Collider2D>> boundaryColliders;
+    unsigned findPositionLayerMask = ~0u;
+    std::vector<engine::Ref<engine::AudioSource>> audioSources;
+
+    // Template values: what the colony is made of. The microbe kinds are kept as switched-off
+    // copies under the screen, made from their templates at creation.
+    std::vector<std::string> microbePrefabNames;
+    std::vector<engine::Ref<Microbe>> microbePrefabs;
+    std::string eggPrefab, microbeFoodPrefab, popSystemPrefab, microbeMarkerPrefab;
+    std::vector<engine::Vector2> microbeStartPositions;
+
+    // Food.
+    int maxFood = 10;
+    std::vector<engine::Ref<MicrobeFood>> activeMicrobeFood, inactiveMicrobeFood;
+    std::vector<std::shared_ptr<engine::AudioClip>> foodAudioClips, deadAudio;
+    float foodAudioVolume = 0.5f;
+    std::shared_ptr<engine::AudioClip> eggCreationAudio, scaleOutDeadAudio, microbeLeavingAudio;
+
+    // Controls.
+    engine::Ref<engine::ui::Slider> healthSlider;
+    engine::Ref<engine::ui::Image> healthFlashImage;
+    engine::Ref<engine::ui::RectTransform> healthDangerMark;
+    engine::Ref<engine::GameObject> loadingPanel;
+    engine::Ref<engine::ui::Button> backButton, helpButton, musicButton;
+    engine::Ref<engine::ui::Text> musicText;
+    engine::Ref<engine::AudioSource> musicAudioSource;
+    engine::Ref<engine::ui::Text> scoreText;
+    std::string scoreFormat;
+    engine::Ref<engine::GameObject> mainCanvas;
+    engine::Ref<engine::ui::RectTransform> tutorialsContainer;
+    engine::Ref<TouchHandler> ground;
+    engine::Ref<engine::Camera> microscopeCamera;
+    engine::Ref<engine::GameObject> tutorialPanel;
+    bool musicPlaying = true;
+
+    // ---- The colony
+    bool DisableDeaths() const;
+    bool IsLoading() const { return loadRemain > 0; }
+    engine::DateTime LastVisitTime() const;
+    void StampLastVisitTime();
+    bool IsColonyHealthInDangerZone() const { return colonyHealth < minColonyHealthForAlive; }
+    void AddMicrobe(Microbe& microbe);
+    void RemoveMicrobe(Microbe& microbe);
+    int GetNumberOfMicrobes(const Microbe& kind) const;
+    void RecalculateColonyHealth();
+    void MicrobeHasLeft(Microbe& microbe);
+    void SaveMicroscopeData();
+    void PlayAudioClip(const std::shared_ptr<engine::AudioClip>& clip, float volume);
+    void PlayRandomAudioClip(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float volume);
+    void PlayScaleOutDeadMicrobeAudio() { PlayAudioClip(scaleOutDeadAudio, 1); }
+    // The index of the source the next sound plays on, or -1 without sources.
+    int PickAudioSource() const;
+    void CreateNewEggIfRequired();
+    // One pass of the once-a-second routine: eggs, colony health, deaths, stamp and save.
+    void MonitorColonyPass();
+    // The microbe the colony lets die now, or null.
+    Microbe* ChooseMicrobeToDie() const;
+    void ShowScore();
+
+    // ---- Creation and placement
+    Microbe* GetMicrobePrefab();
+    Microbe* CreateMicrobeFromData(const MicrobeData* data, std::optional<engine::Vector2> startPosition);
+    Microbe* CreateAndLoadMicrobe(Microbe& prefab, const MicrobeData* data,
+                                  std::optional<engine::Vector2> startPosition);
+    MicrobeEgg* CreateAndLoadEgg(const MicrobeData* data);
+    void LoadMicrobeData();
+    bool GetRandomStartPosition(engine::Vector2& position, float radius, bool includeMicrobeStartPositions);
+    bool CanPlaceItem(engine::Vector3 position, float radius) const;
+    float GetNextMicrobeZOffset() const { return 5.0f * float(microbes.size()); }
+    void AddEgg(MicrobeEgg& egg);
+    void RemoveEgg(MicrobeEgg& egg);
+
+    MicrobeMarker* CreateMicrobeMarker(Microbe& microbe);
+
+    // ---- Food
+    MicrobeFood* AddFood(engine::Vector3 worldPosition);
+    void RemoveFood(MicrobeFood& food);
+    MicrobeFood* GetFoodInRange(engine::Vector3 position, float distance);
+
+    // ---- Controls
+    void OnCloseButtonPressed();
+    void OnBackButtonPressed() { OnCloseButtonPressed(); }
+    void OnHelpButtonPressed();
+    void OnMusicButtonPressed();
+    void UpdateMusicPlaying();
+    void ShowStartupTutorialIfRequired();
+    void UpdateHealthBar();
+    void LayoutDangerMark();
+    bool HandleTouchDown(TouchHandler::TouchInfo&) override { return false; }
+    bool HandleLongPress(TouchHandler::TouchInfo&) override { return false; }
+    void HandleTouchMove(TouchHandler::TouchInfo&) override {}
+    void HandleTouchUp(TouchHandler::TouchInfo&) override {}
+    void HandleTouchCancel(TouchHandler::TouchInfo&) override {}
+    void HandleSingleTap(TouchHandler::TouchInfo& touch) override;
+    void HandleDoubleTap(TouchHandler::TouchInfo&) override {}
+    // Food where a tap at that world point lands; nothing on or beyond the rim.
+    MicrobeFood* FeedAt(engine::Vector2 worldPoint);
+
+    void LeavingScreen(bool inactivating, bool deleting) override;
+    void EnteringScreen(bool wasActive) override;
 
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnBackButtonPressed();
+    void OnDisable() override;
+    void OnDestroy() override;
 
     static void RegisterTemplate();
+
+private:
+    engine::Routine MonitorColony();
+    void StepLoading();
+    void MakeMicrobePrefabs();
 };

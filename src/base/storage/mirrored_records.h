@@ -26,6 +26,7 @@
 #include "base/records/enclosure_shape_info.h"
 #include "base/records/family_values.h"
 #include "base/records/genetics_values.h"
+#include "base/records/microscope_records.h"
 #include "base/records/nest_material_state_info.h"
 #include "base/records/pending_offline_data.h"
 #include "base/records/privacy_settings.h"
@@ -60,6 +61,9 @@ void ForEachMirroredRecordClass(Visit&& visit) {
     visit.template operator()<NestMaterialStateInfo>(AmoebaFile::itemStateDirectory);
     visit.template operator()<CardMatchInfo>(AmoebaFile::itemStateDirectory);
     visit.template operator()<Two048ItemState>(AmoebaFile::itemStateDirectory);
+
+    // A colony's record goes up; its microbes stay on the device.
+    visit.template operator()<MicroscopeData>(AmoebaFile::microscopeDirectory);
 
     // The account record (generali.dat) stays on the device: its flags say what this device has
     // sent and asked, and a restored account takes its name from the login.

@@ -1,0 +1,247 @@
+#include "activities/microscope/microbe_marker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "activities/microscope/microbe.h"
+#include "activities/microscope/microbe_egg.h"
+#include "activities/microscope/microscope_screen.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/input/screen.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_build.h"
+
+namespace ui = engine::ui;
+
+const char* MicrobeMarker::TutorialText(TutorialId id) {
+    switch (id) {
+        case TutorialId::HatchTutorial:
+            return "Tap an egg to hatch a microbe!";
+        case TutorialId::DeadTutorial:
+            return "Microbe has died, tap to remove.";
+        case TutorialId::BabyTutorial:
+            return "Babies need help to grow, tap nearby to feed!";
+        case TutorialId::HealthTutorial:
+            return "Rings indicate microbe is unhealthy and needs food!";
+        case TutorialId::None:
+            break;
+    }
+    return "";
+}
+
+void MicrobeMarker::setMicrobe(Microbe* microbe) {
+    microbe_ = microbe;
+    UpdateParticleSystemColors(true);
+}
+
+bool MicrobeMarker::MicrobeExists() const {
+    const Microbe* m = microbe_.get();
+    return m && m->gameObject().activeInHierarchy();
+}
+
+bool MicrobeMarker::HasVisibleObject() const {
+    const engine::GameObject* highlight = highlightObject.get();
+    const engine::CircleCollider2D* touch = touchCollider.get();
+    const ui::Text* text = textMessage.get();
+    return (highlight && highlight->activeSelf()) || (touch && touch->gameObject().activeSelf()) ||
+           (text && text->gameObject().activeSelf());
+}
+
+engine::Vector3 MicrobeMarker::DesiredPosition() const {
+    engine::Vector3 position = transform().position();
+    if (const Microbe* m = microbe_.get()) {
+        engine::Vector2 at = m->HeadPosition();
+        if (const MicrobeEgg* egg = m->containingEgg.get())
+            at = engine::Vector2(egg->transform().position());
+        else if (!m->segments.empty())
+            at = engine::Vector2(m->GetFullBounds().center);
+        position.x = at.x;
+        position.y = at.y;
+    }
+    return position;
+}
+
+MicrobeMarker::TutorialId MicrobeMarker::ChooseTutorial() const {
+    const Microbe* m = microbe_.get();
+    if (!m) return TutorialId::None;
+    if (!m->hasHatched()) return TutorialId::HatchTutorial;
+    if (m->isDead()) return TutorialId::DeadTutorial;
+    if (m->growthProgress() <= 0) return TutorialId::BabyTutorial;
+    if (m->health() < maxHealthForHealthWarning) return TutorialId::HealthTutorial;
+    return TutorialId::None;
+}
+
+bool MicrobeMarker::TakeTutorialCount(TutorialId id) {
+    MicroscopeScreen* screen = screen_.get();
+    if (!screen || !screen->microscopeData) return false;
+    MicroscopeData& data = *screen->microscopeData;
+    int32_t* count = nullptr;
+    switch (id) {
+        case TutorialId::HatchTutorial:
+            count = &data.hatchTutorialCount;
+            break;
+        case TutorialId::DeadTutorial:
+            count = &data.deadTutorialCount;
+            break;
+        case TutorialId::BabyTutorial:
+            count = &data.babyTutorialCount;
+            break;
+        case TutorialId::HealthTutorial:
+            count = &data.unhealthyTutorialCount;
+            break;
+        case TutorialId::None:
+            return false;
+    }
+    if (*count >= MicroscopeScreen::maxTutorialCount) return false;
+    ++*count;
+    screen->SaveMicroscopeData();
+    return true;
+}
+
+void MicrobeMarker::ShowTutorial(TutorialId id) {
+    if (id == lastShownTutorial) return;
+    if (TakeTutorialCount(id))
+        ShowText(TutorialText(id));
+    else
+        HideText();
+    lastTutorialTime = engine::DateTime::Now();
+    lastShownTutorial = id;
+}
+
+bool MicrobeMarker::ShowText(const std::string& text) {
+    ui::Text* message = textMessage.get();
+    if (!message) return false;
+    message->gameObject().SetActive(true);
+    if (message->text() == text) return false;
+    message->setText(text);
+    return true;
+}
+
+void MicrobeMarker::HideText() {
+    if (ui::Text* message = textMessage.get()) message->gameObject().SetActive(false);
+}
+
+void MicrobeMarker::HideAll() {
+    HideText();
+    if (engine::GameObject* highlight = highlightObject.get()) highlight->SetActive(false);
+    if (engine::CircleCollider2D* touch = touchCollider.get()) touch->gameObject().SetActive(false);
+}
+
+void MicrobeMarker::ShowHighlightAndTouch(bool showHighlight, bool showTouch) {
+    UpdateParticleSystemColors(false);
+    if (engine::GameObject* highlight = highlightObject.get();
+        highlight && highlight->activeSelf() != showHighlight)
+        highlight->SetActive(showHighlight);
+    if (engine::CircleCollider2D* touch = touchCollider.get();
+        touch && touch->gameObject().activeSelf() != showTouch)
+        touch->gameObject().SetActive(showTouch);
+}
+
+void MicrobeMarker::UpdateParticleSystemColors(bool force) {
+    const Microbe* m = microbe_.get();
+    if (!m) return;
+    if (m->isDead() == particlesSetForDead && !force) return;
+    particlesSetForDead = m->isDead();
+    if (engine::SpriteRenderer* rings = ringsSystem.get())
+        rings->color = particlesSetForDead ? deadColor : aliveColor;
+}
+
+void MicrobeMarker::UpdateMicrobeMarkerRadius() {
+    Microbe* m = microbe_.get();
+    if (!m || !HasVisibleObject()) return;
+    if (m->NumberOfGrowthCycles() == lastNumGrowthCycles && targetWorldRadius > 0) return;
+    const engine::Bounds bounds = m->GetFullBounds();
+    targetWorldRadius = std::max(minWorldRadius, std::max(bounds.extents.x, bounds.extents.y));
+    lastNumGrowthCycles = m->NumberOfGrowthCycles();
+    // The ring and the glow are drawn one world unit across at scale 1.
+    const float size = 2.2f * targetWorldRadius;
+    if (engine::CircleCollider2D* touch = touchCollider.get())
+        touch->transform().setLocalScale({size, size, 1});
+    if (engine::GameObject* highlight = highlightObject.get())
+        highlight->transform().setLocalScale({size, size, 1});
+}
+
+void MicrobeMarker::PlaceText() {
+    ui::Text* message = textMessage.get();
+    MicroscopeScreen* screen = screen_.get();
+    if (!message || !message->gameObject().activeSelf() || !screen || !screen->microscopeCamera) return;
+    const engine::Vector3 at = screen->microscopeCamera->WorldToScreenPoint(
+        transform().position() + engine::Vector3(0, targetWorldRadius + 12, 0));
+    const float w = std::max(1.0f, float(engine::Screen::width())),
+                h = std::max(1.0f, float(engine::Screen::height()));
+    const engine::Vector2 fraction(std::clamp(at.x / w, 0.22f, 0.78f), std::clamp(at.y / h, 0.06f, 0.85f));
+    ui::RectTransform& rect = ui::RectTransform::Of(message->gameObject());
+    rect.setAnchorMin(fraction - engine::Vector2(0.21f, 0.035f));
+    rect.setAnchorMax(fraction + engine::Vector2(0.21f, 0.035f));
+}
+
+bool MicrobeMarker::HandleTouchDown(TouchHandler::TouchInfo& touch) {
+    if (Microbe* m = microbe_.get()) return m->HandleTouchDown(touch);
+    return false;
+}
+
+void MicrobeMarker::HandleSingleTap(TouchHandler::TouchInfo& touch) {
+    if (Microbe* m = microbe_.get()) m->HandleSingleTap(touch);
+}
+
+void MicrobeMarker::Awake() {
+    screen_ = GetComponentInParent<MicroscopeScreen>(true);
+    lastTutorialTime = engine::DateTime::Now();
+    if (engine::CircleCollider2D* touch = touchCollider.get()) {
+        TouchHandler* handler = touch->GetComponent<TouchHandler>();
+        if (!handler) handler = &touch->gameObject().AddComponent<TouchHandler>();
+        handler->touchType = TouchHandler::TouchType::PlaygroundItem;
+        handler->AddListener(*this);
+    }
+    if (MicroscopeScreen* screen = screen_.get())
+        if (ui::RectTransform* container = screen->tutorialsContainer.get()) {
+            auto& bubble = ui::Child(container->gameObject(), "MicrobeHint", {0.4f, 0.5f}, {0.6f, 0.56f});
+            textMessage = &ui::AddLabel(bubble, "", {.size = 22, .color = engine::Color::white()});
+        }
+    HideAll();
+}
+
+void MicrobeMarker::Update() {
+    if (MicrobeExists()) {
+        const TutorialId id = ChooseTutorial();
+        if (id != TutorialId::None) {
+            ShowTutorial(id);
+        } else if (lastShownTutorial == TutorialId::HatchTutorial ||
+                   lastShownTutorial == TutorialId::DeadTutorial ||
+                   (engine::DateTime::Now() - lastTutorialTime).TotalSeconds() > minTutorialTime) {
+            HideText();
+            lastShownTutorial = TutorialId::None;
+        }
+        const Microbe* m = microbe_.get();
+        ShowHighlightAndTouch(m->hasHatched() && m->health() < maxHealthForHealthWarning && !m->isDead(),
+                              m->isDead());
+    } else {
+        if (!scalingAllOut_) HideAll();
+        scalingAllOut_ = true;
+        if (!microbe_) {
+            engine::Destroy(gameObject());
+            return;
+        }
+    }
+    if (HasVisibleObject()) {
+        const engine::Vector3 target = DesiredPosition();
+        if (!updatedPositionLastFrame) {
+            transform().setPosition(target);
+        } else {
+            const float t = std::min(1.0f, engine::Time::deltaTime() * moveSpeed);
+            transform().setPosition(transform().position() + (target - transform().position()) * t);
+        }
+    }
+    updatedPositionLastFrame = HasVisibleObject();
+    UpdateMicrobeMarkerRadius();
+    PlaceText();
+}
+
+void MicrobeMarker::OnDestroy() {
+    if (ui::Text* message = textMessage.get()) engine::Destroy(message->gameObject());
+    if (engine::CircleCollider2D* touch = touchCollider.get())
+        if (TouchHandler* handler = touch->GetComponent<TouchHandler>()) handler->RemoveListener(*this);
+}

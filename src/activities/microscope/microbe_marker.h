@@ -1,0 +1,83 @@
+#pragma once
+// What follows a microbe of the colony: rings over it while it is hatched and unhealthy (red, and
+// tappable, once it is dead), and a small text bubble that tells the player, once per colony,
+// what to do: hatch eggs, remove the dead, feed babies, feed the unhealthy.
+
+#include <string>
+
+#include "base/shell/input/touch_handler.h"
+#include "engine/core/component.h"
+#include "engine/core/date_time.h"
+#include "engine/core/object.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/render/color.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/text.h"
+
+class Microbe;
+class MicroscopeScreen;
+
+class MicrobeMarker : public engine::Component, public TouchHandler::Listener {
+public:
+    enum class TutorialId {
+        None = 0,
+        HatchTutorial = 1,
+        DeadTutorial = 2,
+        BabyTutorial = 3,
+        HealthTutorial = 4
+    };
+
+    static constexpr float moveSpeed = 20;
+    static constexpr float minWorldRadius = 8;
+    static constexpr double minTutorialTime = 5;
+    static constexpr float maxHealthForHealthWarning = 0.3f;
+
+    engine::Ref<engine::GameObject> highlightObject;
+    engine::Ref<engine::CircleCollider2D> touchCollider;
+    engine::Ref<engine::SpriteRenderer> ringsSystem;
+    engine::Ref<engine::ui::Text> textMessage;
+    engine::Color aliveColor{0.38f, 0.68f, 0.97f, 0.6f};
+    engine::Color deadColor{1, 0, 0, 1};
+    bool particlesSetForDead = false;
+    float targetWorldRadius = -1;
+    int lastNumGrowthCycles = -1;
+    engine::DateTime lastTutorialTime;
+    TutorialId lastShownTutorial = TutorialId::None;
+    bool updatedPositionLastFrame = false;
+
+    Microbe* microbe() const { return microbe_.get(); }
+    void setMicrobe(Microbe* microbe);
+    bool MicrobeExists() const;
+    bool HasVisibleObject() const;
+    engine::Vector3 DesiredPosition() const;
+    // The hint the marker's microbe asks for now.
+    TutorialId ChooseTutorial() const;
+    void ShowTutorial(TutorialId id);
+    bool ShowText(const std::string& text);
+    void HideText();
+    void HideAll();
+    void ShowHighlightAndTouch(bool showHighlight, bool showTouch);
+    void UpdateParticleSystemColors(bool force);
+    void UpdateMicrobeMarkerRadius();
+    static const char* TutorialText(TutorialId id);
+
+    bool HandleTouchDown(TouchHandler::TouchInfo& touch) override;
+    bool HandleLongPress(TouchHandler::TouchInfo&) override { return false; }
+    void HandleTouchMove(TouchHandler::TouchInfo&) override {}
+    void HandleTouchUp(TouchHandler::TouchInfo&) override {}
+    void HandleTouchCancel(TouchHandler::TouchInfo&) override {}
+    void HandleSingleTap(TouchHandler::TouchInfo& touch) override;
+    void HandleDoubleTap(TouchHandler::TouchInfo&) override {}
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    // The hint's counter on the colony record; false when it was shown already.
+    bool TakeTutorialCount(TutorialId id);
+    void PlaceText();
+    engine::Ref<Microbe> microbe_;
+    engine::Ref<MicroscopeScreen> screen_;
+    bool scalingAllOut_ = false;
+};

@@ -1,0 +1,151 @@
+// The microscope mode in the running game (tools/input_scripts/microscope.txt): a player with 600
+// coins buys the microscope, an amoeba lifts it to its eyes and a tap opens the colony of this
+// microscope. A new colony is saved at once with one egg and a score of 0; a tap hatches the egg,
+// taps inside the dish drop food, the young microbe eats and grows as the game clock runs, and
+// the colony reads back the same after the screen is left and opened again. A run takes a
+// minute of play: a day passes by the game clock between two meals.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "activities/microscope/microbe.h"
+#include "activities/microscope/microbe_egg.h"
+#include "activities/microscope/microbe_food.h"
+#include "activities/microscope/microbe_marker.h"
+#include "activities/microscope/microscope_screen.h"
+#include "activities/toys/aquarium/microscope/microscope_item.h"
+#include "base/records/single_owned_item_instance.h"
+#include "base/shell/screens/screen_manager.h"
+#include "base/storage/amoeba_file.h"
+#include "base/storage/microscope_files.h"
+#include "engine/core/files.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "game_run/game_run.h"
+#include "ledger.h"
+#include "script_steps.h"
+
+namespace {
+
+using game_run::GameRun;
+using game_run::Ledger;
+
+MicroscopeScreen* Colony() {
+    return dynamic_cast<MicroscopeScreen*>(game_run::ScreenInFront());
+}
+
+std::vector<Microbe*> Microbes(MicroscopeScreen& screen) {
+    std::vector<Microbe*> found;
+    for (const auto& ref : screen.microbes)
+        if (Microbe* microbe = ref.get()) found.push_back(microbe);
+    return found;
+}
+
+// Plays the lines of the script from the one starting with `from` (the start when empty) to the
+// one before `to` (the end when empty), with the frames of a closing wait.
+bool PlaySection(GameRun& run, const std::string& name, const std::string& from, const std::string& to) {
+    const std::string whole = engine::Files::ReadAllText(game_run::InputScriptPath(name)).value_or("");
+    const size_t start = from.empty() ? 0 : game_run::InputScriptUpTo(name, from).size();
+    const size_t end = to.empty() ? whole.size() : game_run::InputScriptUpTo(name, to).size();
+    if (start >= end) return false;
+    const std::string section = whole.substr(start, end - start);
+    if (!run.Play(section)) return false;
+    size_t last = section.find_last_not_of("\n");
+    const size_t lineStart = section.rfind('\n', last);
+    const std::string line = section.substr(lineStart == std::string::npos ? 0 : lineStart + 1);
+    if (line.rfind("wait ", 0) == 0) run.Frames(std::stoi(line.substr(5)));
+    return true;
+}
+
+TEST(MicroscopeMode, AColonyIsHatchedFedAndKeptByItsMicroscope) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    run.Frames(60);
+    run.Quit();
+    Ledger(run.dataFolder()).Column("UPDATE players SET coins = 600");
+    run.Start();
+
+    const std::string name = "microscope.txt";
+    ASSERT_TRUE(PlaySection(run, name, "", "# An amoeba comes"));
+    ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
+    ASSERT_TRUE(PlaySection(run, name, "# An amoeba comes", "# The colony's first egg"));
+    // A new colony for this microscope: saved at once, a score of 0 and its first egg.
+    MicroscopeScreen* screen = Colony();
+    ASSERT_NE(screen, nullptr);
+    MicroscopeItem* microscope = nullptr;
+    for (MicroscopeItem* item : engine::GameObject::FindObjectsOfType<MicroscopeItem>(true))
+        if (item->ownedInstance) microscope = item;
+    ASSERT_NE(microscope, nullptr);
+    const engine::Guid guid = microscope->ownedInstance->guid;
+    EXPECT_EQ(screen->microscopeGUID, guid);
+    EXPECT_TRUE(MicroscopeFiles::LoadMicroscopeData(guid).has_value());
+    EXPECT_EQ(screen->scoreText->text(), "Score: 0");
+    ASSERT_EQ(screen->eggs.size(), 1u);
+    ASSERT_EQ(Microbes(*screen).size(), 1u);
+    EXPECT_FALSE(screen->IsLoading());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    ASSERT_NE(screen->tutorialPanel.get(), nullptr);
+
+    // The instructions hidden, a tap on the egg hatches its microbe.
+    ASSERT_TRUE(PlaySection(run, name, "# The colony's first egg", "# Food dropped"));
+    EXPECT_EQ(screen->tutorialPanel.get(), nullptr);
+    Microbe* first = Microbes(*screen).front();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->hasHatched());
+    EXPECT_FALSE(screen->eggs.front()->gameObject().activeSelf());
+    const engine::Guid firstGuid = first->microbeData->microbeGuid;
+
+    // Food beside it: it eats and grows, and its tail gets a second segment.
+    ASSERT_TRUE(PlaySection(run, name, "# Food dropped", "# The back button"));
+    ASSERT_TRUE(first->microbeData.has_value());
+    EXPECT_GE(first->NumberOfGrowthCycles(), 2);
+    EXPECT_GT(first->totalScale, 0.2f);
+    EXPECT_GE(first->allSegments.size(), first->segments.size() + 2);
+    // A day of wall-clock time laid eggs again, one every ten seconds at most.
+    EXPECT_GE(Microbes(*screen).size(), 2u);
+    const auto stored = MicroscopeFiles::LoadMicroscopeMicrobe(guid, firstGuid);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->growthProgress, first->growthProgress());
+    const size_t colonySize = Microbes(*screen).size();
+
+    // Two days away: the colony is in danger and its hatched microbe dies, under red rings.
+    ASSERT_TRUE(PlaySection(run, name, "# Two days away", "# The back button"));
+    EXPECT_TRUE(screen->IsColonyHealthInDangerZone());
+    EXPECT_TRUE(first->isDead());
+    ASSERT_NE(first->microbeMarker.get(), nullptr);
+    EXPECT_TRUE(first->microbeMarker->touchCollider->gameObject().activeSelf());
+    game_run::KeepPictures(run, "microscope_mode_");
+
+    // Left and opened again: the same colony.
+    ASSERT_TRUE(PlaySection(run, name, "# The back button", ""));
+    EXPECT_TRUE(game_run::InPlay());
+    // The screen is opened again as the microscope opens it. (A second tap on the microscope in
+    // the same run does not reach it yet: the toy still holds the finger of the tap that opened
+    // the colony.)
+    ScreenManager* screens = ScreenManager::Manager();
+    ASSERT_NE(screens, nullptr);
+    MicroscopeScreen* reopened =
+        screens->CreateActiveScreen<MicroscopeScreen>(ScreenManager::ScreenGroup::Normal, true);
+    ASSERT_NE(reopened, nullptr);
+    reopened->microscopeGUID = guid;
+    run.Frames(90);
+    MicroscopeScreen* again = Colony();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->microscopeGUID, guid);
+    EXPECT_GE(Microbes(*again).size(), colonySize);
+    bool foundFirst = false;
+    for (Microbe* microbe : Microbes(*again))
+        if (microbe->microbeData->microbeGuid == firstGuid) {
+            foundFirst = true;
+            EXPECT_TRUE(microbe->hasHatched());
+            EXPECT_TRUE(microbe->isDead());
+            EXPECT_EQ(microbe->ConfigString(), stored->configString);
+        }
+    EXPECT_TRUE(foundFirst);
+    EXPECT_EQ(again->tutorialPanel.get(), nullptr);
+}
+
+}  // namespace
