@@ -23,8 +23,6 @@ public:
     bool disableLogOnOrOff = false;
     bool ShouldDisableRewardedVideos() const { return ParentalControlsEnabled() && disableRewardedVideos; }
     bool disableRewardedVideos = false;
-    bool ShouldDisableMicrobeDeaths() const { return ParentalControlsEnabled() && disableMicrobeDeaths; }
-    bool disableMicrobeDeaths = false;
 
     // Asks for the passcode, then runs the action. This form has no passcode screen: the action
     // waits until PasscodeEntered (the passcode screen's, and the tests') runs it; it never runs
