@@ -126,10 +126,8 @@ TEST_F(HoldTest, ReleasingAHoldUndoesExactlyThePickUpsTheItemWasToldOf) {
         int toldPickedUp;
     };
     const Case cases[] = {
-        {"let go before it finished", 1, true, 0, 0},
-        {"let go one frame into the easing", 1, true, 1, 0},
-        {"finished at once", 1, false, 0, 1},
-        {"retargeted twice", 3, false, 0, 3},
+        {"let go before it finished", 1, true, 0, 0}, {"let go one frame into the easing", 1, true, 1, 0},
+        {"finished at once", 1, false, 0, 1},         {"retargeted twice", 3, false, 0, 3},
         {"eased to its end", 1, true, 120, 1},
     };
     for (const Case& c : cases) {
