@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backend/sql_database.h"
+#include "game_run/game_run.h"
 
 namespace game_run {
 
@@ -35,5 +36,18 @@ struct Ledger {
     void GiveCoins(int64_t coins) { Rows("UPDATE players SET coins = " + std::to_string(coins)); }
     std::unique_ptr<backend::SqlDatabase> db;
 };
+
+// The start of a player who has been through the first pond and earned `coins`: the game played
+// to the first pond's end, quit, the coins set on the account and the game started again on the
+// same data folder, on its home screen. False when the first pond did not play to its end.
+inline bool StartAfterFirstPondWithCoins(GameRun& run, int64_t coins) {
+    run.Start();
+    if (!run.PlayFirstPond()) return false;
+    run.Frames(60);
+    run.Quit();
+    Ledger(run.dataFolder()).GiveCoins(coins);
+    run.Start();
+    return true;
+}
 
 }  // namespace game_run

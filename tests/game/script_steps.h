@@ -34,6 +34,22 @@ public:
             if (!PlayStep(run)) return false;
         return true;
     }
+    // The steps until the next one starts with `marker` (the rest without one), timed as the whole
+    // script plays them: the closing wait of the last of them runs too, so the next step starts
+    // on the frame it would start on in the whole script.
+    bool PlayUpToAsWhole(GameRun& run, const std::string& marker) {
+        const size_t from = at_;
+        while (!AtEnd() && whole_.compare(at_, marker.size(), marker) != 0) {
+            const size_t next = whole_.find("\n# ", at_);
+            at_ = next == std::string::npos ? whole_.size() : next + 1;
+        }
+        const std::string section = whole_.substr(from, at_ - from);
+        if (!run.Play(section)) return false;
+        // Play runs one frame past the last command's: the rest of the closing wait follows.
+        const int rest = ClosingWait(section) - 2;
+        if (rest > 0) run.Frames(rest);
+        return true;
+    }
     bool PlayToEnd(GameRun& run) {
         while (!AtEnd())
             if (!PlayStep(run)) return false;
@@ -42,6 +58,24 @@ public:
     bool AtEnd() const { return at_ >= whole_.size(); }
 
 private:
+    // The frames of the waits after the last command of `section`.
+    static int ClosingWait(const std::string& section) {
+        int frames = 0;
+        size_t at = 0;
+        while (at < section.size()) {
+            size_t end = section.find('\n', at);
+            if (end == std::string::npos) end = section.size();
+            const std::string line = section.substr(at, end - at);
+            at = end + 1;
+            if (line.empty() || line[0] == '#') continue;
+            if (line.rfind("wait ", 0) == 0)
+                frames += std::stoi(line.substr(5));
+            else
+                frames = 0;
+        }
+        return frames;
+    }
+
     std::string whole_;
     size_t at_;
 };

@@ -338,18 +338,28 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/2048_over.png" \
   --colour 237 224 200 0.06 0.57 0.3 0.74 0.6 15000 --colour 90 80 70 0.1 0.58 0.41 0.72 0.48 300
 
-# The microscope (tools/input_scripts/toys_2_microscope.txt), played by its whole-game test on the
-# game's test clock: bought in the store, lifted to an amoeba's eyes and tapped, its screen in
-# front (the colony's line in dark ink over the green back button); and its picture test close
-# over an amoeba holding it at its eyes (the yellow lamp lit, the dark eyepieces over the eyes).
-# Kept in BUILD_DIR/screenshots.
-mkdir -p "$work/microscope"
-ZINDELO_TEST_PICTURES="$work/microscope" "$bin/tests/game/game_tests" --gtest_filter='MicroscopeInPlay.*' >/dev/null
-ZINDELO_TEST_PICTURES="$work/microscope" "$bin/tests/activities/toys/activities_toys_tests" \
+# The drawing book, the crayon, the fish aquarium and the microscope (tools/input_scripts/toys_2.txt),
+# bought in one store visit and used in their whole-game test on the game's test clock: an amoeba
+# that the tap on the crayon called draws its coloured legs on the book's white page (the blue cover
+# around it); the tank's blue water with its fish and the orange feeder on its left while an amoeba
+# feeds them; an amoeba holding the microscope at its eyes; the microscope's
+# screen in front (the colony's line in dark ink over the green back button); and the microscope's
+# picture test close over an amoeba holding it at its eyes (the yellow lamp lit, the dark eyepieces
+# over the eyes). Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/toys_2"
+ZINDELO_TEST_PICTURES="$work/toys_2" "$bin/tests/game/game_tests" \
+  --gtest_filter='DrawingAquariumAndMicroscopeInPlay.*' >/dev/null
+ZINDELO_TEST_PICTURES="$work/toys_2" "$bin/tests/activities/toys/activities_toys_tests" \
   --gtest_filter='MicroscopeTest.PictureOfAnAmoebaHoldingTheMicroscopeAtItsEyesWithTheLampLit' >/dev/null
+cp "$work/toys_2/draw.png" "$shots/toys_draw.png"
+cp "$work/toys_2/aquarium.png" "$shots/aquarium.png"
 for shot in in_play screen look; do
-  cp "$work/microscope/microscope_$shot.png" "$shots/microscope_$shot.png"
+  cp "$work/toys_2/microscope_$shot.png" "$shots/microscope_$shot.png"
 done
+"$bin/tools/make_screenshots/picture_facts" "$shots/toys_draw.png" \
+  --colour 255 255 255 0.05 0.64 0.25 0.76 0.41 5000 --colour 51 89 166 0.1 0.62 0.23 0.78 0.43 2000
+"$bin/tools/make_screenshots/picture_facts" "$shots/aquarium.png" \
+  --colour 66 147 207 0.12 0.33 0.22 0.5 0.34 3000 --colour 242 148 56 0.1 0.29 0.2 0.325 0.27 100
 "$bin/tools/make_screenshots/picture_facts" "$shots/microscope_in_play.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/microscope_screen.png" \
   --colour 56 128 158 0.08 0.0 0.0 0.15 0.12 3000 --colour 255 255 255 0.1 0.0 0.0 0.5 0.9 2000
@@ -392,14 +402,6 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/tv_watching.png" \
   --colour 128 178 242 0.12 0.36 0.04 0.64 0.34 20000 --colour 77 166 77 0.12 0.36 0.2 0.64 0.34 5000 \
   --colour 102 128 245 0.12 0.35 0.5 0.65 0.9 10000
-# The drawing book and the crayon (tools/input_scripts/toys_2_draw.txt), played by their
-# whole-game test on the game's test clock: an amoeba that the tap on the crayon called draws its
-# coloured legs on the book's white page (the blue cover around it). Kept in BUILD_DIR/screenshots.
-mkdir -p "$work/drawing"
-ZINDELO_TEST_PICTURES="$work/drawing" "$bin/tests/game/game_tests" --gtest_filter='DrawingToys.*' >/dev/null
-cp "$work/drawing/draw.png" "$shots/toys_draw.png"
-"$bin/tools/make_screenshots/picture_facts" "$shots/toys_draw.png" \
-  --colour 255 255 255 0.05 0.29 0.2 0.44 0.4 8000 --colour 51 89 166 0.1 0.29 0.2 0.44 0.4 2000
 # The pong table, the piano and the whack-a-mole board (tools/input_scripts/toys_1.txt), played by
 # their whole-game tests on the game's test clock: the green pong field with its name strip, the
 # chalk paddles, ball and scores; the piano's wooden case, its white keys and a lit key; the
@@ -435,16 +437,6 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/bookphone_phone.png" \
   --colour 217 46 41 0.1 0.42 0.02 0.46 0.1 100 --colour 178 224 184 0.08 0.38 0.0 0.5 0.04 100 \
   --colour 20 51 26 0.2 0.38 0.0 0.5 0.04 15
-# The fish aquarium (tools/input_scripts/toys_2_aquarium.txt), bought, put down and fed in its
-# whole-game test on the game's test clock: the tank's blue water with its fish in their colours
-# (a red and a yellow one among them), the orange feeder on its left, and an amoeba pushing its head
-# over the tank's edge with a pellet. Kept in BUILD_DIR/screenshots.
-mkdir -p "$work/aquarium"
-ZINDELO_TEST_PICTURES="$work/aquarium" "$bin/tests/game/game_tests" --gtest_filter='AquariumInPlay.*' >/dev/null
-cp "$work/aquarium/aquarium.png" "$shots/aquarium.png"
-"$bin/tools/make_screenshots/picture_facts" "$shots/aquarium.png" \
-  --colour 66 147 207 0.12 0.25 0.27 0.43 0.40 3000 --colour 242 148 56 0.1 0.21 0.25 0.25 0.33 100 \
-  --colour 230 20 20 0.2 0.25 0.27 0.43 0.40 10 --colour 240 240 20 0.2 0.25 0.27 0.43 0.40 10
 # The boombox, the bobble head and the bubble blower (tools/input_scripts/toys_5.txt), played by
 # their whole-game test on the game's test clock: each bought at the foot of the store's list and
 # put down in the playground. The boombox's music started by a tap: the lit yellow lights in its

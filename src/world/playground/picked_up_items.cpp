@@ -173,7 +173,10 @@ void PickedUpItem::TriggerPickupIfComplete(bool retrigger) {
                    std::fabs(relative->angularOffset() - angularOffsetTarget) < minDistanceForPickupComplete;
     if (!complete) return;
     hasFinishedPickup = true;
-    if (PlaygroundItem* item = item_.get()) item->ItemPickedUp(sphere_, item, pickedUpRB.get());
+    if (PlaygroundItem* item = item_.get()) {
+        ++reportedPickups_;
+        item->ItemPickedUp(sphere_, item, pickedUpRB.get());
+    }
 }
 
 bool PickedUpItem::IsBroken() const {
@@ -197,7 +200,10 @@ void PickedUpItem::DropItem() {
         body->transform().setPosition({p.x, p.y, initialZ});
     }
     if (body && originalLayer_ >= 0) body->gameObject().setLayer(originalLayer_);
-    if (PlaygroundItem* item = item_.get()) item->ItemDropped(sphere_, item, body);
+    // Only the pick-ups the item was told of are undone: a hold that never finished was never
+    // counted by the item.
+    if (PlaygroundItem* item = item_.get())
+        for (; reportedPickups_ > 0; --reportedPickups_) item->ItemDropped(sphere_, item, body);
 }
 
 // ---- The holds of one sphere

@@ -73,6 +73,9 @@ private:
     float initialZ = 0.0f;
     bool adjustZPosition = true;
     bool dropTriggered = false;
+    // How often this hold has told the item it was picked up; its release is told as often, so
+    // that a hold let go before it finished leaves the item's count alone.
+    int reportedPickups_ = 0;
     engine::Ref<engine::GameObject> holder_;
 };
 

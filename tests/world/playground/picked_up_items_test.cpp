@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine_test/headless_engine.h"
@@ -112,4 +113,36 @@ TEST_F(HoldTest, DroppingAllLetsGoEvenWhenAHeldBodyIsGone) {
     holds->DropAllItems();
     EXPECT_TRUE(holds->pickedUpItems.empty());
     EXPECT_EQ(item->dropped, 1);
+}
+
+// However a hold ends, the item's count of holds comes back to zero without the error, and the
+// player can drag the item again.
+TEST_F(HoldTest, ReleasingAHoldUndoesExactlyThePickUpsTheItemWasToldOf) {
+    struct Case {
+        const char* what;
+        int pickUps;     // pick-ups of the same body without repeats (the later ones retarget)
+        bool animate;    // eased from where the body lies, so not finished at once
+        int framesHeld;  // frames before the release
+        int toldPickedUp;
+    };
+    const Case cases[] = {
+        {"let go before it finished", 1, true, 0, 0}, {"let go one frame into the easing", 1, true, 1, 0},
+        {"finished at once", 1, false, 0, 1},         {"retargeted twice", 3, false, 0, 3},
+        {"eased to its end", 1, true, 120, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        item->pickedUp = item->dropped = 0;
+        item->transform().setPosition({3, 0, 7});
+        game.Step();
+        engine::LogCapture log;
+        for (int i = 0; i < c.pickUps; ++i)
+            holds->PickupItem(item, nullptr, {1.0f + i, 0}, {0, 0}, c.animate, -1, -1, false, true);
+        for (int i = 0; i < c.framesHeld; ++i) game.Step();
+        EXPECT_EQ(item->pickedUp, c.toldPickedUp);
+        holds->DropItem(*item);
+        EXPECT_EQ(item->dropped, c.toldPickedUp);
+        EXPECT_EQ(item->pickedUpCount, 0);
+        EXPECT_FALSE(log.Contains("Picked up count is negative!"));
+    }
 }

@@ -7,6 +7,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics2d.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/behaviour/path_finder.h"
 #include "world/amoeba/body/amoeba_controller.h"
@@ -157,6 +158,21 @@ void AquariumBehavior::DropFood() {
     if (AmoebaMaker* self = amoebaMaker()) self->PlayShortEffortSound();
 }
 
+void AquariumBehavior::HoldPelletTowards(Vector3 target) {
+    FishFoodItem* pellet = pickupFood.get();
+    AmoebaSphere* head = headSphere();
+    PickedUpItems* holds = head ? head->gameObject().GetComponent<PickedUpItems>() : nullptr;
+    if (!pellet || !holds || !head->circleCollider()) return;
+    const Vector3 toward = head->transform().InverseTransformDirection(target - head->transform().position());
+    const Vector2 planar(toward.x, toward.y);
+    const float length = std::sqrt(planar.x * planar.x + planar.y * planar.y);
+    if (length <= 0) return;
+    // The hold eases the pellet round to its new place on the rim.
+    for (const auto& hold : holds->pickedUpItems)
+        if (hold->pickedUpRB.get() == pellet->rb.get() && hold->UsingFixedJoint())
+            hold->anchorTarget = planar / length * head->circleCollider()->radius();
+}
+
 // ---- Joints
 
 void AquariumBehavior::AttachJoints() {
@@ -166,6 +182,16 @@ void AquariumBehavior::AttachJoints() {
     engine::Rigidbody2D* body = box ? box->gameObject().GetComponent<engine::Rigidbody2D>() : nullptr;
     AmoebaSphere* head = headSphere();
     if (head) AttachJoint(head->gameObject(), body);
+    // The carried pellet, ahead of the head, goes in over the edge with it: held against the
+    // tank's walls it would stay outside, and be pushed off when let go.
+    if (FishFoodItem* pellet = pickupFood.get(); pellet && pellet->collider.get() && tank) {
+        passingPellet = pellet->collider.get();
+        for (engine::Collider2D* wall :
+             tank->gameObject().GetComponentsInChildren<engine::Collider2D>(true)) {
+            engine::Physics2D::IgnoreCollision(*pellet->collider.get(), *wall, true);
+            passedTankColliders.emplace_back(wall);
+        }
+    }
     AmoebaController* controller = amoebaController();
     if (!controller) return;
     // The amoeba's body: its controller's object when that has a body of its own, and else (as in
@@ -192,6 +218,12 @@ void AquariumBehavior::DetachJoints() {
     for (const auto& ref : collisionJoints)
         if (engine::SpringJoint2D* joint = ref.get()) engine::Destroy(*joint);
     collisionJoints.clear();
+    if (engine::Collider2D* pellet = passingPellet.get())
+        for (const auto& ref : passedTankColliders)
+            if (engine::Collider2D* wall = ref.get())
+                engine::Physics2D::IgnoreCollision(*pellet, *wall, false);
+    passingPellet.reset();
+    passedTankColliders.clear();
 }
 
 // ---- Contacts
@@ -412,6 +444,7 @@ void AquariumBehavior::UpdateCurrentState() {
         }
         case State::FeedFish:
             currentRemain -= dt;
+            HoldPelletTowards(tank->GetFeedFishPosition(*self));
             if (tank->HasReachedFeedingPosition(*self, pickupFood.get()) || currentRemain <= 0) {
                 if (FishFoodItem* pellet = pickupFood.get()) {
                     DropFood();

@@ -43,6 +43,10 @@ public:
     engine::Ref<FishAquariumItem> aquarium;
     std::vector<engine::Ref<FishAquariumItem>> allAquariums;
     std::vector<engine::Ref<engine::SpringJoint2D>> collisionJoints;
+    // While the head pushes in over the edge, the carried pellet passes the tank's colliders too:
+    // the pellet's collider and the tank colliders it ignores until the joints go.
+    engine::Ref<engine::Collider2D> passingPellet;
+    std::vector<engine::Ref<engine::Collider2D>> passedTankColliders;
     AquariumState currentState = AquariumState::PrepareFeeder;
     float currentRemain = 0;
     engine::Ref<FishFoodItem> lastDispensedFood;
@@ -82,6 +86,10 @@ public:
 
 private:
     void Crawl(engine::Vector3 target);
+    // Keeps the carried pellet on the head's rim on the side towards `target`: the head that
+    // pushes in over the tank's edge carries the pellet in ahead of it, also when it came to the
+    // tank facing away from it and backs in.
+    void HoldPelletTowards(engine::Vector3 target);
     void AwardingOn();
     void WatchdogsOn();
     void BackupStart(const FloatRange& duration);

@@ -1,0 +1,250 @@
+// The drawing book, the crayon, the fish aquarium and the microscope in the running game
+// (tools/input_scripts/toys_2.txt): a player with 1260 coins on the account buys all four in the
+// store, which puts them down in the playground. A tap on the crayon sends the closest amoeba,
+// which fetches the crayon, carries it to the book and draws on the page; when it stops, the page
+// is written as its painting and listed in the gallery. A tap in the aquarium's water drops a
+// pellet there and calls the nearest amoeba, which carries a pellet into the tank, pushing its
+// head in over the edge, and lets it go in the water. A tap on the microscope sends the closest
+// amoeba, which lifts it to its eyes; a tap while it looks opens the microscope's screen.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "activities/economy/iap_manager.h"
+#include "activities/media/media_manager.h"
+#include "activities/microscope/microscope_screen.h"
+#include "activities/toys/activity/drawing/crayon_item.h"
+#include "activities/toys/activity/drawing/draw_behavior.h"
+#include "activities/toys/activity/drawing/drawing_book_item.h"
+#include "activities/toys/aquarium/aquarium/aquarium_behavior.h"
+#include "activities/toys/aquarium/aquarium/fish_aquarium_item.h"
+#include "activities/toys/aquarium/aquarium/pet_fish.h"
+#include "activities/toys/aquarium/microscope/microscope_behavior.h"
+#include "activities/toys/aquarium/microscope/microscope_item.h"
+#include "base/records/single_owned_item_instance.h"
+#include "base/shell/screens/screen_base.h"
+#include "base/storage/amoeba_file.h"
+#include "engine/core/files.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/physics2d.h"
+#include "game_run/game_run.h"
+#include "ledger.h"
+#include "script_steps.h"
+#include "world/amoeba/behaviour/behavior_manager.h"
+#include "world/amoeba/body/amoeba_controller.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/amoeba_sphere.h"
+
+namespace {
+
+using engine::Vector3;
+using game_run::GameRun;
+using game_run::InPlay;
+using game_run::Ledger;
+using FeedState = AquariumBehavior::AquariumState;
+
+template <class Item>
+Item* PlacedToy() {
+    for (Item* item : engine::GameObject::FindObjectsOfType<Item>(false))
+        if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) return item;
+    return nullptr;
+}
+
+template <class Behavior>
+std::vector<Behavior*> Running() {
+    std::vector<Behavior*> running;
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        if (BehaviorManager* manager = amoeba->behaviorManager())
+            if (Behavior* b = manager->GetActiveBehavior<Behavior>(); b && b->IsRunning())
+                running.push_back(b);
+    return running;
+}
+
+std::vector<MediaManager::MediaEntry> Paintings() {
+    MediaManager* media = MediaManager::Manager();
+    return media ? media->GetEntriesOfType(MediaManager::MediaType::AmoebaDrawing)
+                 : std::vector<MediaManager::MediaEntry>{};
+}
+
+// A feeding amoeba pushing its head over the tank's edge, its pellet with it.
+AquariumBehavior* HeadInTheTank(FishAquariumItem& tank) {
+    const engine::BoxCollider2D& box = *tank.fullCollider.get();
+    for (AquariumBehavior* b : Running<AquariumBehavior>()) {
+        AmoebaSphere* head = b->amoebaController()->head.get();
+        if (b->currentState != FeedState::FeedFish || !b->pickupFood.get() || !head) continue;
+        const Vector3 p = box.transform().InverseTransformPoint(head->transform().position());
+        const float r = head->Radius();
+        if (std::abs(p.x) < box.size().x / 2 + r && std::abs(p.y) < box.size().y / 2 + r) return b;
+    }
+    return nullptr;
+}
+
+bool InWater(FishAquariumItem& tank, FishFoodItem* pellet) {
+    for (const auto& record : tank.containedFood)
+        if (record.food.get() == pellet) return true;
+    return false;
+}
+
+TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas) {
+    GameRun run;
+    ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 1260));
+    game_run::ScriptSteps script("toys_2.txt", "# The home screen");
+
+    // ---- Bought and standing in the playground.
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# A tap on the crayon"));
+    ASSERT_TRUE(InPlay());
+    DrawingBookItem* book = PlacedToy<DrawingBookItem>();
+    CrayonItem* crayon = PlacedToy<CrayonItem>();
+    FishAquariumItem* tank = PlacedToy<FishAquariumItem>();
+    MicroscopeItem* microscope = PlacedToy<MicroscopeItem>();
+    ASSERT_NE(book, nullptr);
+    ASSERT_NE(crayon, nullptr);
+    ASSERT_NE(tank, nullptr);
+    ASSERT_NE(microscope, nullptr);
+    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
+              (std::vector<std::string>{"item_drawingbook", "item_crayon", "item_fishaquarium",
+                                        "item_microscope"}));
+    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 0);
+    // The book's page and depth in play.
+    EXPECT_EQ(book->renderTexture->width(), 1024);
+    EXPECT_EQ(book->renderTexture->height(), 768);
+    EXPECT_EQ(book->transform().position().z, 30.0f);
+    // The aquarium's six fish wear the looks its settings keep, one segment a fish.
+    ASSERT_EQ(tank->petFish.size(), 6u);
+    const std::string config = tank->ownedInstance->ConfigString();
+    size_t at = 0;
+    for (const auto& ref : tank->petFish) {
+        const size_t body = config.find("body=", at);
+        ASSERT_NE(body, std::string::npos);
+        const size_t end = config.find(';', body);
+        const engine::Color colour = FishAquariumItem::StringToColor(config.substr(body + 5, end - body - 5));
+        EXPECT_EQ(ref.get()->bodyColor(), colour);
+        EXPECT_EQ(ref.get()->mainBody.get()->color, colour);
+        at = end;
+    }
+    ASSERT_NE(microscope->ownedInstance, nullptr);
+    EXPECT_EQ(microscope->ownedInstance->sku, "item_microscope");
+    // Every amoeba knows the new toys.
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
+        BehaviorManager* manager = amoeba->behaviorManager();
+        EXPECT_GT(manager->GetBehavior<DrawBehavior>()->GetSelectionWeight(), 0.0f);
+        EXPECT_EQ(manager->GetBehavior<AquariumBehavior>()->allAquariums.size(), 1u);
+        EXPECT_EQ(manager->GetBehavior<MicroscopeBehavior>()->microscopeItems.size(), 1u);
+    }
+    // The script's taps land on the toys where the game put them down.
+    EXPECT_EQ(game_run::ScriptPoint(crayon->transform().position()), "0.2737 0.3378");
+    EXPECT_EQ(game_run::ScriptPoint(microscope->transform().position()), "0.6584 0.5073");
+    EXPECT_TRUE(Paintings().empty());
+
+    // ---- The tap on the crayon: the closest amoeba fetches it and draws in the book.
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The amoeba draws"));
+    ASSERT_EQ(Running<DrawBehavior>().size(), 1u);
+    DrawBehavior* draw = Running<DrawBehavior>()[0];
+    EXPECT_EQ(draw->crayonItem.get(), crayon);
+    EXPECT_EQ(draw->bookItem.get(), book);
+    // Ten seconds on, it draws its legs on the page with the crayon in its head: the picture.
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# A tap in the water"));
+    ASSERT_TRUE(draw->IsRunning());
+    EXPECT_EQ(draw->currentDrawState, DrawBehavior::DrawState::Draw);
+    EXPECT_TRUE(draw->HoldsCrayon());
+    EXPECT_TRUE(book->hasMarks);
+    const engine::Guid artistGuid = draw->amoebaMaker()->guid;
+    game_run::KeepPictures(run, "draw");
+
+    // ---- A tap in the water: a pellet hangs where the finger was and the nearest amoeba comes.
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The fish swim to the finger"));
+    FishFoodItem* tapped = nullptr;
+    for (const auto& record : tank->containedFood) {
+        const std::string at = game_run::ScriptPoint(record.food.get()->transform().position());
+        if (std::hypot(std::stof(at.substr(0, 6)) - 0.3516f, std::stof(at.substr(7)) - 0.2361f) < 0.01f)
+            tapped = record.food.get();
+    }
+    ASSERT_NE(tapped, nullptr) << "a pellet where the finger was";
+    ASSERT_FALSE(Running<AquariumBehavior>().empty());
+    // The amoeba fetches a pellet from the feeder, carries it to the tank and pushes its head
+    // in over the edge; the pellet is let go in the water, whichever side of the tank the amoeba
+    // feeds from and whichever way its head faces.
+    AquariumBehavior* feeder = nullptr;
+    ASSERT_TRUE(run.FramesUntil(
+        [&] {
+            for (AquariumBehavior* b : Running<AquariumBehavior>())
+                if (b->currentState == FeedState::FeedFish && b->pickupFood.get()) feeder = b;
+            return feeder != nullptr;
+        },
+        60 * 30));
+    FishFoodItem* carried = feeder->pickupFood.get();
+    ASSERT_NE(carried, nullptr);
+    EXPECT_TRUE(carried->IsPickedUp());
+    EXPECT_GE(feeder->collisionJoints.size(), 2u);
+    EXPECT_TRUE(engine::Physics2D::GetIgnoreCollision(*carried->collider.get(), *tank->fullCollider.get()))
+        << "the carried pellet passes the tank's walls with the head";
+    ASSERT_TRUE(run.FramesUntil([&] { return feeder->currentState != FeedState::FeedFish; }, 60 * 3));
+    EXPECT_EQ(feeder->currentState, FeedState::BackupAfterFeeding);
+    EXPECT_FALSE(carried->IsPickedUp());
+    EXPECT_TRUE(InWater(*tank, carried)) << "let go in the water, not pushed off";
+    // Backed out, it watches without its springs to the tank.
+    ASSERT_TRUE(run.FramesUntil([&] { return feeder->currentState != FeedState::BackupAfterFeeding; }, 60));
+    EXPECT_EQ(feeder->currentState, FeedState::WatchFeed);
+    EXPECT_TRUE(feeder->collisionJoints.empty());
+    EXPECT_FALSE(engine::Physics2D::GetIgnoreCollision(*carried->collider.get(), *tank->fullCollider.get()));
+    // A fish eats the tapped pellet (its record leaves the water; the pool may hand the pellet
+    // out again at once).
+    EXPECT_TRUE(run.FramesUntil([&] { return !InWater(*tank, tapped); }, 60 * 20));
+
+    // ---- The amoeba goes on feeding the fish: the picture, kept for tools/make_screenshots.
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The drawing ends"));
+    game_run::KeepPictures(run, "aquarium");
+
+    // ---- The painting: stored for the amoeba once it stops, and listed in the gallery.
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The playground's next hint"));
+    // (The other amoeba may have drawn in the book by itself meanwhile.)
+    std::vector<MediaManager::MediaEntry> paintings;
+    ASSERT_TRUE(run.FramesUntil(
+        [&] {
+            paintings.clear();
+            for (const MediaManager::MediaEntry& entry : Paintings())
+                if (entry.amoebaGUIDs == std::vector<engine::Guid>{artistGuid}) paintings.push_back(entry);
+            return !paintings.empty();
+        },
+        60 * 20));
+    EXPECT_EQ(paintings[0].path.rfind("/drawings/" + artistGuid.ToString() + "/painting-", 0), 0u)
+        << paintings[0].path;
+    ASSERT_TRUE(run.FramesUntil([&] { return engine::Files::FileExists(paintings[0].GetFullPath()); }, 120));
+    const auto stored = AmoebaFile::LoadImage(paintings[0].GetFullPath(), false, false);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->width(), 1024);
+    EXPECT_EQ(stored->height(), 768);
+    int coloured = 0;
+    for (int y = 0; y < 768; y += 8)
+        for (int x = 0; x < 1024; x += 8) {
+            const engine::Color c = stored->GetPixel(x, y);
+            coloured += c.r < 0.9f || c.g < 0.9f || c.b < 0.9f;
+        }
+    EXPECT_GT(coloured, 100);
+
+    // ---- An amoeba has come to the microscope by itself meanwhile: it holds it at its eyes and
+    // looks through it with the lamp lit.
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# A tap on the microscope while"));
+    ASSERT_EQ(Running<MicroscopeBehavior>().size(), 1u);
+    MicroscopeBehavior* looker = Running<MicroscopeBehavior>()[0];
+    ASSERT_TRUE(looker->IsAmoebaLooking()) << int(looker->currentState);
+    EXPECT_TRUE(microscope->poweredOn);
+    EXPECT_EQ(microscope->powerLight->color, engine::Color(1, 0.9215686f, 0.0156863f, 1));
+    EXPECT_TRUE(microscope->rb->isKinematic());
+    // The script's tap lands on its body, above the amoeba's head, where the amoeba holds it.
+    EXPECT_EQ(game_run::ScriptPoint(microscope->transform().position()), "0.6570 0.5046");
+
+    // ---- The tap while it looks opens the microscope's screen on this microscope.
+    ASSERT_TRUE(script.PlayToEnd(run));
+    auto* screen = dynamic_cast<MicroscopeScreen*>(game_run::ScreenInFront());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->microscopeGUID, microscope->ownedInstance->guid);
+
+    game_run::KeepPictures(run, "microscope_");
+}
+
+}  // namespace
