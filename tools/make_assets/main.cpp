@@ -29,6 +29,7 @@
 #include "board_games_art.h"
 #include "bobblehead_art.h"
 #include "book_phone_art.h"
+#include "desk_art.h"
 #include "boombox_art.h"
 #include "bubbleblower_art.h"
 #include "care_art.h"
@@ -333,6 +334,7 @@ const std::map<std::string, std::string>& StoreIconArt() {
         {"item_piano", "items/piano"},
         {"item_book", "items/book"},
         {"item_phone", "items/phone"},
+        {"item_officedesk", "items/officedesk"},
         {"item_whackamole", "items/whackamole_board"},
         {"item_drawingbook", "items/drawingbook"},
         {"item_crayon", "items/crayon_icon"},
@@ -832,6 +834,7 @@ int main(int argc, char** argv) {
         w.Sound(name, voices, seed);
     };
     make_assets::DrawBookPhoneArt(sprite, sound);
+    make_assets::DrawDeskArt(sprite, sound);
     make_assets::DrawAquariumArt(sprite, sound);
     make_assets::DrawPachinkoBagRotatingArt(sprite, sound);
     make_assets::DrawBobbleHeadArt(sprite, sound);
