@@ -330,11 +330,11 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/microscope_look.png" \
   --colour 255 235 4 0.1 0.3 0.2 0.7 0.8 300 --colour 46 51 61 0.08 0.3 0.2 0.7 0.8 2000
 
-# The television (tools/input_scripts/toys_3_tv.txt), played by its whole-game test on the game's
-# test clock: bought in the store and switched on by a tap, the amoebas watching the clip's blue
-# sky on its screen; and its picture test close over two amoebas lined up before the set (the
-# clip's sky and green hills on the screen, the two blue amoebas below it). Kept in
-# BUILD_DIR/screenshots.
+# The television (tools/input_scripts/toys_3.txt, after the book and the phone), played by its
+# whole-game test on the game's test clock: bought in the store and switched on by a tap, the
+# amoebas watching the clip's blue sky on its screen; and its picture test close over two amoebas
+# lined up before the set (the clip's sky and green hills on the screen, the two blue amoebas below
+# it). Kept in BUILD_DIR/screenshots.
 mkdir -p "$work/tv"
 ZINDELO_TEST_PICTURES="$work/tv" "$bin/tests/game/game_tests" --gtest_filter='TVInPlay.*' >/dev/null
 ZINDELO_TEST_PICTURES="$work/tv" "$bin/tests/activities/toys/activities_toys_tests" \
@@ -374,7 +374,7 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/toys_whackamole.png" \
   --colour 89 158 77 0.06 0.58 0.2 0.74 0.49 4000 --colour 77 46 26 0.06 0.58 0.2 0.74 0.3 3000 \
   --colour 140 97 64 0.06 0.58 0.3 0.74 0.49 200
-# The picture book and the phone (tools/input_scripts/toys_3_bookphone.txt), played by their
+# The picture book and the phone (tools/input_scripts/toys_3.txt), played by their
 # whole-game test on the game's test clock: a page of the book mid-turn under an amoeba's head (the
 # red cover, the amoeba page on the left, the uncovered next page's yellow star and the turning
 # page's pink flowers on the right), and an amoeba holding the phone (red) with "Talking to" and a
@@ -390,6 +390,16 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/bookphone_phone.png" \
   --colour 217 46 41 0.1 0.42 0.02 0.46 0.1 100 --colour 178 224 184 0.08 0.38 0.0 0.5 0.04 100 \
   --colour 20 51 26 0.2 0.38 0.0 0.5 0.04 15
+# The office desk (tools/input_scripts/toys_3.txt, after the book, the phone and the television),
+# played by its whole-game test on the game's test clock: bought in the store and tapped, an amoeba
+# drawing at it (the wooden desktop, the computer's blue screen, the white paper, the gold bell).
+# Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/desk"
+ZINDELO_TEST_PICTURES="$work/desk" "$bin/tests/game/game_tests" --gtest_filter='DeskInPlay.*' >/dev/null
+cp "$work/desk/desk_in_play.png" "$shots/desk_in_play.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/desk_in_play.png" \
+  --colour 158 110 64 0.06 0.35 0.57 0.48 0.71 6000 --colour 89 158 224 0.1 0.42 0.59 0.46 0.64 150 \
+  --colour 255 255 255 0.02 0.37 0.63 0.42 0.69 1000 --colour 242 199 56 0.12 0.45 0.67 0.48 0.71 20
 # The fish aquarium (tools/input_scripts/toys_2_aquarium.txt), bought, put down and fed in its
 # whole-game test on the game's test clock: the tank's blue water with its fish in their colours
 # (a red and a yellow one among them), the orange feeder on its left, and an amoeba pushing its head

@@ -25,25 +25,27 @@ using engine::Vector2;
 using engine::Vector3;
 
 // ---- The desk's values, in one place (world units, the desk's own frame, y up): the desktop, and
-// on it the areas an amoeba is let into. The worker sits between the paper (below) and the
-// computer (right), level with the computer; the drawer slides up out of the desk's top edge; the
-// bell and the delivery area are reached from below.
+// on it the areas an amoeba is let into. The worker comes in over the desk's top edge (either
+// approach point lies just inside it) and sits above the paper, left of the computer and level with
+// it; the drawer slides up out of the top edge; the bell, the delivery area and the paper clip's
+// place are reached from below.
 constexpr Vector2 deskSize{40, 24};
-constexpr Vector3 computerAt{12, 3, 0};
-constexpr Vector2 computerSize{10, 10};
-constexpr Vector3 paperAt{-3, -5, 0};
+constexpr Vector3 computerAt{9, 5, 0};
+constexpr Vector2 computerSize{7, 6};
+constexpr Vector3 paperAt{-6, -4, 0};
 constexpr Vector2 paperSize{12, 8};
-constexpr Vector3 keyboardAt{5, 3, 0};
-constexpr Vector2 keyboardSize{2.5f, 7};
-constexpr Vector3 bellAt{14, -7, 0};
-constexpr Vector2 bellAreaSize{6, 6};
+constexpr Vector3 keyboardAt{2, 5, 0};
+constexpr Vector2 keyboardSize{2.5f, 6};
+constexpr Vector3 bellAreaAt{16, -5.5f, 0};
+constexpr Vector2 bellAreaSize{5, 11};
+constexpr Vector3 bellAt{16, -8, 0};
 constexpr float bellRadius = 1.8f;
-constexpr Vector3 deliveryAt{-15, -6, 0};
+constexpr Vector3 deliveryAt{-16, -6, 0};
 constexpr Vector2 deliverySize{8, 8};
-constexpr Vector3 paperClipAreaAt{-15, 6, 0};
-constexpr Vector2 paperClipAreaSize{8, 6};
-constexpr Vector3 drawerAt{-6, 8, 0.005f};
-constexpr Vector2 drawerSize{8, 6};
+constexpr Vector3 paperClipAreaAt{5, -7, 0};
+constexpr Vector2 paperClipAreaSize{7, 6};
+constexpr Vector3 drawerAt{-16, 7, 0.005f};
+constexpr Vector2 drawerSize{7, 6};
 constexpr float paperClipLength = 2.5f;
 constexpr float pooCopySize = 3.5f;
 constexpr float loopVolume = 0.4f;
@@ -65,7 +67,11 @@ void BuildDesk(engine::GameObject& root) {
     auto& body = CareItems::FloatingBody(child, 80, 20);
     body.setBodyType(engine::RigidbodyType2D::Kinematic);
     CareItems::ContainerBox(root, deskSize + Vector2(0, 2));
-    child.AddComponent<engine::BoxCollider2D>().setSize(deskSize);
+    // The desktop itself takes touches; what amoebas bump into are its areas, so that the worker
+    // walks in over the top edge between them.
+    auto& top = child.AddComponent<engine::BoxCollider2D>();
+    top.setSize(deskSize);
+    top.setIsTrigger(true);
     auto& look =
         CareItems::LookOrSquare(child, "Desk", "items/officedesk", deskSize, Color(0.55f, 0.38f, 0.22f, 1));
     look.transform().setLocalPosition(Vector3(0, 0, 0.02f));
@@ -77,7 +83,7 @@ void BuildDesk(engine::GameObject& root) {
     desk.defaultMaxAmoebasAtOnce = 2;
     desk.computerDeskArea = &Area(child, "ComputerArea", computerAt, computerSize);
     desk.drawingDeskArea = &Area(child, "DrawingArea", paperAt, paperSize);
-    desk.bellDeskArea = &Area(child, "BellArea", bellAt, bellAreaSize);
+    desk.bellDeskArea = &Area(child, "BellArea", bellAreaAt, bellAreaSize);
     desk.deliveryDeskArea = &Area(child, "DeliveryArea", deliveryAt, deliverySize);
     desk.paperClipDeskArea = &Area(child, "PaperClipArea", paperClipAreaAt, paperClipAreaSize);
     desk.keyboardCollider = &Area(child, "Keyboard", keyboardAt, keyboardSize);

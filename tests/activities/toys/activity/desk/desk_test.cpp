@@ -290,8 +290,8 @@ TEST_F(DeskTest, TheDrawerFollowsTheHeadAndShuttingNeedsItALittleLower) {
     DeskItem& desk = MakeDesk();
     AmoebaMaker& worker = Amoeba({-30, -40, 0});
     desk.AddInUse(worker);
-    // The drawer sits at height 8 with its top edge 3 above its centre; fully open it is raised by
-    // 1.8 half heights, to 13.4.
+    // The drawer sits at height 7 with its top edge 3 above its centre; fully open it is raised by
+    // 1.8 half heights, to 12.4.
     struct Case {
         float lowest;
         bool opening;
@@ -300,12 +300,12 @@ TEST_F(DeskTest, TheDrawerFollowsTheHeadAndShuttingNeedsItALittleLower) {
         bool colliderOn;
     };
     const Case cases[] = {
-        {100, true, true, 13.4f, true},      // above the open edge: fully open
-        {14, true, false, 11, true},         // in between: the top edge at the head's lowest point
-        {11.05f, true, false, 8.05f, true},  // just above the shut edge while opening
-        {11.05f, false, true, 8, false},     // shutting subtracts 0.1 more: shut
-        {11.15f, false, false, 8.05f, true},
-        {-100, true, false, 8, false},  // below the shut edge: shut, collider off
+        {100, true, true, 12.4f, true},     // above the open edge: fully open
+        {14, true, false, 11, true},        // in between: the top edge at the head's lowest point
+        {10.05f, true, false, 7.05f, true}, // just above the shut edge while opening
+        {10.05f, false, true, 7, false},    // shutting subtracts 0.1 more: shut
+        {10.15f, false, false, 7.05f, true},
+        {-100, true, false, 7, false},      // below the shut edge: shut, collider off
     };
     for (const Case& c : cases) {
         HeadLowestAt(worker, desk, c.lowest);
@@ -323,14 +323,14 @@ TEST_F(DeskTest, TheDrawerSlidesShutAtThirtyPerSecondOnceTheLastUserHasLeft) {
     HeadLowestAt(worker, desk, 100);
     ASSERT_TRUE(desk.UpdateDrawerPosition(worker, true));
     game.Step(5);
-    EXPECT_NEAR(desk.drawerCollider->transform().localPosition().y, 13.4f, 1e-3f) << "held while used";
+    EXPECT_NEAR(desk.drawerCollider->transform().localPosition().y, 12.4f, 1e-3f) << "held while used";
     desk.RemoveInUse(worker);
     game.Step();
     const float dt = engine::Time::deltaTime();
-    EXPECT_NEAR(desk.drawerCollider->transform().localPosition().y, 13.4f - 30 * dt, 1e-3f);
+    EXPECT_NEAR(desk.drawerCollider->transform().localPosition().y, 12.4f - 30 * dt, 1e-3f);
     EXPECT_FALSE(desk.drawerClosed);
     game.Step(20);
-    EXPECT_NEAR(desk.drawerCollider->transform().localPosition().y, 8, 1e-5f);
+    EXPECT_NEAR(desk.drawerCollider->transform().localPosition().y, 7, 1e-5f);
     EXPECT_TRUE(desk.drawerClosed);
 }
 
