@@ -392,11 +392,19 @@ done
   --colour 20 51 26 0.2 0.38 0.0 0.5 0.04 15
 # The office desk (tools/input_scripts/toys_3.txt, after the book, the phone and the television),
 # played by its whole-game test on the game's test clock: bought in the store and tapped, an amoeba
-# drawing at it (the wooden desktop, the computer's blue screen, the white paper, the gold bell).
-# Kept in BUILD_DIR/screenshots.
+# drawing at it (the wooden desktop, the computer's blue screen, the white paper, the gold bell);
+# and its picture test close over the desk of a drawing worker, the pen's strokes on the white
+# paper and a delivered poo's brown copy on the desktop beside the gold bell. Kept in
+# BUILD_DIR/screenshots.
 mkdir -p "$work/desk"
 ZINDELO_TEST_PICTURES="$work/desk" "$bin/tests/game/game_tests" --gtest_filter='DeskInPlay.*' >/dev/null
+ZINDELO_TEST_PICTURES="$work/desk" "$bin/tests/activities/toys/activities_toys_tests" \
+  --gtest_filter='DeskTest.PictureOfAnAmoebaDrawingAtTheDeskWithAPooCopyOnTheDesktop' >/dev/null
 cp "$work/desk/desk_in_play.png" "$shots/desk_in_play.png"
+cp "$work/desk/desk_working.png" "$shots/desk_working.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/desk_working.png" \
+  --colour 158 110 64 0.06 0.15 0.12 0.85 0.88 100000 --colour 255 255 255 0.02 0.29 0.5 0.5 0.75 8000 \
+  --colour 115 71 33 0.1 0.56 0.64 0.64 0.8 800 --colour 242 199 56 0.1 0.74 0.69 0.82 0.8 800
 "$bin/tools/make_screenshots/picture_facts" "$shots/desk_in_play.png" \
   --colour 158 110 64 0.06 0.35 0.57 0.48 0.71 6000 --colour 89 158 224 0.1 0.42 0.59 0.46 0.64 150 \
   --colour 255 255 255 0.02 0.37 0.63 0.42 0.69 1000 --colour 242 199 56 0.12 0.45 0.67 0.48 0.71 20

@@ -47,7 +47,8 @@ constexpr Vector2 paperClipAreaSize{7, 6};
 constexpr Vector3 drawerAt{-16, 7, 0.005f};
 constexpr Vector2 drawerSize{7, 6};
 constexpr float paperClipLength = 2.5f;
-constexpr float pooCopySize = 3.5f;
+// The copy takes the poo's own scale: its picture is one unit wide, as on the poo.
+constexpr float pooCopySize = 1;
 constexpr float loopVolume = 0.4f;
 
 engine::BoxCollider2D& Area(engine::GameObject& desk, const char* name, Vector3 at, Vector2 size) {

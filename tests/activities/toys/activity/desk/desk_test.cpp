@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,8 +18,11 @@
 #include "activities/toys/activity/desk/desk_item.h"
 #include "activities/toys/activity/desk/desk_templates.h"
 #include "base/shell/managers/sound_player.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/physics/collision2d.h"
+#include "engine/render/render_module.h"
+#include "engine/render/texture_2d.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -300,12 +304,12 @@ TEST_F(DeskTest, TheDrawerFollowsTheHeadAndShuttingNeedsItALittleLower) {
         bool colliderOn;
     };
     const Case cases[] = {
-        {100, true, true, 12.4f, true},     // above the open edge: fully open
-        {14, true, false, 11, true},        // in between: the top edge at the head's lowest point
-        {10.05f, true, false, 7.05f, true}, // just above the shut edge while opening
-        {10.05f, false, true, 7, false},    // shutting subtracts 0.1 more: shut
+        {100, true, true, 12.4f, true},      // above the open edge: fully open
+        {14, true, false, 11, true},         // in between: the top edge at the head's lowest point
+        {10.05f, true, false, 7.05f, true},  // just above the shut edge while opening
+        {10.05f, false, true, 7, false},     // shutting subtracts 0.1 more: shut
         {10.15f, false, false, 7.05f, true},
-        {-100, true, false, 7, false},      // below the shut edge: shut, collider off
+        {-100, true, false, 7, false},  // below the shut edge: shut, collider off
     };
     for (const Case& c : cases) {
         HeadLowestAt(worker, desk, c.lowest);
@@ -663,6 +667,63 @@ TEST_F(DeskTest, NoWorkerIsCalledWhileTheSeatIsTaken) {
     game.Step(2);
     auto* called = Manager(idle).GetActiveBehavior<DeskBehavior>();
     EXPECT_TRUE(!called || !called->IsRunning());
+}
+
+// ---- Picture
+
+TEST_F(DeskTest, PictureOfAnAmoebaDrawingAtTheDeskWithAPooCopyOnTheDesktop) {
+    DeskItem& desk = MakeDesk({0, 0, 0});
+    AmoebaMaker& worker = Amoeba({-6, 30, 0});
+    DeskBehavior& behavior = Work(worker, desk);
+    ASSERT_TRUE(behavior.IsRunning());
+    ASSERT_TRUE(desk.IsSittingAmoeba(worker));
+    behavior.lastStateAction = State::TypePrepare;
+    ASSERT_TRUE(RunUntil([&] { return behavior.currentState == State::Sit; }, 60 * 15))
+        << int(behavior.currentState);
+    // Sat down: it draws.
+    behavior.totalRemain = 100;
+    behavior.StartState(State::DrawPrepare);
+    ASSERT_TRUE(RunUntil([&] { return behavior.currentState == State::Draw; }, 60 * 7))
+        << int(behavior.currentState);
+    behavior.currentRemain = 100;
+    PooItem* poo = NewPoo({30, -30, 0});
+    ASSERT_NE(poo, nullptr);
+    desk.DropOffPoo(*poo);
+    game.Step(90);
+    ASSERT_EQ(behavior.currentState, State::Draw);
+    EXPECT_TRUE(desk.drawableItem->hasMarks);
+    ASSERT_EQ(desk.itemsOnDesk.size(), 2u);
+    const Vector3 copy = desk.itemsOnDesk[1]->itemTransform->position();
+    camera->transform().setPosition(Vector3(0, 0, -10));
+    camera->orthographicSize = 16;
+    auto& render = game.engine().RequireModule<engine::RenderModule>();
+    game.Step();
+    auto frame = render.CaptureFrame(engine::TextureFormat::RGBA32);
+    ASSERT_NE(frame, nullptr);
+    if (const char* folder = std::getenv("ZINDELO_TEST_PICTURES"))
+        engine::Files::WriteAllBytes(std::string(folder) + "/desk_working.png", frame->EncodeToPNG());
+    const auto at = [&](Vector3 world) {
+        const Vector3 p = camera->WorldToScreenPoint(world);
+        return frame->GetPixel(int(p.x), int(p.y));
+    };
+    // The copy lies on the desktop's paper-clip place (at 5, -7), darker than the wood around it.
+    EXPECT_NEAR(copy.x, 5, 7 * 0.3f + 0.5f);
+    EXPECT_NEAR(copy.y, -7, 6 * 0.3f + 0.5f);
+    const engine::Color pooColour = at(copy);
+    const engine::Color wood = at(Vector3(-2, 9, 0));
+    EXPECT_LT(pooColour.r + pooColour.g + pooColour.b, wood.r + wood.g + wood.b);
+    // The paper (12 x 8 at -6, -4) is white where the pen has not been, and marked where it has.
+    int white = 0, marked = 0;
+    for (float x = -11.5f; x <= -0.5f; x += 0.5f)
+        for (float y = -7.5f; y <= -0.5f; y += 0.5f) {
+            const engine::Color c = at(Vector3(x, y, 0));
+            if (c.r > 0.95f && c.g > 0.95f && c.b > 0.95f)
+                ++white;
+            else
+                ++marked;
+        }
+    EXPECT_GT(white, 0);
+    EXPECT_GT(marked, 0);
 }
 
 }  // namespace
