@@ -52,7 +52,7 @@
 #include "activities/parental/parental_controls_screen.h"
 #include "activities/toys/activity/activity_toy_templates.h"
 #include "activities/toys/activity/book/book_templates.h"
-#include "activities/toys/activity/desk/desk_item.h"
+#include "activities/toys/activity/desk/desk_templates.h"
 #include "activities/toys/activity/drawing/drawing_templates.h"
 #include "activities/toys/activity/pachinko/pachinko_templates.h"
 #include "activities/toys/activity/phone/phone_templates.h"

@@ -1,5 +1,5 @@
 // The picture book and the phone in the running game: bought in the store with the coins on the
-// player's account and put down in the playground (tools/input_scripts/toys_3_bookphone.txt), then
+// player's account and put down in the playground (tools/input_scripts/toys_3.txt), then
 // used: a finger turns the book's right page over the spine, which calls the nearest amoeba to
 // read, and the reader pushes pages with its head; a tap on the phone calls the nearest amoeba,
 // which picks the phone up and talks on it with the display naming the other side.
@@ -38,7 +38,7 @@ namespace {
 using engine::Vector3;
 using game_run::GameRun;
 
-constexpr const char* scriptName = "toys_3_bookphone.txt";
+constexpr const char* scriptName = "toys_3.txt";
 
 using game_run::Ledger;
 

@@ -1,9 +1,12 @@
-// The television in the running game (tools/input_scripts/toys_3_tv.txt): a player with 500 coins
-// on the account buys it in the store and the game puts it down in the playground; a tap on it
-// switches its clip on and calls every amoeba, which line up below the screen and watch it.
+// The television in the running game (tools/input_scripts/toys_3.txt): after the book and the
+// phone, a player with the coins on the account buys it in the store and the game puts it down in
+// the playground; a tap on it switches its clip on and calls every amoeba, which line up below the
+// screen and watch it.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "base/records/single_owned_item_instance.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/render/camera.h"
 #include "game_run/game_run.h"
 #include "ledger.h"
 #include "script_steps.h"
@@ -35,39 +39,27 @@ TVItem* PlacedTV() {
     return nullptr;
 }
 
-// Plays the lines of the script from the one starting with `from` (the start when empty) to the
-// one before `to` (the end when empty), with the frames of a closing wait.
-bool PlaySection(GameRun& run, const std::string& name, const std::string& from, const std::string& to) {
-    const std::string whole = engine::Files::ReadAllText(game_run::InputScriptPath(name)).value_or("");
-    const size_t start = from.empty() ? 0 : game_run::InputScriptUpTo(name, from).size();
-    const size_t end = to.empty() ? whole.size() : game_run::InputScriptUpTo(name, to).size();
-    if (start >= end) return false;
-    const std::string section = whole.substr(start, end - start);
-    if (!run.Play(section)) return false;
-    // The last command: a closing wait plays no frames of its own.
-    size_t last = section.find_last_not_of("\n");
-    const size_t lineStart = section.rfind('\n', last);
-    const std::string line = section.substr(lineStart == std::string::npos ? 0 : lineStart + 1);
-    if (line.rfind("wait ", 0) == 0) run.Frames(std::stoi(line.substr(5)));
-    return true;
-}
-
 TEST(TVInPlay, TheBoughtTelevisionIsSwitchedOnByATapAndTheAmoebasWatchIt) {
     GameRun run;
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
     run.Frames(60);
     run.Quit();
-    Ledger(run.dataFolder()).Column("UPDATE players SET coins = 500");
+    Ledger(run.dataFolder()).Column("UPDATE players SET coins = 1200");
     run.Start();
 
-    // Bought in the store for its 500 coins; it stands dark in the playground.
-    const std::string name = "toys_3_tv.txt";
-    ASSERT_TRUE(PlaySection(run, name, "", "# A tap on the television"));
+    // The book and the phone as the script buys and uses them; then the television, bought in the
+    // store for its 500 coins, stands dark in the playground.
+    game_run::ScriptSteps steps("toys_3.txt", "");
+    ASSERT_TRUE(steps.PlayUpTo(run, "# ---- The book and the phone"));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
+    ASSERT_TRUE(steps.PlayUpTo(run, "# ---- The television"));
     ASSERT_TRUE(run.FramesUntil(InPlay, 600));
-    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases"),
-              std::vector<std::string>{"item_tv"});
-    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 0);
+    ASSERT_TRUE(steps.PlayUpTo(run, "# A tap on the television"));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
+              (std::vector<std::string>{"item_book", "item_phone", "item_tv"}));
+    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 1200 - 80 - 200 - 500);
     TVItem* tv = PlacedTV();
     ASSERT_NE(tv, nullptr);
     ASSERT_NE(tv->ownedInstance, nullptr);
@@ -75,19 +67,39 @@ TEST(TVInPlay, TheBoughtTelevisionIsSwitchedOnByATapAndTheAmoebasWatchIt) {
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
         EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<TVBehavior>()->tvItems.size(), 1u);
 
+    // The script's tap lands on the set.
+    {
+        const std::string before = game_run::InputScriptUpTo("toys_3.txt", "# A tap on the television");
+        const std::string whole =
+            engine::Files::ReadAllText(game_run::InputScriptPath("toys_3.txt")).value_or("");
+        const size_t at = whole.find("down 0 ", before.size());
+        ASSERT_NE(at, std::string::npos);
+        float x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(whole.c_str() + at, "down 0 %f %f", &x, &y), 2);
+        const engine::Vector3 local = tv->transform().InverseTransformPoint(
+            engine::Camera::main()->ScreenToWorldPoint(engine::Vector3(x * 1280, (1 - y) * 720, 0)));
+        EXPECT_LT(std::abs(local.x), 10.0f) << game_run::ScriptPoint(tv->transform().position());
+        EXPECT_LT(std::abs(local.y), 7.5f) << game_run::ScriptPoint(tv->transform().position());
+    }
+
     // The tap switches the clip on and calls both amoebas, which line up and watch.
-    ASSERT_TRUE(PlaySection(run, name, "# A tap on the television", ""));
+    ASSERT_TRUE(steps.PlayUpTo(run, "# ---- The office desk"));
+    ASSERT_TRUE(run.FramesUntil([&] { return tv->videoPlayer->isPlaying(); }, 600));
+    std::vector<TVBehavior*> watchers;
+    ASSERT_TRUE(run.FramesUntil(
+        [&] {
+            watchers.clear();
+            for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+                if (auto* b = amoeba->behaviorManager()->GetActiveBehavior<TVBehavior>();
+                    b && b->IsRunning() && b->currentState == TVBehavior::TVState::Watch)
+                    watchers.push_back(b);
+            return watchers.size() == 2;
+        },
+        60 * 20));
+    ASSERT_TRUE(run.Play("wait 1\nshot tv_in_play.png\n"));
     EXPECT_TRUE(tv->videoPlayer->isPlaying());
     EXPECT_GE(tv->videoPlayer->frame(), 0);
     EXPECT_NE(tv->screenRenderer->sprite, nullptr);
-    std::vector<TVBehavior*> watchers;
-    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
-        if (auto* b = amoeba->behaviorManager()->GetActiveBehavior<TVBehavior>(); b && b->IsRunning())
-            watchers.push_back(b);
-    ASSERT_EQ(watchers.size(), 2u);
-    for (TVBehavior* watcher : watchers) {
-        EXPECT_EQ(watcher->currentState, TVBehavior::TVState::Watch);
-    }
     EXPECT_EQ(tv->NumberInUse(), 2);
     game_run::KeepPictures(run, "tv_");
 }

@@ -34,6 +34,7 @@
 #include "bubbleblower_art.h"
 #include "care_art.h"
 #include "cleaning_art.h"
+#include "desk_art.h"
 #include "drawing_art.h"
 #include "enclosure_art.h"
 #include "events_art.h"
@@ -338,6 +339,7 @@ const std::map<std::string, std::string>& StoreIconArt() {
         {"item_piano", "items/piano"},
         {"item_book", "items/book"},
         {"item_phone", "items/phone"},
+        {"item_officedesk", "items/officedesk"},
         {"item_whackamole", "items/whackamole_board"},
         {"item_drawingbook", "items/drawingbook"},
         {"item_crayon", "items/crayon_icon"},
@@ -838,6 +840,7 @@ int main(int argc, char** argv) {
         w.Sound(name, voices, seed);
     };
     make_assets::DrawBookPhoneArt(sprite, sound);
+    make_assets::DrawDeskArt(sprite, sound);
     make_assets::DrawAquariumArt(sprite, sound);
     make_assets::DrawPachinkoBagRotatingArt(sprite, sound);
     make_assets::DrawBonusPachinkoArt(sprite, sound);

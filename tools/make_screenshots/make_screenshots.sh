@@ -385,11 +385,11 @@ keep "$shots/microscope_mode_grown.png" microscope_mode.png \
   --colour 30 62 74 0.12 0.3 0.2 0.7 0.8 50000 --colour 77 204 115 0.1 0.55 0.03 0.85 0.08 3000 \
   --colour 56 128 158 0.08 0.0 0.0 0.15 0.12 3000
 
-# The television (tools/input_scripts/toys_3_tv.txt), played by its whole-game test on the game's
-# test clock: bought in the store and switched on by a tap, the amoebas watching the clip's blue
-# sky on its screen; and its picture test close over two amoebas lined up before the set (the
-# clip's sky and green hills on the screen, the two blue amoebas below it). Kept in
-# BUILD_DIR/screenshots.
+# The television (tools/input_scripts/toys_3.txt, after the book and the phone), played by its
+# whole-game test on the game's test clock: bought in the store and switched on by a tap, the
+# amoebas watching the clip's blue sky on its screen; and its picture test close over two amoebas
+# lined up before the set (the clip's sky and green hills on the screen, the two blue amoebas below
+# it). Kept in BUILD_DIR/screenshots.
 mkdir -p "$work/tv"
 ZINDELO_TEST_PICTURES="$work/tv" "$bin/tests/game/game_tests" --gtest_filter='TVInPlay.*' >/dev/null
 ZINDELO_TEST_PICTURES="$work/tv" "$bin/tests/activities/toys/activities_toys_tests" \
@@ -421,7 +421,7 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/toys_whackamole.png" \
   --colour 89 158 77 0.06 0.58 0.2 0.74 0.49 4000 --colour 77 46 26 0.06 0.58 0.2 0.74 0.3 3000 \
   --colour 140 97 64 0.06 0.58 0.3 0.74 0.49 200
-# The picture book and the phone (tools/input_scripts/toys_3_bookphone.txt), played by their
+# The picture book and the phone (tools/input_scripts/toys_3.txt), played by their
 # whole-game test on the game's test clock: a page of the book mid-turn under an amoeba's head (the
 # red cover, the amoeba page on the left, the uncovered next page's yellow star and the turning
 # page's pink flowers on the right), and an amoeba holding the phone (red) with "Talking to" and a
@@ -437,6 +437,24 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/bookphone_phone.png" \
   --colour 217 46 41 0.1 0.42 0.02 0.46 0.1 100 --colour 178 224 184 0.08 0.38 0.0 0.5 0.04 100 \
   --colour 20 51 26 0.2 0.38 0.0 0.5 0.04 15
+# The office desk (tools/input_scripts/toys_3.txt, after the book, the phone and the television),
+# played by its whole-game test on the game's test clock: bought in the store and tapped, an amoeba
+# drawing at it (the wooden desktop, the computer's blue screen, the white paper, the gold bell);
+# and its picture test close over the desk of a drawing worker, the pen's strokes on the white
+# paper and a delivered poo's brown copy on the desktop beside the gold bell. Kept in
+# BUILD_DIR/screenshots.
+mkdir -p "$work/desk"
+ZINDELO_TEST_PICTURES="$work/desk" "$bin/tests/game/game_tests" --gtest_filter='DeskInPlay.*' >/dev/null
+ZINDELO_TEST_PICTURES="$work/desk" "$bin/tests/activities/toys/activities_toys_tests" \
+  --gtest_filter='DeskTest.PictureOfAnAmoebaDrawingAtTheDeskWithAPooCopyOnTheDesktop' >/dev/null
+cp "$work/desk/desk_in_play.png" "$shots/desk_in_play.png"
+cp "$work/desk/desk_working.png" "$shots/desk_working.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/desk_working.png" \
+  --colour 158 110 64 0.06 0.15 0.12 0.85 0.88 100000 --colour 255 255 255 0.02 0.29 0.5 0.5 0.75 8000 \
+  --colour 115 71 33 0.1 0.56 0.64 0.64 0.8 800 --colour 242 199 56 0.1 0.74 0.69 0.82 0.8 800
+"$bin/tools/make_screenshots/picture_facts" "$shots/desk_in_play.png" \
+  --colour 158 110 64 0.06 0.35 0.57 0.48 0.71 6000 --colour 89 158 224 0.1 0.42 0.59 0.46 0.64 150 \
+  --colour 255 255 255 0.02 0.37 0.63 0.42 0.69 1000 --colour 242 199 56 0.12 0.45 0.67 0.48 0.71 20
 # The boombox, the bobble head and the bubble blower (tools/input_scripts/toys_5.txt), played by
 # their whole-game test on the game's test clock: each bought at the foot of the store's list and
 # put down in the playground. The boombox's music started by a tap: the lit yellow lights in its

@@ -1,0 +1,149 @@
+// The office desk in the running game (tools/input_scripts/toys_3.txt): after the book, the phone
+// and the television, a player with the coins on the account buys the desk in the store and the
+// game puts it down in the playground. A tap on it sends the nearest amoeba to work at it: the
+// amoeba takes the seat and types, draws or files; a touch at the desk's bell rings it.
+//
+// The desk is put down at a free place of the playground's choosing; the script's taps on it are
+// the places where this run (the game's test clock, seed 1) puts it, and the test checks that they
+// still land on the desk and its bell.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "activities/toys/activity/desk/desk_behavior.h"
+#include "activities/toys/activity/desk/desk_item.h"
+#include "backend/sql_database.h"
+#include "base/shell/managers/sound_player.h"
+#include "engine/core/files.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "game_run/game_run.h"
+#include "ledger.h"
+#include "script_steps.h"
+#include "world/amoeba/behaviour/behavior_manager.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/playground/amoeba_playground.h"
+
+namespace {
+
+using engine::Vector3;
+using game_run::GameRun;
+using game_run::InPlay;
+using game_run::Ledger;
+using State = DeskBehavior::DeskState;
+
+constexpr const char* scriptName = "toys_3.txt";
+
+DeskItem* PlacedDesk() {
+    for (DeskItem* item : engine::GameObject::FindObjectsOfType<DeskItem>(false))
+        if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) return item;
+    return nullptr;
+}
+
+DeskBehavior* RunningDeskBehavior() {
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        if (BehaviorManager* manager = amoeba->behaviorManager())
+            if (auto* b = manager->GetActiveBehavior<DeskBehavior>(); b && b->IsRunning()) return b;
+    return nullptr;
+}
+
+// The world point under the script's first touch of the step that starts with `marker`.
+Vector3 FirstTouchOfStep(const std::string& marker) {
+    const std::string before = game_run::InputScriptUpTo(scriptName, marker);
+    const std::string whole = engine::Files::ReadAllText(game_run::InputScriptPath(scriptName)).value_or("");
+    const size_t at = whole.find("down 0 ", before.size());
+    float x = 0, y = 0;
+    EXPECT_NE(at, std::string::npos) << marker;
+    if (at == std::string::npos) return Vector3(0.0f);
+    EXPECT_EQ(std::sscanf(whole.c_str() + at, "down 0 %f %f", &x, &y), 2) << marker;
+    return engine::Camera::main()->ScreenToWorldPoint(Vector3(x * 1280, (1 - y) * 720, 0));
+}
+
+bool BellSounds(const DeskItem& desk) {
+    AmoebaPlayground* playground = game_run::PlaygroundInFront();
+    SoundPlayer* player = playground ? playground->soundPlayer.get() : nullptr;
+    if (!player || !desk.ringBellClip) return false;
+    for (const auto& source : player->audioSources())
+        if (source->audioSource && source->audioSource->clip() == desk.ringBellClip &&
+            source->audioSource->isPlaying())
+            return true;
+    return false;
+}
+
+TEST(DeskInPlay, TheBoughtDeskIsTappedAnAmoebaWorksAtItAndTheBellRings) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    run.Frames(60);
+    run.Quit();
+    Ledger(run.dataFolder()).Column("UPDATE players SET coins = 1200");
+    run.Start();
+
+    // The book, the phone and the television, as the script buys and uses them.
+    game_run::ScriptSteps steps(scriptName, "");
+    ASSERT_TRUE(steps.PlayUpTo(run, "# ---- The book and the phone"));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
+    ASSERT_TRUE(steps.PlayUpTo(run, "# ---- The television"));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    ASSERT_TRUE(steps.PlayUpTo(run, "# A tap on the television"));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    ASSERT_TRUE(steps.PlayUpTo(run, "# ---- The office desk"));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+
+    // ---- Bought for its 400 coins, standing in the playground.
+    ASSERT_TRUE(steps.PlayUpTo(run, "# The badge"));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    DeskItem* desk = nullptr;
+    ASSERT_TRUE(run.FramesUntil([&] { return (desk = PlacedDesk()) != nullptr; }, 300));
+    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
+              (std::vector<std::string>{"item_book", "item_phone", "item_tv", "item_officedesk"}));
+    ASSERT_NE(desk->ownedInstance, nullptr);
+    EXPECT_EQ(desk->ownedInstance->sku, "item_officedesk");
+    EXPECT_TRUE(desk->drawerClosed);
+    EXPECT_NE(desk->drawableItem.get(), nullptr);
+    EXPECT_NE(desk->ringBellClip, nullptr);
+    EXPECT_NE(desk->typingAudioClip, nullptr);
+    EXPECT_NE(desk->drawingAudioClip, nullptr);
+
+    // The script's tap lands on the desk, its touch at the bell within three bell radii of it.
+    const Vector3 tap = desk->transform().InverseTransformPoint(FirstTouchOfStep("# A tap on the desk"));
+    EXPECT_LT(std::abs(tap.x), 20.0f) << game_run::ScriptPoint(desk->transform().position());
+    EXPECT_LT(std::abs(tap.y), 12.0f) << game_run::ScriptPoint(desk->transform().position());
+    AmoebaMaker* anyone = game_run::LiveAmoebas().front();
+    const Vector3 bell = desk->GetBellPosition(*anyone);
+    const Vector3 touch = FirstTouchOfStep("# A touch at the desk's bell");
+    EXPECT_LT(glm::length(Vector3(touch.x - bell.x, touch.y - bell.y, 0)), 1.8f * 3)
+        << game_run::ScriptPoint(bell);
+
+    // ---- The tap sends the nearest amoeba, which takes the seat.
+    ASSERT_TRUE(steps.PlayUpTo(run, "# A touch at the desk's bell"));
+    DeskBehavior* worker = nullptr;
+    ASSERT_TRUE(run.FramesUntil([&] { return (worker = RunningDeskBehavior()) != nullptr; }, 60));
+    EXPECT_EQ(worker->currentDesk.get(), desk);
+    EXPECT_TRUE(desk->IsSittingAmoeba(*worker->amoebaMaker()));
+
+    // ---- The touch at the bell rings it.
+    ASSERT_TRUE(steps.PlayUpTo(run, "# The amoeba at work"));
+    EXPECT_TRUE(BellSounds(*desk));
+
+    // The worker reaches its seat, takes up the first action of its stay and draws on the paper:
+    // a pen of the amoeba's own colour scribbles along the head's tip.
+    ASSERT_TRUE(
+        run.FramesUntil([&] { return worker->IsRunning() && worker->currentState == State::Draw; }, 60 * 10))
+        << int(worker->currentState);
+    EXPECT_EQ(worker->lastStateAction, State::DrawPrepare);
+    EXPECT_TRUE(desk->IsAudioPlaying());
+    EXPECT_FALSE(worker->AllowPetting());
+    ASSERT_TRUE(run.Play("wait 120\n"));
+    run.Frames(1);
+    EXPECT_TRUE(desk->drawableItem->hasMarks);
+    EXPECT_EQ(worker->currentState, State::Draw);
+    ASSERT_TRUE(run.Play("shot desk_in_play.png\n"));
+    game_run::KeepPictures(run, "desk_");
+}
+
+}  // namespace
