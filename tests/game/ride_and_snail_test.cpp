@@ -27,6 +27,7 @@
 #include "online_play.h"
 #include "script_steps.h"
 #include "startup/launch_payload.h"
+#include "visit_again.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -40,6 +41,7 @@ namespace {
 using game_run::GameRun;
 using game_run::InPlay;
 using game_run::PlaygroundInFront;
+using game_run::VisitAgain;
 
 // The game's own backend database in the run's data folder.
 struct Ledger {
@@ -84,34 +86,6 @@ SpinningRideItem* RideInPlay() {
     for (SpinningRideItem* ride : engine::GameObject::FindObjectsOfType<SpinningRideItem>(false))
         if (ride->IsInPlaygroundMode() && ride->gameObject().activeInHierarchy()) return ride;
     return nullptr;
-}
-
-// The player answers a prompt over the playground (the rate-the-game question) with "Later".
-std::string TapLaterOnPrompt() {
-    for (DialogBox* shown : engine::GameObject::FindObjectsOfType<DialogBox>(false))
-        for (engine::ui::Button* button :
-             shown->gameObject().GetComponentsInChildren<engine::ui::Button>(false))
-            if (DialogBox::LabelOf(button) == "Later") {
-                const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(
-                    engine::ui::RectTransform::Of(button->gameObject()));
-                return "down 0 " + game_run::ScriptPixel(box.x + box.width / 2, box.y + box.height / 2) +
-                       "\nwait 2\nup 0\nwait 30\n";
-            }
-    return std::string();
-}
-
-// A visit of the enclosure from the reminder, a day or more later: the playground in play.
-bool VisitAgain(GameRun& run, const engine::Guid& enclosure) {
-    run.Quit();
-    run.Start(LaunchPayload::MakeEnclosurePayload(enclosure));
-    const auto prompt = [] { return !engine::GameObject::FindObjectsOfType<DialogBox>(false).empty(); };
-    if (!run.FramesUntil([&] { return InPlay() || prompt(); }, 900)) return false;
-    run.FramesUntil([&] { return InPlay() && !prompt(); }, 400);
-    if (!InPlay()) {
-        const std::string later = TapLaterOnPrompt();
-        if (later.empty() || !run.Play(later)) return false;
-    }
-    return run.FramesUntil(InPlay, 300);
 }
 
 std::string SkuOf(PlaygroundItem& item) {
