@@ -258,7 +258,7 @@ cp "$work/display/day_settings.png" "$shots/day_settings.png"
 # marks) and its end (the winner's name in white on the blue banner). Kept in BUILD_DIR/screenshots.
 mkdir -p "$work/boards"
 ZINDELO_TEST_PICTURES="$work/boards" "$bin/tests/game/game_tests" --gtest_filter='BoardGames.*' >/dev/null
-for shot in store cardmatch cardmatch_result tictactoe tictactoe_result; do
+for shot in store cardmatch tictactoe tictactoe_result; do
   cp "$work/boards/boards_$shot.png" "$shots/boards_$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/boards_store.png" \
