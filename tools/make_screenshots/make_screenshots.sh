@@ -378,7 +378,7 @@ for shot in new grown ill; do
   cp "$work/microscope_mode/microscope_mode_$shot.png" "$shots/microscope_mode_$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/microscope_mode_ill.png" \
-  --colour 220 20 20 0.15 0.3 0.2 0.7 0.8 60 --colour 255 255 255 0.05 0.3 0.3 0.7 0.45 150
+  --colour 220 20 20 0.15 0.3 0.2 0.7 0.8 60 --colour 255 255 255 0.05 0.3 0.2 0.75 0.45 150
 "$bin/tools/make_screenshots/picture_facts" "$shots/microscope_mode_new.png" \
   --colour 77 204 115 0.1 0.55 0.03 0.85 0.08 3000 --colour 74 148 232 0.15 0.45 0.55 0.55 0.65 1000
 keep "$shots/microscope_mode_grown.png" microscope_mode.png \
