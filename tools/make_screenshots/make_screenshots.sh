@@ -398,7 +398,7 @@ for shot in in_play watching; do
   cp "$work/tv/tv_$shot.png" "$shots/tv_$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/tv_in_play.png" \
-  --colour 128 178 242 0.12 0.5 0.2 0.65 0.35 300
+  --colour 128 178 242 0.12 0.65 0.35 0.8 0.5 300
 "$bin/tools/make_screenshots/picture_facts" "$shots/tv_watching.png" \
   --colour 128 178 242 0.12 0.36 0.04 0.64 0.34 20000 --colour 77 166 77 0.12 0.36 0.2 0.64 0.34 5000 \
   --colour 102 128 245 0.12 0.35 0.5 0.65 0.9 10000
