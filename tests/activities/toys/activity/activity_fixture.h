@@ -12,11 +12,14 @@
 #include "activities/toys/activity/activity_toy_templates.h"
 #include "base/shell/input/camera_manager.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/templates.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_device.h"
+#include "engine/render/render_module.h"
+#include "engine/render/texture_2d.h"
 
 namespace activity_test {
 
@@ -48,6 +51,31 @@ protected:
     engine::Vector2 Screen(engine::Vector3 world) const {
         const engine::Vector3 p = camera->WorldToScreenPoint(world);
         return {p.x, p.y};
+    }
+    // An amoeba of three spheres at `at` that does not grow (a growth spurt ends every behaviour).
+    AmoebaMaker& Amoeba(engine::Vector3 at) {
+        AmoebaMaker& amoeba = MakeAmoebaAt(at, 3);
+        amoeba.cannotGrow = true;
+        return amoeba;
+    }
+    // Runs frames until `done` holds or `frames` have passed.
+    template <class Done>
+    bool RunUntil(Done done, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            game.Step();
+        }
+        return done();
+    }
+    // The next frame as the main camera draws it, also written as `name` into the folder that
+    // ZINDELO_TEST_PICTURES names, when it names one.
+    std::shared_ptr<engine::Texture2D> CaptureView(const std::string& name) {
+        auto& render = game.engine().RequireModule<engine::RenderModule>();
+        game.Step();
+        auto frame = render.CaptureFrame(engine::TextureFormat::RGBA32);
+        if (const char* folder = std::getenv("ZINDELO_TEST_PICTURES"); folder && frame)
+            engine::Files::WriteAllBytes(std::string(folder) + "/" + name, frame->EncodeToPNG());
+        return frame;
     }
     engine::Camera* camera = nullptr;
 

@@ -51,19 +51,6 @@ protected:
         game.Step();
         return *item;
     }
-    AmoebaMaker& Amoeba(Vector3 at) {
-        AmoebaMaker& amoeba = MakeAmoebaAt(at, 3);
-        amoeba.cannotGrow = true;
-        return amoeba;
-    }
-    template <class Done>
-    bool RunUntil(Done done, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            game.Step();
-        }
-        return done();
-    }
     TouchHandler::TouchInfo Tap(TVItem& tv) {
         return TouchHandler::TouchInfo(1, Screen(tv.transform().position()), engine::TouchPhase::Ended,
                                        &tv.gameObject(), TouchHandler::TouchType::PlaygroundItem, nullptr);
@@ -250,12 +237,8 @@ TEST_F(TVTest, PictureOfTwoAmoebasLinedUpBeforeTheSetShowingTheClip) {
         EXPECT_LT(amoeba->amoebaController()->head->transform().position().y, 25 - 7.5f);
     camera->transform().setPosition(Vector3(0, 15, -10));
     camera->orthographicSize = 18;
-    auto& render = game.engine().RequireModule<engine::RenderModule>();
-    game.Step();
-    auto frame = render.CaptureFrame(engine::TextureFormat::RGBA32);
+    auto frame = CaptureView("tv_watching.png");
     ASSERT_NE(frame, nullptr);
-    if (const char* folder = std::getenv("ZINDELO_TEST_PICTURES"))
-        engine::Files::WriteAllBytes(std::string(folder) + "/tv_watching.png", frame->EncodeToPNG());
     // The clip's sky and hills fill the screen: blue above, green below.
     const auto at = [&](Vector3 world) {
         const Vector3 p = camera->WorldToScreenPoint(world);

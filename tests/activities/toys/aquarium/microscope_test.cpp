@@ -74,21 +74,6 @@ protected:
         game.Step();
         return *item;
     }
-    // An amoeba of three spheres at `at` that does not grow (a growth spurt ends every behaviour).
-    AmoebaMaker& Amoeba(Vector3 at) {
-        AmoebaMaker& amoeba = MakeAmoebaAt(at, 3);
-        amoeba.cannotGrow = true;
-        return amoeba;
-    }
-    // Runs frames until `done` holds or `frames` have passed.
-    template <class Done>
-    bool RunUntil(Done done, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            game.Step();
-        }
-        return done();
-    }
 };
 
 TEST_F(MicroscopeTest, TheTallerOutlineIsTheFullOneAndOnEqualHeightsTheSecond) {
@@ -406,12 +391,8 @@ TEST_F(MicroscopeTest, PictureOfAnAmoebaHoldingTheMicroscopeAtItsEyesWithTheLamp
     const Vector3 head = amoeba.amoebaController()->head->transform().position();
     camera->transform().setPosition(Vector3(head.x, head.y, -10));
     camera->orthographicSize = 8;
-    auto& render = game.engine().RequireModule<engine::RenderModule>();
-    game.Step();
-    auto frame = render.CaptureFrame(engine::TextureFormat::RGBA32);
+    auto frame = CaptureView("microscope_look.png");
     ASSERT_NE(frame, nullptr);
-    if (const char* folder = std::getenv("ZINDELO_TEST_PICTURES"))
-        engine::Files::WriteAllBytes(std::string(folder) + "/microscope_look.png", frame->EncodeToPNG());
     const auto at = [&](Vector3 world) {
         const Vector3 p = camera->WorldToScreenPoint(world);
         return frame->GetPixel(int(p.x), int(p.y));

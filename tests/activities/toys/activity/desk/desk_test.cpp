@@ -75,9 +75,9 @@ protected:
         game.Step();
         return *desk;
     }
+    // A non-growing amoeba that does nothing until told.
     AmoebaMaker& Amoeba(Vector3 at) {
-        AmoebaMaker& amoeba = MakeAmoebaAt(at, 3);
-        amoeba.cannotGrow = true;
+        AmoebaMaker& amoeba = ToyTest::Amoeba(at);
         Manager(amoeba).StartBlankBehavior(false, 1000);
         return amoeba;
     }
@@ -123,14 +123,6 @@ protected:
         auto& behavior = Get<DeskBehavior>(amoeba);
         RunAlone(Manager(amoeba), behavior, Session(desk));
         return behavior;
-    }
-    template <class Done>
-    bool RunUntil(Done done, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            game.Step();
-        }
-        return done();
     }
 
     AmoebaPlayground* playground = nullptr;
@@ -696,12 +688,8 @@ TEST_F(DeskTest, PictureOfAnAmoebaDrawingAtTheDeskWithAPooCopyOnTheDesktop) {
     const Vector3 copy = desk.itemsOnDesk[1]->itemTransform->position();
     camera->transform().setPosition(Vector3(0, 0, -10));
     camera->orthographicSize = 16;
-    auto& render = game.engine().RequireModule<engine::RenderModule>();
-    game.Step();
-    auto frame = render.CaptureFrame(engine::TextureFormat::RGBA32);
+    auto frame = CaptureView("desk_working.png");
     ASSERT_NE(frame, nullptr);
-    if (const char* folder = std::getenv("ZINDELO_TEST_PICTURES"))
-        engine::Files::WriteAllBytes(std::string(folder) + "/desk_working.png", frame->EncodeToPNG());
     const auto at = [&](Vector3 world) {
         const Vector3 p = camera->WorldToScreenPoint(world);
         return frame->GetPixel(int(p.x), int(p.y));
