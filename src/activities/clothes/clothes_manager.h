@@ -2,7 +2,7 @@
 // The clothes the player owns and the amoebas wear, with the two look-up tables every other
 // clothes class consults: the clothes groups in force and the local image atlases. While the game
 // starts it loads the built-in groups, the cached ones and, in local mode, the atlas list.
-// The catalogue and its loading are still to come: the player owns no clothes in this form.
+// Its clothes sprites and buying are still to come (minimal form): the player owns no clothes yet.
 
 #include <memory>
 #include <optional>
