@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "activities/economy/iap_manager.h"
@@ -31,6 +32,7 @@
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "game_run/game_run.h"
 #include "ledger.h"
 #include "script_steps.h"
@@ -125,6 +127,20 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
         EXPECT_EQ(ref.get()->bodyColor(), colour);
         EXPECT_EQ(ref.get()->mainBody.get()->color, colour);
         at = end;
+    }
+    // The tank and its water are drawn the size of their shapes (60 x 40 and 55 x 35 units), so
+    // that a fish kept inside the water is drawn inside it.
+    for (const auto& [look, width, height] :
+         {std::tuple{"Tank", 60.0f, 40.0f}, {"WaterLook", 55.0f, 35.0f}}) {
+        engine::GameObject* drawn = nullptr;
+        for (engine::SpriteRenderer* r :
+             tank->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
+            if (r->gameObject().name() == look) drawn = &r->gameObject();
+        ASSERT_NE(drawn, nullptr) << look;
+        const engine::Vector3 size = drawn->GetComponent<engine::SpriteRenderer>()->bounds().size();
+        const engine::Vector3 scale = tank->transform().lossyScale();
+        EXPECT_NEAR(size.x, width * scale.x, 0.01f * width) << look;
+        EXPECT_NEAR(size.y, height * scale.y, 0.01f * height) << look;
     }
     ASSERT_NE(microscope->ownedInstance, nullptr);
     EXPECT_EQ(microscope->ownedInstance->sku, "item_microscope");

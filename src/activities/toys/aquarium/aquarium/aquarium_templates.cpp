@@ -37,10 +37,12 @@ constexpr Vector2 fishStarts[fishCount] = {{-16, 8}, {-6, -8}, {8, 5}, {18, -6},
 
 engine::SpriteRenderer& Look(engine::GameObject& parent, std::string_view art, Vector2 size, Vector3 at,
                              const char* name, Color fallback) {
+    // The art is drawn to the part's proportions and SpriteOn sizes it by its width; the plain
+    // stand-in square is stretched to them.
     auto& look = CareItems::SpriteOn(parent, art, size.x, name);
-    look.transform().setLocalScale(Vector3(size.x, size.y, 1));
     look.transform().setLocalPosition(at);
     if (!look.sprite) {
+        look.transform().setLocalScale(Vector3(size.x, size.y, 1));
         look.sprite = CareItems::PlainSquare();
         look.color = fallback;
     }
