@@ -11,7 +11,7 @@
 namespace DoduvavereGame {
 
 void DoduvavereExplosion::Awake() {
-    particleSystems.clear();
+    if (!particleSystems.empty()) return;
     for (engine::ParticleSystem* system : gameObject().GetComponentsInChildren<engine::ParticleSystem>(true))
         particleSystems.emplace_back(*system);
 }

@@ -106,6 +106,7 @@ template <class Item>
 Item& MakeItem(GameObject& root, const ItemLook& look) {
     auto& renderer = Look(root, look.art, {look.diameter, look.diameter}, look.colour, 10);
     auto& body = root.AddComponent<engine::Rigidbody2D>();
+    body.setMass(look.diameter * look.diameter);
     body.setGravityScale(look.gravityScale);
     body.setDrag(1.0f);
     body.setAngularDrag(2.0f);
@@ -209,6 +210,7 @@ void BuildExplosion(GameObject& root) {
             .gameObject();
     ui::RectTransform::Of(labelObject).setSizeDelta({120, 50});
     labelObject.transform().setLocalScale(Vector3(0.08f));
+    explosion.particleSystems = {particles};
     explosion.scoreText = ui::AddLabel(
         labelObject, "+0", {.size = 40, .color = Color::white(), .fontStyle = engine::FontStyle::Bold});
 }
