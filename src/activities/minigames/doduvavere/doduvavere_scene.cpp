@@ -364,14 +364,14 @@ void BuildTutorial(GameObject& contents, DoduvavereController& controller) {
         {1,
          "Put a finger below the board and drag it up to throw a ball.",
          "Next",
-         {0.1f, 0.12f},
-         {0.9f, 0.28f}},
-        {2, "Hit the fruit and cookies to score points.", "Next", {0.1f, 0.12f}, {0.9f, 0.28f}},
+         {0.1f, 0.14f},
+         {0.9f, 0.3f}},
+        {2, "Hit the fruit and cookies to score points.", "Next", {0.1f, 0.14f}, {0.9f, 0.3f}},
         {3,
          "Snails crawl towards the bottom: each one that gets off the board costs a life.",
          "Play",
-         {0.1f, 0.12f},
-         {0.9f, 0.28f}},
+         {0.1f, 0.14f},
+         {0.9f, 0.3f}},
     };
     for (const Step& s : steps) {
         GameObject& place = ui::Child(inner, "TutorialStep" + std::to_string(s.order), s.min, s.max);
