@@ -285,6 +285,16 @@ TEST_F(DoduvavereBoard, AnExplosionShowsPlusTheScoreAndIsSizedAsATenByTenItemWit
     EXPECT_NEAR(explosion->particleSystems[0]->transform().localScale().x, 3.5355f, 1e-3f);
 }
 
+TEST_F(DoduvavereBoard, RoundTimeAddsTheFramesAsTheyAreNotRoundedToMilliseconds) {
+    controller->settings.level0FirstCoin = {1000, 1000};
+    controller->StartState(DoduvavereController::GameState::CountingDown);
+    controller->StartState(DoduvavereController::GameState::Playing);
+    game.Step(600);
+    // 600 frames of 1/60 s are 10 s; each rounded to 17 ms they would make 10.2 s.
+    EXPECT_NEAR(controller->elapsedSeconds, 10.0, 1e-4);
+    EXPECT_EQ(controller->timeRemainingText->text(), "10.0");
+}
+
 TEST(DoduvavereMessages, TheMissedRecordMessageNamesThePointsStillMissing) {
     const std::string format = "You missed a new personal record by {0:N0} point{1}!";
     struct Case {

@@ -144,7 +144,9 @@ void BuildCookie(GameObject& root) {
 void BuildPointyBall(GameObject& root) {
     auto& item = MakeItem<DoduvavereGameItem>(
         root, {"minigames/doduvavere_pointy_ball", 5, Color(0.4f, 0.4f, 0.45f, 1), 0, 0, 0.2f});
+    // It costs no life below the board and rolls away there by itself.
     item.diesWhenOffOfPlatform = false;
+    item.autoRemoveAfterDuration = 20;
 }
 void BuildLaserSource(GameObject& root) {
     auto& item = MakeItem<DoduvavereGameItem>(
