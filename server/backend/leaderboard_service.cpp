@@ -67,12 +67,24 @@ std::optional<std::vector<BackendStore::LeaderboardRow>> AmongRows(BackendStore&
 
 }  // namespace
 
+namespace {
+
+// Doduvavere scores the points of the items destroyed, and its schedules make at most about 32
+// points of items a second (level 0 at full pace: a grid of 18 every 1.5 s and an animal every
+// 0.15 s, a mega snail of 3 among each five) and about 60 before the round's first second (the
+// schedules' head start); a laser destroys only items already made.
+MiniGameScoreRule DoduvavereRule() {
+    return {"Doduvavere", kLevels, 40, 60};
+}
+
+}  // namespace
+
 const std::map<std::string, MiniGameScoreRule>& LeaderboardService::Rules() {
     // Vevidi Zaru scores a point for each two seconds survived.
     static const std::map<std::string, MiniGameScoreRule> rules = {
         {"AlienOrganizer", {"AlienOrganizer", kLevels}},  {"VeriVadUveduz", {"VeriVadUveduz", kLevels}},
         {"InsectSquasher", {"InsectSquasher", kLevels}},  {"StupidFish", {"StupidFish", kLevels, 0.5, 1}},
-        {"StupidFish2", {"StupidFish", kLevels, 0.5, 1}}, {"Doduvavere", {"Doduvavere", kLevels}},
+        {"StupidFish2", {"StupidFish", kLevels, 0.5, 1}}, {"Doduvavere", DoduvavereRule()},
     };
     return rules;
 }

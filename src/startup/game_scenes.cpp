@@ -35,6 +35,7 @@
 #include "activities/microscope/microscope_instructions_screen.h"
 #include "activities/microscope/microscope_screen.h"
 #include "activities/minigames/bonus/bonus_pachinko_screen.h"
+#include "activities/minigames/doduvavere/doduvavere_scene.h"
 #include "activities/minigames/mini_game_info_manager.h"
 #include "activities/minigames/mini_game_leaderboard_templates.h"
 #include "activities/online/account_manager.h"
@@ -291,6 +292,7 @@ void GameScenes::ConnectLinks() {
     FlyingVisitors::RegisterTemplates();
     CoinItems::RegisterTemplates();
     SnailItems::RegisterTemplates();
+    DoduvavereGame::RegisterScene();
     Two048Templates::Register();
     PongTemplates::Register();
     ActivityToyTemplates::Register();

@@ -35,6 +35,7 @@
 #include "care_art.h"
 #include "cleaning_art.h"
 #include "desk_art.h"
+#include "doduvavere_art.h"
 #include "drawing_art.h"
 #include "enclosure_art.h"
 #include "events_art.h"
@@ -844,6 +845,7 @@ int main(int argc, char** argv) {
     make_assets::DrawAquariumArt(sprite, sound);
     make_assets::DrawPachinkoBagRotatingArt(sprite, sound);
     make_assets::DrawBonusPachinkoArt(sprite, sound);
+    make_assets::DrawDoduvavereArt(sprite, sound);
     make_assets::DrawBobbleHeadArt(sprite, sound);
     make_assets::DrawBubbleBlowerArt(sprite, sound);
     make_assets::DrawBoomboxArt(sprite, sound);

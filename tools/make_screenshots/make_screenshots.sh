@@ -285,6 +285,25 @@ cp "$work/minigames/minigames_end_screen.png" "$shots/minigames_end_screen.png"
   --colour 41 46 61 0.15 0.43 0.52 0.57 0.66 600 --colour 240 235 250 0.04 0.26 0.2 0.74 0.8 150000 \
   --colour 245 174 54 0.15 0.29 0.69 0.48 0.78 8000 --colour 102 204 95 0.15 0.52 0.69 0.71 0.78 8000
 
+# Doduvavere (tools/input_scripts/doduvavere.txt), played by its whole-game test on the game's test
+# clock and seed, upright at 720 x 1280: mid-round the green board with its snails (brown shells),
+# the blue balls thrown up from below it and the five green life markers under it; at the end the
+# end screen ("New Record!" in purple, the score in ink on the pale box, the orange Home and green
+# Retry buttons). Kept in BUILD_DIR/screenshots; the board also in docs/images.
+mkdir -p "$work/doduvavere"
+ZINDELO_TEST_PICTURES="$work/doduvavere" "$bin/tests/minigames/minigames_tests" \
+  --gtest_filter='DoduvavereRound.*' >/dev/null
+for shot in round end; do
+  cp "$work/doduvavere/doduvavere_$shot.png" "$shots/doduvavere_$shot.png"
+done
+keep "$shots/doduvavere_round.png" doduvavere.png \
+  --colour 107 168 82 0.06 0.06 0.2 0.94 0.66 45000 --colour 77 128 242 0.1 0.06 0.2 0.94 0.68 400 \
+  --colour 158 97 46 0.1 0.06 0.16 0.94 0.66 400 --colour 110 204 120 0.15 0.28 0.7 0.72 0.76 900
+"$bin/tools/make_screenshots/picture_facts" "$shots/doduvavere_end.png" --max-size 720 1280 \
+  --colour 77 51 140 0.12 0.25 0.3 0.75 0.38 1000 --colour 240 235 250 0.04 0.1 0.27 0.9 0.74 150000 \
+  --colour 41 46 61 0.15 0.35 0.53 0.65 0.62 400 --colour 245 174 54 0.15 0.15 0.66 0.45 0.72 8000 \
+  --colour 102 204 95 0.15 0.55 0.66 0.85 0.72 8000
+
 # The pachinko board, the punching bag and the rotating cube and gate
 # (tools/input_scripts/toys_4_a.txt), bought and used in their whole-game test on the game's test
 # clock: the blue board with its white pins and ball and an amoeba below it, the red bag pulled

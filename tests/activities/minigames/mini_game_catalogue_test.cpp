@@ -207,7 +207,22 @@ TEST_F(MiniGameCatalogue, ARecordOfVersionThreeStaysForVeriVadUveduz) {
 TEST_F(MiniGameCatalogue, TheBackendSendsOnlyNewerSettingsAndEachIsCachedOnce) {
     BackendSettings({{"miniGameSettings",
                       {{"StupidFish", {{"settingsVersion", 4}}},
-                       {"Doduvavere", {{"settingsVersion", 2}}},
+                       {"Doduvavere",
+                        {{"settingsVersion", 2},
+                         {"level0FirstCoin", {5.5, 6.5}},
+                         {"level0StartCoin", {6, 7}},
+                         {"level0EndCoin", {5, 6}},
+                         {"level0EndCoinTime", 120},
+                         {"level1FirstCoin", {3, 4}},
+                         {"level1StartCoin", {2.5, 3.5}},
+                         {"level1EndCoin", {1.5, 2.5}},
+                         {"level1EndCoinTime", 120},
+                         {"level2FirstCoin", {2.5, 3.5}},
+                         {"level2StartCoin", {2, 3}},
+                         {"level2EndCoin", {1, 1.75}},
+                         {"level2EndCoinTime", 120},
+                         {"coinValue", 1},
+                         {"maxCoins", 200}}},
                        {"VeriVadUveduz", {{"settingsVersion", 3}}}}}});
     StartOnline();
     MiniGameInfoManager& catalogue = StartCatalogue();
