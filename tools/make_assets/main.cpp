@@ -46,6 +46,7 @@
 #include "microscope_mode_art.h"
 #include "microscope_tv_art.h"
 #include "mini_game_art.h"
+#include "stupid_fish_art.h"
 #include "pachinko_bag_rotating_art.h"
 #include "pixel_canvas.h"
 #include "pond_art.h"
@@ -850,6 +851,7 @@ int main(int argc, char** argv) {
     make_assets::DrawRideArt(sprite, sound);
     make_assets::DrawSnailArt(sprite);
     make_assets::DrawMiniGameArt(sprite, sound);
+    make_assets::DrawStupidFishArt(sprite, sound);
     make_assets::DrawZorkArt(sprite);
     make_assets::DrawLeaderboardArt(sprite);
     make_assets::DrawMicroscopeModeArt(sprite, sound);
