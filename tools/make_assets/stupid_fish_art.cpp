@@ -10,9 +10,11 @@ namespace {
 void DrawPlatform(const MiniGameSpriteSink& sprite) {
     PixelCanvas c(800, 600);
     c.FillRoundedRect(0, 0, 800, 600, 40, {0.55f, 0.42f, 0.24f, 1});
-    c.FillVerticalGradientRoundedRect(10, 10, 790, 590, 32, {0.93f, 0.84f, 0.60f, 1}, {0.84f, 0.72f, 0.48f, 1});
+    c.FillVerticalGradientRoundedRect(10, 10, 790, 590, 32, {0.93f, 0.84f, 0.60f, 1},
+                                      {0.84f, 0.72f, 0.48f, 1});
     for (int i = 0; i < 40; ++i) {
-        const float x = 40 + std::fmod(float(i) * 197.3f, 720.0f), y = 40 + std::fmod(float(i) * 131.7f, 520.0f);
+        const float x = 40 + std::fmod(float(i) * 197.3f, 720.0f),
+                    y = 40 + std::fmod(float(i) * 131.7f, 520.0f);
         c.FillCircle(x, y, 3 + float(i % 4), {0.72f, 0.60f, 0.38f, 0.5f});
     }
     sprite("stupidfish/platform", c);
@@ -76,16 +78,19 @@ void MakeSounds(const MiniGameSoundSink& sound) {
     sound("stupidfish/die", {Voice{Voice::Wave::Triangle, 600, 120, 0.5f, 0.0f, 0.4f, 0.005f, 0.2f}}, 82);
     sound("stupidfish/barrier", {Voice{Voice::Wave::Triangle, 220, 330, 0.12f, 0.0f, 0.35f, 0.003f, 0.08f}},
           83);
-    sound("stupidfish/warning", {Voice{Voice::Wave::Square, 330, 330, 0.15f, 0.0f, 0.2f, 0.003f, 0.05f},
-                                 Voice{Voice::Wave::Square, 330, 330, 0.15f, 0.22f, 0.2f, 0.003f, 0.05f}},
+    sound("stupidfish/warning",
+          {Voice{Voice::Wave::Square, 330, 330, 0.15f, 0.0f, 0.2f, 0.003f, 0.05f},
+           Voice{Voice::Wave::Square, 330, 330, 0.15f, 0.22f, 0.2f, 0.003f, 0.05f}},
           84);
     sound("stupidfish/score", {Voice{Voice::Wave::Sine, 1200, 1250, 0.08f, 0.0f, 0.2f, 0.002f, 0.05f}}, 85);
-    sound("stupidfish/record", {Voice{Voice::Wave::Triangle, 659, 659, 0.2f, 0.0f, 0.35f, 0.005f, 0.1f},
-                                Voice{Voice::Wave::Triangle, 880, 880, 0.3f, 0.15f, 0.35f, 0.005f, 0.15f}},
+    sound("stupidfish/record",
+          {Voice{Voice::Wave::Triangle, 659, 659, 0.2f, 0.0f, 0.35f, 0.005f, 0.1f},
+           Voice{Voice::Wave::Triangle, 880, 880, 0.3f, 0.15f, 0.35f, 0.005f, 0.15f}},
           86);
-    sound("stupidfish/end", {Voice{Voice::Wave::Triangle, 440, 440, 0.3f, 0.0f, 0.35f, 0.005f, 0.1f},
-                             Voice{Voice::Wave::Triangle, 330, 330, 0.3f, 0.25f, 0.35f, 0.005f, 0.1f},
-                             Voice{Voice::Wave::Triangle, 262, 250, 0.5f, 0.5f, 0.35f, 0.005f, 0.3f}},
+    sound("stupidfish/end",
+          {Voice{Voice::Wave::Triangle, 440, 440, 0.3f, 0.0f, 0.35f, 0.005f, 0.1f},
+           Voice{Voice::Wave::Triangle, 330, 330, 0.3f, 0.25f, 0.35f, 0.005f, 0.1f},
+           Voice{Voice::Wave::Triangle, 262, 250, 0.5f, 0.5f, 0.35f, 0.005f, 0.3f}},
           87);
 }
 

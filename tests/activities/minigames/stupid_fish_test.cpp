@@ -129,11 +129,11 @@ TEST_F(StupidFishPieces, ATapBesideABoxLandsOnItsNearestEdgeOrCorner) {
         Vector2 tap, expected;
     };
     const Case cases[] = {
-        {{15, 24}, {14, 23}},     // beside the upper right corner
-        {{5, 16.5f}, {6, 17}},    // beside the lower left corner
-        {{11, 25}, {11, 23}},     // above the top edge: same x
-        {{3, 19.5f}, {6, 19.5f}}, // left of the left edge: same y
-        {{12, 21}, {12, 21}},     // on the platform
+        {{15, 24}, {14, 23}},      // beside the upper right corner
+        {{5, 16.5f}, {6, 17}},     // beside the lower left corner
+        {{11, 25}, {11, 23}},      // above the top edge: same x
+        {{3, 19.5f}, {6, 19.5f}},  // left of the left edge: same y
+        {{12, 21}, {12, 21}},      // on the platform
     };
     for (const Case& c : cases) {
         const Vector2 got = StupidFishController::FindClosestPositionToCollider(box, c.tap);

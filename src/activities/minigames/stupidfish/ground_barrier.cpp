@@ -13,11 +13,15 @@ void GroundBarrier::Awake() {
 }
 
 void GroundBarrier::Start() {
+    // A barrier raised by its owner before its first frame keeps that start (it may already be
+    // shrinking); one placed in the scene starts where it stands.
+    if (restarted_) return;
     const engine::Vector3 here = transform().position();
     Restart(engine::Vector2(here.x, here.y));
 }
 
 void GroundBarrier::Restart(engine::Vector2 worldPos) {
+    restarted_ = true;
     scalingOut = false;
     aliveRemain = aliveDuration;
     transform().setLocalScale(engine::Vector3(0.01f, 0.01f, initialScale.z));
@@ -52,7 +56,8 @@ void GroundBarrier::Update() {
 }
 
 void GroundBarrier::FixedUpdate() {
-    const engine::Vector3 target(initialScale.x * targetScaleMul, initialScale.y * targetScaleMul, initialScale.z);
+    const engine::Vector3 target(initialScale.x * targetScaleMul, initialScale.y * targetScaleMul,
+                                 initialScale.z);
     engine::Vector3 scale = transform().localScale();
     if (scale == target) return;
     const float rate = targetScaleMul < 0.5f ? scaleOutSpeed : scaleInSpeed;

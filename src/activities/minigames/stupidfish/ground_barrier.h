@@ -38,6 +38,9 @@ public:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+
+private:
+    bool restarted_ = false;
 };
 
 }  // namespace StupidFishGame

@@ -172,8 +172,8 @@ void StupidFish::PlayRandomSound(const std::vector<std::shared_ptr<engine::Audio
                                  bool onlyIfNotPlaying) {
     engine::AudioSource* source = audioSource.get();
     if (clips.empty() || !source || (onlyIfNotPlaying && source->isPlaying())) return;
-    MiniGame::MiniGameManager::PlaySoundEffect(clips[size_t(engine::Random::Range(0, int(clips.size())))], source,
-                                               1.0f);
+    MiniGame::MiniGameManager::PlaySoundEffect(clips[size_t(engine::Random::Range(0, int(clips.size())))],
+                                               source, 1.0f);
 }
 
 void StupidFish::FlapStep(float& angle, float& direction, float seconds, float maxAngle) {
@@ -230,7 +230,8 @@ void StupidFish::FixedUpdate() {
     if (!body || !body->simulated()) return;
     const Vector2 forward = CurrentForward();
     float push = speed * movementForceMultiplier;
-    if (IsInDeathState() && initialLocalScale.x != 0) push *= transform().localScale().x / initialLocalScale.x;
+    if (IsInDeathState() && initialLocalScale.x != 0)
+        push *= transform().localScale().x / initialLocalScale.x;
     body->AddForce(forward * push);
     const float dot = std::clamp(forward.x * targetDirection.x + forward.y * targetDirection.y, -1.0f, 1.0f);
     float angle = std::acos(dot) * 180.0f / 3.14159265f;

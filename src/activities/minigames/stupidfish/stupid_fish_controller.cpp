@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "activities/minigames/mini_game_dialogs.h"
 #include "activities/minigames/mini_game_manager.h"
 #include "activities/minigames/mini_game_menu.h"
 #include "activities/minigames/mini_game_round_pieces.h"
 #include "activities/minigames/mini_game_tutorial.h"
-#include "activities/minigames/mini_game_dialogs.h"
 #include "activities/minigames/stupidfish/ground_barrier.h"
 #include "activities/minigames/stupidfish/stupid_fish.h"
 #include "activities/minigames/stupidfish/stupid_fish_game_manager.h"
@@ -149,7 +149,8 @@ void StupidFishController::Awake() {
         tutorial->onComplete.push_back([self](MiniGame::MiniGameTutorialScreen*) {
             StupidFishController* controller = self.get();
             if (!controller) return;
-            if (MiniGame::MiniGameManager* manager = controller->gameManager()) manager->SetHasSeenTutorial(true);
+            if (MiniGame::MiniGameManager* manager = controller->gameManager())
+                manager->SetHasSeenTutorial(true);
             controller->RestartGameImmediate();
         });
     for (int i = 0; i < initialCoinsPoolSize; ++i) AddCoin();
@@ -169,7 +170,8 @@ void StupidFishController::Start() {
             preloader->setDelayPreload(false);
         }
     };
-    preload(recordText.get(), recordString + digits + (manager ? manager->ConcatGameLevelsTitleStrings() : ""));
+    preload(recordText.get(),
+            recordString + digits + (manager ? manager->ConcatGameLevelsTitleStrings() : ""));
     preload(scoreText.get(), scoreString + digits);
     preload(coinsText.get(), digits);
 }
@@ -183,19 +185,23 @@ void StupidFishController::UpdateLevelSettings(int number) {
     const StupidFishSettings& s = settings;
     switch (number) {
         case 0:
-            levelFirstCoin = s.level0FirstCoin, levelStartCoin = s.level0StartCoin, levelEndCoin = s.level0EndCoin;
+            levelFirstCoin = s.level0FirstCoin, levelStartCoin = s.level0StartCoin,
+            levelEndCoin = s.level0EndCoin;
             levelEndCoinTime = s.level0EndCoinTime;
             break;
         case 1:
-            levelFirstCoin = s.level1FirstCoin, levelStartCoin = s.level1StartCoin, levelEndCoin = s.level1EndCoin;
+            levelFirstCoin = s.level1FirstCoin, levelStartCoin = s.level1StartCoin,
+            levelEndCoin = s.level1EndCoin;
             levelEndCoinTime = s.level1EndCoinTime;
             break;
         case 2:
-            levelFirstCoin = s.level2FirstCoin, levelStartCoin = s.level2StartCoin, levelEndCoin = s.level2EndCoin;
+            levelFirstCoin = s.level2FirstCoin, levelStartCoin = s.level2StartCoin,
+            levelEndCoin = s.level2EndCoin;
             levelEndCoinTime = s.level2EndCoinTime;
             break;
         default:
-            levelFirstCoin = s.level3FirstCoin, levelStartCoin = s.level3StartCoin, levelEndCoin = s.level3EndCoin;
+            levelFirstCoin = s.level3FirstCoin, levelStartCoin = s.level3StartCoin,
+            levelEndCoin = s.level3EndCoin;
             levelEndCoinTime = s.level3EndCoinTime;
             break;
     }
@@ -270,8 +276,8 @@ void StupidFishController::StartState(GameState state) {
             const int record = CurrentLevelInfo ? CurrentLevelInfo->userRecord : 0;
             std::string message;
             if (score == record)
-                message = engine::StringFormat(missedMessageString,
-                                               TimeString(engine::TimeSpan::FromSeconds(DeltaToNextLevel())), "s");
+                message = engine::StringFormat(
+                    missedMessageString, TimeString(engine::TimeSpan::FromSeconds(DeltaToNextLevel())), "s");
             PlaySoundEffectWithDelay(endGameAudio, 0.3f, 1.0f);
             AwardCoins(coins);
             MiniGame::MiniGameManager* manager = gameManager();
@@ -313,6 +319,10 @@ void StupidFishController::Update() {
         ProcessTouches();
     } else if (currentState == GameState::Playing) {
         elapsed += double(engine::Time::deltaTime());
+        // The countdown leaves its last word up; it goes once its backdrop has faded.
+        if (auto* c = countdown.get(); c && c->gameObject().activeSelf() && c->IsCountdownFinished() &&
+                                       elapsed >= double(countdownHideSeconds))
+            c->gameObject().SetActive(false);
         ProcessTouches();
         CreateNewFishIfRequired();
         UpdateCoins();
@@ -322,7 +332,8 @@ void StupidFishController::Update() {
 
 void StupidFishController::UpdateCoins() {
     if (coins >= settings.maxCoins || elapsed < nextCoinTime) return;
-    float t = levelEndCoinTime <= 0 ? 1.0f : std::clamp(float(elapsed / double(levelEndCoinTime)), 0.0f, 1.0f);
+    float t =
+        levelEndCoinTime <= 0 ? 1.0f : std::clamp(float(elapsed / double(levelEndCoinTime)), 0.0f, 1.0f);
     levelCurrentCoin = Range::FloatRange((1 - t) * levelStartCoin.a + t * levelEndCoin.a,
                                          (1 - t) * levelStartCoin.b + t * levelEndCoin.b);
     nextCoinTime += double(levelCurrentCoin.RandomValueInRange());
@@ -338,8 +349,8 @@ void StupidFishController::AddCoin() {
     const engine::Bounds2D bounds = GroundBounds();
     const Vector2 centre = bounds.center(), size = bounds.size();
     const float qx = size.x * 0.5f * coinPositionHorzFrac, qy = size.y * 0.5f * coinPositionVertFrac;
-    const Vector3 position(centre.x + engine::Random::Range(-qx, qx), centre.y + engine::Random::Range(-qy, qy),
-                           coinZPosition);
+    const Vector3 position(centre.x + engine::Random::Range(-qx, qx),
+                           centre.y + engine::Random::Range(-qy, qy), coinZPosition);
     ScaleInCoin(coinPrefab, itemsContainer.get(), position);
 }
 
@@ -379,7 +390,8 @@ void StupidFishController::UpdateTexts() {
     SetCoinsText(coinsText.get(), true);
     SetTimeText(timeRemainingText.get(), DeltaToNextLevel());
     if (engine::ui::Slider* slider = timeSlider.get())
-        slider->SetValueWithoutNotify(float((double(secondsPerLevel) - DeltaToNextLevel()) / double(secondsPerLevel)));
+        slider->SetValueWithoutNotify(
+            float((double(secondsPerLevel) - DeltaToNextLevel()) / double(secondsPerLevel)));
     const int score = CurrentScore();
     if (scoreIncreaseAudio && score > lastScoreSoundPlayed) {
         PlaySoundEffect(scoreIncreaseAudio, 1.0f);
@@ -393,8 +405,9 @@ void StupidFishController::UpdateTexts() {
             record->setColor(initialHighScoreColor);
         }
         if (CurrentLevelInfo) {
-            const int value = currentState == GameState::GameEnded ? CurrentLevelInfo->userRecord
-                                                                   : std::max(score, CurrentLevelInfo->userRecord);
+            const int value = currentState == GameState::GameEnded
+                                  ? CurrentLevelInfo->userRecord
+                                  : std::max(score, CurrentLevelInfo->userRecord);
             const std::string line =
                 engine::StringFormat("{0} {1} {2:N0}", CurrentLevelInfo->title(), recordString, value);
             if (record->text() != line) record->setText(line);
@@ -437,7 +450,8 @@ void StupidFishController::HandleTouch(Vector2 touchPos, int) {
 
 Vector2 StupidFishController::FindClosestGroundPosition(Vector2 worldPos) const {
     if (const auto* box = groundBoxCollider.get()) return FindClosestPositionToCollider(*box, worldPos);
-    if (const auto* circle = groundCircleCollider.get()) return FindClosestPositionToCollider(*circle, worldPos);
+    if (const auto* circle = groundCircleCollider.get())
+        return FindClosestPositionToCollider(*circle, worldPos);
     if (const auto* ground = groundCollider.get()) return FindClosestPositionToCollider(*ground, worldPos);
     return worldPos;
 }
@@ -445,7 +459,8 @@ Vector2 StupidFishController::FindClosestGroundPosition(Vector2 worldPos) const 
 Vector2 StupidFishController::FindClosestPositionToCollider(const engine::BoxCollider2D& box, Vector2 p) {
     // The box's own corners, without the contact skin that the physics adds to its bounds.
     const engine::Transform& t = box.transform();
-    engine::Bounds2D b{Vector2(std::numeric_limits<float>::max()), Vector2(std::numeric_limits<float>::lowest())};
+    engine::Bounds2D b{Vector2(std::numeric_limits<float>::max()),
+                       Vector2(std::numeric_limits<float>::lowest())};
     for (float sx : {-0.5f, 0.5f})
         for (float sy : {-0.5f, 0.5f}) {
             const Vector3 corner =
@@ -461,7 +476,8 @@ Vector2 StupidFishController::FindClosestPositionToCollider(const engine::BoxCol
     return Vector2(nearer(p.x, b.min.x, b.max.x), nearer(p.y, b.min.y, b.max.y));
 }
 
-Vector2 StupidFishController::FindClosestPositionToCollider(const engine::CircleCollider2D& circle, Vector2 p) {
+Vector2 StupidFishController::FindClosestPositionToCollider(const engine::CircleCollider2D& circle,
+                                                            Vector2 p) {
     const engine::Transform& t = circle.transform();
     const Vector3 c3 = t.TransformPoint(Vector3(circle.offset(), 0));
     const Vector2 centre(c3.x, c3.y);
@@ -479,8 +495,8 @@ Vector2 StupidFishController::FindClosestPositionToCollider(const engine::Collid
     Vector2 result(0, 0);
     for (int i = 0; i < 16; ++i) {
         const float angle = float(i) * 22.5f * 3.14159265f / 180.0f;
-        engine::RaycastHit2D hit =
-            engine::Physics2D::Raycast(p, Vector2(std::cos(angle), std::sin(angle)), engine::Physics2D::Infinity, mask);
+        engine::RaycastHit2D hit = engine::Physics2D::Raycast(p, Vector2(std::cos(angle), std::sin(angle)),
+                                                              engine::Physics2D::Infinity, mask);
         if (!hit.collider()) continue;
         const Vector2 d = hit.point - p;
         const float distance = d.x * d.x + d.y * d.y;
@@ -507,11 +523,12 @@ GroundBarrier* StupidFishController::NewBarrier(Vector2 worldPos) {
             return nullptr;
         }
         const int index = engine::Random::Range(0, int(groundBarrierPrefabs.size()));
-        engine::GameObject* made = engine::Templates::Instantiate(groundBarrierPrefabs[size_t(index)],
-                                                                  itemsContainer.get());
+        engine::GameObject* made =
+            engine::Templates::Instantiate(groundBarrierPrefabs[size_t(index)], itemsContainer.get());
         barrier = made ? made->GetComponent<GroundBarrier>() : nullptr;
         if (!barrier) return nullptr;
-        const float depth = size_t(index) < groundBarrierDepths.size() ? groundBarrierDepths[size_t(index)] : 0.0f;
+        const float depth =
+            size_t(index) < groundBarrierDepths.size() ? groundBarrierDepths[size_t(index)] : 0.0f;
         made->transform().setPosition(Vector3(worldPos, depth));
         made->transform().setRotation(engine::Quaternion(1, 0, 0, 0));
     }

@@ -158,6 +158,8 @@ public:
     static constexpr float coinZPosition = -20;
     static constexpr float coinPositionHorzFrac = 0.5f;
     static constexpr float coinPositionVertFrac = 0.5f;
+    // Seconds of play after which the countdown's last word is hidden.
+    static constexpr float countdownHideSeconds = 0.5f;
     // The most fish a frame adds, however far behind their schedule the round is.
     static constexpr int maxNewFishPerFrame = 20;
 
@@ -193,10 +195,12 @@ public:
     void ProcessTouches();
     void HandleTouch(engine::Vector2 touchPos, int pointerId);
     engine::Vector2 FindClosestGroundPosition(engine::Vector2 worldPos) const;
-    static engine::Vector2 FindClosestPositionToCollider(const engine::BoxCollider2D& box, engine::Vector2 worldPos);
+    static engine::Vector2 FindClosestPositionToCollider(const engine::BoxCollider2D& box,
+                                                         engine::Vector2 worldPos);
     static engine::Vector2 FindClosestPositionToCollider(const engine::CircleCollider2D& circle,
                                                          engine::Vector2 worldPos);
-    static engine::Vector2 FindClosestPositionToCollider(const engine::Collider2D& collider, engine::Vector2 worldPos);
+    static engine::Vector2 FindClosestPositionToCollider(const engine::Collider2D& collider,
+                                                         engine::Vector2 worldPos);
     GroundBarrier* NewBarrier(engine::Vector2 worldPos);
     void InactivateBarrierCallback(GroundBarrier* barrier);
     void ScalingOutBarrierCallback(GroundBarrier* barrier);

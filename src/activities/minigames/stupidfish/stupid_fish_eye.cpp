@@ -14,7 +14,8 @@ using engine::Vector3;
 void EyeScript::Awake() {
     if (!masterEye.get()) masterEye = *this;
     if (auto* renderer = eyelidRenderer.get()) {
-        if (auto* filter = renderer->gameObject().GetComponent<engine::MeshFilter>()) eyelidMeshFilter = *filter;
+        if (auto* filter = renderer->gameObject().GetComponent<engine::MeshFilter>())
+            eyelidMeshFilter = *filter;
         eyelidTransform = renderer->transform();
     }
     if (auto* pupil = pupilRenderer.get()) pupilTransform = pupil->transform();
@@ -71,8 +72,8 @@ engine::Material* EyeScript::GetEyelidMaterialAsMasterEye() {
         engine::MeshRenderer* renderer = master->eyelidRenderer.get();
         if (!renderer) return nullptr;
         std::shared_ptr<engine::Material> shared = renderer->sharedMaterial();
-        master->eyelidMaterial = shared ? std::make_shared<engine::Material>(*shared)
-                                        : engine::Material::Create("Unlit/Color");
+        master->eyelidMaterial =
+            shared ? std::make_shared<engine::Material>(*shared) : engine::Material::Create("Unlit/Color");
         renderer->setSharedMaterial(master->eyelidMaterial);
     }
     return master->eyelidMaterial.get();
@@ -138,10 +139,12 @@ void EyeScript::CreateInitialEyeMeshes() {
 }
 
 void EyeScript::BuildAt(float t, bool closingWay) {
-    const float upper = closingWay ? upperEyelidOpenHeight + t * (upperEyelidClosedHeight - upperEyelidOpenHeight)
-                                   : upperEyelidClosedHeight + t * (upperEyelidOpenHeight - upperEyelidClosedHeight);
-    const float lower = closingWay ? lowerEyelidOpenHeight + t * (lowerEyelidClosedHeight - lowerEyelidOpenHeight)
-                                   : lowerEyelidClosedHeight + t * (lowerEyelidOpenHeight - lowerEyelidClosedHeight);
+    const float upper = closingWay
+                            ? upperEyelidOpenHeight + t * (upperEyelidClosedHeight - upperEyelidOpenHeight)
+                            : upperEyelidClosedHeight + t * (upperEyelidOpenHeight - upperEyelidClosedHeight);
+    const float lower = closingWay
+                            ? lowerEyelidOpenHeight + t * (lowerEyelidClosedHeight - lowerEyelidOpenHeight)
+                            : lowerEyelidClosedHeight + t * (lowerEyelidOpenHeight - lowerEyelidClosedHeight);
     CreateEyelids(upper, lower);
 }
 
@@ -227,15 +230,18 @@ void EyeScript::BeginAnimateToPositionAndScale(Vector3 targetPosition, float tar
 
 void EyeScript::Update() {
     if (animateToPositionAndScaleRemain > 0) {
-        animateToPositionAndScaleRemain = std::max(0.0f, animateToPositionAndScaleRemain - engine::Time::deltaTime());
+        animateToPositionAndScaleRemain =
+            std::max(0.0f, animateToPositionAndScaleRemain - engine::Time::deltaTime());
         const float t = 1 - animateToPositionAndScaleRemain / animateToPositionAndScaleDuration;
-        transform().setLocalPosition(animateStartPosition + (animateTargetPosition - animateStartPosition) * t);
+        transform().setLocalPosition(animateStartPosition +
+                                     (animateTargetPosition - animateStartPosition) * t);
         const float s = animateStartScale + t * (animateTargetScale - animateStartScale);
         transform().setLocalScale(Vector3(s, s, 1));
     }
     if (!IsMaster())
         if (auto* mine = pupilTransform.get())
-            if (auto* theirs = Master()->pupilTransform.get()) mine->setLocalPosition(theirs->localPosition());
+            if (auto* theirs = Master()->pupilTransform.get())
+                mine->setLocalPosition(theirs->localPosition());
     UpdateEyelidMeshes();
 }
 

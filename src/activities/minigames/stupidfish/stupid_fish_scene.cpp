@@ -68,14 +68,15 @@ ui::Image& AddImage(GameObject& object, const char* sprite, Color color = Color:
     return image;
 }
 
-ui::Button& AddSpriteButton(GameObject& parent, const char* name, Vector2 min, Vector2 max, const char* caption,
-                            const char* sprite) {
+ui::Button& AddSpriteButton(GameObject& parent, const char* name, Vector2 min, Vector2 max,
+                            const char* caption, const char* sprite) {
     GameObject& object = ui::Child(parent, name, min, max);
     AddImage(object, sprite);
     return ui::AddButton(object, caption, {.size = 26, .color = Color::white()});
 }
 
-GameObject& DialogFrame(GameObject& root, MiniGame::MiniGameDialogBox& dialog, Vector2 boxMin, Vector2 boxMax) {
+GameObject& DialogFrame(GameObject& root, MiniGame::MiniGameDialogBox& dialog, Vector2 boxMin,
+                        Vector2 boxMax) {
     GameObject& dim = ui::FillChild(root, "Background");
     AddImage(dim, nullptr, Color(0, 0, 0, 0.55f));
     dialog.background = ui::RectTransform::Of(dim);
@@ -98,7 +99,8 @@ GameObject& DialogFrame(GameObject& root, MiniGame::MiniGameDialogBox& dialog, V
 void BuildEye(GameObject& root) {
     auto& eye = root.AddComponent<EyeScript>();
     eye.scleraRenderer = AddSprite(root, "Sclera", "stupidfish/sclera", Vector3(0, 0, 0), Vector3(1), 7);
-    eye.pupilRenderer = AddSprite(root, "Pupil", "stupidfish/pupil", Vector3(0.08f, 0, -0.01f), Vector3(1), 8);
+    eye.pupilRenderer =
+        AddSprite(root, "Pupil", "stupidfish/pupil", Vector3(0.08f, 0, -0.01f), Vector3(1), 8);
     GameObject& lids = GameObject::Create("Eyelids", &root.transform());
     lids.transform().setLocalPosition(Vector3(0, 0, -0.02f));
     auto& renderer = lids.AddComponent<engine::MeshRenderer>();
@@ -121,12 +123,15 @@ void BuildFish(GameObject& root) {
                                           Vector3(1.0f, 1.0f, 1), 1);
     fish.shadow = fish.shadowSpriteRenderer->transform();
     fish.tailFin = AddSprite(root, "Tail", "stupidfish/tail", Vector3(-0.42f, 0, 0.02f), Vector3(0.8f), 4);
-    fish.leftFin = AddSprite(root, "LeftFin", "stupidfish/fin", Vector3(-0.02f, 0.26f, 0.03f), Vector3(0.7f), 4);
-    fish.rightFin = AddSprite(root, "RightFin", "stupidfish/fin", Vector3(-0.02f, -0.26f, 0.03f), Vector3(0.7f), 4);
+    fish.leftFin =
+        AddSprite(root, "LeftFin", "stupidfish/fin", Vector3(-0.02f, 0.26f, 0.03f), Vector3(0.7f), 4);
+    fish.rightFin =
+        AddSprite(root, "RightFin", "stupidfish/fin", Vector3(-0.02f, -0.26f, 0.03f), Vector3(0.7f), 4);
     fish.mainBody = AddSprite(root, "Body", "stupidfish/body0", Vector3(0, 0, 0), Vector3(1), 5);
     fish.fishSkins = {Art("stupidfish/body0"), Art("stupidfish/body1")};
-    fish.fishColors = {Color(1.0f, 0.55f, 0.15f, 1), Color(0.95f, 0.85f, 0.2f, 1), Color(0.35f, 0.75f, 0.95f, 1),
-                       Color(0.85f, 0.4f, 0.85f, 1), Color(0.45f, 0.85f, 0.45f, 1)};
+    fish.fishColors = {Color(1.0f, 0.55f, 0.15f, 1), Color(0.95f, 0.85f, 0.2f, 1),
+                       Color(0.35f, 0.75f, 0.95f, 1), Color(0.85f, 0.4f, 0.85f, 1),
+                       Color(0.45f, 0.85f, 0.45f, 1)};
     fish.hitSounds = {AssetFolder::LoadClip("stupidfish/hit")};
     fish.dieSounds = {AssetFolder::LoadClip("stupidfish/die")};
     fish.eyePrefab = eyeTemplate;
@@ -146,8 +151,8 @@ void BuildBarrier(GameObject& root) {
 void BuildCoin(GameObject& root) {
     root.setTag("MiniGameCoin");
     auto& coin = root.AddComponent<MiniGame::MiniGameCoin>();
-    auto& circle =
-        root.AddComponent<engine::CircleCollider2D>(engine::CircleCollider2DDef{.radius = 0.45f, .isTrigger = true});
+    auto& circle = root.AddComponent<engine::CircleCollider2D>(
+        engine::CircleCollider2DDef{.radius = 0.45f, .isTrigger = true});
     coin.circleCollider = circle;
     GameObject& model = GameObject::Create("Model", &root.transform());
     auto& sprite = model.AddComponent<engine::SpriteRenderer>();
@@ -162,18 +167,21 @@ void BuildEndScreen(GameObject& root) {
     GameObject& box = DialogFrame(root, screen, {0.22f, 0.15f}, {0.78f, 0.85f});
     const ui::LabelStyle big{.size = 44, .color = ink};
     const ui::LabelStyle line{.size = 28, .color = Color(0.16f, 0.18f, 0.24f, 1)};
-    screen.titleText = ui::AddLabel(ui::Child(box, "Title", {0.05f, 0.8f}, {0.95f, 0.95f}), "Game Over!", big);
+    screen.titleText =
+        ui::AddLabel(ui::Child(box, "Title", {0.05f, 0.8f}, {0.95f, 0.95f}), "Game Over!", big);
     GameObject& noMessageTitle = ui::Child(box, "TitleNoMessage", {0.05f, 0.72f}, {0.95f, 0.9f});
     screen.titleNoMessagePosition = ui::RectTransform::Of(noMessageTitle);
     screen.messageText = ui::AddLabel(ui::Child(box, "Message", {0.05f, 0.64f}, {0.95f, 0.8f}), "", line);
     GameObject& icon = ui::Child(box, "LevelImage", {0.4f, 0.48f}, {0.6f, 0.64f});
     screen.levelImage = AddImage(icon, "stupidfish/body0", Color(1.0f, 0.55f, 0.15f, 1));
     screen.levelImage->preserveAspect = true;
-    screen.scoreText = ui::AddLabel(ui::Child(box, "Score", {0.05f, 0.35f}, {0.95f, 0.47f}), "Score: {0}", line);
-    screen.coinsText = ui::AddLabel(ui::Child(box, "Coins", {0.05f, 0.24f}, {0.95f, 0.35f}), "Coins: {0}", line);
+    screen.scoreText =
+        ui::AddLabel(ui::Child(box, "Score", {0.05f, 0.35f}, {0.95f, 0.47f}), "Score: {0}", line);
+    screen.coinsText =
+        ui::AddLabel(ui::Child(box, "Coins", {0.05f, 0.24f}, {0.95f, 0.35f}), "Coins: {0}", line);
     engine::Ref<MiniGame::MiniGameEndScreen> self(screen);
-    ui::Button& home =
-        AddSpriteButton(box, "EndButton", {0.08f, 0.05f}, {0.46f, 0.2f}, "Home", "minigames/leaderboard_button");
+    ui::Button& home = AddSpriteButton(box, "EndButton", {0.08f, 0.05f}, {0.46f, 0.2f}, "Home",
+                                       "minigames/leaderboard_button");
     home.gameObject().setTag(MiniGame::MiniGameDialogBox::disableAnimateOutTag);
     home.onClick.AddListener([self] {
         if (auto* s = self.get()) s->OnEndButtonPressed();
@@ -236,8 +244,9 @@ void BuildHomeScreen(GameObject& contents, StupidFishGameManager& manager) {
         });
         auto& populator = button.gameObject().AddComponent<MiniGame::MiniGameLevelPopulator>();
         populator.levelNumber = level;
-        populator.title = ui::AddLabel(ui::Child(button.gameObject(), "LevelTitle" + n, {0.05f, 0.5f}, {0.95f, 0.95f}),
-                                       "", {.size = 28, .color = Color::white()});
+        populator.title =
+            ui::AddLabel(ui::Child(button.gameObject(), "LevelTitle" + n, {0.05f, 0.5f}, {0.95f, 0.95f}), "",
+                         {.size = 28, .color = Color::white()});
         populator.userRecord =
             ui::AddLabel(ui::Child(button.gameObject(), "Record" + n, {0.05f, 0.05f}, {0.95f, 0.5f}), "",
                          {.size = 24, .color = Color(1, 0.95f, 0.6f, 1)});
@@ -258,9 +267,7 @@ void BuildTutorial(GameObject& contents, StupidFishController& controller) {
     GameObject& root = ui::FillChild(contents, "Tutorial");
     root.SetActive(false);
     auto& screen = root.AddComponent<MiniGame::MiniGameTutorialScreen>();
-    GameObject& dim = ui::FillChild(root, "Background");
-    AddImage(dim, nullptr, Color(0, 0, 0, 0.25f));
-    screen.background = ui::RectTransform::Of(dim);
+    // No shade behind the tutorial: taps beside its box raise barriers on the empty platform.
     GameObject& inner = ui::FillChild(root, "Contents");
     screen.contents = ui::RectTransform::Of(inner);
     GameObject& place = ui::Child(inner, "TutorialStep", {0.25f, 0.62f}, {0.75f, 0.9f});
@@ -279,6 +286,10 @@ void BuildTutorial(GameObject& contents, StupidFishController& controller) {
     AddImage(buttonObject, "minigames/level_button");
     box.button = ui::AddButton(buttonObject, "", {.size = 26, .color = Color::white()});
     box.buttonText = buttonObject.GetComponentInChildren<ui::Text>(true);
+    engine::Ref<MiniGame::MiniGameTutorialBox> self(box);
+    box.button->onClick.AddListener([self] {
+        if (auto* b = self.get()) b->ButtonPressed();
+    });
     boxObject.SetActive(false);
     controller.tutorialScreen = screen;
 }
@@ -373,19 +384,23 @@ void BuildScene(engine::Scene& scene) {
     controller.scoreIncreaseAudio = AssetFolder::LoadClip("stupidfish/score");
     controller.coinAudio = AssetFolder::LoadClip("minigames/coin");
 
-    controller.scoreText = HudLabel(hud, "ScoreText", {0.02f, 0.9f}, {0.3f, 0.99f}, "Score: 0",
-                                    ui::TextAnchor::MiddleLeft);
-    controller.recordText = HudLabel(hud, "RecordText", {0.3f, 0.9f}, {0.7f, 0.99f}, "", ui::TextAnchor::MiddleCenter);
-    controller.coinsText = HudLabel(hud, "CoinsText", {0.86f, 0.9f}, {0.98f, 0.99f}, "0", ui::TextAnchor::MiddleRight);
+    controller.scoreText =
+        HudLabel(hud, "ScoreText", {0.02f, 0.9f}, {0.3f, 0.99f}, "Score: 0", ui::TextAnchor::MiddleLeft);
+    controller.recordText =
+        HudLabel(hud, "RecordText", {0.3f, 0.9f}, {0.7f, 0.99f}, "", ui::TextAnchor::MiddleCenter);
+    controller.coinsText =
+        HudLabel(hud, "CoinsText", {0.86f, 0.9f}, {0.98f, 0.99f}, "0", ui::TextAnchor::MiddleRight);
     GameObject& coinIcon = ui::Child(hud, "CoinIcon", {0.8f, 0.905f}, {0.86f, 0.985f});
-    AddImage(coinIcon, "minigames/coin").preserveAspect = true;
-    controller.timeRemainingText = HudLabel(hud, "TimeText", {0.02f, 0.82f}, {0.14f, 0.9f}, "2.0",
-                                            ui::TextAnchor::MiddleLeft);
+    ui::Image& coinImage = AddImage(coinIcon, "minigames/coin");
+    coinImage.preserveAspect = true;
+    coinImage.raycastTarget = false;
+    controller.timeRemainingText =
+        HudLabel(hud, "TimeText", {0.02f, 0.82f}, {0.14f, 0.9f}, "2.0", ui::TextAnchor::MiddleLeft);
     GameObject& sliderObject = ui::Child(hud, "TimeSlider", {0.14f, 0.845f}, {0.4f, 0.875f});
-    AddImage(sliderObject, nullptr, Color(0, 0, 0, 0.35f));
+    AddImage(sliderObject, nullptr, Color(0, 0, 0, 0.35f)).raycastTarget = false;
     GameObject& fillArea = ui::FillChild(sliderObject, "Fill Area");
     GameObject& fill = ui::FillChild(fillArea, "Fill");
-    AddImage(fill, nullptr, Color(1.0f, 0.85f, 0.3f, 1));
+    AddImage(fill, nullptr, Color(1.0f, 0.85f, 0.3f, 1)).raycastTarget = false;
     auto& slider = sliderObject.AddComponent<ui::Slider>();
     slider.fillRect = ui::RectTransform::Of(fill);
     slider.setInteractable(false);
@@ -408,7 +423,9 @@ void BuildScene(engine::Scene& scene) {
     auto& countdown = countdownObject.AddComponent<MiniGame::MiniGameCountdown>();
     GameObject& backdrop = ui::Child(countdownObject, "Backdrop", {0.35f, 0.35f}, {0.65f, 0.65f});
     countdown.background = AddImage(backdrop, nullptr, Color(0, 0, 0, 0.4f));
-    countdown.text = ui::AddLabel(ui::FillChild(countdownObject, "Number"), "", {.size = 120, .color = Color::white()});
+    countdown.background->raycastTarget = false;
+    countdown.text =
+        ui::AddLabel(ui::FillChild(countdownObject, "Number"), "", {.size = 120, .color = Color::white()});
     countdown.countdownStartAudio = AssetFolder::LoadClip("minigames/countdown");
     countdown.countdownGoAudio = AssetFolder::LoadClip("minigames/countdown_go");
     countdownObject.SetActive(false);
