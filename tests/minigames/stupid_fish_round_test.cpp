@@ -32,12 +32,6 @@ using minigame_run::MiniGameId;
 using StupidFishGame::StupidFishController;
 using State = StupidFishController::GameState;
 
-engine::GameObject* Find(MiniGame::MiniGameManager& game, const std::string& name) {
-    for (engine::Transform* t : game.gameObject().GetComponentsInChildren<engine::Transform>(true))
-        if (t->gameObject().name() == name) return &t->gameObject();
-    return nullptr;
-}
-
 AmoebaHomeScreen* Home() {
     ScreenManager* screens = ScreenManager::Manager();
     return screens ? screens->GetActiveScreen<AmoebaHomeScreen>(ScreenManager::ScreenGroup::Normal) : nullptr;

@@ -46,7 +46,6 @@
 #include "microscope_mode_art.h"
 #include "microscope_tv_art.h"
 #include "mini_game_art.h"
-#include "stupid_fish_art.h"
 #include "pachinko_bag_rotating_art.h"
 #include "pixel_canvas.h"
 #include "pond_art.h"
@@ -56,6 +55,7 @@
 #include "snail_art.h"
 #include "sound_synth.h"
 #include "store_art.h"
+#include "stupid_fish_art.h"
 #include "zork_art.h"
 
 namespace fs = std::filesystem;

@@ -133,6 +133,14 @@ TEST_F(StupidFishRules, FishJoinAtTheCentreEverySecondsBetweenNewFishAt30DegreeS
     EXPECT_EQ(controller->activeFish.size(), now) << "no interval: no new fish";
 }
 
+TEST_F(StupidFishRules, RoundTimeSumsTheFramesUnrounded) {
+    Play(0);
+    controller->elapsed = 0;
+    game.Step(90);
+    ASSERT_EQ(controller->currentState, State::Playing);
+    EXPECT_NEAR(controller->elapsed, 1.5, 1e-4) << "90 frames of 1/60 s, not of 17 ms";
+}
+
 TEST_F(StupidFishRules, AfterALongFrameOneCoinComesAFrameAndNoneOnceTheCoinsReachTheCap) {
     Play(0);
     const size_t before = controller->activeCoinItems.size();
