@@ -38,6 +38,7 @@
 #include "activities/minigames/doduvavere/doduvavere_scene.h"
 #include "activities/minigames/mini_game_info_manager.h"
 #include "activities/minigames/mini_game_leaderboard_templates.h"
+#include "activities/minigames/stupidfish/stupid_fish_scene.h"
 #include "activities/online/account_manager.h"
 #include "activities/online/brick_remote_update_manager.h"
 #include "activities/online/friends/babysitting.h"
@@ -311,6 +312,7 @@ void GameScenes::ConnectLinks() {
     BubbleBlowerTemplates::Register();
     SpinningRideTemplates::Register();
     MiniGame::LeaderboardTemplates::Register();
+    StupidFishGame::RegisterScene();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };

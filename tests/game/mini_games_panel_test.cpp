@@ -57,12 +57,12 @@ TEST(MiniGamesPanel, EachGameHasItsButtonAndAnUnbuiltGameSaysItCouldNotLaunch) {
          {"Vevidi Zaru", "Veri vad Uveduz", "Insect Squasher", "Zorev Oderudidu", "Doduvavere"})
         EXPECT_TRUE(Shown(game)) << game;
 
-    ASSERT_TRUE(run.Play(TapOn(*home->stupidFishButton)));
+    ASSERT_TRUE(run.Play(TapOn(*home->insectSquasherButton)));
     run.Frames(2);
     EXPECT_TRUE(Shown("Sorry, we could not launch the mini game!"));
     EXPECT_TRUE(home->gameObject().activeInHierarchy()) << "the home screen stays";
     EXPECT_FALSE(
-        catalogue->GetMiniGameInfo(MiniGame::MiniGameInfoManager::MiniGameId::StupidFish)->isLoading);
+        catalogue->GetMiniGameInfo(MiniGame::MiniGameInfoManager::MiniGameId::InsectSquasher)->isLoading);
 }
 
 }  // namespace

@@ -42,9 +42,10 @@ std::string TextOf(MiniGame::MiniGameManager& game, const std::string& name) {
 }
 
 TEST(CoinFieldRound, ARoundFromTheGamesPanelEndsOnTheEndScreenWithTheScoreKeptAndSent) {
-    test_mini_game::Register("StupidFish", "InsectSquasher");
     GameRun run;
     ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
+    // After the start's own registrations, which name the real game's scene.
+    test_mini_game::Register("StupidFish", "InsectSquasher");
     const engine::Color homeBackground = CameraManager::main()->backgroundColor;
     const int coinsBefore = IAPManager::Manager()->NumberOfCoins();
 

@@ -46,9 +46,10 @@ bool EarlierRound(GameRun& run, int score, const std::string& seconds) {
 }
 
 TEST(LeaderboardPanels, TheGamesLeaderboardsListTheBackendsRowsAndThePlayersRank) {
-    test_mini_game::Register("StupidFish");
     GameRun run;
     ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
+    // After the start's own registrations, which name the real game's scene.
+    test_mini_game::Register("StupidFish");
     ASSERT_TRUE(EarlierRound(run, 12, "40.5"));
 
     MiniGame::MiniGameManager* game = minigame_run::LaunchFromGamesPanel(run, MiniGameId::StupidFish);

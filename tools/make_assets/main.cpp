@@ -56,6 +56,7 @@
 #include "snail_art.h"
 #include "sound_synth.h"
 #include "store_art.h"
+#include "stupid_fish_art.h"
 #include "zork_art.h"
 
 namespace fs = std::filesystem;
@@ -852,6 +853,7 @@ int main(int argc, char** argv) {
     make_assets::DrawRideArt(sprite, sound);
     make_assets::DrawSnailArt(sprite);
     make_assets::DrawMiniGameArt(sprite, sound);
+    make_assets::DrawStupidFishArt(sprite, sound);
     make_assets::DrawZorkArt(sprite);
     make_assets::DrawLeaderboardArt(sprite);
     make_assets::DrawMicroscopeModeArt(sprite, sound);

@@ -335,6 +335,21 @@ keep "$work/bonus_pachinko/pachinko.png" pachinko.png \
 keep "$work/bonus_pachinko/games.png" games.png \
   --colour 88 140 180 0.12 0.22 0.33 0.78 0.72 20000 --colour 255 255 255 0.1 0.4 0.33 0.6 0.72 300
 
+# Vevidi Zaru (tools/input_scripts/vevidi_zaru.txt), launched from the home screen's Games panel
+# and played by its whole-game test on the game's test clock: mid-round, the sandy platform with
+# the fish and the coral barriers at the player's taps (one beside the right edge, standing on it),
+# and the end screen's light box with its green Retry button. Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/vevidi_zaru"
+ZINDELO_TEST_PICTURES="$work/vevidi_zaru" "$bin/tests/minigames/minigames_tests" \
+  --gtest_filter='StupidFishRound.*' >/dev/null
+for shot in round end; do
+  cp "$work/vevidi_zaru/vevidi_zaru_$shot.png" "$shots/vevidi_zaru_$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/vevidi_zaru_round.png" \
+  --colour 235 215 160 0.1 0.3 0.25 0.7 0.8 20000 --colour 235 82 107 0.12 0.6 0.45 0.8 0.62 300
+"$bin/tools/make_screenshots/picture_facts" "$shots/vevidi_zaru_end.png" \
+  --colour 245 240 252 0.05 0.25 0.2 0.75 0.8 20000 --colour 70 180 75 0.15 0.52 0.7 0.74 0.82 2000
+
 # The 2048 board (tools/input_scripts/2048.txt), played by its whole-game test on the game's test
 # clock: its store row chosen (yellow, the green buy button), the board as it arrives (the start
 # overlay's light panel with its dark "Tap to play" over the play area), the board with the

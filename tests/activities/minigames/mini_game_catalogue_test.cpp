@@ -38,6 +38,22 @@ using MiniGame::MiniGameInfoManager;
 using MiniGame::MiniGameSettings;
 using Id = MiniGameInfoManager::MiniGameId;
 using FishSettings = StupidFishGame::StupidFishController::StupidFishSettings;
+
+// Vevidi Zaru's whole settings member as the backend sends it, with `extra` merged in.
+nlohmann::json FishMember(const nlohmann::json& extra = nlohmann::json::object()) {
+    nlohmann::json member = nlohmann::json::object();
+    for (int level = 0; level < 4; ++level) {
+        const std::string n = "level" + std::to_string(level);
+        member[n + "FirstCoin"] = {3, 4};
+        member[n + "StartCoin"] = {1.5, 2.25};
+        member[n + "EndCoin"] = {1, 2};
+        member[n + "EndCoinTime"] = 30;
+    }
+    member["coinValue"] = 1;
+    member["maxCoins"] = 200;
+    member.update(extra);
+    return member;
+}
 using BobbleSettings = FlipBobbleGame::FlipBobbleController::FlipBobbleSettings;
 
 TEST(MiniGameTimeString, SpansReadAsMinutesHoursAndDaysWithTenthsCut) {
@@ -64,11 +80,11 @@ TEST(MiniGameTimeString, SpansReadAsMinutesHoursAndDaysWithTenthsCut) {
 
 TEST(MiniGameSettingsData, TheVersionIsReadWhenItIsANumberAndTextFails) {
     FishSettings settings;
-    EXPECT_TRUE(settings.ProcessData(nlohmann::json::object())) << "no version: nothing to read";
+    EXPECT_TRUE(settings.ProcessData(FishMember())) << "no version: nothing to read";
     EXPECT_EQ(settings.settingsVersion, 0);
-    EXPECT_TRUE(settings.ProcessData({{"settingsVersion", 7}}));
+    EXPECT_TRUE(settings.ProcessData(FishMember({{"settingsVersion", 7}})));
     EXPECT_EQ(settings.settingsVersion, 7);
-    EXPECT_FALSE(settings.ProcessData({{"settingsVersion", "8"}}));
+    EXPECT_FALSE(settings.ProcessData(FishMember({{"settingsVersion", "8"}})));
     EXPECT_EQ(settings.settingsVersion, 7);
     EXPECT_EQ(settings.ClassName(), "StupidFishGame.StupidFishController+StupidFishSettings");
 }
@@ -206,7 +222,7 @@ TEST_F(MiniGameCatalogue, ARecordOfVersionThreeStaysForVeriVadUveduz) {
 
 TEST_F(MiniGameCatalogue, TheBackendSendsOnlyNewerSettingsAndEachIsCachedOnce) {
     BackendSettings({{"miniGameSettings",
-                      {{"StupidFish", {{"settingsVersion", 4}}},
+                      {{"StupidFish", FishMember({{"settingsVersion", 4}})},
                        {"Doduvavere",
                         {{"settingsVersion", 2},
                          {"level0FirstCoin", {5.5, 6.5}},

@@ -1,21 +1,227 @@
 #pragma once
-// The game's controller, in its minimal form: only its settings class, as the catalogue makes
-// and loads it, with no tuning keys of its own yet.
+// Vevidi Zaru's round: fish swim over a platform seen from above, the player's taps raise
+// short-lived barriers that turn them back, and a fish that swims off the edge falls and costs a
+// life. The round lasts until as many fish have fallen as the level has lives; the score is the
+// number of whole two-second steps survived, and coins that pop up on the platform are won by
+// tapping them. The controller runs the states, the round time, the coin schedule, the labels,
+// the touches, the barrier lists and the fish pool, and fits the platform into its screen area.
 
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "activities/minigames/mini_game_controller.h"
 #include "activities/minigames/mini_game_settings.h"
+#include "base/geometry/float_range.h"
+#include "engine/core/object.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/collider2d.h"
+#include "engine/render/color.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+
+namespace MiniGame {
+class MiniGameCountdown;
+class MiniGameMenu;
+class MiniGameTutorialScreen;
+}  // namespace MiniGame
 
 namespace StupidFishGame {
-struct StupidFishController {
+
+class GroundBarrier;
+class StupidFish;
+class StupidFishLevelInfo;
+
+class StupidFishController : public MiniGame::MiniGameController {
+public:
     class StupidFishSettings : public MiniGame::MiniGameSettingsOf<StupidFishSettings> {
     public:
         static constexpr std::string_view RecordClassName =
             "StupidFishGame.StupidFishController+StupidFishSettings";
+
+        int32_t versionCode = 1;
+        Range::FloatRange level0FirstCoin{3, 4};
+        Range::FloatRange level0StartCoin{1.5f, 2.25f};
+        Range::FloatRange level0EndCoin{1, 2};
+        float level0EndCoinTime = 30;
+        Range::FloatRange level1FirstCoin{2.25f, 3.25f};
+        Range::FloatRange level1StartCoin{0.9f, 1.1f};
+        Range::FloatRange level1EndCoin{0.8f, 0.9f};
+        float level1EndCoinTime = 25;
+        Range::FloatRange level2FirstCoin{1, 1.3f};
+        Range::FloatRange level2StartCoin{0.7f, 0.8f};
+        Range::FloatRange level2EndCoin{0.3f, 0.4f};
+        float level2EndCoinTime = 20;
+        Range::FloatRange level3FirstCoin{0.7f, 1};
+        Range::FloatRange level3StartCoin{0.25f, 0.4f};
+        Range::FloatRange level3EndCoin{0.1f, 0.2f};
+        float level3EndCoinTime = 15;
+        int32_t coinValue = 1;
+        int32_t maxCoins = 200;
+
+        // The coin gaps of a round draw from these ranges: an end below this would fill the
+        // platform with coins in a few frames.
+        static constexpr float minimumCoinGap = 0.05f;
+
+        // Reads the keys in order and stops with false at the first that is missing or
+        // malformed. A gap range with an end under minimumCoinGap or a negative coin value or
+        // coin count is malformed too.
+        bool ProcessData(const nlohmann::json& data) override;
+
         template <class Visitor>
         void VisitFields(Visitor& v) {
             VisitBaseFields(v);
+            v.Field("versionCode", versionCode);
+            v.Field("level0FirstCoin", level0FirstCoin);
+            v.Field("level0StartCoin", level0StartCoin);
+            v.Field("level0EndCoin", level0EndCoin);
+            v.Field("level0EndCoinTime", level0EndCoinTime);
+            v.Field("level1FirstCoin", level1FirstCoin);
+            v.Field("level1StartCoin", level1StartCoin);
+            v.Field("level1EndCoin", level1EndCoin);
+            v.Field("level1EndCoinTime", level1EndCoinTime);
+            v.Field("level2FirstCoin", level2FirstCoin);
+            v.Field("level2StartCoin", level2StartCoin);
+            v.Field("level2EndCoin", level2EndCoin);
+            v.Field("level2EndCoinTime", level2EndCoinTime);
+            v.Field("level3FirstCoin", level3FirstCoin);
+            v.Field("level3StartCoin", level3StartCoin);
+            v.Field("level3EndCoin", level3EndCoin);
+            v.Field("level3EndCoinTime", level3EndCoinTime);
+            v.Field("coinValue", coinValue);
+            v.Field("maxCoins", maxCoins);
         }
     };
+
+    enum class GameState { CountingDown = 0, Playing = 1, Paused = 2, GameEnded = 3 };
+
+    // ---- Tuning from the scene template
+    bool constrainBarriersToPlatform = true;
+    engine::Ref<MiniGame::MiniGameCountdown> countdown;
+    std::shared_ptr<engine::AudioClip> newRecordAudio, endGameAudio, gameWarningAudio, scoreIncreaseAudio,
+        coinAudio;
+    engine::Ref<MiniGame::MiniGameTutorialScreen> tutorialScreen;
+    engine::Ref<MiniGame::MiniGameMenu> menu;
+    engine::Ref<engine::ui::Text> timeRemainingText, recordText, scoreText, coinsText, playgroundOverlayText;
+    engine::Ref<engine::ui::Slider> timeSlider;
+    std::string fishPrefab;
+    std::string coinPrefab;
+    // The coin template's layer and tag.
+    int coinLayer = 0;
+    std::string coinTag;
+    std::vector<std::string> groundBarrierPrefabs;
+    // Each barrier template's depth, in the order of groundBarrierPrefabs.
+    std::vector<float> groundBarrierDepths;
+    engine::Ref<engine::Collider2D> groundCollider;
+    int maxBarriers = 5;
+    engine::Ref<engine::Transform> itemsContainer;
+    float startingRadiusFrac = 0.15f;
+    float secondsPerLevel = 2;
+    engine::Ref<engine::ui::RectTransform> groundTargetPosition;
+    engine::Color newHighScoreColor{1, 0, 0, 1};
+    std::string missedMessageString = "You missed a new personal record by {0} second{1}!";
+    std::string recordString = "Record:";
+    std::string scoreString = "Score:";
+
+    // ---- Round state
+    double nextCoinTime = 0;
+    int coins = 0;
+    engine::Color initialHighScoreColor, initialTimeRemainingTextColor, initialRecordTextColor,
+        initialScoreTextColor, initialPlaygroundOverlayTextColor;
+    int numberOfDeadFish = 0;
+    GameState currentState = GameState::Paused;
+    int newFishCreated = 0;
+    std::vector<engine::Ref<GroundBarrier>> activeBarriers, inactiveBarriers, scalingOutBarriers;
+    engine::Ref<engine::CircleCollider2D> groundCircleCollider;
+    engine::Ref<engine::BoxCollider2D> groundBoxCollider;
+    std::vector<engine::Ref<StupidFish>> activeFish, dyingFish, inactiveFish;
+    int startingNumberOfFish = 0;
+    // Round time in seconds, summed unrounded frame by frame; advances only while playing.
+    double elapsed = 0;
+    int startedRecord = 0;
+    int lastScoreSoundPlayed = 0;
+    bool playedNewRecord = false;
+    bool playedGameWarning = false;
+    bool canPlaceBarriersWhilePaused = false;
+    StupidFishSettings settings;
+    Range::FloatRange levelFirstCoin, levelStartCoin, levelEndCoin;
+    Range::FloatRange levelCurrentCoin{0, 0};
+    float levelEndCoinTime = 0;
+    unsigned coinLayerMask = 0;
+    StupidFishLevelInfo* CurrentLevelInfo = nullptr;
+
+    static constexpr int initialCoinsPoolSize = 10;
+    static constexpr float coinZPosition = -20;
+    static constexpr float coinPositionHorzFrac = 0.5f;
+    static constexpr float coinPositionVertFrac = 0.5f;
+    // Seconds of play after which the countdown's last word is hidden.
+    static constexpr float countdownHideSeconds = 0.5f;
+    // The most fish a frame adds, however far behind their schedule the round is.
+    static constexpr int maxNewFishPerFrame = 20;
+
+    // ---- Properties
+    int levelNumber() const;
+    void setLevelNumber(int number);
+    bool IsInPlayMode() const {
+        return currentState == GameState::CountingDown || currentState == GameState::Playing;
+    }
+    int CurrentScore() const;
+    double DeltaToNextLevel() const;
+    int LivesRemaining() const;
+
+    // ---- The round
+    void RestartGame(int levelNumber) override;
+    void CountdownFinished(MiniGame::MiniGameCountdown* countdown) override;
+    void GameCameraChanged(engine::Camera* camera) override;
+    void StartState(GameState state);
+    void EndGame() { StartState(GameState::GameEnded); }
+    void TogglePause();
+    void RestartGameImmediate();
+    void UpdateLevelSettings(int number);
+    void SetScoreText(engine::ui::Text* text, bool onlyIfChanged);
+    void SetCoinsText(engine::ui::Text* text, bool onlyIfChanged);
+    void SetTimeText(engine::ui::Text* text, double seconds);
+    void PlayNewRecord();
+    void UpdateLifeMarkers();
+    void AddCoin();
+    void UpdateCoins();
+    void UpdateTexts();
+
+    // ---- Touches, platform and barriers
+    void ProcessTouches();
+    void HandleTouch(engine::Vector2 touchPos, int pointerId);
+    engine::Vector2 FindClosestGroundPosition(engine::Vector2 worldPos) const;
+    static engine::Vector2 FindClosestPositionToCollider(const engine::BoxCollider2D& box,
+                                                         engine::Vector2 worldPos);
+    static engine::Vector2 FindClosestPositionToCollider(const engine::CircleCollider2D& circle,
+                                                         engine::Vector2 worldPos);
+    static engine::Vector2 FindClosestPositionToCollider(const engine::Collider2D& collider,
+                                                         engine::Vector2 worldPos);
+    GroundBarrier* NewBarrier(engine::Vector2 worldPos);
+    void InactivateBarrierCallback(GroundBarrier* barrier);
+    void ScalingOutBarrierCallback(GroundBarrier* barrier);
+    void SetupCamera();
+
+    // ---- Fish
+    void InitFish();
+    StupidFish* CreateFish(engine::Vector3 position, float rotation, bool scaleIn);
+    void CreateNewFishIfRequired();
+    void PauseAllFish(bool pause);
+    void FishDying(StupidFish* fish);
+    void FishFinishedDying(StupidFish* fish);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnRectTransformDimensionsChange() override;
+
+private:
+    void ResetRound();
+    engine::Bounds2D GroundBounds() const;
 };
+
 }  // namespace StupidFishGame

@@ -1,0 +1,442 @@
+#include "activities/minigames/stupidfish/stupid_fish_scene.h"
+
+#include <memory>
+
+#include "activities/minigames/mini_game_dialogs.h"
+#include "activities/minigames/mini_game_leaderboard_templates.h"
+#include "activities/minigames/mini_game_level_populator.h"
+#include "activities/minigames/mini_game_round_pieces.h"
+#include "activities/minigames/mini_game_tutorial.h"
+#include "activities/minigames/stupidfish/ground_barrier.h"
+#include "activities/minigames/stupidfish/stupid_fish.h"
+#include "activities/minigames/stupidfish/stupid_fish_controller.h"
+#include "activities/minigames/stupidfish/stupid_fish_eye.h"
+#include "activities/minigames/stupidfish/stupid_fish_game_manager.h"
+#include "base/shell/managers/asset_folder.h"
+#include "base/ui/text/text_glyph_preloader.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/templates.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_build.h"
+
+namespace StupidFishGame {
+
+namespace ui = engine::ui;
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+// The platform lies far from the main scene's world, where only the game's camera looks.
+const Vector3 fieldCentre{0, 4000, 0};
+constexpr float barrierDepth = -1.0f;
+constexpr float platformDepth = 2.0f;
+const Color ink(0.30f, 0.20f, 0.55f, 1);
+
+std::shared_ptr<engine::Sprite> Art(const char* name) {
+    return AssetFolder::LoadSprite(name).sprite;
+}
+
+engine::SpriteRenderer& AddSprite(GameObject& parent, const char* name, const char* art, Vector3 position,
+                                  Vector3 scale, int order) {
+    GameObject& object = GameObject::Create(name, &parent.transform());
+    object.transform().setLocalPosition(position);
+    object.transform().setLocalScale(scale);
+    auto& renderer = object.AddComponent<engine::SpriteRenderer>();
+    renderer.sprite = Art(art);
+    renderer.sortingOrder = order;
+    return renderer;
+}
+
+ui::Image& AddImage(GameObject& object, const char* sprite, Color color = Color::white()) {
+    auto& image = object.AddComponent<ui::Image>();
+    if (sprite) image.sprite = Art(sprite);
+    image.setColor(color);
+    return image;
+}
+
+ui::Button& AddSpriteButton(GameObject& parent, const char* name, Vector2 min, Vector2 max,
+                            const char* caption, const char* sprite) {
+    GameObject& object = ui::Child(parent, name, min, max);
+    AddImage(object, sprite);
+    return ui::AddButton(object, caption, {.size = 26, .color = Color::white()});
+}
+
+GameObject& DialogFrame(GameObject& root, MiniGame::MiniGameDialogBox& dialog, Vector2 boxMin,
+                        Vector2 boxMax) {
+    GameObject& dim = ui::FillChild(root, "Background");
+    AddImage(dim, nullptr, Color(0, 0, 0, 0.55f));
+    dialog.background = ui::RectTransform::Of(dim);
+    GameObject& slide = ui::FillChild(root, "Contents");
+    dialog.contents = ui::RectTransform::Of(slide);
+    GameObject& shadow = ui::Child(slide, "Shadow", boxMin, boxMax);
+    AddImage(shadow, "minigames/box_shadow").type = ui::Image::Type::Sliced;
+    GameObject& box = ui::Child(slide, "Box", boxMin, boxMax);
+    auto& image = AddImage(box, "minigames/box");
+    image.type = ui::Image::Type::Sliced;
+    image.border = engine::Vector4(28);
+    auto& boxShadow = slide.AddComponent<MiniGame::MiniGameBoxShadow>();
+    boxShadow.box = ui::RectTransform::Of(box);
+    boxShadow.shadow = shadow.GetComponent<ui::Image>();
+    return box;
+}
+
+// ---- Templates
+
+void BuildEye(GameObject& root) {
+    auto& eye = root.AddComponent<EyeScript>();
+    eye.scleraRenderer = AddSprite(root, "Sclera", "stupidfish/sclera", Vector3(0, 0, 0), Vector3(1), 7);
+    eye.pupilRenderer =
+        AddSprite(root, "Pupil", "stupidfish/pupil", Vector3(0.08f, 0, -0.01f), Vector3(1), 8);
+    GameObject& lids = GameObject::Create("Eyelids", &root.transform());
+    lids.transform().setLocalPosition(Vector3(0, 0, -0.02f));
+    auto& renderer = lids.AddComponent<engine::MeshRenderer>();
+    renderer.setSharedMaterial(engine::Material::Create("Unlit/Color"));
+    renderer.sortingOrder = 9;
+    lids.AddComponent<engine::MeshFilter>();
+    eye.eyelidRenderer = renderer;
+    eye.upperEyelidOpenHeight = 0.25f;
+    eye.lowerEyelidOpenHeight = 0.1f;
+}
+
+void BuildFish(GameObject& root) {
+    root.transform().setLocalScale(Vector3(0.9f, 0.9f, 1));
+    root.AddComponent<engine::AudioSource>();
+    root.AddComponent<engine::Rigidbody2D>(
+        engine::Rigidbody2DDef{.mass = 10.0f, .drag = 2.0f, .angularDrag = 4.0f, .gravityScale = 0.0f});
+    root.AddComponent<engine::CircleCollider2D>(engine::CircleCollider2DDef{.radius = 0.3f});
+    auto& fish = root.AddComponent<StupidFish>();
+    fish.shadowSpriteRenderer = AddSprite(root, "Shadow", "stupidfish/shadow", Vector3(0.08f, -0.12f, 0.5f),
+                                          Vector3(1.0f, 1.0f, 1), 1);
+    fish.shadow = fish.shadowSpriteRenderer->transform();
+    fish.tailFin = AddSprite(root, "Tail", "stupidfish/tail", Vector3(-0.42f, 0, 0.02f), Vector3(0.8f), 4);
+    fish.leftFin =
+        AddSprite(root, "LeftFin", "stupidfish/fin", Vector3(-0.02f, 0.26f, 0.03f), Vector3(0.7f), 4);
+    fish.rightFin =
+        AddSprite(root, "RightFin", "stupidfish/fin", Vector3(-0.02f, -0.26f, 0.03f), Vector3(0.7f), 4);
+    fish.mainBody = AddSprite(root, "Body", "stupidfish/body0", Vector3(0, 0, 0), Vector3(1), 5);
+    fish.fishSkins = {Art("stupidfish/body0"), Art("stupidfish/body1")};
+    fish.fishColors = {Color(1.0f, 0.55f, 0.15f, 1), Color(0.95f, 0.85f, 0.2f, 1),
+                       Color(0.35f, 0.75f, 0.95f, 1), Color(0.85f, 0.4f, 0.85f, 1),
+                       Color(0.45f, 0.85f, 0.45f, 1)};
+    fish.hitSounds = {AssetFolder::LoadClip("stupidfish/hit")};
+    fish.dieSounds = {AssetFolder::LoadClip("stupidfish/die")};
+    fish.eyePrefab = eyeTemplate;
+}
+
+void BuildBarrier(GameObject& root) {
+    root.transform().setLocalScale(Vector3(1.1f, 1.1f, 1));
+    root.AddComponent<engine::AudioSource>();
+    root.AddComponent<engine::CircleCollider2D>(engine::CircleCollider2DDef{.radius = 0.45f});
+    auto& sprite = root.AddComponent<engine::SpriteRenderer>();
+    sprite.sprite = Art("stupidfish/barrier");
+    sprite.sortingOrder = 3;
+    auto& barrier = root.AddComponent<GroundBarrier>();
+    barrier.beginSounds = {AssetFolder::LoadClip("stupidfish/barrier")};
+}
+
+void BuildCoin(GameObject& root) {
+    root.setTag("MiniGameCoin");
+    auto& coin = root.AddComponent<MiniGame::MiniGameCoin>();
+    auto& circle = root.AddComponent<engine::CircleCollider2D>(
+        engine::CircleCollider2DDef{.radius = 0.45f, .isTrigger = true});
+    coin.circleCollider = circle;
+    GameObject& model = GameObject::Create("Model", &root.transform());
+    auto& sprite = model.AddComponent<engine::SpriteRenderer>();
+    sprite.sprite = Art("minigames/coin");
+    sprite.sortingOrder = 12;
+    coin.coinModel = model;
+}
+
+void BuildEndScreen(GameObject& root) {
+    ui::Fill(root);
+    auto& screen = root.AddComponent<MiniGame::MiniGameEndScreen>();
+    GameObject& box = DialogFrame(root, screen, {0.22f, 0.15f}, {0.78f, 0.85f});
+    const ui::LabelStyle big{.size = 44, .color = ink};
+    const ui::LabelStyle line{.size = 28, .color = Color(0.16f, 0.18f, 0.24f, 1)};
+    screen.titleText =
+        ui::AddLabel(ui::Child(box, "Title", {0.05f, 0.8f}, {0.95f, 0.95f}), "Game Over!", big);
+    GameObject& noMessageTitle = ui::Child(box, "TitleNoMessage", {0.05f, 0.72f}, {0.95f, 0.9f});
+    screen.titleNoMessagePosition = ui::RectTransform::Of(noMessageTitle);
+    screen.messageText = ui::AddLabel(ui::Child(box, "Message", {0.05f, 0.64f}, {0.95f, 0.8f}), "", line);
+    GameObject& icon = ui::Child(box, "LevelImage", {0.4f, 0.48f}, {0.6f, 0.64f});
+    screen.levelImage = AddImage(icon, "stupidfish/body0", Color(1.0f, 0.55f, 0.15f, 1));
+    screen.levelImage->preserveAspect = true;
+    screen.scoreText =
+        ui::AddLabel(ui::Child(box, "Score", {0.05f, 0.35f}, {0.95f, 0.47f}), "Score: {0}", line);
+    screen.coinsText =
+        ui::AddLabel(ui::Child(box, "Coins", {0.05f, 0.24f}, {0.95f, 0.35f}), "Coins: {0}", line);
+    engine::Ref<MiniGame::MiniGameEndScreen> self(screen);
+    ui::Button& home = AddSpriteButton(box, "EndButton", {0.08f, 0.05f}, {0.46f, 0.2f}, "Home",
+                                       "minigames/leaderboard_button");
+    home.gameObject().setTag(MiniGame::MiniGameDialogBox::disableAnimateOutTag);
+    home.onClick.AddListener([self] {
+        if (auto* s = self.get()) s->OnEndButtonPressed();
+    });
+    ui::Button& retry =
+        AddSpriteButton(box, "RetryButton", {0.54f, 0.05f}, {0.92f, 0.2f}, "Retry", "minigames/level_button");
+    retry.gameObject().setTag(MiniGame::MiniGameDialogBox::disableAnimateOutTag);
+    retry.onClick.AddListener([self] {
+        if (auto* s = self.get()) s->OnRetryButtonPressed();
+    });
+}
+
+void BuildWaitPanel(GameObject& root) {
+    ui::Fill(root);
+    auto& panel = root.AddComponent<MiniGame::MiniGameWaitPanel>();
+    GameObject& box = DialogFrame(root, panel, {0.3f, 0.4f}, {0.7f, 0.6f});
+    panel.waitText = ui::AddLabel(ui::FillChild(box, "WaitText", 20), "Please wait", {.size = 30});
+}
+
+void BuildLifeMarker(GameObject& root) {
+    auto& rt = ui::Place(root, {0, 0}, {0, 1});
+    rt.setSizeDelta({0, 0});
+    AddImage(root, "stupidfish/body0", Color(1.0f, 0.55f, 0.15f, 1)).preserveAspect = true;
+    root.AddComponent<MiniGame::MiniGameLifeMarker>();
+}
+
+// ---- The scene
+
+struct LevelTuning {
+    const char* key;
+    const char* title;
+    const char* description;
+    float speed, rotateSpeed;
+    int lives, fish;
+    float newFishSeconds;
+};
+
+const LevelTuning levelTunings[] = {
+    {"easy", "Easy", "Three fish, slow", 1.0f, 0.5f, 3, 3, 10},
+    {"medium", "Medium", "Four fish, quicker", 1.3f, 0.6f, 3, 4, 8},
+    {"hard", "Hard", "Five fish, fast", 1.6f, 0.7f, 3, 5, 6},
+    {"expert", "Expert", "Six fish, very fast", 2.0f, 0.8f, 3, 6, 5},
+};
+
+void BuildHomeScreen(GameObject& contents, StupidFishGameManager& manager) {
+    GameObject& root = ui::FillChild(contents, "HomeScreen");
+    auto& home = root.AddComponent<MiniGame::MiniGameHomeScreen>();
+    GameObject& box = DialogFrame(root, home, {0.2f, 0.08f}, {0.8f, 0.92f});
+    ui::AddLabel(ui::Child(box, "Title", {0.05f, 0.85f}, {0.95f, 0.97f}), manager.gameName,
+                 {.size = 44, .color = ink});
+    engine::Ref<MiniGame::MiniGameHomeScreen> self(home);
+    for (int level = 0; level < 4; ++level) {
+        const std::string n = std::to_string(level);
+        const float top = 0.83f - 0.16f * float(level);
+        ui::Button& button = AddSpriteButton(box, ("LevelButton" + n).c_str(), {0.08f, top - 0.14f},
+                                             {0.7f, top}, "", "minigames/level_button");
+        button.gameObject().setTag(MiniGame::MiniGameDialogBox::disableAnimateOutTag);
+        button.onClick.AddListener([self, level] {
+            if (auto* s = self.get()) s->StartGame(level);
+        });
+        auto& populator = button.gameObject().AddComponent<MiniGame::MiniGameLevelPopulator>();
+        populator.levelNumber = level;
+        populator.title =
+            ui::AddLabel(ui::Child(button.gameObject(), "LevelTitle" + n, {0.05f, 0.5f}, {0.95f, 0.95f}), "",
+                         {.size = 28, .color = Color::white()});
+        populator.userRecord =
+            ui::AddLabel(ui::Child(button.gameObject(), "Record" + n, {0.05f, 0.05f}, {0.95f, 0.5f}), "",
+                         {.size = 24, .color = Color(1, 0.95f, 0.6f, 1)});
+        ui::Button& top10 = AddSpriteButton(box, ("LeaderboardButton" + n).c_str(), {0.74f, top - 0.14f},
+                                            {0.92f, top}, "Top", "minigames/leaderboard_button");
+        top10.onClick.AddListener([self, level] {
+            if (auto* s = self.get()) s->LaunchLeaderboard(level);
+        });
+    }
+    ui::Button& all = AddSpriteButton(box, "LeaderboardsButton", {0.3f, 0.03f}, {0.7f, 0.15f}, "Leaderboards",
+                                      "minigames/leaderboard_button");
+    all.onClick.AddListener([self] {
+        if (auto* s = self.get()) s->LaunchLeaderboards();
+    });
+}
+
+void BuildTutorial(GameObject& contents, StupidFishController& controller) {
+    GameObject& root = ui::FillChild(contents, "Tutorial");
+    root.SetActive(false);
+    auto& screen = root.AddComponent<MiniGame::MiniGameTutorialScreen>();
+    // No shade behind the tutorial: taps beside its box raise barriers on the empty platform.
+    GameObject& inner = ui::FillChild(root, "Contents");
+    screen.contents = ui::RectTransform::Of(inner);
+    GameObject& place = ui::Child(inner, "TutorialStep", {0.25f, 0.62f}, {0.75f, 0.9f});
+    place.AddComponent<ui::Image>();
+    auto& info = place.AddComponent<MiniGame::MiniGameTutorialInfo>();
+    info.tutorialOrder = 1;
+    info.tutorialMessage = "Tap the platform to raise a barrier. Keep the fish from swimming off the edge!";
+    info.buttonText = "Play";
+    GameObject& boxObject = ui::Child(inner, "TutorialBox", {0.5f, 0.5f}, {0.5f, 0.5f});
+    ui::RectTransform::Of(boxObject).setSizeDelta({520, 220});
+    AddImage(boxObject, "minigames/box").type = ui::Image::Type::Sliced;
+    auto& box = boxObject.AddComponent<MiniGame::MiniGameTutorialBox>();
+    box.messageText = ui::AddLabel(ui::Child(boxObject, "Message", {0.05f, 0.38f}, {0.95f, 0.92f}), "",
+                                   {.size = 24, .color = Color(0.16f, 0.18f, 0.24f, 1)});
+    GameObject& buttonObject = ui::Child(boxObject, "TutorialButton", {0.3f, 0.06f}, {0.7f, 0.34f});
+    AddImage(buttonObject, "minigames/level_button");
+    box.button = ui::AddButton(buttonObject, "", {.size = 26, .color = Color::white()});
+    box.buttonText = buttonObject.GetComponentInChildren<ui::Text>(true);
+    engine::Ref<MiniGame::MiniGameTutorialBox> self(box);
+    box.button->onClick.AddListener([self] {
+        if (auto* b = self.get()) b->ButtonPressed();
+    });
+    boxObject.SetActive(false);
+    controller.tutorialScreen = screen;
+}
+
+ui::Text& HudLabel(GameObject& hud, const char* name, Vector2 min, Vector2 max, const char* text,
+                   ui::TextAnchor alignment) {
+    ui::Text& label = ui::AddLabel(ui::Child(hud, name, min, max), text,
+                                   {.size = 30, .color = Color::white(), .alignment = alignment});
+    label.gameObject().AddComponent<TextGlyphPreloader>().setDelayPreload(true);
+    return label;
+}
+
+}  // namespace
+
+void RegisterScene(const std::string& sceneName) {
+    engine::Templates::Register(fishTemplate, BuildFish);
+    engine::Templates::Register(eyeTemplate, BuildEye);
+    engine::Templates::Register(barrierTemplate, BuildBarrier);
+    engine::Templates::Register(coinTemplate, BuildCoin);
+    engine::Templates::Register(endScreenTemplate, BuildEndScreen);
+    engine::Templates::Register(waitPanelTemplate, BuildWaitPanel);
+    engine::Templates::Register(lifeMarkerTemplate, BuildLifeMarker);
+    engine::SceneManager::Register(sceneName, BuildScene);
+}
+
+void BuildScene(engine::Scene& scene) {
+    GameObject& root = scene.CreateObject("StupidFishGame");
+    root.SetActive(false);
+    auto& manager = root.AddComponent<StupidFishGameManager>();
+    manager.gameName = "Vevidi Zaru";
+    manager.miniGameId = MiniGame::MiniGameInfoManager::MiniGameId::StupidFish;
+    manager.analyticsGameID = "StupidFish";
+    manager.leaderboardGameID = "StupidFish";
+    manager.hasSeenTutorialKey = "StupidFish.seentutorial";
+    manager.endScreenPrefab = endScreenTemplate;
+    manager.waitPanelPrefab = waitPanelTemplate;
+    manager.leaderboardPrefab = MiniGame::LeaderboardTemplates::leaderboard;
+    manager.selectLeaderboardPrefab = MiniGame::LeaderboardTemplates::selectLeaderboard;
+    for (const LevelTuning& tuning : levelTunings) {
+        auto level = std::make_shared<StupidFishLevelInfo>();
+        level->setLevelNumber(int(manager._initGameLevels.size()));
+        level->setLeaderboardKey(tuning.key);
+        level->setTitle(tuning.title);
+        level->setDescription(tuning.description);
+        level->setIcon(Art("stupidfish/body0"));
+        level->fishSpeed = tuning.speed;
+        level->fishRotateSpeed = tuning.rotateSpeed;
+        level->numStartingLives = tuning.lives;
+        level->numStartingFish = tuning.fish;
+        level->secondsBetweenNewFish = tuning.newFishSeconds;
+        manager._initGameLevels.push_back(level);
+    }
+
+    GameObject& cameraObject = GameObject::Create("GameCamera", &root.transform());
+    cameraObject.transform().setPosition(fieldCentre + Vector3(0, 0, -10));
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.orthographicSize = 5;
+    camera.depth = 50;
+    camera.backgroundColor = Color(0.16f, 0.42f, 0.62f, 1);
+    manager.camera = camera;
+
+    GameObject& field = GameObject::Create("Field", &root.transform());
+    field.transform().setPosition(fieldCentre);
+    GameObject& platform = GameObject::Create("Platform", &field.transform());
+    platform.transform().setPosition(fieldCentre + Vector3(0, 0, platformDepth));
+    auto& ground = platform.AddComponent<engine::BoxCollider2D>(
+        engine::BoxCollider2DDef{.size = Vector2(8, 6), .isTrigger = true});
+    auto& platformSprite = platform.AddComponent<engine::SpriteRenderer>();
+    platformSprite.sprite = Art("stupidfish/platform");
+    platformSprite.sortingOrder = 0;
+    GameObject& items = GameObject::Create("Items", &field.transform());
+
+    GameObject& canvasObject = GameObject::Create("Canvas", &root.transform());
+    ui::RectTransform::Of(canvasObject);
+    canvasObject.AddComponent<ui::Canvas>().setSortingOrder(500);
+    manager.mainCanvas = canvasObject.GetComponent<ui::Canvas>();
+    GameObject& hud = ui::FillChild(canvasObject, "Hud");
+
+    GameObject& controllerObject = GameObject::Create("Controller", &root.transform());
+    for (int i = 0; i < 4; ++i) controllerObject.AddComponent<engine::AudioSource>();
+    auto& controller = controllerObject.AddComponent<StupidFishController>();
+    controller.fishPrefab = fishTemplate;
+    controller.coinPrefab = coinTemplate;
+    controller.coinTag = "MiniGameCoin";
+    controller.groundBarrierPrefabs = {barrierTemplate};
+    controller.groundBarrierDepths = {fieldCentre.z + barrierDepth};
+    controller.groundCollider = ground;
+    controller.itemsContainer = items.transform();
+    controller.newRecordAudio = AssetFolder::LoadClip("stupidfish/record");
+    controller.endGameAudio = AssetFolder::LoadClip("stupidfish/end");
+    controller.gameWarningAudio = AssetFolder::LoadClip("stupidfish/warning");
+    controller.scoreIncreaseAudio = AssetFolder::LoadClip("stupidfish/score");
+    controller.coinAudio = AssetFolder::LoadClip("minigames/coin");
+
+    controller.scoreText =
+        HudLabel(hud, "ScoreText", {0.02f, 0.9f}, {0.3f, 0.99f}, "Score: 0", ui::TextAnchor::MiddleLeft);
+    controller.recordText =
+        HudLabel(hud, "RecordText", {0.3f, 0.9f}, {0.7f, 0.99f}, "", ui::TextAnchor::MiddleCenter);
+    controller.coinsText =
+        HudLabel(hud, "CoinsText", {0.86f, 0.9f}, {0.98f, 0.99f}, "0", ui::TextAnchor::MiddleRight);
+    GameObject& coinIcon = ui::Child(hud, "CoinIcon", {0.8f, 0.905f}, {0.86f, 0.985f});
+    ui::Image& coinImage = AddImage(coinIcon, "minigames/coin");
+    coinImage.preserveAspect = true;
+    coinImage.raycastTarget = false;
+    controller.timeRemainingText =
+        HudLabel(hud, "TimeText", {0.02f, 0.82f}, {0.14f, 0.9f}, "2.0", ui::TextAnchor::MiddleLeft);
+    GameObject& sliderObject = ui::Child(hud, "TimeSlider", {0.14f, 0.845f}, {0.4f, 0.875f});
+    AddImage(sliderObject, nullptr, Color(0, 0, 0, 0.35f)).raycastTarget = false;
+    GameObject& fillArea = ui::FillChild(sliderObject, "Fill Area");
+    GameObject& fill = ui::FillChild(fillArea, "Fill");
+    AddImage(fill, nullptr, Color(1.0f, 0.85f, 0.3f, 1)).raycastTarget = false;
+    auto& slider = sliderObject.AddComponent<ui::Slider>();
+    slider.fillRect = ui::RectTransform::Of(fill);
+    slider.setInteractable(false);
+    controller.timeSlider = slider;
+    GameObject& overlay = ui::Child(hud, "OverlayText", {0.1f, 0.03f}, {0.9f, 0.1f});
+    controller.playgroundOverlayText =
+        ui::AddLabel(overlay, "Tap to raise barriers and keep the fish on the platform!",
+                     {.size = 26, .color = Color(1, 1, 1, 0.9f)});
+    GameObject& markers = ui::Child(hud, "LifeMarkers", {0.7f, 0.82f}, {0.98f, 0.9f});
+    auto& row = ui::AddHorizontalStack(markers, {.spacing = 6, .alignment = ui::TextAnchor::MiddleRight});
+    row.childControlWidth = false;
+    row.childForceExpandWidth = false;
+    controller.lifeMarkerContainer = ui::RectTransform::Of(markers);
+    controller.lifeMarkerPrefab = lifeMarkerTemplate;
+    GameObject& target = ui::Child(hud, "GroundTargetPosition", {0.08f, 0.12f}, {0.92f, 0.8f});
+    AddImage(target, nullptr, Color(1, 1, 1, 0.2f));
+    controller.groundTargetPosition = ui::RectTransform::Of(target);
+
+    GameObject& countdownObject = ui::FillChild(hud, "Countdown");
+    auto& countdown = countdownObject.AddComponent<MiniGame::MiniGameCountdown>();
+    GameObject& backdrop = ui::Child(countdownObject, "Backdrop", {0.35f, 0.35f}, {0.65f, 0.65f});
+    countdown.background = AddImage(backdrop, nullptr, Color(0, 0, 0, 0.4f));
+    countdown.background->raycastTarget = false;
+    countdown.text =
+        ui::AddLabel(ui::FillChild(countdownObject, "Number"), "", {.size = 120, .color = Color::white()});
+    countdown.countdownStartAudio = AssetFolder::LoadClip("minigames/countdown");
+    countdown.countdownGoAudio = AssetFolder::LoadClip("minigames/countdown_go");
+    countdownObject.SetActive(false);
+    controller.countdown = countdown;
+
+    GameObject& contents = ui::FillChild(canvasObject, "Contents");
+    manager.contents = ui::RectTransform::Of(contents);
+    BuildTutorial(contents, controller);
+    BuildHomeScreen(contents, manager);
+
+    root.SetActive(true);
+}
+
+}  // namespace StupidFishGame

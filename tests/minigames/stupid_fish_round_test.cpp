@@ -1,0 +1,120 @@
+// Vevidi Zaru in the running game (tools/input_scripts/vevidi_zaru.txt): from the playground the
+// side bar's Home button leads to the home screen, whose Games panel launches the game; its first
+// round opens with the tutorial (a tap on the platform already raises a barrier there), then the
+// countdown; the fish start together on a ring, taps raise barriers where they land (one beside
+// the platform on its edge), the round ends when the level's three lives are lost, and the end
+// screen's score is the one the backend stores.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "../game/script_steps.h"
+#include "activities/minigames/mini_game_dialogs.h"
+#include "activities/minigames/mini_game_tutorial.h"
+#include "activities/minigames/stupidfish/ground_barrier.h"
+#include "activities/minigames/stupidfish/stupid_fish.h"
+#include "activities/minigames/stupidfish/stupid_fish_controller.h"
+#include "activities/minigames/stupidfish/stupid_fish_game_manager.h"
+#include "base/shell/screens/screen_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/text.h"
+#include "game_run/game_run.h"
+#include "mini_game_harness.h"
+#include "world/playground/amoeba_home_screen.h"
+#include "world/playground/amoeba_playground.h"
+
+namespace {
+
+using game_run::GameRun;
+using minigame_run::MiniGameId;
+using StupidFishGame::StupidFishController;
+using State = StupidFishController::GameState;
+
+AmoebaHomeScreen* Home() {
+    ScreenManager* screens = ScreenManager::Manager();
+    return screens ? screens->GetActiveScreen<AmoebaHomeScreen>(ScreenManager::ScreenGroup::Normal) : nullptr;
+}
+
+engine::Vector2 Flat(const engine::Vector3& v) {
+    return engine::Vector2(v.x, v.y);
+}
+
+float Distance(engine::Vector2 a, engine::Vector2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+TEST(StupidFishRound, ARoundFromTheGamesPanelEndsOnTheEndScreenWithTheServersScore) {
+    GameRun run;
+    ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
+    game_run::ScriptSteps steps("vevidi_zaru.txt", "# The home screen");
+    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# The playground's side bar"));
+    ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 900)) << "the enclosure's row leads into its playground";
+    run.Frames(60);
+    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# The Games tab"));
+    ASSERT_NE(Home(), nullptr);
+    ASSERT_TRUE(Home()->gameObject().activeInHierarchy()) << "home again from the playground";
+    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# Vevidi Zaru"));
+    ASSERT_TRUE(Home()->stupidFishButton->activeInHierarchy()) << "the Games panel is open";
+    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# Easy"));
+    ASSERT_TRUE(
+        run.FramesUntil([] { return minigame_run::RunningGame(MiniGameId::StupidFish) != nullptr; }, 600));
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::StupidFish);
+    ASSERT_NE(dynamic_cast<StupidFishGame::StupidFishGameManager*>(game), nullptr);
+    auto* controller = dynamic_cast<StupidFishController*>(game->gameController.get());
+    ASSERT_NE(controller, nullptr);
+    auto* home = game->gameObject().GetComponentInChildren<MiniGame::MiniGameHomeScreen>(true);
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(
+        run.FramesUntil([&] { return home->gameObject().activeInHierarchy() && !home->IsAnimating(); }, 600));
+
+    EXPECT_TRUE(minigame_run::Shown("Vevidi Zaru"));
+    for (const char* level : {"Easy", "Medium", "Hard", "Expert"})
+        EXPECT_TRUE(minigame_run::Shown(level)) << level;
+
+    // The first round: the tutorial, over an empty platform that already takes taps.
+    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# A tap on the platform"));
+    EXPECT_EQ(controller->currentState, State::Paused);
+    EXPECT_TRUE(minigame_run::Shown(
+        "Tap the platform to raise a barrier. Keep the fish from swimming off the edge!"));
+    EXPECT_TRUE(controller->activeFish.empty());
+    const engine::Vector2 platform = Flat(controller->groundCollider->transform().position());
+    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# Play"));
+    ASSERT_EQ(controller->activeBarriers.size(), 1u) << "a barrier while the tutorial shows";
+    EXPECT_LT(Distance(Flat(controller->activeBarriers[0]->transform().position()),
+                       platform + engine::Vector2(-2.5f, -1.5f)),
+              0.05f);
+
+    // Play: the countdown, the fish ring, then barriers at the taps, the last one on the right
+    // edge at the tap's height.
+    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# Barriers"));
+    EXPECT_TRUE(game->HasSeenTutorial());
+    EXPECT_EQ(controller->currentState, State::Playing);
+    EXPECT_EQ(controller->lifeMarkers.size(), 3u);
+    EXPECT_EQ(controller->activeFish.size() + controller->dyingFish.size(), 3u) << "the easy level's ring";
+    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# The round's end"));
+    ASSERT_FALSE(controller->activeBarriers.empty());
+    EXPECT_LT(Distance(Flat(controller->activeBarriers.back()->transform().position()),
+                       platform + engine::Vector2(4.0f, 0.0f)),
+              0.05f)
+        << "beside the platform: on its edge";
+
+    // The end: three fish lost, the end screen with the round's score, the backend's copy.
+    ASSERT_TRUE(steps.PlayToEnd(run));
+    ASSERT_EQ(controller->currentState, State::GameEnded);
+    EXPECT_EQ(controller->numberOfDeadFish, 3);
+    auto* end = game->endScreen.get();
+    ASSERT_NE(end, nullptr);
+    ASSERT_TRUE(end->gameObject().activeInHierarchy());
+    const int score = controller->CurrentScore();
+    EXPECT_GE(score, 2) << "the barriers kept the fish on for more than four seconds";
+    EXPECT_EQ(end->score, score);
+    EXPECT_TRUE(minigame_run::Shown("Score: " + std::to_string(score)));
+    EXPECT_TRUE(minigame_run::Shown("New Record!"));
+    EXPECT_EQ(minigame_run::StoredRecord("StupidFish", "StupidFish.levelID.easy"), score);
+    EXPECT_EQ(minigame_run::ServerScore(run, "StupidFish.levelID.easy"), score);
+    game_run::KeepPictures(run, "vevidi_zaru");
+}
+
+}  // namespace
