@@ -102,6 +102,36 @@ void FreeCoinsStayWithinTheirCeilings(const std::string& address) {
     EXPECT_EQ(b.Coins(ann), 1460);
 }
 
+// The alien ship's gifts: each within the largest award of the daily alien's visit kinds, and no
+// more of them in a day than the schedule sends visits.
+void AlienGiftsStayWithinTheVisits(const std::string& address) {
+    backend::BackendSettings settings;
+    settings.bonusSettings["dailyalien"] = {{"settingskeys", {"first", "later"}},
+                                            {"first", {{"awardCoinsMax", 200}}},
+                                            {"later", {{"awardCoinsMax", 350}}}};
+    Backend b(address, settings);
+    std::string player = b.Login('7');
+    struct Case {
+        int64_t asked;
+        bool refused;
+        int64_t balance;  // after the award
+    };
+    const Case cases[] = {
+        {400, false, 600},  // capped at the larger visit's 350
+        {120, false, 720},  // the day's second visit
+        {10, true, 720},    // a third gift in a day
+    };
+    for (const Case& c : cases) {
+        Json reply = b.Event(player, FreeCoins("Alien Gift", c.asked));
+        EXPECT_EQ(reply.contains("error"), c.refused) << c.asked << " " << reply.dump();
+        EXPECT_EQ(b.Coins(player), c.balance) << c.asked;
+    }
+    b.now += 86400;
+    player = b.Login('7');
+    EXPECT_EQ(b.Event(player, FreeCoins("Alien Gift", 10))["scriptData"]["NewNumberOfCoins"], 730)
+        << "the next day's visits give again";
+}
+
 // Each gift's prize table is issued once and pays one award of a value it holds.
 void EachPrizeTablePaysOneAwardOfItsOwn(const std::string& address) {
     Backend b(address, backend::BackendSettings{});
@@ -188,6 +218,9 @@ void LevelsGiveOneBadgeAndTheirCoinsOnce(const std::string& address) {
 TEST(EconomyBackend, FreeCoinsStayWithinTheirCeilingsSqlite) {
     FreeCoinsStayWithinTheirCeilings(TempDatabase());
 }
+TEST(EconomyBackend, AlienGiftsStayWithinTheVisitsSqlite) {
+    AlienGiftsStayWithinTheVisits(TempDatabase());
+}
 TEST(EconomyBackend, EachPrizeTablePaysOneAwardOfItsOwnSqlite) {
     EachPrizeTablePaysOneAwardOfItsOwn(TempDatabase());
 }
@@ -202,6 +235,7 @@ TEST(EconomyBackend, RunOnPostgres) {
     const char* address = std::getenv("ZINDELO_TEST_POSTGRES");
     if (!address) GTEST_SKIP() << "ZINDELO_TEST_POSTGRES names no database";
     FreeCoinsStayWithinTheirCeilings(address);
+    AlienGiftsStayWithinTheVisits(address);
     EachPrizeTablePaysOneAwardOfItsOwn(address);
     OfflineBatchesAreCappedAndSettle(address);
     LevelsGiveOneBadgeAndTheirCoinsOnce(address);
