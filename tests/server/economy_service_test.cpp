@@ -246,13 +246,14 @@ TEST(EconomyBackend, TheSettingsFileSetsTheEconomyAndKeepsItFromTheGame) {
         std::filesystem::temp_directory_path() / ("zindelo-economy-" + std::to_string(::getpid()) + ".json");
     std::ofstream(path) << R"({"startingBalance": 40, "pointsPerScore": {"collectpoo": 2},
         "levels": [{"title": "First", "icon": "Pond", "coins": 5, "threshold": 4}],
-        "freeCoins": {"ceilings": {"FishPlatform": 60}, "daily": 100}, "other": 1})";
+        "freeCoins": {"ceilings": {"FishPlatform": 60}, "daily": 100, "alienGiftsPerDay": 1}, "other": 1})";
     backend::BackendSettings settings;
     std::string error;
     ASSERT_TRUE(settings.LoadGeneralSettings(path.string(), error)) << error;
     std::filesystem::remove(path);
     EXPECT_EQ(settings.economy.startingBalance, 40);
     EXPECT_EQ(settings.economy.levels.size(), 1u);
+    EXPECT_EQ(settings.economy.alienGiftsPerDay, 1);
     Backend b(TempDatabase(), settings);
     std::string ann = b.Login('4');
     Json general = b.Event(ann, {{"eventKey", "GetGeneralSettings"}})["scriptData"];

@@ -8,6 +8,8 @@
 #include <set>
 #include <vector>
 
+#include "activities/economy/inventory_item.h"
+#include "activities/economy/inventory_manager.h"
 #include "alien_ship_fixture.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/playground/item_behaviors.h"
@@ -215,6 +217,39 @@ TEST_F(AlienShipTest, LoadParametersTakesAValidSetAndOtherwiseTheTemplatesValues
     ship.GiveAward();
     EXPECT_GE(ship.GiftCoins(), 20);
     EXPECT_LE(ship.GiftCoins(), 60);
+}
+
+TEST_F(AlienShipTest, AToyGiftIsDrawnFromTheCataloguesToysByPrice) {
+    auto& catalogue = master->gameObject().AddComponent<InventoryManager>();
+    catalogue.PopulateAvailable(
+        "SKU\tMaxPerEnclosure\tBackendTag\tStoreCategory\tCategory\tTitle\tExtraGUIDs\tShowInStore\tStoreIcon"
+        "\t"
+        "AltTutorialIcon\tDescription\tTutorial\n"
+        "item_zork\t\tSTOREITEM\tDigital\tToys\tZork\t\tY\t\t\t\t\n"
+        "item_foodapple\t\tSTOREITEM\tDigital\tFood\tApple\t\tY\t\t\t\t\n");
+    catalogue.GetInventoryItemBySKU("item_zork")->coinsCost = 200;
+    catalogue.GetInventoryItemBySKU("item_foodapple")->coinsCost = 20;
+    AlienShipItem& ship = MakeShip();
+    // Only the catalogue's SKUs take part, weighted by price; the others are logged.
+    ASSERT_EQ(ship.AwardItemsInfo().size(), 1u);
+    EXPECT_EQ(ship.AwardItemsInfo()[0].sku, "item_zork");
+    EXPECT_FLOAT_EQ(ship.AwardItemsInfo()[0].awardWeight, 200.0f);
+    ASSERT_EQ(ship.AwardFoodItemsInfo().size(), 1u);
+    EXPECT_TRUE(Logged("Alien award with name item_ball does not exist"));
+
+    AlienParameters toys;
+    toys.awardItemProbability = 1;
+    toys.awardCoinsMin = toys.awardCoinsMax = toys.awardCoinsAverage = 100;
+    toys.isValid = true;
+    ship.LoadParameters(&toys);
+    ship.gameObject().SetActive(true);
+    game.Step();
+    ship.RestartAlien();
+    ship.GiveAward();
+    EXPECT_TRUE(ship.GiftWasItem());
+    EXPECT_EQ(ship.GiftSKU(), "item_zork");
+    EXPECT_EQ(ship.GiftCoins(), -1);
+    EXPECT_EQ(ship.GetGiftString().rfind("Zuze has given you a Zork!", 0), 0u) << ship.GetGiftString();
 }
 
 TEST_F(AlienShipTest, ADoubleStartOrAStartBeforeTheWallsAreKnownIsLoggedAndStillRuns) {
