@@ -147,6 +147,7 @@ bool EconomySettings::Load(Json& file, std::string& error) {
                     value.is_number_integer() ? std::max<int64_t>(0, value.get<int64_t>()) : 0;
         }
         dailyFreeCoins = IntOf(*found, "daily").value_or(dailyFreeCoins);
+        alienGiftsPerDay = std::max<int64_t>(0, IntOf(*found, "alienGiftsPerDay").value_or(alienGiftsPerDay));
         unauthenticatedBatchCoins = IntOf(*found, "unauthenticatedBatch").value_or(unauthenticatedBatchCoins);
         unauthenticatedBatchPoints =
             IntOf(*found, "unauthenticatedPointsBatch").value_or(unauthenticatedBatchPoints);
@@ -177,6 +178,8 @@ std::optional<BackendReply> EconomyService::Handle(BackendStore& store, const st
 
 int64_t EconomyService::FreeCoinsCeiling(const std::string& reason) const {
     if (reason == "Playground Coin") return EconomySettings::PlaygroundCoinValue(generalSettings_);
+    if (reason == "Alien Gift")
+        if (const int64_t visitCeiling = AlienGiftCeiling(); visitCeiling > 0) return visitCeiling;
     auto found = settings_.freeCoinsCeilings.find(reason);
     return found == settings_.freeCoinsCeilings.end() ? 0 : found->second;
 }
@@ -199,6 +202,12 @@ BackendReply EconomyService::FreeCoins(BackendStore& store, const std::string& p
         }
     }
     const int64_t day = Day(now);
+    if (reason == "Alien Gift") {
+        if (auto refused = CheckAlienGiftAward(store, player, day)) {
+            store.Rollback();
+            return *refused;
+        }
+    }
     auto today = store.DailyCoins(player, day, "free");
     if (!today) {
         store.Rollback();
@@ -246,6 +255,36 @@ std::optional<BackendReply> EconomyService::CheckBonusPachinkoAward(BackendStore
     log_("FreeCoins: refused " + std::to_string(coins) + " \"BonusPachinko\" coins from " + player +
          ": no issued prize table left unpaid holds them");
     return EventError("NumberOfCoins", "NOT_AWARDED");
+}
+
+int64_t EconomyService::AlienGiftCeiling() const {
+    const Json& bonuses = settings_.bonusSettings;
+    auto alien = bonuses.is_object() ? bonuses.find("dailyalien") : bonuses.end();
+    if (alien == bonuses.end() || !alien->is_object()) return 0;
+    auto keys = alien->find("settingskeys");
+    if (keys == alien->end() || !keys->is_array()) return 0;
+    int64_t largest = 0;
+    for (const Json& key : *keys) {
+        if (!key.is_string()) continue;
+        auto visit = alien->find(key.get<std::string>());
+        if (visit == alien->end() || !visit->is_object()) continue;
+        if (auto most = IntOf(*visit, "awardCoinsMax")) largest = std::max(largest, *most);
+    }
+    return largest;
+}
+
+std::optional<BackendReply> EconomyService::CheckAlienGiftAward(BackendStore& store,
+                                                                const std::string& player, int64_t day) {
+    static const std::string kind = "count:Alien Gift";
+    auto given = store.DailyCoins(player, day, kind);
+    if (!given) return EventError("server", "UNAVAILABLE");
+    if (*given >= settings_.alienGiftsPerDay) {
+        log_("FreeCoins: refused an \"Alien Gift\" from " + player + ": the day's " +
+             std::to_string(settings_.alienGiftsPerDay) + " visits have given theirs");
+        return EventError("NumberOfCoins", "NOT_AWARDED");
+    }
+    if (!store.AddDailyCoins(player, day, kind, 1)) return EventError("server", "UPDATE_FAILED");
+    return std::nullopt;
 }
 
 std::optional<int> EconomyService::AwardLevels(BackendStore& store, const std::string& player, int64_t now) {

@@ -10,7 +10,7 @@
 //   "startingBalance": n                     coins of a new player
 //   "pointsPerScore": {"<score id>": points}  points per unit of each score id
 //   "levels": [{"title", "icon", "coins", "threshold"}]  ascending thresholds; level n is entry n
-//   "freeCoins": {"ceilings": {"<reason>": n}, "daily": n,
+//   "freeCoins": {"ceilings": {"<reason>": n}, "daily": n, "alienGiftsPerDay": n,
 //                 "unauthenticatedBatch": n, "unauthenticatedPointsBatch": n,
 //                 "unauthenticatedDaily": n}
 // "playgroundCoinsSettings" stays with the general settings the game reads; a file without it
@@ -50,6 +50,10 @@ struct EconomySettings {
     // whose round ceilings are what a round of the game pays, may credit this many rounds' worth.
     std::map<std::string, int64_t> dailyFreeCoinsByReason;
     static constexpr int64_t miniGameRoundsPerDay = 20;
+    // The alien ship's gifts ("Alien Gift"): each at most the largest "awardCoinsMax" of the daily
+    // alien's visit kinds in the bonus settings, and this many a day: the schedule sends each of
+    // the game's two enclosures one visit a day at most.
+    int64_t alienGiftsPerDay = 2;
     // The bonus settings by bonus id (the backend's own): a "BonusPachinko" award is paid once per
     // issued prize table, of a value in it (bonus_prize_awards.h).
     nlohmann::json bonusSettings = nlohmann::json::object();
@@ -106,6 +110,13 @@ private:
     // nothing when the award may be credited. Inside the caller's transaction.
     std::optional<BackendReply> CheckBonusPachinkoAward(BackendStore& store, const std::string& player,
                                                         int64_t coins);
+    // Refuses an "Alien Gift" beyond the day's number of visits and counts the one let through;
+    // inside the caller's transaction.
+    std::optional<BackendReply> CheckAlienGiftAward(BackendStore& store, const std::string& player,
+                                                    int64_t day);
+    // The most one alien gift may credit: the largest "awardCoinsMax" of the daily alien's visit
+    // kinds (0 when the bonus settings name none).
+    int64_t AlienGiftCeiling() const;
     BackendReply AddScore(BackendStore& store, const std::string& player, const nlohmann::json& request,
                           int64_t now);
     BackendReply UserBadges(BackendStore& store, const std::string& player, const nlohmann::json& request);

@@ -73,6 +73,7 @@
 #include "activities/toys/general_bird_item.h"
 #include "activities/toys/insect_maker.h"
 #include "activities/toys/snail_items.h"
+#include "activities/toys/wildlife/alien_ship_templates.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/shell/components/event_system_initializer.h"
 #include "base/shell/components/initializer.h"
@@ -290,6 +291,7 @@ void GameScenes::ConnectLinks() {
     GeneralBirdItem::RegisterTemplate();
     // The daily events' visitors and items, and what the playground's rewards ask of the economy
     // and the mini games.
+    AlienShipTemplates::Register();
     FlyingVisitors::RegisterTemplates();
     CoinItems::RegisterTemplates();
     SnailItems::RegisterTemplates();

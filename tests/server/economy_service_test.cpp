@@ -102,6 +102,36 @@ void FreeCoinsStayWithinTheirCeilings(const std::string& address) {
     EXPECT_EQ(b.Coins(ann), 1460);
 }
 
+// The alien ship's gifts: each within the largest award of the daily alien's visit kinds, and no
+// more of them in a day than the schedule sends visits.
+void AlienGiftsStayWithinTheVisits(const std::string& address) {
+    backend::BackendSettings settings;
+    settings.bonusSettings["dailyalien"] = {{"settingskeys", {"first", "later"}},
+                                            {"first", {{"awardCoinsMax", 200}}},
+                                            {"later", {{"awardCoinsMax", 350}}}};
+    Backend b(address, settings);
+    std::string player = b.Login('7');
+    struct Case {
+        int64_t asked;
+        bool refused;
+        int64_t balance;  // after the award
+    };
+    const Case cases[] = {
+        {400, false, 600},  // capped at the larger visit's 350
+        {120, false, 720},  // the day's second visit
+        {10, true, 720},    // a third gift in a day
+    };
+    for (const Case& c : cases) {
+        Json reply = b.Event(player, FreeCoins("Alien Gift", c.asked));
+        EXPECT_EQ(reply.contains("error"), c.refused) << c.asked << " " << reply.dump();
+        EXPECT_EQ(b.Coins(player), c.balance) << c.asked;
+    }
+    b.now += 86400;
+    player = b.Login('7');
+    EXPECT_EQ(b.Event(player, FreeCoins("Alien Gift", 10))["scriptData"]["NewNumberOfCoins"], 730)
+        << "the next day's visits give again";
+}
+
 // Each gift's prize table is issued once and pays one award of a value it holds.
 void EachPrizeTablePaysOneAwardOfItsOwn(const std::string& address) {
     Backend b(address, backend::BackendSettings{});
@@ -188,6 +218,9 @@ void LevelsGiveOneBadgeAndTheirCoinsOnce(const std::string& address) {
 TEST(EconomyBackend, FreeCoinsStayWithinTheirCeilingsSqlite) {
     FreeCoinsStayWithinTheirCeilings(TempDatabase());
 }
+TEST(EconomyBackend, AlienGiftsStayWithinTheVisitsSqlite) {
+    AlienGiftsStayWithinTheVisits(TempDatabase());
+}
 TEST(EconomyBackend, EachPrizeTablePaysOneAwardOfItsOwnSqlite) {
     EachPrizeTablePaysOneAwardOfItsOwn(TempDatabase());
 }
@@ -202,6 +235,7 @@ TEST(EconomyBackend, RunOnPostgres) {
     const char* address = std::getenv("ZINDELO_TEST_POSTGRES");
     if (!address) GTEST_SKIP() << "ZINDELO_TEST_POSTGRES names no database";
     FreeCoinsStayWithinTheirCeilings(address);
+    AlienGiftsStayWithinTheVisits(address);
     EachPrizeTablePaysOneAwardOfItsOwn(address);
     OfflineBatchesAreCappedAndSettle(address);
     LevelsGiveOneBadgeAndTheirCoinsOnce(address);
@@ -212,13 +246,14 @@ TEST(EconomyBackend, TheSettingsFileSetsTheEconomyAndKeepsItFromTheGame) {
         std::filesystem::temp_directory_path() / ("zindelo-economy-" + std::to_string(::getpid()) + ".json");
     std::ofstream(path) << R"({"startingBalance": 40, "pointsPerScore": {"collectpoo": 2},
         "levels": [{"title": "First", "icon": "Pond", "coins": 5, "threshold": 4}],
-        "freeCoins": {"ceilings": {"FishPlatform": 60}, "daily": 100}, "other": 1})";
+        "freeCoins": {"ceilings": {"FishPlatform": 60}, "daily": 100, "alienGiftsPerDay": 1}, "other": 1})";
     backend::BackendSettings settings;
     std::string error;
     ASSERT_TRUE(settings.LoadGeneralSettings(path.string(), error)) << error;
     std::filesystem::remove(path);
     EXPECT_EQ(settings.economy.startingBalance, 40);
     EXPECT_EQ(settings.economy.levels.size(), 1u);
+    EXPECT_EQ(settings.economy.alienGiftsPerDay, 1);
     Backend b(TempDatabase(), settings);
     std::string ann = b.Login('4');
     Json general = b.Event(ann, {{"eventKey", "GetGeneralSettings"}})["scriptData"];

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "activity_toys_art.h"
+#include "alien_ship_art.h"
 #include "amoeba_screens_art.h"
 #include "aquarium_art.h"
 #include "badge_art.h"
@@ -849,6 +850,7 @@ int main(int argc, char** argv) {
     make_assets::DrawDoduvavereArt(sprite, sound);
     make_assets::DrawBobbleHeadArt(sprite, sound);
     make_assets::DrawBubbleBlowerArt(sprite, sound);
+    make_assets::DrawAlienShipArt(sprite, sound);
     make_assets::DrawBoomboxArt(sprite, sound);
     make_assets::DrawRideArt(sprite, sound);
     make_assets::DrawSnailArt(sprite);

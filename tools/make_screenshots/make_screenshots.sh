@@ -530,6 +530,20 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/ride.png" \
   --colour 219 56 61 0.1 0.38 0.48 0.6 0.84 3000 --colour 56 107 199 0.1 0.4 0.56 0.58 0.72 1000
 
+# The alien ship's visit (tools/input_scripts/alien_visit.txt), played by its whole-game test on
+# the game's test clock: Zuze's grey saucer with his green head under its dome over the enclosure,
+# and the gift's popup after the tap (Zuze's words in white beside the gift's picture: gold coins
+# in the test's run) with the ship leaving below. Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/alien_visit"
+ZINDELO_TEST_PICTURES="$work/alien_visit" "$bin/tests/game/game_tests" --gtest_filter='AlienVisit.*' >/dev/null
+for shot in ship gift; do
+  cp "$work/alien_visit/alien_visit_$shot.png" "$shots/alien_visit_$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/alien_visit_ship.png" \
+  --colour 140 148 168 0.06 0.12 0.0 0.88 1.0 2000 --colour 138 222 171 0.08 0.12 0.0 0.88 1.0 100
+"$bin/tools/make_screenshots/picture_facts" "$shots/alien_visit_gift.png" \
+  --colour 255 255 255 0.05 0.22 0.06 0.65 0.14 300 --colour 140 148 168 0.06 0.12 0.3 0.88 1.0 2000
+
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null
 keep "$work/ui_gallery.png" ui_gallery.png

@@ -38,7 +38,7 @@ const EnclosureEventManager::DelayInfo EnclosureEventManager::specialTemporaryDe
 // ---- Set-up
 
 EnclosureEventManager::EnclosureEventManager() {
-    alienShipPrefabs = {AlienShipItem::TemplateName};
+    alienShipPrefabs = {VisitingAlienShip::TemplateName};
     butterflyPrefabs = {ButterflyItem::TemplateName};
     hummingBirdPrefabs = {HummingBirdItem::TemplateName};
     bloppoBirdPrefabs = {StrayBloppoBirdItem::TemplateName};
@@ -409,7 +409,7 @@ void EnclosureEventManager::ShowHintWhenReady(Hint hint) {
 
 bool EnclosureEventManager::IsPlaygroundGoodToTrigger(const std::string& eventId) {
     if (eventId == "alien") {
-        AlienShipItem* ship = alienShip.get();
+        VisitingAlienShip* ship = alienShip.get();
         return !ship || !ship->IsRunning();
     }
     if (eventId == uniqueDayEventId || eventId == "dailygift" || eventId == "butterfly") return true;
@@ -441,7 +441,7 @@ void EnclosureEventManager::TriggerEvent(const UpcomingEvent& upcoming) {
     engine::Log::Info("Triggering event " + upcoming.ToString());
 
     if (eventId == "alien") {
-        if (AlienShipItem* ship = alienShip.get()) {
+        if (VisitingAlienShip* ship = alienShip.get()) {
             const EnclosureManager* enclosures = EnclosureManager::Manager();
             ship->LoadParameters(enclosures ? enclosures->GetAlienParemeters(occurrences) : nullptr);
             ship->RestartAlien();
@@ -543,7 +543,7 @@ void EnclosureEventManager::PreloadEvent(const std::string& eventId, bool preloa
     if (eventId == "alien") {
         if (alienShip.get()) return;
         if (engine::GameObject* made = MakeVisitor(alienShipPrefabs, "alien ship", preloadInactivated))
-            alienShip = made->GetComponent<AlienShipItem>();
+            alienShip = made->GetComponent<VisitingAlienShip>();
     } else if (eventId == "butterfly") {
         if (butterfly.get()) return;
         if (engine::GameObject* made = MakeVisitor(butterflyPrefabs, "butterfly", preloadInactivated))
@@ -586,7 +586,7 @@ void EnclosureEventManager::Update() {
 }
 
 void EnclosureEventManager::OnDestroy() {
-    if (AlienShipItem* ship = alienShip.get()) engine::Destroy(ship->gameObject());
+    if (VisitingAlienShip* ship = alienShip.get()) engine::Destroy(ship->gameObject());
     for (engine::Ref<FlyingPlaygroundItem>* visitor : {&butterfly, &hummingBird, &bloppoBird})
         if (FlyingPlaygroundItem* flyer = visitor->get()) engine::Destroy(flyer->gameObject());
 }

@@ -38,7 +38,7 @@
 #include "engine/core/object.h"
 #include "world/amoeba/body/amoeba_object.h"
 
-class AlienShipItem;
+class VisitingAlienShip;
 class FlyingPlaygroundItem;
 class PlaygroundItemContainer;
 
@@ -171,7 +171,7 @@ public:
     float updateRemain = 0;
     engine::DateTime lastHandledDayWhileRunning = engine::DateTime::MinValue();
 
-    engine::Ref<AlienShipItem> alienShip;
+    engine::Ref<VisitingAlienShip> alienShip;
     engine::Ref<FlyingPlaygroundItem> butterfly;
     engine::Ref<FlyingPlaygroundItem> hummingBird;
     engine::Ref<FlyingPlaygroundItem> bloppoBird;

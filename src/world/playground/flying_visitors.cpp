@@ -9,9 +9,6 @@
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
 #include "engine/render/sprite_renderer.h"
-#include "world/enclosure/enclosure_event_manager.h"
-#include "world/playground/amoeba_playground.h"
-#include "world/playground/playground_reward_links.h"
 
 using engine::Vector3;
 
@@ -62,54 +59,6 @@ void FlyThroughVisitor::Update() {
     }
 }
 
-// ---- Alien ship
-
-AlienShipItem::AlienParameters AlienShipItem::DefaultParameters() {
-    AlienParameters p;
-    p.awardItemProbability = 0.0f;
-    p.awardCoinsAverage = 10;
-    p.awardCoinsMax = 20;
-    p.awardCoinsMin = 5;
-    p.awardCoinsStdDev = 4.0f;
-    p.awardFoodProbability = 0.0f;
-    p.isValid = true;
-    return p;
-}
-
-void AlienShipItem::LoadParameters(const AlienParameters* parms) {
-    parameters = parms && parms->isValid ? *parms : DefaultParameters();
-}
-
-void AlienShipItem::OnEnable() {
-    FlyThroughVisitor::OnEnable();
-    if (AmoebaPlayground* playground = amoebaPlayground()) playground->alienShip = this;
-}
-
-void AlienShipItem::RestartAlien() {
-    ++visitsStarted_;
-    giftCoins = 0;
-    if (gameObject().activeSelf())
-        BeginCrossing();
-    else
-        gameObject().SetActive(true);
-}
-
-std::string AlienShipItem::GetGiftString() const {
-    return std::to_string(giftCoins) + (giftCoins == 1 ? " coin" : " coins");
-}
-
-void AlienShipItem::ReachedMiddle() {
-    // About the average, spread by the deviation, kept within the bounds.
-    const float spread = parameters.awardCoinsStdDev * engine::Random::Range(-1.0f, 1.0f);
-    const int low = std::min(parameters.awardCoinsMin, parameters.awardCoinsMax);
-    const int high = std::max(parameters.awardCoinsMin, parameters.awardCoinsMax);
-    giftCoins = std::clamp(int(std::lround(float(parameters.awardCoinsAverage) + spread)), low, high);
-    if (giftCoins <= 0) return;
-    PlaygroundRewardLinks::AwardFreeCoins(giftCoins, "Alien Gift");
-    if (EnclosureEventManager* events = enclosureEventManager())
-        events->ShowHintWhenReady(EnclosureEventManager::Hint::AlienGift);
-}
-
 // ---- Templates
 
 namespace FlyingVisitors {
@@ -134,7 +83,6 @@ void RegisterVisitor(const char* spriteName, float width, float depth) {
 
 void RegisterTemplates() {
     // Flyers hang in front of the items (a more negative z is nearer).
-    RegisterVisitor<AlienShipItem>("visitors/alienship", 30.0f, -30.0f);
     RegisterVisitor<ButterflyItem>("visitors/butterfly", 8.0f, -25.0f);
     RegisterVisitor<HummingBirdItem>("visitors/hummingbird", 8.0f, -25.0f);
     RegisterVisitor<StrayBloppoBirdItem>("visitors/bloppobird", 10.0f, -25.0f);

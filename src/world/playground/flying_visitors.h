@@ -2,18 +2,15 @@
 // The visitors that the enclosure's daily events bring: the alien ship with its gift, the
 // butterfly and the two stray birds (the hummingbird and the bloppo bird).
 //
-// Minimal form, until the wildlife lands: each visitor flies once across the enclosure from a
-// random side and switches itself off on the far side; the butterfly wavers on its way; the
-// alien ship gives one gift of coins half-way across. The wildlife work replaces these in place
-// with their own flying, landing and gifts.
-
-#include <cstdint>
-#include <memory>
-#include <string>
+// The alien ship is the wildlife's (an activity); the scheduler reaches it through
+// VisitingAlienShip below, and its template keeps the name given here.
+//
+// Minimal form, until the wildlife lands: each of the other visitors flies once across the
+// enclosure from a random side and switches itself off on the far side; the butterfly wavers on
+// its way. The wildlife work replaces these in place with their own flying and landing.
 
 #include "base/records/alien_settings.h"
 #include "engine/core/transform.h"
-#include "engine/render/sprite.h"
 #include "world/playground/flying_playground_item.h"
 
 // A visitor that crosses the enclosure once each time its object is switched on.
@@ -71,40 +68,25 @@ public:
     StrayBloppoBirdItem() { visitDuration = 10.0f; }
 };
 
-class AlienShipItem : public FlyThroughVisitor {
+// The visiting alien ship as the enclosure's daily event drives it: award parameters for the
+// visit, then the visit itself. The wildlife's ship implements it and registers the template.
+class VisitingAlienShip : public FlyingPlaygroundItem {
 public:
     static constexpr const char* TemplateName = "visitor_alienship";
     using AlienParameters = ::AlienParameters;
 
-    AlienShipItem() { visitDuration = 16.0f; }
+    VisitingAlienShip() = default;
+    VisitingAlienShip(const VisitingAlienShip&) = default;
 
-    // The built-in award values, used without a valid parameter set.
-    static AlienParameters DefaultParameters();
-
-    AlienParameters parameters = DefaultParameters();
-    // The coins of the last gift (0 before the first).
-    int64_t giftCoins = 0;
-    std::shared_ptr<engine::Sprite> giftSprite;
-
-    // Takes the six award values of a valid set; none or an invalid one gives the built-in values.
-    void LoadParameters(const AlienParameters* parms);
-    // Starts one visit: it enters from a random side and leaves on the other, giving one gift.
-    void RestartAlien();
-    std::shared_ptr<engine::Sprite> GetGiftSprite() const { return giftSprite; }
-    std::string GetGiftString() const;
-    int visitsStarted() const { return visitsStarted_; }
-
-    // The ship tells the playground it is there (the hints about its visit and gift ask).
-    void OnEnable() override;
-
-protected:
-    void ReachedMiddle() override;
-
-private:
-    int visitsStarted_ = 0;
+    // Takes the award values of a valid set; none or an invalid one falls back to the ship's own.
+    virtual void LoadParameters(const AlienParameters* parms) = 0;
+    // Starts a visit.
+    virtual void RestartAlien() = 0;
+    virtual bool IsRunning() const = 0;
 };
 
 namespace FlyingVisitors {
-// The four visitor templates (each only when its name is still free).
+// The three visitor templates of the butterfly and the birds (each only when its name is still
+// free).
 void RegisterTemplates();
 }  // namespace FlyingVisitors

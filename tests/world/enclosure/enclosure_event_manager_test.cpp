@@ -20,11 +20,35 @@ using Hint = EnclosureEventManager::Hint;
 
 namespace {
 
+// The ship as the scheduler sees it: it counts its visits and keeps the parameters it was given.
+class RecordingShip : public VisitingAlienShip {
+public:
+    AlienParameters parameters;
+    int visitsStarted = 0;
+    bool running = false;
+
+    void LoadParameters(const AlienParameters* parms) override {
+        parameters = parms ? *parms : AlienParameters{};
+    }
+    void RestartAlien() override {
+        ++visitsStarted;
+        running = true;
+        gameObject().SetActive(true);
+    }
+    bool IsRunning() const override { return running; }
+};
+
+RecordingShip& Ship(const EnclosureEventManager& events) {
+    return dynamic_cast<RecordingShip&>(*events.alienShip.get());
+}
+
 class EventsTest : public EnclosureSceneTest {
 protected:
     void SetUp() override {
         EnclosureSceneTest::SetUp();
         FlyingVisitors::RegisterTemplates();
+        engine::Templates::Register(VisitingAlienShip::TemplateName,
+                                    [](engine::GameObject& root) { root.AddComponent<RecordingShip>(); });
         CoinItems::RegisterTemplates();
         using PlaygroundItemTemplates::ItemLook;
         using PlaygroundItemTemplates::Shape;
@@ -123,7 +147,7 @@ TEST_F(EventsTest, FirstDaySchedulesTheAlienLateTheBirdsApartAndThreeSpecials) {
               3);
     EXPECT_EQ(Occurrences("dailygift"), 0);
     ASSERT_NE(day.alienShip.get(), nullptr);
-    EXPECT_EQ(day.alienShip->visitsStarted(), 1);
+    EXPECT_EQ(Ship(day).visitsStarted, 1);
 }
 
 TEST_F(EventsTest, BuyMoreAmoebasNeedsSevenSpheresWhenScheduledAndWhenTriggered) {
@@ -345,14 +369,14 @@ TEST_F(EventsTest, EachAlienVisitAsksTheSettingsForItsVisitNumber) {
     manager->alienSettings->settingsParameters = {{"one", first}, {"two", second}};
     Play(200);
     ASSERT_EQ(Occurrences("alien"), 1);
-    EXPECT_EQ(events->alienShip->parameters.awardCoinsAverage, 11);
+    EXPECT_EQ(Ship(*events).parameters.awardCoinsAverage, 11);
     VisitDaysLater(1);
     game.Step();
     VisitDaysLater(1);
     game.Step();
     Play(25);
     ASSERT_EQ(Occurrences("alien"), 2);
-    EXPECT_EQ(events->alienShip->parameters.awardCoinsAverage, 22);
+    EXPECT_EQ(Ship(*events).parameters.awardCoinsAverage, 22);
 }
 
 TEST_F(EventsTest, ATriggeredRecordIsDatedByItsAppearTimeAndSavedAtMedium) {
