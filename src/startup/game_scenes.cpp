@@ -35,6 +35,7 @@
 #include "activities/microscope/microscope_instructions_screen.h"
 #include "activities/microscope/microscope_screen.h"
 #include "activities/minigames/bonus/bonus_pachinko_screen.h"
+#include "activities/minigames/flipbobble/flip_bobble_scene.h"
 #include "activities/minigames/mini_game_info_manager.h"
 #include "activities/minigames/mini_game_leaderboard_templates.h"
 #include "activities/online/account_manager.h"
@@ -308,6 +309,7 @@ void GameScenes::ConnectLinks() {
     BobbleHeadTemplates::Register();
     BubbleBlowerTemplates::Register();
     SpinningRideTemplates::Register();
+    FlipBobbleGame::FlipBobbleScene::Register();
     MiniGame::LeaderboardTemplates::Register();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});

@@ -29,6 +29,7 @@
 #include "board_games_art.h"
 #include "bobblehead_art.h"
 #include "bonus_pachinko_art.h"
+#include "flip_bobble_art.h"
 #include "book_phone_art.h"
 #include "boombox_art.h"
 #include "bubbleblower_art.h"
@@ -844,6 +845,7 @@ int main(int argc, char** argv) {
     make_assets::DrawAquariumArt(sprite, sound);
     make_assets::DrawPachinkoBagRotatingArt(sprite, sound);
     make_assets::DrawBonusPachinkoArt(sprite, sound);
+    make_assets::DrawFlipBobbleArt(sprite, sound);
     make_assets::DrawBobbleHeadArt(sprite, sound);
     make_assets::DrawBubbleBlowerArt(sprite, sound);
     make_assets::DrawBoomboxArt(sprite, sound);
