@@ -290,6 +290,10 @@ void FlipBobbleController::PlayNewRecord() {
 void FlipBobbleController::Update() {
     if (currentState != GameState::Playing) return;
     elapsed += double(engine::Time::deltaTime());
+    // The countdown's last word goes once its backdrop has faded.
+    if (MiniGame::MiniGameCountdown* c = countdown.get();
+        c && c->gameObject().activeSelf() && elapsed > double(MiniGame::MiniGameCountdown::fadeOutDuration))
+        c->gameObject().SetActive(false);
     ProcessTouches();
     CreateBackgroundItems();
     CreateForegroundItems();

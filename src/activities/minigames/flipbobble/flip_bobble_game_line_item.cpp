@@ -27,6 +27,10 @@ void FlipBobbleGameLineItem::Regenerate(std::optional<float> overrideX, std::opt
     std::optional<float> y = overrideY;
     if (overrideY && drawn) y = *overrideY - (drawn->position().y - transform().position().y);
     FlipBobbleForegroundItem::Regenerate(overrideX, y);
+    // Each label is drawn for the camera its line rides with.
+    if (engine::ui::Canvas* label = canvas.get()) label->worldCamera = cam;
+    if (auto* copy = dynamic_cast<FlipBobbleGameLineItem*>(matchItem.get()))
+        if (engine::ui::Canvas* label = copy->canvas.get()) label->worldCamera = matchCam;
 }
 
 }  // namespace FlipBobbleGame

@@ -257,8 +257,8 @@ FlipBobbleItem& BuildFigure(GameObject& parent, const FigureLook& look) {
     GameObject& torso = GameObject::Create("Torso", &root.transform());
     torso.setTag(figureTag);
     auto& torsoBody = torso.AddComponent<engine::Rigidbody2D>(
-        engine::Rigidbody2DDef{.mass = 1500, .angularDrag = 1.5f, .gravityScale = 5});
-    torso.AddComponent<engine::CircleCollider2D>(engine::CircleCollider2DDef{.radius = 9});
+        engine::Rigidbody2DDef{.mass = 1500, .angularDrag = 2, .gravityScale = 2.5f});
+    torso.AddComponent<engine::CircleCollider2D>(engine::CircleCollider2DDef{.radius = 12});
     torso.AddComponent<engine::BoxCollider2D>(
         engine::BoxCollider2DDef{.size = Vector2(14, 22), .isTrigger = true, .density = 0});
     SpriteChild(torso, std::string("flipbobble/") + look.art + "_torso", 1, 2);
@@ -268,7 +268,7 @@ FlipBobbleItem& BuildFigure(GameObject& parent, const FigureLook& look) {
     head.setTag(figureTag);
     head.transform().setLocalPosition(Vector3(0, 21, 0));
     head.AddComponent<engine::Rigidbody2D>(
-        engine::Rigidbody2DDef{.mass = 20, .angularDrag = 1, .gravityScale = 5});
+        engine::Rigidbody2DDef{.mass = 20, .angularDrag = 1, .gravityScale = 2.5f});
     head.AddComponent<engine::CircleCollider2D>(engine::CircleCollider2DDef{.radius = 10});
     SpriteChild(head, std::string("flipbobble/") + look.art + "_head", 1, 3);
     engine::HingeJoint2DDef neck;
@@ -427,7 +427,7 @@ void Build(engine::Scene& scene) {
     controller.gameWarningAudio = AssetFolder::LoadClip("flipbobble/warning");
     controller.coinAudio = AssetFolder::LoadClip("minigames/coin");
 
-    const std::array<const char*, 5> levelKeys = {"tovak", "brenn", "dorvil", "saskor", "felmaro"};
+    const std::array<const char*, 5> levelKeys = {"easy", "medium", "hard", "expert", "master"};
     const std::array<const char*, 5> titles = {"Tovak", "Brenn", "Dorvil", "Saskor", "Felmaro"};
     for (size_t n = 0; n < figureLooks.size(); ++n) {
         FlipBobbleItem& figure = BuildFigure(controllerObject, figureLooks[n]);
