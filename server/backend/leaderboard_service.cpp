@@ -76,8 +76,10 @@ const std::map<std::string, MiniGameScoreRule>& LeaderboardService::Rules() {
     static const std::map<std::string, MiniGameScoreRule> rules = {
         {"AlienOrganizer", {"AlienOrganizer", kLevels}},
         {"VeriVadUveduz", {"VeriVadUveduz", kFigureLevels, 0.5, 3}},
-        {"InsectSquasher", {"InsectSquasher", kLevels}},  {"StupidFish", {"StupidFish", kLevels, 0.5, 1}},
-        {"StupidFish2", {"StupidFish", kLevels, 0.5, 1}}, {"Doduvavere", {"Doduvavere", kLevels}},
+        {"InsectSquasher", {"InsectSquasher", kLevels}},
+        {"StupidFish", {"StupidFish", kLevels, 0.5, 1}},
+        {"StupidFish2", {"StupidFish", kLevels, 0.5, 1}},
+        {"Doduvavere", {"Doduvavere", kLevels}},
     };
     return rules;
 }

@@ -284,6 +284,31 @@ TEST_F(FlipBobbleScene, ASecondBoostWaitsAQuarterSecondAndAnEmptyStockPlaysTheEr
     EXPECT_TRUE(played);
 }
 
+TEST_F(FlipBobbleScene, TheTrackedFingerBoostsAndASecondFingerTakesOver) {
+    Play();
+    // The game's home screen slides away when a level starts.
+    for (auto* home : engine::GameObject::FindObjectsOfType<MiniGame::MiniGameHomeScreen>())
+        home->gameObject().SetActive(false);
+    const Vector2 middle(10, 10);
+    using Phase = engine::TouchPhase;
+    controller->HandleTouch(middle, Phase::Began, 1);
+    EXPECT_EQ(figure->remainingBoosts(), 7) << "the first touch boosts";
+    game.Advance(0.1);
+    controller->HandleTouch(middle, Phase::Began, 2);
+    EXPECT_EQ(controller->trackPointerId, 2) << "the second finger is tracked";
+    EXPECT_EQ(figure->remainingBoosts(), 7) << "but does not boost 0.1 s after the boost";
+    game.Advance(0.16);
+    controller->HandleTouch(middle, Phase::Moved, 1);
+    EXPECT_EQ(figure->remainingBoosts(), 7) << "the first finger's moves are ignored";
+    controller->HandleTouch(middle, Phase::Ended, 1);
+    EXPECT_EQ(controller->trackPointerId, 2) << "its lifting keeps the second finger";
+    controller->HandleTouch(middle, Phase::Stationary, 2);
+    EXPECT_EQ(figure->remainingBoosts(), 6) << "held down, the second finger boosts at 0.25 s";
+    controller->HandleTouch(middle, Phase::Ended, 2);
+    EXPECT_EQ(controller->trackPointerId, FlipBobbleController::emptyPointerId);
+    EXPECT_EQ(figure->remainingBoosts(), 6);
+}
+
 TEST_F(FlipBobbleScene, ABoostReplacesTheTorsosMotionInTheNextPhysicsStep) {
     Play();
     game.Advance(0.5);

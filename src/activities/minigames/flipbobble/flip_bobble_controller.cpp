@@ -16,6 +16,8 @@
 #include "engine/core/log.h"
 #include "engine/core/number_format.h"
 #include "engine/core/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/layout_rebuilder.h"
 
 namespace FlipBobbleGame {
 
@@ -160,6 +162,9 @@ void FlipBobbleController::Start() {
             recordString + digits + (manager ? manager->ConcatGameLevelsTitleStrings() : ""));
     preload(mainText.get(), scoreString + digits);
     preload(coinsText.get(), digits);
+    if (engine::ui::Canvas* canvas = manager ? manager->mainCanvas.get() : nullptr)
+        engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(
+            engine::ui::RectTransform::Of(canvas->gameObject()));
     started_ = true;
 }
 
