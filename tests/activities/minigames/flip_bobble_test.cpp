@@ -417,6 +417,25 @@ TEST_F(FlipBobbleScene, TouchingACopyCollectsTheItemItCopiesOnce) {
     EXPECT_EQ(controller->coins, 1) << "collected once";
 }
 
+TEST_F(FlipBobbleScene, ReachingMaxCoinsStopsCoinPlacementsWhileCoinsShownStillCount) {
+    controller->settings.maxCoins = 3;
+    Play();
+    GameItemInfo& coinKind = controller->foregroundItemsInfo[0];
+    std::vector<FlipBobbleForegroundItem*> shown;
+    for (int n = 0; n < 4; ++n)
+        shown.push_back(controller->NewForegroundItem(coinKind, std::nullopt, std::nullopt));
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(coinKind.enabled, n < 3) << n << " coins taken";
+        EXPECT_TRUE(controller->ForegroundItemCollision(shown[size_t(n)]));
+    }
+    EXPECT_EQ(controller->coins, 4);
+    EXPECT_TRUE(controller->foregroundItemsInfo[1].enabled) << "refills go on";
+
+    controller->settings.maxCoins = 0;
+    controller->ResetGame();
+    EXPECT_FALSE(coinKind.enabled) << "no coin in a round of maxCoins 0";
+}
+
 TEST_F(FlipBobbleScene, ARecordOfZeroPutsTheLineAtTheFirstPointWithItsLabel) {
     controller->StartState(State::CountingDown);
     FlipBobbleForegroundItem* line = controller->RecordLine();
