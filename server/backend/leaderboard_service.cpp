@@ -13,6 +13,8 @@ using Json = nlohmann::json;
 namespace {
 
 const std::set<std::string> kLevels = {"easy", "medium", "hard", "expert"};
+// Veri vad Uveduz has a fifth level, one for each of its figures.
+const std::set<std::string> kFigureLevels = {"easy", "medium", "hard", "expert", "master"};
 
 // A round's length: the game writes it as decimal text; a number is taken too.
 std::optional<double> DurationOf(const Json& request) {
@@ -80,11 +82,16 @@ MiniGameScoreRule DoduvavereRule() {
 }  // namespace
 
 const std::map<std::string, MiniGameScoreRule>& LeaderboardService::Rules() {
-    // Vevidi Zaru scores a point for each two seconds survived.
+    // Vevidi Zaru scores a point for each two seconds survived. Veri vad Uveduz scores a point per
+    // 300 units of height, and its figure climbs at most 100 units a second: a point per three
+    // seconds, taken as one per two, and three for the view's start above the figure.
     static const std::map<std::string, MiniGameScoreRule> rules = {
-        {"AlienOrganizer", {"AlienOrganizer", kLevels}},  {"VeriVadUveduz", {"VeriVadUveduz", kLevels}},
-        {"InsectSquasher", {"InsectSquasher", kLevels}},  {"StupidFish", {"StupidFish", kLevels, 0.5, 1}},
-        {"StupidFish2", {"StupidFish", kLevels, 0.5, 1}}, {"Doduvavere", DoduvavereRule()},
+        {"AlienOrganizer", {"AlienOrganizer", kLevels}},
+        {"VeriVadUveduz", {"VeriVadUveduz", kFigureLevels, 0.5, 3}},
+        {"InsectSquasher", {"InsectSquasher", kLevels}},
+        {"StupidFish", {"StupidFish", kLevels, 0.5, 1}},
+        {"StupidFish2", {"StupidFish", kLevels, 0.5, 1}},
+        {"Doduvavere", DoduvavereRule()},
     };
     return rules;
 }

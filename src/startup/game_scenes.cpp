@@ -36,6 +36,7 @@
 #include "activities/microscope/microscope_screen.h"
 #include "activities/minigames/bonus/bonus_pachinko_screen.h"
 #include "activities/minigames/doduvavere/doduvavere_scene.h"
+#include "activities/minigames/flipbobble/flip_bobble_scene.h"
 #include "activities/minigames/mini_game_info_manager.h"
 #include "activities/minigames/mini_game_leaderboard_templates.h"
 #include "activities/minigames/stupidfish/stupid_fish_scene.h"
@@ -313,6 +314,7 @@ void GameScenes::ConnectLinks() {
     BobbleHeadTemplates::Register();
     BubbleBlowerTemplates::Register();
     SpinningRideTemplates::Register();
+    FlipBobbleGame::FlipBobbleScene::Register();
     MiniGame::LeaderboardTemplates::Register();
     StupidFishGame::RegisterScene();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {

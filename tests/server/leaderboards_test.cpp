@@ -186,6 +186,26 @@ TEST_P(Leaderboards, ARoundOutsideWhatTheGameGivesIsRefusedAndUnlisted) {
     EXPECT_EQ(Top(ann, "StupidFish.levelID.easy", false)["data"][0]["scriptData"]["score"], 6);
 }
 
+TEST_P(Leaderboards, VeriVadUveduzScoresAPointPerTwoSecondsAndThreeMoreOnFiveLevels) {
+    Login ann = Social("20001");
+    const struct {
+        const char* level;
+        int score;
+        const char* duration;
+        bool listed;
+    } cases[] = {
+        {"easy", 8, "10", true},     {"master", 8, "10", true},    {"master", 9, "10", false},
+        {"medium", 3, "0", true},    {"hard", 4, "0", false},      {"grandmaster", 1, "10", false},
+        {"expert", 53, "100", true}, {"expert", 54, "100", false},
+    };
+    for (const auto& c : cases) {
+        const Json reply = Event(ann, Round("VeriVadUveduz", c.level, c.score, 0, c.duration));
+        EXPECT_EQ(reply.contains("scriptData"), c.listed)
+            << c.level << " " << c.score << " in " << c.duration;
+    }
+    EXPECT_EQ(Top(ann, "VeriVadUveduz.levelID.master", false)["data"][0]["scriptData"]["score"], 8);
+}
+
 TEST_P(Leaderboards, TheCoinLimitFollowsTheGamesSettings) {
     settings.miniGameSettings = {
         {"StupidFish", {{"settingsVersion", 3}, {"maxCoins", 10}, {"coinValue", 5}}}};

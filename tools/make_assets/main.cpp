@@ -40,6 +40,7 @@
 #include "drawing_art.h"
 #include "enclosure_art.h"
 #include "events_art.h"
+#include "flip_bobble_art.h"
 #include "food_art.h"
 #include "hygiene_art.h"
 #include "intro_art.h"
@@ -848,6 +849,7 @@ int main(int argc, char** argv) {
     make_assets::DrawPachinkoBagRotatingArt(sprite, sound);
     make_assets::DrawBonusPachinkoArt(sprite, sound);
     make_assets::DrawDoduvavereArt(sprite, sound);
+    make_assets::DrawFlipBobbleArt(sprite, sound);
     make_assets::DrawBobbleHeadArt(sprite, sound);
     make_assets::DrawBubbleBlowerArt(sprite, sound);
     make_assets::DrawAlienShipArt(sprite, sound);

@@ -303,6 +303,24 @@ keep "$shots/doduvavere_round.png" doduvavere.png \
   --colour 77 51 140 0.12 0.25 0.3 0.75 0.38 1000 --colour 240 235 250 0.04 0.1 0.27 0.9 0.74 150000 \
   --colour 41 46 61 0.15 0.35 0.53 0.65 0.62 400 --colour 245 174 54 0.15 0.15 0.66 0.45 0.72 8000 \
   --colour 102 204 95 0.15 0.55 0.66 0.85 0.72 8000
+# Veri vad Uveduz (tools/input_scripts/veri_vad_uveduz.txt), launched from the home screen's Games
+# panel and played by its whole-game test on the game's test clock, in portrait: the round in
+# flight (the pale blue sky with its white clouds, Tovak's blue body and pale face) and its end
+# screen ("New Record!" in purple, the score in ink on the pale box, the orange Home and green
+# Retry buttons). Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/veri_vad_uveduz"
+ZINDELO_TEST_PICTURES="$work/veri_vad_uveduz" "$bin/tests/minigames/minigames_tests" \
+  --gtest_filter='VeriVadUveduzRound.AScriptedRound*' >/dev/null
+for shot in round end; do
+  cp "$work/veri_vad_uveduz/veri_vad_uveduz_$shot.png" "$shots/veri_vad_uveduz_$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/veri_vad_uveduz_round.png" --max-size 720 1280 \
+  --colour 140 199 242 0.04 0 0 1 1 300000 --colour 64 115 217 0.1 0 0 1 1 300 \
+  --colour 250 222 179 0.1 0 0 1 1 300 --colour 255 255 255 0.05 0 0 1 1 20000
+"$bin/tools/make_screenshots/picture_facts" "$shots/veri_vad_uveduz_end.png" --max-size 720 1280 \
+  --colour 77 51 140 0.12 0.2 0.3 0.8 0.4 1000 --colour 240 235 250 0.04 0.1 0.27 0.9 0.73 150000 \
+  --colour 41 46 61 0.15 0.35 0.54 0.65 0.64 400 --colour 245 174 54 0.15 0.15 0.66 0.46 0.72 5000 \
+  --colour 102 204 95 0.15 0.54 0.66 0.85 0.72 5000
 
 # The pachinko board, the punching bag and the rotating cube and gate
 # (tools/input_scripts/toys_4_a.txt), bought and used in their whole-game test on the game's test

@@ -77,6 +77,8 @@ public:
     void SetClock(engine::DateTime utc);
     // The backend of the next start, as `--backend URL` names it (empty: the in-process one).
     void UseBackend(std::string backend) { settings_.backend = std::move(backend); }
+    // The frame time from the next frame on, as `--frame-time S` sets it for a run.
+    void UseFrameTime(float seconds) { settings_.frameTime = seconds; }
     // Pictures written by the scripts' shots, in order.
     const std::vector<std::string>& shots() const { return shots_; }
 

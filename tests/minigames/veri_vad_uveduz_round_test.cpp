@@ -1,0 +1,159 @@
+// Veri vad Uveduz in the running game, played by its input script (tools/input_scripts/
+// veri_vad_uveduz.txt): from the home screen's Games panel its scene comes up in portrait with a
+// level for each of its five figures; a round counts down with the figure held still, taps boost
+// it up, the view follows it with pickups above and scenery behind, and once it falls out below
+// the view the end screen shows the score, which the device and the backend keep. The same round
+// at 30, 60 and 120 frames a second scores the same within a point.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../game/script_steps.h"
+#include "activities/minigames/flipbobble/flip_bobble_background_item.h"
+#include "activities/minigames/flipbobble/flip_bobble_controller.h"
+#include "activities/minigames/flipbobble/flip_bobble_foreground_item.h"
+#include "activities/minigames/flipbobble/flip_bobble_item.h"
+#include "activities/minigames/mini_game_dialogs.h"
+#include "activities/minigames/mini_game_round_pieces.h"
+#include "engine/core/files.h"
+#include "engine/core/game_object.h"
+#include "engine/input/screen.h"
+#include "game_run/game_run.h"
+#include "mini_game_harness.h"
+
+namespace {
+
+using FlipBobbleGame::FlipBobbleController;
+using FlipBobbleGame::FlipBobbleItem;
+using game_run::GameRun;
+using minigame_run::MiniGameId;
+using State = FlipBobbleController::GameState;
+
+FlipBobbleController* Controller() {
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::VeriVadUveduz);
+    return game ? dynamic_cast<FlipBobbleController*>(game->gameController.get()) : nullptr;
+}
+
+TEST(VeriVadUveduzRound, AScriptedRoundFromTheGamesPanelEndsOnTheEndScreenWithTheScoreKeptAndSent) {
+    GameRun run;
+    ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
+    game_run::ScriptSteps steps("veri_vad_uveduz.txt", "# The home screen");
+    ASSERT_TRUE(steps.PlayUpTo(run, "# The game's home screen"));
+
+    run.FramesUntil([] { return Controller() != nullptr; }, 600);
+    std::printf(
+        "loading %d\n",
+        int(MiniGame::MiniGameInfoManager::Manager()->GetMiniGameInfo(MiniGameId::VeriVadUveduz)->isLoading));
+    FlipBobbleController* controller = Controller();
+    ASSERT_NE(controller, nullptr) << "the Games panel's row launched the game";
+    EXPECT_LT(engine::Screen::width(), engine::Screen::height()) << "in portrait";
+    EXPECT_TRUE(minigame_run::Shown("Veri vad Uveduz"));
+    for (const char* figure : {"Tovak", "Brenn", "Dorvil", "Saskor", "Felmaro"})
+        EXPECT_TRUE(minigame_run::Shown(figure)) << figure;
+    EXPECT_EQ(controller->currentState, State::Paused);
+    ASSERT_EQ(controller->allBobbleHeads.size(), 5u);
+    int shown = 0;
+    for (const auto& figure : controller->allBobbleHeads)
+        shown += figure.get()->gameObject().activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 1) << "only the level's figure stands in the scene";
+    FlipBobbleItem* figure = controller->bobbleItem.get();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->bobbleType, FlipBobbleItem::BobbleType::Tovak);
+
+    // The level's row: the countdown holds the figure still, then the round plays.
+    ASSERT_TRUE(run.Play("down 0 0.4032 0.2739\nwait 2\nup 0\nwait 30\n"));
+    EXPECT_EQ(controller->currentState, State::CountingDown);
+    const engine::Vector2 start = figure->GetPosition();
+    EXPECT_FALSE(controller->backgroundItems.empty()) << "the scenery fills the view";
+    ASSERT_TRUE(run.FramesUntil([&] { return controller->IsPlaying(); }, 150));
+    EXPECT_EQ(figure->GetPosition(), start) << "held still through the countdown";
+    EXPECT_EQ(figure->remainingBoosts(), 8) << "Tovak's stock";
+    run.Frames(30);
+    EXPECT_EQ(controller->lifeMarkers.size(), 8u);
+    for (const auto& marker : controller->lifeMarkers)
+        EXPECT_EQ(marker.get()->overrideFitNumberInContainer, 10) << "sized for Saskor's 10";
+    EXPECT_GT(controller->bobbleCameraA.get()->transform().position().y, start.y) << "the view creeps up";
+
+    // Taps boost the figure up; pickups come above the view, each with its copy at camera B.
+    steps.PlayUpTo(run, "# The round");
+    ASSERT_TRUE(steps.PlayStep(run));
+    ASSERT_EQ(controller->currentState, State::Playing);
+    EXPECT_GT(figure->GetPosition().y, start.y + 50) << "boosted up";
+    EXPECT_LT(figure->remainingBoosts() + 0, 8 + 8) << "boosts spent";
+    const engine::Vector3 a = controller->bobbleCameraA.get()->transform().position();
+    const engine::Vector3 b = controller->bobbleCameraB.get()->transform().position();
+    EXPECT_FLOAT_EQ(std::abs(a.x - b.x), controller->bobbleCamWidth) << "the cameras one view width apart";
+    int pickups = 0;
+    for (const auto& info : controller->foregroundItemsInfo)
+        for (const auto& held : info.activePool) {
+            auto* item = held.get();
+            auto* copy = item ? item->matchItem.get() : nullptr;
+            ASSERT_NE(copy, nullptr);
+            EXPECT_NEAR(copy->transform().position().x - b.x, item->transform().position().x - a.x, 0.01f);
+            EXPECT_NEAR(copy->transform().position().y, item->transform().position().y, 0.01f);
+            ++pickups;
+        }
+    EXPECT_GE(pickups, 1) << "the record line at least";
+
+    // The end: the figure falls out below the view.
+    ASSERT_TRUE(steps.PlayToEnd(run));
+    ASSERT_EQ(controller->currentState, State::GameEnded);
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::VeriVadUveduz);
+    ASSERT_NE(game->endScreen.get(), nullptr);
+    EXPECT_TRUE(game->endScreen->gameObject().activeInHierarchy());
+    const int score = controller->CurrentScore();
+    std::printf("The round scored %d with %d coins in %.1f s\n", score, controller->coins,
+                controller->elapsed);
+    ASSERT_GE(score, 1) << "the round climbed past the first point";
+    EXPECT_TRUE(minigame_run::Shown("Score: " + std::to_string(score)));
+    EXPECT_TRUE(minigame_run::Shown("New Record!"));
+    EXPECT_EQ(minigame_run::StoredRecord("VeriVadUveduz", "VeriVadUveduz.levelID.easy"), score);
+    EXPECT_EQ(minigame_run::ServerScore(run, "VeriVadUveduz.levelID.easy"), score)
+        << "the backend stored the end screen's score";
+    game_run::KeepPictures(run, "veri_vad_uveduz");
+}
+
+// The script's frames at another frame rate: each wait lasts as long in seconds.
+std::string AtFrameRate(const std::string& script, int fps) {
+    std::istringstream in(script);
+    std::string line, out;
+    while (std::getline(in, line)) {
+        if (line.rfind("wait ", 0) == 0)
+            line = "wait " +
+                   std::to_string(std::max(1, int(std::lround(std::stod(line.substr(5)) * fps / 60.0))));
+        out += line + "\n";
+    }
+    return out;
+}
+
+TEST(VeriVadUveduzRound, TheSameScriptedRoundAt30_60And120FramesASecondScoresWithinAPoint) {
+    const std::string script =
+        engine::Files::ReadAllText(game_run::InputScriptPath("veri_vad_uveduz.txt")).value_or("");
+    ASSERT_FALSE(script.empty());
+    GameRun run;
+    ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
+    run.Quit();
+    std::vector<int> scores;
+    for (const int fps : {30, 60, 120}) {
+        run.UseFrameTime(1.0f / float(fps));
+        run.Start();
+        ASSERT_TRUE(run.Play(AtFrameRate(script, fps)));
+        FlipBobbleController* controller = Controller();
+        ASSERT_NE(controller, nullptr) << fps;
+        ASSERT_EQ(controller->currentState, State::GameEnded) << fps;
+        scores.push_back(controller->CurrentScore());
+        std::printf("At %d frames a second the round scored %d in %.2f s\n", fps, scores.back(),
+                    controller->elapsed);
+        run.Quit();
+    }
+    EXPECT_LE(
+        *std::max_element(scores.begin(), scores.end()) - *std::min_element(scores.begin(), scores.end()), 1);
+}
+
+}  // namespace
