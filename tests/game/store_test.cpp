@@ -173,7 +173,8 @@ protected:
         }
         return list;
     }
-    // The store's buy presses in the analytics log: the SKU and whether the balance sufficed.
+    // The store's buy presses in the analytics log: the SKU and whether the balance sufficed, under
+    // the analytics service's own names for the item id and success parameters.
     std::vector<std::string> BuyPressEvents() {
         std::vector<std::string> presses;
         const std::string log = AnalyticsLog();
@@ -183,8 +184,8 @@ protected:
             at = end + 1;
             if (!line.is_object() || line.value("event", "") != "StoreBuyDigitalItemPress") continue;
             const nlohmann::json params = line.value("params", nlohmann::json::object());
-            presses.push_back(params.value("ParameterItemId", "?") + " " +
-                              std::to_string(params.value("ParameterSuccess", -1)));
+            presses.push_back(params.value("item_id", "?") + " " +
+                              std::to_string(params.value("success", -1)));
         }
         return presses;
     }
