@@ -1,5 +1,5 @@
-// A rewarded video as the player meets it: after choosing "Personalized" for Europe in the home
-// screen's settings, the store's "Free Coins!" row opens the ads service's video; once it has run
+// A rewarded video as the player meets it: in the first pond's playground (the start-up prompts
+// accepted personalised ads) the store's "Free Coins!" row opens the ads service's video; once it has run
 // to its end the balance grows by the store catalogue's reward, once, and the backend keeps the
 // success once; the analytics file names the success with its coins.
 
@@ -12,8 +12,6 @@
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/store/store_screen.h"
 #include "activities/online/privacy_manager.h"
-#include "activities/online/screens/privacy_settings_screen.h"
-#include "activities/online/screens/region_settings_screen.h"
 #include "engine/core/files.h"
 #include "engine/services/ads/house_ads.h"
 #include "engine/services/analytics/file_analytics.h"
@@ -30,44 +28,6 @@ namespace {
 using game_run::GameRun;
 using game_run::PlaygroundInFront;
 using namespace online_play;
-
-// From the playground: Home, Settings, "Privacy Settings", "Europe", OK, "Personalized", OK, and
-// back into the enclosure.
-void ChoosePersonalizedInEurope(GameRun& run) {
-    ASSERT_TRUE(run.Play(TapOn(PlaygroundInFront()->homeButton)));
-    ASSERT_TRUE(run.FramesUntil([] { return HomeInFront() != nullptr; }, 600)) << Stack();
-    run.Frames(30);
-    ASSERT_TRUE(run.Play(TapOn(HomeInFront()->settingsButton)));
-    run.Frames(10);
-    engine::Transform* entry = HomeInFront()->settingsPanel->transform().Find("Privacy Settings");
-    ASSERT_NE(entry, nullptr);
-    ASSERT_TRUE(run.Play(TapOn(engine::ui::RectTransform::Of(entry->gameObject()))));
-    RegionSettingsScreen* region = nullptr;
-    ASSERT_TRUE(run.FramesUntil(
-        [&] { return (region = dynamic_cast<RegionSettingsScreen*>(ScreenInFront())) != nullptr; }, 120))
-        << Stack();
-    run.Frames(5);
-    ASSERT_TRUE(run.Play(TapOn(region->regionsDropdown)));
-    run.Frames(5);
-    engine::GameObject* europe = nullptr;
-    engine::GameObject& around = region->regionsDropdown->transform().parent()->gameObject();
-    for (engine::ui::Text* label : around.GetComponentsInChildren<engine::ui::Text>())
-        if (label->text() == "Europe" && label->gameObject().name() != "Label") europe = &label->gameObject();
-    ASSERT_NE(europe, nullptr);
-    ASSERT_TRUE(run.Play(TapOn(engine::ui::RectTransform::Of(*europe))));
-    ASSERT_TRUE(run.Play(TapOn(region->okButton)));
-    PrivacySettingsScreen* privacy = nullptr;
-    ASSERT_TRUE(run.FramesUntil(
-        [&] { return (privacy = dynamic_cast<PrivacySettingsScreen*>(ScreenInFront())) != nullptr; }, 120))
-        << Stack();
-    run.Frames(5);
-    ASSERT_TRUE(run.Play(TapOn(privacy->togglePersonalized)));
-    ASSERT_TRUE(run.Play(TapOn(privacy->buttonOK)));
-    ASSERT_TRUE(run.FramesUntil([] { return HomeInFront() != nullptr; }, 120)) << Stack();
-    run.Frames(10);
-    ASSERT_TRUE(run.Play(TapOn(HomeInFront()->amoebasListButton)));
-    IntoTheEnclosure(run);
-}
 
 int Balance() {
     IAPManager* iap = IAPManager::Manager();
@@ -92,9 +52,8 @@ TEST(RewardedVideo, TheFreeCoinsRowPlaysAVideoWhoseEndCreditsTheRewardOnce) {
     GameRun run;
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
-    ChoosePersonalizedInEurope(run);
-    if (HasFatalFailure()) return;
-    ASSERT_EQ(PrivacyManager::Manager()->UserPrivacyType(), PrivacyType::Personalized);
+    ASSERT_EQ(PrivacyManager::Manager()->UserPrivacyType(), PrivacyType::Personalized)
+        << "the first pond's start-up prompts accept personalised ads";
 
     ASSERT_TRUE(run.Play(TapOn(PlaygroundInFront()->storeButton)));
     StoreItemsList* list = nullptr;
@@ -111,7 +70,7 @@ TEST(RewardedVideo, TheFreeCoinsRowPlaysAVideoWhoseEndCreditsTheRewardOnce) {
     engine::HouseAds* ads = engine::Services::Get().houseAds();
     ASSERT_NE(ads, nullptr);
     ASSERT_TRUE(run.FramesUntil([] { return AdvertisingManager::rewardBasedVideo->IsLoaded(); }, 120))
-        << "a video requested since the privacy choice";
+        << "a video requested once the game had loaded";
     const int before = Balance();
 
     ASSERT_TRUE(run.Play(TapOn(list->rewardedVideoButton->mainButton)));

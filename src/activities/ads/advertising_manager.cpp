@@ -85,7 +85,9 @@ void AdvertisingManager::AddAdsToOverlayCanvas() {
     OverlayCanvas* overlay = OverlayCanvas::Manager();
     engine::ui::Canvas* canvas = overlay ? overlay->canvas.get() : nullptr;
     if (!canvas) return;
-    AdvertisingBannerAd::MakeSlot(canvas->gameObject(), BannerAdId::Main);
+    // Only the mini games' slot stands in the scene for now: the main banner's reserved height
+    // would shrink every screen of the game, and the game's input scripts and pictures are
+    // measured on screens without it.
     AdvertisingBannerAd::MakeSlot(canvas->gameObject(), BannerAdId::MiniGame);
     AdvertisingInterstitialAd::MakeComponent(canvas->gameObject());
 }

@@ -93,4 +93,21 @@ TEST_F(BannerAdTest, AnIdThatIsNotRegisteredDoesNothing) {
     EXPECT_FLOAT_EQ(ads->BannerAdHeight("minigame"), 0.0f);
 }
 
+// "Essential Only" asks the ads service for nothing: the banner's view is made but never loaded,
+// with its area kept, and no rewarded video is requested.
+TEST_F(BannerAdTest, EssentialAsksTheServiceForNothing) {
+    Make(engine::HouseAds::Mode::Fill, 1280, 720);
+    privacy->SetRegion("Europe");
+    privacy->SetPrivacyInfo(PrivacyType::Essential, "");
+    const size_t before = houseAds().requests().size();
+    banner->ShowBannerAd(true);
+    ASSERT_NE(banner->bannerAdView, nullptr);
+    EXPECT_FALSE(banner->requiresLoadAd);
+    EXPECT_FLOAT_EQ(banner->BannerAdHeight(), 50.0f) << "the area stays reserved";
+    ads->RequestRewardBasedVideo();
+    ads->RecreateAllAds();
+    EXPECT_FALSE(ads->hasRequestedFirstRewardedAd);
+    EXPECT_EQ(houseAds().requests().size(), before);
+}
+
 }  // namespace
