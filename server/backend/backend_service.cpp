@@ -11,6 +11,7 @@
 #include <thread>
 #include <tuple>
 
+#include "backend/advertising_service.h"
 #include "backend/bonus_prize_awards.h"
 #include "backend/crypto.h"
 #include "backend/event_reply.h"
@@ -407,6 +408,7 @@ void BackendService::StartEconomy() {
             game, settings_.economy.freeCoinsCeilings[game] * EconomySettings::miniGameRoundsPerDay);
     }
     if (!settings_.generalSettings.is_object()) settings_.generalSettings = Json::object();
+    AdvertisingService::AddDefaults(settings_.generalSettings);
     if (!settings_.generalSettings.contains("playgroundCoinsSettings"))
         settings_.generalSettings["playgroundCoinsSettings"] =
             EconomySettings::DefaultPlaygroundCoinsSettings();
@@ -945,6 +947,7 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
     if (requestId.size() > 64) return EventError("requestId", "INVALID");
 
     if (auto reply = Economy().Handle(Store(), key, player, request, Now())) return *reply;
+    if (auto reply = AdvertisingService::Handle(Store(), key, player, request, Now())) return *reply;
     if (auto reply = LeaderboardService::Submit(Store(), settings_.miniGameSettings, player, key, request,
                                                 Now(), [this](const std::string& line) { Report(line); }))
         return *reply;

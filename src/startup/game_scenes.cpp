@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "activities/ads/ads_links.h"
 #include "activities/ads/advertising_manager.h"
 #include "activities/ads/amoeba_analytics.h"
 #include "activities/clothes/clothes_accessory_item.h"
@@ -404,6 +405,15 @@ void GameScenes::ConnectLinks() {
     };
     SingletonManager::SetNotificationSwitch(StartupManager::EnableNotifications,
                                             StartupManager::DisableNotifications);
+    AdsLinks::launchAppStorePage = [](const std::string& iOSAppID, const std::string& androidAppID) {
+        if (StartupManager* startup = StartupManager::Manager())
+            startup->LaunchAppStorePage(iOSAppID, androidAppID);
+    };
+    PlaygroundLinks::shouldDisableRewardedVideos = [] {
+        ParentalControlsManager* parental = ParentalControlsManager::Manager();
+        return parental && parental->ShouldDisableRewardedVideos();
+    };
+    PlaygroundLinks::rewardedVideoCoins = [] { return AdvertisingManager::RewardedVideoCoins; };
     ScreenLinks::mainBannerAd = []() -> ScreenBannerAd* {
         AdvertisingManager* ads = AdvertisingManager::Manager();
         return ads ? ads->GetBannerAd("main") : nullptr;
@@ -522,5 +532,6 @@ void GameScenes::BuildMainScene(engine::Scene& scene) {
     initializer.AddComponent<SaveFailureNotice>();
 
     engine::Templates::Instantiate(ScreenTemplates::overlayCanvas);
+    AdvertisingManager::AddAdsToOverlayCanvas();
     engine::Templates::Instantiate(SingletonManagerTemplate);
 }

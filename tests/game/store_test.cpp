@@ -18,6 +18,8 @@
 #include "backend/sql_database.h"
 #include "base/shell/screens/screen_links.h"
 #include "engine/core/files.h"
+#include "engine/services/ads/house_ads.h"
+#include "engine/services/services.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
 #include "ledger.h"
@@ -173,7 +175,8 @@ protected:
         }
         return list;
     }
-    // The store's buy presses in the analytics log: the SKU and whether the balance sufficed.
+    // The store's buy presses in the analytics log: the SKU and whether the balance sufficed, under
+    // the analytics service's own names for the item id and success parameters.
     std::vector<std::string> BuyPressEvents() {
         std::vector<std::string> presses;
         const std::string log = AnalyticsLog();
@@ -183,8 +186,8 @@ protected:
             at = end + 1;
             if (!line.is_object() || line.value("event", "") != "StoreBuyDigitalItemPress") continue;
             const nlohmann::json params = line.value("params", nlohmann::json::object());
-            presses.push_back(params.value("ParameterItemId", "?") + " " +
-                              std::to_string(params.value("ParameterSuccess", -1)));
+            presses.push_back(params.value("item_id", "?") + " " +
+                              std::to_string(params.value("success", -1)));
         }
         return presses;
     }
@@ -274,9 +277,11 @@ TEST_F(StoreRules, TheFreeCoinsRowOffersAVideoAndTheBackKeyLeaves) {
         list->rewardedVideoPanel->gameObject().GetComponentInChildren<engine::ui::Button>();
     ASSERT_NE(watch, nullptr);
     ASSERT_TRUE(run.Play(TapOn(engine::ui::RectTransform::Of(watch->gameObject()))));
-    DialogBox* video = online_play::AwaitDialog(run, "A video isn't available");
-    ASSERT_NE(video, nullptr);
-    ASSERT_TRUE(run.Play(TapOn(video->buttonYes)));
+    // The ads service's video plays over the store and closes at its end.
+    engine::HouseAds* ads = engine::Services::Get().houseAds();
+    ASSERT_TRUE(run.FramesUntil([&] { return ads->isShowingFullScreen(); }, 60)) << online_play::Stack();
+    ASSERT_TRUE(run.FramesUntil([&] { return !ads->isShowingFullScreen(); }, 60 * 8));
+    run.Frames(5);
     ASSERT_TRUE(run.Play("key escape\nwait 3\n"));
     EXPECT_TRUE(run.FramesUntil(game_run::InPlay, 300)) << online_play::Stack();
 }

@@ -22,6 +22,7 @@
 
 #include "activity_toys_art.h"
 #include "alien_ship_art.h"
+#include "ads_art.h"
 #include "amoeba_screens_art.h"
 #include "aquarium_art.h"
 #include "badge_art.h"
@@ -861,6 +862,7 @@ int main(int argc, char** argv) {
     make_assets::DrawZorkArt(sprite);
     make_assets::DrawLeaderboardArt(sprite);
     make_assets::DrawMicroscopeModeArt(sprite, sound);
+    make_assets::DrawAdsArt(sprite);
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
     make_assets::DrawStoreArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });

@@ -354,6 +354,20 @@ public:
         return LoadObjectFromDisk<ClothesGroups>(clothesDirectory, std::string_view(), "clothesgroups.dat");
     }
 
+    // The mini games' ad pacing: userinfo/generalmini.dat, never uploaded; a loaded record comes
+    // with its repairs (OnDeserialized). Nothing when missing, unreadable or of another class.
+    static constexpr std::string_view miniGameAdSettingsFile = "generalmini.dat";
+    template <class MiniGameAdvertisingSettings>
+    static bool SaveMiniGameAdSettings(const MiniGameAdvertisingSettings& settings) {
+        return SaveUserInfoRecord(settings, miniGameAdSettingsFile, UploadPriority::Never);
+    }
+    template <class MiniGameAdvertisingSettings>
+    static std::optional<MiniGameAdvertisingSettings> LoadMiniGameAdSettings() {
+        auto settings = LoadUserInfoRecord<MiniGameAdvertisingSettings>(miniGameAdSettingsFile);
+        if (settings) settings->OnDeserialized();
+        return settings;
+    }
+
     // Item states: each item's subsystem registers its state record class here.
     static engine::nrbf::RecordRegistry& ItemStateRecords();
     template <class T>

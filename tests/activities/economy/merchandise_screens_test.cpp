@@ -41,6 +41,8 @@ namespace {
 using Group = ScreenManager::ScreenGroup;
 using Lists = MerchandiseAmoebaGeneralScreen::OptionsList;
 
+// An event as the analytics service receives it: the names the game maps go out under the
+// service's own (item_name, price, index, remove_from_cart).
 struct LoggedEvent {
     std::string name;
     std::vector<engine::AnalyticsParameter> parameters;
@@ -224,8 +226,8 @@ TEST_F(MerchandiseScreensTest, TheMugWalksFromTheAmoebasToTheColoursAndCannotAdd
     Press(mug->nextButton.get());
     const LoggedEvent* next = LastEvent("MerchOptionsNextPress");
     ASSERT_NE(next, nullptr);
-    ASSERT_NE(next->Find("ParameterIndex"), nullptr);
-    EXPECT_EQ(std::get<int64_t>(*next->Find("ParameterIndex")), 0);
+    ASSERT_NE(next->Find("index"), nullptr);
+    EXPECT_EQ(std::get<int64_t>(*next->Find("index")), 0);
     EXPECT_EQ(mug->optionsTitle->text(), "Select Color");
     EXPECT_TRUE(Shown(mug->prevButton.get()));
     EXPECT_EQ(LabelOf(mug->prevButton.get()), "< Amoeba");
@@ -245,7 +247,7 @@ TEST_F(MerchandiseScreensTest, TheMugWalksFromTheAmoebasToTheColoursAndCannotAdd
     Press(mug->prevButton.get());
     const LoggedEvent* prev = LastEvent("MerchOptionsPrevPress");
     ASSERT_NE(prev, nullptr);
-    EXPECT_EQ(std::get<int64_t>(*prev->Find("ParameterIndex")), 1);
+    EXPECT_EQ(std::get<int64_t>(*prev->Find("index")), 1);
     EXPECT_EQ(mug->currentListID, "amoebas");
     events.clear();
     Press(mug->prevButton.get());
@@ -641,7 +643,7 @@ TEST_F(CartScreenTest, ALineWithoutOptionsShowsItsPriceFirstAndDeletingTheLastEm
     Press(question->buttonCancel.get());
     game.Step(2);
     EXPECT_EQ(shop.NumberOfEntries(), 1);
-    EXPECT_EQ(LastEvent("EventRemoveFromCart"), nullptr);
+    EXPECT_EQ(LastEvent("remove_from_cart"), nullptr);
 
     Press(Rows(*cart)[0]->deleteButton.get());
     game.Step(2);
@@ -653,11 +655,11 @@ TEST_F(CartScreenTest, ALineWithoutOptionsShowsItsPriceFirstAndDeletingTheLastEm
     EXPECT_EQ(cart->totalPrice->text(), "Empty");
     EXPECT_TRUE(Rows(*cart).empty());
     EXPECT_FALSE(Shown(cart->checkoutButton.get()));
-    const LoggedEvent* removed = LastEvent("EventRemoveFromCart");
+    const LoggedEvent* removed = LastEvent("remove_from_cart");
     ASSERT_NE(removed, nullptr);
-    EXPECT_EQ(std::get<std::string>(*removed->Find("ParameterItemName")), "Mug");
-    EXPECT_EQ(std::get<double>(*removed->Find("ParameterPrice")), 12.5);
-    EXPECT_EQ(std::get<std::string>(*removed->Find("ParameterCurrency")), "USD");
+    EXPECT_EQ(std::get<std::string>(*removed->Find("item_name")), "Mug");
+    EXPECT_EQ(std::get<double>(*removed->Find("price")), 12.5);
+    EXPECT_EQ(std::get<std::string>(*removed->Find("currency")), "USD");
 }
 
 TEST_F(CartScreenTest, ThePictureShowsOnceTheLineHasOne) {
