@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "activity_toys_art.h"
-#include "alien_ship_art.h"
 #include "ads_art.h"
+#include "alien_ship_art.h"
 #include "amoeba_screens_art.h"
 #include "aquarium_art.h"
 #include "badge_art.h"
