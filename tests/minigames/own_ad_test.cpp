@@ -45,7 +45,6 @@ AdPlayer* OwnAd() {
 }
 
 TEST(OwnAd, TheRetryAfterARoundWaitsForTheOwnAdWhenTheServersPointsMakeItDue) {
-    test_mini_game::Register("StupidFish", "InsectSquasher");
     GameRun run;
     engine::Files::WriteAllText(run.dataFolder() + "/backend_settings.json", R"({
         "miniGameAdvertisingSettings": {
@@ -54,6 +53,8 @@ TEST(OwnAd, TheRetryAfterARoundWaitsForTheOwnAdWhenTheServersPointsMakeItDue) {
             "miniGames": [{"miniGame": "InsectSquasher", "pointsPerSession": 20, "pointsPerSecond": 100,
                            "maxPointsForDuration": 30}]}})");
     ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
+    // After the start's own registrations, which name the real game's scene.
+    test_mini_game::Register("StupidFish", "InsectSquasher");
     AdvertisingManager* ads = AdvertisingManager::Manager();
     ASSERT_NE(ads, nullptr);
     ASSERT_TRUE(run.FramesUntil([&] { return ads->miniGameSettings.pointsForFirstAd == 15.0; }, 600))
