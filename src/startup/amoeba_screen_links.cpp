@@ -15,6 +15,7 @@
 #include "activities/online/screens/region_settings_screen.h"
 #include "activities/parental/parental_controls_manager.h"
 #include "activities/parental/parental_controls_screen.h"
+#include "activities/parental/parental_controls_unlock_screen.h"
 #include "base/shell/screens/screen_base.h"
 #include "engine/services/services.h"
 #include "startup/home_online_panels.h"
@@ -106,6 +107,12 @@ void AmoebaScreenLinksConnector::Connect() {
         if (screenClass == "BonusPachinkoScreen") return PushOnto<BonusPachinkoScreen>(from);
         if (screenClass == "ParentalControlsScreen") return PushOnto<ParentalControlsScreen>(from);
         return false;
+    };
+    HomeScreenLinks::pushParentalUnlock = [](ScreenBase& from, std::function<void()> onValid) {
+        auto* unlock = from.CreateActiveScreen<ParentalControlsUnlockScreen>(true);
+        if (!unlock) return false;
+        unlock->passcodeValidCallback.push_back(std::move(onValid));
+        return true;
     };
     HomeScreenLinks::parentalControlsEnabled = [] {
         ParentalControlsManager* parental = ParentalControlsManager::Manager();

@@ -52,8 +52,11 @@
 #include "activities/online/screens/privacy_settings_screen.h"
 #include "activities/online/screens/region_settings_screen.h"
 #include "activities/online/user_messages_manager.h"
+#include "activities/parental/parental_controls_lock_screen.h"
 #include "activities/parental/parental_controls_manager.h"
 #include "activities/parental/parental_controls_screen.h"
+#include "activities/parental/parental_controls_temporary_play_time_screen.h"
+#include "activities/parental/parental_controls_unlock_screen.h"
 #include "activities/toys/activity/activity_toy_templates.h"
 #include "activities/toys/activity/book/book_templates.h"
 #include "activities/toys/activity/desk/desk_templates.h"
@@ -214,6 +217,10 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
         Screen<BonusPachinkoScreen>(),
         Screen<MediaViewer>(),
         Screen<ParentalControlsScreen>(),
+        Screen<ParentalControlsUnlockScreen>(),
+        Screen<ParentalControlsLockScreen>(),
+        Screen<ParentalControlsHelpScreen>(),
+        Screen<ParentalControlsTemporaryPlayTimeScreen>(),
         Screen<BabysitInstructionsScreen>(),
         Screen<EmailOptInScreen>(),
         Screen<StoreItemSelectionScreen>(),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/shell/input/camera_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/number_format.h"
 #include "engine/ui/image.h"
@@ -35,23 +36,61 @@ std::vector<std::string> TimePicker::MinuteTexts() const {
     return texts;
 }
 
+void TimePicker::Fill(ui::Dropdown& list, const std::vector<std::string>& texts) {
+    list.ClearOptions();
+    const float row = rowHeightOfScreen * float(CameraManager::screenHeight());
+    if (row > 0) {
+        if (ui::RectTransform* drop = list.templateRect.get()) {
+            drop->setSizeDelta({row / 2, row * float(std::min<size_t>(rowsShown, texts.size()))});
+            if (ui::Toggle* item = drop->gameObject().GetComponentInChildren<ui::Toggle>(true)) {
+                ui::RectTransform::Of(item->gameObject()).setSizeDelta({0, row});
+                if (engine::Transform* parent = item->transform().parent())
+                    ui::RectTransform::Of(parent->gameObject()).setSizeDelta({0, row});
+            }
+        }
+    }
+    list.AddOptions(texts);
+    list.SetValueWithoutNotify(0);
+}
+
 void TimePicker::Setup() {
     if (hasSetup) return;
     hasSetup = true;
     if (ui::Dropdown* hours = hoursDropdown.get()) {
-        hours->ClearOptions();
         std::vector<std::string> texts;
-        for (int hour = 0; hour <= 24; ++hour) texts.push_back(TwoDigits(hour));
-        hours->AddOptions(texts);
-        hours->SetValueWithoutNotify(0);
+        if (militaryMode)
+            for (int hour = 0; hour <= 24; ++hour) texts.push_back(TwoDigits(hour));
+        else
+            for (int hour = 1; hour <= 12; ++hour) texts.push_back(std::to_string(hour));
+        Fill(*hours, texts);
     }
-    if (ui::Dropdown* minutes = minutesDropdown.get()) {
-        minutes->ClearOptions();
-        minutes->AddOptions(MinuteTexts());
-        minutes->SetValueWithoutNotify(0);
+    if (ui::Dropdown* minutes = minutesDropdown.get()) Fill(*minutes, MinuteTexts());
+    if (ui::Dropdown* ampm = ampmDropdown.get()) {
+        if (!militaryMode) Fill(*ampm, {"AM", "PM"});
+        ampm->gameObject().SetActive(!militaryMode);
     }
-    if (engine::GameObject* ampm = ampmDropdown ? &ampmDropdown->gameObject() : nullptr)
-        ampm->SetActive(false);
+}
+
+void TimePicker::Layout() {
+    const int parts = militaryMode ? 2 : 3;
+    const float width = (1 - separatorWidth * float(parts - 1)) / float(parts);
+    auto place = [](engine::GameObject& object, float from, float to) {
+        ui::RectTransform& rect = ui::RectTransform::Of(object);
+        rect.setAnchorMin({from, rect.anchorMin().y});
+        rect.setAnchorMax({to, rect.anchorMax().y});
+    };
+    float x = 0;
+    if (ui::Dropdown* hours = hoursDropdown.get()) place(hours->gameObject(), x, x + width);
+    x += width;
+    if (ui::RectTransform* separator = hoursMinutesSeparator.get())
+        place(separator->gameObject(), x, x + separatorWidth);
+    x += separatorWidth;
+    if (ui::Dropdown* minutes = minutesDropdown.get()) place(minutes->gameObject(), x, x + width);
+    x += width + separatorWidth;
+    if (ui::Dropdown* ampm = ampmDropdown.get()) {
+        if (!militaryMode) place(ampm->gameObject(), x, x + width);
+        ampm->gameObject().SetActive(!militaryMode);
+    }
 }
 
 bool TimePicker::IsEndOfDay() const {
@@ -96,17 +135,33 @@ void TimePicker::SetTime(engine::DateTime time) {
         EnterEndOfDay();
         return;
     }
-    if (ui::Dropdown* hours = hoursDropdown.get()) hours->SetValueWithoutNotify(time.Hour());
-    LeaveEndOfDay();
+    if (ui::Dropdown* hours = hoursDropdown.get()) {
+        int entry = time.Hour();
+        if (!militaryMode) {
+            entry = time.Hour() % 12 - 1;
+            if (entry == -1) entry = 11;
+        }
+        hours->SetValueWithoutNotify(entry);
+    }
+    if (militaryMode) LeaveEndOfDay();
     if (ui::Dropdown* minutes = minutesDropdown.get())
         minutes->SetValueWithoutNotify(time.Minute() / std::max(1, minutesIncrement));
+    if (ui::Dropdown* ampm = ampmDropdown.get(); ampm && !militaryMode)
+        ampm->SetValueWithoutNotify(time.Hour() >= 12 ? 1 : 0);
 }
 
 engine::DateTime TimePicker::GetTime() const {
     if (IsEndOfDay()) return engine::DateTime::MaxValue();
     const ui::Dropdown* hours = hoursDropdown.get();
     const ui::Dropdown* minutes = minutesDropdown.get();
-    const int hour = hours ? hours->value() : 0;
+    int hour = hours ? hours->value() : 0;
+    if (!militaryMode) {
+        // Entry k shows hour k + 1; "12" is midnight with AM and noon with PM.
+        const int shown = hour + 1;
+        const ui::Dropdown* ampm = ampmDropdown.get();
+        const bool pm = ampm && ampm->value() == 1;
+        hour = (shown == 12 ? 0 : shown) + (pm ? 12 : 0);
+    }
     const int minute = minutes ? minutes->value() * std::max(1, minutesIncrement) : 0;
     return engine::DateTime::Today().AddHours(hour).AddMinutes(minute);
 }
@@ -147,5 +202,6 @@ TimePicker& TimePicker::Build(engine::GameObject& object, int fontSize) {
     ui::AddLabel(separator, ":", {.size = fontSize});
     picker.hoursMinutesSeparator = &ui::RectTransform::Of(separator);
     picker.minutesDropdown = &AddList(object, "Minutes", {0.535f, 0.0f}, {1.0f, 1.0f}, fontSize);
+    picker.ampmDropdown = &AddList(object, "AMPM", {0.7f, 0.0f}, {1.0f, 1.0f}, fontSize);
     return picker;
 }

@@ -1,11 +1,9 @@
 #pragma once
-// Enters a time of day with drop-down lists for the hour and the minute. In 24-hour mode the hour
-// list ends with an extra "24" that stands for the end of the day (the latest representable
-// date-time): it shows with the single minute "00".
-//
-// This is the minimal form that the in-store display's day screen needs: the 24-hour mode, the
-// minute step and the end of day; the 12-hour mode with its AM/PM list, and the sizing of the
-// lists' rows and of the parts across the picker, are not made yet.
+// Enters a time of day with drop-down lists for the hour, the minute and, in 12-hour mode, AM or
+// PM. In 24-hour mode the hour list ends with an extra "24" that stands for the end of the day
+// (the latest representable date-time): it shows with the single minute "00". Each list's rows
+// are 0.083 of the screen's height, four at most showing at a time; the parts sit side by side
+// across the picker's width.
 
 #include <functional>
 #include <string>
@@ -40,12 +38,21 @@ public:
     bool IsEndOfDay() const;
 
     void Awake() override;
+    void Start() override { Layout(); }
+    void OnRectTransformDimensionsChange() override { Layout(); }
 
     // A picker on `object`: its two lists side by side with a colon between them.
     static TimePicker& Build(engine::GameObject& object, int fontSize);
 
+    // The share of the picker's width of one list, and of the gap between two parts.
+    static constexpr float separatorWidth = 0.07f;
+    static constexpr float rowHeightOfScreen = 0.083f;
+    static constexpr int rowsShown = 4;
+
 private:
     void Setup();
+    void Layout();
+    void Fill(engine::ui::Dropdown& list, const std::vector<std::string>& texts);
     void EnterEndOfDay();
     void LeaveEndOfDay();
     std::vector<std::string> MinuteTexts() const;

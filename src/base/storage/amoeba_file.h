@@ -509,6 +509,40 @@ public:
         return LoadUserInfoRecord<PrivacySettings>(privacySettingsFile);
     }
 
+    // ---- The parental controls' records in "userinfo": the settings (uploaded with priority
+    // High; the record's after-load step runs during reading), today's counted play and the run
+    // of wrong passcode entries (both kept on the device).
+    static constexpr std::string_view parentalControlsSettingsFile = "pc.dat";
+    static constexpr std::string_view todaysPlayDurationFile = "pcdur.dat";
+    static constexpr std::string_view parentalPasscodeAttemptsFile = "pcattempts.dat";
+    template <class ParentalControlsSettings>
+    static bool SaveParentalControlsSettings(ParentalControlsSettings& settings) {
+        settings.PrepareBeforeSerialize();
+        return SaveUserInfoRecord(settings, parentalControlsSettingsFile, UploadPriority::High);
+    }
+    template <class ParentalControlsSettings>
+    static std::optional<ParentalControlsSettings> LoadParentalControlsSettings() {
+        auto record = LoadUserInfoRecord<ParentalControlsSettings>(parentalControlsSettingsFile);
+        if (record) record->PrepareAfterDeserialize();
+        return record;
+    }
+    template <class TodaysPlayDuration>
+    static bool SaveTodaysPlayDuration(const TodaysPlayDuration& duration) {
+        return SaveUserInfoRecord(duration, todaysPlayDurationFile, UploadPriority::Never);
+    }
+    template <class TodaysPlayDuration>
+    static std::optional<TodaysPlayDuration> LoadTodaysPlayDuration() {
+        return LoadUserInfoRecord<TodaysPlayDuration>(todaysPlayDurationFile);
+    }
+    template <class PasscodeAttempts>
+    static bool SaveParentalPasscodeAttempts(const PasscodeAttempts& attempts) {
+        return SaveUserInfoRecord(attempts, parentalPasscodeAttemptsFile, UploadPriority::Never);
+    }
+    template <class PasscodeAttempts>
+    static std::optional<PasscodeAttempts> LoadParentalPasscodeAttempts() {
+        return LoadUserInfoRecord<PasscodeAttempts>(parentalPasscodeAttemptsFile);
+    }
+
     // The message record offers messageType and messageID. Saved in its type's folder as the id +
     // ".dat" (priority Never); an id that is not a safe file name is refused (logged).
     template <class UserMessage>

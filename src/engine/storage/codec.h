@@ -422,6 +422,10 @@ struct FieldMemberFinder {
         members.push_back(index);
         if (index >= 0) next = static_cast<uint32_t>(index) + 1;
     }
+    template <class M>
+    void Field(std::string_view name, M& member, FieldMark marks) {
+        if (!HasMark(marks, FieldMark::NotSerialized)) Field(name, member);
+    }
 };
 
 struct FieldReader {

@@ -212,8 +212,12 @@ TEST_F(StoreListsTest, TheFreeCoinsRowNeedsARewardWorkingAdsAndParentalConsent) 
         SCOPED_TRACE(c.name);
         ads->RewardedVideoCoins = c.reward;
         ads->failedToInitialize = c.adsFailed;
-        parental->parentalControlsEnabled = c.parentalOff;
-        parental->disableRewardedVideos = c.parentalOff;
+        if (parental->RequiresSetup()) {
+            parental->SetPasscode("123456");
+            parental->setParentalControlsEmail("parent@example.com");
+        }
+        parental->setParentalControlsEnabledFlag(c.parentalOff);
+        parental->setDisableRewardedVideos(c.parentalOff);
         StoreItemsList& list = MakeStoreList();
         game.Step(2);
         ASSERT_EQ(list.buttons.size(), c.row ? 2u : 1u);

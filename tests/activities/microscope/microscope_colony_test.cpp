@@ -267,8 +267,9 @@ TEST_F(MicroscopeColony, InDangerTheLeastHealthyHatchedMicrobeOldEnoughDies) {
 
 TEST_F(MicroscopeColony, WithDeathsDisabledNoneDieAndTheDeadReviveAtOpening) {
     auto& parental = engine::GameObject::Create("Parental").AddComponent<ParentalControlsManager>();
-    parental.parentalControlsEnabled = true;
-    parental.disableMicrobeDeaths = true;
+    parental.SetPasscode("123456");
+    parental.setParentalControlsEmail("parent@example.com");
+    parental.setDisableMicrobeDeaths(true);
     MicrobeData dead = MicrobeData::New();
     dead.microbeType = "StandardMicrobe";
     dead.hasHatched = true;

@@ -183,8 +183,9 @@ TEST_F(AccountScreensTest, TheButtonIgnoresPressesWhileItsDialogShows) {
 }
 
 TEST_F(AccountScreensTest, ParentalControlsHoldTheActionUntilThePasscode) {
-    parental->parentalControlsEnabled = true;
-    parental->disableLogOnOrOff = true;
+    parental->SetPasscode("123456");
+    parental->setParentalControlsEmail("parent@example.com");
+    parental->setDisableLogOnOrOff(true);
     FacebookButton& button = MakeButton();
     button.OnButtonPressed();
     game.Step();

@@ -199,7 +199,8 @@ TEST_F(PrivacyRefusalTest, EssentialInEuropeRefusesVideosAndGifsAndChangeOpensTh
               "You must change your privacy settings to \"Personalized\" or \"Non-Personalized\" to share "
               "animated GIFs.");
     // With parental controls on, "Change" waits for the passcode.
-    parental->parentalControlsEnabled = true;
+    parental->SetPasscode("123456");
+    parental->setParentalControlsEmail("parent@example.com");
     PressChange();
     EXPECT_EQ(Top<PrivacySettingsScreen>(), nullptr);
     parental->PasscodeEntered();

@@ -1,0 +1,87 @@
+#include "activities/parental/passcode_screen.h"
+
+#include "activities/economy/store/store_look.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_build.h"
+
+namespace ui = engine::ui;
+
+void PasscodeScreen::Awake() {
+    ScreenBase::Awake();
+    if (isPreloading) return;
+    engine::Ref<PasscodeScreen> self(this);
+    for (size_t key = 0; key < keypadButtons.size(); ++key)
+        if (ui::Button* button = keypadButtons[key].get())
+            button->onClick.AddListener([self, key] {
+                PasscodeScreen* screen = self.get();
+                if (!screen) return;
+                if (key < 10)
+                    screen->OnNumberPressed(int(key));
+                else
+                    screen->OnDeletePressed();
+            });
+    PasscodeChanged();
+}
+
+void PasscodeScreen::Update() {
+    ScreenBase::Update();
+    if (isPreloading) return;
+    if (popScreenWhenBackPressed && ScreenManager::BackPressed(this) && IsTopmostScreen()) CancelScreen();
+}
+
+void PasscodeScreen::OnNumberPressed(int number) {
+    if (pauseInput || number < 0 || number > 9) return;
+    if (currentPasscode_.size() >= passcodeToggles.size()) return;
+    currentPasscode_ += char('0' + number);
+    PasscodeChanged();
+}
+
+void PasscodeScreen::OnDeletePressed() {
+    if (pauseInput || currentPasscode_.empty()) return;
+    currentPasscode_.pop_back();
+    PasscodeChanged();
+}
+
+void PasscodeScreen::PasscodeChanged() {
+    for (size_t i = 0; i < passcodeToggles.size(); ++i)
+        if (ui::Toggle* toggle = passcodeToggles[i].get()) toggle->setIsOn(i < currentPasscode_.size());
+    if (ui::Button* ok = okButton.get(); ok && !passcodeToggles.empty())
+        ok->setInteractable(PasscodeComplete());
+}
+
+void PasscodeScreen::CancelScreen() {
+    PopScreen(this, false);
+}
+
+void PasscodeScreen::BuildKeypad(PasscodeScreen& screen, engine::GameObject& area, int digits) {
+    engine::GameObject& row = ui::Child(area, "PasscodeToggles", {0.1f, 0.84f}, {0.9f, 0.98f});
+    for (int i = 0; i < digits; ++i) {
+        const float from = float(i) / float(digits);
+        engine::GameObject& cell = ui::Child(row, "Digit" + std::to_string(i), {from + 0.02f, 0.1f},
+                                             {from + 1.0f / float(digits) - 0.02f, 0.9f});
+        cell.AddComponent<ui::Image>().setColor(engine::Color(0.85f, 0.87f, 0.9f, 1));
+        engine::GameObject& mark = ui::FillChild(cell, "On", 6);
+        auto& markImage = mark.AddComponent<ui::Image>();
+        markImage.setColor(store_look::ink);
+        auto& toggle = cell.AddComponent<ui::Toggle>();
+        toggle.graphic = &markImage;
+        toggle.setInteractable(false);
+        toggle.setIsOn(false);
+        screen.passcodeToggles.push_back(&toggle);
+    }
+    // 1 2 3 / 4 5 6 / 7 8 9 / delete 0
+    const char* keys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "<", "0", ""};
+    screen.keypadButtons.resize(11);
+    for (int k = 0; k < 12; ++k) {
+        if (keys[k][0] == '\0') continue;
+        const int column = k % 3, line = k / 3;
+        const engine::Vector2 from{0.08f + 0.29f * float(column), 0.62f - 0.2f * float(line)};
+        engine::GameObject& key =
+            ui::Child(area, std::string("Key") + keys[k], from, {from.x + 0.26f, from.y + 0.18f});
+        const bool erase = keys[k][0] == '<';
+        ui::Button& button = store_look::AddButton(
+            key, "ui/badge_ok_button", engine::Color(0.3f, 0.45f, 0.7f, 1), erase ? "Delete" : keys[k], 40);
+        screen.keypadButtons[erase ? 10 : size_t(keys[k][0] - '0')] = &button;
+    }
+}
