@@ -34,6 +34,7 @@
 #include "bubbleblower_art.h"
 #include "care_art.h"
 #include "cleaning_art.h"
+#include "clothes_art.h"
 #include "desk_art.h"
 #include "drawing_art.h"
 #include "enclosure_art.h"
@@ -853,6 +854,10 @@ int main(int argc, char** argv) {
     make_assets::DrawZorkArt(sprite);
     make_assets::DrawLeaderboardArt(sprite);
     make_assets::DrawMicroscopeModeArt(sprite, sound);
+    if (!make_assets::DrawClothesArt(
+            sprite,
+            [&w](const std::string& file, const std::vector<uint8_t>& bytes) { w.Bytes(file, bytes); }))
+        w.ok = false;
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
     make_assets::DrawStoreArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
