@@ -113,7 +113,9 @@ TEST(ClothesWorn, TheDressedAmoebaWearsItsSkinAndHatInThePlaygroundAndItsDetails
     ExpectDressed(*dressed);
     // The other amoeba wears nothing.
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
-        if (amoeba != dressed) EXPECT_EQ(HatOf(*amoeba), nullptr);
+        if (amoeba != dressed) {
+            EXPECT_EQ(HatOf(*amoeba), nullptr);
+        }
 
     ASSERT_TRUE(steps.PlayToEnd(run));
     game_run::KeepPictures(run, "clothes_worn_");
