@@ -367,7 +367,8 @@ public:
     }
     template <class AmoebaClothes>
     static std::optional<AmoebaClothes> LoadAmoebaClothesFromDisk() {
-        auto record = LoadObjectFromDisk<AmoebaClothes>(clothesDirectory, std::string_view(), amoebaClothesFile);
+        auto record =
+            LoadObjectFromDisk<AmoebaClothes>(clothesDirectory, std::string_view(), amoebaClothesFile);
         if (record) record->AfterLoaded();
         return record;
     }
