@@ -282,9 +282,9 @@ void GameScenes::ConnectLinks() {
         if (StartupManager* startup = StartupManager::Manager()) startup->LaunchAppStorePage("", "");
     };
     SkinLinks::blitClothesTexture = [](engine::RenderTexture& target, const SkinLinks::Blit& blit) {
-        ClothesManager::BlitClothesTexture(target, blit.sprite, blit.inGameSkin, blit.alpha, blit.color,
-                                           nullptr, blit.outputOrigin, blit.outputScale, blit.flipX,
-                                           blit.flipY);
+        if (ClothesManager* clothes = ClothesManager::Manager())
+            clothes->BlitClothesTexture(target, blit.sprite, blit.inGameSkin, blit.alpha, blit.color, nullptr,
+                                        blit.outputOrigin, blit.outputScale, blit.flipX, blit.flipY);
     };
     SkinLinks::clothesManagerExists = [] { return ClothesManager::Manager() != nullptr; };
     SkinLinks::createFullBodySkinTexture = [](const engine::Guid& amoeba) -> std::shared_ptr<engine::Sprite> {
@@ -353,8 +353,9 @@ void GameScenes::ConnectLinks() {
         if (!clothes) return;
         amoeba.meshWrapper()->LoadWornBodySkinFromInventory();
         amoeba.DeleteClothesAccessoryItems();
-        amoeba.UpdateClothesAccessoryItems(
-            clothes->amoebaClothes.ClothesWornByAmoeba(amoeba.guid, false, true));
+        const AmoebaClothes::InstanceList worn =
+            clothes->amoebaClothes.ClothesWornByAmoeba(amoeba.guid, false, true);
+        amoeba.UpdateClothesAccessoryItems(ClothesInstanceList(worn.begin(), worn.end()));
     };
     BodyLinks::addClothesAccessory = [](engine::GameObject& object) -> ClothesAccessory* {
         return &object.AddComponent<ClothesAccessoryItem>();

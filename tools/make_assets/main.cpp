@@ -36,6 +36,7 @@
 #include "bubbleblower_art.h"
 #include "care_art.h"
 #include "cleaning_art.h"
+#include "clothes_art.h"
 #include "desk_art.h"
 #include "doduvavere_art.h"
 #include "drawing_art.h"
@@ -863,6 +864,10 @@ int main(int argc, char** argv) {
     make_assets::DrawLeaderboardArt(sprite);
     make_assets::DrawMicroscopeModeArt(sprite, sound);
     make_assets::DrawAdsArt(sprite);
+    if (!make_assets::DrawClothesArt(
+            sprite,
+            [&w](const std::string& file, const std::vector<uint8_t>& bytes) { w.Bytes(file, bytes); }))
+        w.ok = false;
     DrawStoreIcons(w, fs::path(argv[2]), w.items);
     make_assets::DrawStoreArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });

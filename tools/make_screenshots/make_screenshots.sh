@@ -272,6 +272,28 @@ done
   --colour 77 115 178 0.12 0.265 0.265 0.378 0.31 1500 --colour 255 255 255 0.1 0.265 0.265 0.378 0.31 100 \
   --colour 215 55 55 0.15 0.265 0.31 0.378 0.51 150
 
+# Clothes an amoeba wears (tools/input_scripts/clothes_worn.txt), from its whole-game test on the
+# game's test clock: the first amoeba of the pond, dressed in the local catalogue's yellow spots
+# and its top hat with the red band, in the playground (the black hat on the little amoeba) and in
+# its details screen's vial (the black hat with its red band over the spotted body); and the
+# clothes example's dressed amoeba. Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/clothes_worn"
+ZINDELO_TEST_PICTURES="$work/clothes_worn" "$bin/tests/game/game_tests" --gtest_filter='ClothesWorn.*' >/dev/null
+for shot in playground details; do
+  cp "$work/clothes_worn/clothes_worn_$shot.png" "$shots/clothes_worn_$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/clothes_worn_playground.png" \
+  --colour 20 20 26 0.1 0.13 0.02 0.87 0.98 60
+"$bin/tools/make_screenshots/picture_facts" "$shots/clothes_worn_details.png" \
+  --colour 20 20 26 0.1 0.24 0.19 0.31 0.3 1500 --colour 224 48 60 0.12 0.24 0.25 0.31 0.29 300 \
+  --colour 255 210 60 0.2 0.22 0.28 0.32 0.4 100
+# The clothes example: a grown-up blue amoeba in the mint stripes body skin (inside its outline),
+# the black top hat with its red band above the eyes and the round glasses over them.
+"$bin/examples/clothes_on_amoeba/clothes_on_amoeba" "$shots/clothes_on_amoeba.png" >/dev/null
+"$bin/tools/make_screenshots/picture_facts" "$shots/clothes_on_amoeba.png" --max-size 720 720 \
+  --colour 20 20 26 0.1 0.6 0.17 0.9 0.48 8000 --colour 224 48 60 0.12 0.6 0.33 0.86 0.42 2000 \
+  --colour 92 224 160 0.12 0.1 0.2 0.85 0.9 20000 --colour 110 130 255 0.12 0.1 0.2 0.85 0.9 20000
+
 # A mini game's end screen, from the mini games' whole-game test: a round of the small test game
 # launched from the home screen's Games panel, its end-screen texts ("New Record!" in purple over
 # the coin, "Score: 30" and "Coins: 3" in ink on the pale box) and its orange Home and green Retry

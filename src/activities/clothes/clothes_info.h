@@ -30,6 +30,7 @@
 
 class AmoebaMaker;
 class AmoebaSphere;
+struct BackendEventResponse;
 
 class ClothesInfo {
 public:
@@ -134,7 +135,7 @@ public:
 
     // One picture reference: an id, the key its sprite is cached under, where it is loaded from,
     // and the rectangle of the picture within the loaded image (fractions, v from the top).
-    class ImageInfo {
+    class ImageInfo : public std::enable_shared_from_this<ImageInfo> {
     public:
         explicit ImageInfo(ClothesInfo* owner) : clothes(owner) {}
         ImageInfo(ClothesInfo* owner, const ImageInfo& copy);
@@ -142,6 +143,18 @@ public:
         // Reads the reference over its current values; false (and invalid for good) on a failure.
         bool ParseData(const nlohmann::json& data);
         std::string ToString() const;
+
+        // Asks the clothes manager for the sprite (an empty tag: "AmoebaClothes"); the sprite when
+        // it is there at once. The callback runs once the answer is in, also without a sprite.
+        // With `onlyIfNotAlreadyRetrieving`, a running retrieval answers at once without one.
+        std::shared_ptr<engine::Sprite> RetrieveImage(RetrievedImageCallback callback,
+                                                      bool onlyIfNotAlreadyRetrieving,
+                                                      const std::string& cacheTag, bool temporarySprite);
+        // A sprite whose texture still exists.
+        bool HasSprite() const;
+        bool IsRetrieving() const { return retrievingCount > 0; }
+        std::shared_ptr<engine::Texture> Texture() const { return sprite ? sprite->texture() : nullptr; }
+        void ClearSprite() { sprite.reset(); }
 
         ClothesInfo* clothes;
         std::string imageId;
@@ -174,7 +187,7 @@ public:
     };
 
     // One purchasable variant of the item.
-    class ClothesVariant {
+    class ClothesVariant : public std::enable_shared_from_this<ClothesVariant> {
     public:
         static constexpr std::string_view genFullVariantCacheTagPrefix = "genvariant-";
 
@@ -189,6 +202,21 @@ public:
         std::string ClothesTitle() const;
         std::string VariantTitle() const;
         int VariantCost() const;
+
+        // Starts retrieving every layer picture and mask for the composite; true when all are
+        // there at once.
+        bool RetrieveAllLayerSprites();
+        bool IsRetrievingLayerSprites() const;
+        bool HasRetrievedAllLayerSprites() const;
+        // Makes the composite when it is missing, at once or over frames on the clothes manager,
+        // and answers whether it succeeded.
+        void GenerateSprite(ClothesVariantCallback callback);
+        // Draws the composite now from the layer pictures there are, and frees the pictures
+        // fetched only for it.
+        std::shared_ptr<engine::Sprite> GenerateSpriteImmediately();
+        void ClearSprites(bool destroyClothesSprite);
+        // Destroys the composite.
+        void ClearVariantSprite();
 
         ClothesInfo* clothes;
         std::string variantName;
@@ -221,6 +249,19 @@ public:
     std::optional<engine::Color> GetCommonColors(const std::string& name) const;
     // Exactly two numbers: `uv` becomes them.
     static bool ParseUV(const nlohmann::json& data, engine::Vector2& uv);
+
+    // Variants can be loaded now: online and signed in, or from the local assets.
+    bool CanPopulate() const;
+    // Loads the variants once (the callback always runs); true when they were there already.
+    bool PopulateVariants(ClothesCallback callback);
+    // Reads the variants from the backend reply, or the local assets (the reply is not read).
+    void HandlePopulateVariantsResponse(const BackendEventResponse* response, ClothesCallback callback);
+    std::shared_ptr<engine::Sprite> RetrievePreviewImage(bool onlyIfNotAlreadyRetrieving);
+    // Hands the preview sprite to the store inventory item of the same SKU.
+    void RetrievedPreviewImage(ImageInfo* imageInfo);
+    void RetrieveAllVariantPreviewImages();
+    // Drops every sprite the item holds and destroys its variants' composites; common layers stay.
+    void ClearAllSprites();
 
     int groupOrder() const;
     int groupMax() const;
@@ -259,6 +300,8 @@ public:
     std::map<std::string, engine::Color> commonColors;
 
 private:
+    // Ends with the item: a backend reply that comes later is dropped.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     // Reads the layer objects of `data[key]` into `into`; false when one fails.
     bool ReadLayers(const nlohmann::json& list, std::vector<std::shared_ptr<Layer>>& into);
 };

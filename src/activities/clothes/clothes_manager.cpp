@@ -12,14 +12,13 @@
 #include "engine/core/log.h"
 #include "engine/services/services.h"
 
-#include "engine/render/graphics.h"
-#include "engine/render/material.h"
-
 void ClothesManager::Awake() {
     if (!AwakeSingleton()) return;
     singletonLoadingWeight = 1.0f;
     isSingletonLoaded = false;
     singletonLoadingPercentComplete = 0.0f;
+    MakeGeneratorMaterials();
+    if (!circleSprite) circleSprite = AssetFolder::LoadSprite("clothes/circle").sprite;
 }
 
 void ClothesManager::Start() {
@@ -34,50 +33,28 @@ void ClothesManager::ResetSingleton() {
 
 void ClothesManager::OnDestroy() {
     clothes.clear();
+    spriteCache_.clear();
+    if (commandUpdateTexture_) commandUpdateTexture_->Destroy();
+    commandUpdateTexture_.reset();
     SingletonBehaviour::OnDestroy();
 }
 
-// The groups come first: catalogue items of unknown groups are refused.
+void ClothesManager::Update() {
+    if (isSingletonLoaded) amoebaClothes.UploadDownloadClothesTexturesIfRequired();
+}
+
+// The groups come first: catalogue items of unknown groups are refused, and every bought
+// instance looks its group up while it is restored.
 engine::Routine ClothesManager::Preload() {
     co_await engine::WaitUntil{[this] { return CanPreload; }};
     LoadBuiltInAndCachedGroups();
     InitializeLocalAssets();
+    if (std::optional<AmoebaClothes> saved = AmoebaFile::LoadAmoebaClothesFromDisk<AmoebaClothes>())
+        amoebaClothes = std::move(*saved);
+    else
+        amoebaClothes = AmoebaClothes();
     singletonLoadingPercentComplete = 100.0f;
     isSingletonLoaded = true;
-}
-
-void ClothesManager::BlitClothesTexture(engine::RenderTexture& target,
-                                        const std::shared_ptr<engine::Sprite>& sprite, bool inGameSkin,
-                                        float alpha, std::optional<engine::Color> color,
-                                        const std::shared_ptr<engine::Sprite>& mask,
-                                        std::optional<engine::Vector2> outputOrigin, float outputScale,
-                                        bool flipX, bool flipY) {
-    if (!sprite || !sprite->texture()) return;
-    static std::shared_ptr<engine::Material> skinMaterial = engine::Material::Create("Unlit/Texture");
-    static std::shared_ptr<engine::Material> maskedMaterial = engine::Material::Create("Unlit/MaskedTexture");
-    engine::Material* material = skinMaterial.get();
-    if (!inGameSkin) {
-        material = maskedMaterial.get();
-        if (mask && mask->texture()) {
-            material->SetTexture("_MaskTex", mask->texture());
-            const engine::Rect m = mask->uvRect();
-            material->SetVector("_MaskUV0", engine::Vector4(m.xMin(), m.yMin(), 0, 0));
-            material->SetVector("_MaskUV1", engine::Vector4(m.xMax(), m.yMax(), 0, 0));
-        }
-    }
-    engine::Color tint = color.value_or(engine::Color::white());
-    if (alpha >= 0) tint.a *= alpha;
-    const float w = float(target.width()), h = float(target.height());
-    const engine::Vector2 origin = outputOrigin.value_or(engine::Vector2(0.0f));
-    const engine::Rect area(origin.x * w, origin.y * h, w * outputScale, h * outputScale);
-    engine::Rect source = sprite->uvRect();
-    if (flipX) source = engine::Rect(source.xMax(), source.y, -source.width, source.height);
-    if (flipY) source = engine::Rect(source.x, source.yMax(), source.width, -source.height);
-    engine::RenderTargetScope scope(&target);
-    engine::Graphics::PushMatrix();
-    engine::Graphics::LoadPixelMatrix();
-    engine::Graphics::DrawTexture(area, sprite->texture(), source, tint, material);
-    engine::Graphics::PopMatrix();
 }
 
 const ClothesGroups::ClothesGroupInfo* ClothesManager::GetGroupInfo(const std::string& groupId) const {

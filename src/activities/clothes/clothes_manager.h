@@ -1,9 +1,17 @@
 #pragma once
 // The clothes the player owns and the amoebas wear, with the two look-up tables every other
 // clothes class consults: the clothes groups in force and the local image atlases. While the game
-// starts it loads the built-in groups, the cached ones and, in local mode, the atlas list.
-// Its clothes sprites and buying are still to come (minimal form): the player owns no clothes yet.
+// starts it loads the built-in groups, the cached ones, in local mode the atlas list, and then the
+// bought clothes. It turns catalogue pictures into sprites (kept in a sprite cache) and composites
+// clothes pictures on the GPU: a 256 x 256 target is prepared, sprites are drawn into it one over
+// the other, and the result is read back into a new sprite:
+//
+//   auto target = manager.PrepareRenderTexture();
+//   manager.BlitClothesTexture(*target, layer, false, 1.0f, tint, mask);
+//   auto sprite = manager.CreateSpriteAndCleanup(target, engine::SpriteMeshType::FullRect);
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +26,7 @@
 #include "base/shell/managers/singleton_behaviour.h"
 #include "engine/core/transform.h"
 #include "engine/render/color.h"
+#include "engine/render/material.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/sprite.h"
 
@@ -44,7 +53,10 @@ public:
     std::string clothesImageAtlasesAsset = "clothes/clothes_image_atlases";
 
     // The local catalogue: each text asset is one item, its "variants" included.
-    std::vector<std::string> clothesInfoAssets = {};
+    std::vector<std::string> clothesInfoAssets = {
+        "clothes/items/clothes_spots",  "clothes/items/clothes_stripes", "clothes/items/clothes_stars",
+        "clothes/items/clothes_checks", "clothes/items/clothes_tophat",  "clothes/items/clothes_cap",
+        "clothes/items/clothes_crown",  "clothes/items/clothes_glasses", "clothes/items/clothes_bow"};
 
     std::optional<ClothesGroups> clothesGroups;
     std::vector<ClothesImageAtlas> imageAtlases;
@@ -95,28 +107,84 @@ public:
     // The clothes tab of the store is offered.
     static bool AllowClothes() { return true; }
 
+    // ---- Clothes sprites
+
+    static constexpr const char* clothesImageCacheTag = "AmoebaClothes";
+    static constexpr int clothesRenderTextureDim = 256;
+    static constexpr const char* circleImageKey = "_circle";
+
+    struct SpriteCacheEntry {
+        std::string spriteCacheKey;
+        std::shared_ptr<engine::Sprite> sprite;
+    };
+    using SpriteRetrievedCallback = std::function<void(std::shared_ptr<engine::Sprite>)>;
+
+    // The built-in circle and the two generator materials: the skin one draws a tinted picture
+    // into an amoeba's skin, the clothes-item one a tinted picture through a mask over what the
+    // target holds.
+    std::shared_ptr<engine::Sprite> circleSprite;
+    std::shared_ptr<engine::Material> skinGeneratorMaterial;
+    std::shared_ptr<engine::Material> clothesItemGeneratorMaterial;
+
+    // Delivers a sprite cut from the image (corners as fractions, v from the top) through the
+    // callback, at once or once the image cache has it; none when no sprite can be made.
+    // Temporary sprites are not kept in the sprite cache.
+    void RetrieveSprite(const std::string& imageKey, const std::string& imageURL, engine::Vector2 imageUV0,
+                        engine::Vector2 imageUV1, engine::SpriteMeshType meshType,
+                        SpriteRetrievedCallback callback, const std::string& cacheTag, bool temporarySprite);
+    static std::string SpriteCacheKey(const std::string& imageKey, engine::SpriteMeshType meshType);
+    // The sprite's rectangle within its texture as fractions of the texture's size (v up).
+    static engine::Rect GetSpriteRectInTexture(const engine::Sprite& sprite);
+
+    // A new 256 x 256 target cleared to transparent white, made current under a pixel projection
+    // (y down from the top-left corner); the target current until now is kept for the pairing
+    // CreateSpriteAndCleanup, which must come in the same frame.
+    std::shared_ptr<engine::RenderTexture> PrepareRenderTexture();
     // Draws the sprite's picture into the target, tinted (white without a colour, its alpha times
     // `alpha` when that is not negative), over the area from outputOrigin × the target's size
-    // measuring the target's size × outputScale, mirrored as asked. The in-game skin material is
-    // plain alpha blending; the mask belongs to the other material. No sprite: nothing drawn.
-    static void BlitClothesTexture(engine::RenderTexture& target,
-                                   const std::shared_ptr<engine::Sprite>& sprite, bool inGameSkin,
-                                   float alpha, std::optional<engine::Color> color = {},
-                                   const std::shared_ptr<engine::Sprite>& mask = nullptr,
-                                   std::optional<engine::Vector2> outputOrigin = {}, float outputScale = 1,
-                                   bool flipX = false, bool flipY = false);
+    // measuring the target's size × outputScale, mirrored as asked. The clothes-item material
+    // draws through the mask. No sprite: nothing drawn.
+    void BlitClothesTexture(engine::RenderTexture& clothesRenderTexture,
+                            const std::shared_ptr<engine::Sprite>& sprite, bool inGameSkin, float alpha,
+                            std::optional<engine::Color> color = {},
+                            const std::shared_ptr<engine::Sprite>& mask = nullptr,
+                            std::optional<engine::Vector2> outputOrigin = {}, float outputScale = 1,
+                            bool flipX = false, bool flipY = false);
+    // Reads the target into a new sprite (1 pixel per unit, centre pivot) that the caller owns,
+    // restores the target current before PrepareRenderTexture, destroys the render texture and
+    // clears the reference.
+    std::shared_ptr<engine::Sprite> CreateSpriteAndCleanup(
+        std::shared_ptr<engine::RenderTexture>& clothesRenderTexture, engine::SpriteMeshType meshType);
+    // A copy of the sprite on a texture of its own.
+    std::shared_ptr<engine::Sprite> CopySprite(const std::shared_ptr<engine::Sprite>& sprite,
+                                               engine::SpriteMeshType meshType);
+    // Releases every clothes sprite and texture (the store closes).
+    void ClearAllSprites();
+    // Releases the catalogue's layer and variant pictures, keeping the items' preview pictures and
+    // those of the given item's variants.
+    void CleanupAllButTopLevelPreviewTextures(const ClothesInfo* retainClothesVariants);
+
+    const std::map<std::string, SpriteCacheEntry>& spriteCache() const { return spriteCache_; }
 
     void Awake() override;
     void Start() override;
     // A scene reload empties the catalogue of a manager that does not survive it.
     void ResetSingleton() override;
     void OnDestroy() override;
+    void Update() override;
 
 private:
+    void MakeGeneratorMaterials();
+    void DestroyTextureAndSprite(ClothesInfo::ImageInfo* image,
+                                 const std::vector<const engine::Texture*>& retained);
+
     engine::Routine Preload();
     // The local catalogue's items, each without its variants.
     std::vector<nlohmann::json> LocalItems() const;
 
     bool hasPopulated_ = false;
     bool hasPopulateError_ = false;
+    std::map<std::string, SpriteCacheEntry> spriteCache_;
+    std::vector<engine::RenderTexture*> prevRenderTextures_;
+    std::shared_ptr<engine::Texture2D> commandUpdateTexture_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/shell/managers/asset_folder.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -270,6 +271,23 @@ bool ImageCache::RetrieveImage(const std::string& path, bool saveToDiskCache, co
     return true;
 }
 
+namespace {
+
+// The game's read-only pictures (the clothes atlases among them) live in its asset folder.
+bool IsGamePicture(const std::string& path) {
+    const std::string& assets = AssetFolder::Path();
+    return !assets.empty() && path.size() > assets.size() + 1 &&
+           path.compare(0, assets.size(), assets) == 0 && path[assets.size()] == '/' &&
+           path.find("/../") == std::string::npos;
+}
+
+std::shared_ptr<engine::Texture2D> LoadGamePicture(const std::string& path) {
+    const auto bytes = engine::Files::ReadAllBytes(path);
+    return bytes ? engine::Texture2D::FromImageBytes(*bytes) : nullptr;
+}
+
+}  // namespace
+
 void ImageCache::StartLoad(const std::shared_ptr<CacheEntry>& entry) {
     if (entry->texture_ || entry->textureRetrieved_ || entry->isRetrieving_) return;
     entry->isRetrieving_ = true;
@@ -289,8 +307,10 @@ void ImageCache::StartLoad(const std::shared_ptr<CacheEntry>& entry) {
         return;
     }
     if (!entry->IsURL()) {
-        // A file of the data folder, read as any picture is.
-        auto texture = AmoebaFile::LoadImage(entry->record.originalPath, false, false);
+        // A file of the data folder, read as any picture is, or one of the game's own pictures.
+        auto texture = IsGamePicture(entry->record.originalPath)
+                           ? LoadGamePicture(entry->record.originalPath)
+                           : AmoebaFile::LoadImage(entry->record.originalPath, false, false);
         if (!texture)
             Log::Error("Error retrieving image: the file could not be read, " + entry->record.originalPath);
         entry->texture_ = std::move(texture);

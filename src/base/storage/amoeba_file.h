@@ -353,6 +353,25 @@ public:
     static std::optional<ClothesGroups> LoadClothesGroups() {
         return LoadObjectFromDisk<ClothesGroups>(clothesDirectory, std::string_view(), "clothesgroups.dat");
     }
+    // The bought clothes: "clothes"/"clothes.dat", uploaded with priority High; without an
+    // account nothing is saved (logged). The record's AfterLoaded() runs once the file is read.
+    static constexpr std::string_view amoebaClothesFile = "clothes.dat";
+    template <class AmoebaClothes>
+    static bool SaveAmoebaClothesToDisk(const AmoebaClothes& clothes) {
+        if (!Account()) {
+            LogMissingAccount("the bought clothes");
+            return false;
+        }
+        return SaveObjectToDisk(clothes, clothesDirectory, std::string_view(), amoebaClothesFile,
+                                UploadPriority::High);
+    }
+    template <class AmoebaClothes>
+    static std::optional<AmoebaClothes> LoadAmoebaClothesFromDisk() {
+        auto record =
+            LoadObjectFromDisk<AmoebaClothes>(clothesDirectory, std::string_view(), amoebaClothesFile);
+        if (record) record->AfterLoaded();
+        return record;
+    }
 
     // The mini games' ad pacing: userinfo/generalmini.dat, never uploaded; a loaded record comes
     // with its repairs (OnDeserialized). Nothing when missing, unreadable or of another class.
@@ -641,6 +660,8 @@ public:
     // ---- Links to the layers above (see storage_links.h and inventory_link.h)
 
     static void SetAccountLink(AccountLink* account);
+    // Logs that `what` was not saved for want of an account.
+    static void LogMissingAccount(std::string_view what);
     static void SetUploadSink(UploadSink* sink);
     // A program without the online layer (an example drawing a scene) says so: its saves stay on
     // this device, and the missing upload queue is told once as a warning instead of an error per

@@ -3,6 +3,10 @@
 
 #include "base/storage/amoeba_file.h"
 
+#include <string>
+
+#include "engine/core/log.h"
+
 namespace {
 
 InventoryLink* inventoryLink = nullptr;
@@ -31,6 +35,9 @@ AccountLink::~AccountLink() {
 }
 const AccountLink* AmoebaFile::Account() {
     return accountLink;
+}
+void AmoebaFile::LogMissingAccount(std::string_view what) {
+    engine::Log::Error("No account manager: " + std::string(what) + " not saved");
 }
 
 void AmoebaFile::SetUploadSink(UploadSink* sink) {

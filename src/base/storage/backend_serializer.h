@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -113,6 +114,12 @@ private:
         using Element = E;
     };
     template <class M>
+    struct IsShared : std::false_type {};
+    template <class E>
+    struct IsShared<std::shared_ptr<E>> : std::true_type {
+        using Element = E;
+    };
+    template <class M>
     struct IsMap : std::false_type {};
     template <class V>
     struct IsMap<std::map<std::string, V>> : std::true_type {
@@ -171,7 +178,7 @@ private:
                 if (!name.empty()) return Json(std::string(name));
             }
             return Json(static_cast<int64_t>(value));
-        } else if constexpr (IsOptional<M>::value) {
+        } else if constexpr (IsOptional<M>::value || IsShared<M>::value) {
             if (!value) return std::nullopt;
             return ToValue(*value);
         } else if constexpr (IsVector<M>::value) {
@@ -291,6 +298,15 @@ private:
             }
             typename IsOptional<M>::Element item{};
             if (!FromValue(value, item, depth)) return false;
+            out = std::move(item);
+            return true;
+        } else if constexpr (IsShared<M>::value) {
+            if (value.is_null()) {
+                out.reset();
+                return true;
+            }
+            auto item = std::make_shared<typename IsShared<M>::Element>();
+            if (!FromValue(value, *item, depth)) return false;
             out = std::move(item);
             return true;
         } else if constexpr (IsVector<M>::value) {

@@ -10,12 +10,14 @@
 //   enums       an inline class of the enum's name with the member value__
 //   records     value types inline; reference types as a reference to a later class record
 //   optional    a reference record that may be null
+//   shared_ptr  the same, held shared at run time
 //   vector      System.Collections.Generic.List`1 (_items, _size, _version)
 //   RecordArray a one-dimensional array
 //   map         System.Collections.Generic.Dictionary`2 with string keys
 
 #include <bit>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -297,6 +299,31 @@ struct Codec<std::optional<T>> {
             return true;
         }
         out.emplace();
+        return Codec<T>::Read(r, v, *out);
+    }
+};
+
+// A reference record shared with its holders at run time: saved like std::optional (null when
+// empty); each read makes a new object.
+template <class T>
+struct Codec<std::shared_ptr<T>> {
+    static_assert(Codec<T>::IsReference, "only a field held by reference can be shared");
+    static constexpr bool IsPrimitive = false;
+    static constexpr bool IsReference = true;
+
+    static MemberType Type(RecordWriter& w) { return Codec<T>::Type(w); }
+    static void Write(RecordWriter& w, const std::shared_ptr<T>& v) {
+        if (v)
+            Codec<T>::Write(w, *v);
+        else
+            w.Null();
+    }
+    static bool Read(RecordReader& r, const Value& v, std::shared_ptr<T>& out) {
+        if (v.kind == ValueKind::Null) {
+            out.reset();
+            return true;
+        }
+        out = std::make_shared<T>();
         return Codec<T>::Read(r, v, *out);
     }
 };

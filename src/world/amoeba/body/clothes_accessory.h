@@ -11,11 +11,14 @@
 #include "engine/render/bounds.h"
 
 struct ClothesInstance {
+    virtual ~ClothesInstance() = default;
+
     engine::Guid amoebaGUID;  // the amoeba that wears it
     bool groupIsBodyTexture = false;
     std::string fullClothesId;
 
-    const std::string& FullClothesId() const { return fullClothesId; }
+    // The name of the object that shows it; the clothes make it from the item and variant ids.
+    virtual std::string FullClothesId() const { return fullClothesId; }
 };
 
 using ClothesInstanceList = std::vector<std::shared_ptr<const ClothesInstance>>;
