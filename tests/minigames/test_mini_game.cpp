@@ -4,6 +4,7 @@
 #include "activities/minigames/mini_game_leaderboard_templates.h"
 #include "activities/minigames/mini_game_level_populator.h"
 #include "activities/minigames/mini_game_round_pieces.h"
+#include "activities/minigames/mini_game_scene_parts.h"
 #include "base/shell/managers/asset_folder.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -25,45 +26,15 @@ using engine::Vector2;
 
 namespace {
 
+using MiniGame::SceneParts::AddImage;
+using MiniGame::SceneParts::AddSpriteButton;
+using MiniGame::SceneParts::DialogFrame;
+
 // The field lies far from the main scene's world, where only the game camera looks.
 const engine::Vector3 fieldCentre{1000, 0, 0};
 
 std::shared_ptr<engine::Sprite> Art(const char* name) {
     return AssetFolder::LoadSprite(name).sprite;
-}
-
-ui::Image& AddImage(GameObject& object, const char* sprite, engine::Color color = engine::Color::white()) {
-    auto& image = object.AddComponent<ui::Image>();
-    if (sprite) image.sprite = Art(sprite);
-    image.setColor(color);
-    return image;
-}
-
-ui::Button& AddSpriteButton(GameObject& parent, const char* name, Vector2 min, Vector2 max,
-                            const char* caption, const char* sprite) {
-    GameObject& object = ui::Child(parent, name, min, max);
-    AddImage(object, sprite);
-    return ui::AddButton(object, caption, {.size = 26, .color = engine::Color::white()});
-}
-
-// A dimming background over the whole dialog and a box in its middle.
-GameObject& DialogFrame(GameObject& root, MiniGame::MiniGameDialogBox& dialog, Vector2 boxMin,
-                        Vector2 boxMax) {
-    GameObject& dim = ui::FillChild(root, "Background");
-    AddImage(dim, nullptr, engine::Color(0, 0, 0, 0.55f));
-    dialog.background = ui::RectTransform::Of(dim);
-    GameObject& slide = ui::FillChild(root, "Contents");
-    dialog.contents = ui::RectTransform::Of(slide);
-    GameObject& shadow = ui::Child(slide, "Shadow", boxMin, boxMax);
-    AddImage(shadow, "minigames/box_shadow").type = ui::Image::Type::Sliced;
-    GameObject& box = ui::Child(slide, "Box", boxMin, boxMax);
-    auto& image = AddImage(box, "minigames/box");
-    image.type = ui::Image::Type::Sliced;
-    image.border = engine::Vector4(28);
-    auto& boxShadow = slide.AddComponent<MiniGame::MiniGameBoxShadow>();
-    boxShadow.box = ui::RectTransform::Of(box);
-    boxShadow.shadow = shadow.GetComponent<ui::Image>();
-    return box;
 }
 
 void BuildEndScreen(GameObject& root) {

@@ -13,6 +13,7 @@
 #include "activities/minigames/mini_game_leaderboard_templates.h"
 #include "activities/minigames/mini_game_level_populator.h"
 #include "activities/minigames/mini_game_round_pieces.h"
+#include "activities/minigames/mini_game_scene_parts.h"
 #include "base/shell/managers/asset_folder.h"
 #include "base/ui/text/text_glyph_preloader.h"
 #include "engine/audio/audio_source.h"
@@ -37,6 +38,9 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
+
+using MiniGame::SceneParts::AddImage;
+using MiniGame::SceneParts::DialogFrame;
 
 constexpr const char* coinTemplate = "FlipBobble.Coin";
 constexpr const char* refillTemplate = "FlipBobble.Refill";
@@ -71,37 +75,9 @@ engine::SpriteRenderer& SpriteChild(GameObject& parent, const std::string& sprit
     return renderer;
 }
 
-ui::Image& AddImage(GameObject& object, const char* sprite, engine::Color color = engine::Color::white()) {
-    auto& image = object.AddComponent<ui::Image>();
-    if (sprite) image.sprite = Art(sprite);
-    image.setColor(color);
-    return image;
-}
-
 ui::Button& SpriteButton(GameObject& parent, const std::string& name, Vector2 min, Vector2 max,
                          const std::string& caption, const char* sprite, int size = 30) {
-    GameObject& object = ui::Child(parent, name, min, max);
-    AddImage(object, sprite);
-    return ui::AddButton(object, caption, {.size = size, .color = engine::Color::white()});
-}
-
-GameObject& DialogFrame(GameObject& root, MiniGame::MiniGameDialogBox& dialog, Vector2 boxMin,
-                        Vector2 boxMax) {
-    GameObject& dim = ui::FillChild(root, "Background");
-    AddImage(dim, nullptr, engine::Color(0, 0, 0, 0.55f));
-    dialog.background = ui::RectTransform::Of(dim);
-    GameObject& slide = ui::FillChild(root, "Contents");
-    dialog.contents = ui::RectTransform::Of(slide);
-    GameObject& shadow = ui::Child(slide, "Shadow", boxMin, boxMax);
-    AddImage(shadow, "minigames/box_shadow").type = ui::Image::Type::Sliced;
-    GameObject& box = ui::Child(slide, "Box", boxMin, boxMax);
-    auto& image = AddImage(box, "minigames/box");
-    image.type = ui::Image::Type::Sliced;
-    image.border = engine::Vector4(28);
-    auto& boxShadow = slide.AddComponent<MiniGame::MiniGameBoxShadow>();
-    boxShadow.box = ui::RectTransform::Of(box);
-    boxShadow.shadow = shadow.GetComponent<ui::Image>();
-    return box;
+    return MiniGame::SceneParts::AddSpriteButton(parent, name, min, max, caption, sprite, size);
 }
 
 // ---- Dialogs and markers

@@ -6,6 +6,7 @@
 #include "activities/minigames/mini_game_leaderboard_templates.h"
 #include "activities/minigames/mini_game_level_populator.h"
 #include "activities/minigames/mini_game_round_pieces.h"
+#include "activities/minigames/mini_game_scene_parts.h"
 #include "activities/minigames/mini_game_tutorial.h"
 #include "activities/minigames/stupidfish/ground_barrier.h"
 #include "activities/minigames/stupidfish/stupid_fish.h"
@@ -40,6 +41,10 @@ using engine::Vector3;
 
 namespace {
 
+using MiniGame::SceneParts::AddImage;
+using MiniGame::SceneParts::AddSpriteButton;
+using MiniGame::SceneParts::DialogFrame;
+
 // The platform lies far from the main scene's world, where only the game's camera looks.
 const Vector3 fieldCentre{0, 4000, 0};
 constexpr float barrierDepth = -1.0f;
@@ -59,39 +64,6 @@ engine::SpriteRenderer& AddSprite(GameObject& parent, const char* name, const ch
     renderer.sprite = Art(art);
     renderer.sortingOrder = order;
     return renderer;
-}
-
-ui::Image& AddImage(GameObject& object, const char* sprite, Color color = Color::white()) {
-    auto& image = object.AddComponent<ui::Image>();
-    if (sprite) image.sprite = Art(sprite);
-    image.setColor(color);
-    return image;
-}
-
-ui::Button& AddSpriteButton(GameObject& parent, const char* name, Vector2 min, Vector2 max,
-                            const char* caption, const char* sprite) {
-    GameObject& object = ui::Child(parent, name, min, max);
-    AddImage(object, sprite);
-    return ui::AddButton(object, caption, {.size = 26, .color = Color::white()});
-}
-
-GameObject& DialogFrame(GameObject& root, MiniGame::MiniGameDialogBox& dialog, Vector2 boxMin,
-                        Vector2 boxMax) {
-    GameObject& dim = ui::FillChild(root, "Background");
-    AddImage(dim, nullptr, Color(0, 0, 0, 0.55f));
-    dialog.background = ui::RectTransform::Of(dim);
-    GameObject& slide = ui::FillChild(root, "Contents");
-    dialog.contents = ui::RectTransform::Of(slide);
-    GameObject& shadow = ui::Child(slide, "Shadow", boxMin, boxMax);
-    AddImage(shadow, "minigames/box_shadow").type = ui::Image::Type::Sliced;
-    GameObject& box = ui::Child(slide, "Box", boxMin, boxMax);
-    auto& image = AddImage(box, "minigames/box");
-    image.type = ui::Image::Type::Sliced;
-    image.border = engine::Vector4(28);
-    auto& boxShadow = slide.AddComponent<MiniGame::MiniGameBoxShadow>();
-    boxShadow.box = ui::RectTransform::Of(box);
-    boxShadow.shadow = shadow.GetComponent<ui::Image>();
-    return box;
 }
 
 // ---- Templates
