@@ -42,4 +42,27 @@ GameObject& DialogFrame(GameObject& root, MiniGameDialogBox& dialog, Vector2 box
     return box;
 }
 
+void AddEndButtons(GameObject& box, MiniGameEndScreen& screen, float bottom, float top) {
+    engine::Ref<MiniGameEndScreen> self(screen);
+    ui::Button& home = AddSpriteButton(box, "EndButton", {0.08f, bottom}, {0.46f, top}, "Home",
+                                       "minigames/leaderboard_button");
+    home.gameObject().setTag(MiniGameDialogBox::disableAnimateOutTag);
+    home.onClick.AddListener([self] {
+        if (auto* s = self.get()) s->OnEndButtonPressed();
+    });
+    ui::Button& retry =
+        AddSpriteButton(box, "RetryButton", {0.54f, bottom}, {0.92f, top}, "Retry", "minigames/level_button");
+    retry.gameObject().setTag(MiniGameDialogBox::disableAnimateOutTag);
+    retry.onClick.AddListener([self] {
+        if (auto* s = self.get()) s->OnRetryButtonPressed();
+    });
+}
+
+void BuildWaitPanel(GameObject& root, Vector2 boxMin, Vector2 boxMax) {
+    ui::Fill(root);
+    auto& panel = root.AddComponent<MiniGameWaitPanel>();
+    GameObject& box = DialogFrame(root, panel, boxMin, boxMax);
+    panel.waitText = ui::AddLabel(ui::FillChild(box, "WaitText", 20), "Please wait", {.size = 30});
+}
+
 }  // namespace MiniGame::SceneParts

@@ -23,4 +23,10 @@ engine::ui::Button& AddSpriteButton(engine::GameObject& parent, std::string_view
 engine::GameObject& DialogFrame(engine::GameObject& root, MiniGameDialogBox& dialog, engine::Vector2 boxMin,
                                 engine::Vector2 boxMax);
 
+// The end screen's Home and Retry buttons side by side across `box`, between the heights `bottom`
+// and `top` of its anchors.
+void AddEndButtons(engine::GameObject& box, MiniGameEndScreen& screen, float bottom, float top);
+// The "Please wait" panel on `root`, its box between `boxMin` and `boxMax`.
+void BuildWaitPanel(engine::GameObject& root, engine::Vector2 boxMin, engine::Vector2 boxMax);
+
 }  // namespace MiniGame::SceneParts

@@ -2,6 +2,7 @@
 // life markers, countdown, home screen and tutorial on the game's canvas.
 
 #include "activities/minigames/doduvavere/doduvavere_scene.h"
+#include "activities/minigames/mini_game_scene_parts.h"
 
 #include <memory>
 #include <string>
@@ -281,19 +282,7 @@ void BuildEndScreen(GameObject& root) {
         ui::AddLabel(ui::Child(box, "Score", {0.05f, 0.34f}, {0.95f, 0.46f}), "Score: {0}", line);
     screen.coinsText =
         ui::AddLabel(ui::Child(box, "Coins", {0.05f, 0.23f}, {0.95f, 0.34f}), "Coins: {0}", line);
-    engine::Ref<MiniGame::MiniGameEndScreen> self(screen);
-    ui::Button& home = AddSpriteButton(box, "EndButton", {0.08f, 0.04f}, {0.46f, 0.19f}, "Home",
-                                       "minigames/leaderboard_button");
-    home.gameObject().setTag(MiniGame::MiniGameDialogBox::disableAnimateOutTag);
-    home.onClick.AddListener([self] {
-        if (auto* s = self.get()) s->OnEndButtonPressed();
-    });
-    ui::Button& retry = AddSpriteButton(box, "RetryButton", {0.54f, 0.04f}, {0.92f, 0.19f}, "Retry",
-                                        "minigames/level_button");
-    retry.gameObject().setTag(MiniGame::MiniGameDialogBox::disableAnimateOutTag);
-    retry.onClick.AddListener([self] {
-        if (auto* s = self.get()) s->OnRetryButtonPressed();
-    });
+    MiniGame::SceneParts::AddEndButtons(box, screen, 0.04f, 0.19f);
 }
 
 void BuildWaitPanel(GameObject& root) {

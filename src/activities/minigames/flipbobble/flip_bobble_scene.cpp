@@ -100,26 +100,11 @@ void BuildEndScreen(GameObject& root) {
         ui::AddLabel(ui::Child(box, "Score", {0.05f, 0.32f}, {0.95f, 0.44f}), "Score: {0}", line);
     screen.coinsText =
         ui::AddLabel(ui::Child(box, "Coins", {0.05f, 0.21f}, {0.95f, 0.32f}), "Coins: {0}", line);
-    engine::Ref<MiniGame::MiniGameEndScreen> self(screen);
-    ui::Button& home = SpriteButton(box, "EndButton", {0.08f, 0.04f}, {0.46f, 0.18f}, "Home",
-                                    "minigames/leaderboard_button");
-    home.gameObject().setTag(MiniGame::MiniGameDialogBox::disableAnimateOutTag);
-    home.onClick.AddListener([self] {
-        if (auto* s = self.get()) s->OnEndButtonPressed();
-    });
-    ui::Button& retry =
-        SpriteButton(box, "RetryButton", {0.54f, 0.04f}, {0.92f, 0.18f}, "Retry", "minigames/level_button");
-    retry.gameObject().setTag(MiniGame::MiniGameDialogBox::disableAnimateOutTag);
-    retry.onClick.AddListener([self] {
-        if (auto* s = self.get()) s->OnRetryButtonPressed();
-    });
+    MiniGame::SceneParts::AddEndButtons(box, screen, 0.04f, 0.18f);
 }
 
 void BuildWaitPanel(GameObject& root) {
-    ui::Fill(root);
-    auto& panel = root.AddComponent<MiniGame::MiniGameWaitPanel>();
-    GameObject& box = DialogFrame(root, panel, {0.15f, 0.42f}, {0.85f, 0.58f});
-    panel.waitText = ui::AddLabel(ui::FillChild(box, "WaitText", 20), "Please wait", {.size = 30});
+    MiniGame::SceneParts::BuildWaitPanel(root, {0.15f, 0.42f}, {0.85f, 0.58f});
 }
 
 void BuildLifeMarker(GameObject& root) {

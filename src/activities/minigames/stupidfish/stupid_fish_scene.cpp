@@ -151,26 +151,11 @@ void BuildEndScreen(GameObject& root) {
         ui::AddLabel(ui::Child(box, "Score", {0.05f, 0.35f}, {0.95f, 0.47f}), "Score: {0}", line);
     screen.coinsText =
         ui::AddLabel(ui::Child(box, "Coins", {0.05f, 0.24f}, {0.95f, 0.35f}), "Coins: {0}", line);
-    engine::Ref<MiniGame::MiniGameEndScreen> self(screen);
-    ui::Button& home = AddSpriteButton(box, "EndButton", {0.08f, 0.05f}, {0.46f, 0.2f}, "Home",
-                                       "minigames/leaderboard_button");
-    home.gameObject().setTag(MiniGame::MiniGameDialogBox::disableAnimateOutTag);
-    home.onClick.AddListener([self] {
-        if (auto* s = self.get()) s->OnEndButtonPressed();
-    });
-    ui::Button& retry =
-        AddSpriteButton(box, "RetryButton", {0.54f, 0.05f}, {0.92f, 0.2f}, "Retry", "minigames/level_button");
-    retry.gameObject().setTag(MiniGame::MiniGameDialogBox::disableAnimateOutTag);
-    retry.onClick.AddListener([self] {
-        if (auto* s = self.get()) s->OnRetryButtonPressed();
-    });
+    MiniGame::SceneParts::AddEndButtons(box, screen, 0.05f, 0.2f);
 }
 
 void BuildWaitPanel(GameObject& root) {
-    ui::Fill(root);
-    auto& panel = root.AddComponent<MiniGame::MiniGameWaitPanel>();
-    GameObject& box = DialogFrame(root, panel, {0.3f, 0.4f}, {0.7f, 0.6f});
-    panel.waitText = ui::AddLabel(ui::FillChild(box, "WaitText", 20), "Please wait", {.size = 30});
+    MiniGame::SceneParts::BuildWaitPanel(root, {0.3f, 0.4f}, {0.7f, 0.6f});
 }
 
 void BuildLifeMarker(GameObject& root) {
