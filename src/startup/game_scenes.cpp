@@ -54,6 +54,7 @@
 #include "activities/online/user_messages_manager.h"
 #include "activities/parental/parental_controls_lock_screen.h"
 #include "activities/parental/parental_controls_manager.h"
+#include "activities/parental/parental_controls_play_time_screens.h"
 #include "activities/parental/parental_controls_screen.h"
 #include "activities/parental/parental_controls_temporary_play_time_screen.h"
 #include "activities/parental/parental_controls_unlock_screen.h"
@@ -221,6 +222,9 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
         Screen<ParentalControlsLockScreen>(),
         Screen<ParentalControlsHelpScreen>(),
         Screen<ParentalControlsTemporaryPlayTimeScreen>(),
+        Screen<ParentalControlsPlayTimesScreen>(),
+        Screen<ParentalControlsTimeSpanScreen>(),
+        Screen<ParentalControlsMaxTimeScreen>(),
         Screen<BabysitInstructionsScreen>(),
         Screen<EmailOptInScreen>(),
         Screen<StoreItemSelectionScreen>(),
@@ -541,5 +545,6 @@ void GameScenes::BuildMainScene(engine::Scene& scene) {
 
     engine::Templates::Instantiate(ScreenTemplates::overlayCanvas);
     AdvertisingManager::AddAdsToOverlayCanvas();
+    ParentalControlsCountdown::AddToOverlayCanvas();
     engine::Templates::Instantiate(SingletonManagerTemplate);
 }

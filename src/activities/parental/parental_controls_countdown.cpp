@@ -1,7 +1,10 @@
 #include "activities/parental/parental_controls_countdown.h"
 
 #include "activities/parental/parental_controls_manager.h"
+#include "base/shell/screens/overlay_canvas.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_build.h"
 
 using engine::GameObject;
 
@@ -73,4 +76,32 @@ void ParentalControlsCountdown::Update() {
         if (manager)
             played->setTimeSpan(engine::TimeSpan::FromSeconds(manager->TotalRegularPlayDurationToday()));
     }
+}
+
+ParentalControlsCountdown* ParentalControlsCountdown::AddToOverlayCanvas() {
+    namespace ui = engine::ui;
+    OverlayCanvas* overlay = OverlayCanvas::Manager();
+    ui::Canvas* canvas = overlay ? overlay->canvas.get() : nullptr;
+    if (!canvas) return nullptr;
+    GameObject& root =
+        ui::Child(canvas->gameObject(), "ParentalControlsCountdown", {0.36f, 0.955f}, {0.64f, 0.995f});
+    root.SetActive(false);
+    const auto addBox = [&](const char* name, engine::Color color) -> GameObject& {
+        GameObject& box = ui::FillChild(root, name);
+        auto& image = box.AddComponent<ui::Image>();
+        image.setColor(color);
+        image.raycastTarget = false;
+        return box;
+    };
+    GameObject& counting = addBox("Countdown", engine::Color(0.12f, 0.16f, 0.24f, 0.8f));
+    auto& countdown = counting.AddComponent<TimeCountdownPopulator>();
+    countdown.timeSpanText = &ui::AddLabel(ui::FillChild(counting, "Label", 2), "Play time left: {0}",
+                                           {.size = 26, .color = engine::Color::white()});
+    GameObject& locked = addBox("Locked", engine::Color(0.8f, 0.25f, 0.25f, 0.9f));
+    ui::AddLabel(ui::FillChild(locked, "Label", 2), "Locked", {.size = 26, .color = engine::Color::white()});
+    auto& component = root.AddComponent<ParentalControlsCountdown>();
+    component.countdown = &countdown;
+    component.lockedObject = &locked;
+    root.SetActive(true);
+    return &component;
 }

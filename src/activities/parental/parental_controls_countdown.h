@@ -27,4 +27,8 @@ public:
 
     void Awake() override;
     void Update() override;
+
+    // The overlay in the top-most canvas, at the top of the screen: the time left, or the locked
+    // sign. It lets touches through to the screens below.
+    static ParentalControlsCountdown* AddToOverlayCanvas();
 };

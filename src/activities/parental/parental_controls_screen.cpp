@@ -3,6 +3,8 @@
 #include "activities/economy/store/store_look.h"
 #include "activities/parental/parental_controls_lock_screen.h"
 #include "activities/parental/parental_controls_manager.h"
+#include "activities/parental/parental_controls_play_time_populators.h"
+#include "activities/parental/parental_controls_play_time_screens.h"
 #include "base/shell/components/placeholder_screen_layout.h"
 #include "engine/core/game_object.h"
 #include "engine/core/number_format.h"
@@ -72,15 +74,47 @@ engine::GameObject& AddEntry(Screen& screen, engine::GameObject& container, cons
         toggle.graphic = &markImage;
         screen.*entry.toggle = &toggle;
     }
-    ui::Text& caption =
-        ui::AddLabel(ui::Child(line, "Caption", {0.15f, 0.0f}, {0.86f, 1.0f}), entry.caption,
-                     {.size = 26, .color = store_look::ink, .alignment = engine::ui::TextAnchor::MiddleLeft});
+    const bool limitLine = entry.toggle == &Screen::limitPlayTimeToggle;
+    ui::Text& caption = ui::AddLabel(
+        ui::Child(line, "Caption", {0.15f, 0.0f}, {limitLine ? 0.55f : 0.86f, 1.0f}), entry.caption,
+        {.size = 26, .color = store_look::ink, .alignment = engine::ui::TextAnchor::MiddleLeft});
     if (entry.toggle == &Screen::parentalControlsEnabledToggle) screen.parentalControlsEnabledText = &caption;
     if (!entry.toggle) screen.emailLabel = &caption;
+    if (limitLine) {
+        engine::GameObject& playTimes = ui::Child(line, "PlayTimes", {0.56f, 0.1f}, {0.86f, 0.9f});
+        screen.limitPlayTimeSettingsButton = &store_look::AddButton(
+            playTimes, "ui/badge_ok_button", engine::Color(0.3f, 0.45f, 0.7f, 1), "Play Times", 24);
+    }
     engine::GameObject& helpButton = ui::Child(line, "Help", {0.88f, 0.15f}, {1.0f, 0.85f});
     screen.helpButtons.emplace_back(&store_look::AddButton(helpButton, "ui/badge_ok_button",
                                                            engine::Color(0.3f, 0.45f, 0.7f, 1), "?", 26));
     return line;
+}
+
+// Today's play, and the running temporary play time with its end button and help.
+void AddPlayTimeEntries(Screen& screen, engine::GameObject& container, int first, int count) {
+    const auto place = [&](int index, const char* name) -> engine::GameObject& {
+        const float top = 1.0f - float(index) / float(count), bottom = 1.0f - float(index + 1) / float(count);
+        return ui::Child(container, name, {0.0f, bottom}, {1.0f, top});
+    };
+    engine::GameObject& today = place(first, "TodaysPlayTime");
+    auto& played = today.AddComponent<ParentalControlsTodaysPlayTimePopulator>();
+    played.text = &ui::AddLabel(
+        ui::Child(today, "Caption", {0.15f, 0.0f}, {0.86f, 1.0f}), "Played today: {0}",
+        {.size = 26, .color = store_look::ink, .alignment = engine::ui::TextAnchor::MiddleLeft});
+    engine::GameObject& temporary = place(first + 1, "TemporaryPlayTime");
+    screen.temporaryPlayTimeObject = &temporary;
+    auto& shown = temporary.AddComponent<ParentalControlsTemporaryPlayTimePopulator>();
+    shown.playTimeText = &ui::AddLabel(
+        ui::Child(temporary, "Caption", {0.15f, 0.0f}, {0.7f, 1.0f}), "",
+        {.size = 24, .color = store_look::ink, .alignment = engine::ui::TextAnchor::MiddleLeft});
+    engine::GameObject& end = ui::Child(temporary, "End", {0.71f, 0.1f}, {0.86f, 0.9f});
+    screen.clearTemporaryPlayTimeButton =
+        &store_look::AddButton(end, "ui/badge_ok_button", engine::Color(0.8f, 0.3f, 0.3f, 1), "End", 24);
+    shown.buttonWhenInPlayTime = screen.clearTemporaryPlayTimeButton;
+    engine::GameObject& help = ui::Child(temporary, "Help", {0.88f, 0.15f}, {1.0f, 0.85f});
+    screen.temporaryPlayTimeHelpButton =
+        &store_look::AddButton(help, "ui/badge_ok_button", engine::Color(0.3f, 0.45f, 0.7f, 1), "?", 26);
 }
 
 }  // namespace
@@ -108,6 +142,18 @@ void ParentalControlsScreen::Awake() {
     if (ui::Button* button = closeButton.get())
         button->onClick.AddListener([self] {
             if (ParentalControlsScreen* screen = self.get()) screen->CloseScreen();
+        });
+    if (ui::Button* button = limitPlayTimeSettingsButton.get())
+        button->onClick.AddListener([self] {
+            if (ParentalControlsScreen* screen = self.get()) screen->OnPlayTimesPressed();
+        });
+    if (ui::Button* button = clearTemporaryPlayTimeButton.get())
+        button->onClick.AddListener([self] {
+            if (ParentalControlsScreen* screen = self.get()) screen->ClearTemporaryPlayTime();
+        });
+    if (ui::Button* button = temporaryPlayTimeHelpButton.get())
+        button->onClick.AddListener([self] {
+            if (ParentalControlsScreen* screen = self.get()) screen->ShowTemporaryPlayTimeHelp();
         });
     Populate();
     UpdateVisiblePanel();
@@ -216,6 +262,16 @@ void ParentalControlsScreen::CloseScreen() {
         manager->PerformLockTestImmediately();
 }
 
+void ParentalControlsScreen::OnPlayTimesPressed() {
+    CreateActiveScreen<ParentalControlsPlayTimesScreen>(true);
+}
+
+void ParentalControlsScreen::ClearTemporaryPlayTime() {
+    if (ParentalControlsManager* manager = ParentalControlsManager::Manager())
+        manager->ClearTemporaryPlayTime(true);
+    ShowTemporaryPlayTimeIfRequired();
+}
+
 void ParentalControlsScreen::ShowHelpScreen(const std::string& title, const std::string& instructions) {
     if (auto* help = CreateActiveScreen<ParentalControlsHelpScreen>(true)) {
         help->setTitle(title);
@@ -279,11 +335,12 @@ void ParentalControlsScreen::RegisterTemplate() {
         screen.settingsPanel = &ui::RectTransform::Of(settings);
         engine::GameObject& container = ui::FillChild(settings, "Settings");
         screen.settingsContainer = &container.transform();
-        const int count = int(std::size(kEntries));
-        for (int i = 0; i < count; ++i) {
+        const int entries = int(std::size(kEntries)), count = entries + 2;
+        for (int i = 0; i < entries; ++i) {
             engine::GameObject& line = AddEntry(screen, container, kEntries[i], i, count);
             if (i == 0) screen.parentalControlsEnabledEntry = &line.transform();
         }
+        AddPlayTimeEntries(screen, container, entries, count);
         engine::GameObject& setup = ui::Child(content, "SetupPanel", {0.05f, 0.3f}, {0.95f, 0.7f});
         screen.setupPanel = &ui::RectTransform::Of(setup);
         ui::AddLabel(setup, "Parental controls are not set up on this device.",

@@ -40,6 +40,9 @@ public:
     // The help buttons in the order of the settings list, and the button that closes the screen.
     std::vector<engine::Ref<engine::ui::Button>> helpButtons;
     engine::Ref<engine::ui::Button> closeButton;
+    // The temporary play-time entry's buttons: ending it and its help.
+    engine::Ref<engine::ui::Button> clearTemporaryPlayTimeButton;
+    engine::Ref<engine::ui::Button> temporaryPlayTimeHelpButton;
     bool doNotSave = false;
 
     void SaveToggles();
@@ -50,6 +53,8 @@ public:
     void ShowTemporaryPlayTimeIfRequired();
     void ShowHelpScreen(const std::string& title, const std::string& instructions);
     void CloseScreen();
+    void OnPlayTimesPressed();
+    void ClearTemporaryPlayTime();
     void OnToggleButtonPressed() {}
 
     void ShowLimitPlayTimeHelp();
