@@ -33,7 +33,7 @@ out="$(cd "$out" && pwd)"
 if [ "$build" = 1 ]; then
   cmake --build "$bin" --target zindelo picture_facts qr_picture ui_gallery amoeba_viewer behaviour_sandbox \
     care_scenes food_scene hygiene_scenes world_amoeba_life_tests startup_tests activities_economy_tests \
-    game_tests
+    game_tests parental_screens
 fi
 
 work="$(mktemp -d)"
@@ -611,6 +611,13 @@ mkdir -p "$work/care"
 "$bin/examples/care_scenes/care_scenes" --seed 3 "$work/care" >/dev/null
 keep "$work/care/care_egg.png" egg_in_nest.png
 keep "$work/care/care_sleep.png" amoeba_asleep.png
+
+# The parental controls' week of play-time limits: a window and a maximum on school days, two
+# windows on Wednesday, "None" on Sunday and "All Day" on Saturday.
+mkdir -p "$work/parental"
+"$bin/examples/parental_screens/parental_screens" "$work/parental" >/dev/null
+keep "$work/parental/week.png" parental_week.png \
+  --colour 237 240 245 0.02 0.02 0.1 0.98 0.9 60000 --colour 90 180 75 0.1 0.15 0.1 0.45 0.9 15000
 
 # An amoeba eating an apple bite by bite.
 mkdir -p "$work/food"

@@ -399,7 +399,7 @@ void ParentalControlsPlayTimesScreen::RegisterTemplate() {
         screen.emptyDayEntryPrefab = &empty;
 
         for (int day = 0; day < 7; ++day) {
-            const float top = 0.9f - 0.11f * float(day), bottom = top - 0.1f;
+            const float top = 0.8f - 0.1f * float(day), bottom = top - 0.095f;
             GameObject& line =
                 ui::Child(content, parentalControlsDaysOfWeek[size_t(day)], {0.02f, bottom}, {0.98f, top});
             line.AddComponent<ui::Image>().setColor(engine::Color(0.93f, 0.94f, 0.96f, 1));
@@ -431,14 +431,14 @@ void ParentalControlsTimeSpanScreen::RegisterTemplate() {
         GameObject& content = PlaceholderScreenLayout::Build(root, "Play Time");
         auto& screen = root.AddComponent<ParentalControlsTimeSpanScreen>();
         PlaceholderScreenLayout::ListBannerArea(screen, content);
-        screen.titleText = &ui::AddLabel(ui::Child(content, "Title", {0.05f, 0.76f}, {0.95f, 0.88f}),
+        screen.titleText = &ui::AddLabel(ui::Child(content, "Title", {0.05f, 0.68f}, {0.95f, 0.8f}),
                                          "{1} Play Time for {0}", {.size = 36, .color = store_look::ink});
-        ui::AddLabel(ui::Child(content, "From", {0.05f, 0.62f}, {0.3f, 0.72f}), "From",
+        ui::AddLabel(ui::Child(content, "From", {0.05f, 0.53f}, {0.3f, 0.63f}), "From",
                      {.size = 30, .color = store_look::ink});
-        screen.startTimePicker = &AddPicker(content, "StartTime", {0.3f, 0.62f}, {0.85f, 0.72f});
-        ui::AddLabel(ui::Child(content, "Until", {0.05f, 0.46f}, {0.3f, 0.56f}), "Until",
+        screen.startTimePicker = &AddPicker(content, "StartTime", {0.3f, 0.53f}, {0.85f, 0.63f});
+        ui::AddLabel(ui::Child(content, "Until", {0.05f, 0.38f}, {0.3f, 0.48f}), "Until",
                      {.size = 30, .color = store_look::ink});
-        screen.endTimePicker = &AddPicker(content, "EndTime", {0.3f, 0.46f}, {0.85f, 0.56f});
+        screen.endTimePicker = &AddPicker(content, "EndTime", {0.3f, 0.38f}, {0.85f, 0.48f});
         screen.deleteButton = &AddEditorButton(content, "Delete", 0.36f, 0.64f, kRed, "Delete");
         screen.cancelButton = &AddEditorButton(content, "Cancel", 0.05f, 0.33f, kGrey, "Cancel");
         screen.saveButton = &AddEditorButton(content, "Save", 0.67f, 0.95f, store_look::buy, "Save");
@@ -450,11 +450,11 @@ void ParentalControlsMaxTimeScreen::RegisterTemplate() {
         GameObject& content = PlaceholderScreenLayout::Build(root, "Maximum Play Time");
         auto& screen = root.AddComponent<ParentalControlsMaxTimeScreen>();
         PlaceholderScreenLayout::ListBannerArea(screen, content);
-        screen.titleText = &ui::AddLabel(ui::Child(content, "Title", {0.05f, 0.76f}, {0.95f, 0.88f}),
+        screen.titleText = &ui::AddLabel(ui::Child(content, "Title", {0.05f, 0.68f}, {0.95f, 0.8f}),
                                          "Maximum Play Time for {0}", {.size = 36, .color = store_look::ink});
-        ui::AddLabel(ui::Child(content, "Instructions", {0.05f, 0.64f}, {0.95f, 0.74f}),
+        ui::AddLabel(ui::Child(content, "Instructions", {0.05f, 0.58f}, {0.95f, 0.66f}),
                      "Hours : minutes (24 for the whole day)", {.size = 28, .color = store_look::ink});
-        screen.maxTimePicker = &AddPicker(content, "MaxTime", {0.2f, 0.5f}, {0.8f, 0.6f});
+        screen.maxTimePicker = &AddPicker(content, "MaxTime", {0.2f, 0.44f}, {0.8f, 0.54f});
         screen.cancelButton = &AddEditorButton(content, "Cancel", 0.1f, 0.45f, kGrey, "Cancel");
         screen.saveButton = &AddEditorButton(content, "Save", 0.55f, 0.9f, store_look::buy, "Save");
     });
