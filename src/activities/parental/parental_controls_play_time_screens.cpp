@@ -118,7 +118,7 @@ void ParentalControlsPlayTimesScreen::PopulateDay(int dayOfWeek) {
 }
 
 void ParentalControlsPlayTimesScreen::UpdateEmptyDayEntry(int dayOfWeek) {
-    const ParentalControlsManager* manager = ParentalControlsManager::Manager();
+    ParentalControlsManager* manager = ParentalControlsManager::Manager();
     if (!manager || dayOfWeek < 0 || dayOfWeek > 6 || size_t(dayOfWeek) >= emptyDayEntries.size()) return;
     GameObject* empty = emptyDayEntries[size_t(dayOfWeek)].get();
     if (!empty) return;
@@ -128,9 +128,7 @@ void ParentalControlsPlayTimesScreen::UpdateEmptyDayEntry(int dayOfWeek) {
     }
     empty->SetActive(true);
     if (ui::Text* text = empty->GetComponentInChildren<ui::Text>(true))
-        text->setText(const_cast<ParentalControlsManager*>(manager)->GetMaxPlayTime(dayOfWeek) > 0
-                          ? allDayString
-                          : neverString);
+        text->setText(manager->GetMaxPlayTime(dayOfWeek) > 0 ? allDayString : neverString);
 }
 
 void ParentalControlsPlayTimesScreen::EditPlayTime(
