@@ -563,8 +563,7 @@ void BuildScene(engine::Scene& scene) {
     controller.endGameAudio = CareItems::Sound("minigames/countdown_go");
     controller.gameWarningAudio = CareItems::Sound("minigames/doduvavere_warning");
     controller.scoreText = HudLabel(hud, "Score", {0.03f, 0.92f}, {0.5f, 0.98f}, ui::TextAnchor::MiddleLeft);
-    controller.recordText =
-        HudLabel(hud, "Record", {0.03f, 0.86f}, {0.6f, 0.92f}, ui::TextAnchor::MiddleLeft);
+    controller.recordText = HudLabel(hud, "Record", {0.1f, 0.86f}, {0.6f, 0.92f}, ui::TextAnchor::MiddleLeft);
     controller.timeRemainingText =
         HudLabel(hud, "Time", {0.5f, 0.92f}, {0.97f, 0.98f}, ui::TextAnchor::MiddleRight);
     controller.coinsText = HudLabel(hud, "Coins", {0.6f, 0.86f}, {0.97f, 0.92f}, ui::TextAnchor::MiddleRight);
@@ -577,6 +576,15 @@ void BuildScene(engine::Scene& scene) {
     row.childForceExpandWidth = false;
     controller.lifeMarkerContainer = ui::RectTransform::Of(markers);
     controller.lifeMarkerPrefab = lifeMarkerTemplate;
+    engine::Ref<DoduvavereController> pausing(controller);
+    controller.menu = MiniGame::SceneParts::BuildRoundMenu(
+        hud, {0, 0.86f}, {0.08f, 0.92f},
+        [pausing] {
+            if (DoduvavereController* c = pausing.get()) c->TogglePause();
+        },
+        manager,
+        {controller.recordText.get() ? &ui::RectTransform::Of(controller.recordText.get()->gameObject())
+                                     : nullptr});
 
     GameObject& countdownObject = ui::FillChild(hud, "Countdown");
     auto& countdown = countdownObject.AddComponent<MiniGame::MiniGameCountdown>();
