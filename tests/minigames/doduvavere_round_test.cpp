@@ -42,16 +42,6 @@ void KeepPicture(GameRun& run, const std::string& name) {
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
-// The menu row's button with this caption.
-engine::ui::Button* MenuButton(MiniGame::MiniGameMenu& menu, const std::string& caption) {
-    for (const auto& ref : menu.buttons)
-        if (engine::ui::Button* button = ref.get())
-            if (auto* text = button->gameObject().GetComponentInChildren<engine::ui::Text>(true);
-                text && text->text() == caption)
-                return button;
-    return nullptr;
-}
-
 int ItemsOnBoard(DoduvavereController& controller) {
     int count = 0;
     for (auto& [type, collection] : controller.gameItems) count += int(collection.activeItems.size());
@@ -162,7 +152,7 @@ TEST(DoduvavereRound, TheScriptedRoundFromTheGamesPanelEndsOnTheEndScreenWithThe
     ASSERT_TRUE(run.Play(minigame_run::TapOn(menu->expandButton->gameObject())));
     run.Frames(60);
     EXPECT_TRUE(menu->menuButtonsExpanded);
-    engine::ui::Button* pause = MenuButton(*menu, "Pause");
+    engine::ui::Button* pause = minigame_run::MenuButton(*menu, "Pause");
     ASSERT_NE(pause, nullptr);
     ASSERT_TRUE(run.Play(minigame_run::TapOn(pause->gameObject())));
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
