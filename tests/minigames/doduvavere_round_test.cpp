@@ -152,6 +152,11 @@ TEST(DoduvavereRound, TheScriptedRoundFromTheGamesPanelEndsOnTheEndScreenWithThe
     ASSERT_TRUE(run.Play(minigame_run::TapOn(menu->expandButton->gameObject())));
     run.Frames(60);
     EXPECT_TRUE(menu->menuButtonsExpanded);
+    // The record's label makes room for the row beside the arrow.
+    const float rowEnd = menu->menuButtonsContainer->anchorMax().x;
+    EXPECT_NEAR(menu->menuButtonsContainer->anchorMin().x, 0.08f, 0.001f) << "the row starts at the arrow";
+    EXPECT_NEAR(engine::ui::RectTransform::Of(controller->recordText->gameObject()).anchorMin().x,
+                rowEnd + 0.005f, 0.001f);
     engine::ui::Button* pause = minigame_run::MenuButton(*menu, "Pause");
     ASSERT_NE(pause, nullptr);
     ASSERT_TRUE(run.Play(minigame_run::TapOn(pause->gameObject())));

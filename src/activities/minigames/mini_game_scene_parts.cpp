@@ -68,6 +68,16 @@ void BuildWaitPanel(GameObject& root, Vector2 boxMin, Vector2 boxMax) {
     panel.waitText = ui::AddLabel(ui::FillChild(box, "WaitText", 20), "Please wait", {.size = 30});
 }
 
+namespace {
+
+// The menu's tabs stretch to any width with their rounded corners whole.
+void Slice(ui::Image& image) {
+    image.type = ui::Image::Type::Sliced;
+    image.border = engine::Vector4(16);
+}
+
+}  // namespace
+
 MiniGameMenu& BuildMenu(GameObject& parent, Vector2 expandMin, Vector2 expandMax, float buttonWidth,
                         const std::vector<MenuButton>& buttons,
                         const std::vector<ui::RectTransform*>& moveWith) {
@@ -81,6 +91,7 @@ MiniGameMenu& BuildMenu(GameObject& parent, Vector2 expandMin, Vector2 expandMax
         ui::Button& button = AddSpriteButton(row, "MenuButton" + buttons[i].caption, {left / width, 0},
                                              {(left + buttonWidth) / width, 1}, buttons[i].caption,
                                              "minigames/menu_button", 24);
+        if (auto* look = button.gameObject().GetComponent<ui::Image>()) Slice(*look);
         ui::Text* caption = button.gameObject().GetComponentInChildren<ui::Text>(true);
         engine::Ref<ui::Text> captionRef;
         if (caption) captionRef = *caption;
@@ -90,7 +101,7 @@ MiniGameMenu& BuildMenu(GameObject& parent, Vector2 expandMin, Vector2 expandMax
         });
     }
     GameObject& expandObject = ui::Child(root, "ExpandButton", expandMin, expandMax);
-    AddImage(expandObject, "minigames/menu_button");
+    Slice(AddImage(expandObject, "minigames/menu_button"));
     auto& expand = expandObject.AddComponent<ui::Button>();
     GameObject& arrow = ui::FillChild(expandObject, "Arrow", 6);
     auto& arrowImage = AddImage(arrow, "minigames/menu_arrow");
@@ -109,7 +120,7 @@ MiniGameMenu& BuildMenu(GameObject& parent, Vector2 expandMin, Vector2 expandMax
     return menu;
 }
 
-MiniGameMenu& BuildRoundMenu(GameObject& parent, Vector2 expandMin, Vector2 expandMax,
+MiniGameMenu& BuildRoundMenu(GameObject& parent, Vector2 expandMin, Vector2 expandMax, float buttonWidth,
                              std::function<void()> togglePause, MiniGameManager& manager,
                              const std::vector<ui::RectTransform*>& moveWith) {
     engine::Ref<MiniGameManager> game(manager);
@@ -125,7 +136,6 @@ MiniGameMenu& BuildRoundMenu(GameObject& parent, Vector2 expandMin, Vector2 expa
         }
         if (MiniGameManager* m = game.get()) m->ExitGame();
     };
-    const float buttonWidth = 0.2f;
     return BuildMenu(parent, expandMin, expandMax, buttonWidth, {{"Pause", pause}, {"Home", home}}, moveWith);
 }
 

@@ -47,11 +47,11 @@ struct MenuButton {
 MiniGameMenu& BuildMenu(engine::GameObject& parent, engine::Vector2 expandMin, engine::Vector2 expandMax,
                         float buttonWidth, const std::vector<MenuButton>& buttons,
                         const std::vector<engine::ui::RectTransform*>& moveWith = {});
-// The menu of a round: "Pause" stops the game's clock through `togglePause` and reads "Resume" while
-// the clock stands; "Home" starts the clock again when it stands and leaves the game for the place
-// it was launched from.
+// The menu of a round, its buttons `buttonWidth` wide: "Pause" stops the game's clock through `togglePause`
+// and reads "Resume" while the clock stands; "Home" starts the clock again when it stands and leaves the game
+// for the place it was launched from.
 MiniGameMenu& BuildRoundMenu(engine::GameObject& parent, engine::Vector2 expandMin, engine::Vector2 expandMax,
-                             std::function<void()> togglePause, MiniGameManager& manager,
+                             float buttonWidth, std::function<void()> togglePause, MiniGameManager& manager,
                              const std::vector<engine::ui::RectTransform*>& moveWith = {});
 
 }  // namespace MiniGame::SceneParts

@@ -578,7 +578,7 @@ void BuildScene(engine::Scene& scene) {
     controller.lifeMarkerPrefab = lifeMarkerTemplate;
     engine::Ref<DoduvavereController> pausing(controller);
     controller.menu = MiniGame::SceneParts::BuildRoundMenu(
-        hud, {0, 0.86f}, {0.08f, 0.92f},
+        hud, {0, 0.86f}, {0.08f, 0.92f}, 0.2f,
         [pausing] {
             if (DoduvavereController* c = pausing.get()) c->TogglePause();
         },

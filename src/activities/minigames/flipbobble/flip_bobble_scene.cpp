@@ -424,7 +424,7 @@ void Build(engine::Scene& scene) {
     controller.lifeMarkerPrefab = lifeMarkerTemplate;
     engine::Ref<FlipBobbleController> pausing(controller);
     controller.menu = MiniGame::SceneParts::BuildRoundMenu(
-        hud, {0, 0.76f}, {0.1f, 0.82f},
+        hud, {0, 0.76f}, {0.1f, 0.82f}, 0.2f,
         [pausing] {
             if (FlipBobbleController* c = pausing.get()) c->TogglePause();
         },

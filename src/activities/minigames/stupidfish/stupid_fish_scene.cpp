@@ -374,7 +374,7 @@ void BuildScene(engine::Scene& scene) {
     controller.lifeMarkerPrefab = lifeMarkerTemplate;
     engine::Ref<StupidFishController> pausing(controller);
     controller.menu = MiniGame::SceneParts::BuildRoundMenu(
-        hud, {0, 0.7f}, {0.05f, 0.8f},
+        hud, {0, 0.7f}, {0.05f, 0.8f}, 0.12f,
         [pausing] {
             if (StupidFishController* c = pausing.get()) c->TogglePause();
         },
