@@ -82,6 +82,8 @@ TEST(DoduvavereRound, TheScriptedRoundFromTheGamesPanelEndsOnTheEndScreenWithThe
     EXPECT_EQ(controller->GameItems(DoduvavereController::ItemType::Snail)->activeItems.size(), 3u);
     EXPECT_EQ(controller->CurrentScore(), 0);
 
+    EXPECT_TRUE(minigame_run::Shown(
+        "Snails crawl towards the bottom: each one that gets off the board costs a life."));
     // The tutorial's snails crawl on their own towards a point one to three board heights below
     // the board's centre, so they head for its lower edge.
     std::vector<float> heights;
