@@ -4,17 +4,22 @@
 // end screen whose score the device and the backend keep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../game/script_steps.h"
+#include "activities/minigames/doduvavere/doduvavere_animal_items.h"
 #include "activities/minigames/doduvavere/doduvavere_ball.h"
 #include "activities/minigames/doduvavere/doduvavere_controller.h"
 #include "activities/minigames/doduvavere/doduvavere_game_item.h"
 #include "activities/minigames/mini_game_dialogs.h"
+#include "activities/minigames/mini_game_menu.h"
 #include "activities/minigames/mini_game_tutorial.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/input/screen.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
@@ -77,6 +82,30 @@ TEST(DoduvavereRound, TheScriptedRoundFromTheGamesPanelEndsOnTheEndScreenWithThe
     EXPECT_EQ(controller->GameItems(DoduvavereController::ItemType::Snail)->activeItems.size(), 3u);
     EXPECT_EQ(controller->CurrentScore(), 0);
 
+    EXPECT_TRUE(minigame_run::Shown(
+        "Snails crawl towards the bottom: each one that gets off the board costs a life."));
+    // The tutorial's snails crawl on their own towards a point one to three board heights below
+    // the board's centre, so they head for its lower edge.
+    std::vector<float> heights;
+    for (const auto& ref : controller->GameItems(DoduvavereController::ItemType::Snail)->activeItems) {
+        auto* item = dynamic_cast<DoduvavereGame::DoduvavereSnailItem*>(ref.get());
+        ASSERT_NE(item, nullptr);
+        SnailItem* snail = item->snailItem.get();
+        ASSERT_NE(snail, nullptr);
+        ASSERT_TRUE(snail->constantTargetPosition.has_value());
+        EXPECT_NEAR(snail->constantTargetPosition->x, board.center().x, 0.01f);
+        const float below = board.center().y - snail->constantTargetPosition->y;
+        EXPECT_GE(below, 50.0f - 0.05f);
+        EXPECT_LE(below, 150.0f + 0.05f);
+        EXPECT_FALSE(snail->pauseLocomotion) << "snails crawl during the tutorial";
+        heights.push_back(item->transform().position().y);
+    }
+    run.Frames(30);
+    for (size_t i = 0; i < heights.size(); ++i) {
+        auto* item = controller->GameItems(DoduvavereController::ItemType::Snail)->activeItems[i].get();
+        EXPECT_LT(item->transform().position().y, heights[i] - 0.2f) << "snail " << i << " crawled down";
+    }
+
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The round"));
     EXPECT_TRUE(controller->IsPlaying()) << "the countdown handed over";
     EXPECT_TRUE(game->HasSeenTutorial());
@@ -86,6 +115,67 @@ TEST(DoduvavereRound, TheScriptedRoundFromTheGamesPanelEndsOnTheEndScreenWithThe
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# More throws"));
     EXPECT_GE(controller->balls.size() + controller->inactiveBalls.size(), 1u);
     EXPECT_GE(controller->CurrentScore(), 1) << "a ball hit an item";
+
+    // The round's fish are the aquarium's fish, in the game's colours, swimming to points of the
+    // board while the round plays.
+    const engine::Color bodies[] = {{1, 0, 0, 1}, {0, 0.75f, 0, 1}, {0.4f, 0.4f, 1, 1},
+                                    {1, 1, 0, 1}, {1, 0, 1, 1},     {0, 1, 1, 1}};
+    const engine::Color pupils[] = {{0, 0.67f, 0, 1}, {0, 0.24f, 0.89f, 1}, {0.43f, 0.27f, 0.15f, 1}};
+    auto* fishItems = controller->GameItems(DoduvavereController::ItemType::Fish);
+    ASSERT_NE(fishItems, nullptr);
+    int fish = 0;
+    for (const auto* list : {&fishItems->activeItems, &fishItems->dyingItems, &fishItems->inactiveItems})
+        for (const auto& ref : *list) {
+            auto* item = dynamic_cast<DoduvavereGame::DoduvavereFishItem*>(ref.get());
+            ASSERT_NE(item, nullptr);
+            PetFish* pet = item->petFish.get();
+            ASSERT_NE(pet, nullptr);
+            ++fish;
+            EXPECT_EQ(pet->swimmableCollider.get(), controller->groundBoxCollider());
+            EXPECT_FALSE(pet->pauseLocomotion) << "it swims while the round plays";
+            EXPECT_TRUE(std::find(std::begin(bodies), std::end(bodies), pet->bodyColor()) !=
+                        std::end(bodies));
+            EXPECT_TRUE(std::find(std::begin(pupils), std::end(pupils), pet->pupilColor()) !=
+                        std::end(pupils));
+            for (const engine::Vector3& corner : {pet->swimTargetBottomLeft, pet->swimTargetTopRight}) {
+                const engine::Vector3 world = controller->itemsContainer->TransformPoint(corner);
+                EXPECT_GT(world.x, board.min.x);
+                EXPECT_LT(world.x, board.max.x);
+                EXPECT_GT(world.y, board.min.y);
+                EXPECT_LT(world.y, board.max.y);
+            }
+        }
+    EXPECT_GE(fish, 1) << "the level's first animal is a fish";
+
+    // The menu: its arrow opens the row, Pause stops the round's clock, and Resume starts it again.
+    MiniGame::MiniGameMenu* menu = controller->menu.get();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->menuButtonsExpanded) << "the row the round opened has slid back";
+    ASSERT_TRUE(run.Play(minigame_run::TapOn(menu->expandButton->gameObject())));
+    run.Frames(60);
+    EXPECT_TRUE(menu->menuButtonsExpanded);
+    // The record's label makes room for the row beside the arrow.
+    const float rowEnd = menu->menuButtonsContainer->anchorMax().x;
+    EXPECT_NEAR(menu->menuButtonsContainer->anchorMin().x, 0.08f, 0.001f) << "the row starts at the arrow";
+    EXPECT_NEAR(engine::ui::RectTransform::Of(controller->recordText->gameObject()).anchorMin().x,
+                rowEnd + 0.005f, 0.001f);
+    engine::ui::Button* pause = minigame_run::MenuButton(*menu, "Pause");
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(run.Play(minigame_run::TapOn(pause->gameObject())));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(minigame_run::Shown("Resume"));
+    std::vector<engine::Vector3> still;
+    for (const auto& [type, collection] : controller->gameItems)
+        for (const auto& ref : collection.activeItems) still.push_back(ref->transform().position());
+    run.Frames(60);
+    size_t at = 0;
+    for (const auto& [type, collection] : controller->gameItems)
+        for (const auto& ref : collection.activeItems)
+            if (at < still.size()) EXPECT_EQ(ref->transform().position(), still[at++]) << "paused";
+    EXPECT_TRUE(controller->IsPlaying());
+    ASSERT_TRUE(run.Play(minigame_run::TapOn(pause->gameObject())));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(minigame_run::Shown("Pause"));
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# No such step: the rest"));
     run.Frames(2);
 

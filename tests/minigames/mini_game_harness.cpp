@@ -94,6 +94,15 @@ std::string TapOn(engine::GameObject& object) {
     return TapAtPixel(box.x + box.width / 2.0f, box.y + box.height / 2.0f);
 }
 
+engine::ui::Button* MenuButton(MiniGame::MiniGameMenu& menu, const std::string& caption) {
+    for (const auto& ref : menu.buttons)
+        if (engine::ui::Button* button = ref.get())
+            if (auto* text = button->gameObject().GetComponentInChildren<engine::ui::Text>(true);
+                text && text->text() == caption)
+                return button;
+    return nullptr;
+}
+
 std::string TapOnWorld(const engine::Camera& camera, const engine::Vector3& world) {
     const engine::Vector3 pixel = camera.WorldToScreenPoint(world);
     return TapAtPixel(pixel.x, pixel.y);

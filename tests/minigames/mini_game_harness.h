@@ -16,8 +16,10 @@
 
 #include "activities/minigames/mini_game_info_manager.h"
 #include "activities/minigames/mini_game_manager.h"
+#include "activities/minigames/mini_game_menu.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
 #include "game_run/game_run.h"
 
 namespace minigame_run {
@@ -38,6 +40,8 @@ bool WaitForExit(game_run::GameRun& run, MiniGameId id, int maxFrames = 300);
 // Script lines for a tap on the middle of a UI object, on a pixel of the view (origin at the
 // lower left), or on a world point as a camera shows it.
 std::string TapOn(engine::GameObject& object);
+// The button of the menu's row that reads `caption` (null when none does).
+engine::ui::Button* MenuButton(MiniGame::MiniGameMenu& menu, const std::string& caption);
 std::string TapAtPixel(float x, float y);
 std::string TapOnWorld(const engine::Camera& camera, const engine::Vector3& world);
 // The frame as a PNG in the run's shots folder; its path (empty on failure).

@@ -12,6 +12,7 @@
 
 #include "../game/script_steps.h"
 #include "activities/minigames/mini_game_dialogs.h"
+#include "activities/minigames/mini_game_menu.h"
 #include "activities/minigames/mini_game_tutorial.h"
 #include "activities/minigames/stupidfish/ground_barrier.h"
 #include "activities/minigames/stupidfish/stupid_fish.h"
@@ -19,6 +20,7 @@
 #include "activities/minigames/stupidfish/stupid_fish_game_manager.h"
 #include "base/shell/screens/screen_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
 #include "mini_game_harness.h"
@@ -93,6 +95,27 @@ TEST(StupidFishRound, ARoundFromTheGamesPanelEndsOnTheEndScreenWithTheServersSco
     EXPECT_EQ(controller->currentState, State::Playing);
     EXPECT_EQ(controller->lifeMarkers.size(), 3u);
     EXPECT_EQ(controller->activeFish.size() + controller->dyingFish.size(), 3u) << "the easy level's ring";
+
+    // The round opened its menu: Pause stops the round's clock and the fish with it, and Resume
+    // lets the round go on.
+    MiniGame::MiniGameMenu* menu = controller->menu.get();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->menuButtonsExpanded) << "out for a while as the round starts";
+    engine::ui::Button* pause = minigame_run::MenuButton(*menu, "Pause");
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(run.Play(minigame_run::TapOn(pause->gameObject())));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(minigame_run::Shown("Resume"));
+    EXPECT_EQ(controller->activeBarriers.size(), 0u) << "a tap on the menu raises no barrier";
+    std::vector<engine::Vector2> fish;
+    for (const auto& f : controller->activeFish) fish.push_back(Flat(f->transform().position()));
+    run.Frames(60);
+    for (size_t i = 0; i < fish.size() && i < controller->activeFish.size(); ++i)
+        EXPECT_EQ(Flat(controller->activeFish[i]->transform().position()), fish[i]) << "fish " << i;
+    ASSERT_TRUE(run.Play(minigame_run::TapOn(pause->gameObject())));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(minigame_run::Shown("Pause"));
+    EXPECT_EQ(controller->currentState, State::Playing);
     ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# The round's end"));
     ASSERT_FALSE(controller->activeBarriers.empty());
     EXPECT_LT(Distance(Flat(controller->activeBarriers.back()->transform().position()),

@@ -20,9 +20,11 @@
 #include "activities/minigames/flipbobble/flip_bobble_foreground_item.h"
 #include "activities/minigames/flipbobble/flip_bobble_item.h"
 #include "activities/minigames/mini_game_dialogs.h"
+#include "activities/minigames/mini_game_menu.h"
 #include "activities/minigames/mini_game_round_pieces.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/input/screen.h"
 #include "game_run/game_run.h"
 #include "mini_game_harness.h"
@@ -71,6 +73,22 @@ TEST(VeriVadUveduzRound, AScriptedRoundFromTheGamesPanelEndsOnTheEndScreenWithTh
     EXPECT_EQ(controller->currentState, State::CountingDown);
     const engine::Vector2 start = figure->GetPosition();
     EXPECT_FALSE(controller->backgroundItems.empty()) << "the scenery fills the view";
+
+    // The countdown opened the menu: Pause stops the round's clock, Resume starts it again.
+    MiniGame::MiniGameMenu* menu = controller->menu.get();
+    ASSERT_NE(menu, nullptr);
+    run.Frames(40);
+    EXPECT_TRUE(menu->menuButtonsExpanded);
+    engine::ui::Button* pause = minigame_run::MenuButton(*menu, "Pause");
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(run.Play(minigame_run::TapOn(pause->gameObject())));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(minigame_run::Shown("Resume"));
+    run.Frames(200);
+    EXPECT_EQ(controller->currentState, State::CountingDown) << "the countdown stands while paused";
+    ASSERT_TRUE(run.Play(minigame_run::TapOn(pause->gameObject())));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(figure->remainingBoosts(), 8) << "the menu's taps spent no boost";
     ASSERT_TRUE(run.FramesUntil([&] { return controller->IsPlaying(); }, 150));
     EXPECT_EQ(figure->GetPosition(), start) << "held still through the countdown";
     EXPECT_EQ(figure->remainingBoosts(), 8) << "Tovak's stock";
@@ -117,6 +135,33 @@ TEST(VeriVadUveduzRound, AScriptedRoundFromTheGamesPanelEndsOnTheEndScreenWithTh
     EXPECT_EQ(minigame_run::ServerScore(run, "VeriVadUveduz.levelID.easy"), score)
         << "the backend stored the end screen's score";
     game_run::KeepPictures(run, "veri_vad_uveduz");
+}
+
+TEST(VeriVadUveduzRound, TheMenusHomeButtonLeavesAPausedRoundForTheHomeScreenWithTheClockRunning) {
+    GameRun run;
+    ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
+    ASSERT_NE(minigame_run::LaunchFromGamesPanel(run, MiniGameId::VeriVadUveduz), nullptr);
+    FlipBobbleController* controller = Controller();
+    ASSERT_NE(controller, nullptr);
+    auto* home =
+        controller->gameManager()->gameObject().GetComponentInChildren<MiniGame::MiniGameHomeScreen>(true);
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(
+        run.FramesUntil([&] { return home->gameObject().activeInHierarchy() && !home->IsAnimating(); }, 600));
+    ASSERT_TRUE(run.Play("down 0 0.4032 0.2739\nwait 2\nup 0\nwait 2\n"));
+    run.Frames(70);
+    ASSERT_EQ(controller->currentState, State::CountingDown);
+    MiniGame::MiniGameMenu* menu = controller->menu.get();
+    ASSERT_NE(menu, nullptr);
+    engine::ui::Button* pause = minigame_run::MenuButton(*menu, "Pause");
+    engine::ui::Button* leave = minigame_run::MenuButton(*menu, "Home");
+    ASSERT_NE(pause, nullptr);
+    ASSERT_NE(leave, nullptr);
+    ASSERT_TRUE(run.Play(minigame_run::TapOn(pause->gameObject())));
+    ASSERT_EQ(engine::Time::timeScale(), 0.0f);
+    ASSERT_TRUE(run.Play(minigame_run::TapOn(leave->gameObject())));
+    EXPECT_TRUE(minigame_run::WaitForExit(run, MiniGameId::VeriVadUveduz)) << "the game left";
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the world runs again";
 }
 
 // The script's frames at another frame rate: each wait lasts as long in seconds.

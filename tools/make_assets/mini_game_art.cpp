@@ -63,6 +63,22 @@ void DrawBoxes(const MiniGameSpriteSink& sprite) {
     }
 }
 
+// The in-game menu: a dark rounded tab for its buttons and the white arrow on the tab that opens the
+// row, pointing right (it is mirrored while the row is out).
+void DrawMenu(const MiniGameSpriteSink& sprite) {
+    {
+        PixelCanvas c(96, 64);
+        c.FillRoundedRect(0, 0, 96, 64, 14, {0.10f, 0.12f, 0.20f, 0.75f});
+        c.FillRoundedRect(3, 3, 93, 61, 11, {0.22f, 0.26f, 0.40f, 0.75f});
+        sprite("minigames/menu_button", c);
+    }
+    {
+        PixelCanvas c(64, 64);
+        c.FillTriangle(18, 10, 18, 54, 50, 32, {1, 1, 1, 1});
+        sprite("minigames/menu_arrow", c);
+    }
+}
+
 void MakeSounds(const MiniGameSoundSink& sound) {
     // The countdown's number: a short wood-block tick; its last word: a rising chord.
     sound("minigames/countdown", {Voice{Voice::Wave::Triangle, 880, 860, 0.12f, 0.0f, 0.55f, 0.002f, 0.08f}},
@@ -85,6 +101,7 @@ void DrawMiniGameArt(const MiniGameSpriteSink& sprite, const MiniGameSoundSink& 
     DrawCoin(sprite);
     DrawLifeMarker(sprite);
     DrawBoxes(sprite);
+    DrawMenu(sprite);
     MakeSounds(sound);
 }
 

@@ -1,7 +1,10 @@
 #include "activities/minigames/mini_game_scene_parts.h"
 
+#include "activities/minigames/mini_game_manager.h"
 #include "base/shell/managers/asset_folder.h"
+#include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_build.h"
 
 namespace MiniGame::SceneParts {
@@ -63,6 +66,77 @@ void BuildWaitPanel(GameObject& root, Vector2 boxMin, Vector2 boxMax) {
     auto& panel = root.AddComponent<MiniGameWaitPanel>();
     GameObject& box = DialogFrame(root, panel, boxMin, boxMax);
     panel.waitText = ui::AddLabel(ui::FillChild(box, "WaitText", 20), "Please wait", {.size = 30});
+}
+
+namespace {
+
+// The menu's tabs stretch to any width with their rounded corners whole.
+void Slice(ui::Image& image) {
+    image.type = ui::Image::Type::Sliced;
+    image.border = engine::Vector4(16);
+}
+
+}  // namespace
+
+MiniGameMenu& BuildMenu(GameObject& parent, Vector2 expandMin, Vector2 expandMax, float buttonWidth,
+                        const std::vector<MenuButton>& buttons,
+                        const std::vector<ui::RectTransform*>& moveWith) {
+    GameObject& root = ui::FillChild(parent, "Menu");
+    const float width = buttonWidth * float(buttons.size());
+    constexpr float padding = 0.005f;
+    GameObject& row =
+        ui::Child(root, "MenuButtons", {-(padding + width), expandMin.y}, {-padding, expandMax.y});
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const float left = buttonWidth * float(i);
+        ui::Button& button = AddSpriteButton(row, "MenuButton" + buttons[i].caption, {left / width, 0},
+                                             {(left + buttonWidth) / width, 1}, buttons[i].caption,
+                                             "minigames/menu_button", 24);
+        if (auto* look = button.gameObject().GetComponent<ui::Image>()) Slice(*look);
+        ui::Text* caption = button.gameObject().GetComponentInChildren<ui::Text>(true);
+        engine::Ref<ui::Text> captionRef;
+        if (caption) captionRef = *caption;
+        auto press = buttons[i].press;
+        button.onClick.AddListener([press, captionRef] {
+            if (ui::Text* text = captionRef.get(); text && press) press(*text);
+        });
+    }
+    GameObject& expandObject = ui::Child(root, "ExpandButton", expandMin, expandMax);
+    Slice(AddImage(expandObject, "minigames/menu_button"));
+    auto& expand = expandObject.AddComponent<ui::Button>();
+    GameObject& arrow = ui::FillChild(expandObject, "Arrow", 6);
+    auto& arrowImage = AddImage(arrow, "minigames/menu_arrow");
+    arrowImage.preserveAspect = true;
+    arrowImage.raycastTarget = false;
+    auto& menu = root.AddComponent<MiniGameMenu>();
+    menu.expandButton = expand;
+    menu.menuButtonsContainer = ui::RectTransform::Of(row);
+    menu.menuButtonsPadding = padding;
+    for (ui::RectTransform* element : moveWith)
+        if (element) menu.moveWithMenuButtons.emplace_back(*element);
+    engine::Ref<MiniGameMenu> self(menu);
+    expand.onClick.AddListener([self] {
+        if (MiniGameMenu* m = self.get()) m->ToggleExpandMenuButtons(true);
+    });
+    return menu;
+}
+
+MiniGameMenu& BuildRoundMenu(GameObject& parent, Vector2 expandMin, Vector2 expandMax, float buttonWidth,
+                             std::function<void()> togglePause, MiniGameManager& manager,
+                             const std::vector<ui::RectTransform*>& moveWith) {
+    engine::Ref<MiniGameManager> game(manager);
+    auto pause = [togglePause](ui::Text& caption) {
+        if (togglePause) togglePause();
+        caption.setText(engine::Time::timeScale() == 0 ? "Resume" : "Pause");
+    };
+    auto home = [togglePause, game](ui::Text&) {
+        // A game left while paused must not leave the rest of the world standing still.
+        if (engine::Time::timeScale() == 0) {
+            if (togglePause) togglePause();
+            if (engine::Time::timeScale() == 0) engine::Time::setTimeScale(1);
+        }
+        if (MiniGameManager* m = game.get()) m->ExitGame();
+    };
+    return BuildMenu(parent, expandMin, expandMax, buttonWidth, {{"Pause", pause}, {"Home", home}}, moveWith);
 }
 
 }  // namespace MiniGame::SceneParts

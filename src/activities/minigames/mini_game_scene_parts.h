@@ -2,9 +2,13 @@
 // The pieces the games' scenes build their screens from: a UI image drawn by the game's own art, a
 // button drawn by a sprite, and the dimmed frame with its shadowed box that each dialog stands in.
 
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "activities/minigames/mini_game_dialogs.h"
+#include "activities/minigames/mini_game_menu.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -28,5 +32,26 @@ engine::GameObject& DialogFrame(engine::GameObject& root, MiniGameDialogBox& dia
 void AddEndButtons(engine::GameObject& box, MiniGameEndScreen& screen, float bottom, float top);
 // The "Please wait" panel on `root`, its box between `boxMin` and `boxMax`.
 void BuildWaitPanel(engine::GameObject& root, engine::Vector2 boxMin, engine::Vector2 boxMax);
+
+// One button of a game's menu row: its caption, which is also the name its presses report, and what
+// a press does (given the button's caption, for a press that changes it).
+struct MenuButton {
+    std::string caption;
+    std::function<void(engine::ui::Text& caption)> press;
+};
+// A game's button menu on `parent` (the game's display): the expand button between the anchors
+// `expandMin` and `expandMax` at the left edge, drawn with its arrow and bound to open and close
+// the row for good, and the row of `buttons`, each `buttonWidth` wide in anchor units, hidden beyond
+// the left edge until it slides out beside the button. The elements of `moveWith` are pushed right
+// of the row while it is out.
+MiniGameMenu& BuildMenu(engine::GameObject& parent, engine::Vector2 expandMin, engine::Vector2 expandMax,
+                        float buttonWidth, const std::vector<MenuButton>& buttons,
+                        const std::vector<engine::ui::RectTransform*>& moveWith = {});
+// The menu of a round, its buttons `buttonWidth` wide: "Pause" stops the game's clock through `togglePause`
+// and reads "Resume" while the clock stands; "Home" starts the clock again when it stands and leaves the game
+// for the place it was launched from.
+MiniGameMenu& BuildRoundMenu(engine::GameObject& parent, engine::Vector2 expandMin, engine::Vector2 expandMax,
+                             float buttonWidth, std::function<void()> togglePause, MiniGameManager& manager,
+                             const std::vector<engine::ui::RectTransform*>& moveWith = {});
 
 }  // namespace MiniGame::SceneParts

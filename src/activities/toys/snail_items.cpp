@@ -63,7 +63,12 @@ void BuildSnail(engine::GameObject& root, bool master) {
     auto& snail = child.AddComponent<SnailItem>();
     snail.rb = &body;
     snail._isMasterSnail = master;
+    BuildSnailParts(child, snail);
+}
 
+}  // namespace
+
+void BuildSnailParts(engine::GameObject& child, SnailItem& snail) {
     // Seen from above, heading left: the foot under everything, the tail at the back, the neck
     // chain to the head in front, the shell over the foot.
     engine::Transform& foot = Part(child, "Foot", Vector3(0, 0, 0.03f));
@@ -111,8 +116,6 @@ void BuildSnail(engine::GameObject& root, bool master) {
         snail.shells.emplace_back(&shell);
     }
 }
-
-}  // namespace
 
 void RegisterTemplates() {
     if (!engine::Templates::Has(std::string(HabibaSnailTemplate)))

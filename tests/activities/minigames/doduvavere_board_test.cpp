@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "activities/minigames/doduvavere/doduvavere_animal_items.h"
 #include "activities/minigames/doduvavere/doduvavere_ball.h"
 #include "activities/minigames/doduvavere/doduvavere_controller.h"
 #include "activities/minigames/doduvavere/doduvavere_creation_sequence.h"
@@ -204,6 +206,45 @@ TEST_F(DoduvavereBoard, HitsCountDownToTheDestroyingOneAndOnlyALaserBeatsAnUnbre
         }
         EXPECT_EQ(controller->CurrentScore(), before + 1) << "scored once";
         item->hitsToDestroy = 1;
+    }
+}
+
+// Made paused, a fish sets off only while the round plays, a snail also during the tutorial; a
+// snail crawls for a point one to three board heights below the board's centre.
+TEST_F(DoduvavereBoard, TheAnimalsSetOffOnlyInTheirStatesAndSnailsHeadBelowTheBoard) {
+    using State = DoduvavereController::GameState;
+    struct Case {
+        State state;
+        bool fishSwims, snailCrawls;
+    };
+    const engine::Bounds2D board = controller->groundBoxCollider()->bounds();
+    for (const Case& c : {Case{State::Paused, false, true}, Case{State::CountingDown, false, false},
+                          Case{State::Playing, true, true}, Case{State::GameEnded, false, false}}) {
+        controller->currentState = c.state;
+        auto* fish = dynamic_cast<DoduvavereGame::DoduvavereFishItem*>(
+            controller->CreateItem(ItemType::Fish, 0, BoardCentre(), engine::Quaternion(1, 0, 0, 0)));
+        auto* snail = dynamic_cast<DoduvavereGame::DoduvavereSnailItem*>(
+            controller->CreateItem(ItemType::Snail, 0, BoardCentre(), engine::Quaternion(1, 0, 0, 0)));
+        ASSERT_TRUE(fish && snail);
+        ASSERT_TRUE(fish->petFish.get() && snail->snailItem.get());
+        EXPECT_TRUE(fish->petFish->pauseLocomotion) << "made paused";
+        EXPECT_TRUE(snail->snailItem->pauseLocomotion) << "made paused";
+        EXPECT_EQ(fish->petFish->swimmableCollider.get(), controller->groundBoxCollider());
+        game.Step(2);
+        EXPECT_EQ(!fish->petFish->pauseLocomotion, c.fishSwims) << int(c.state);
+        EXPECT_EQ(!snail->snailItem->pauseLocomotion, c.snailCrawls) << int(c.state);
+    }
+    controller->currentState = State::Paused;
+    for (int i = 0; i < 20; ++i) {
+        auto* snail = dynamic_cast<DoduvavereGame::DoduvavereSnailItem*>(
+            controller->CreateItem(ItemType::MegaSnail, 0, BoardCentre(), engine::Quaternion(1, 0, 0, 0)));
+        ASSERT_NE(snail, nullptr);
+        const std::optional<engine::Vector3>& target = snail->snailItem->constantTargetPosition;
+        ASSERT_TRUE(target.has_value());
+        EXPECT_NEAR(target->x, board.center().x, 1e-3f);
+        const float heights = (board.center().y - target->y) / 50.0f;
+        EXPECT_GE(heights, 1.0f - 1e-3f);
+        EXPECT_LE(heights, 3.0f + 1e-3f);
     }
 }
 

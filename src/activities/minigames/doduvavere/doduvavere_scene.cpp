@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "activities/minigames/doduvavere/doduvavere_animal_items.h"
 #include "activities/minigames/doduvavere/doduvavere_ball.h"
 #include "activities/minigames/doduvavere/doduvavere_controller.h"
 #include "activities/minigames/doduvavere/doduvavere_explosion.h"
@@ -19,6 +20,8 @@
 #include "activities/minigames/mini_game_level_populator.h"
 #include "activities/minigames/mini_game_round_pieces.h"
 #include "activities/minigames/mini_game_tutorial.h"
+#include "activities/toys/aquarium/aquarium/aquarium_templates.h"
+#include "activities/toys/snail_items.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -34,6 +37,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_build.h"
+#include "world/amoeba/body/amoeba_templates.h"
 #include "world/care/care_template_parts.h"
 
 namespace DoduvavereGame {
@@ -122,17 +126,69 @@ Item& MakeItem(GameObject& root, const ItemLook& look) {
     return item;
 }
 
+// A snail of the aquarium's kind, `scale` times the mini snail's size, that crawls down the board.
+void BuildSnailItem(GameObject& root, float scale, int score, int hits) {
+    root.transform().setLocalScale({scale, scale, 1});
+    auto& body = root.AddComponent<engine::Rigidbody2D>();
+    body.setMass(4 * scale * scale);
+    body.setGravityScale(0.05f);
+    body.setDrag(30);
+    body.setAngularDrag(30);
+    auto& circle = root.AddComponent<engine::CircleCollider2D>();
+    circle.setRadius(3.2f);
+    circle.setSharedMaterial(Bouncy(0.3f));
+    auto& snail = root.AddComponent<SnailItem>();
+    snail.rb = body;
+    // The game's own touches throw balls; the snail takes none.
+    snail.usesTouchHandler = false;
+    snail.moveForce = 40;
+    SnailItems::BuildSnailParts(root, snail);
+    auto& item = root.AddComponent<DoduvavereSnailItem>();
+    item.score = score;
+    item.hitsToDestroy = hits;
+    item.explosionAudio = {CareItems::Sound("minigames/doduvavere_pop")};
+    item.collisionAudio = {CareItems::Sound("minigames/doduvavere_knock")};
+}
+
 void BuildSnail(GameObject& root) {
-    MakeItem<DoduvavereGameItem>(root,
-                                 {"minigames/doduvavere_snail", 5, Color(0.8f, 0.6f, 0.3f, 1), 1, 1, 0.12f});
+    BuildSnailItem(root, 0.7f, 1, 1);
 }
 void BuildMegaSnail(GameObject& root) {
-    MakeItem<DoduvavereGameItem>(root,
-                                 {"minigames/doduvavere_snail", 8, Color(0.7f, 0.4f, 0.2f, 1), 3, 3, 0.1f});
+    BuildSnailItem(root, 1.1f, 3, 3);
 }
+
+// A part of the fish drawn `size` large at `at` from its centre.
+engine::SpriteRenderer& FishPart(GameObject& fish, const char* name, const char* art, Vector2 size,
+                                 Vector3 at, int order) {
+    GameObject& part = GameObject::Create(name, &fish.transform());
+    part.transform().setLocalPosition(at);
+    return Look(part, art, size, Color::white(), order);
+}
+
+// The aquarium's fish, swimming about the board.
 void BuildFish(GameObject& root) {
-    MakeItem<DoduvavereGameItem>(root,
-                                 {"minigames/doduvavere_fish", 5, Color(1, 0.5f, 0.2f, 1), 1, 1, 0.15f});
+    auto& body = root.AddComponent<engine::Rigidbody2D>();
+    body.setMass(5);
+    body.setGravityScale(0.15f);
+    body.setDrag(8);
+    body.setAngularDrag(20);
+    auto& circle = root.AddComponent<engine::CircleCollider2D>();
+    circle.setRadius(1.8f);
+    circle.setSharedMaterial(Bouncy(0.3f));
+    auto& fish = root.AddComponent<PetFish>();
+    // The board bounds where it swims to; balls and walls may carry it anywhere.
+    fish.keepInWater = false;
+    fish.mainBody = FishPart(root, "Body", "items/fish_body", {5, 3.125f}, {0, 0, 0}, 11);
+    fish.tailFin = FishPart(root, "Tail", "items/fish_tail", {1.6f, 2}, {-2.6f, 0, 0.005f}, 10);
+    fish.leftFin = FishPart(root, "LeftFin", "items/fish_fin", {1.4f, 0.9f}, {0.2f, 1.2f, 0.004f}, 10);
+    fish.rightFin = FishPart(root, "RightFin", "items/fish_fin", {1.4f, 0.9f}, {0.2f, -1.2f, 0.004f}, 10);
+    fish.eyeTemplate = std::string(AmoebaTemplates::Eye);
+    auto& item = root.AddComponent<DoduvavereFishItem>();
+    for (int i = 0; i < AquariumTemplates::fishSkinCount; ++i)
+        if (auto skin = CareItems::Art("items/fish_skin_" + std::to_string(i)))
+            item.fishSkins.push_back(skin);
+    item.explosionAudio = {CareItems::Sound("minigames/doduvavere_pop")};
+    item.collisionAudio = {CareItems::Sound("minigames/doduvavere_knock")};
 }
 void BuildApple(GameObject& root) {
     MakeItem<DoduvavereGameItem>(
@@ -507,8 +563,7 @@ void BuildScene(engine::Scene& scene) {
     controller.endGameAudio = CareItems::Sound("minigames/countdown_go");
     controller.gameWarningAudio = CareItems::Sound("minigames/doduvavere_warning");
     controller.scoreText = HudLabel(hud, "Score", {0.03f, 0.92f}, {0.5f, 0.98f}, ui::TextAnchor::MiddleLeft);
-    controller.recordText =
-        HudLabel(hud, "Record", {0.03f, 0.86f}, {0.6f, 0.92f}, ui::TextAnchor::MiddleLeft);
+    controller.recordText = HudLabel(hud, "Record", {0.1f, 0.86f}, {0.6f, 0.92f}, ui::TextAnchor::MiddleLeft);
     controller.timeRemainingText =
         HudLabel(hud, "Time", {0.5f, 0.92f}, {0.97f, 0.98f}, ui::TextAnchor::MiddleRight);
     controller.coinsText = HudLabel(hud, "Coins", {0.6f, 0.86f}, {0.97f, 0.92f}, ui::TextAnchor::MiddleRight);
@@ -521,6 +576,15 @@ void BuildScene(engine::Scene& scene) {
     row.childForceExpandWidth = false;
     controller.lifeMarkerContainer = ui::RectTransform::Of(markers);
     controller.lifeMarkerPrefab = lifeMarkerTemplate;
+    engine::Ref<DoduvavereController> pausing(controller);
+    controller.menu = MiniGame::SceneParts::BuildRoundMenu(
+        hud, {0, 0.86f}, {0.08f, 0.92f}, 0.2f,
+        [pausing] {
+            if (DoduvavereController* c = pausing.get()) c->TogglePause();
+        },
+        manager,
+        {controller.recordText.get() ? &ui::RectTransform::Of(controller.recordText.get()->gameObject())
+                                     : nullptr});
 
     GameObject& countdownObject = ui::FillChild(hud, "Countdown");
     auto& countdown = countdownObject.AddComponent<MiniGame::MiniGameCountdown>();

@@ -422,6 +422,13 @@ void Build(engine::Scene& scene) {
     row.childForceExpandWidth = false;
     controller.lifeMarkerContainer = ui::RectTransform::Of(markers);
     controller.lifeMarkerPrefab = lifeMarkerTemplate;
+    engine::Ref<FlipBobbleController> pausing(controller);
+    controller.menu = MiniGame::SceneParts::BuildRoundMenu(
+        hud, {0, 0.76f}, {0.1f, 0.82f}, 0.2f,
+        [pausing] {
+            if (FlipBobbleController* c = pausing.get()) c->TogglePause();
+        },
+        manager);
 
     GameObject& countdownObject = ui::FillChild(hud, "Countdown");
     auto& countdown = countdownObject.AddComponent<MiniGame::MiniGameCountdown>();

@@ -372,6 +372,13 @@ void BuildScene(engine::Scene& scene) {
     row.childForceExpandWidth = false;
     controller.lifeMarkerContainer = ui::RectTransform::Of(markers);
     controller.lifeMarkerPrefab = lifeMarkerTemplate;
+    engine::Ref<StupidFishController> pausing(controller);
+    controller.menu = MiniGame::SceneParts::BuildRoundMenu(
+        hud, {0, 0.7f}, {0.05f, 0.8f}, 0.12f,
+        [pausing] {
+            if (StupidFishController* c = pausing.get()) c->TogglePause();
+        },
+        manager);
     GameObject& target = ui::Child(hud, "GroundTargetPosition", {0.08f, 0.12f}, {0.92f, 0.8f});
     AddImage(target, nullptr, Color(1, 1, 1, 0.2f));
     controller.groundTargetPosition = ui::RectTransform::Of(target);

@@ -103,6 +103,30 @@ TEST_F(PetFishTest, WithoutLocomotionAFishStillFlapsAndChangesStateButDoesNotMov
               0.05f);
 }
 
+// A fish put beyond its water's right wall is set back inside it; with keepInWater off the box only
+// bounds where it swims to, and it stays where it was put.
+TEST_F(PetFishTest, AFishOutsideItsWaterIsSetBackInsideUnlessItIsNotKeptThere) {
+    struct Case {
+        bool keep;
+        bool inside;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
+        FishAquariumItem& tank = MakeAquarium();
+        PetFish& fish = StillFish(tank);
+        fish.keepInWater = c.keep;
+        engine::BoxCollider2D* water = fish.swimmableCollider.get();
+        ASSERT_NE(water, nullptr);
+        game.Step();
+        const engine::Bounds2D box = water->bounds();
+        const engine::Vector2 outside(box.max.x + 5, box.center().y);
+        fish.rb.get()->setPosition(outside);
+        fish.transform().setPosition(Vector3(outside, fish.transform().position().z));
+        game.Step(2);
+        const float x = fish.transform().position().x;
+        EXPECT_EQ(x < box.max.x, c.inside) << c.keep << " at " << x;
+    }
+}
+
 TEST_F(PetFishTest, ABornFishGrowsFromASpeckAndAShrinkingOneIsHidden) {
     FishAquariumItem& tank = MakeAquarium();
     PetFish& fish = StillFish(tank);

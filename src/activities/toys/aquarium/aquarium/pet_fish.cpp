@@ -258,7 +258,7 @@ void PetFish::Update() {
 }
 
 void PetFish::FixedUpdate() {
-    KeepInWater();
+    if (keepInWater) KeepInWater();
     if (pauseLocomotion) return;
     DoFixedUpdateMovement();
     DoFixedUpdateTorqueLook();

@@ -91,6 +91,9 @@ public:
     engine::Ref<EyeScript> leftEye, rightEye;
     engine::Vector3 swimTargetBottomLeft{0.0f}, swimTargetTopRight{0.0f};
     bool pauseLocomotion = false;
+    // Whether the fish is held inside swimmableCollider's box. Off, the box only bounds the points
+    // it swims to, and other forces may carry it out.
+    bool keepInWater = true;
 
     // ---- Properties
     const engine::Color& bodyColor() const { return bodyColor_; }
