@@ -41,6 +41,7 @@
 #include "activities/minigames/mini_game_info_manager.h"
 #include "activities/minigames/mini_game_leaderboard_templates.h"
 #include "activities/minigames/stupidfish/stupid_fish_scene.h"
+#include "activities/minigames/alienorganizer/alien_organizer_scene.h"
 #include "activities/online/account_manager.h"
 #include "activities/online/brick_remote_update_manager.h"
 #include "activities/online/friends/babysitting.h"
@@ -325,6 +326,7 @@ void GameScenes::ConnectLinks() {
     FlipBobbleGame::FlipBobbleScene::Register();
     MiniGame::LeaderboardTemplates::Register();
     StupidFishGame::RegisterScene();
+    AlienOrganizerGame::RegisterScene();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };
