@@ -61,6 +61,7 @@
 #include "sound_synth.h"
 #include "store_art.h"
 #include "stupid_fish_art.h"
+#include "alien_organizer_art.h"
 #include "zork_art.h"
 
 namespace fs = std::filesystem;
@@ -860,6 +861,7 @@ int main(int argc, char** argv) {
     make_assets::DrawSnailArt(sprite);
     make_assets::DrawMiniGameArt(sprite, sound);
     make_assets::DrawStupidFishArt(sprite, sound);
+    make_assets::DrawAlienOrganizerArt(sprite, sound);
     make_assets::DrawZorkArt(sprite);
     make_assets::DrawLeaderboardArt(sprite);
     make_assets::DrawMicroscopeModeArt(sprite, sound);

@@ -317,6 +317,10 @@ void AlienOrganizerController::Update() {
         record->setColor(CurrentScore() > startingRecord ? newHighScoreColor : initialRecordColor);
     }
     if (gameState != GameState::Playing) return;
+    // The countdown leaves its last word up; it goes half a second into the round.
+    if (MiniGame::MiniGameCountdown* c = countdown.get();
+        c && c->gameObject().activeSelf() && c->IsCountdownFinished() && duration - remain >= 0.5)
+        c->gameObject().SetActive(false);
     const int next = lastEndOfGameCountdownValue - 1;
     if (remain <= double(next)) {
         lastEndOfGameCountdownValue = next;

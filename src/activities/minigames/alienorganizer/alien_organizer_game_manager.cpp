@@ -75,8 +75,10 @@ void AlienOrganizerGameManager::LayoutAllFields() {
         const Vector3 b = cam->ViewportToWorldPoint(Vector3(1, 1, 0));
         view = Vector2(b.x - a.x, b.y - a.y);
     }
-    // The grid is laid out about the manager's node, away from the rest of the world.
-    const Vector3 origin = transform().position();
+    // The grid is laid out about the fields' parent node, which the scene keeps away from the rest
+    // of the world.
+    engine::Transform* parent = fields.empty() ? nullptr : fields.front()->transform().parent();
+    const Vector3 origin = parent ? parent->position() : transform().position();
     float x = 0, y = 0, rowHeight = 0, maxX = 0, maxY = 0;
     const int columns = std::max(fieldColumns, 1);
     std::vector<Vector2> placed;

@@ -1,6 +1,6 @@
 #pragma once
 // Zorev Oderudidu's manager: all fields, one per level plus the tutorial's, live in one scene. At
-// the start it lays them out on a grid of rows running upwards, centred on the manager's node,
+// the start it lays them out on a grid of rows running upwards, centred on the fields' parent node,
 // with the camera one view width to the left; it shows the chosen level's field and sends the
 // others away.
 

@@ -49,7 +49,7 @@ using MiniGame::SceneParts::DialogFrame;
 const Vector3 gameOrigin{0, -6000, 0};
 constexpr float groundDepth = 5;
 constexpr float itemRadius = 7;
-constexpr float collectorRadius = 20;
+constexpr float collectorRadius = 24;
 constexpr float wallThickness = 12;
 const Color ink(0.30f, 0.20f, 0.55f, 1);
 
@@ -95,7 +95,7 @@ void BuildCoin(GameObject& root) {
         engine::CircleCollider2DDef{.radius = 0.1f, .isTrigger = true});
     coin.circleCollider = circle;
     GameObject& model = GameObject::Create("Model", &root.transform());
-    model.transform().setLocalScale(Vector3(10, 10, 1));
+    model.transform().setLocalScale(Vector3(5, 5, 1));
     auto& sprite = model.AddComponent<engine::SpriteRenderer>();
     sprite.sprite = Art("minigames/coin");
     sprite.sortingOrder = 22;
@@ -130,6 +130,9 @@ struct CollectorSpot {
     Vector2 at;
     // The index of its partner among the field's collectors, or −1.
     int partner = -1;
+    // Its own placement area for its items, from the field's centre; none when of no size.
+    Vector2 areaCentre{0, 0};
+    Vector2 areaSize{0, 0};
 };
 
 struct FieldPlan {
@@ -201,6 +204,12 @@ AlienOrganizerField& BuildField(GameObject& parent, const FieldPlan& plan, Alien
         collector.targetColorRenderer =
             AddSprite(object, "Colour", "alienorganizer/collector", Vector3(0, 0, 0.5f), Vector3(scale, scale, 1), 10);
         AddSprite(object, "Rim", "alienorganizer/collector_rim", Vector3(0, 0, 0.4f), Vector3(scale, scale, 1), 11);
+        if (plan.collectors[i].areaSize.x > 0) {
+            GameObject& area = AreaBox(root, ("Collector" + std::to_string(i) + "Area").c_str(),
+                                       plan.collectors[i].areaSize);
+            area.transform().setLocalPosition(Vector3(plan.collectors[i].areaCentre, 0));
+            collector.overrideBoundsFullCollider = area.GetComponent<engine::BoxCollider2D>();
+        }
         collectors.push_back(&collector);
     }
     for (size_t i = 0; i < plan.collectors.size(); ++i)
@@ -229,7 +238,13 @@ struct LevelPlan {
 const std::vector<LevelPlan>& LevelPlans() {
     static const std::vector<LevelPlan> plans = {
         {"easy", "Easy", "Two collectors, twelve items",
-         {"FieldEasy", {360, 240}, 12, -1, {{{-120, 60}}, {{120, -60}}}, {0, 0}}},
+         {"FieldEasy",
+          {400, 240},
+          12,
+          -1,
+          // Each collector's items lie in a band on the saucer's way to it from the centre.
+          {{{-150, 0}, -1, {-80, 0}, {70, 50}}, {{150, 0}, -1, {80, 0}, {70, 50}}},
+          {0, 0}}},
         {"medium", "Medium", "Three collectors and decoys",
          {"FieldMedium", {420, 280}, 20, 5, {{{-150, 90}}, {{150, 90}}, {{0, -100}}}, {0, 0}}},
         {"hard", "Hard", "Four collectors, two of them partners",
@@ -284,7 +299,7 @@ void BuildTutorial(GameObject& contents, AlienOrganizerController& controller) {
     // No shade behind the tutorial: the saucer flies freely while it shows.
     GameObject& inner = ui::FillChild(root, "Contents");
     screen.contents = ui::RectTransform::Of(inner);
-    GameObject& place = ui::Child(inner, "TutorialStep", {0.25f, 0.66f}, {0.75f, 0.92f});
+    GameObject& place = ui::Child(inner, "TutorialStep", {0.25f, 0.62f}, {0.75f, 0.9f});
     place.AddComponent<ui::Image>();
     auto& info = place.AddComponent<MiniGame::MiniGameTutorialInfo>();
     info.tutorialOrder = 1;
@@ -342,7 +357,6 @@ void RegisterScene(const std::string& sceneName) {
 void BuildScene(engine::Scene& scene) {
     GameObject& root = scene.CreateObject("AlienOrganizerGame");
     root.SetActive(false);
-    root.transform().setPosition(gameOrigin);
     auto& manager = root.AddComponent<AlienOrganizerGameManager>();
     manager.gameName = "Zorev Oderudidu";
     manager.miniGameId = MiniGame::MiniGameInfoManager::MiniGameId::AlienOrganizer;
@@ -375,6 +389,7 @@ void BuildScene(engine::Scene& scene) {
     controller.initialField = 0;
 
     GameObject& fields = GameObject::Create("Fields", &root.transform());
+    fields.transform().setPosition(gameOrigin);
     for (const LevelPlan& plan : LevelPlans()) {
         auto level = std::make_shared<AlienOrganizerLevelInfo>();
         level->setLevelNumber(int(manager._initGameLevels.size()));
@@ -391,7 +406,7 @@ void BuildScene(engine::Scene& scene) {
     manager.extraFieldsToLayout = {controller.tutorialLevelInfo->field};
 
     // The player's saucer: the visitor's ship, with a hull that pushes the items.
-    GameObject* shipObject = engine::Templates::Instantiate(VisitingAlienShip::TemplateName, &root.transform());
+    GameObject* shipObject = engine::Templates::Instantiate(VisitingAlienShip::TemplateName, &fields.transform());
     AlienShipItem* ship = shipObject ? shipObject->GetComponent<AlienShipItem>() : nullptr;
     if (ship) {
         GameObject& hull = GameObject::Create("Hull", &shipObject->transform());
