@@ -162,7 +162,8 @@ TEST_P(Leaderboards, ARoundOutsideWhatTheGameGivesIsRefusedAndUnlisted) {
         {"an over-limit score of Doduvavere", Round("Doduvavere", "easy", 461, 0, "10")},
         // Zorev Oderudidu: a point per item, and its largest field holds 30, however long the round.
         {"an over-limit score of Zorev Oderudidu", Round("AlienOrganizer", "easy", 31, 0, "45")},
-        {"an over-limit score of a long Zorev Oderudidu round", Round("AlienOrganizer", "hard", 31, 0, "4000")},
+        {"an over-limit score of a long Zorev Oderudidu round",
+         Round("AlienOrganizer", "hard", 31, 0, "4000")},
         // Twice maxCoins (200) x coinValue (1).
         {"over-limit coins", Round("StupidFish", "easy", 1, 401, "100")},
         {"over-limit coins of Veri vad Uveduz", Round("VeriVadUveduz", "easy", 1, 201, "100")},

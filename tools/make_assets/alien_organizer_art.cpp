@@ -11,7 +11,8 @@ void DrawGround(const MiniGameSpriteSink& sprite) {
     PixelCanvas c(320, 240);
     c.FillVerticalGradientRoundedRect(0, 0, 320, 240, 0, {0.23f, 0.20f, 0.34f, 1}, {0.17f, 0.15f, 0.27f, 1});
     for (int i = 0; i < 30; ++i) {
-        const float x = 10 + std::fmod(float(i) * 97.3f, 300.0f), y = 10 + std::fmod(float(i) * 61.7f, 220.0f);
+        const float x = 10 + std::fmod(float(i) * 97.3f, 300.0f),
+                    y = 10 + std::fmod(float(i) * 61.7f, 220.0f);
         const float r = 3 + float(i % 5);
         c.FillCircle(x, y, r + 1.5f, {0.13f, 0.11f, 0.21f, 0.8f});
         c.FillCircle(x - 0.8f, y - 0.8f, r, {0.28f, 0.25f, 0.40f, 1});
@@ -78,12 +79,14 @@ void DrawJoystick(const MiniGameSpriteSink& sprite) {
 }
 
 void MakeSounds(const MiniGameSoundSink& sound) {
-    sound("alienorganizer/capture0", {Voice{Voice::Wave::Sine, 520, 1040, 0.18f, 0.0f, 0.4f, 0.003f, 0.08f}}, 591);
-    sound("alienorganizer/capture1", {Voice{Voice::Wave::Triangle, 660, 1320, 0.2f, 0.0f, 0.4f, 0.003f, 0.08f}},
-          592);
-    sound("alienorganizer/beep", {Voice{Voice::Wave::Square, 880, 880, 0.1f, 0.0f, 0.25f, 0.002f, 0.03f}}, 593);
-    sound("alienorganizer/beep_final", {Voice{Voice::Wave::Square, 1320, 1320, 0.4f, 0.0f, 0.3f, 0.002f, 0.15f}},
-          594);
+    sound("alienorganizer/capture0", {Voice{Voice::Wave::Sine, 520, 1040, 0.18f, 0.0f, 0.4f, 0.003f, 0.08f}},
+          591);
+    sound("alienorganizer/capture1",
+          {Voice{Voice::Wave::Triangle, 660, 1320, 0.2f, 0.0f, 0.4f, 0.003f, 0.08f}}, 592);
+    sound("alienorganizer/beep", {Voice{Voice::Wave::Square, 880, 880, 0.1f, 0.0f, 0.25f, 0.002f, 0.03f}},
+          593);
+    sound("alienorganizer/beep_final",
+          {Voice{Voice::Wave::Square, 1320, 1320, 0.4f, 0.0f, 0.3f, 0.002f, 0.15f}}, 594);
     sound("alienorganizer/record",
           {Voice{Voice::Wave::Triangle, 784, 784, 0.2f, 0.0f, 0.35f, 0.005f, 0.1f},
            Voice{Voice::Wave::Triangle, 1047, 1047, 0.3f, 0.15f, 0.35f, 0.005f, 0.15f}},

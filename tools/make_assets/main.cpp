@@ -22,6 +22,7 @@
 
 #include "activity_toys_art.h"
 #include "ads_art.h"
+#include "alien_organizer_art.h"
 #include "alien_ship_art.h"
 #include "amoeba_screens_art.h"
 #include "aquarium_art.h"
@@ -61,7 +62,6 @@
 #include "sound_synth.h"
 #include "store_art.h"
 #include "stupid_fish_art.h"
-#include "alien_organizer_art.h"
 #include "zork_art.h"
 
 namespace fs = std::filesystem;

@@ -102,7 +102,8 @@ void AlienOrganizerController::Start() {
         tutorial->onComplete.push_back([self](MiniGame::MiniGameTutorialScreen*) {
             AlienOrganizerController* controller = self.get();
             if (!controller) return;
-            if (MiniGame::MiniGameManager* manager = controller->gameManager()) manager->SetHasSeenTutorial(true);
+            if (MiniGame::MiniGameManager* manager = controller->gameManager())
+                manager->SetHasSeenTutorial(true);
             controller->RestartGame(-1);
         });
     LoadSettings();
@@ -124,7 +125,8 @@ void AlienOrganizerController::Start() {
             preloader->setDelayPreload(false);
         }
     };
-    preload(recordText.get(), recordString + digits + (manager ? manager->ConcatGameLevelsTitleStrings() : ""));
+    preload(recordText.get(),
+            recordString + digits + (manager ? manager->ConcatGameLevelsTitleStrings() : ""));
     preload(scoreText.get(), scoreString + digits);
     preload(coinsText.get(), digits);
     StartState(GameState::Paused);
@@ -137,7 +139,8 @@ void AlienOrganizerController::LoadSettings() {
     for (int n = 0; n < levels; ++n) {
         auto* level = dynamic_cast<AlienOrganizerLevelInfo*>(manager->GetLevelInfo(n));
         if (!level) {
-            engine::Log::Info("Found null level number " + std::to_string(n) + " in AlienOrganizerController");
+            engine::Log::Info("Found null level number " + std::to_string(n) +
+                              " in AlienOrganizerController");
             continue;
         }
         AlienOrganizerField* field = level->field.get();
@@ -159,7 +162,8 @@ void AlienOrganizerController::LoadSettings() {
         if (field) field->numberOfCoins = coins;
     }
     if (tutorialLevelInfo)
-        if (AlienOrganizerField* field = tutorialLevelInfo->field.get()) field->numberOfCoins = settings.tutorialCoins;
+        if (AlienOrganizerField* field = tutorialLevelInfo->field.get())
+            field->numberOfCoins = settings.tutorialCoins;
 }
 
 // ---- The round
@@ -178,7 +182,7 @@ void AlienOrganizerController::ShowField(int levelNumber) {
     CurrentLevelInfo = manager->ShowField(levelNumber);
     currentLevelInfo = CurrentLevelInfo;
     currentField_ = CurrentLevelInfo && CurrentLevelInfo->field.get() ? CurrentLevelInfo->field
-                                                                       : engine::Ref<AlienOrganizerField>();
+                                                                      : engine::Ref<AlienOrganizerField>();
     startingRecord = CurrentLevelInfo ? CurrentLevelInfo->userRecord : 0;
     if (engine::ui::Text* record = recordText.get()) record->setColor(initialRecordColor);
     playedNewRecord = false;
@@ -307,7 +311,8 @@ void AlienOrganizerController::Update() {
     const double duration = double(GameDuration());
     if (gameState == GameState::Playing) remain -= double(engine::Time::deltaTime());
     if (engine::ui::Slider* slider = timeSlider.get())
-        slider->SetValueWithoutNotify(duration > 0 ? float(std::clamp((duration - remain) / duration, 0.0, 1.0)) : 0);
+        slider->SetValueWithoutNotify(
+            duration > 0 ? float(std::clamp((duration - remain) / duration, 0.0, 1.0)) : 0);
     if (engine::ui::Text* text = remainText.get())
         text->setText(TimeString(engine::TimeSpan::FromSeconds(std::max(remain, 0.0))));
     if (engine::ui::Text* record = recordText.get(); record && CurrentLevelInfo) {

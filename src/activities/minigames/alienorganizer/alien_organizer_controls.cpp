@@ -46,7 +46,8 @@ Vector2 AlienOrganizerControls::ThrustFor(Vector2 deltaNormalized, float deltaLe
     return deltaNormalized * (std::min(deltaLength / screenWidth, maxNormalizedLength) * moveForceMultiplier);
 }
 
-float AlienOrganizerControls::TorqueFor(Vector2 deltaNormalized, float deltaLength, float screenWidth, Vector2 shipUp) {
+float AlienOrganizerControls::TorqueFor(Vector2 deltaNormalized, float deltaLength, float screenWidth,
+                                        Vector2 shipUp) {
     if (screenWidth <= 0 || !(deltaLength > 0)) return 0;
     const float fraction =
         std::clamp(deltaLength / screenWidth, -maxNormalizedLengthForTorque, maxNormalizedLengthForTorque);
@@ -71,48 +72,56 @@ void AlienOrganizerControls::StopSteering() {
     currentTouchDeltaLength = 0;
 }
 
-void AlienOrganizerControls::ReadInput() {
+void AlienOrganizerControls::ReadTouches(std::span<const engine::Touch> touches) {
     const engine::ui::EventSystem& events = engine::ui::EventSystem::current();
+    Vector2 current(0, 0);
+    bool steeringSeen = false;
+    for (const engine::Touch& touch : touches) {
+        if (touch.phase == engine::TouchPhase::Began && !events.IsPointerOverUI(touch.position)) {
+            isControlling = true;
+            screenTouchDown = touch.position;
+            current = touch.position;
+            touchFingerId = touch.fingerId;
+            steeringSeen = true;
+            continue;
+        }
+        if (!isControlling || touch.fingerId != touchFingerId) continue;
+        steeringSeen = true;
+        if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled)
+            StopSteering();
+        else
+            current = touch.position;
+    }
+    // A steering finger that vanished without ending stops the steering too, instead of pushing
+    // towards the screen's corner.
+    if (isControlling && !steeringSeen) StopSteering();
+    UpdateDelta(current);
+}
+
+void AlienOrganizerControls::UpdateDelta(Vector2 current) {
+    if (!isControlling) return;
+    currentTouchDelta = current - screenTouchDown;
+    currentTouchDeltaLength =
+        std::sqrt(currentTouchDelta.x * currentTouchDelta.x + currentTouchDelta.y * currentTouchDelta.y);
+    currentTouchDeltaNormalized =
+        currentTouchDeltaLength > 0 ? currentTouchDelta / currentTouchDeltaLength : currentTouchDelta;
+}
+
+void AlienOrganizerControls::ReadInput() {
     const bool mobile = engine::Services::Get().device().isMobilePlatform();
     const auto touches = engine::Input::touches();
-    Vector2 current(0, 0);
     if (mobile || !touches.empty()) {
-        bool steeringSeen = false;
-        for (const engine::Touch& touch : touches) {
-            if (touch.phase == engine::TouchPhase::Began && !events.IsPointerOverUI(touch.position)) {
-                isControlling = true;
-                screenTouchDown = touch.position;
-                current = touch.position;
-                touchFingerId = touch.fingerId;
-                steeringSeen = true;
-                continue;
-            }
-            if (!isControlling || touch.fingerId != touchFingerId) continue;
-            steeringSeen = true;
-            if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled)
-                StopSteering();
-            else
-                current = touch.position;
-        }
-        // A steering finger that vanished without ending stops the steering too.
-        if (isControlling && !steeringSeen) StopSteering();
-    } else {
-        const Vector2 mouse = engine::Input::mousePosition();
-        if (engine::Input::GetMouseButtonDown(0) && !events.IsPointerOverUI(mouse)) {
-            isControlling = true;
-            touchFingerId = -1;
-            screenTouchDown = mouse;
-        }
-        if (isControlling && !engine::Input::GetMouseButton(0)) StopSteering();
-        current = mouse;
+        ReadTouches(touches);
+        return;
     }
-    if (isControlling) {
-        currentTouchDelta = current - screenTouchDown;
-        currentTouchDeltaLength = std::sqrt(currentTouchDelta.x * currentTouchDelta.x +
-                                            currentTouchDelta.y * currentTouchDelta.y);
-        currentTouchDeltaNormalized =
-            currentTouchDeltaLength > 0 ? currentTouchDelta / currentTouchDeltaLength : currentTouchDelta;
+    const Vector2 mouse = engine::Input::mousePosition();
+    if (engine::Input::GetMouseButtonDown(0) && !engine::ui::EventSystem::current().IsPointerOverUI(mouse)) {
+        isControlling = true;
+        touchFingerId = -1;
+        screenTouchDown = mouse;
     }
+    if (isControlling && !engine::Input::GetMouseButton(0)) StopSteering();
+    UpdateDelta(mouse);
 }
 
 void AlienOrganizerControls::Update() {
@@ -144,10 +153,12 @@ void AlienOrganizerControls::FixedUpdate() {
     engine::Rigidbody2D* body = ship ? ship->rb() : nullptr;
     if (!body) return;
     const float width = ScreenWidth();
-    if (AlienOrganizerController* controller = gameController.get(); controller && controller->IsPlayingOrTutorial())
+    if (AlienOrganizerController* controller = gameController.get();
+        controller && controller->IsPlayingOrTutorial())
         body->AddForce(ThrustFor(currentTouchDeltaNormalized, currentTouchDeltaLength, width));
     const Vector3 up = ship->transform().up();
-    body->AddTorque(TorqueFor(currentTouchDeltaNormalized, currentTouchDeltaLength, width, Vector2(up.x, up.y)));
+    body->AddTorque(
+        TorqueFor(currentTouchDeltaNormalized, currentTouchDeltaLength, width, Vector2(up.x, up.y)));
 }
 
 void AlienOrganizerControls::ImmediateCenter() {
@@ -171,7 +182,8 @@ void AlienOrganizerControls::LateUpdate() {
     const float t = std::clamp(engine::Time::deltaTime() * speed, 0.0f, 1.0f);
     const Vector3 from = camera->transform().position();
     const Vector3 to = ship->transform().position();
-    camera->transform().setPosition(Vector3(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, from.z));
+    camera->transform().setPosition(
+        Vector3(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, from.z));
 }
 
 }  // namespace AlienOrganizerGame

@@ -5,9 +5,12 @@
 // towards the drag. A base shows under the finger and a knob follows the drag. The camera glides
 // after the saucer, at half speed while the countdown runs.
 
+#include <span>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/input/touch.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 
@@ -45,6 +48,10 @@ public:
     // The screen width the drags are measured against, in pixels.
     static float ScreenWidth();
 
+    // One frame's touches: a touch-down off the UI starts steering from its point (a second finger
+    // takes it over); the steering finger's end, cancel or disappearance stops it.
+    void ReadTouches(std::span<const engine::Touch> touches);
+
     void ImmediateCenter();
     void SkipCenterCameraFrames() { numSkipCenterCameraFrames = 2; }
     void UpdateControls();
@@ -56,6 +63,7 @@ public:
 
 private:
     void ReadInput();
+    void UpdateDelta(engine::Vector2 current);
     void StopSteering();
 };
 

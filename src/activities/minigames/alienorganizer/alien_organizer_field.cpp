@@ -115,10 +115,11 @@ void AlienOrganizerCollector::Update() {
     for (size_t i = 0; i < capturedItems.size();) {
         engine::Transform& t = capturedItems[i]->transform();
         const Vector3 p = t.position();
-        t.setPosition(Vector3(Blend(p.x, centre.x, dt * captureMoveSpeed), Blend(p.y, centre.y, dt * captureMoveSpeed),
-                              p.z));
+        t.setPosition(Vector3(Blend(p.x, centre.x, dt * captureMoveSpeed),
+                              Blend(p.y, centre.y, dt * captureMoveSpeed), p.z));
         const Vector3 s = t.localScale();
-        t.setLocalScale(Vector3(Blend(s.x, 0, dt * captureScaleSpeed), Blend(s.y, 0, dt * captureScaleSpeed), s.z));
+        t.setLocalScale(
+            Vector3(Blend(s.x, 0, dt * captureScaleSpeed), Blend(s.y, 0, dt * captureScaleSpeed), s.z));
         if (t.localScale().x <= minCaptureScale)
             capturedItems.erase(capturedItems.begin() + std::ptrdiff_t(i));
         else
@@ -184,7 +185,8 @@ void AlienOrganizerField::Awake() {
         if (auto* manager = gameObject().GetComponentInParent<AlienOrganizerGameManager>(true))
             gameManager = *manager;
     allCollectors.clear();
-    for (AlienOrganizerCollector* collector : gameObject().GetComponentsInChildren<AlienOrganizerCollector>(true))
+    for (AlienOrganizerCollector* collector :
+         gameObject().GetComponentsInChildren<AlienOrganizerCollector>(true))
         allCollectors.emplace_back(*collector);
     for (const auto& marker : itemFallbackPositions)
         if (engine::Transform* t = marker.get()) t->gameObject().SetActive(false);
@@ -207,7 +209,8 @@ void AlienOrganizerField::EnableAllBoundsColliders(bool enable) {
         if (engine::Collider2D* collider = area->get()) collider->setEnabled(enable);
     for (const auto& held : allCollectors)
         if (AlienOrganizerCollector* collector = held.get())
-            if (engine::Collider2D* area = collector->overrideBoundsFullCollider.get()) area->setEnabled(enable);
+            if (engine::Collider2D* area = collector->overrideBoundsFullCollider.get())
+                area->setEnabled(enable);
     engine::Physics2D::SyncTransforms();
 }
 
@@ -223,7 +226,8 @@ int AlienOrganizerField::GetUniqueRandomIndex(int count, std::vector<int>& usedI
     return -1;
 }
 
-Vector3 AlienOrganizerField::GetRandomPosition(const AlienOrganizerItem& item, const engine::Bounds2D& bounds) {
+Vector3 AlienOrganizerField::GetRandomPosition(const AlienOrganizerItem& item,
+                                               const engine::Bounds2D& bounds) {
     const float depth = item.transform().position().z;
     const float radius = 1.5f * item.Radius();
     const engine::GameObject& self = item.gameObject();
@@ -231,10 +235,12 @@ Vector3 AlienOrganizerField::GetRandomPosition(const AlienOrganizerItem& item, c
         const float x = engine::Random::Range(bounds.min.x, bounds.max.x);
         const float y = engine::Random::Range(bounds.min.y, bounds.max.y);
         bool clear = true;
-        for (engine::Collider2D* hit : engine::Physics2D::OverlapCircleAll(Vector2(x, y), radius, avoidLayerMask)) {
+        for (engine::Collider2D* hit :
+             engine::Physics2D::OverlapCircleAll(Vector2(x, y), radius, avoidLayerMask)) {
             const engine::GameObject* owner = &hit->gameObject();
             bool own = false;
-            for (const engine::GameObject* o = owner; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+            for (const engine::GameObject* o = owner; o;
+                 o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
                 if (o == &self) {
                     own = true;
                     break;
@@ -256,7 +262,8 @@ Vector3 AlienOrganizerField::GetRandomPosition(const AlienOrganizerItem& item, c
                        engine::Random::Range(bounds.min.y, bounds.max.y), depth);
     }
     const Vector3 spot = markers[size_t(engine::Random::Range(0, int(markers.size())))]->position();
-    return Vector3(spot.x + engine::Random::Range(-1.0f, 1.0f), spot.y + engine::Random::Range(-1.0f, 1.0f), depth);
+    return Vector3(spot.x + engine::Random::Range(-1.0f, 1.0f), spot.y + engine::Random::Range(-1.0f, 1.0f),
+                   depth);
 }
 
 void AlienOrganizerField::CreateItems() {
@@ -314,10 +321,10 @@ void AlienOrganizerField::CreateItems() {
                 if (c && (maximumOf(*c) < 0 || maximumOf(*c) > c->NumberOfTargetItems())) chosen = c;
             }
         }
-        engine::Collider2D* area = chosen ? (chosen->overrideBoundsFullCollider.get()
-                                                 ? chosen->overrideBoundsFullCollider.get()
-                                                 : boundsHasCollectorCollider.get())
-                                          : boundsNoCollectorCollider.get();
+        engine::Collider2D* area =
+            chosen ? (chosen->overrideBoundsFullCollider.get() ? chosen->overrideBoundsFullCollider.get()
+                                                               : boundsHasCollectorCollider.get())
+                   : boundsNoCollectorCollider.get();
         if (!area) area = boundsFullCollider.get();
         engine::Physics2D::SyncTransforms();
         const engine::Bounds2D bounds = area ? area->bounds() : FullBounds();
@@ -367,7 +374,8 @@ engine::Bounds2D AlienOrganizerField::FullBounds() const {
         const engine::Transform& t = box->transform();
         const Vector3 centre = t.TransformPoint(Vector3(box->offset(), 0));
         const Vector3 scale = t.lossyScale();
-        const Vector2 half(0.5f * box->size().x * std::abs(scale.x), 0.5f * box->size().y * std::abs(scale.y));
+        const Vector2 half(0.5f * box->size().x * std::abs(scale.x),
+                           0.5f * box->size().y * std::abs(scale.y));
         return engine::Bounds2D{Vector2(centre.x, centre.y) - half, Vector2(centre.x, centre.y) + half};
     }
     return bounds->bounds();
@@ -380,7 +388,8 @@ bool AlienOrganizerField::InCameraView() const {
     if (!camera) return false;
     const Vector3 a = camera->ViewportToWorldPoint(Vector3(0, 0, 0));
     const Vector3 b = camera->ViewportToWorldPoint(Vector3(1, 1, 0));
-    engine::Bounds2D view{Vector2(std::min(a.x, b.x), std::min(a.y, b.y)), Vector2(std::max(a.x, b.x), std::max(a.y, b.y))};
+    engine::Bounds2D view{Vector2(std::min(a.x, b.x), std::min(a.y, b.y)),
+                          Vector2(std::max(a.x, b.x), std::max(a.y, b.y))};
     return Overlap(view, FullBounds());
 }
 

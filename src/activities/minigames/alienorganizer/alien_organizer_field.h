@@ -11,10 +11,10 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/physics/physics_types.h"
-#include "engine/render/camera.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
 #include "engine/render/color.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -107,8 +107,8 @@ public:
     engine::Ref<engine::Collider2D> boundsNoCollectorCollider;
     engine::Ref<engine::Collider2D> fullFieldBounds;
     unsigned avoidLayerMask = 1;
-    std::vector<engine::Color> itemColors{{1, 0, 0, 1},       {0, 0.45f, 0, 1},       {1, 1, 0, 1},
-                                          {0, 0, 1, 1},       {0.55f, 0.55f, 0.55f, 1}, {0.82f, 0, 1, 1}};
+    std::vector<engine::Color> itemColors{{1, 0, 0, 1}, {0, 0.45f, 0, 1},         {1, 1, 0, 1},
+                                          {0, 0, 1, 1}, {0.55f, 0.55f, 0.55f, 1}, {0.82f, 0, 1, 1}};
     std::vector<engine::Ref<AlienOrganizerCollector>> allCollectors;
     std::vector<engine::Ref<AlienOrganizerItem>> allItems;
     engine::Ref<AlienOrganizerController> gameController;

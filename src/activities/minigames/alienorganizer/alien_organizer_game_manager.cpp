@@ -98,7 +98,8 @@ void AlienOrganizerGameManager::LayoutAllFields() {
     }
     for (size_t i = 0; i < fields.size(); ++i) {
         engine::Transform& t = fields[i]->transform();
-        t.setPosition(Vector3(origin.x + placed[i].x - maxX / 2, origin.y + placed[i].y - maxY / 2, t.position().z));
+        t.setPosition(
+            Vector3(origin.x + placed[i].x - maxX / 2, origin.y + placed[i].y - maxY / 2, t.position().z));
     }
     for (AlienOrganizerField* field : fields) field->gameObject().SetActive(false);
     if (engine::Camera* cam = camera.get()) {

@@ -78,13 +78,15 @@ int AreaLayer() {
 void BuildItem(GameObject& root) {
     root.AddComponent<engine::Rigidbody2D>(
         engine::Rigidbody2DDef{.mass = 40, .drag = 1.5f, .angularDrag = 2, .gravityScale = 0});
-    auto& circle = root.AddComponent<engine::CircleCollider2D>(engine::CircleCollider2DDef{.radius = itemRadius});
+    auto& circle =
+        root.AddComponent<engine::CircleCollider2D>(engine::CircleCollider2DDef{.radius = itemRadius});
     auto& item = root.AddComponent<AlienOrganizerItem>();
     item.collider = circle;
     item.coinPrefab = coinTemplate;
     // The art is 64 pixels across at 100 to the unit.
     const float scale = 2 * itemRadius / 0.64f;
-    item.targetColorRenderer = AddSprite(root, "Colour", "alienorganizer/item", Vector3(0, 0, 0), Vector3(scale, scale, 1), 20);
+    item.targetColorRenderer =
+        AddSprite(root, "Colour", "alienorganizer/item", Vector3(0, 0, 0), Vector3(scale, scale, 1), 20);
     AddSprite(root, "Shine", "alienorganizer/item_shine", Vector3(0, 0, -0.1f), Vector3(scale, scale, 1), 21);
 }
 
@@ -108,15 +110,18 @@ void BuildEndScreen(GameObject& root) {
     GameObject& box = DialogFrame(root, screen, {0.22f, 0.15f}, {0.78f, 0.85f});
     const ui::LabelStyle big{.size = 44, .color = ink};
     const ui::LabelStyle line{.size = 28, .color = Color(0.16f, 0.18f, 0.24f, 1)};
-    screen.titleText = ui::AddLabel(ui::Child(box, "Title", {0.05f, 0.8f}, {0.95f, 0.95f}), "Game Over!", big);
+    screen.titleText =
+        ui::AddLabel(ui::Child(box, "Title", {0.05f, 0.8f}, {0.95f, 0.95f}), "Game Over!", big);
     GameObject& noMessageTitle = ui::Child(box, "TitleNoMessage", {0.05f, 0.72f}, {0.95f, 0.9f});
     screen.titleNoMessagePosition = ui::RectTransform::Of(noMessageTitle);
     screen.messageText = ui::AddLabel(ui::Child(box, "Message", {0.05f, 0.64f}, {0.95f, 0.8f}), "", line);
     GameObject& icon = ui::Child(box, "LevelImage", {0.4f, 0.48f}, {0.6f, 0.64f});
     screen.levelImage = AddImage(icon, "visitors/alienship_saucer");
     screen.levelImage->preserveAspect = true;
-    screen.scoreText = ui::AddLabel(ui::Child(box, "Score", {0.05f, 0.35f}, {0.95f, 0.47f}), "Score: {0}", line);
-    screen.coinsText = ui::AddLabel(ui::Child(box, "Coins", {0.05f, 0.24f}, {0.95f, 0.35f}), "Coins: {0}", line);
+    screen.scoreText =
+        ui::AddLabel(ui::Child(box, "Score", {0.05f, 0.35f}, {0.95f, 0.47f}), "Score: {0}", line);
+    screen.coinsText =
+        ui::AddLabel(ui::Child(box, "Coins", {0.05f, 0.24f}, {0.95f, 0.35f}), "Coins: {0}", line);
     MiniGame::SceneParts::AddEndButtons(box, screen, 0.05f, 0.2f);
 }
 
@@ -151,8 +156,8 @@ GameObject& AreaBox(GameObject& parent, const char* name, Vector2 size) {
     return area;
 }
 
-AlienOrganizerField& BuildField(GameObject& parent, const FieldPlan& plan, AlienOrganizerController& controller,
-                                AlienOrganizerGameManager& manager) {
+AlienOrganizerField& BuildField(GameObject& parent, const FieldPlan& plan,
+                                AlienOrganizerController& controller, AlienOrganizerGameManager& manager) {
     GameObject& root = GameObject::Create(plan.name, &parent.transform());
     auto& field = root.AddComponent<AlienOrganizerField>();
     field.gameController = controller;
@@ -166,10 +171,13 @@ AlienOrganizerField& BuildField(GameObject& parent, const FieldPlan& plan, Alien
                              Vector3(plan.size.x / 3.2f, plan.size.y / 2.4f, 1), 0);
     (void)ground;
     field.fullFieldBounds = AreaBox(root, "FullFieldBounds", plan.size).GetComponent<engine::BoxCollider2D>();
-    const Vector2 inner = plan.size - Vector2(2 * wallThickness + 2 * itemRadius, 2 * wallThickness + 2 * itemRadius);
+    const Vector2 inner =
+        plan.size - Vector2(2 * wallThickness + 2 * itemRadius, 2 * wallThickness + 2 * itemRadius);
     field.boundsFullCollider = AreaBox(root, "BoundsFull", inner).GetComponent<engine::BoxCollider2D>();
-    field.boundsHasCollectorCollider = AreaBox(root, "BoundsHasCollector", inner).GetComponent<engine::BoxCollider2D>();
-    field.boundsNoCollectorCollider = AreaBox(root, "BoundsNoCollector", inner).GetComponent<engine::BoxCollider2D>();
+    field.boundsHasCollectorCollider =
+        AreaBox(root, "BoundsHasCollector", inner).GetComponent<engine::BoxCollider2D>();
+    field.boundsNoCollectorCollider =
+        AreaBox(root, "BoundsNoCollector", inner).GetComponent<engine::BoxCollider2D>();
 
     // Walls on the four edges keep the saucer and the items on the field.
     const float hx = plan.size.x / 2, hy = plan.size.y / 2, t = wallThickness;
@@ -201,9 +209,10 @@ AlienOrganizerField& BuildField(GameObject& parent, const FieldPlan& plan, Alien
         auto& collector = object.AddComponent<AlienOrganizerCollector>();
         collector.gameController = controller;
         const float scale = 2 * collectorRadius / 1.28f;
-        collector.targetColorRenderer =
-            AddSprite(object, "Colour", "alienorganizer/collector", Vector3(0, 0, 0.5f), Vector3(scale, scale, 1), 10);
-        AddSprite(object, "Rim", "alienorganizer/collector_rim", Vector3(0, 0, 0.4f), Vector3(scale, scale, 1), 11);
+        collector.targetColorRenderer = AddSprite(object, "Colour", "alienorganizer/collector",
+                                                  Vector3(0, 0, 0.5f), Vector3(scale, scale, 1), 10);
+        AddSprite(object, "Rim", "alienorganizer/collector_rim", Vector3(0, 0, 0.4f),
+                  Vector3(scale, scale, 1), 11);
         if (plan.collectors[i].areaSize.x > 0) {
             GameObject& area = AreaBox(root, ("Collector" + std::to_string(i) + "Area").c_str(),
                                        plan.collectors[i].areaSize);
@@ -213,7 +222,8 @@ AlienOrganizerField& BuildField(GameObject& parent, const FieldPlan& plan, Alien
         collectors.push_back(&collector);
     }
     for (size_t i = 0; i < plan.collectors.size(); ++i)
-        if (const int partner = plan.collectors[i].partner; partner >= 0 && size_t(partner) < collectors.size())
+        if (const int partner = plan.collectors[i].partner;
+            partner >= 0 && size_t(partner) < collectors.size())
             collectors[i]->matchCollector = *collectors[size_t(partner)];
 
     GameObject& start = GameObject::Create("AlienStart", &root.transform());
@@ -222,7 +232,8 @@ AlienOrganizerField& BuildField(GameObject& parent, const FieldPlan& plan, Alien
     const Vector2 fallbacks[] = {{-0.25f, 0.25f}, {0.25f, -0.25f}, {0, 0.3f}};
     for (size_t i = 0; i < std::size(fallbacks); ++i) {
         GameObject& marker = GameObject::Create("Fallback" + std::to_string(i), &root.transform());
-        marker.transform().setLocalPosition(Vector3(fallbacks[i].x * plan.size.x, fallbacks[i].y * plan.size.y, 0));
+        marker.transform().setLocalPosition(
+            Vector3(fallbacks[i].x * plan.size.x, fallbacks[i].y * plan.size.y, 0));
         field.itemFallbackPositions.emplace_back(marker.transform());
     }
     return field;
@@ -237,18 +248,29 @@ struct LevelPlan {
 
 const std::vector<LevelPlan>& LevelPlans() {
     static const std::vector<LevelPlan> plans = {
-        {"easy", "Easy", "Two collectors, twelve items",
+        {"easy",
+         "Easy",
+         "Two collectors, twelve items",
          {"FieldEasy",
           {400, 240},
           12,
           -1,
           // Each collector's items lie in a band on the saucer's way to it from the centre.
-          {{{-150, 0}, -1, {-80, 0}, {70, 50}}, {{150, 0}, -1, {80, 0}, {70, 50}}},
+          {{{-150, 0}, -1, {-75, 0}, {90, 70}}, {{150, 0}, -1, {75, 0}, {90, 70}}},
           {0, 0}}},
-        {"medium", "Medium", "Three collectors and decoys",
+        {"medium",
+         "Medium",
+         "Three collectors and decoys",
          {"FieldMedium", {420, 280}, 20, 5, {{{-150, 90}}, {{150, 90}}, {{0, -100}}}, {0, 0}}},
-        {"hard", "Hard", "Four collectors, two of them partners",
-         {"FieldHard", {480, 320}, 30, -1, {{{-180, 110}, 3}, {{180, 110}}, {{-180, -110}}, {{180, -110}, 0}}, {0, 0}}},
+        {"hard",
+         "Hard",
+         "Four collectors, two of them partners",
+         {"FieldHard",
+          {480, 320},
+          30,
+          -1,
+          {{{-180, 110}, 3}, {{180, 110}}, {{-180, -110}}, {{180, -110}, 0}},
+          {0, 0}}},
     };
     return plans;
 }
@@ -267,18 +289,20 @@ void BuildHomeScreen(GameObject& contents, AlienOrganizerGameManager& manager) {
     for (int level = 0; level < 3; ++level) {
         const std::string n = std::to_string(level);
         const float top = 0.8f - 0.2f * float(level);
-        ui::Button& button = AddSpriteButton(box, ("LevelButton" + n).c_str(), {0.08f, top - 0.17f}, {0.7f, top},
-                                             "", "minigames/level_button");
+        ui::Button& button = AddSpriteButton(box, ("LevelButton" + n).c_str(), {0.08f, top - 0.17f},
+                                             {0.7f, top}, "", "minigames/level_button");
         button.gameObject().setTag(MiniGame::MiniGameDialogBox::disableAnimateOutTag);
         button.onClick.AddListener([self, level] {
             if (auto* s = self.get()) s->StartGame(level);
         });
         auto& populator = button.gameObject().AddComponent<MiniGame::MiniGameLevelPopulator>();
         populator.levelNumber = level;
-        populator.title = ui::AddLabel(ui::Child(button.gameObject(), "LevelTitle" + n, {0.05f, 0.5f}, {0.95f, 0.95f}),
-                                       "", {.size = 28, .color = Color::white()});
-        populator.userRecord = ui::AddLabel(ui::Child(button.gameObject(), "Record" + n, {0.05f, 0.05f}, {0.95f, 0.5f}),
-                                            "", {.size = 24, .color = Color(1, 0.95f, 0.6f, 1)});
+        populator.title =
+            ui::AddLabel(ui::Child(button.gameObject(), "LevelTitle" + n, {0.05f, 0.5f}, {0.95f, 0.95f}), "",
+                         {.size = 28, .color = Color::white()});
+        populator.userRecord =
+            ui::AddLabel(ui::Child(button.gameObject(), "Record" + n, {0.05f, 0.05f}, {0.95f, 0.5f}), "",
+                         {.size = 24, .color = Color(1, 0.95f, 0.6f, 1)});
         ui::Button& top10 = AddSpriteButton(box, ("LeaderboardButton" + n).c_str(), {0.74f, top - 0.17f},
                                             {0.92f, top}, "Top", "minigames/leaderboard_button");
         top10.onClick.AddListener([self, level] {
@@ -406,7 +430,8 @@ void BuildScene(engine::Scene& scene) {
     manager.extraFieldsToLayout = {controller.tutorialLevelInfo->field};
 
     // The player's saucer: the visitor's ship, with a hull that pushes the items.
-    GameObject* shipObject = engine::Templates::Instantiate(VisitingAlienShip::TemplateName, &fields.transform());
+    GameObject* shipObject =
+        engine::Templates::Instantiate(VisitingAlienShip::TemplateName, &fields.transform());
     AlienShipItem* ship = shipObject ? shipObject->GetComponent<AlienShipItem>() : nullptr;
     if (ship) {
         GameObject& hull = GameObject::Create("Hull", &shipObject->transform());
@@ -433,7 +458,8 @@ void BuildScene(engine::Scene& scene) {
         HudLabel(hud, "ScoreText", {0.02f, 0.9f}, {0.3f, 0.99f}, "Score: 0", ui::TextAnchor::MiddleLeft);
     controller.recordText =
         HudLabel(hud, "RecordText", {0.3f, 0.9f}, {0.7f, 0.99f}, "", ui::TextAnchor::MiddleCenter);
-    controller.coinsText = HudLabel(hud, "CoinsText", {0.86f, 0.9f}, {0.98f, 0.99f}, "0", ui::TextAnchor::MiddleRight);
+    controller.coinsText =
+        HudLabel(hud, "CoinsText", {0.86f, 0.9f}, {0.98f, 0.99f}, "0", ui::TextAnchor::MiddleRight);
     GameObject& coinIcon = ui::Child(hud, "CoinIcon", {0.8f, 0.905f}, {0.86f, 0.985f});
     ui::Image& coinImage = AddImage(coinIcon, "minigames/coin");
     coinImage.preserveAspect = true;
