@@ -78,6 +78,13 @@ void DrawJoystick(const MiniGameSpriteSink& sprite) {
     }
 }
 
+// The menu's arrow, pointing right; the menu mirrors it while its row is out.
+void DrawMenuArrow(const MiniGameSpriteSink& sprite) {
+    PixelCanvas c(48, 48);
+    c.FillTriangle(12, 6, 40, 24, 12, 42, {1, 1, 1, 0.9f});
+    sprite("alienorganizer/menu_arrow", c);
+}
+
 void MakeSounds(const MiniGameSoundSink& sound) {
     sound("alienorganizer/capture0", {Voice{Voice::Wave::Sine, 520, 1040, 0.18f, 0.0f, 0.4f, 0.003f, 0.08f}},
           591);
@@ -106,6 +113,7 @@ void DrawAlienOrganizerArt(const MiniGameSpriteSink& sprite, const MiniGameSound
     DrawCollector(sprite);
     DrawItem(sprite);
     DrawJoystick(sprite);
+    DrawMenuArrow(sprite);
     MakeSounds(sound);
 }
 

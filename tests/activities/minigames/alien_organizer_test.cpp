@@ -18,6 +18,7 @@
 #include "activities/minigames/alienorganizer/alien_organizer_game_manager.h"
 #include "activities/minigames/alienorganizer/alien_organizer_scene.h"
 #include "activities/minigames/mini_game_dialogs.h"
+#include "activities/minigames/mini_game_menu.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/game_object.h"
@@ -285,6 +286,8 @@ TEST_F(AlienOrganizerRules, CapturesScoreAPointAndACoinAndTheFirstBeatsARecordOf
     AlienOrganizerField& field = *controller->CurrentField();
     ASSERT_EQ(field.allItems.size(), 12u);
     ASSERT_EQ(controller->CurrentLevelInfo->userRecord, 0);
+    EXPECT_TRUE(controller->menu->menuButtonsExpanded) << "the round opens the menu for a while";
+    EXPECT_EQ(controller->menu->buttons.size(), 2u);
     EXPECT_FALSE(controller->playedNewRecord);
     AlienOrganizerItem& first = *field.allItems[0];
     ASSERT_TRUE(first.awardCoins()) << "60 coins for the easy field's twelve items";
@@ -320,6 +323,9 @@ TEST_F(AlienOrganizerRules, TutorialCapturesScoreNothing) {
     EXPECT_TRUE(tutorial.gameObject().activeSelf());
     EXPECT_FALSE(Field(0).gameObject().activeSelf()) << "the level fields are hidden at once";
     ASSERT_EQ(tutorial.allItems.size(), 6u);
+    ASSERT_NE(controller->menu.get(), nullptr);
+    EXPECT_FALSE(controller->menu->menuButtonsExpanded) << "the menu folds away during the tutorial";
+    for (const auto& button : controller->menu->buttons) EXPECT_FALSE(button->interactable());
     for (const auto& item : tutorial.allItems) EXPECT_TRUE(CaptureByItsCollector(tutorial, *item));
     EXPECT_EQ(controller->CurrentScore(), 0);
     EXPECT_EQ(controller->coins(), 0);

@@ -10,6 +10,7 @@
 #include "activities/minigames/mini_game_dialogs.h"
 #include "activities/minigames/mini_game_leaderboard_templates.h"
 #include "activities/minigames/mini_game_level_populator.h"
+#include "activities/minigames/mini_game_menu.h"
 #include "activities/minigames/mini_game_round_pieces.h"
 #include "activities/minigames/mini_game_scene_parts.h"
 #include "activities/minigames/mini_game_tutorial.h"
@@ -367,6 +368,40 @@ ui::RectTransform& JoystickPart(GameObject& hud, const char* name, const char* a
     return rt;
 }
 
+// The menu at the upper left: its arrow slides a row of Restart and Exit out beside it, pushing
+// the score label along.
+void BuildMenu(GameObject& hud, AlienOrganizerController& controller, AlienOrganizerGameManager& manager) {
+    GameObject& root = ui::FillChild(hud, "Menu");
+    auto& menu = root.AddComponent<MiniGame::MiniGameMenu>();
+    GameObject& expand = ui::Child(root, "ExpandButton", {0, 0.9f}, {0.045f, 0.99f});
+    AddImage(expand, nullptr, Color(0, 0, 0, 0.3f));
+    menu.expandButton = ui::AddButton(expand, "");
+    GameObject& arrow = ui::FillChild(expand, "Arrow", 6);
+    AddImage(arrow, "alienorganizer/menu_arrow").preserveAspect = true;
+    engine::Ref<MiniGame::MiniGameMenu> self(menu);
+    menu.expandButton->onClick.AddListener([self] {
+        if (auto* m = self.get()) m->ToggleExpandMenuButtons(true);
+    });
+    GameObject& row = ui::Child(root, "MenuButtons", {-0.245f, 0.9f}, {-0.005f, 0.99f});
+    menu.menuButtonsContainer = ui::RectTransform::Of(row);
+    engine::Ref<AlienOrganizerController> game(controller);
+    engine::Ref<AlienOrganizerGameManager> owner(manager);
+    ui::Button& restart =
+        AddSpriteButton(row, "Restart", {0, 0.05f}, {0.49f, 0.95f}, "Restart", "minigames/level_button", 22);
+    restart.onClick.AddListener([game] {
+        if (auto* c = game.get(); c && c->gameState != AlienOrganizerController::GameState::Tutorial)
+            c->RestartGame(-1);
+    });
+    ui::Button& exit =
+        AddSpriteButton(row, "Exit", {0.51f, 0.05f}, {1, 0.95f}, "Exit", "minigames/leaderboard_button", 22);
+    exit.onClick.AddListener([owner] {
+        if (auto* m = owner.get()) m->ExitGame();
+    });
+    if (engine::ui::Text* score = controller.scoreText.get())
+        menu.moveWithMenuButtons = {ui::RectTransform::Of(score->gameObject())};
+    controller.menu = menu;
+}
+
 }  // namespace
 
 void RegisterScene(const std::string& sceneName) {
@@ -455,7 +490,7 @@ void BuildScene(engine::Scene& scene) {
     controller.controls = controls;
 
     controller.scoreText =
-        HudLabel(hud, "ScoreText", {0.02f, 0.9f}, {0.3f, 0.99f}, "Score: 0", ui::TextAnchor::MiddleLeft);
+        HudLabel(hud, "ScoreText", {0.055f, 0.9f}, {0.3f, 0.99f}, "Score: 0", ui::TextAnchor::MiddleLeft);
     controller.recordText =
         HudLabel(hud, "RecordText", {0.3f, 0.9f}, {0.7f, 0.99f}, "", ui::TextAnchor::MiddleCenter);
     controller.coinsText =
@@ -488,6 +523,8 @@ void BuildScene(engine::Scene& scene) {
     countdown.countdownGoAudio = AssetFolder::LoadClip("minigames/countdown_go");
     countdownObject.SetActive(false);
     controller.countdown = countdown;
+
+    BuildMenu(hud, controller, manager);
 
     GameObject& contents = ui::FillChild(canvasObject, "Contents");
     manager.contents = ui::RectTransform::Of(contents);
