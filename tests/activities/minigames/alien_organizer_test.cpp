@@ -212,6 +212,21 @@ TEST_F(AlienOrganizerRules, TheFieldsLieOnTwoColumnsWithTheTutorialSecondOnTheSe
     EXPECT_FALSE(Field(2).gameObject().activeSelf());
     EXPECT_FALSE(controller->tutorialLevelInfo->field->gameObject().activeSelf());
     EXPECT_EQ(controller->gameState, State::Paused);
+
+    // One field alone: centred on the fields' node, the camera a view's width to its left.
+    const Vector3 node = Field(0).transform().parent()->position();
+    manager->_initGameLevels.resize(1);
+    manager->extraFieldsToLayout.clear();
+    manager->LayoutAllFields();
+    const Vector3 alone = Field(0).transform().position();
+    EXPECT_NEAR(alone.x, node.x, 1e-3f);
+    EXPECT_NEAR(alone.y, node.y, 1e-3f);
+    const Vector3 a = manager->camera->ViewportToWorldPoint(Vector3(0, 0, 0));
+    const Vector3 b = manager->camera->ViewportToWorldPoint(Vector3(1, 1, 0));
+    const Vector3 eye = manager->camera->transform().position();
+    EXPECT_NEAR(eye.x, node.x - (b.x - a.x) - 400 / 2.0f, 0.01f) << "the easy field is 400 wide";
+    EXPECT_NEAR(eye.y, node.y - 240 / 2.0f, 0.01f) << "and 240 high";
+    EXPECT_FALSE(Field(0).gameObject().activeSelf()) << "inactive until the controller shows it";
 }
 
 TEST_F(AlienOrganizerRules, EveryCollectorGetsAnItemFirstPartnersShareAColourAndDecoysCarryNoCoins) {
