@@ -79,6 +79,12 @@ MiniGameScoreRule DoduvavereRule() {
     return {"Doduvavere", kLevels, 40, 60};
 }
 
+// Zorev Oderudidu scores a point per item captured, and its largest field holds 30 items: a round
+// scores at most that, however long it ran.
+MiniGameScoreRule AlienOrganizerRule() {
+    return {"AlienOrganizer", kLevels, 0, 30};
+}
+
 }  // namespace
 
 const std::map<std::string, MiniGameScoreRule>& LeaderboardService::Rules() {
@@ -86,7 +92,7 @@ const std::map<std::string, MiniGameScoreRule>& LeaderboardService::Rules() {
     // 300 units of height, and its figure climbs at most 100 units a second: a point per three
     // seconds, taken as one per two, and three for the view's start above the figure.
     static const std::map<std::string, MiniGameScoreRule> rules = {
-        {"AlienOrganizer", {"AlienOrganizer", kLevels}},
+        {"AlienOrganizer", AlienOrganizerRule()},
         {"VeriVadUveduz", {"VeriVadUveduz", kFigureLevels, 0.5, 3}},
         {"InsectSquasher", {"InsectSquasher", kLevels}},
         {"StupidFish", {"StupidFish", kLevels, 0.5, 1}},

@@ -35,6 +35,7 @@
 #include "activities/media/media_viewer.h"
 #include "activities/microscope/microscope_instructions_screen.h"
 #include "activities/microscope/microscope_screen.h"
+#include "activities/minigames/alienorganizer/alien_organizer_scene.h"
 #include "activities/minigames/bonus/bonus_pachinko_screen.h"
 #include "activities/minigames/doduvavere/doduvavere_scene.h"
 #include "activities/minigames/flipbobble/flip_bobble_scene.h"
@@ -329,6 +330,7 @@ void GameScenes::ConnectLinks() {
     FlipBobbleGame::FlipBobbleScene::Register();
     MiniGame::LeaderboardTemplates::Register();
     StupidFishGame::RegisterScene();
+    AlienOrganizerGame::RegisterScene();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };

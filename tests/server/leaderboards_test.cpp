@@ -160,6 +160,10 @@ TEST_P(Leaderboards, ARoundOutsideWhatTheGameGivesIsRefusedAndUnlisted) {
         {"an over-limit score of the second fish game", Round("StupidFish2", "easy", 7, 0, "10")},
         // Doduvavere: at most 40 points a second and 60 more.
         {"an over-limit score of Doduvavere", Round("Doduvavere", "easy", 461, 0, "10")},
+        // Zorev Oderudidu: a point per item, and its largest field holds 30, however long the round.
+        {"an over-limit score of Zorev Oderudidu", Round("AlienOrganizer", "easy", 31, 0, "45")},
+        {"an over-limit score of a long Zorev Oderudidu round",
+         Round("AlienOrganizer", "hard", 31, 0, "4000")},
         // Twice maxCoins (200) x coinValue (1).
         {"over-limit coins", Round("StupidFish", "easy", 1, 401, "100")},
         {"over-limit coins of Veri vad Uveduz", Round("VeriVadUveduz", "easy", 1, 201, "100")},
@@ -181,6 +185,7 @@ TEST_P(Leaderboards, ARoundOutsideWhatTheGameGivesIsRefusedAndUnlisted) {
     EXPECT_TRUE(Event(ann, Round("StupidFish", "easy", 6, 400, "10")).contains("scriptData"));
     EXPECT_TRUE(Event(ann, Round("VeriVadUveduz", "easy", 1, 200, "86399.5")).contains("scriptData"));
     EXPECT_TRUE(Event(ann, Round("AlienOrganizer", "easy", 1, 140, "45")).contains("scriptData"));
+    EXPECT_TRUE(Event(ann, Round("AlienOrganizer", "hard", 30, 0, "0")).contains("scriptData"));
     EXPECT_TRUE(Event(ann, Round("Doduvavere", "easy", 0, 0, "0")).contains("scriptData"));
     EXPECT_TRUE(Event(ann, Round("Doduvavere", "medium", 460, 400, "10")).contains("scriptData"));
     EXPECT_EQ(Top(ann, "StupidFish.levelID.easy", false)["data"][0]["scriptData"]["score"], 6);

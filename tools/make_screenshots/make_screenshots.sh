@@ -390,6 +390,23 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/vevidi_zaru_end.png" \
   --colour 245 240 252 0.05 0.25 0.2 0.75 0.8 20000 --colour 70 180 75 0.15 0.52 0.7 0.74 0.82 2000
 
+# Zorev Oderudidu (tools/input_scripts/zorev.txt), launched from the home screen's Games panel and
+# played by its whole-game test on the game's test clock: mid-round, the dusky field with the
+# grey saucer in the middle (the camera follows it), the joystick's light knob beside it and the
+# time slider's green fill (the items' and collectors' colours are drawn anew each round), and
+# the end screen's light box with its green Retry button. Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/zorev"
+ZINDELO_TEST_PICTURES="$work/zorev" "$bin/tests/minigames/minigames_tests" \
+  --gtest_filter='ZorevRound.*' >/dev/null
+for shot in round end; do
+  cp "$work/zorev/zorev_$shot.png" "$shots/zorev_$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/zorev_round.png" \
+  --colour 50 45 75 0.06 0.1 0.3 0.9 0.95 100000 --colour 217 217 224 0.08 0.3 0.4 0.5 0.6 500 \
+  --colour 140 160 190 0.12 0.43 0.38 0.53 0.62 1000 --colour 128 255 140 0.1 0.13 0.11 0.4 0.16 1000
+"$bin/tools/make_screenshots/picture_facts" "$shots/zorev_end.png" \
+  --colour 245 240 252 0.05 0.25 0.2 0.75 0.8 20000 --colour 70 180 75 0.15 0.52 0.7 0.74 0.82 2000
+
 # The 2048 board (tools/input_scripts/2048.txt), played by its whole-game test on the game's test
 # clock: its store row chosen (yellow, the green buy button), the board as it arrives (the start
 # overlay's light panel with its dark "Tap to play" over the play area), the board with the

@@ -274,10 +274,15 @@ TEST_F(MiniGameCatalogue, AFailedReplyIsAskedAgainTenSecondsLaterAndABadMemberKe
     EXPECT_LE(catalogue.nextSettingsRetrievalTime, engine::DateTime::Now().AddSeconds(10));
 
     Cache<FishSettings>(Id::StupidFish, 1, "");
-    catalogue.ProcessSettingsReply(
-        false, {},
-        {{"miniGameSettings",
-          {{"StupidFish", {{"settingsVersion", "two"}}}, {"AlienOrganizer", {{"settingsVersion", 5}}}}}});
+    catalogue.ProcessSettingsReply(false, {},
+                                   {{"miniGameSettings",
+                                     {{"StupidFish", {{"settingsVersion", "two"}}},
+                                      {"AlienOrganizer",
+                                       {{"settingsVersion", 5},
+                                        {"level0Coins", 60},
+                                        {"level1Coins", 70},
+                                        {"level2Coins", 30},
+                                        {"coinValue", 1}}}}}});
     AmoebaFile::FlushPendingSaves();
     ASSERT_TRUE(Cached(Id::StupidFish));
     EXPECT_EQ(MiniGameInfoManager::LoadMiniGameSettings(Id::StupidFish)->settingsVersion, 1)

@@ -1,0 +1,21 @@
+#pragma once
+// Zorev Oderudidu's scene and templates: the three level fields and the tutorial field with their
+// collectors, walls and markers, the items, the coin, the player's saucer with its joystick, the
+// camera, the labels, the countdown, the tutorial and the home and end screens.
+
+#include <string>
+
+#include "engine/core/scene.h"
+
+namespace AlienOrganizerGame {
+
+inline constexpr const char* itemTemplate = "AlienOrganizer.Item";
+inline constexpr const char* coinTemplate = "AlienOrganizer.Coin";
+inline constexpr const char* endScreenTemplate = "AlienOrganizer.EndScreen";
+inline constexpr const char* waitPanelTemplate = "AlienOrganizer.WaitPanel";
+
+// The game's templates and its scene under the catalogue's scene name.
+void RegisterScene(const std::string& sceneName = "AlienOrganizer");
+void BuildScene(engine::Scene& scene);
+
+}  // namespace AlienOrganizerGame
