@@ -3,6 +3,7 @@
 #include "activities/economy/store/store_look.h"
 #include "activities/parental/parental_controls_lock_screen.h"
 #include "activities/parental/parental_controls_manager.h"
+#include "activities/parental/parental_controls_setup_screen.h"
 #include "base/shell/components/placeholder_screen_layout.h"
 #include "engine/core/game_object.h"
 #include "engine/core/number_format.h"
@@ -76,7 +77,12 @@ engine::GameObject& AddEntry(Screen& screen, engine::GameObject& container, cons
         ui::AddLabel(ui::Child(line, "Caption", {0.15f, 0.0f}, {0.86f, 1.0f}), entry.caption,
                      {.size = 26, .color = store_look::ink, .alignment = engine::ui::TextAnchor::MiddleLeft});
     if (entry.toggle == &Screen::parentalControlsEnabledToggle) screen.parentalControlsEnabledText = &caption;
-    if (!entry.toggle) screen.emailLabel = &caption;
+    if (!entry.toggle) {
+        screen.emailLabel = &caption;
+        engine::GameObject& change = ui::Child(line, "ChangeEmail", {0.0f, 0.15f}, {0.13f, 0.85f});
+        screen.changeEmailButton = &store_look::AddButton(change, "ui/badge_ok_button",
+                                                          engine::Color(0.3f, 0.45f, 0.7f, 1), "Change", 20);
+    }
     engine::GameObject& helpButton = ui::Child(line, "Help", {0.88f, 0.15f}, {1.0f, 0.85f});
     screen.helpButtons.emplace_back(&store_look::AddButton(helpButton, "ui/badge_ok_button",
                                                            engine::Color(0.3f, 0.45f, 0.7f, 1), "?", 26));
@@ -108,6 +114,14 @@ void ParentalControlsScreen::Awake() {
     if (ui::Button* button = closeButton.get())
         button->onClick.AddListener([self] {
             if (ParentalControlsScreen* screen = self.get()) screen->CloseScreen();
+        });
+    if (ui::Button* button = setupButton.get())
+        button->onClick.AddListener([self] {
+            if (ParentalControlsScreen* screen = self.get()) screen->OnSetupButtonPressed();
+        });
+    if (ui::Button* button = changeEmailButton.get())
+        button->onClick.AddListener([self] {
+            if (ParentalControlsScreen* screen = self.get()) screen->OnChangeEmailPressed();
         });
     Populate();
     UpdateVisiblePanel();
@@ -216,6 +230,20 @@ void ParentalControlsScreen::CloseScreen() {
         manager->PerformLockTestImmediately();
 }
 
+void ParentalControlsScreen::OnSetupButtonPressed() {
+    CreateActiveScreen<ParentalControlsSetupScreen>(true);
+}
+
+void ParentalControlsScreen::OnChangeEmailPressed() {
+    UpdateVisiblePanel();
+    auto* setup = CreateActiveScreen<ParentalControlsSetupScreen>(true);
+    const ParentalControlsManager* manager = ParentalControlsManager::Manager();
+    if (setup && manager) {
+        setup->updateEmailOnly = !manager->ParentalControlsEmail().empty() && manager->HasPasscode();
+        setup->UpdateVisiblePanel();
+    }
+}
+
 void ParentalControlsScreen::ShowHelpScreen(const std::string& title, const std::string& instructions) {
     if (auto* help = CreateActiveScreen<ParentalControlsHelpScreen>(true)) {
         help->setTitle(title);
@@ -286,8 +314,12 @@ void ParentalControlsScreen::RegisterTemplate() {
         }
         engine::GameObject& setup = ui::Child(content, "SetupPanel", {0.05f, 0.3f}, {0.95f, 0.7f});
         screen.setupPanel = &ui::RectTransform::Of(setup);
-        ui::AddLabel(setup, "Parental controls are not set up on this device.",
+        ui::AddLabel(ui::Child(setup, "Message", {0.0f, 0.5f}, {1.0f, 1.0f}),
+                     "Parental controls are not set up on this device.",
                      {.size = 30, .color = store_look::ink});
+        engine::GameObject& setupButton = ui::Child(setup, "SetUp", {0.25f, 0.1f}, {0.75f, 0.4f});
+        screen.setupButton =
+            &store_look::AddButton(setupButton, "ui/badge_ok_button", store_look::buy, "Set Up", 30);
         engine::GameObject& close = ui::Child(content, "Close", {0.3f, 0.01f}, {0.7f, 0.1f});
         screen.closeButton = &store_look::AddButton(close, "ui/badge_ok_button", store_look::buy, "Done", 30);
     });

@@ -40,6 +40,8 @@ public:
     // The help buttons in the order of the settings list, and the button that closes the screen.
     std::vector<engine::Ref<engine::ui::Button>> helpButtons;
     engine::Ref<engine::ui::Button> closeButton;
+    engine::Ref<engine::ui::Button> setupButton;
+    engine::Ref<engine::ui::Button> changeEmailButton;
     bool doNotSave = false;
 
     void SaveToggles();
@@ -51,6 +53,8 @@ public:
     void ShowHelpScreen(const std::string& title, const std::string& instructions);
     void CloseScreen();
     void OnToggleButtonPressed() {}
+    void OnSetupButtonPressed();
+    void OnChangeEmailPressed();
 
     void ShowLimitPlayTimeHelp();
     void ShowRealWorldPurcahsesHelp();
