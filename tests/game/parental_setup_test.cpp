@@ -9,6 +9,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "activities/parental/parental_controls_manager.h"
 #include "activities/parental/parental_controls_new_passcode_screen.h"
@@ -210,6 +211,30 @@ TEST(ParentalSetup, APasscodeSetUpFromTheHomeScreenGuardsTheSettingsAndAMailedKe
     run.Frames(40);
     ASSERT_TRUE(run.Play(TapKeys(*unlock, "654321")));
     EXPECT_NE(Await<ParentalControlsScreen>(run), nullptr);
+}
+
+// tools/input_scripts/parental.txt on the folder the first pond leaves: the passcode and the
+// address are set, the mini games switched off, and the home screen's settings ask for the
+// passcode at the end.
+TEST(ParentalSetup, TheParentalScriptSetsAPasscodeAndASwitchFromTheHomeScreen) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    run.Quit();
+    run.Start();
+    ASSERT_TRUE(run.PlayFile(game_run::InputScriptPath("parental.txt")));
+    const ParentalControlsManager* parental = ParentalControlsManager::Manager();
+    EXPECT_TRUE(parental->ParentalControlsEnabled());
+    EXPECT_EQ(parental->ParentalControlsEmail(), "parent@example.com");
+    EXPECT_TRUE(parental->disableMiniGames());
+    EXPECT_FALSE(parental->limitPlayTime());
+    EXPECT_NE(InFront<ParentalControlsUnlockScreen>(), nullptr) << Stack();
+    std::vector<std::string> shots;
+    for (const std::string& shot : run.shots())
+        if (shot.find("parental_") != std::string::npos)
+            shots.push_back(std::filesystem::path(shot).filename().string());
+    EXPECT_EQ(shots, (std::vector<std::string>{"parental_email.png", "parental_passcode.png",
+                                               "parental_settings.png", "parental_guarded.png"}));
 }
 
 }  // namespace
