@@ -228,10 +228,10 @@ void ParentalControlsNewPasscodeScreen::RegisterTemplate() {
         ui::AddLabel(loading, "Connecting to the server...", {.size = 30, .color = store_look::ink});
         screen.loadingPanel = &ui::RectTransform::Of(loading);
 
-        engine::GameObject& passcode = ui::Child(content, "PasscodePanel", {0.05f, 0.13f}, {0.95f, 0.9f});
-        screen.title = &ui::AddLabel(ui::Child(passcode, "Title", {0.0f, 0.86f}, {1.0f, 1.0f}),
-                                     screen.changeKeyTitle, {.size = 24, .color = store_look::ink});
-        engine::GameObject& keypad = ui::Child(passcode, "Keypad", {0.0f, 0.0f}, {1.0f, 0.84f});
+        engine::GameObject& passcode = ui::Child(content, "PasscodePanel", {0.05f, 0.13f}, {0.95f, 0.81f});
+        screen.title = &ui::AddLabel(ui::Child(passcode, "Title", {0.0f, 0.84f}, {1.0f, 1.0f}),
+                                     screen.changeKeyTitle, {.size = 22, .color = store_look::ink});
+        engine::GameObject& keypad = ui::Child(passcode, "Keypad", {0.0f, 0.0f}, {1.0f, 0.83f});
         PasscodeScreen::BuildKeypad(screen, keypad, 6);
         screen.passcodePanel = &ui::RectTransform::Of(passcode);
 

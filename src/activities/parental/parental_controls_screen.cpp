@@ -303,7 +303,7 @@ void ParentalControlsScreen::RegisterTemplate() {
         engine::GameObject& content = PlaceholderScreenLayout::Build(root, "Parental Controls");
         auto& screen = root.AddComponent<ParentalControlsScreen>();
         PlaceholderScreenLayout::ListBannerArea(screen, content);
-        engine::GameObject& settings = ui::Child(content, "SettingsPanel", {0.03f, 0.12f}, {0.97f, 0.9f});
+        engine::GameObject& settings = ui::Child(content, "SettingsPanel", {0.03f, 0.12f}, {0.97f, 0.81f});
         screen.settingsPanel = &ui::RectTransform::Of(settings);
         engine::GameObject& container = ui::FillChild(settings, "Settings");
         screen.settingsContainer = &container.transform();

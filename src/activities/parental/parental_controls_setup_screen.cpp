@@ -264,7 +264,7 @@ void ParentalControlsSetupScreen::RegisterTemplate() {
         ui::AddLabel(loading, "Loading...", {.size = 30, .color = store_look::ink});
         screen.loadingPanel = &ui::RectTransform::Of(loading);
 
-        engine::GameObject& emailPanel = ui::Child(content, "EmailPanel", {0.05f, 0.4f}, {0.95f, 0.88f});
+        engine::GameObject& emailPanel = ui::Child(content, "EmailPanel", {0.05f, 0.35f}, {0.95f, 0.8f});
         ui::AddLabel(ui::Child(emailPanel, "Instructions", {0.0f, 0.6f}, {1.0f, 1.0f}),
                      "Enter your email address. We will send a change key to it if you ever forget your "
                      "passcode.",
@@ -277,11 +277,11 @@ void ParentalControlsSetupScreen::RegisterTemplate() {
         screen.emailField = &field;
         screen.emailPanel = &ui::RectTransform::Of(emailPanel);
 
-        engine::GameObject& passcode = ui::Child(content, "PasscodePanel", {0.05f, 0.13f}, {0.95f, 0.9f});
+        engine::GameObject& passcode = ui::Child(content, "PasscodePanel", {0.05f, 0.13f}, {0.95f, 0.81f});
         screen.passcodeTitle =
-            &ui::AddLabel(ui::Child(passcode, "Title", {0.0f, 0.9f}, {1.0f, 1.0f}),
+            &ui::AddLabel(ui::Child(passcode, "Title", {0.0f, 0.88f}, {1.0f, 1.0f}),
                           screen.passcodeFirstMessage, {.size = 30, .color = store_look::ink});
-        engine::GameObject& keypad = ui::Child(passcode, "Keypad", {0.0f, 0.0f}, {1.0f, 0.9f});
+        engine::GameObject& keypad = ui::Child(passcode, "Keypad", {0.0f, 0.0f}, {1.0f, 0.87f});
         PasscodeScreen::BuildKeypad(screen, keypad, 6);
         screen.passcodePanel = &ui::RectTransform::Of(passcode);
 

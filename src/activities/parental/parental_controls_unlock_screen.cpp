@@ -125,7 +125,7 @@ void ParentalControlsUnlockScreen::RegisterTemplate() {
         engine::GameObject& content = PlaceholderScreenLayout::Build(root, "Parental Controls");
         auto& screen = root.AddComponent<ParentalControlsUnlockScreen>();
         PlaceholderScreenLayout::ListBannerArea(screen, content);
-        engine::GameObject& panel = ui::Child(content, "Panel", {0.05f, 0.02f}, {0.95f, 0.9f});
+        engine::GameObject& panel = ui::Child(content, "Panel", {0.05f, 0.02f}, {0.95f, 0.81f});
         screen.vibrateRectTransform = &ui::RectTransform::Of(panel);
         screen.titleText = &ui::AddLabel(ui::Child(panel, "Title", {0.0f, 0.9f}, {1.0f, 1.0f}),
                                          screen.titleMessage, {.size = 34, .color = store_look::ink});
