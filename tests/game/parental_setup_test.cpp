@@ -237,4 +237,124 @@ TEST(ParentalSetup, TheParentalScriptSetsAPasscodeAndASwitchFromTheHomeScreen) {
                                                "parental_settings.png", "parental_guarded.png"}));
 }
 
+// The steps back and the refusals: back on the repeat step empties both entries, back on the
+// address leaves with nothing stored; the address changes only with the current passcode (the
+// backend's refusal shows in the support dialog and empties the entry); a wrong change key is
+// refused with the backend's text; back from the repeat of a new passcode forgets the first entry,
+// and two different entries keep the repeat step.
+TEST(ParentalSetup, StepsBackAndRefusalsKeepTheStoredSettings) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    ASSERT_TRUE(run.Play(TapOn(PlaygroundInFront()->homeButton)));
+    ASSERT_TRUE(run.FramesUntil([] { return HomeInFront() != nullptr; }, 600)) << Stack();
+    TapParentalControls(run);
+    auto* settings = Await<ParentalControlsScreen>(run);
+    ASSERT_NE(settings, nullptr);
+    ParentalControlsManager* parental = ParentalControlsManager::Manager();
+
+    // Back from the address: nothing is stored.
+    ASSERT_TRUE(run.Play(TapOn(settings->setupButton)));
+    auto* setup = Await<ParentalControlsSetupScreen>(run);
+    ASSERT_NE(setup, nullptr);
+    EXPECT_FALSE(setup->forgotButton->gameObject().activeSelf());
+    EXPECT_EQ(setup->prevText->text(), "Cancel");
+    ASSERT_TRUE(run.Play(TapOn(setup->prevButton)));
+    ASSERT_EQ(Await<ParentalControlsScreen>(run), settings);
+    EXPECT_TRUE(parental->RequiresSetup());
+
+    // Back from the repeat step: the first step again, both entries empty.
+    ASSERT_TRUE(run.Play(TapOn(settings->setupButton)));
+    setup = Await<ParentalControlsSetupScreen>(run);
+    ASSERT_NE(setup, nullptr);
+    ASSERT_TRUE(
+        run.Play(TapOn(setup->emailField) + "text parent@example.com\nwait 2\n" + TapOn(setup->nextButton)));
+    ASSERT_TRUE(run.Play(TapKeys(*setup, "111111") + TapOn(setup->nextButton)));
+    EXPECT_EQ(setup->currentState, ParentalControlsSetupScreen::State::PasscodeRepeat);
+    ASSERT_TRUE(run.Play(TapOn(setup->prevButton)));
+    EXPECT_EQ(setup->currentState, ParentalControlsSetupScreen::State::Passcode);
+    EXPECT_EQ(setup->currentPasscode(), "");
+    EXPECT_EQ(setup->firstEnteredPasscode, "");
+    EXPECT_FALSE(setup->nextButton->interactable());
+    ASSERT_TRUE(run.Play(TapKeys(*setup, "123456") + TapOn(setup->nextButton) + TapKeys(*setup, "123456") +
+                         TapOn(setup->nextButton)));
+    settings = Await<ParentalControlsScreen>(run);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(Until(
+        run, [&] { return !parental->RequiresSetup(); }, 60));
+
+    // The address change asks for the current passcode, without a repeat.
+    ASSERT_TRUE(run.Play(TapOn(settings->changeEmailButton)));
+    setup = Await<ParentalControlsSetupScreen>(run);
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE(setup->updateEmailOnly);
+    EXPECT_TRUE(setup->forgotButton->gameObject().activeSelf());
+    EXPECT_FALSE(setup->forgotButton->interactable());
+    ASSERT_TRUE(
+        run.Play(TapOn(setup->emailField) + "text new@example.com\nwait 2\n" + TapOn(setup->nextButton)));
+    EXPECT_EQ(setup->passcodeTitle->text(), "Enter your passcode to update your email");
+    EXPECT_TRUE(setup->forgotButton->interactable());
+    ASSERT_TRUE(run.Play(TapKeys(*setup, "999999") + TapOn(setup->nextButton)));
+    DialogBox* refused = AwaitDialog(run, "The passcode is not correct.");
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->buttonYes->GetComponentInChildren<engine::ui::Text>(true)->text(), "Support");
+    ASSERT_TRUE(run.Play(TapOn(refused->buttonCancel)));
+    EXPECT_EQ(setup->currentPasscode(), "");
+    EXPECT_EQ(setup->currentState, ParentalControlsSetupScreen::State::Passcode);
+    EXPECT_EQ(parental->ParentalControlsEmail(), "parent@example.com");
+    ASSERT_TRUE(run.Play(TapKeys(*setup, "123456") + TapOn(setup->nextButton)));
+    settings = Await<ParentalControlsScreen>(run);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(parental->ParentalControlsEmail(), "new@example.com");
+
+    // The forgotten-passcode path from the address change: a wrong key, then the steps back.
+    ASSERT_TRUE(run.Play(TapOn(settings->changeEmailButton)));
+    setup = Await<ParentalControlsSetupScreen>(run);
+    ASSERT_NE(setup, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(setup->emailField) + "text new@example.com\nwait 2\n" +
+                         TapOn(setup->nextButton) + TapOn(setup->forgotButton)));
+    auto* fresh = Await<ParentalControlsNewPasscodeScreen>(run);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_TRUE(Until(
+        run, [&] { return Shown(fresh->passcodePanel); }, 600));
+    EXPECT_EQ(fresh->prevText->text(), "Cancel");
+    ASSERT_TRUE(run.Play(TapOn(fresh->sendCodeButton)));
+    DialogBox* sent = AwaitDialog(run, "An unlock key has been sent to your email address.");
+    ASSERT_NE(sent, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(sent->buttonYes)));
+    const std::string key = MailedKey(engine::Files::DataFolder());
+    ASSERT_EQ(key.size(), 6u);
+    const std::string wrong = key == "000000" ? "000001" : "000000";
+    ASSERT_TRUE(run.Play(TapKeys(*fresh, wrong) + TapOn(fresh->nextButton)));
+    DialogBox* badKey = AwaitDialog(run, "That change key is not correct.");
+    ASSERT_NE(badKey, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(badKey->buttonCancel)));
+    EXPECT_EQ(fresh->currentState, ParentalControlsNewPasscodeScreen::State::ChangeKey);
+    EXPECT_EQ(fresh->changeKey, "");
+    EXPECT_EQ(fresh->currentPasscode(), "");
+
+    ASSERT_TRUE(run.Play(TapKeys(*fresh, key) + TapOn(fresh->nextButton)));
+    ASSERT_TRUE(Until(
+        run, [&] { return fresh->currentState == ParentalControlsNewPasscodeScreen::State::NewPasscode; },
+        600));
+    EXPECT_EQ(fresh->prevText->text(), "< Back");
+    EXPECT_FALSE(fresh->sendCodeButton->interactable());
+    ASSERT_TRUE(run.Play(TapKeys(*fresh, "222222") + TapOn(fresh->nextButton)));
+    EXPECT_EQ(fresh->currentState, ParentalControlsNewPasscodeScreen::State::PasscodeRepeat);
+    EXPECT_EQ(fresh->title->text(), "Re-enter your passcode for validation");
+    ASSERT_TRUE(run.Play(TapOn(fresh->prevButton)));
+    EXPECT_EQ(fresh->currentState, ParentalControlsNewPasscodeScreen::State::NewPasscode);
+    EXPECT_EQ(fresh->firstPasscodeEntered, "");
+    EXPECT_EQ(fresh->currentPasscode(), "");
+    ASSERT_TRUE(run.Play(TapKeys(*fresh, "222222") + TapOn(fresh->nextButton) + TapKeys(*fresh, "333333") +
+                         TapOn(fresh->nextButton)));
+    DialogBox* mismatch = AwaitDialog(run, "Your passcodes do not match, please try again.");
+    ASSERT_NE(mismatch, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(mismatch->buttonYes)));
+    EXPECT_EQ(fresh->currentState, ParentalControlsNewPasscodeScreen::State::PasscodeRepeat);
+    EXPECT_EQ(fresh->currentPasscode(), "");
+    // Nothing was changed: the old passcode still opens the gate.
+    EXPECT_TRUE(parental->ValidatePasscode("123456"));
+}
+
 }  // namespace
