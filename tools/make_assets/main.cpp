@@ -22,6 +22,7 @@
 
 #include "activity_toys_art.h"
 #include "ads_art.h"
+#include "parental_art.h"
 #include "alien_ship_art.h"
 #include "amoeba_screens_art.h"
 #include "aquarium_art.h"
@@ -864,6 +865,7 @@ int main(int argc, char** argv) {
     make_assets::DrawLeaderboardArt(sprite);
     make_assets::DrawMicroscopeModeArt(sprite, sound);
     make_assets::DrawAdsArt(sprite);
+    make_assets::DrawParentalArt(sprite);
     if (!make_assets::DrawClothesArt(
             sprite,
             [&w](const std::string& file, const std::vector<uint8_t>& bytes) { w.Bytes(file, bytes); }))

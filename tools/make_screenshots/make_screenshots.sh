@@ -241,10 +241,10 @@ cp "$1" "$shots/badge_share.png"
   --colour $cream 0.05 0.05 0.95 0.95 100000 --colour 65 207 185 0.12 0.25 0.1 0.75 0.65 20000
 
 # The parental controls set up from the home screen on the folder the first pond left, played by
-# tools/input_scripts/parental.txt: the address typed into the white field; the keypad with six
-# digits entered (the dark marks); the settings with their green switches on for the master switch
+# tools/input_scripts/parental.txt: the address typed into the white field; the blue keypad with
+# six digits entered (the dark dots); the settings with their switches green for the master switch
 # and the mini games and grey for the play-time limit; the home screen's settings asking for the
-# passcode (the marks empty again). The backend then holds the passcode's digest and the address,
+# passcode on the keypad (the digits' grey wells empty again). The backend then holds the passcode's digest and the address,
 # and the device's parental file holds neither the digest nor the digits. Kept in
 # BUILD_DIR/screenshots.
 mkdir -p "$work/parental"
@@ -254,15 +254,16 @@ for shot in email passcode settings guarded; do
   cp "$work/parental/parental_$shot.png" "$shots/parental_$shot.png"
 done
 green="89 179 77 0.08"
+keys="95 135 200 0.12 0.1 0.4 0.9 0.85 50000"
 "$bin/tools/make_screenshots/picture_facts" "$shots/parental_email.png" \
   --colour 245 245 245 0.02 0.1 0.43 0.9 0.51 40000
 "$bin/tools/make_screenshots/picture_facts" "$shots/parental_passcode.png" \
-  --colour 40 50 62 0.06 0.15 0.29 0.85 0.37 15000
+  --colour 40 50 62 0.06 0.15 0.29 0.85 0.37 1200 --colour $keys
 "$bin/tools/make_screenshots/picture_facts" "$shots/parental_settings.png" \
-  --colour $green 0.03 0.19 0.15 0.26 2000 --colour $green 0.03 0.74 0.15 0.8 2000 \
-  --colour 205 209 219 0.05 0.03 0.33 0.15 0.39 2000
+  --colour $green 0.03 0.19 0.15 0.26 1000 --colour $green 0.03 0.74 0.15 0.8 1000 \
+  --colour 199 204 214 0.05 0.03 0.33 0.15 0.39 1000
 "$bin/tools/make_screenshots/picture_facts" "$shots/parental_guarded.png" \
-  --colour 195 205 205 0.06 0.15 0.28 0.85 0.37 20000
+  --colour 195 205 205 0.04 0.15 0.28 0.85 0.37 3000 --colour $keys
 parental=$(sqlite3 "$work/data-parental/backend.sqlite" "SELECT passcode_hash, email FROM parental_controls;")
 if [ "$parental" != "e10adc3949ba59abbe56e057f20f883e|parent@example.com" ]; then
   echo "make_screenshots: the backend does not hold the digest of 123456 and the parent's address: $parental" >&2

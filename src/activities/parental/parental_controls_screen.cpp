@@ -64,11 +64,12 @@ engine::GameObject& AddEntry(Screen& screen, engine::GameObject& container, cons
     const float top = 1.0f - float(index) / float(count), bottom = 1.0f - float(index + 1) / float(count);
     engine::GameObject& line = ui::Child(container, entry.name, {0.0f, bottom}, {1.0f, top});
     if (entry.toggle) {
-        engine::GameObject& box = ui::Child(line, "Toggle", {0.0f, 0.15f}, {0.12f, 0.85f});
-        box.AddComponent<ui::Image>().setColor(engine::Color(0.8f, 0.82f, 0.86f, 1));
-        engine::GameObject& mark = ui::FillChild(box, "On", 5);
-        auto& markImage = mark.AddComponent<ui::Image>();
-        markImage.setColor(store_look::buy);
+        engine::GameObject& box = ui::Child(line, "Toggle", {0.0f, 0.1f}, {0.12f, 0.9f});
+        store_look::AddImage(box, "ui/parental_switch_off", engine::Color(0.8f, 0.82f, 0.86f, 1), 0)
+            .preserveAspect = true;
+        engine::GameObject& mark = ui::FillChild(box, "On");
+        auto& markImage = store_look::AddImage(mark, "ui/parental_switch_on", store_look::buy, 0);
+        markImage.preserveAspect = true;
         auto& toggle = box.AddComponent<ui::Toggle>();
         toggle.graphic = &markImage;
         screen.*entry.toggle = &toggle;
