@@ -22,7 +22,6 @@
 
 #include "activity_toys_art.h"
 #include "ads_art.h"
-#include "parental_art.h"
 #include "alien_ship_art.h"
 #include "amoeba_screens_art.h"
 #include "aquarium_art.h"
@@ -53,6 +52,7 @@
 #include "microscope_tv_art.h"
 #include "mini_game_art.h"
 #include "pachinko_bag_rotating_art.h"
+#include "parental_art.h"
 #include "pixel_canvas.h"
 #include "pond_art.h"
 #include "pong_art.h"

@@ -192,10 +192,8 @@ void ParentalControlsNewPasscodeScreen::SetNewPasscode() {
                 // The dialog stands in the group the screen leaves.
                 ScreenManager* screens = ScreenManager::Manager();
                 const ScreenManager::ScreenGroup group = screen->screenGroup;
-                screen->PopScreen(screen, false);
-                if (screens)
-                    if (ScreenBase* below = screens->CurrentTopmostScreen(group))
-                        below->CreateSimpleDialogBox(nullptr, text);
+                screen->PopScreen(screen, true);
+                if (screens) screens->CreateSimpleDialogBox(group, nullptr, text);
                 return;
             }
             const bool invalidKey = response.HasErrors && response.Errors.is_object() &&
