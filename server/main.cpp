@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -37,7 +38,9 @@ const char* const kHelp =
     "  --social-identities FILE   for testing: social_identities.json whose key signs the test\n"
     "                             identities; without it, social logins are refused\n"
     "  --settings FILE            JSON object answered to \"GetGeneralSettings\"; its \"server\"\n"
-    "                             object holds the server's limits (docs/server.md)\n"
+    "                             object holds the server's limits (docs/server.md) and\n"
+    "                             \"mailFolder\", where mails are written as files (else a\n"
+    "                             \"mail\" folder beside a SQLite file)\n"
     "\n"
     "Usage: zindelo-server message --db FILE|ADDRESS --to PLAYER --from NAME --subject TEXT --body TEXT "
     "[--live]\n"
@@ -146,6 +149,8 @@ int main(int argc, char** argv) {
         std::cerr << error << "\n";
         return 1;
     }
+    if (settings.mailFolder.empty() && db.rfind("postgresql://", 0) != 0)
+        settings.mailFolder = (std::filesystem::absolute(db).parent_path() / "mail").string();
     // The signals that stop the server are taken by this thread alone, with sigwait, not by a
     // handler that could interrupt any thread of the server.
     sigset_t stopSignals;

@@ -16,6 +16,7 @@
 #include "backend/crypto.h"
 #include "backend/event_reply.h"
 #include "backend/leaderboard_service.h"
+#include "backend/parental_controls_service.h"
 
 namespace backend {
 
@@ -264,6 +265,14 @@ bool BackendSettings::LoadServerSettings(const Json& server, std::string& error)
                 return false;
             }
             fileSigningKey = value.get<std::string>();
+            continue;
+        }
+        if (key == "mailFolder") {
+            if (!value.is_string()) {
+                error = "\"mailFolder\" must be a text";
+                return false;
+            }
+            mailFolder = value.get<std::string>();
             continue;
         }
         const Whole* whole = nullptr;
@@ -948,6 +957,9 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
 
     if (auto reply = Economy().Handle(Store(), key, player, request, Now())) return *reply;
     if (auto reply = AdvertisingService::Handle(Store(), key, player, request, Now())) return *reply;
+    if (auto reply =
+            ParentalControlsService::Handle(Store(), settings_.mailFolder, key, player, request, Now()))
+        return *reply;
     if (auto reply = LeaderboardService::Submit(Store(), settings_.miniGameSettings, player, key, request,
                                                 Now(), [this](const std::string& line) { Report(line); }))
         return *reply;

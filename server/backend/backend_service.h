@@ -161,6 +161,9 @@ struct BackendSettings {
     // The stores of the in-store display, from the settings file's "stores"
     // (store_validation_service.h).
     ValidatedStores validatedStores;
+    // Where the mails of the backend go, one file each (the parents' passcode change keys): the
+    // "server" object's "mailFolder"; empty: no mail can be sent.
+    std::string mailFolder;
     // Seconds since the epoch; the system clock when empty.
     std::function<int64_t()> clock;
     // Where refused or capped amounts are reported; the standard log stream when empty.

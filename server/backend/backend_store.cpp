@@ -89,6 +89,14 @@ const std::vector<std::vector<const char*>> kUpgrades = {
         "CREATE INDEX IF NOT EXISTS leaderboard_scores_by_rank ON leaderboard_scores (leaderboard, score "
         "DESC, updated, player_id)",
     },
+    {
+        // The parental controls of each player: passcode digest, address and a change under way.
+        "CREATE TABLE IF NOT EXISTS parental_controls (player_id TEXT PRIMARY KEY REFERENCES players(id), "
+        "passcode_hash TEXT NOT NULL, email TEXT NOT NULL, change_key_hash TEXT NOT NULL, "
+        "change_key_expires BIGINT NOT NULL, change_key_tries BIGINT NOT NULL, key_requests_window BIGINT "
+        "NOT NULL, key_requests BIGINT NOT NULL, wrong_passcodes_window BIGINT NOT NULL, wrong_passcodes "
+        "BIGINT NOT NULL, updated BIGINT NOT NULL)",
+    },
 };
 
 // Any number of server processes may start at once on one PostgreSQL database: the first takes

@@ -66,6 +66,21 @@ struct LiveMessageRow {
     std::string data;  // a JSON object as text
 };
 
+// A player's parental controls: the passcode's digest and the parent's address as the game sends
+// them, and the passcode change under way (the change key's hash, when it ends, the wrong tries
+// of it) with the limits on the requests that mail a key or test a passcode.
+struct ParentalRow {
+    std::string passcodeHash;  // 32 lower-case hexadecimal digits, or empty: none set up
+    std::string email;
+    std::string changeKeyHash;  // empty: no key outstanding
+    int64_t changeKeyExpires = 0;
+    int64_t changeKeyTries = 0;
+    int64_t keyRequestsWindowStart = 0;
+    int64_t keyRequestsInWindow = 0;
+    int64_t wrongPasscodesWindowStart = 0;
+    int64_t wrongPasscodesInWindow = 0;
+};
+
 // How often a code was redeemed: by one player and by all.
 struct CodeUseCounts {
     int64_t byPlayer = 0;
@@ -258,6 +273,11 @@ public:
     // one more use by the player.
     std::optional<CodeUseCounts> LockCodeUses(const std::string& player, const std::string& code);
     bool AddCodeUse(const std::string& player, const std::string& code);
+
+    // Parental controls (backend_store_parental.cpp): the player's row, an empty one when the
+    // player has none; and the row written whole.
+    std::optional<ParentalRow> ParentalControls(const std::string& player);
+    bool SetParentalControls(const std::string& player, const ParentalRow& row, int64_t now);
 
 private:
     bool Upgrade(bool postgres, std::string& error);

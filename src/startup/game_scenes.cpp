@@ -56,7 +56,9 @@
 #include "activities/parental/parental_controls_lock_screen.h"
 #include "activities/parental/parental_controls_manager.h"
 #include "activities/parental/parental_controls_play_time_screens.h"
+#include "activities/parental/parental_controls_new_passcode_screen.h"
 #include "activities/parental/parental_controls_screen.h"
+#include "activities/parental/parental_controls_setup_screen.h"
 #include "activities/parental/parental_controls_temporary_play_time_screen.h"
 #include "activities/parental/parental_controls_unlock_screen.h"
 #include "activities/toys/activity/activity_toy_templates.h"
@@ -220,6 +222,8 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
         Screen<MediaViewer>(),
         Screen<ParentalControlsScreen>(),
         Screen<ParentalControlsUnlockScreen>(),
+        Screen<ParentalControlsSetupScreen>(),
+        Screen<ParentalControlsNewPasscodeScreen>(),
         Screen<ParentalControlsLockScreen>(),
         Screen<ParentalControlsHelpScreen>(),
         Screen<ParentalControlsTemporaryPlayTimeScreen>(),

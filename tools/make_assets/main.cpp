@@ -53,6 +53,7 @@
 #include "microscope_tv_art.h"
 #include "mini_game_art.h"
 #include "pachinko_bag_rotating_art.h"
+#include "parental_art.h"
 #include "pixel_canvas.h"
 #include "pond_art.h"
 #include "pong_art.h"
@@ -866,6 +867,7 @@ int main(int argc, char** argv) {
     make_assets::DrawLeaderboardArt(sprite);
     make_assets::DrawMicroscopeModeArt(sprite, sound);
     make_assets::DrawAdsArt(sprite);
+    make_assets::DrawParentalArt(sprite);
     if (!make_assets::DrawClothesArt(
             sprite,
             [&w](const std::string& file, const std::vector<uint8_t>& bytes) { w.Bytes(file, bytes); }))

@@ -87,6 +87,8 @@ keep "$work/first_screen.png" first_screen.png
 mkdir -p "$work/pond" "$work/data-pond"
 (cd "$work/pond" && "$bin/zindelo" --headless --seed 1 --start-time "$pond_time" --data-dir "$work/data-pond" \
   --input-script "$root/tools/input_scripts/first_pond.txt" >/dev/null)
+# The folder as the first pond leaves it, for the parental controls' run below.
+cp -R "$work/data-pond" "$work/data-parental"
 wall="107 46 168 0.2"
 floor="237 227 206 0.03"
 keep "$work/pond/playground.png" playground.png \
@@ -237,6 +239,41 @@ fi
 cp "$1" "$shots/badge_share.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/badge_share.png" \
   --colour $cream 0.05 0.05 0.95 0.95 100000 --colour 65 207 185 0.12 0.25 0.1 0.75 0.65 20000
+
+# The parental controls set up from the home screen on the folder the first pond left, played by
+# tools/input_scripts/parental.txt: the address typed into the white field; the blue keypad with
+# six digits entered (the dark dots); the settings with their switches green for the master switch
+# and the mini games and grey for the play-time limit; the home screen's settings asking for the
+# passcode on the keypad (the digits' grey wells empty again). The backend then holds the passcode's digest and the address,
+# and the device's parental file holds neither the digest nor the digits. Kept in
+# BUILD_DIR/screenshots.
+mkdir -p "$work/parental"
+(cd "$work/parental" && "$bin/zindelo" --headless --seed 1 --start-time "$scan_time" \
+  --data-dir "$work/data-parental" --input-script "$root/tools/input_scripts/parental.txt" >/dev/null)
+for shot in email passcode settings guarded; do
+  cp "$work/parental/parental_$shot.png" "$shots/parental_$shot.png"
+done
+green="89 179 77 0.08"
+keys="95 135 200 0.12 0.1 0.4 0.9 0.85 50000"
+"$bin/tools/make_screenshots/picture_facts" "$shots/parental_email.png" \
+  --colour 245 245 245 0.02 0.1 0.43 0.9 0.51 40000
+"$bin/tools/make_screenshots/picture_facts" "$shots/parental_passcode.png" \
+  --colour 40 50 62 0.06 0.15 0.29 0.85 0.37 1200 --colour $keys
+"$bin/tools/make_screenshots/picture_facts" "$shots/parental_settings.png" \
+  --colour $green 0.03 0.19 0.15 0.26 1000 --colour $green 0.03 0.74 0.15 0.8 1000 \
+  --colour 199 204 214 0.05 0.03 0.33 0.15 0.39 1000
+"$bin/tools/make_screenshots/picture_facts" "$shots/parental_guarded.png" \
+  --colour 195 205 205 0.04 0.15 0.28 0.85 0.37 3000 --colour $keys
+parental=$(sqlite3 "$work/data-parental/backend.sqlite" "SELECT passcode_hash, email FROM parental_controls;")
+if [ "$parental" != "e10adc3949ba59abbe56e057f20f883e|parent@example.com" ]; then
+  echo "make_screenshots: the backend does not hold the digest of 123456 and the parent's address: $parental" >&2
+  exit 1
+fi
+pc=$(find "$work/data-parental" -path '*/userinfo/pc.dat')
+if [ -z "$pc" ] || grep -q -e e10adc3949ba59abbe56e057f20f883e -e 123456 $pc; then
+  echo "make_screenshots: the device's parental file is missing or holds the passcode or its digest" >&2
+  exit 1
+fi
 
 # The in-store display's settings and a day's screen, as their whole-game tests draw them: the
 # seven white day rows and the green OK button; the day's two white time pickers and the range

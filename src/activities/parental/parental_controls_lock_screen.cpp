@@ -127,7 +127,8 @@ void ParentalControlsLockScreen::RegisterTemplate() {
         screen.allowAds = false;
         PlaceholderScreenLayout::ListBannerArea(screen, content);
         engine::GameObject& sign = ui::Child(content, "LockSign", {0.35f, 0.62f}, {0.65f, 0.86f});
-        sign.AddComponent<ui::Image>().setColor(engine::Color(0.85f, 0.3f, 0.3f, 1));
+        store_look::AddImage(sign, "ui/parental_lock", engine::Color(0.85f, 0.3f, 0.3f, 1), 0)
+            .preserveAspect = true;
         screen.messageText =
             &ui::AddLabel(ui::Child(content, "Message", {0.05f, 0.42f}, {0.95f, 0.6f}),
                           "You can play again {0} at {1}.", {.size = 34, .color = store_look::ink});

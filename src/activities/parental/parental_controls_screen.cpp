@@ -5,6 +5,7 @@
 #include "activities/parental/parental_controls_manager.h"
 #include "activities/parental/parental_controls_play_time_populators.h"
 #include "activities/parental/parental_controls_play_time_screens.h"
+#include "activities/parental/parental_controls_setup_screen.h"
 #include "base/shell/components/placeholder_screen_layout.h"
 #include "engine/core/game_object.h"
 #include "engine/core/number_format.h"
@@ -65,11 +66,12 @@ engine::GameObject& AddEntry(Screen& screen, engine::GameObject& container, cons
     const float top = 1.0f - float(index) / float(count), bottom = 1.0f - float(index + 1) / float(count);
     engine::GameObject& line = ui::Child(container, entry.name, {0.0f, bottom}, {1.0f, top});
     if (entry.toggle) {
-        engine::GameObject& box = ui::Child(line, "Toggle", {0.0f, 0.15f}, {0.12f, 0.85f});
-        box.AddComponent<ui::Image>().setColor(engine::Color(0.8f, 0.82f, 0.86f, 1));
-        engine::GameObject& mark = ui::FillChild(box, "On", 5);
-        auto& markImage = mark.AddComponent<ui::Image>();
-        markImage.setColor(store_look::buy);
+        engine::GameObject& box = ui::Child(line, "Toggle", {0.0f, 0.1f}, {0.12f, 0.9f});
+        store_look::AddImage(box, "ui/parental_switch_off", engine::Color(0.8f, 0.82f, 0.86f, 1), 0)
+            .preserveAspect = true;
+        engine::GameObject& mark = ui::FillChild(box, "On");
+        auto& markImage = store_look::AddImage(mark, "ui/parental_switch_on", store_look::buy, 0);
+        markImage.preserveAspect = true;
         auto& toggle = box.AddComponent<ui::Toggle>();
         toggle.graphic = &markImage;
         screen.*entry.toggle = &toggle;
@@ -79,7 +81,12 @@ engine::GameObject& AddEntry(Screen& screen, engine::GameObject& container, cons
         ui::Child(line, "Caption", {0.15f, 0.0f}, {limitLine ? 0.55f : 0.86f, 1.0f}), entry.caption,
         {.size = 26, .color = store_look::ink, .alignment = engine::ui::TextAnchor::MiddleLeft});
     if (entry.toggle == &Screen::parentalControlsEnabledToggle) screen.parentalControlsEnabledText = &caption;
-    if (!entry.toggle) screen.emailLabel = &caption;
+    if (!entry.toggle) {
+        screen.emailLabel = &caption;
+        engine::GameObject& change = ui::Child(line, "ChangeEmail", {0.0f, 0.15f}, {0.13f, 0.85f});
+        screen.changeEmailButton = &store_look::AddButton(change, "ui/badge_ok_button",
+                                                          engine::Color(0.3f, 0.45f, 0.7f, 1), "Change", 20);
+    }
     if (limitLine) {
         engine::GameObject& playTimes = ui::Child(line, "PlayTimes", {0.56f, 0.1f}, {0.86f, 0.9f});
         screen.limitPlayTimeSettingsButton = &store_look::AddButton(
@@ -154,6 +161,14 @@ void ParentalControlsScreen::Awake() {
     if (ui::Button* button = temporaryPlayTimeHelpButton.get())
         button->onClick.AddListener([self] {
             if (ParentalControlsScreen* screen = self.get()) screen->ShowTemporaryPlayTimeHelp();
+        });
+    if (ui::Button* button = setupButton.get())
+        button->onClick.AddListener([self] {
+            if (ParentalControlsScreen* screen = self.get()) screen->OnSetupButtonPressed();
+        });
+    if (ui::Button* button = changeEmailButton.get())
+        button->onClick.AddListener([self] {
+            if (ParentalControlsScreen* screen = self.get()) screen->OnChangeEmailPressed();
         });
     Populate();
     UpdateVisiblePanel();
@@ -272,6 +287,20 @@ void ParentalControlsScreen::ClearTemporaryPlayTime() {
     ShowTemporaryPlayTimeIfRequired();
 }
 
+void ParentalControlsScreen::OnSetupButtonPressed() {
+    CreateActiveScreen<ParentalControlsSetupScreen>(true);
+}
+
+void ParentalControlsScreen::OnChangeEmailPressed() {
+    UpdateVisiblePanel();
+    auto* setup = CreateActiveScreen<ParentalControlsSetupScreen>(true);
+    const ParentalControlsManager* manager = ParentalControlsManager::Manager();
+    if (setup && manager) {
+        setup->updateEmailOnly = !manager->ParentalControlsEmail().empty() && manager->HasPasscode();
+        setup->UpdateVisiblePanel();
+    }
+}
+
 void ParentalControlsScreen::ShowHelpScreen(const std::string& title, const std::string& instructions) {
     if (auto* help = CreateActiveScreen<ParentalControlsHelpScreen>(true)) {
         help->setTitle(title);
@@ -343,8 +372,12 @@ void ParentalControlsScreen::RegisterTemplate() {
         AddPlayTimeEntries(screen, container, entries, count);
         engine::GameObject& setup = ui::Child(content, "SetupPanel", {0.05f, 0.3f}, {0.95f, 0.7f});
         screen.setupPanel = &ui::RectTransform::Of(setup);
-        ui::AddLabel(setup, "Parental controls are not set up on this device.",
+        ui::AddLabel(ui::Child(setup, "Message", {0.0f, 0.5f}, {1.0f, 1.0f}),
+                     "Parental controls are not set up on this device.",
                      {.size = 30, .color = store_look::ink});
+        engine::GameObject& setupButton = ui::Child(setup, "SetUp", {0.25f, 0.1f}, {0.75f, 0.4f});
+        screen.setupButton =
+            &store_look::AddButton(setupButton, "ui/badge_ok_button", store_look::buy, "Set Up", 30);
         engine::GameObject& close = ui::Child(content, "Close", {0.3f, 0.01f}, {0.7f, 0.1f});
         screen.closeButton = &store_look::AddButton(close, "ui/badge_ok_button", store_look::buy, "Done", 30);
     });

@@ -43,6 +43,8 @@ public:
     // The temporary play-time entry's buttons: ending it and its help.
     engine::Ref<engine::ui::Button> clearTemporaryPlayTimeButton;
     engine::Ref<engine::ui::Button> temporaryPlayTimeHelpButton;
+    engine::Ref<engine::ui::Button> setupButton;
+    engine::Ref<engine::ui::Button> changeEmailButton;
     bool doNotSave = false;
 
     void SaveToggles();
@@ -56,6 +58,8 @@ public:
     void OnPlayTimesPressed();
     void ClearTemporaryPlayTime();
     void OnToggleButtonPressed() {}
+    void OnSetupButtonPressed();
+    void OnChangeEmailPressed();
 
     void ShowLimitPlayTimeHelp();
     void ShowRealWorldPurcahsesHelp();

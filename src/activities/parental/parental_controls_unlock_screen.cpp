@@ -4,6 +4,7 @@
 
 #include "activities/economy/store/store_look.h"
 #include "activities/parental/parental_controls_manager.h"
+#include "activities/parental/parental_controls_new_passcode_screen.h"
 #include "base/shell/components/placeholder_screen_layout.h"
 #include "base/shell/input/camera_manager.h"
 #include "engine/core/game_object.h"
@@ -32,6 +33,10 @@ void ParentalControlsUnlockScreen::Awake() {
     if (ui::Button* button = backButton.get())
         button->onClick.AddListener([self] {
             if (auto* s = self.get()) s->OnBackButtonPressed();
+        });
+    if (ui::Button* button = forgotButton.get())
+        button->onClick.AddListener([self] {
+            if (auto* s = self.get()) s->OnForgotButtonPressed();
         });
 }
 
@@ -109,7 +114,10 @@ void ParentalControlsUnlockScreen::CancelScreen() {
 }
 
 void ParentalControlsUnlockScreen::OnForgotButtonPressed() {
+    ScreenManager* screens = ScreenManager::Manager();
+    const ScreenManager::ScreenGroup group = screenGroup;
     CancelScreen();
+    if (screens) screens->CreateActiveScreen<ParentalControlsNewPasscodeScreen>(group, true);
 }
 
 void ParentalControlsUnlockScreen::RegisterTemplate() {
@@ -117,7 +125,7 @@ void ParentalControlsUnlockScreen::RegisterTemplate() {
         engine::GameObject& content = PlaceholderScreenLayout::Build(root, "Parental Controls");
         auto& screen = root.AddComponent<ParentalControlsUnlockScreen>();
         PlaceholderScreenLayout::ListBannerArea(screen, content);
-        engine::GameObject& panel = ui::Child(content, "Panel", {0.05f, 0.02f}, {0.95f, 0.9f});
+        engine::GameObject& panel = ui::Child(content, "Panel", {0.05f, 0.02f}, {0.95f, 0.81f});
         screen.vibrateRectTransform = &ui::RectTransform::Of(panel);
         screen.titleText = &ui::AddLabel(ui::Child(panel, "Title", {0.0f, 0.9f}, {1.0f, 1.0f}),
                                          screen.titleMessage, {.size = 34, .color = store_look::ink});
@@ -126,5 +134,8 @@ void ParentalControlsUnlockScreen::RegisterTemplate() {
         engine::GameObject& back = ui::Child(panel, "Back", {0.08f, 0.0f}, {0.46f, 0.09f});
         screen.backButton = &store_look::AddButton(back, "ui/badge_ok_button",
                                                    engine::Color(0.55f, 0.55f, 0.6f, 1), "Cancel", 30);
+        engine::GameObject& forgot = ui::Child(panel, "Forgot", {0.54f, 0.0f}, {0.92f, 0.09f});
+        screen.forgotButton = &store_look::AddButton(
+            forgot, "ui/badge_ok_button", engine::Color(0.3f, 0.45f, 0.7f, 1), "Forgot Passcode", 30);
     });
 }

@@ -27,6 +27,7 @@ public:
     std::string waitTitleMessage = "Too many tries. Try again in {0}";
     engine::Ref<engine::ui::RectTransform> vibrateRectTransform;
     engine::Ref<engine::ui::Button> backButton;
+    engine::Ref<engine::ui::Button> forgotButton;
     engine::RoutineHandle resultCoroutine;
     bool resultRunning = false;
 

@@ -60,10 +60,11 @@ void PasscodeScreen::BuildKeypad(PasscodeScreen& screen, engine::GameObject& are
         const float from = float(i) / float(digits);
         engine::GameObject& cell = ui::Child(row, "Digit" + std::to_string(i), {from + 0.02f, 0.1f},
                                              {from + 1.0f / float(digits) - 0.02f, 0.9f});
-        cell.AddComponent<ui::Image>().setColor(engine::Color(0.85f, 0.87f, 0.9f, 1));
-        engine::GameObject& mark = ui::FillChild(cell, "On", 6);
-        auto& markImage = mark.AddComponent<ui::Image>();
-        markImage.setColor(store_look::ink);
+        store_look::AddImage(cell, "ui/parental_digit_empty", engine::Color(0.85f, 0.87f, 0.9f, 1), 0)
+            .preserveAspect = true;
+        engine::GameObject& mark = ui::FillChild(cell, "On");
+        auto& markImage = store_look::AddImage(mark, "ui/parental_digit_entered", store_look::ink, 0);
+        markImage.preserveAspect = true;
         auto& toggle = cell.AddComponent<ui::Toggle>();
         toggle.graphic = &markImage;
         toggle.setInteractable(false);
@@ -81,7 +82,7 @@ void PasscodeScreen::BuildKeypad(PasscodeScreen& screen, engine::GameObject& are
             ui::Child(area, std::string("Key") + keys[k], from, {from.x + 0.26f, from.y + 0.18f});
         const bool erase = keys[k][0] == '<';
         ui::Button& button = store_look::AddButton(
-            key, "ui/badge_ok_button", engine::Color(0.3f, 0.45f, 0.7f, 1), erase ? "Delete" : keys[k], 40);
+            key, "ui/parental_key", engine::Color(0.3f, 0.45f, 0.7f, 1), erase ? "Delete" : keys[k], 40);
         screen.keypadButtons[erase ? 10 : size_t(keys[k][0] - '0')] = &button;
     }
 }

@@ -108,6 +108,9 @@ bool BrickClientManager::EnsureTransport() {
             if (engine::Files::FileExists(identities)) settings.LoadSocialIdentities(identities, error);
         }
         settings.log = [](const std::string& line) { engine::Log::Warning("Backend: " + line); };
+        // The in-process backend's mails (a parent's passcode change key) are files of the data folder.
+        if (settings.mailFolder.empty())
+            settings.mailFolder = engine::Files::Combine(engine::Files::DataFolder(), "mail");
         std::string path = engine::Files::Combine(engine::Files::DataFolder(), inProcessDatabaseFile);
         inProcess_ = backend::BackendService::Open(path, std::move(settings), error);
         if (!inProcess_) {
