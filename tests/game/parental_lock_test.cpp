@@ -7,18 +7,17 @@
 
 #include <string>
 
-#include "activities/online/account_manager.h"
 #include "activities/parental/parental_controls_lock_screen.h"
 #include "activities/parental/parental_controls_manager.h"
 #include "activities/parental/parental_controls_screen.h"
 #include "activities/parental/parental_controls_temporary_play_time_screen.h"
 #include "activities/parental/parental_controls_unlock_screen.h"
-#include "backend/backend_service.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "game_run/game_run.h"
 #include "online_play.h"
+#include "parental_on_backend.h"
 
 namespace {
 
@@ -68,24 +67,7 @@ TEST(ParentalLock, NoPlayTodayLocksTheGameOverTheHomeScreenUntilTomorrow) {
     stored.email = "parent@example.com";
     stored.limitPlayTime = true;
     stored.daySettings[size_t(DateTime::Now().DayOfWeek())].maxPlayTime = 0;
-    ASSERT_TRUE(AmoebaFile::SaveParentalControlsSettings(stored));
-    const std::string player = AccountManager::Manager()->userId;
-    ASSERT_FALSE(player.empty());
-    const std::string database = engine::Files::Combine(engine::Files::DataFolder(), "backend.sqlite");
-    run.Quit();
-    // The account on the backend holds the same passcode and address, as a set-up leaves them: the
-    // game takes the backend's copy when it starts.
-    {
-        std::string error;
-        auto backend = backend::BackendService::Open(database, {}, error);
-        ASSERT_TRUE(backend) << error;
-        backend::ParentalRow row;
-        row.passcodeHash = stored.passcodeHash;
-        row.email = stored.email;
-        ASSERT_TRUE(backend->WithStore([&](backend::BackendStore& store) {
-            return store.SetParentalControls(player, row, 1'800'000'000);
-        }));
-    }
+    ASSERT_NO_FATAL_FAILURE(game_run::KeepParentalSettingsAndQuit(run, stored));
 
     run.Start();
     ParentalControlsLockScreen* lock = nullptr;

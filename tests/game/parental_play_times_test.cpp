@@ -18,6 +18,7 @@
 #include "engine/core/date_time.h"
 #include "game_run/game_run.h"
 #include "online_play.h"
+#include "parental_on_backend.h"
 
 namespace {
 
@@ -95,8 +96,7 @@ TEST(ParentalPlayTimes, TodaysWindowAndMaximumShowTheTimeLeftAndThenLock) {
     ParentalControlsSettings stored;
     stored.passcodeHash = "e10adc3949ba59abbe56e057f20f883e";  // the digest of 123456
     stored.email = "parent@example.com";
-    ASSERT_TRUE(AmoebaFile::SaveParentalControlsSettings(stored));
-    run.Quit();
+    ASSERT_NO_FATAL_FAILURE(game_run::KeepParentalSettingsAndQuit(run, stored));
 
     // Monday 2 March 2026, noon.
     run.SetClock(DateTime(2026, 3, 2, 12, 0, 0, 0, engine::DateTimeKind::Utc));

@@ -260,8 +260,8 @@ keys="95 135 200 0.12 0.1 0.4 0.9 0.85 50000"
 "$bin/tools/make_screenshots/picture_facts" "$shots/parental_passcode.png" \
   --colour 40 50 62 0.06 0.15 0.29 0.85 0.37 1200 --colour $keys
 "$bin/tools/make_screenshots/picture_facts" "$shots/parental_settings.png" \
-  --colour $green 0.03 0.19 0.15 0.26 1000 --colour $green 0.03 0.74 0.15 0.8 1000 \
-  --colour 199 204 214 0.05 0.03 0.33 0.15 0.39 1000
+  --colour $green 0.03 0.18 0.15 0.24 600 --colour $green 0.03 0.66 0.15 0.71 600 \
+  --colour 199 204 214 0.05 0.03 0.3 0.15 0.355 600
 "$bin/tools/make_screenshots/picture_facts" "$shots/parental_guarded.png" \
   --colour 195 205 205 0.04 0.15 0.28 0.85 0.37 3000 --colour $keys
 parental=$(sqlite3 "$work/data-parental/backend.sqlite" "SELECT passcode_hash, email FROM parental_controls;")
