@@ -334,6 +334,31 @@ TEST_F(MicroscopeTest, TheThirdReturnToTheApproachEndsTheRun) {
     EXPECT_EQ(behavior.returnsToApproach, 0);
 }
 
+TEST_F(MicroscopeTest, AnApproachPointBeyondTheWallEndsTheRunAfterTwentySeconds) {
+    // Upside down under the top wall: the point below its foot, in its own frame, lies beyond the
+    // wall. In play the amoeba keeps moving as it pushes towards such a point (into the microscope,
+    // along the wall), so the escape watchdog does not end the crawl: it is held off here.
+    MicroscopeItem& microscope = MakeMicroscope({0, 50, 0});
+    microscope.rb->Teleport(Vector2(0, 50), 180);
+    microscope.rb->setBodyType(engine::RigidbodyType2D::Kinematic);
+    game.Step();
+    AmoebaMaker& amoeba = Amoeba({0, -25, 0});
+    auto& behavior = Get<MicroscopeBehavior>(amoeba);
+    ASSERT_GT(microscope.ApproachPosition(amoeba).y, 60.0f);
+    ASSERT_TRUE(microscope.ActivateBehavior(amoeba, true));
+    ASSERT_TRUE(RunUntil([&] { return behavior.IsRunning(); }, 5));
+    behavior.IgnoreEscapeIfMinimalMovementExceeds();
+    const float begun = engine::Time::time();
+    RunUntil([&] { return !behavior.IsRunning(); }, 60 * 19);
+    EXPECT_TRUE(behavior.IsRunning()) << engine::Time::time() - begun;
+    EXPECT_EQ(behavior.currentState, State::Approach);
+    ASSERT_TRUE(RunUntil([&] { return !behavior.IsRunning(); }, 60 * 2));
+    EXPECT_NEAR(engine::Time::time() - begun, 20.0f, 0.2f);
+    EXPECT_EQ(microscope.NumberInUse(), 0);
+    // Free again, it answers the next tap.
+    EXPECT_TRUE(microscope.ActivateBehavior(amoeba, true));
+}
+
 TEST_F(MicroscopeTest, TapsOpenNothingWithoutAScreenAndCallOnlyAnAmoebaThatMayUseIt) {
     MicroscopeItem& microscope = MakeMicroscope({0, 10, 0});
     AmoebaMaker& near = Amoeba({0, -15, 0});

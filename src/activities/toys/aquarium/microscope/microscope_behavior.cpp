@@ -149,6 +149,7 @@ void MicroscopeBehavior::StartState(MicroscopeState state) {
         case State::None:
             break;
         case State::Approach:
+            approachRemain = maxApproachDuration;
             StopAwardingStateUnits(true);
             StartEscapeIfMinimalMovementExceeds(-1);
             FixAnchors(false);
@@ -238,8 +239,15 @@ void MicroscopeBehavior::UpdateCurrentState() {
             break;
         case State::Approach: {
             const Vector3 target = ApproachPosition();
-            if (SqrMagnitudeToPosition(target) < sqrDistanceForTarget)
+            if (SqrMagnitudeToPosition(target) < sqrDistanceForTarget) {
                 StartState(State::MoveInPlace);
+                break;
+            }
+            // The amoeba keeps moving while it pushes towards a point it cannot reach, so the
+            // escape watchdog never ends such a crawl: it has its own time.
+            approachRemain -= dt;
+            if (approachRemain <= 0)
+                EndBehavior();
             else
                 MoveHeadTo(target);
             break;

@@ -35,6 +35,9 @@ public:
     static constexpr float sqrDistanceForTarget = 25.0f;
     // Returns to the approach after which a run gives up (a foot the head cannot touch).
     static constexpr int maxReturnsToApproach = 3;
+    // Seconds the crawl to the approach point may take: a point the amoeba cannot reach (beyond a
+    // wall, or on the far side of a microscope lying on its side) ends the run.
+    static constexpr float maxApproachDuration = 20.0f;
 
     explicit MicroscopeBehavior(BehaviorManager& manager);
 
@@ -50,6 +53,7 @@ public:
     std::array<engine::ContactPoint2D, 2> contacts{};
     // Returns to the approach in this run, and tail wags in this look.
     int returnsToApproach = 0;
+    float approachRemain = 0;
     int wagsThisLook = 0;
 
     static const SelectionWeights& selectionWeightsTable();

@@ -1,0 +1,59 @@
+// The microscope looked through twice in one run (tools/input_scripts/microscope.txt): after the
+// colony is left and the playground's hint hidden again, a second tap on the microscope, wherever
+// and however it was left lying, sends an amoeba to it, which lifts it to its eyes and looks.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "activities/toys/aquarium/microscope/microscope_behavior.h"
+#include "activities/toys/aquarium/microscope/microscope_item.h"
+#include "engine/core/game_object.h"
+#include "game_run/game_run.h"
+#include "ledger.h"
+#include "world/amoeba/behaviour/behavior_manager.h"
+#include "world/amoeba/body/amoeba_maker.h"
+
+namespace {
+
+using game_run::GameRun;
+using game_run::Ledger;
+
+MicroscopeBehavior* RunningLook() {
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        if (BehaviorManager* manager = amoeba->behaviorManager())
+            if (auto* b = manager->GetActiveBehavior<MicroscopeBehavior>(); b && b->IsRunning()) return b;
+    return nullptr;
+}
+
+TEST(MicroscopeSecondLook, AfterTheColonyIsLeftASecondTapSendsAnAmoebaToLookAgain) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    run.Frames(60);
+    run.Quit();
+    Ledger(run.dataFolder()).Column("UPDATE players SET coins = 600");
+    run.Start();
+    ASSERT_TRUE(run.PlayFile(game_run::InputScriptPath("microscope.txt")));
+    run.Frames(600);
+    ASSERT_TRUE(game_run::InPlay());
+    MicroscopeItem* microscope = nullptr;
+    for (MicroscopeItem* item : engine::GameObject::FindObjectsOfType<MicroscopeItem>(false))
+        if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) microscope = item;
+    ASSERT_NE(microscope, nullptr);
+    // Whatever the amoebas did by themselves meanwhile, none is left on its way to the microscope.
+    ASSERT_TRUE(run.FramesUntil([] { return RunningLook() == nullptr; }, 60 * 60));
+
+    // The playground's hint, shown again on the way back: Hide. Then a tap on the microscope.
+    ASSERT_TRUE(run.Play("down 0 0.726 0.325\nwait 3\nup 0\nwait 60\n"));
+    const std::string at = game_run::ScriptPoint(microscope->transform().position());
+    ASSERT_TRUE(run.Play("down 0 " + at + "\nwait 3\nup 0\nwait 2\n"));
+    MicroscopeBehavior* look = RunningLook();
+    ASSERT_NE(look, nullptr) << "the tap sends an amoeba";
+    EXPECT_TRUE(microscope->IsInUseByAmoeba(*look->amoebaMaker()));
+    ASSERT_TRUE(run.FramesUntil([&] { return look->IsAmoebaLooking() || !look->IsRunning(); }, 60 * 30));
+    EXPECT_TRUE(look->IsAmoebaLooking()) << "it lifts the microscope to its eyes and looks";
+    EXPECT_TRUE(microscope->poweredOn);
+}
+
+}  // namespace
