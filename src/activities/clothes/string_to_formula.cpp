@@ -37,34 +37,40 @@ struct EyeMeasures {
     float minZ = std::numeric_limits<float>::infinity();
 };
 
+// Read at every evaluation of an eye variable: one pass over the eyes, nothing allocated.
 EyeMeasures MeasureEyes(const AmoebaMaker* maker) {
     EyeMeasures m;
-    std::vector<const EyeScript*> eyes;
+    const EyeScript* first = nullptr;
+    const EyeScript* last = nullptr;
+    int count = 0;
+    float sumX = 0, sumY = 0;
     if (maker)
-        for (const auto& eye : maker->amoebaEyes)
-            if (const EyeScript* alive = eye.get()) eyes.push_back(alive);
-    if (eyes.empty()) {
+        for (const auto& eye : maker->amoebaEyes) {
+            const EyeScript* alive = eye.get();
+            if (!alive) continue;
+            const engine::Vector3& p = alive->transform().localPosition();
+            sumX += p.x;
+            sumY += p.y;
+            m.maxZ = std::max(m.maxZ, p.z);
+            m.minZ = std::min(m.minZ, p.z);
+            if (!first) first = alive;
+            last = alive;
+            ++count;
+        }
+    if (count == 0) {
         m.maxZ = m.minZ = 0;
         return m;
     }
-    float sumX = 0, sumY = 0;
-    for (const EyeScript* eye : eyes) {
-        const engine::Vector3& p = eye->transform().localPosition();
-        sumX += p.x;
-        sumY += p.y;
-        m.maxZ = std::max(m.maxZ, p.z);
-        m.minZ = std::min(m.minZ, p.z);
-    }
-    m.centerX = sumX / float(eyes.size());
-    m.centerY = sumY / float(eyes.size());
-    const engine::Vector3& left = eyes.front()->transform().localPosition();
-    const engine::Vector3& right = eyes.back()->transform().localPosition();
+    m.centerX = sumX / float(count);
+    m.centerY = sumY / float(count);
+    const engine::Vector3& left = first->transform().localPosition();
+    const engine::Vector3& right = last->transform().localPosition();
     m.leftX = left.x;
     m.leftY = left.y;
-    m.leftRadius = eyes.front()->ScleraLocalRadius();
+    m.leftRadius = first->ScleraLocalRadius();
     m.rightX = right.x;
     m.rightY = right.y;
-    m.rightRadius = eyes.back()->ScleraLocalRadius();
+    m.rightRadius = last->ScleraLocalRadius();
     return m;
 }
 

@@ -5,6 +5,7 @@
 
 #include "activities/clothes/clothes_info.h"
 #include "activities/clothes/string_to_formula.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine_test/headless_engine.h"
@@ -182,6 +183,25 @@ TEST_F(FormulaAmoeba, ThreeEyesAverageTheCentreAndTakeTheEndsAsLeftAndRight) {
     EXPECT_FLOAT_EQ(float(Measure("eyeFullWidth")), 1.6f);
     EXPECT_FLOAT_EQ(float(Measure("eyeFullLeftY")), 0.7f);
     EXPECT_FLOAT_EQ(float(Measure("eyeFullRightY")), -0.9f);
+}
+
+TEST_F(FormulaAmoeba, DestroyedEyesAreLeftOutAndNoEyesMeasureZero) {
+    AddEye(0.0f, 0.6f, -1, 0.2f);
+    AddEye(0.9f, 0.0f, -3, 0.4f);
+    AddEye(0.3f, -0.6f, -2, 0.6f);
+    // The first eye gone, the second is the left one and the centre is the mean of the other two.
+    engine::DestroyImmediate(maker->amoebaEyes.front()->gameObject());
+    EXPECT_FLOAT_EQ(float(Measure("eyeLeftCenterX")), 0.9f);
+    EXPECT_FLOAT_EQ(float(Measure("eyeFullCenterX")), 0.6f);
+    EXPECT_FLOAT_EQ(float(Measure("eyeFullCenterMaxZ")), -2);
+    // (0.0 - -0.6) + 0.2 + 0.3
+    EXPECT_FLOAT_EQ(float(Measure("eyeFullWidth")), 1.1f);
+    // All gone: every measure is zero, the depths too.
+    for (size_t i = 1; i < maker->amoebaEyes.size(); ++i)
+        engine::DestroyImmediate(maker->amoebaEyes[i]->gameObject());
+    for (const char* text :
+         {"eyeFullCenterX", "eyeFullCenterMinZ", "eyeFullCenterMaxZ", "eyeFullWidth", "eyeRadius"})
+        EXPECT_EQ(Measure(text), 0) << text;
 }
 
 TEST_F(FormulaAmoeba, TheSphereRadiusFollowsGrowthWithoutCompilingAgain) {
