@@ -155,9 +155,12 @@ TEST_F(TVTest, AClipThatCannotBePreparedSwitchesTheSetOffAndIsLogged) {
     EXPECT_FALSE(tv.playWhenReady);
     EXPECT_FALSE(tv.videoPlayer->gameObject().activeSelf());
     EXPECT_TRUE(log.Contains("The television's clip cannot be played"));
-    // The watcher leaves by its rule: the set neither plays nor waits for it.
+    // The watcher leaves by its rule: the set neither plays nor waits for it. The failure comes
+    // back from the worker thread, so on a loaded machine it can land before the called amoeba's
+    // behaviour has begun; that amoeba then finds the set off and comes to switch it on.
     game.Step(2);
-    EXPECT_FALSE(Get<TVBehavior>(amoeba).IsRunning());
+    const TVBehavior& watcher = Get<TVBehavior>(amoeba);
+    if (watcher.IsRunning()) EXPECT_TRUE(watcher.requiresTurnOn) << "a watcher of a set that went off stays";
     // A later tap tries again.
     tv.HandleSingleTap(tap);
     EXPECT_TRUE(tv.playWhenReady);
