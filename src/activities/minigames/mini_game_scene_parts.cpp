@@ -1,5 +1,6 @@
 #include "activities/minigames/mini_game_scene_parts.h"
 
+#include "activities/minigames/mini_game_level_populator.h"
 #include "activities/minigames/mini_game_manager.h"
 #include "base/shell/managers/asset_folder.h"
 #include "engine/core/time.h"
@@ -66,6 +67,40 @@ void BuildWaitPanel(GameObject& root, Vector2 boxMin, Vector2 boxMax) {
     auto& panel = root.AddComponent<MiniGameWaitPanel>();
     GameObject& box = DialogFrame(root, panel, boxMin, boxMax);
     panel.waitText = ui::AddLabel(ui::FillChild(box, "WaitText", 20), "Please wait", {.size = 30});
+}
+
+void AddLevelRow(GameObject& box, MiniGameHomeScreen& home, int level, float bottom, float top,
+                 const LevelRowLook& look) {
+    const std::string n = std::to_string(level);
+    engine::Ref<MiniGameHomeScreen> self(home);
+    ui::Button& button = AddSpriteButton(box, "LevelButton" + n, {look.left, bottom}, {look.right, top}, "",
+                                         "minigames/level_button");
+    button.gameObject().setTag(MiniGameDialogBox::disableAnimateOutTag);
+    button.onClick.AddListener([self, level] {
+        if (auto* s = self.get()) s->StartGame(level);
+    });
+    auto& populator = button.gameObject().AddComponent<MiniGameLevelPopulator>();
+    populator.levelNumber = level;
+    populator.title =
+        ui::AddLabel(ui::Child(button.gameObject(), "LevelTitle" + n, {0.05f, 0.5f}, {0.95f, 0.95f}), "",
+                     {.size = look.titleSize, .color = engine::Color::white()});
+    populator.userRecord =
+        ui::AddLabel(ui::Child(button.gameObject(), "Record" + n, {0.05f, 0.05f}, {0.95f, 0.5f}), "",
+                     {.size = look.recordSize, .color = engine::Color(1, 0.95f, 0.6f, 1)});
+    ui::Button& top10 = AddSpriteButton(box, "LeaderboardButton" + n, {look.boardLeft, bottom},
+                                        {look.boardRight, top}, "Top", "minigames/leaderboard_button");
+    top10.onClick.AddListener([self, level] {
+        if (auto* s = self.get()) s->LaunchLeaderboard(level);
+    });
+}
+
+void AddLeaderboardsButton(GameObject& box, MiniGameHomeScreen& home, Vector2 min, Vector2 max) {
+    engine::Ref<MiniGameHomeScreen> self(home);
+    ui::Button& all =
+        AddSpriteButton(box, "LeaderboardsButton", min, max, "Leaderboards", "minigames/leaderboard_button");
+    all.onClick.AddListener([self] {
+        if (auto* s = self.get()) s->LaunchLeaderboards();
+    });
 }
 
 namespace {

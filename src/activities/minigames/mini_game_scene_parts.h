@@ -27,6 +27,22 @@ engine::ui::Button& AddSpriteButton(engine::GameObject& parent, std::string_view
 engine::GameObject& DialogFrame(engine::GameObject& root, MiniGameDialogBox& dialog, engine::Vector2 boxMin,
                                 engine::Vector2 boxMax);
 
+// How a home screen's level row is laid out across its box: the level button between the widths
+// `left` and `right`, its leaderboard button between `boardLeft` and `boardRight`, and the sizes of
+// the level's title and record texts.
+struct LevelRowLook {
+    float left = 0.08f, right = 0.7f, boardLeft = 0.74f, boardRight = 0.92f;
+    int titleSize = 28, recordSize = 24;
+};
+// The row of `level` on a game's home screen between the heights `bottom` and `top` of `box`: the
+// button that starts the level, showing its title and the player's record, and the button of its
+// leaderboard.
+void AddLevelRow(engine::GameObject& box, MiniGameHomeScreen& home, int level, float bottom, float top,
+                 const LevelRowLook& look = {});
+// The button under the rows that opens the leaderboards of every level.
+void AddLeaderboardsButton(engine::GameObject& box, MiniGameHomeScreen& home, engine::Vector2 min,
+                           engine::Vector2 max);
+
 // The end screen's Home and Retry buttons side by side across `box`, between the heights `bottom`
 // and `top` of its anchors.
 void AddEndButtons(engine::GameObject& box, MiniGameEndScreen& screen, float bottom, float top);

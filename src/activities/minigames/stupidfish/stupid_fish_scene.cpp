@@ -42,6 +42,8 @@ using engine::Vector3;
 namespace {
 
 using MiniGame::SceneParts::AddImage;
+using MiniGame::SceneParts::AddLeaderboardsButton;
+using MiniGame::SceneParts::AddLevelRow;
 using MiniGame::SceneParts::AddSpriteButton;
 using MiniGame::SceneParts::DialogFrame;
 
@@ -189,35 +191,11 @@ void BuildHomeScreen(GameObject& contents, StupidFishGameManager& manager) {
     GameObject& box = DialogFrame(root, home, {0.2f, 0.08f}, {0.8f, 0.92f});
     ui::AddLabel(ui::Child(box, "Title", {0.05f, 0.85f}, {0.95f, 0.97f}), manager.gameName,
                  {.size = 44, .color = ink});
-    engine::Ref<MiniGame::MiniGameHomeScreen> self(home);
     for (int level = 0; level < 4; ++level) {
-        const std::string n = std::to_string(level);
         const float top = 0.83f - 0.16f * float(level);
-        ui::Button& button = AddSpriteButton(box, ("LevelButton" + n).c_str(), {0.08f, top - 0.14f},
-                                             {0.7f, top}, "", "minigames/level_button");
-        button.gameObject().setTag(MiniGame::MiniGameDialogBox::disableAnimateOutTag);
-        button.onClick.AddListener([self, level] {
-            if (auto* s = self.get()) s->StartGame(level);
-        });
-        auto& populator = button.gameObject().AddComponent<MiniGame::MiniGameLevelPopulator>();
-        populator.levelNumber = level;
-        populator.title =
-            ui::AddLabel(ui::Child(button.gameObject(), "LevelTitle" + n, {0.05f, 0.5f}, {0.95f, 0.95f}), "",
-                         {.size = 28, .color = Color::white()});
-        populator.userRecord =
-            ui::AddLabel(ui::Child(button.gameObject(), "Record" + n, {0.05f, 0.05f}, {0.95f, 0.5f}), "",
-                         {.size = 24, .color = Color(1, 0.95f, 0.6f, 1)});
-        ui::Button& top10 = AddSpriteButton(box, ("LeaderboardButton" + n).c_str(), {0.74f, top - 0.14f},
-                                            {0.92f, top}, "Top", "minigames/leaderboard_button");
-        top10.onClick.AddListener([self, level] {
-            if (auto* s = self.get()) s->LaunchLeaderboard(level);
-        });
+        AddLevelRow(box, home, level, top - 0.14f, top);
     }
-    ui::Button& all = AddSpriteButton(box, "LeaderboardsButton", {0.3f, 0.03f}, {0.7f, 0.15f}, "Leaderboards",
-                                      "minigames/leaderboard_button");
-    all.onClick.AddListener([self] {
-        if (auto* s = self.get()) s->LaunchLeaderboards();
-    });
+    AddLeaderboardsButton(box, home, {0.3f, 0.03f}, {0.7f, 0.15f});
 }
 
 void BuildTutorial(GameObject& contents, StupidFishController& controller) {
