@@ -5,8 +5,8 @@
 // week.png: the week's play-time limits of a family: school days with a window after school and
 // a maximum, Wednesday with two windows, Saturday the whole day, Sunday no play at all.
 // parental_settings.png: the same family's settings: the parental controls and the play-time
-// limit on, real-world purchases, social sharing and the mini games switched off, the parent's
-// address on its line.
+// limit on, real-world purchases, social sharing and the mini games switched off (log on and off
+// too, as by default), the parent's address on its line.
 
 #include <cstdio>
 #include <cstring>

@@ -680,11 +680,19 @@ keep "$work/care/care_egg.png" egg_in_nest.png
 keep "$work/care/care_sleep.png" amoeba_asleep.png
 
 # The parental controls' week of play-time limits: a window and a maximum on school days, two
-# windows on Wednesday, "None" on Sunday and "All Day" on Saturday.
-mkdir -p "$work/parental"
-"$bin/examples/parental_screens/parental_screens" "$work/parental" >/dev/null
-keep "$work/parental/week.png" parental_week.png \
+# windows on Wednesday, "None" on Sunday and "All Day" on Saturday. Then the same family's settings
+# upright at 720 x 1280 on their pale page: the green switch of the parental controls and of the
+# mini games, the grey one of insect squashing and of rewarded videos, the green Done button. The
+# week is kept in docs/images, the settings in BUILD_DIR/screenshots.
+mkdir -p "$work/parental_screens"
+"$bin/examples/parental_screens/parental_screens" "$work/parental_screens" >/dev/null
+keep "$work/parental_screens/week.png" parental_week.png \
   --colour 237 240 245 0.02 0.02 0.1 0.98 0.9 60000 --colour 90 180 75 0.1 0.15 0.1 0.45 0.9 15000
+cp "$work/parental_screens/parental_settings.png" "$shots/parental_screens_settings.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/parental_screens_settings.png" --max-size 720 1280 \
+  --colour $green 0.03 0.19 0.15 0.23 600 --colour $green 0.03 0.66 0.15 0.7 600 \
+  --colour 199 204 214 0.05 0.03 0.55 0.15 0.58 600 --colour 199 204 214 0.05 0.03 0.6 0.15 0.64 600 \
+  --colour $green 0.3 0.9 0.7 0.98 20000 --colour 220 236 230 0.04 0.02 0.02 0.98 0.15 50000
 
 # An amoeba eating an apple bite by bite.
 mkdir -p "$work/food"

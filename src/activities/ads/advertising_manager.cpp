@@ -85,8 +85,7 @@ void AdvertisingManager::AddAdsToOverlayCanvas() {
     OverlayCanvas* overlay = OverlayCanvas::Manager();
     engine::ui::Canvas* canvas = overlay ? overlay->canvas.get() : nullptr;
     if (!canvas) return;
-    // The screens' banner and the mini games' one.
-    AdvertisingBannerAd::MakeSlot(canvas->gameObject(), BannerAdId::Main);
+    if (placeMainBanner) AdvertisingBannerAd::MakeSlot(canvas->gameObject(), BannerAdId::Main);
     AdvertisingBannerAd::MakeSlot(canvas->gameObject(), BannerAdId::MiniGame);
     AdvertisingInterstitialAd::MakeComponent(canvas->gameObject());
 }
