@@ -4,6 +4,9 @@
 //
 // week.png: the week's play-time limits of a family: school days with a window after school and
 // a maximum, Wednesday with two windows, Saturday the whole day, Sunday no play at all.
+// parental_settings.png: the same family's settings: the parental controls and the play-time
+// limit on, real-world purchases, social sharing and the mini games switched off (log on and off
+// too, as by default), the parent's address on its line.
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +15,7 @@
 
 #include "activities/parental/parental_controls_manager.h"
 #include "activities/parental/parental_controls_play_time_screens.h"
+#include "activities/parental/parental_controls_screen.h"
 #include "base/shell/screens/screen_manager.h"
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
@@ -30,8 +34,8 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 
 const char* const kUsage =
     "Usage: parental_screens [output-folder]\n"
-    "  Draws the parental controls' week of play-time limits headless into the folder (default:\n"
-    "  the current one) as week.png.\n"
+    "  Draws the parental controls' week of play-time limits and their settings headless into the\n"
+    "  folder (default: the current one) as week.png and parental_settings.png.\n"
     "  --help     print this text\n";
 
 DateTime At(int hour, int minute) {
@@ -43,6 +47,10 @@ void FillWeek(ParentalControlsManager& parental) {
     parental.settings.passcodeVerifier = "set";
     parental.settings.email = "parent@example.com";
     parental.settings.limitPlayTime = true;
+    parental.settings.parentalControlsEnabled = true;
+    parental.settings.disableRealWorldPurchases = true;
+    parental.settings.disableSocialSharing = true;
+    parental.settings.disableMiniGames = true;
     for (int day = 1; day <= 5; ++day) {
         parental.AddPlayTime(day, At(15, 30), At(19, 0), false);
         parental.SetMaxPlayTime(day, 90 * 60, false);
@@ -89,7 +97,9 @@ int main(int argc, char** argv) {
     managerObject.SetActive(false);
     auto& screens = managerObject.AddComponent<ScreenManager>();
     ParentalControlsPlayTimesScreen::RegisterTemplate();
+    ParentalControlsScreen::RegisterTemplate();
     screens.AddScreenTemplate(ParentalControlsPlayTimesScreen::TemplateName);
+    screens.AddScreenTemplate(ParentalControlsScreen::TemplateName);
     managerObject.SetActive(true);
     engine.Step(kFrameTime);
     if (!screens.CreateActiveScreen<ParentalControlsPlayTimesScreen>(ScreenManager::ScreenGroup::Normal,
@@ -98,9 +108,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (int i = 0; i < 5; ++i) engine.Step(kFrameTime);
-    const std::string path = folder + "/week.png";
-    if (!render.SaveScreenshot(path)) return 1;
-    std::printf("parental_screens: wrote %s\n", path.c_str());
+    const std::string week = folder + "/week.png";
+    if (!render.SaveScreenshot(week)) return 1;
+    std::printf("parental_screens: wrote %s\n", week.c_str());
+
+    if (!screens.CreateActiveScreen<ParentalControlsScreen>(ScreenManager::ScreenGroup::Normal, true)) {
+        std::fprintf(stderr, "parental_screens: the settings screen did not open\n");
+        return 1;
+    }
+    for (int i = 0; i < 5; ++i) engine.Step(kFrameTime);
+    const std::string settings = folder + "/parental_settings.png";
+    if (!render.SaveScreenshot(settings)) return 1;
+    std::printf("parental_screens: wrote %s\n", settings.c_str());
     DateTime::ResetDeviceClock();
     engine::RenderDevice::Close();
     return 0;

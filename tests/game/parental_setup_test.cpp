@@ -20,6 +20,7 @@
 #include "engine/core/files.h"
 #include "game_run/game_run.h"
 #include "online_play.h"
+#include "silent_relay.h"
 #include "world/playground/amoeba_playground.h"
 
 namespace {
@@ -355,6 +356,125 @@ TEST(ParentalSetup, StepsBackAndRefusalsKeepTheStoredSettings) {
     EXPECT_EQ(fresh->currentPasscode(), "");
     // Nothing was changed: the old passcode still opens the gate.
     EXPECT_TRUE(parental->ValidatePasscode("123456"));
+}
+
+// From the home screen: the first set-up with that address and passcode, back on the settings.
+void SetUpFromHome(GameRun& run, const std::string& passcode) {
+    TapParentalControls(run);
+    auto* settings = Await<ParentalControlsScreen>(run);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(settings->setupButton)));
+    auto* setup = Await<ParentalControlsSetupScreen>(run);
+    ASSERT_NE(setup, nullptr);
+    ASSERT_TRUE(
+        run.Play(TapOn(setup->emailField) + "text parent@example.com\nwait 2\n" + TapOn(setup->nextButton)));
+    ASSERT_TRUE(run.Play(TapKeys(*setup, passcode) + TapOn(setup->nextButton) + TapKeys(*setup, passcode) +
+                         TapOn(setup->nextButton)));
+}
+
+// Five wrong entries in a row make the keypad wait; a new passcode chosen with the key mailed to
+// the parent's address ends the wait, since whoever chose it reads that address's mail.
+TEST(ParentalSetup, ANewPasscodeThroughTheMailedKeyEndsTheWaitAfterWrongEntries) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    ASSERT_TRUE(run.Play(TapOn(PlaygroundInFront()->homeButton)));
+    ASSERT_TRUE(run.FramesUntil([] { return HomeInFront() != nullptr; }, 600)) << Stack();
+    SetUpFromHome(run, "123456");
+    auto* settings = Await<ParentalControlsScreen>(run);
+    ASSERT_NE(settings, nullptr);
+    ParentalControlsManager* parental = ParentalControlsManager::Manager();
+    ASSERT_TRUE(Until(
+        run, [&] { return !parental->RequiresSetup(); }, 60));
+    ASSERT_TRUE(run.Play(TapOn(settings->closeButton)));
+    ASSERT_TRUE(run.FramesUntil([] { return HomeInFront() != nullptr; }, 120)) << Stack();
+
+    // The settings tab asks for the passcode now.
+    ASSERT_TRUE(run.Play(TapOn(HomeInFront()->settingsButton)));
+    auto* unlock = Await<ParentalControlsUnlockScreen>(run);
+    ASSERT_NE(unlock, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(run.Play(TapKeys(*unlock, "000000")));
+        run.Frames(40);
+    }
+    EXPECT_NEAR(parental->PasscodeEntryWaitSeconds(), 30, 1);
+    ASSERT_TRUE(run.Play(TapKeys(*unlock, "123456")));
+    run.Frames(5);
+    EXPECT_EQ(InFront<ParentalControlsUnlockScreen>(), unlock) << "even the right passcode waits";
+    EXPECT_EQ(unlock->titleText->text().rfind("Too many tries. Try again in 0:", 0), 0u)
+        << unlock->titleText->text();
+
+    ASSERT_TRUE(run.Play(TapOn(unlock->forgotButton)));
+    auto* fresh = Await<ParentalControlsNewPasscodeScreen>(run);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_TRUE(Until(
+        run, [&] { return Shown(fresh->passcodePanel); }, 600));
+    ASSERT_TRUE(run.Play(TapOn(fresh->sendCodeButton)));
+    DialogBox* sent = AwaitDialog(run, "An unlock key has been sent to your email address.");
+    ASSERT_NE(sent, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(sent->buttonYes)));
+    const std::string key = MailedKey(engine::Files::DataFolder());
+    ASSERT_EQ(key.size(), 6u);
+    ASSERT_TRUE(run.Play(TapKeys(*fresh, key) + TapOn(fresh->nextButton)));
+    ASSERT_TRUE(Until(
+        run, [&] { return fresh->currentState == ParentalControlsNewPasscodeScreen::State::NewPasscode; },
+        600));
+    ASSERT_TRUE(run.Play(TapKeys(*fresh, "654321") + TapOn(fresh->nextButton)));
+    ASSERT_TRUE(run.Play(TapKeys(*fresh, "654321") + TapOn(fresh->nextButton)));
+    DialogBox* changed = AwaitDialog(run, "Successfully changed passcode.");
+    ASSERT_NE(changed, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(changed->buttonYes)));
+    EXPECT_EQ(parental->PasscodeEntryWaitSeconds(), 0);
+    EXPECT_EQ(parental->passcodeAttempts.wrongEntriesInARow, 0);
+
+    // Well within the old wait, the new passcode opens the settings.
+    ASSERT_NE(HomeInFront(), nullptr) << Stack();
+    ASSERT_TRUE(run.Play(TapOn(HomeInFront()->settingsButton)));
+    unlock = Await<ParentalControlsUnlockScreen>(run);
+    ASSERT_NE(unlock, nullptr);
+    ASSERT_TRUE(run.Play(TapKeys(*unlock, "654321")));
+    run.Frames(3);
+    ASSERT_NE(HomeInFront(), nullptr) << Stack();
+    EXPECT_TRUE(Shown(HomeInFront()->settingsPanel));
+}
+
+// Without a backend the set-up says why it cannot store the passcode: without internet (nothing
+// listens at the backend's address), and online while the login never ends (a backend that takes
+// connections and never answers). The set-up stays on its last step and nothing is stored.
+TEST(ParentalSetup, WithoutInternetOrLoginTheSetUpSaysSoAndStoresNothing) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    run.Quit();
+    online_play::SilentRelay silent;
+    struct Case {
+        std::string backend;
+        const char* dialog;
+    };
+    for (const Case& c :
+         {Case{
+              "http://127.0.0.1:" + std::to_string(online_play::ClosedPort()),
+              "You must be connected to the Internet to update your settings. Please connect and try again."},
+          Case{silent.Url(),
+               "Zindelo is still trying to establish a connection with the server. Please wait a "
+               "moment and try again."}}) {
+        SCOPED_TRACE(c.backend);
+        run.UseBackend(c.backend);
+        run.Start();
+        ASSERT_TRUE(run.FramesUntil([] { return HomeInFront() != nullptr; }, 1800)) << Stack();
+        run.Frames(30);
+        SetUpFromHome(run, "123456");
+        DialogBox* dialog = AwaitDialog(run, c.dialog);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->messageText->text(), c.dialog);
+        ASSERT_TRUE(run.Play(TapOn(dialog->buttonYes)));
+        auto* setup = InFront<ParentalControlsSetupScreen>();
+        ASSERT_NE(setup, nullptr) << Stack();
+        EXPECT_EQ(setup->currentState, ParentalControlsSetupScreen::State::PasscodeRepeat);
+        EXPECT_TRUE(ParentalControlsManager::Manager()->RequiresSetup());
+        EXPECT_EQ(ParentalControlsManager::Manager()->ParentalControlsEmail(), "");
+        run.Quit();
+    }
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ out="$(cd "$out" && pwd)"
 if [ "$build" = 1 ]; then
   cmake --build "$bin" --target zindelo picture_facts qr_picture ui_gallery amoeba_viewer behaviour_sandbox \
     care_scenes food_scene hygiene_scenes world_amoeba_life_tests startup_tests activities_economy_tests \
-    game_tests parental_screens
+    game_tests minigames_tests zindelo_own_ad_clip parental_screens
 fi
 
 work="$(mktemp -d)"
@@ -343,6 +343,19 @@ cp "$work/minigames/minigames_end_screen.png" "$shots/minigames_end_screen.png"
   --colour 77 51 140 0.12 0.38 0.25 0.62 0.36 1000 --colour 250 215 70 0.12 0.46 0.39 0.54 0.5 1000 \
   --colour 41 46 61 0.15 0.43 0.52 0.57 0.66 600 --colour 240 235 250 0.04 0.26 0.2 0.74 0.8 150000 \
   --colour 245 174 54 0.15 0.29 0.69 0.48 0.78 8000 --colour 102 204 95 0.15 0.52 0.69 0.71 0.78 8000
+
+# The game's own ad, from its whole-game test: a mini game's retry waits for it, four seconds into
+# its 30 s video: the video's green page with its white square, on black; "26" seconds left; the
+# yellow bar to the skip unlock four fifths along; the green bar through the whole video a little
+# way. Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/own_ad"
+ZINDELO_TEST_PICTURES="$work/own_ad" "$bin/tests/minigames/minigames_tests" \
+  --gtest_filter='OwnAd.TheRetryAfterARound*' >/dev/null
+cp "$work/own_ad/own_ad_video.png" "$shots/own_ad_video.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/own_ad_video.png" \
+  --colour 58 153 112 0.08 0.1 0.05 0.9 0.8 300000 --colour 255 255 255 0.06 0.15 0.3 0.35 0.56 12000 \
+  --colour 255 204 51 0.08 0.05 0.87 0.8 0.91 10000 --colour 77 204 128 0.08 0.04 0.91 0.2 0.95 1500 \
+  --colour 0 0 0 0.02 0 0 1 0.05 40000
 
 # Doduvavere (tools/input_scripts/doduvavere.txt), played by its whole-game test on the game's test
 # clock and seed, upright at 720 x 1280: mid-round the green board with its snails (brown shells),
@@ -667,11 +680,19 @@ keep "$work/care/care_egg.png" egg_in_nest.png
 keep "$work/care/care_sleep.png" amoeba_asleep.png
 
 # The parental controls' week of play-time limits: a window and a maximum on school days, two
-# windows on Wednesday, "None" on Sunday and "All Day" on Saturday.
-mkdir -p "$work/parental"
-"$bin/examples/parental_screens/parental_screens" "$work/parental" >/dev/null
-keep "$work/parental/week.png" parental_week.png \
+# windows on Wednesday, "None" on Sunday and "All Day" on Saturday. Then the same family's settings
+# upright at 720 x 1280 on their pale page: the green switch of the parental controls and of the
+# mini games, the grey one of insect squashing and of rewarded videos, the green Done button. The
+# week is kept in docs/images, the settings in BUILD_DIR/screenshots.
+mkdir -p "$work/parental_screens"
+"$bin/examples/parental_screens/parental_screens" "$work/parental_screens" >/dev/null
+keep "$work/parental_screens/week.png" parental_week.png \
   --colour 237 240 245 0.02 0.02 0.1 0.98 0.9 60000 --colour 90 180 75 0.1 0.15 0.1 0.45 0.9 15000
+cp "$work/parental_screens/parental_settings.png" "$shots/parental_screens_settings.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/parental_screens_settings.png" --max-size 720 1280 \
+  --colour $green 0.03 0.19 0.15 0.23 600 --colour $green 0.03 0.66 0.15 0.7 600 \
+  --colour 199 204 214 0.05 0.03 0.55 0.15 0.58 600 --colour 199 204 214 0.05 0.03 0.6 0.15 0.64 600 \
+  --colour $green 0.3 0.9 0.7 0.98 20000 --colour 220 236 230 0.04 0.02 0.02 0.98 0.15 50000
 
 # An amoeba eating an apple bite by bite.
 mkdir -p "$work/food"

@@ -85,9 +85,7 @@ void AdvertisingManager::AddAdsToOverlayCanvas() {
     OverlayCanvas* overlay = OverlayCanvas::Manager();
     engine::ui::Canvas* canvas = overlay ? overlay->canvas.get() : nullptr;
     if (!canvas) return;
-    // Only the mini games' slot stands in the scene for now: the main banner's reserved height
-    // would shrink every screen of the game, and the game's input scripts and pictures are
-    // measured on screens without it.
+    if (placeMainBanner) AdvertisingBannerAd::MakeSlot(canvas->gameObject(), BannerAdId::Main);
     AdvertisingBannerAd::MakeSlot(canvas->gameObject(), BannerAdId::MiniGame);
     AdvertisingInterstitialAd::MakeComponent(canvas->gameObject());
 }

@@ -487,6 +487,14 @@ void ParentalControlsManager::SavePasscodeAttempts() {
 
 void ParentalControlsManager::SetPasscode(const std::string& passcode) {
     SetPasscodeFromHash(PasscodeHash(passcode));
+    // A passcode chosen on the keypad comes from a first set-up or from a change the parent proved
+    // with the mailed key: the wait earned by earlier wrong entries ends with it.
+    if (passcodeAttempts.wrongEntriesInARow != 0 ||
+        !(passcodeAttempts.waitUntilUtc == DateTime::MinValue())) {
+        passcodeAttempts.wrongEntriesInARow = 0;
+        passcodeAttempts.waitUntilUtc = DateTime::MinValue();
+        SavePasscodeAttempts();
+    }
 }
 
 void ParentalControlsManager::SetPasscodeFromHash(const std::string& passcodeHash) {

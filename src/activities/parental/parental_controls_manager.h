@@ -155,6 +155,7 @@ public:
     bool ValidatePasscode(const std::string& passcode);
     // Seconds the keypad still waits after wrong entries; 0 when it takes entries.
     double PasscodeEntryWaitSeconds() const;
+    // Stores a passcode typed on the keypad and ends any wait after wrong entries.
     void SetPasscode(const std::string& passcode);
     // Stores the passcode from its digest, as the backend hands it over.
     void SetPasscodeFromHash(const std::string& passcodeHash);

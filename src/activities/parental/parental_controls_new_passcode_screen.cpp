@@ -101,13 +101,10 @@ void ParentalControlsNewPasscodeScreen::OnNextButtonPressed() {
             StartState(State::PasscodeRepeat);
             break;
         case State::PasscodeRepeat:
-            if (currentPasscode_ == firstPasscodeEntered) {
+            if (currentPasscode_ == firstPasscodeEntered)
                 SetNewPasscode();
-            } else {
-                currentPasscode_.clear();
-                PasscodeChanged();
-                CreateSimpleDialogBox(nullptr, "Your passcodes do not match, please try again.");
-            }
+            else
+                RefuseDifferentRepeat();
             break;
     }
 }
@@ -204,16 +201,11 @@ void ParentalControlsNewPasscodeScreen::SetNewPasscode() {
 }
 
 void ParentalControlsNewPasscodeScreen::ShowWaitPanel(const std::string& message) {
-    if (!waitPanel) waitPanel = CreateWaitPanel(message);
-    if (WaitPanel* panel = waitPanel.get()) {
-        if (ui::Text* text = panel->messageText.get()) text->setText(message);
-        panel->gameObject().SetActive(true);
-    }
+    ShowRequestWaitPanel(waitPanel, message);
 }
 
 void ParentalControlsNewPasscodeScreen::HideWaitPanel() {
-    if (waitPanel) PopWaitPanel(waitPanel);
-    waitPanel = {};
+    HideRequestWaitPanel(waitPanel);
 }
 
 void ParentalControlsNewPasscodeScreen::RegisterTemplate() {
@@ -226,23 +218,16 @@ void ParentalControlsNewPasscodeScreen::RegisterTemplate() {
         ui::AddLabel(loading, "Connecting to the server...", {.size = 30, .color = store_look::ink});
         screen.loadingPanel = &ui::RectTransform::Of(loading);
 
-        engine::GameObject& passcode = ui::Child(content, "PasscodePanel", {0.05f, 0.13f}, {0.95f, 0.81f});
-        screen.title = &ui::AddLabel(ui::Child(passcode, "Title", {0.0f, 0.84f}, {1.0f, 1.0f}),
-                                     screen.changeKeyTitle, {.size = 22, .color = store_look::ink});
-        engine::GameObject& keypad = ui::Child(passcode, "Keypad", {0.0f, 0.0f}, {1.0f, 0.83f});
-        PasscodeScreen::BuildKeypad(screen, keypad, 6);
-        screen.passcodePanel = &ui::RectTransform::Of(passcode);
-
-        const engine::Color grey(0.55f, 0.55f, 0.6f, 1);
-        engine::GameObject& prev = ui::Child(content, "Prev", {0.05f, 0.01f}, {0.32f, 0.11f});
-        screen.prevButton =
-            &store_look::AddButton(prev, "ui/badge_ok_button", grey, screen.prevCancelString, 28);
-        screen.prevText = prev.GetComponentInChildren<ui::Text>(true);
+        const PasscodeSteps steps = PasscodeScreen::BuildPasscodeSteps(screen, content, screen.changeKeyTitle,
+                                                                       22, 0.16f, screen.prevCancelString);
+        screen.passcodePanel = steps.passcodePanel;
+        screen.title = steps.title;
+        screen.prevButton = steps.prevButton;
+        screen.prevText = steps.prevText;
+        screen.nextButton = steps.nextButton;
+        screen.okButton = screen.nextButton;
         engine::GameObject& send = ui::Child(content, "SendCode", {0.36f, 0.01f}, {0.64f, 0.11f});
         screen.sendCodeButton = &store_look::AddButton(send, "ui/badge_ok_button",
                                                        engine::Color(0.3f, 0.45f, 0.7f, 1), "Send Code", 28);
-        engine::GameObject& next = ui::Child(content, "Next", {0.68f, 0.01f}, {0.95f, 0.11f});
-        screen.nextButton = &store_look::AddButton(next, "ui/badge_ok_button", store_look::buy, "Next", 28);
-        screen.okButton = screen.nextButton;
     });
 }

@@ -158,13 +158,10 @@ void ParentalControlsSetupScreen::OnNextButtonPressed() {
             break;
         case State::PasscodeRepeat:
             if (!PasscodeComplete()) return;
-            if (currentPasscode_ != firstEnteredPasscode) {
-                currentPasscode_.clear();
-                PasscodeChanged();
-                CreateSimpleDialogBox(nullptr, "Your passcodes do not match, please try again.");
-            } else {
+            if (currentPasscode_ != firstEnteredPasscode)
+                RefuseDifferentRepeat();
+            else
                 SendParentalControlsSettings();
-            }
             break;
     }
 }
@@ -242,16 +239,11 @@ bool ParentalControlsSetupScreen::SendParentalControlsSettings() {
 }
 
 void ParentalControlsSetupScreen::ShowWaitPanel(const std::string& message) {
-    if (!waitPanel) waitPanel = CreateWaitPanel(message);
-    if (WaitPanel* panel = waitPanel.get()) {
-        if (ui::Text* text = panel->messageText.get()) text->setText(message);
-        panel->gameObject().SetActive(true);
-    }
+    ShowRequestWaitPanel(waitPanel, message);
 }
 
 void ParentalControlsSetupScreen::HideWaitPanel() {
-    if (waitPanel) PopWaitPanel(waitPanel);
-    waitPanel = {};
+    HideRequestWaitPanel(waitPanel);
 }
 
 void ParentalControlsSetupScreen::RegisterTemplate() {
@@ -277,22 +269,15 @@ void ParentalControlsSetupScreen::RegisterTemplate() {
         screen.emailField = &field;
         screen.emailPanel = &ui::RectTransform::Of(emailPanel);
 
-        engine::GameObject& passcode = ui::Child(content, "PasscodePanel", {0.05f, 0.13f}, {0.95f, 0.81f});
-        screen.passcodeTitle =
-            &ui::AddLabel(ui::Child(passcode, "Title", {0.0f, 0.88f}, {1.0f, 1.0f}),
-                          screen.passcodeFirstMessage, {.size = 30, .color = store_look::ink});
-        engine::GameObject& keypad = ui::Child(passcode, "Keypad", {0.0f, 0.0f}, {1.0f, 0.87f});
-        PasscodeScreen::BuildKeypad(screen, keypad, 6);
-        screen.passcodePanel = &ui::RectTransform::Of(passcode);
-
-        const engine::Color grey(0.55f, 0.55f, 0.6f, 1);
-        engine::GameObject& prev = ui::Child(content, "Prev", {0.05f, 0.01f}, {0.32f, 0.11f});
-        screen.prevButton =
-            &store_look::AddButton(prev, "ui/badge_ok_button", grey, screen.prevCancelString, 28);
-        screen.prevText = prev.GetComponentInChildren<ui::Text>(true);
+        const PasscodeSteps steps = PasscodeScreen::BuildPasscodeSteps(
+            screen, content, screen.passcodeFirstMessage, 30, 0.12f, screen.prevCancelString);
+        screen.passcodePanel = steps.passcodePanel;
+        screen.passcodeTitle = steps.title;
+        screen.prevButton = steps.prevButton;
+        screen.prevText = steps.prevText;
+        screen.nextButton = steps.nextButton;
         engine::GameObject& forgot = ui::Child(content, "Forgot", {0.36f, 0.01f}, {0.64f, 0.11f});
-        screen.forgotButton = &store_look::AddButton(forgot, "ui/badge_ok_button", grey, "Forgot?", 28);
-        engine::GameObject& next = ui::Child(content, "Next", {0.68f, 0.01f}, {0.95f, 0.11f});
-        screen.nextButton = &store_look::AddButton(next, "ui/badge_ok_button", store_look::buy, "Next", 28);
+        screen.forgotButton = &store_look::AddButton(forgot, "ui/badge_ok_button",
+                                                     engine::Color(0.55f, 0.55f, 0.6f, 1), "Forgot?", 28);
     });
 }

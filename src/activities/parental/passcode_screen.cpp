@@ -86,3 +86,44 @@ void PasscodeScreen::BuildKeypad(PasscodeScreen& screen, engine::GameObject& are
         screen.keypadButtons[erase ? 10 : size_t(keys[k][0] - '0')] = &button;
     }
 }
+
+PasscodeScreen::PasscodeSteps PasscodeScreen::BuildPasscodeSteps(PasscodeScreen& screen,
+                                                                 engine::GameObject& content,
+                                                                 const std::string& title, int titleSize,
+                                                                 float titleHeight,
+                                                                 const std::string& prevCaption) {
+    PasscodeSteps steps;
+    engine::GameObject& passcode = ui::Child(content, "PasscodePanel", {0.05f, 0.13f}, {0.95f, 0.81f});
+    steps.title = &ui::AddLabel(ui::Child(passcode, "Title", {0.0f, 1.0f - titleHeight}, {1.0f, 1.0f}), title,
+                                {.size = titleSize, .color = store_look::ink});
+    engine::GameObject& keypad = ui::Child(passcode, "Keypad", {0.0f, 0.0f}, {1.0f, 0.99f - titleHeight});
+    BuildKeypad(screen, keypad, 6);
+    steps.passcodePanel = &ui::RectTransform::Of(passcode);
+
+    engine::GameObject& prev = ui::Child(content, "Prev", {0.05f, 0.01f}, {0.32f, 0.11f});
+    steps.prevButton = &store_look::AddButton(prev, "ui/badge_ok_button",
+                                              engine::Color(0.55f, 0.55f, 0.6f, 1), prevCaption, 28);
+    steps.prevText = prev.GetComponentInChildren<ui::Text>(true);
+    engine::GameObject& next = ui::Child(content, "Next", {0.68f, 0.01f}, {0.95f, 0.11f});
+    steps.nextButton = &store_look::AddButton(next, "ui/badge_ok_button", store_look::buy, "Next", 28);
+    return steps;
+}
+
+void PasscodeScreen::ShowRequestWaitPanel(engine::Ref<WaitPanel>& waitPanel, const std::string& message) {
+    if (!waitPanel) waitPanel = CreateWaitPanel(message);
+    if (WaitPanel* panel = waitPanel.get()) {
+        if (ui::Text* text = panel->messageText.get()) text->setText(message);
+        panel->gameObject().SetActive(true);
+    }
+}
+
+void PasscodeScreen::HideRequestWaitPanel(engine::Ref<WaitPanel>& waitPanel) {
+    if (waitPanel) PopWaitPanel(waitPanel);
+    waitPanel = {};
+}
+
+void PasscodeScreen::RefuseDifferentRepeat() {
+    currentPasscode_.clear();
+    PasscodeChanged();
+    CreateSimpleDialogBox(nullptr, "Your passcodes do not match, please try again.");
+}

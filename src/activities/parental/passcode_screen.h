@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "base/shell/screens/screen_base.h"
+#include "base/shell/screens/wait_panel.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 
 class PasscodeScreen : public ScreenBase {
@@ -38,6 +41,27 @@ public:
     // the screen.
     static void BuildKeypad(PasscodeScreen& screen, engine::GameObject& area, int digits);
 
+    // What the screens that take a passcode in steps (the set-up and the new passcode) share on
+    // their templates: the passcode panel, a title line over a six-digit keypad, and under it the
+    // back button (left) and the next button (right); the middle of that row is the screen's own.
+    struct PasscodeSteps {
+        engine::ui::RectTransform* passcodePanel = nullptr;
+        engine::ui::Text* title = nullptr;
+        engine::ui::Button* prevButton = nullptr;
+        engine::ui::Text* prevText = nullptr;
+        engine::ui::Button* nextButton = nullptr;
+    };
+    static PasscodeSteps BuildPasscodeSteps(PasscodeScreen& screen, engine::GameObject& content,
+                                            const std::string& title, int titleSize, float titleHeight,
+                                            const std::string& prevCaption);
+
 protected:
+    // The modal wait panel of a running request: made once, then given the message and shown; and
+    // removed again.
+    void ShowRequestWaitPanel(engine::Ref<WaitPanel>& waitPanel, const std::string& message);
+    void HideRequestWaitPanel(engine::Ref<WaitPanel>& waitPanel);
+    // A repeated passcode that differs from the first: the entry emptied, and the dialog that says so.
+    void RefuseDifferentRepeat();
+
     std::string currentPasscode_;
 };

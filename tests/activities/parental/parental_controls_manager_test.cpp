@@ -330,6 +330,25 @@ TEST_F(ParentalControlsManagerTest, TheWaitDoublesUpToAQuarterOfAnHour) {
     }
 }
 
+// A passcode set through the mailed change key ends the wait at once, also for the next start; a
+// digest the backend hands over does not.
+TEST_F(ParentalControlsManagerTest, ANewPasscodeFromTheKeypadEndsTheWaitAndARetrievedOneDoesNot) {
+    ParentalControlsManager* manager = &MakeLimitedManager();
+    for (int i = 0; i < 5; ++i) manager->ValidatePasscode("000000");
+    ASSERT_NEAR(manager->PasscodeEntryWaitSeconds(), 30, 0.01);
+    manager->SetPasscodeFromHash("c33367701511b4f6020ec61ded352059");  // "654321"
+    EXPECT_NEAR(manager->PasscodeEntryWaitSeconds(), 30, 0.01);
+
+    manager->SetPasscode("654321");
+    EXPECT_EQ(manager->PasscodeEntryWaitSeconds(), 0);
+    engine::Destroy(manager->gameObject());
+    game.Step();
+    manager = &MakeManager();
+    EXPECT_EQ(manager->PasscodeEntryWaitSeconds(), 0);
+    EXPECT_EQ(manager->passcodeAttempts.wrongEntriesInARow, 0);
+    EXPECT_TRUE(manager->ValidatePasscode("654321"));
+}
+
 // ---- The backend's replies
 
 BackendEventResponse Reply(const nlohmann::json& data) {
