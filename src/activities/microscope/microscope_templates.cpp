@@ -402,14 +402,17 @@ void RegisterKinds(std::vector<std::string>& names) {
     });
     engine::Templates::Register("HammerHeadMicrobe", [](engine::GameObject& root) {
         std::vector<engine::GameObject*> made;
-        auto& microbe = MakeMicrobe<HammerHeadMicrobe>(
-            root, "HammerHeadMicrobe",
-            {{"Head", {0, 0}, 6, true}, {"LeftLobe", {-10, 2}, 5}, {"RightLobe", {10, 2}, 5}}, made);
+        auto& microbe = MakeMicrobe<HammerHeadMicrobe>(root, "HammerHeadMicrobe",
+                                                       {{"Head", {0, 4}, 6, true},
+                                                        {"LeftLobe", {-10, 6}, 5},
+                                                        {"Neck", {0, -5}, 4},
+                                                        {"RightLobe", {10, 6}, 5}},
+                                                       made);
         microbe.leftSegment = made[1]->GetComponent<MicrobeSegment>();
-        microbe.rightSegment = made[2]->GetComponent<MicrobeSegment>();
-        microbe.tailFlagellum = &AddFlagellum(*made[0], "tail", 180);
+        microbe.rightSegment = made[3]->GetComponent<MicrobeSegment>();
+        microbe.tailFlagellum = &AddFlagellum(*made[2], "tail", 180);
         AddFlagellum(*made[1], "antennaLeft", 20).forwardForceMultiplier = 0;
-        AddFlagellum(*made[2], "antennaRight", 340).forwardForceMultiplier = 0;
+        AddFlagellum(*made[3], "antennaRight", 340).forwardForceMultiplier = 0;
         microbe.selectionWeight = 0.5f;
     });
     engine::Templates::Register("AntennaMicrobe", [](engine::GameObject& root) {
