@@ -24,6 +24,7 @@
 #include "activities/microscope/microbe_food.h"
 #include "activities/microscope/microbe_sucker.h"
 #include "activities/microscope/microscope_screen.h"
+#include "activities/online/account_manager.h"
 #include "amoeba_scene.h"
 #include "base/storage/amoeba_file.h"
 #include "base/storage/microscope_files.h"
@@ -49,6 +50,7 @@ struct Colony : amoeba_scene::AmoebaScene {
                      .string();
         std::filesystem::create_directories(folder);
         engine::Files::SetDataFolder(folder);
+        engine::GameObject::Create("Account").AddComponent<AccountManager>();
         MicroscopeScreen::RegisterTemplate();
         const engine::Guid guid = engine::Guid::NewGuid();
         static const char* kinds[] = {
