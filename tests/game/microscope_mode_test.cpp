@@ -117,6 +117,11 @@ TEST(MicroscopeMode, AColonyIsHatchedFedAndKeptByItsMicroscope) {
     EXPECT_TRUE(first->isDead());
     ASSERT_NE(first->microbeMarker.get(), nullptr);
     EXPECT_TRUE(first->microbeMarker->touchCollider->gameObject().activeSelf());
+    // The colony-health hint has been shown for the colony's fall into danger, once.
+    EXPECT_EQ(screen->microscopeData->colonyHealthTutorialCount, 1);
+    // A sucker came after twenty seconds and stands in the dish, with its hint shown once.
+    EXPECT_FALSE(screen->activeMicrobeSuckers.empty());
+    EXPECT_EQ(screen->microscopeData->microbeSuckerTutorialCount, 1);
     game_run::KeepPictures(run, "microscope_mode_");
 
     // Left and opened again: the same colony.

@@ -58,6 +58,27 @@ void DrawFoodAndBubble(const MicroscopeModeSpriteSink& sprite) {
     }
 }
 
+void DrawWhirl(const MicroscopeModeSpriteSink& sprite) {
+    // A dark whirlpool: a shaded disc with three pale arms winding into its middle.
+    constexpr int s = 128;
+    PixelCanvas canvas(s, s);
+    for (int ring = 0; ring < 24; ++ring) {
+        const float f = float(ring) / 23.0f;
+        canvas.FillCircle(64, 64, 62 * (1 - 0.9f * f),
+                          {0.1f - 0.06f * f, 0.22f - 0.12f * f, 0.3f - 0.15f * f, 0.85f});
+    }
+    for (int arm = 0; arm < 3; ++arm)
+        for (int i = 0; i < 40; ++i) {
+            const float t = float(i) / 39.0f;
+            const float a = 2.0944f * float(arm) + 5.0f * t;
+            const float r = 58 * (1 - t);
+            canvas.FillCircle(64 + r * std::cos(a), 64 + r * std::sin(a), 2.5f + 3 * (1 - t),
+                              {0.7f, 0.9f, 0.95f, 0.5f});
+        }
+    canvas.Ring(64, 64, 60, 3, {0.75f, 0.92f, 0.98f, 0.8f});
+    sprite("microscope/whirl", canvas);
+}
+
 void MakeSounds(const MicroscopeModeSoundSink& sound) {
     using W = Voice::Wave;
     for (int i = 1; i <= 2; ++i)
@@ -78,6 +99,11 @@ void MakeSounds(const MicroscopeModeSoundSink& sound) {
           {Voice{W::Noise, 400, 400, 0.5f, 0, 0.25f, 0.1f, 0.3f},
            Voice{W::Sine, 400, 1200, 0.5f, 0, 0.3f, 0.05f, 0.3f}},
           34);
+    sound("microscope/sucker",
+          {Voice{W::Noise, 300, 300, 0.6f, 0, 0.2f, 0.2f, 0.3f},
+           Voice{W::Sine, 180, 90, 0.6f, 0, 0.25f, 0.2f, 0.3f}},
+          36);
+    sound("microscope/sucker_out", {Voice{W::Sine, 200, 900, 0.25f, 0, 0.35f, 0.005f, 0.15f}}, 37);
     // A slow, quiet loop of four notes.
     std::vector<Voice> tune;
     const float notes[] = {392, 494, 440, 330};
@@ -93,6 +119,7 @@ void DrawMicroscopeModeArt(const MicroscopeModeSpriteSink& sprite, const Microsc
     DrawDish(sprite);
     DrawEgg(sprite);
     DrawFoodAndBubble(sprite);
+    DrawWhirl(sprite);
     MakeSounds(sound);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The microscope mode's pictures and sounds: the lit dish, the egg shell, a food crumb and a
-// bubble; pops, food drops, an egg's chime, the shrink of a dead microbe, a leaving whoosh, the
-// death tone and a soft looping tune.
+// The microscope mode's pictures and sounds: the lit dish, the egg shell, a food crumb, a
+// bubble and a sucker's whirl; pops, food drops, an egg's chime, the shrink of a dead microbe, a
+// leaving whoosh, the death tone, a sucker's gurgle and its pop, and a soft looping tune.
 
 #include <cstdint>
 #include <functional>

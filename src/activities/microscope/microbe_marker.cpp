@@ -16,6 +16,28 @@
 
 namespace ui = engine::ui;
 
+namespace {
+
+const char* TutorialName(MicrobeMarker::TutorialId id) {
+    switch (id) {
+        case MicrobeMarker::TutorialId::HatchTutorial:
+            return "HatchTutorial";
+        case MicrobeMarker::TutorialId::DeadTutorial:
+            return "DeadTutorial";
+        case MicrobeMarker::TutorialId::BabyTutorial:
+            return "BabyTutorial";
+        case MicrobeMarker::TutorialId::HealthTutorial:
+            return "HealthTutorial";
+        case MicrobeMarker::TutorialId::MicrobeSuckerTutorial:
+            return "MicrobeSuckerTutorial";
+        case MicrobeMarker::TutorialId::None:
+            break;
+    }
+    return "None";
+}
+
+}  // namespace
+
 const char* MicrobeMarker::TutorialText(TutorialId id) {
     switch (id) {
         case TutorialId::HatchTutorial:
@@ -26,6 +48,8 @@ const char* MicrobeMarker::TutorialText(TutorialId id) {
             return "Babies need help to grow, tap nearby to feed!";
         case TutorialId::HealthTutorial:
             return "Rings indicate microbe is unhealthy and needs food!";
+        case TutorialId::MicrobeSuckerTutorial:
+            return "Tap to remove microbe suckers.";
         case TutorialId::None:
             break;
     }
@@ -42,6 +66,36 @@ bool MicrobeMarker::MicrobeExists() const {
     return m && m->gameObject().activeInHierarchy();
 }
 
+void MicrobeMarker::setAlternateTarget(engine::Collider2D* target) {
+    alternateTarget_ = target;
+    UpdateParticleSystemColors(true);
+}
+
+bool MicrobeMarker::AlternateTargetExists() const {
+    const engine::Collider2D* target = alternateTarget_.get();
+    return target && target->gameObject().activeInHierarchy();
+}
+
+engine::Transform* MicrobeMarker::Bubble() const {
+    ui::Text* message = textMessage.get();
+    return message ? &message->transform() : nullptr;
+}
+
+bool MicrobeMarker::BubbleShown() const {
+    const ui::Text* message = textMessage.get();
+    return message && message->gameObject().activeSelf();
+}
+
+bool MicrobeMarker::ScaleObject(engine::Transform& target, bool scaleIn) {
+    const engine::Vector3 goal = scaleIn ? engine::Vector3(1, 1, 1) : engine::Vector3(0.0f);
+    const float t = std::min(1.0f, engine::Time::deltaTime() * (scaleIn ? scaleInSpeed : scaleOutSpeed));
+    const engine::Vector3 scale = target.localScale() + (goal - target.localScale()) * t;
+    const engine::Vector3 left = goal - scale;
+    const bool done = glm::dot(left, left) < 0.01f;
+    target.setLocalScale(done && scaleIn ? goal : scale);
+    return done;
+}
+
 bool MicrobeMarker::HasVisibleObject() const {
     const engine::GameObject* highlight = highlightObject.get();
     const engine::CircleCollider2D* touch = touchCollider.get();
@@ -52,7 +106,11 @@ bool MicrobeMarker::HasVisibleObject() const {
 
 engine::Vector3 MicrobeMarker::DesiredPosition() const {
     engine::Vector3 position = transform().position();
-    if (const Microbe* m = microbe_.get()) {
+    if (const engine::Collider2D* target = alternateTarget_.get(); target && !microbe_) {
+        const engine::Vector3 at = target->transform().position();
+        position.x = at.x;
+        position.y = at.y + target->bounds().size().y / 3;
+    } else if (const Microbe* m = microbe_.get()) {
         engine::Vector2 at = m->HeadPosition();
         if (const MicrobeEgg* egg = m->containingEgg.get())
             at = engine::Vector2(egg->transform().position());
@@ -92,6 +150,9 @@ bool MicrobeMarker::TakeTutorialCount(TutorialId id) {
         case TutorialId::HealthTutorial:
             count = &data.unhealthyTutorialCount;
             break;
+        case TutorialId::MicrobeSuckerTutorial:
+            count = &data.microbeSuckerTutorialCount;
+            break;
         case TutorialId::None:
             return false;
     }
@@ -103,10 +164,14 @@ bool MicrobeMarker::TakeTutorialCount(TutorialId id) {
 
 void MicrobeMarker::ShowTutorial(TutorialId id) {
     if (id == lastShownTutorial) return;
-    if (TakeTutorialCount(id))
+    const bool hasTarget = id == TutorialId::MicrobeSuckerTutorial ? alternateTarget_.get() != nullptr
+                                                                   : microbe_.get() != nullptr;
+    if (!hasTarget || id == TutorialId::None)
+        engine::Log::Error(std::string("No text set for tutorial ") + TutorialName(id));
+    else if (TakeTutorialCount(id))
         ShowText(TutorialText(id));
     else
-        HideText();
+        ScaleOutCanvas();
     lastTutorialTime = engine::DateTime::Now();
     lastShownTutorial = id;
 }
@@ -114,18 +179,32 @@ void MicrobeMarker::ShowTutorial(TutorialId id) {
 bool MicrobeMarker::ShowText(const std::string& text) {
     ui::Text* message = textMessage.get();
     if (!message) return false;
-    message->gameObject().SetActive(true);
+    if (!message->gameObject().activeSelf()) {
+        message->transform().setLocalScale({0.01f, 0.01f, 0.01f});
+        message->gameObject().SetActive(true);
+        scalingInCanvas = true;
+    } else if (scalingOutCanvas) {
+        scalingInCanvas = true;
+    }
+    scalingOutCanvas = false;
     if (message->text() == text) return false;
     message->setText(text);
     return true;
 }
 
 void MicrobeMarker::HideText() {
-    if (ui::Text* message = textMessage.get()) message->gameObject().SetActive(false);
+    if (const ui::Text* message = textMessage.get()) engine::Log::Error("HIDING " + message->text());
+    ScaleOutCanvas();
+}
+
+void MicrobeMarker::ScaleOutCanvas() {
+    scalingInCanvas = false;
+    if (BubbleShown()) scalingOutCanvas = true;
 }
 
 void MicrobeMarker::HideAll() {
-    HideText();
+    scalingInCanvas = scalingOutCanvas = false;
+    if (ui::Text* message = textMessage.get()) message->gameObject().SetActive(false);
     if (engine::GameObject* highlight = highlightObject.get()) highlight->SetActive(false);
     if (engine::CircleCollider2D* touch = touchCollider.get()) touch->gameObject().SetActive(false);
 }
@@ -151,11 +230,18 @@ void MicrobeMarker::UpdateParticleSystemColors(bool force) {
 
 void MicrobeMarker::UpdateMicrobeMarkerRadius() {
     Microbe* m = microbe_.get();
-    if (!m || !HasVisibleObject()) return;
-    if (m->NumberOfGrowthCycles() == lastNumGrowthCycles && targetWorldRadius > 0) return;
-    const engine::Bounds bounds = m->GetFullBounds();
-    targetWorldRadius = std::max(minWorldRadius, std::max(bounds.extents.x, bounds.extents.y));
-    lastNumGrowthCycles = m->NumberOfGrowthCycles();
+    engine::Collider2D* target = m ? nullptr : alternateTarget_.get();
+    if ((!m && !target) || !HasVisibleObject()) return;
+    if (m && m->NumberOfGrowthCycles() == lastNumGrowthCycles && targetWorldRadius > 0) return;
+    engine::Vector2 half(0.0f);
+    if (m) {
+        const engine::Bounds bounds = m->GetFullBounds();
+        half = {bounds.extents.x, bounds.extents.y};
+    } else {
+        half = target->bounds().size() * 0.5f;
+    }
+    targetWorldRadius = std::max(minWorldRadius, std::max(half.x, half.y));
+    if (m) lastNumGrowthCycles = m->NumberOfGrowthCycles();
     // The ring and the glow are drawn one world unit across at scale 1.
     const float size = 2.2f * targetWorldRadius;
     if (engine::CircleCollider2D* touch = touchCollider.get())
@@ -205,28 +291,49 @@ void MicrobeMarker::Awake() {
 }
 
 void MicrobeMarker::Update() {
-    if (MicrobeExists()) {
-        const TutorialId id = ChooseTutorial();
+    if (MicrobeExists() || AlternateTargetExists()) {
+        const Microbe* m = MicrobeExists() ? microbe_.get() : nullptr;
+        const TutorialId id = desiredTutorial != TutorialId::None ? desiredTutorial : ChooseTutorial();
         if (id != TutorialId::None) {
             ShowTutorial(id);
         } else if (lastShownTutorial == TutorialId::HatchTutorial ||
                    lastShownTutorial == TutorialId::DeadTutorial ||
                    (engine::DateTime::Now() - lastTutorialTime).TotalSeconds() > minTutorialTime) {
-            HideText();
+            ScaleOutCanvas();
             lastShownTutorial = TutorialId::None;
         }
-        const Microbe* m = microbe_.get();
-        ShowHighlightAndTouch(m->hasHatched() && m->health() < maxHealthForHealthWarning && !m->isDead(),
-                              m->isDead());
+        ShowHighlightAndTouch(m && m->hasHatched() && m->health() < maxHealthForHealthWarning && !m->isDead(),
+                              m && m->isDead());
+        // The microbe came back while the marker was shrinking away: it finishes and shows again
+        // at full size, its parts hidden until they are asked for.
+        if (scalingAllOut && ScaleObject(transform(), false)) {
+            HideAll();
+            transform().setLocalScale({1, 1, 1});
+            scalingAllOut = false;
+        }
     } else {
-        if (!scalingAllOut_) HideAll();
-        scalingAllOut_ = true;
-        if (!microbe_) {
-            engine::Destroy(gameObject());
-            return;
+        scalingAllOut = true;
+        if (ScaleObject(transform(), false)) {
+            scalingAllOut = false;
+            if (MicrobeExists()) {
+                HideAll();
+            } else {
+                engine::Destroy(gameObject());
+                return;
+            }
         }
     }
-    if (HasVisibleObject()) {
+    if (engine::Transform* bubble = Bubble()) {
+        if (scalingOutCanvas) {
+            if (ScaleObject(*bubble, false)) {
+                textMessage->gameObject().SetActive(false);
+                scalingOutCanvas = false;
+            }
+        } else if (scalingInCanvas && ScaleObject(*bubble, true)) {
+            scalingInCanvas = false;
+        }
+    }
+    if (HasVisibleObject() && (alternateTarget_ || (microbe_ && !microbe_->segments.empty()))) {
         const engine::Vector3 target = DesiredPosition();
         if (!updatedPositionLastFrame) {
             transform().setPosition(target);

@@ -11,10 +11,12 @@
 #include "activities/microscope/microbe_food.h"
 #include "activities/microscope/microbe_marker.h"
 #include "activities/microscope/microbe_segment.h"
+#include "activities/microscope/microbe_sucker.h"
 #include "activities/microscope/microscope_instructions_screen.h"
 #include "activities/parental/parental_controls_manager.h"
 #include "base/shell/input/amoeba_touch.h"
 #include "base/shell/input/touch_camera.h"
+#include "base/shell/screens/screen_banner_ad.h"
 #include "base/storage/amoeba_file.h"
 #include "base/storage/microscope_files.h"
 #include "base/ui/popup/info_popup_panel.h"
@@ -283,10 +285,12 @@ void MicroscopeScreen::LoadMicrobeData() {
 }
 
 bool MicroscopeScreen::GetRandomStartPosition(engine::Vector2& position, float radius,
-                                              bool includeMicrobeStartPositions) {
+                                              bool includeMicrobeStartPositions,
+                                              engine::RandomStream* stream) {
+    engine::RandomStream& random = stream ? *stream : engine::Random::Shared();
     if (includeMicrobeStartPositions && !microbeStartPositions.empty()) {
         const int n = int(microbeStartPositions.size());
-        const int k = engine::Random::Range(0, n);
+        const int k = random.Range(0, n);
         for (int i = 0; i < n; ++i) {
             const int index = (k + i) % n;
             const engine::Vector2 point = microbeStartPositions[size_t(index)];
@@ -298,8 +302,8 @@ bool MicroscopeScreen::GetRandomStartPosition(engine::Vector2& position, float r
         }
     }
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const float d = engine::Random::Range(0.0f, std::max(0.0f, worldRadius - 3 * radius));
-        const float a = glm::radians(engine::Random::Range(0.0f, 360.0f));
+        const float d = random.Range(0.0f, std::max(0.0f, worldRadius - 3 * radius));
+        const float a = glm::radians(random.Range(0.0f, 360.0f));
         const engine::Vector2 point = worldCenter + d * engine::Vector2(-std::sin(a), std::cos(a));
         if (CanPlaceItem({point.x, point.y, 0}, radius)) {
             position = point;
@@ -308,7 +312,7 @@ bool MicroscopeScreen::GetRandomStartPosition(engine::Vector2& position, float r
     }
     engine::Log::Error("Did not find random position for item!");
     if (!microbeStartPositions.empty()) {
-        const int index = engine::Random::Range(0, int(microbeStartPositions.size()));
+        const int index = random.Range(0, int(microbeStartPositions.size()));
         position = microbeStartPositions[size_t(index)];
         microbeStartPositions.erase(microbeStartPositions.begin() + index);
     } else {
@@ -338,6 +342,94 @@ MicrobeMarker* MicroscopeScreen::CreateMicrobeMarker(Microbe& microbe) {
     marker->setMicrobe(&microbe);
     return marker;
 }
+
+MicrobeMarker* MicroscopeScreen::CreateMicrobeMarker(engine::Collider2D& target) {
+    engine::GameObject* made = engine::Templates::Instantiate(microbeMarkerPrefab, &transform());
+    MicrobeMarker* marker = made ? made->GetComponent<MicrobeMarker>() : nullptr;
+    if (!marker) return nullptr;
+    marker->setAlternateTarget(&target);
+    return marker;
+}
+
+// ---- Suckers
+
+void MicroscopeScreen::StepSuckerTimer(float realDeltaTime) {
+    if (microbeSuckerPrefab.empty()) return;
+    nextMicrobeSuckerRemain -= realDeltaTime;
+    if (nextMicrobeSuckerRemain > 0) return;
+    nextMicrobeSuckerRemain = nextMicrobeSuckerDuration;
+    CreateMicrobeSucker();
+}
+
+MicrobeSucker* MicroscopeScreen::CreateMicrobeSucker() {
+    if (microbeSuckerPrefab.empty() || int(activeMicrobeSuckers.size()) >= maxMicrobeSuckers) return nullptr;
+    const float radius = suckerRandom.Range(microbeSuckerRadiusMin, microbeSuckerRadiusMax);
+    engine::Vector2 place(0.0f);
+    if (!GetRandomStartPosition(place, 1.1f * radius, false, &suckerRandom)) return nullptr;
+    MicrobeSucker* sucker = nullptr;
+    while (!sucker && !inactiveMicrobeSuckers.empty()) {
+        sucker = inactiveMicrobeSuckers.back().get();
+        inactiveMicrobeSuckers.pop_back();
+    }
+    if (!sucker) {
+        engine::GameObject* made = engine::Templates::Instantiate(microbeSuckerPrefab, &transform());
+        sucker = made ? made->GetComponent<MicrobeSucker>() : nullptr;
+        if (!sucker) return nullptr;
+        made->transform().setPosition({place.x, place.y, 0});
+    }
+    engine::Ref<MicrobeSucker> ref(sucker);
+    if (std::find(activeMicrobeSuckers.begin(), activeMicrobeSuckers.end(), ref) ==
+        activeMicrobeSuckers.end())
+        activeMicrobeSuckers.push_back(ref);
+    PlayAudioClip(microbeSuckerAudio, 1);
+    sucker->Regenerate(place, radius);
+    return sucker;
+}
+
+void MicroscopeScreen::MicrobeSuckerInactivated(MicrobeSucker& sucker) {
+    sucker.gameObject().SetActive(false);
+    engine::Ref<MicrobeSucker> ref(&sucker);
+    std::erase(activeMicrobeSuckers, ref);
+    if (std::find(inactiveMicrobeSuckers.begin(), inactiveMicrobeSuckers.end(), ref) ==
+        inactiveMicrobeSuckers.end())
+        inactiveMicrobeSuckers.push_back(ref);
+}
+
+void MicroscopeScreen::GetMicrobesInRange(std::vector<engine::Ref<Microbe>>& list, engine::Vector2 position,
+                                          float radius) const {
+    for (const auto& ref : microbes)
+        if (Microbe* microbe = ref.get()) {
+            const engine::Vector2 d = microbe->HeadPosition() - position;
+            if (glm::dot(d, d) < radius * radius) list.emplace_back(microbe);
+        }
+}
+
+// ---- Hint counters
+
+namespace {
+
+bool CanShow(const std::optional<MicroscopeData>& data, int32_t MicroscopeData::*count) {
+    return data && (*data).*count < MicroscopeScreen::maxTutorialCount;
+}
+
+}  // namespace
+
+#define MICROSCOPE_HINT_COUNTER(Name, field)                    \
+    bool MicroscopeScreen::canShow##Name() const {              \
+        return CanShow(microscopeData, &MicroscopeData::field); \
+    }                                                           \
+    void MicroscopeScreen::setCanShow##Name(bool value) {       \
+        if (!microscopeData) return;                            \
+        microscopeData->field += value ? -1 : 1;                \
+        SaveMicroscopeData();                                   \
+    }
+MICROSCOPE_HINT_COUNTER(HatchTutorial, hatchTutorialCount)
+MICROSCOPE_HINT_COUNTER(UnhealthyTutorial, unhealthyTutorialCount)
+MICROSCOPE_HINT_COUNTER(DeadTutorial, deadTutorialCount)
+MICROSCOPE_HINT_COUNTER(BabyTutorial, babyTutorialCount)
+MICROSCOPE_HINT_COUNTER(MicrobeSuckerTutorial, microbeSuckerTutorialCount)
+MICROSCOPE_HINT_COUNTER(ColonyHealthTutorial, colonyHealthTutorialCount)
+#undef MICROSCOPE_HINT_COUNTER
 
 // ---- Food
 
@@ -474,12 +566,116 @@ void MicroscopeScreen::UpdateHealthBar() {
     if (IsColonyHealthInDangerZone()) {
         const float p = PingPong(float(engine::Time::time()) * flashDangerSpeed, 1);
         flash->setColor(engine::Color(colour.r, p, p, colour.a));
+        engine::GameObject* hint = colonyHealthTutorial.get();
+        if (hint && !hint->activeSelf() && canShowColonyHealthTutorial() &&
+            (!ScreenManager::Manager() || IsTopmostScreen())) {
+            UpdateColonyHealthTutorialText();
+            hint->transform().setLocalScale({0.01f, 0.01f, 0.01f});
+            hint->SetActive(true);
+            setCanShowColonyHealthTutorial(false);
+            StartRoutine(ColonyHealthTutorialRoutine());
+        }
     } else if (colour.g < 1) {
         const float t = std::min(1.0f, engine::Time::deltaTime() * endFlashSpeed);
         const float g = colour.g + (1 - colour.g) * t;
         flash->setColor(std::abs(1 - g) < 0.01f ? engine::Color::white()
                                                 : engine::Color(colour.r, g, g, colour.a));
     }
+}
+
+void MicroscopeScreen::UpdateColonyHealthTutorialText() {
+    if (engine::ui::Text* text = colonyHealthTutorialText.get())
+        text->setText(DisableDeaths() ? colonyHealthTutorialParentalControlsString
+                                      : colonyHealthTutorialNoParentalControlsString);
+}
+
+bool MicroscopeScreen::ScaleToTarget(engine::Transform& target, engine::Vector3 scale, float speed) {
+    const float t = std::min(1.0f, engine::Time::deltaTime() * speed);
+    const engine::Vector3 blended = target.localScale() + (scale - target.localScale()) * t;
+    const engine::Vector3 left = scale - blended;
+    if (glm::dot(left, left) < 0.01f) {
+        target.setLocalScale(scale);
+        return true;
+    }
+    target.setLocalScale(blended);
+    return false;
+}
+
+engine::Routine MicroscopeScreen::ColonyHealthTutorialRoutine() {
+    colonyHealthTutorialRunning = true;
+    engine::Ref<engine::GameObject> hintRef = colonyHealthTutorial;
+    while (!requestColonyHealthTutorialExit) {
+        engine::GameObject* hint = hintRef.get();
+        if (!hint || ScaleToTarget(hint->transform(), {1, 1, 1}, colonyHealthTutorialScaleInSpeed)) break;
+        co_await engine::NextFrame{};
+    }
+    float shown = 0;
+    while (!requestColonyHealthTutorialExit && shown < minColonyHealthTutorialDuration) {
+        co_await engine::NextFrame{};
+        shown += engine::Time::deltaTime();
+    }
+    while (!requestColonyHealthTutorialExit && IsColonyHealthInDangerZone()) co_await engine::NextFrame{};
+    while (engine::GameObject* hint = hintRef.get()) {
+        if (ScaleToTarget(hint->transform(), {0.01f, 0.01f, 0.01f}, colonyHealthTutorialScaleOutSpeed)) {
+            hint->SetActive(false);
+            break;
+        }
+        co_await engine::NextFrame{};
+    }
+    requestColonyHealthTutorialExit = false;
+    colonyHealthTutorialRunning = false;
+}
+
+// ---- Camera
+
+void MicroscopeScreen::ResetCamera(bool resetPosition) {
+    if (const BrickDisplayManager* display = BrickDisplayManager::Manager();
+        display && display->IsInDisplayMode()) {
+        FitCircleInCamera();
+        return;
+    }
+    TouchCamera* camera = touchCamera.get();
+    if (!camera || !camera->cam()) return;
+    float banner = 0;
+    if (ScreenManager* screens = ScreenManager::Manager())
+        if (const ScreenBannerAd* ad = screens->mainBannerAd()) banner = ad->BannerAdHeight();
+    const float h = camera->ScreenToWorldHeight(banner, camera->cameraMaxOrthoSize);
+    camera->maxVisibleY = initialMaxVisibleY + h;
+    if (resetPosition) {
+        camera->ResetPosition();
+        camera->SetToMaxOrthoSize();
+        camera->FitHorizontalExtents(camera->minVisibleX - 10, camera->maxVisibleX + 10,
+                                     (camera->minVisibleY + camera->maxVisibleY - h) / 2);
+        const float h2 = camera->ScreenToWorldHeight(banner, camera->cam()->orthographicSize);
+        engine::Log::Error("AdHeight at current: " + engine::FormatFloat(h2) + ", " +
+                           engine::FormatFloat(camera->cam()->orthographicSize));
+        engine::Transform& t = camera->cam()->transform();
+        t.setPosition(t.position() + engine::Vector3(0, h2 / 2, 0));
+    }
+    camera->ConstrainCameraPosition();
+}
+
+void MicroscopeScreen::FitCircleInCamera() {
+    TouchCamera* camera = touchCamera.get();
+    if (!camera || !camera->cam()) return;
+    const engine::Camera& view = *camera->cam();
+    engine::Vector2 v(float(view.pixelWidth()), float(view.pixelHeight()));
+    v = glm::length(v) > 0 ? glm::normalize(v) * worldRadius : engine::Vector2(worldRadius, 0);
+    camera->ResetPosition();
+    camera->SetToMaxOrthoSize();
+    camera->FitHorizontalExtents(10 - v.x, v.x - 10, (camera->minVisibleY + camera->maxVisibleY) / 2);
+    camera->ConstrainCameraPosition();
+}
+
+void MicroscopeScreen::AdjustedForBannerAds(float height) {
+    ScreenBase::AdjustedForBannerAds(height);
+    if (!hasStarted) return;
+    ResetCamera(false);
+    if (engine::GameObject* panel = tutorialPanel.get()) engine::Destroy(*panel);
+}
+
+void MicroscopeScreen::BrickDisplayModeChanged(bool on) {
+    if (engine::GameObject* canvas = microscopeCanvas.get()) canvas->SetActive(!on);
 }
 
 void MicroscopeScreen::LayoutDangerMark() {
@@ -534,6 +730,13 @@ void MicroscopeScreen::Awake() {
         audioSources.emplace_back(source);
     if (TouchHandler* handler = ground.get()) handler->AddListener(*this);
     musicPlaying = engine::Preferences::GetInt(musicPreference, 1) != 0;
+    if (TouchCamera* camera = touchCamera.get()) initialMaxVisibleY = camera->maxVisibleY;
+    UpdateColonyHealthTutorialText();
+    if (engine::GameObject* hint = colonyHealthTutorial.get()) {
+        if (auto* button = hint->GetComponentInChildren<engine::ui::Button>())
+            button->onClick.AddListener(*this, &MicroscopeScreen::OnColonyHealthTutorialPressed);
+        hint->SetActive(false);
+    }
     if (engine::ui::Button* back = backButton.get())
         back->onClick.AddListener(*this, &MicroscopeScreen::OnCloseButtonPressed);
     if (engine::ui::Button* help = helpButton.get())
@@ -549,6 +752,16 @@ void MicroscopeScreen::Start() {
     startedWithGUID = microscopeGUID;
     if (microscopeGUID.IsEmpty()) engine::Log::Warning("The microscope screen opened without a microscope");
     if (engine::GameObject* panel = loadingPanel.get()) panel->SetActive(true);
+    ResetCamera(true);
+    suckerRandom.Seed(std::hash<std::string>{}(microscopeGUID.ToString()));
+    if (!microbeSuckerPrefab.empty())
+        for (int i = 0; i < maxMicrobeSuckers; ++i)
+            if (engine::GameObject* made =
+                    engine::Templates::Instantiate(microbeSuckerPrefab, &transform())) {
+                made->transform().setPosition({0, 0, 0});
+                if (MicrobeSucker* sucker = made->GetComponent<MicrobeSucker>())
+                    MicrobeSuckerInactivated(*sucker);
+            }
     if (const BrickDisplayManager* display = BrickDisplayManager::Manager();
         display && display->IsInDisplayMode())
         if (engine::ui::Button* back = backButton.get()) back->gameObject().SetActive(false);
@@ -592,12 +805,20 @@ void MicroscopeScreen::StepLoading() {
     if (loadRemain >= 0) return;
     engine::Time::setTimeScale(1);
     if (engine::GameObject* panel = loadingPanel.get()) panel->SetActive(false);
+    if (BrickDisplayManager* display = BrickDisplayManager::Manager()) {
+        engine::Ref<MicroscopeScreen> self(this);
+        displayModeListener_ = display->AddDisplayModeListener([self](bool on) {
+            if (MicroscopeScreen* screen = self.get()) screen->BrickDisplayModeChanged(on);
+        });
+        BrickDisplayModeChanged(display->IsInDisplayMode());
+    }
 }
 
 void MicroscopeScreen::Update() {
     ScreenBase::Update();
     if (isPreloading) return;
     ShowStartupTutorialIfRequired();
+    StepSuckerTimer(engine::Time::unscaledDeltaTime());
     StepLoading();
     if (loadRemain <= 0) {
         if (const BrickDisplayManager* display = BrickDisplayManager::Manager();
@@ -620,5 +841,7 @@ void MicroscopeScreen::OnDisable() {
 
 void MicroscopeScreen::OnDestroy() {
     if (TouchHandler* handler = ground.get()) handler->RemoveListener(*this);
+    if (BrickDisplayManager* display = BrickDisplayManager::Manager(); display && displayModeListener_ >= 0)
+        display->RemoveDisplayModeListener(displayModeListener_);
     ScreenBase::OnDestroy();
 }

@@ -26,10 +26,14 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
+#include "engine/core/random.h"
+
 class Microbe;
 class MicrobeEgg;
 class MicrobeFood;
 class MicrobeMarker;
+class MicrobeSucker;
+class TouchCamera;
 
 class MicroscopeScreen : public ScreenBase, public TouchHandler::Listener {
 public:
@@ -47,6 +51,10 @@ public:
     static constexpr float endFlashSpeed = 10;
     static constexpr float flashDangerSpeed = 1;
     static constexpr const char* musicPreference = "micromusic";
+    static constexpr float nextMicrobeSuckerDuration = 20;
+    static constexpr int maxMicrobeSuckers = 3;
+    static constexpr float colonyHealthTutorialScaleInSpeed = 12;
+    static constexpr float colonyHealthTutorialScaleOutSpeed = 12;
 
     // Set by the opener.
     engine::Guid microscopeGUID;
@@ -86,6 +94,15 @@ public:
     float foodAudioVolume = 0.5f;
     std::shared_ptr<engine::AudioClip> eggCreationAudio, scaleOutDeadAudio, microbeLeavingAudio;
 
+    // Suckers, pooled. Where they come is drawn from their own stream, so that their coming does
+    // not change what the colony draws.
+    std::string microbeSuckerPrefab;
+    std::vector<engine::Ref<MicrobeSucker>> activeMicrobeSuckers, inactiveMicrobeSuckers;
+    float nextMicrobeSuckerRemain = nextMicrobeSuckerDuration;
+    float microbeSuckerRadiusMin = 10, microbeSuckerRadiusMax = 20;
+    std::shared_ptr<engine::AudioClip> microbeSuckerAudio;
+    engine::RandomStream suckerRandom;
+
     // Controls.
     engine::Ref<engine::ui::Slider> healthSlider;
     engine::Ref<engine::ui::Image> healthFlashImage;
@@ -102,6 +119,19 @@ public:
     engine::Ref<engine::Camera> microscopeCamera;
     engine::Ref<engine::GameObject> tutorialPanel;
     bool musicPlaying = true;
+    engine::Ref<TouchCamera> touchCamera;
+    float initialMaxVisibleY = 0;
+    engine::Ref<engine::GameObject> microscopeCanvas;
+
+    // The colony-health hint.
+    engine::Ref<engine::GameObject> colonyHealthTutorial;
+    engine::Ref<engine::ui::Text> colonyHealthTutorialText;
+    std::string colonyHealthTutorialParentalControlsString =
+        "Feed microbes to improve colony health and happiness!";
+    std::string colonyHealthTutorialNoParentalControlsString =
+        "Feed microbes to improve colony health and avoid deaths!";
+    float minColonyHealthTutorialDuration = 8;
+    bool requestColonyHealthTutorialExit = false;
 
     // ---- The colony
     bool DisableDeaths() const;
@@ -134,13 +164,38 @@ public:
                                   std::optional<engine::Vector2> startPosition);
     MicrobeEgg* CreateAndLoadEgg(const MicrobeData* data);
     void LoadMicrobeData();
-    bool GetRandomStartPosition(engine::Vector2& position, float radius, bool includeMicrobeStartPositions);
+    // Draws from the shared stream unless given another.
+    bool GetRandomStartPosition(engine::Vector2& position, float radius, bool includeMicrobeStartPositions,
+                                engine::RandomStream* stream = nullptr);
     bool CanPlaceItem(engine::Vector3 position, float radius) const;
     float GetNextMicrobeZOffset() const { return 5.0f * float(microbes.size()); }
     void AddEgg(MicrobeEgg& egg);
     void RemoveEgg(MicrobeEgg& egg);
 
     MicrobeMarker* CreateMicrobeMarker(Microbe& microbe);
+    MicrobeMarker* CreateMicrobeMarker(engine::Collider2D& target);
+
+    // ---- Suckers
+    void StepSuckerTimer(float realDeltaTime);
+    MicrobeSucker* CreateMicrobeSucker();
+    void MicrobeSuckerInactivated(MicrobeSucker& sucker);
+    void GetMicrobesInRange(std::vector<engine::Ref<Microbe>>& list, engine::Vector2 position,
+                            float radius) const;
+
+    // ---- Hint counters: reading tells whether the hint may still show; writing false counts a
+    // showing, true takes one back; each write saves the record.
+    bool canShowHatchTutorial() const;
+    void setCanShowHatchTutorial(bool value);
+    bool canShowUnhealthyTutorial() const;
+    void setCanShowUnhealthyTutorial(bool value);
+    bool canShowDeadTutorial() const;
+    void setCanShowDeadTutorial(bool value);
+    bool canShowBabyTutorial() const;
+    void setCanShowBabyTutorial(bool value);
+    bool canShowMicrobeSuckerTutorial() const;
+    void setCanShowMicrobeSuckerTutorial(bool value);
+    bool canShowColonyHealthTutorial() const;
+    void setCanShowColonyHealthTutorial(bool value);
 
     // ---- Food
     MicrobeFood* AddFood(engine::Vector3 worldPosition);
@@ -156,6 +211,18 @@ public:
     void ShowStartupTutorialIfRequired();
     void UpdateHealthBar();
     void LayoutDangerMark();
+    void OnColonyHealthTutorialPressed() { requestColonyHealthTutorialExit = true; }
+    void UpdateColonyHealthTutorialText();
+    // Sets the local scale a frame's blend towards the target; true, with the target set exactly,
+    // once it is there.
+    static bool ScaleToTarget(engine::Transform& target, engine::Vector3 scale, float speed);
+    bool colonyHealthTutorialRunning = false;
+
+    // ---- Camera
+    void ResetCamera(bool resetPosition);
+    void FitCircleInCamera();
+    void AdjustedForBannerAds(float height) override;
+    void BrickDisplayModeChanged(bool on);
     bool HandleTouchDown(TouchHandler::TouchInfo&) override { return false; }
     bool HandleLongPress(TouchHandler::TouchInfo&) override { return false; }
     void HandleTouchMove(TouchHandler::TouchInfo&) override {}
@@ -179,6 +246,8 @@ public:
 
 private:
     engine::Routine MonitorColony();
+    engine::Routine ColonyHealthTutorialRoutine();
+    int displayModeListener_ = -1;
     void StepLoading();
     void MakeMicrobePrefabs();
 };

@@ -13,11 +13,13 @@
 #include "activities/microscope/microbe_line_renderer.h"
 #include "activities/microscope/microbe_marker.h"
 #include "activities/microscope/microbe_segment.h"
+#include "activities/microscope/microbe_sucker.h"
 #include "activities/microscope/microscope_instructions_screen.h"
 #include "activities/microscope/microscope_screen.h"
 #include "base/shell/constants/global_layers.h"
 #include "base/shell/constants/global_tags.h"
 #include "base/shell/input/amoeba_touch.h"
+#include "base/shell/input/touch_camera.h"
 #include "base/shell/managers/asset_folder.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -52,6 +54,7 @@ constexpr const char* tailBaseTemplate = "MicrobeTailBase";
 constexpr const char* tailSegmentTemplate = "MicrobeTailSegment";
 constexpr const char* flagellumLineTemplate = "MicrobeFlagellumLine";
 constexpr const char* markerTemplate = "MicrobeMarker";
+constexpr const char* suckerTemplate = "MicrobeSucker";
 
 constexpr float fieldRadius = 140;
 constexpr float segmentMass = 20;
@@ -90,9 +93,10 @@ struct BodyCircle {
 
 // The body of a kind: its circles in outline order, each held to its two neighbours and to the
 // circle opposite by springs, on the microbe's root with its outline, touch handler and sound.
+// A chain body (`closed` false) is held to its neighbours and to the circles two away instead.
 template <class Kind>
 Kind& MakeMicrobe(engine::GameObject& root, const char* typeName, const std::vector<BodyCircle>& circles,
-                  std::vector<engine::GameObject*>& made) {
+                  std::vector<engine::GameObject*>& made, bool closed = true) {
     auto& handler = root.AddComponent<TouchHandler>();
     handler.touchType = TouchHandler::TouchType::PlaygroundItem;
     root.AddComponent<engine::AudioSource>();
@@ -116,8 +120,13 @@ Kind& MakeMicrobe(engine::GameObject& root, const char* typeName, const std::vec
             engine::SpringJoint2DDef{.connectedBody = bodies[to], .frequency = 6.0f, .dampingRatio = 0.6f});
     };
     for (size_t i = 0; i < n && n > 1; ++i) {
-        spring(i, (i + 1) % n);
-        if (n > 3) spring(i, (i + n / 2) % n);
+        if (closed) {
+            spring(i, (i + 1) % n);
+            if (n > 3) spring(i, (i + n / 2) % n);
+        } else {
+            if (i + 1 < n) spring(i, i + 1);
+            if (i + 2 < n) spring(i, i + 2);
+        }
     }
     auto& wrapper = root.AddComponent<AmoebaMeshWrapper>();
     for (engine::GameObject* object : made)
@@ -126,6 +135,20 @@ Kind& MakeMicrobe(engine::GameObject& root, const char* typeName, const std::vec
     renderer.setSharedMaterial(engine::Material::Create("Unlit/Color"));
     renderer.sortingOrder = 5;
     return microbe;
+}
+
+// A ring of `count` circles of one radius around the middle, the first one at the top as the head.
+std::vector<BodyCircle> Ring(int count, float distance, float radius, float headRadius) {
+    static const char* names[] = {"Head", "C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9"};
+    std::vector<BodyCircle> circles;
+    for (int i = 0; i < count && i < 10; ++i) {
+        const float a = float(i) * 2.0f * float(M_PI) / float(count);
+        circles.push_back({names[i],
+                           {-distance * std::sin(a), distance * std::cos(a)},
+                           i == 0 ? headRadius : radius,
+                           i == 0});
+    }
+    return circles;
 }
 
 Flagellum& AddFlagellum(engine::GameObject& on, const char* key, float growthAngle) {
@@ -198,6 +221,23 @@ void RegisterParts() {
     });
 }
 
+void RegisterSucker() {
+    engine::Templates::Register(suckerTemplate, [](engine::GameObject& root) {
+        root.setLayer(Layer(GlobalLayers::Inert));
+        auto& disc = root.AddComponent<engine::CircleCollider2D>();
+        disc.setRadius(1);
+        disc.setIsTrigger(true);
+        auto& handler = root.AddComponent<TouchHandler>();
+        handler.touchType = TouchHandler::TouchType::PlaygroundItem;
+        auto& whirl = engine::GameObject::Create("Whirl", &root.transform());
+        whirl.setLayer(Layer(GlobalLayers::Inert));
+        AddSprite(whirl, "microscope/whirl", 2, 1);
+        auto& sucker = root.AddComponent<MicrobeSucker>();
+        sucker.circleCollider = &disc;
+        sucker.scaleOutAudio = AssetFolder::LoadClip("microscope/sucker_out");
+    });
+}
+
 void RegisterMarker() {
     engine::Templates::Register(markerTemplate, [](engine::GameObject& root) {
         root.setLayer(Layer(GlobalLayers::Inert));
@@ -223,7 +263,9 @@ void RegisterMarker() {
 }
 
 void RegisterKinds(std::vector<std::string>& names) {
-    names = {"StandardMicrobe", "LongMicrobe", "TwoTailedMicrobe", "MiniMicrobe"};
+    names = {"StandardMicrobe", "LongMicrobe",   "TwoTailedMicrobe",  "MiniMicrobe",   "TriangleMicrobe",
+             "GoofyMicrobe",    "SpiralMicrobe", "BearMicrobe",       "PudgyMicrobe",  "BallMicrobe",
+             "LeechMicrobe",    "NoseMicrobe",   "HammerHeadMicrobe", "AntennaMicrobe"};
     engine::Templates::Register("StandardMicrobe", [](engine::GameObject& root) {
         std::vector<engine::GameObject*> made;
         auto& microbe = MakeMicrobe<StandardMicrobe>(root, "StandardMicrobe",
@@ -265,6 +307,130 @@ void RegisterKinds(std::vector<std::string>& names) {
         microbe.tailFlagellum->segmentRadius = 0.7f;
         microbe.selectionWeight = 0.6f;
     });
+    engine::Templates::Register("TriangleMicrobe", [](engine::GameObject& root) {
+        std::vector<engine::GameObject*> made;
+        auto& microbe = MakeMicrobe<TriangleMicrobe>(root, "TriangleMicrobe",
+                                                     {{"Head", {0, 8}, 5, true},
+                                                      {"Left", {-7, -4}, 5},
+                                                      {"Rear", {0, -5}, 3.5f},
+                                                      {"Right", {7, -4}, 5}},
+                                                     made);
+        microbe.tailFlagellum = &AddFlagellum(*made[2], "tail", 180);
+        microbe.selectionWeight = 0.8f;
+    });
+    engine::Templates::Register("GoofyMicrobe", [](engine::GameObject& root) {
+        std::vector<engine::GameObject*> made;
+        auto& microbe = MakeMicrobe<GoofyMicrobe>(root, "GoofyMicrobe", Ring(5, 7, 4.5f, 5), made);
+        AddFlagellum(*made[1], "left", 120);
+        AddFlagellum(*made[2], "rearLeft", 180);
+        AddFlagellum(*made[3], "rearRight", 180);
+        AddFlagellum(*made[4], "right", 240);
+        microbe.selectionWeight = 0.6f;
+    });
+    engine::Templates::Register("SpiralMicrobe", [](engine::GameObject& root) {
+        std::vector<engine::GameObject*> made;
+        auto& microbe = MakeMicrobe<SpiralMicrobe>(root, "SpiralMicrobe", Ring(6, 8, 4, 5), made);
+        AddFlagellum(*made[1], "a", 120);
+        AddFlagellum(*made[2], "b", 150);
+        AddFlagellum(*made[3], "c", 178);
+        AddFlagellum(*made[4], "d", 210);
+        AddFlagellum(*made[5], "e", 240);
+        microbe.selectionWeight = 0.5f;
+    });
+    engine::Templates::Register("BearMicrobe", [](engine::GameObject& root) {
+        std::vector<engine::GameObject*> made;
+        auto& microbe = MakeMicrobe<BearMicrobe>(
+            root, "BearMicrobe",
+            {{"Head", {0, 9}, 6, true}, {"Left", {-7, 0}, 6}, {"Rear", {0, -8}, 6}, {"Right", {7, 0}, 6}},
+            made);
+        AddFlagellum(*made[1], "armLeft", 100);
+        AddFlagellum(*made[3], "armRight", 260);
+        AddFlagellum(*made[2], "legLeft", 150);
+        AddFlagellum(*made[2], "legRight", 210);
+        microbe.tailStubFlagellum = &AddFlagellum(*made[2], "stub", 180);
+        microbe.selectionWeight = 0.5f;
+    });
+    engine::Templates::Register("PudgyMicrobe", [](engine::GameObject& root) {
+        std::vector<engine::GameObject*> made;
+        auto& microbe = MakeMicrobe<PudgyMicrobe>(root, "PudgyMicrobe", Ring(6, 9, 6.5f, 6.5f), made);
+        AddFlagellum(*made[2], "rearLeft", 170);
+        AddFlagellum(*made[3], "rear", 180);
+        AddFlagellum(*made[4], "rearRight", 190);
+        microbe.selectionWeight = 0.5f;
+    });
+    engine::Templates::Register("BallMicrobe", [](engine::GameObject& root) {
+        std::vector<engine::GameObject*> made;
+        auto& microbe = MakeMicrobe<BallMicrobe>(root, "BallMicrobe", Ring(8, 8, 3.5f, 4), made);
+        static const char* keys[] = {"f1", "f2", "f3", "f4", "f5", "f6", "f7"};
+        for (int i = 1; i < 8; ++i) {
+            Flagellum& flagellum = AddFlagellum(*made[size_t(i)], keys[i - 1], 180);
+            flagellum.startingSegments = 2;
+            flagellum.segmentRadius = 0.6f;
+        }
+        microbe.selectionWeight = 0.5f;
+    });
+    engine::Templates::Register("LeechMicrobe", [](engine::GameObject& root) {
+        std::vector<engine::GameObject*> made;
+        auto& microbe = MakeMicrobe<LeechMicrobe>(root, "LeechMicrobe",
+                                                  {{"Head", {0, 16}, 4, true},
+                                                   {"Body1", {0, 8}, 4.5f},
+                                                   {"Body2", {0, 0}, 5},
+                                                   {"Body3", {0, -8}, 4.5f},
+                                                   {"Body4", {0, -15.5f}, 4}},
+                                                  made, false);
+        for (engine::GameObject* object : made)
+            microbe.bodySegments.emplace_back(object->GetComponent<MicrobeSegment>());
+        Flagellum& tail = AddFlagellum(*made[4], "tail", 180);
+        tail.startingSegments = 3;
+        tail.segmentRadius = 0.8f;
+        microbe.selectionWeight = 0.5f;
+    });
+    engine::Templates::Register("NoseMicrobe", [](engine::GameObject& root) {
+        std::vector<engine::GameObject*> made;
+        auto& microbe = MakeMicrobe<NoseMicrobe>(root, "NoseMicrobe",
+                                                 {{"Head", {0, 8}, 6, true},
+                                                  {"Left", {-7, -1}, 5.5f},
+                                                  {"Rear", {0, -8}, 5.5f},
+                                                  {"Right", {7, -1}, 5.5f}},
+                                                 made);
+        microbe.noseFlagellum = &AddFlagellum(*made[0], "nose", 0);
+        microbe.noseFlagellum->forwardForceMultiplier = 0;
+        microbe.centerTailFlagellum = &AddFlagellum(*made[2], "center", 180);
+        microbe.outerTailFlagella = {engine::Ref<Flagellum>(&AddFlagellum(*made[1], "outerLeft", 165)),
+                                     engine::Ref<Flagellum>(&AddFlagellum(*made[3], "outerRight", 195))};
+        microbe.selectionWeight = 0.5f;
+    });
+    engine::Templates::Register("HammerHeadMicrobe", [](engine::GameObject& root) {
+        std::vector<engine::GameObject*> made;
+        auto& microbe = MakeMicrobe<HammerHeadMicrobe>(root, "HammerHeadMicrobe",
+                                                       {{"Head", {0, 4}, 6, true},
+                                                        {"LeftLobe", {-10, 6}, 5},
+                                                        {"Neck", {0, -5}, 4},
+                                                        {"RightLobe", {10, 6}, 5}},
+                                                       made);
+        microbe.leftSegment = made[1]->GetComponent<MicrobeSegment>();
+        microbe.rightSegment = made[3]->GetComponent<MicrobeSegment>();
+        microbe.tailFlagellum = &AddFlagellum(*made[2], "tail", 180);
+        AddFlagellum(*made[1], "antennaLeft", 20).forwardForceMultiplier = 0;
+        AddFlagellum(*made[3], "antennaRight", 340).forwardForceMultiplier = 0;
+        microbe.selectionWeight = 0.5f;
+    });
+    engine::Templates::Register("AntennaMicrobe", [](engine::GameObject& root) {
+        std::vector<engine::GameObject*> made;
+        auto& microbe = MakeMicrobe<AntennaMicrobe>(root, "AntennaMicrobe",
+                                                    {{"Head", {0, 7}, 5, true},
+                                                     {"Left", {-6, -1}, 4.5f},
+                                                     {"Rear", {0, -7}, 4.5f},
+                                                     {"Right", {6, -1}, 4.5f}},
+                                                    made);
+        microbe.antennaSegment = made[0];
+        AddFlagellum(*made[0], "antennaLeft", 25);
+        AddFlagellum(*made[0], "antennaRight", 335);
+        microbe.sideFlagella = {engine::Ref<Flagellum>(&AddFlagellum(*made[1], "sideLeft", 95)),
+                                engine::Ref<Flagellum>(&AddFlagellum(*made[3], "sideRight", 265))};
+        microbe.tailFlagellum = &AddFlagellum(*made[2], "tail", 180);
+        microbe.selectionWeight = 0.5f;
+    });
 }
 
 ui::Canvas& AddCanvas(engine::GameObject& root, const char* name, int sortingOrder) {
@@ -287,6 +453,7 @@ ui::Button& AddControlButton(engine::GameObject& parent, const char* name, const
 void MicroscopeScreen::RegisterTemplate() {
     RegisterParts();
     RegisterMarker();
+    RegisterSucker();
     static std::vector<std::string> kindNames;
     RegisterKinds(kindNames);
     engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
@@ -297,6 +464,8 @@ void MicroscopeScreen::RegisterTemplate() {
         screen.microbeFoodPrefab = foodTemplate;
         screen.popSystemPrefab = popTemplate;
         screen.microbeMarkerPrefab = markerTemplate;
+        screen.microbeSuckerPrefab = suckerTemplate;
+        screen.microbeSuckerAudio = AssetFolder::LoadClip("microscope/sucker");
         screen.worldRadius = fieldRadius;
         screen.movementTargetRadius = 120;
         screen.findPositionLayerMask = 1u << unsigned(Layer(GlobalLayers::Default));
@@ -339,6 +508,18 @@ void MicroscopeScreen::RegisterTemplate() {
         camera.clearFlags = engine::CameraClearFlags::SolidColor;
         camera.backgroundColor = engine::Color(0.08f, 0.1f, 0.14f, 1);
         screen.microscopeCamera = &camera;
+        // The view holds the dish with room at the sides on a wide screen; it is fitted to these
+        // extents at the start and moved up under a banner.
+        auto& touchCamera = cameraObject.AddComponent<TouchCamera>();
+        touchCamera.minVisibleX = -292;
+        touchCamera.maxVisibleX = 292;
+        touchCamera.minVisibleY = -(fieldRadius + 30);
+        touchCamera.maxVisibleY = fieldRadius + 30;
+        touchCamera.fitVisibleLimitsAtMaxOrthoSize = true;
+        touchCamera.defaultOrthoSize = fieldRadius + 30;
+        touchCamera.cameraMinOrthoSize = 50;
+        touchCamera.cameraMaxOrthoSize = fieldRadius + 30;
+        screen.touchCamera = &touchCamera;
         auto& touch = root.AddComponent<AmoebaTouch>();
         touch.addMainCameraInList = AmoebaTouch::MainCameraLocation::None;
         touch.additionalCameras = {engine::Ref<engine::Camera>(camera)};
@@ -393,6 +574,14 @@ void MicroscopeScreen::RegisterTemplate() {
         loading.SetActive(false);
         screen.loadingPanel = &loading;
         ui::Canvas& hints = AddCanvas(root, "HintsCanvas", 2);
+        screen.microscopeCanvas = &hints.gameObject();
         screen.tutorialsContainer = &ui::RectTransform::Of(ui::FillChild(hints.gameObject(), "Tutorials"));
+        // The colony-health hint under the health bar; a tap on it closes it.
+        auto& colonyHint = ui::Child(controls, "ColonyHealthHint", {0.5f, 0.76f}, {0.9f, 0.9f});
+        colonyHint.AddComponent<ui::Image>().setColor(engine::Color(0.12f, 0.16f, 0.22f, 0.92f));
+        colonyHint.AddComponent<ui::Button>();
+        screen.colonyHealthTutorialText = &ui::AddLabel(ui::FillChild(colonyHint, "Text"), "",
+                                                        {.size = 24, .color = engine::Color::white()});
+        screen.colonyHealthTutorial = &colonyHint;
     });
 }
