@@ -39,6 +39,7 @@ constexpr int maxDim = 8;
 // The board as the search reads it, [j][i]; pending is 1 for a tile that waits for a merge.
 struct SearchBoard {
     Exponent exponent[maxDim][maxDim]{};
+    Exponent byColumn[maxDim][maxDim]{};  // [i][j]
     Exponent pending[maxDim][maxDim]{};
 };
 
@@ -82,12 +83,15 @@ bool SlideLines(const SearchBoard& from, SlidBoard& to) {
             to.merges[v] += merge;
             const int cell = towardsZero ? count : dim - 1 - count;
             placed |= std::uint64_t(v & -place) << (8 * (cell & 7));
-            moved |= merge | (place & (count != k));
             open = (open & (tile ^ 1)) | (place & (from.pending[j][i] ^ 1));
             last ^= (last ^ v) & -place;
             count += place;
         }
         // The line whole into its own orientation, cell by cell into the other.
+        // A slide moved something when a line changed: a merge leaves one tile fewer.
+        std::uint64_t before;
+        std::memcpy(&before, rows ? from.exponent[line] : from.byColumn[line], sizeof before);
+        moved |= placed != before;
         std::memcpy(rows ? to.rows[line] : to.columns[line], &placed, sizeof placed);
         for (int at = 0; at < dim; ++at) {
             const Exponent e = Exponent(placed >> (8 * at));
@@ -215,7 +219,7 @@ Two048Item::SlideDirection Two048Item::CalculateBestMove() {
                     const unsigned u = unsigned(v);
                     plain = plain && v >= 2 && v <= (1 << maxSearchExponent) && (u & (u - 1)) == 0;
                     const int exponent = std::countr_zero(u) & 31;
-                    board.exponent[j][i] = Exponent(exponent);
+                    board.exponent[j][i] = board.byColumn[i][j] = Exponent(exponent);
                     board.pending[j][i] = tile->valueWhenTargetReached() != 0;
                     top = std::max(top, exponent);
                 }
