@@ -154,6 +154,17 @@ public:
     float innerCoeff = 14.9744f;
     Board scratchEntries;
     std::vector<ScratchEntry*> unusedScratchEntries;
+    // The largest tile the search takes as it is is 2^30; past it (or for a value that is no power
+    // of two) it scores on the scratch board.
+    static constexpr int maxSearchExponent = 30;
+    // The inner and border terms of each tile exponent, for the size and weights they were made
+    // for.
+    struct SearchTerms {
+        int dim = 0;
+        float innerCoeff = 0, edgeCoeff = 0;
+        std::array<float, maxSearchExponent + 1> inner{}, edge{};
+    };
+    SearchTerms searchTerms;
 
     // The account's high scores, shared by every 2048 board, and the storage root they were
     // loaded for.
@@ -252,14 +263,6 @@ private:
     bool ScreenPointInPlayArea(engine::Vector2 screen) const;
     bool HeadPosition(AmoebaMaker& amoeba, engine::Vector3& head, GameUser*& user);
     float ScoreSlidBoard(SlideDirection direction, const Board& board) const;
-    // The search's own board: plain cells, index i + j * dim, value 0 for an empty cell.
-    static constexpr int maxSearchDim = 8;
-    struct SearchCells {
-        std::array<int, maxSearchDim * maxSearchDim> value{};
-        std::array<bool, maxSearchDim * maxSearchDim> pending{};
-    };
-    bool SlideSearchCells(SlideDirection direction, const SearchCells& from, SearchCells& to);
-    float ScoreSlidCells(SlideDirection direction, const SearchCells& cells) const;
 
     int currentScore_ = 0;
     // Owns every scratch tile; shared, so that a copy of the item keeps its scratch pointers valid.

@@ -152,3 +152,40 @@ TEST_F(Two048Test, TheSearchChoosesTheSlideWithTheBestScratchBoardScore) {
         board->gameTileEntries = full;
     }
 }
+
+// Tiles far past a usual game (up to 2^29, whose merge still fits a tile's value) and values no
+// tile takes in play (1, 3, 12, 1000): the search still chooses as the scratch board scores.
+TEST_F(Two048Test, TheSearchChoosesAsTheScratchBoardForLargeAndOddValues) {
+    std::mt19937 random(536870912);
+    Lay(std::vector<std::vector<int>>(6, std::vector<int>(6, 2)));
+    const Two048Item::Board full = board->gameTileEntries;
+    const int odd[] = {1, 3, 12, 1000};
+    for (bool withOdd : {false, true})
+        for (int round = 0; round < 40; ++round) {
+            SCOPED_TRACE(std::string(withOdd ? "odd" : "large") + " round " + std::to_string(round));
+            for (size_t index = 0; index < full.size(); ++index) {
+                int value = 2 << (random() % 29);
+                if (withOdd && random() % 12 == 0) value = odd[random() % 4];
+                full[index]->setValue(value);
+                full[index]->setValueWhenTargetReached(random() % 8 == 0 ? value : 0);
+                board->gameTileEntries[index] = random() % 100 < 70 ? full[index] : nullptr;
+            }
+            Direction expected = Direction::None;
+            float best = -std::numeric_limits<float>::infinity();
+            for (Direction direction : {Direction::Left, Direction::Right, Direction::Up, Direction::Down}) {
+                const float score =
+                    board->ScoreForSlide(direction, board->gameTileEntries, board->scratchEntries);
+                if (score > best) {
+                    best = score;
+                    expected = direction;
+                }
+            }
+            board->bestMove = Direction::None;
+            EXPECT_EQ(board->CalculateBestMove(), expected);
+        }
+    for (Two048Item::TileEntry* tile : full) {
+        tile->setValue(2);
+        tile->setValueWhenTargetReached(0);
+    }
+    board->gameTileEntries = full;
+}
