@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <any>
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -133,9 +132,9 @@ std::string ShownHint() {
     if (!ShownHint().empty()) {
         ::testing::AssertionResult covered = ::testing::AssertionFailure();
         covered << "the hint " << ShownHint() << " covers the playground; its buttons:";
-        for (engine::ui::Button* button :
-             PlaygroundInFront()->currentTutorialPanel->gameObject().GetComponentsInChildren<engine::ui::Button>(
-                 false)) {
+        for (engine::ui::Button* button : PlaygroundInFront()
+                                              ->currentTutorialPanel->gameObject()
+                                              .GetComponentsInChildren<engine::ui::Button>(false)) {
             const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(
                 engine::ui::RectTransform::Of(button->gameObject()));
             covered << " \"" << DialogBox::LabelOf(button) << "\" at "
@@ -150,9 +149,9 @@ std::string ShownHint() {
         if (item.OwnsObject(obj) || obj.transform().IsChildOf(item.transform()))
             return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "the touch after \"" << marker << "\" at "
-                                         << game_run::ScriptPoint(point) << " misses the toy at "
-                                         << game_run::ScriptPoint(item.transform().position());
+    return ::testing::AssertionFailure()
+           << "the touch after \"" << marker << "\" at " << game_run::ScriptPoint(point)
+           << " misses the toy at " << game_run::ScriptPoint(item.transform().position());
 }
 
 template <class Item>
@@ -324,7 +323,8 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
         const auto& known = amoeba->behaviorManager()->GetBehavior<SnailBehavior>()->allSnails;
         EXPECT_EQ(known.size(), SnailsInPlay().size());
-        EXPECT_TRUE(std::any_of(known.begin(), known.end(), [&](const auto& s) { return s.get() == &snail; }));
+        EXPECT_TRUE(
+            std::any_of(known.begin(), known.end(), [&](const auto& s) { return s.get() == &snail; }));
     }
 
     // The tap calls an amoeba, which bobs its head at the snail while the snail looks back.
@@ -365,7 +365,12 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     EXPECT_EQ(ride->currentState, SpinningRideItem::RideState::Stationary);
     for (const auto& seat : ride->ridingAmoebas) EXPECT_FALSE(seat.HoldsAmoeba());
     EXPECT_TRUE(TouchLandsOn(*ride, "# Two taps on the ride"));
-    ASSERT_TRUE(PlaySection(run, "# Two taps on the ride", ""));
+    ASSERT_TRUE(PlaySection(run, "# Two taps on the ride", "# While the ride turns"));
+    // The day's mini snail comes meanwhile: its hint is hidden before the picture.
+    EXPECT_EQ(ShownHint(), "PlaygroundMiniSnail");
+    EXPECT_GT(SnailsInPlay().size(), 1u);
+    ASSERT_TRUE(PlaySection(run, "# While the ride turns", ""));
+    EXPECT_EQ(ShownHint(), "");
     ASSERT_TRUE(ride->IsTurning()) << int(ride->currentState) << Doings();
     std::vector<AmoebaMaker*> riders;
     for (const auto& seat : ride->ridingAmoebas) {
@@ -385,12 +390,17 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     for (const char* picture : {"pachinko", "punchingbag", "rotatingcube", "snail", "ride"})
         game_run::KeepPictures(run, picture);
 
-    // The ride ends, opens its doors and lets both out: they walk through their doors, out of the
-    // ride's circle, well before the ride would have to let a wedged body go.
+    // The ride ends, opens its doors and lets both out: they walk through their doors, and each
+    // seat frees its rider once the body is out of the ride's circle, well before the ride would
+    // have to let a wedged body go.
     ASSERT_TRUE(run.FramesUntil([&] { return ride->currentState == SpinningRideItem::RideState::ExitRide; },
                                 60 * 30));
+    std::vector<int> overlapsWhenFreed(riders.size(), -1);
     ASSERT_TRUE(run.FramesUntil(
         [&] {
+            for (size_t i = 0; i < riders.size(); ++i)
+                if (overlapsWhenFreed[i] < 0 && ride->SeatOf(riders[i]) == nullptr)
+                    overlapsWhenFreed[i] = riders[i]->HasAmoebaOverlap(*ride->mainCollider.get());
             if (ride->currentState != SpinningRideItem::RideState::Stationary) return false;
             for (AmoebaMaker* amoeba : riders)
                 if (auto* b = amoeba->behaviorManager()->GetActiveBehavior<SpinningRideBehavior>();
@@ -399,9 +409,9 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
             return true;
         },
         60 * 5));
-    for (AmoebaMaker* amoeba : riders) {
-        EXPECT_EQ(ride->SeatOf(amoeba), nullptr);
-        EXPECT_FALSE(amoeba->HasAmoebaOverlap(*ride->mainCollider.get())) << "out of the ride's circle";
+    for (size_t i = 0; i < riders.size(); ++i) {
+        EXPECT_EQ(ride->SeatOf(riders[i]), nullptr);
+        EXPECT_EQ(overlapsWhenFreed[i], 0) << "out of the ride's circle when freed" << Doings();
     }
 }
 

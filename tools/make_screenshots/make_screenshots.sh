@@ -384,9 +384,10 @@ done
 # The six toys of the fourth set (tools/input_scripts/toys_4.txt), bought and used in their
 # whole-game test on the game's test clock: the blue board with its white pins and ball and an
 # amoeba below it, the red bag pulled aside and struck, the blue cube turning with an amoeba
-# exploring it, an amoeba bobbing its head at the snail while the snail looks back (the snail's
-# brown shell), and both amoebas in the turning ride (its red and cream section and the two blue
-# seat floors). Kept in BUILD_DIR/screenshots.
+# exploring it, an amoeba bobbing its head at the bought snail while the snail looks back (the
+# snail's green shell, which the seeded run gives it), and both amoebas in the turning ride (its red
+# and cream section and the two blue seat floors) with the day's mini snail's hint hidden. Kept in
+# BUILD_DIR/screenshots.
 mkdir -p "$work/toys_4"
 ZINDELO_TEST_PICTURES="$work/toys_4" "$bin/tests/game/game_tests" \
   --gtest_filter='SixToysInPlay.TheToysAreBoughtPutDownAndUsed' >/dev/null
@@ -400,9 +401,9 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/rotatingcube.png" \
   --colour 77 140 217 0.12 0.39 0.57 0.45 0.68 800
 "$bin/tools/make_screenshots/picture_facts" "$shots/snail.png" \
-  --colour 204 140 77 0.12 0.64 0.42 0.76 0.58 150
+  --colour 140 199 115 0.12 0.21 0.30 0.33 0.46 150
 "$bin/tools/make_screenshots/picture_facts" "$shots/ride.png" \
-  --colour 219 56 61 0.1 0.38 0.48 0.6 0.84 3000 --colour 56 107 199 0.1 0.4 0.56 0.58 0.72 1000
+  --colour 219 56 61 0.1 0.28 0.24 0.5 0.6 3000 --colour 56 107 199 0.1 0.3 0.32 0.47 0.48 1000
 
 # The bonus pachinko (tools/input_scripts/bonus_pachinko.txt), opened from the daily gift box in
 # its whole-game test on the game's test clock: the ball landed in the red 1,000-coin slot in the
