@@ -394,16 +394,18 @@ done
   --colour 41 46 61 0.15 0.35 0.54 0.65 0.64 400 --colour 245 174 54 0.15 0.15 0.66 0.46 0.72 5000 \
   --colour 102 204 95 0.15 0.54 0.66 0.85 0.72 5000
 
-# The pachinko board, the punching bag and the rotating cube and gate
-# (tools/input_scripts/toys_4_a.txt), bought and used in their whole-game test on the game's test
-# clock: the blue board with its white pins and ball and an amoeba below it, the red bag pulled
-# aside and struck, and the blue cube turning with an amoeba exploring it. Kept in
+# The six toys of the fourth set (tools/input_scripts/toys_4.txt), bought and used in their
+# whole-game test on the game's test clock: the blue board with its white pins and ball and an
+# amoeba below it, the red bag pulled aside and struck, the blue cube turning with an amoeba
+# exploring it, an amoeba bobbing its head at the bought snail while the snail looks back (the
+# snail's green shell, which the seeded run gives it), and both amoebas in the turning ride (its red
+# and cream section and the two blue seat floors) with the day's mini snail's hint hidden. Kept in
 # BUILD_DIR/screenshots.
-mkdir -p "$work/toys_4_a"
-ZINDELO_TEST_PICTURES="$work/toys_4_a" "$bin/tests/game/game_tests" \
-  --gtest_filter='PachinkoBagAndRotatingToys.*' >/dev/null
-for shot in pachinko punchingbag rotatingcube; do
-  cp "$work/toys_4_a/$shot.png" "$shots/$shot.png"
+mkdir -p "$work/toys_4"
+ZINDELO_TEST_PICTURES="$work/toys_4" "$bin/tests/game/game_tests" \
+  --gtest_filter='SixToysInPlay.TheToysAreBoughtPutDownAndUsed' >/dev/null
+for shot in pachinko punchingbag rotatingcube snail ride; do
+  cp "$work/toys_4/$shot.png" "$shots/$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/pachinko.png" \
   --colour 41 51 97 0.12 0.21 0.66 0.29 0.81 3000 --colour 255 255 255 0.1 0.21 0.66 0.29 0.81 40
@@ -411,6 +413,10 @@ done
   --colour 199 46 38 0.12 0.64 0.65 0.71 0.76 800
 "$bin/tools/make_screenshots/picture_facts" "$shots/rotatingcube.png" \
   --colour 77 140 217 0.12 0.39 0.57 0.45 0.68 800
+"$bin/tools/make_screenshots/picture_facts" "$shots/snail.png" \
+  --colour 140 199 115 0.12 0.21 0.30 0.33 0.46 150
+"$bin/tools/make_screenshots/picture_facts" "$shots/ride.png" \
+  --colour 219 56 61 0.1 0.28 0.24 0.5 0.6 3000 --colour 56 107 199 0.1 0.3 0.32 0.47 0.48 1000
 
 # The bonus pachinko (tools/input_scripts/bonus_pachinko.txt), opened from the daily gift box in
 # its whole-game test on the game's test clock: the ball landed in the red 1,000-coin slot in the
@@ -622,21 +628,6 @@ cp "$work/toys5/toys5_zork.png" "$shots/toys5_zork.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/toys5_zork.png" \
   --colour 122 122 245 0.08 0.46 0.04 0.54 0.16 500 --colour 255 255 255 0.05 0.47 0.04 0.53 0.12 40 \
   --colour 240 30 100 0.15 0.47 0.15 0.53 0.24 300
-# The snail and the spinning ride (tools/input_scripts/toys_4_b.txt), played by their whole-game
-# test on the game's test clock: an amoeba bobbing its head at the snail while the snail looks back
-# (the snail's brown shell), and both amoebas in the turning ride (its red and cream section and
-# the two blue seat floors). Kept in BUILD_DIR/screenshots.
-mkdir -p "$work/toys_4_b"
-ZINDELO_TEST_PICTURES="$work/toys_4_b" "$bin/tests/game/game_tests" \
-  --gtest_filter='RideAndSnailInPlay.ASnailAndTheRideAreBoughtPutDownAndUsed' >/dev/null
-for shot in snail ride; do
-  cp "$work/toys_4_b/$shot.png" "$shots/$shot.png"
-done
-"$bin/tools/make_screenshots/picture_facts" "$shots/snail.png" \
-  --colour 204 140 77 0.12 0.64 0.42 0.76 0.58 150
-"$bin/tools/make_screenshots/picture_facts" "$shots/ride.png" \
-  --colour 219 56 61 0.1 0.38 0.48 0.6 0.84 3000 --colour 56 107 199 0.1 0.4 0.56 0.58 0.72 1000
-
 # The alien ship's visit (tools/input_scripts/alien_visit.txt), played by its whole-game test on
 # the game's test clock: Zuze's grey saucer with his green head under its dome over the enclosure,
 # and the gift's popup after the tap (Zuze's words in white beside the gift's picture: gold coins

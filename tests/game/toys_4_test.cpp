@@ -1,0 +1,467 @@
+// The six toys of the fourth set in the running game (tools/input_scripts/toys_4.txt): a player with
+// coins on the account buys the pachinko board, the punching bag and the rotating cube and gate in
+// one trip to the store, then a snail and the spinning ride on two more, and the game puts each
+// down in the playground. A touch on the board calls an amoeba and drops the ball, which the amoeba
+// waits for below the board; the bag pulled aside is punched by the nearest amoeba; a tap on the
+// cube steps its way of turning, saves it and sends an amoeba to explore it; a tap on the snail
+// calls an amoeba, which plays with it while the snail looks back; two taps on the ride send both
+// amoebas into its seats, it spins, and both get out again. The daily events' snails are the same
+// snails: Habiba leads, the mini snail follows, and each keeps the shell it was given.
+//
+// Each tap of the script is checked, just before it is played, to land on its toy.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <any>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "activities/toys/activity/pachinko/pachinko_ball_item.h"
+#include "activities/toys/activity/pachinko/pachinko_behavior.h"
+#include "activities/toys/activity/pachinko/pachinko_item.h"
+#include "activities/toys/aquarium/punchingbag/punching_bag_behavior.h"
+#include "activities/toys/aquarium/punchingbag/punching_bag_item.h"
+#include "activities/toys/aquarium/ride/spinning_ride_behavior.h"
+#include "activities/toys/aquarium/ride/spinning_ride_item.h"
+#include "activities/toys/aquarium/rotating/rotating_cube_item.h"
+#include "activities/toys/aquarium/rotating/rotating_gate_item.h"
+#include "activities/toys/aquarium/snail/snail_behavior.h"
+#include "activities/toys/aquarium/snail/snail_item.h"
+#include "base/records/rotating_toy_records.h"
+#include "base/shell/screens/dialog_box.h"
+#include "base/storage/amoeba_file.h"
+#include "base/ui/tutorial/tutorial_popup_panel.h"
+#include "engine/core/date_time.h"
+#include "engine/core/files.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/physics2d.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "game_run/game_run.h"
+#include "ledger.h"
+#include "online_play.h"
+#include "script_steps.h"
+#include "visit_again.h"
+#include "world/amoeba/behaviour/behavior_manager.h"
+#include "world/amoeba/body/amoeba_controller.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/amoeba_sphere.h"
+#include "world/enclosure/enclosure.h"
+#include "world/playground/amoeba_playground.h"
+#include "world/playground/item_behaviors.h"
+#include "world/playground/playground_item_container.h"
+
+namespace {
+
+using game_run::GameRun;
+using game_run::InPlay;
+using game_run::Ledger;
+using game_run::PlaygroundInFront;
+using game_run::VisitAgain;
+
+const std::string kScript = "toys_4.txt";
+
+std::string WholeScript() {
+    return engine::Files::ReadAllText(game_run::InputScriptPath(kScript)).value_or("");
+}
+
+// The lines of the script from the one starting with `from` to the one before `to` (the end when
+// empty).
+std::string ScriptBetween(const std::string& from, const std::string& to) {
+    const std::string whole = WholeScript();
+    const size_t start = from.empty() ? 0 : game_run::InputScriptUpTo(kScript, from).size();
+    const size_t end = to.empty() ? whole.size() : game_run::InputScriptUpTo(kScript, to).size();
+    return start < end ? whole.substr(start, end - start) : std::string();
+}
+
+// The frames of the waits after a section's last action, which a section played on its own
+// leaves out.
+int TrailingWaitFrames(const std::string& section) {
+    int frames = 0;
+    size_t at = 0;
+    while (at < section.size()) {
+        size_t end = section.find('\n', at);
+        if (end == std::string::npos) end = section.size();
+        const std::string line = section.substr(at, end - at);
+        at = end + 1;
+        if (line.empty() || line[0] == '#') continue;
+        if (line.rfind("wait ", 0) == 0)
+            frames += std::stoi(line.substr(5));
+        else
+            frames = 0;
+    }
+    return frames;
+}
+
+// A section of the script as the whole script would play it.
+bool PlaySection(GameRun& run, const std::string& from, const std::string& to) {
+    const std::string section = ScriptBetween(from, to);
+    if (section.empty() || !run.Play(section)) return false;
+    run.Frames(std::max(0, TrailingWaitFrames(section) - 1));
+    return true;
+}
+
+// Where the first touch of the script after the line starting with `marker` lands in the world.
+engine::Vector3 FirstTouchAfter(const std::string& marker) {
+    const std::string whole = WholeScript();
+    const size_t at = whole.find("down 0 ", game_run::InputScriptUpTo(kScript, marker).size());
+    float x = 0, y = 0;
+    EXPECT_NE(at, std::string::npos) << marker;
+    if (at == std::string::npos) return engine::Vector3(0.0f);
+    EXPECT_EQ(std::sscanf(whole.c_str() + at, "down 0 %f %f", &x, &y), 2) << marker;
+    return engine::Camera::main()->ScreenToWorldPoint(engine::Vector3(x * 1280, (1 - y) * 720, 0));
+}
+
+// The entry of the hint shown over the playground; empty for none.
+std::string ShownHint() {
+    AmoebaPlayground* playground = PlaygroundInFront();
+    TutorialPopupPanel* panel = playground ? playground->currentTutorialPanel.get() : nullptr;
+    return panel ? panel->tutorialEntry : std::string();
+}
+
+// Whether the first touch after `marker` lands on one of the item's own colliders, with no hint
+// over the playground to take it.
+::testing::AssertionResult TouchLandsOn(const PlaygroundItem& item, const std::string& marker) {
+    if (!ShownHint().empty()) {
+        ::testing::AssertionResult covered = ::testing::AssertionFailure();
+        covered << "the hint " << ShownHint() << " covers the playground; its buttons:";
+        for (engine::ui::Button* button : PlaygroundInFront()
+                                              ->currentTutorialPanel->gameObject()
+                                              .GetComponentsInChildren<engine::ui::Button>(false)) {
+            const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(
+                engine::ui::RectTransform::Of(button->gameObject()));
+            covered << " \"" << DialogBox::LabelOf(button) << "\" at "
+                    << game_run::ScriptPixel(box.x + box.width / 2, box.y + box.height / 2);
+        }
+        return covered;
+    }
+    const engine::Vector3 point = FirstTouchAfter(marker);
+    for (engine::Collider2D* collider : engine::Physics2D::OverlapPointAll(engine::Vector2(point))) {
+        if (!collider) continue;
+        const engine::GameObject& obj = collider->gameObject();
+        if (item.OwnsObject(obj) || obj.transform().IsChildOf(item.transform()))
+            return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "the touch after \"" << marker << "\" at " << game_run::ScriptPoint(point)
+           << " misses the toy at " << game_run::ScriptPoint(item.transform().position());
+}
+
+template <class Item>
+Item* PlacedToy() {
+    for (Item* item : engine::GameObject::FindObjectsOfType<Item>(false))
+        if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) return item;
+    return nullptr;
+}
+
+template <class Behavior>
+Behavior* RunningBehavior() {
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        if (BehaviorManager* manager = amoeba->behaviorManager())
+            if (Behavior* b = manager->GetActiveBehavior<Behavior>(); b && b->IsRunning()) return b;
+    return nullptr;
+}
+
+std::vector<SnailItem*> SnailsInPlay() {
+    AmoebaPlayground* playground = PlaygroundInFront();
+    Enclosure* enclosure = playground ? playground->GetEnclosure() : nullptr;
+    std::vector<SnailItem*> snails;
+    if (enclosure)
+        for (SnailItem* snail : enclosure->GetItemsInEnclosure<SnailItem>())
+            if (snail->IsInPlaygroundMode() && snail->gameObject().activeInHierarchy())
+                snails.push_back(snail);
+    return snails;
+}
+
+std::string SkuOf(PlaygroundItem& item) {
+    PlaygroundItemContainer* box = item.container.get();
+    return box ? box->sku() : std::string();
+}
+
+// What each amoeba does, for the messages of a failed step.
+std::string Doings() {
+    std::string text;
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
+        text += "\n  an amoeba at " + game_run::ScriptPoint(amoeba->GetAmoebaBounds().center) + ":";
+        for (const auto& session : amoeba->behaviorManager()->GetActiveBehaviorsArray())
+            if (session && session->behavior) text += " " + session->behavior->BehaviorName();
+    }
+    return text;
+}
+
+engine::GameObject& HeadOf(AmoebaMaker& amoeba) {
+    return amoeba.amoebaController()->head.get()->gameObject();
+}
+
+TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
+    GameRun run;
+    ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 1200));
+
+    // ---- Bought in the store and standing in the playground.
+    ASSERT_TRUE(PlaySection(run, "", "# The pachinko board in play"));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
+              (std::vector<std::string>{"item_pachinko", "item_pokerbag", "item_rotatingcube",
+                                        "item_rotatinggate"}));
+    PachinkoItem* board = PlacedToy<PachinkoItem>();
+    PunchingBagItem* bag = PlacedToy<PunchingBagItem>();
+    RotatingCubeItem* cube = PlacedToy<RotatingCubeItem>();
+    RotatingGateItem* gate = PlacedToy<RotatingGateItem>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(bag, nullptr);
+    ASSERT_NE(cube, nullptr);
+    ASSERT_NE(gate, nullptr);
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
+        EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<PachinkoBehavior>()->allPachinkoItems.size(), 1u);
+        EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<PunchingBagBehavior>()->pokeItems.size(), 1u);
+    }
+    EXPECT_FALSE(board->IsOn());
+
+    // ---- The pachinko board: the touch calls an amoeba and drops the ball inside the board.
+    EXPECT_TRUE(TouchLandsOn(*board, "# The pachinko board in play"));
+    ASSERT_TRUE(PlaySection(run, "# The pachinko board in play", "# The amoeba comes"));
+    PachinkoBehavior* player = RunningBehavior<PachinkoBehavior>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->pachinkoItem.get(), board);
+    EXPECT_TRUE(board->IsOn());
+    EXPECT_TRUE(board->IsBallShown());
+    EXPECT_TRUE(board->ball.get()->BallIsInside());
+    // Within two seconds it stands below the board and waits there in one of its moods.
+    ASSERT_TRUE(PlaySection(run, "# The amoeba comes", "# The ball dropped again"));
+    ASSERT_TRUE(player->IsRunning());
+    EXPECT_NE(player->currentState, PachinkoBehavior::State::Approach);
+    EXPECT_GE(player->useRemain, 0.0f) << "the use time runs from the arrival";
+    // The ball dropped again falls through the pins while the amoeba waits.
+    EXPECT_TRUE(TouchLandsOn(*board, "# The ball dropped again"));
+    ASSERT_TRUE(PlaySection(run, "# The ball dropped again", "# The punching bag in play"));
+    EXPECT_TRUE(player->IsRunning());
+    EXPECT_TRUE(board->IsBallShown());
+    EXPECT_TRUE(board->ball.get()->BallIsInside());
+    EXPECT_LT(board->transform().InverseTransformPoint(board->ball.get()->transform().position()).y, 9.0f)
+        << "falling";
+    // An amoeba at the board catches it with its head: it is less hungry at once and keeps still;
+    // the ball is back at the top of the board two seconds later.
+    std::vector<std::pair<AmoebaMaker*, float>> hunger;
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        hunger.emplace_back(amoeba, amoeba->stateDynamics->GetStateValue("hun"));
+    ASSERT_TRUE(run.FramesUntil([&] { return !board->IsBallShown(); }, 60 * 10));
+    AmoebaMaker* catcher = nullptr;
+    for (auto& [amoeba, before] : hunger) {
+        auto* pachinko = amoeba->behaviorManager()->GetActiveBehavior<PachinkoBehavior>();
+        if (pachinko && pachinko->IsRunning() &&
+            pachinko->currentState == PachinkoBehavior::State::WaitMotionless) {
+            catcher = amoeba;
+            EXPECT_LT(amoeba->stateDynamics->GetStateValue("hun"), before);
+        }
+    }
+    EXPECT_NE(catcher, nullptr);
+    int hidden = 0;
+    ASSERT_TRUE(run.FramesUntil([&] { return ++hidden && board->IsBallShown(); }, 150));
+    EXPECT_GE(hidden, 115) << "back after 2 s";
+    EXPECT_GT(board->transform().InverseTransformPoint(board->ball.get()->transform().position()).y, 9.0f);
+
+    // ---- The punching bag: pulled aside, it calls the closest amoeba, which comes to punch it.
+    const engine::Vector3 hangsAt = bag->transform().position();
+    EXPECT_TRUE(TouchLandsOn(*bag, "# The punching bag in play"));
+    ASSERT_TRUE(PlaySection(run, "# The punching bag in play", "# The amoeba strikes the bag"));
+    PunchingBagBehavior* puncher = RunningBehavior<PunchingBagBehavior>();
+    ASSERT_NE(puncher, nullptr);
+    EXPECT_EQ(puncher->currentItem.get(), bag);
+    EXPECT_EQ(bag->springJoint.get()->connectedAnchor(), engine::Vector2(hangsAt));
+    ASSERT_TRUE(PlaySection(run, "# The amoeba strikes the bag", "# The rotating cube tapped"));
+    EXPECT_TRUE(puncher->hasFirstHit) << "the head has struck the bag";
+    EXPECT_LT(glm::length(engine::Vector2(bag->transform().position() - hangsAt)), 40.0f);
+
+    // ---- The rotating cube: a tap steps it to its fast clockwise turning, saved with the placed
+    // item on this device, and the closest amoeba comes to explore it.
+    ASSERT_NE(cube->ownedInstance, nullptr);
+    EXPECT_TRUE(TouchLandsOn(*cube, "# The rotating cube tapped"));
+    ASSERT_TRUE(PlaySection(run, "# The rotating cube tapped", "# The amoeba at the turning cube"));
+    EXPECT_EQ(cube->stateInfo.rotateType, RotatingCubeItem::RotateType::FastClockwise);
+    EXPECT_FLOAT_EQ(cube->hingeJoint.get()->motor().motorSpeed, 160.0f);
+    AmoebaFile::FlushPendingSaves();
+    const auto saved = AmoebaFile::LoadPlaygroundItemState(cube->ownedInstance->guid);
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_NE(std::any_cast<RotatingCubeStateInfo>(&*saved), nullptr);
+    EXPECT_EQ(std::any_cast<RotatingCubeStateInfo>(&*saved)->rotateType,
+              RotatingCubeItem::RotateType::FastClockwise);
+    ExploreItemBehavior* explorer = RunningBehavior<ExploreItemBehavior>();
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_EQ(explorer->currentSessionInfo()->parameters.playgroundItemParam.get(), cube);
+    ASSERT_TRUE(PlaySection(run, "# The amoeba at the turning cube", "# ---- The snail"));
+    EXPECT_NE(cube->transform().eulerAngles().z, 0.0f) << "turning on its hinge";
+    EXPECT_EQ(run.shots().size(), 4u + 3u) << "the first pond's pictures and the three toys'";
+
+    // ---- The snail: bought, standing in the playground with the shell it was given. Snails the
+    // daily events bring may crawl about as well: the bought one is the one the ledger holds.
+    ASSERT_TRUE(PlaySection(run, "# ---- The snail", "# A tap on the snail"));
+    ASSERT_TRUE(InPlay());
+    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
+              (std::vector<std::string>{"item_pachinko", "item_pokerbag", "item_rotatingcube",
+                                        "item_rotatinggate", "item_snail"}));
+    const std::vector<std::string> boughtSnail =
+        Ledger(run.dataFolder()).Column("SELECT instance_guid FROM purchases WHERE sku = 'item_snail'");
+    ASSERT_EQ(boughtSnail.size(), 1u);
+    SnailItem* bought = nullptr;
+    for (SnailItem* snail : SnailsInPlay())
+        if (snail->ownedInstance && snail->ownedInstance->guid.ToString() == boughtSnail.front())
+            bought = snail;
+    ASSERT_NE(bought, nullptr);
+    SnailItem& snail = *bought;
+    EXPECT_EQ(SkuOf(snail), "item_snail");
+    EXPECT_EQ(snail.ownedInstance->buyCost, 120);
+    EXPECT_FALSE(snail.isMasterSnail());
+    ASSERT_GE(snail.shellIndex, 0);
+    EXPECT_EQ(snail.ownedInstance->ConfigString(), "shell=" + std::to_string(snail.shellIndex));
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
+        const auto& known = amoeba->behaviorManager()->GetBehavior<SnailBehavior>()->allSnails;
+        EXPECT_EQ(known.size(), SnailsInPlay().size());
+        EXPECT_TRUE(
+            std::any_of(known.begin(), known.end(), [&](const auto& s) { return s.get() == &snail; }));
+    }
+
+    // The tap calls an amoeba, which bobs its head at the snail while the snail looks back.
+    EXPECT_TRUE(TouchLandsOn(snail, "# A tap on the snail"));
+    ASSERT_TRUE(PlaySection(run, "# A tap on the snail", "# ---- The spinning ride"));
+    SnailBehavior* snailPlayer = nullptr;
+    AmoebaMaker* playing = nullptr;
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        if (auto* b = amoeba->behaviorManager()->GetActiveBehavior<SnailBehavior>(); b && b->IsRunning()) {
+            snailPlayer = b;
+            playing = amoeba;
+        }
+    ASSERT_NE(snailPlayer, nullptr) << Doings();
+    EXPECT_EQ(snailPlayer->currentSnail.get(), &snail);
+    EXPECT_EQ(snailPlayer->currentState, SnailBehavior::SnailState::BobAtSnail);
+    EXPECT_EQ(snail.lookAtObject.get(), &HeadOf(*playing)) << "the snail looks back";
+    EXPECT_FLOAT_EQ(snailPlayer->awardUnitsPerSecondGoodMultiplier, 2.5f) << "the player called it";
+
+    // ---- The ride: bought and standing in the playground.
+    ASSERT_TRUE(PlaySection(run, "# ---- The spinning ride", "# The notice of the new level"));
+    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
+              (std::vector<std::string>{"item_pachinko", "item_pokerbag", "item_rotatingcube",
+                                        "item_rotatinggate", "item_snail", "item_spinningride"}));
+    SpinningRideItem* ride = PlacedToy<SpinningRideItem>();
+    ASSERT_NE(ride, nullptr);
+    EXPECT_EQ(ride->lights.size(), 12u);
+    ASSERT_NE(ride->audioSource.get(), nullptr);
+    ASSERT_NE(ride->audioSource.get()->clip(), nullptr);
+    EXPECT_NEAR(ride->audioSource.get()->clip()->length(), 19.5f, 1.0f);
+
+    // The amoebas' play has reached a new level by now: its notice, over the playground, is
+    // closed with its OK.
+    EXPECT_EQ(ShownHint(), "ReachedNewLevel");
+    ASSERT_TRUE(PlaySection(run, "# The notice of the new level", "# Two taps on the ride"));
+
+    // Two taps send both amoebas into its seats; it spins with its lights chasing round. The ride
+    // takes riders only at rest, with both seats free.
+    EXPECT_EQ(ride->currentState, SpinningRideItem::RideState::Stationary);
+    for (const auto& seat : ride->ridingAmoebas) EXPECT_FALSE(seat.HoldsAmoeba());
+    EXPECT_TRUE(TouchLandsOn(*ride, "# Two taps on the ride"));
+    ASSERT_TRUE(PlaySection(run, "# Two taps on the ride", "# While the ride turns"));
+    // The day's mini snail comes meanwhile: its hint is hidden before the picture.
+    EXPECT_EQ(ShownHint(), "PlaygroundMiniSnail");
+    EXPECT_GT(SnailsInPlay().size(), 1u);
+    ASSERT_TRUE(PlaySection(run, "# While the ride turns", ""));
+    EXPECT_EQ(ShownHint(), "");
+    ASSERT_TRUE(ride->IsTurning()) << int(ride->currentState) << Doings();
+    std::vector<AmoebaMaker*> riders;
+    for (const auto& seat : ride->ridingAmoebas) {
+        ASSERT_NE(seat.amoeba(), nullptr);
+        EXPECT_TRUE(seat.readyToRide);
+        EXPECT_TRUE(seat.doorClosed);
+        riders.push_back(seat.amoeba());
+        auto* b = seat.amoeba()->behaviorManager()->GetActiveBehavior<SpinningRideBehavior>();
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->currentState, SpinningRideBehavior::RideState::Riding);
+    }
+    EXPECT_NE(riders[0], riders[1]);
+    int lit = 0;
+    for (const auto& light : ride->lights) lit += light.IsLit();
+    EXPECT_GE(lit, 1);
+    EXPECT_EQ(run.shots().size(), 4u + 5u) << "the first pond's pictures and the five toys'";
+    for (const char* picture : {"pachinko", "punchingbag", "rotatingcube", "snail", "ride"})
+        game_run::KeepPictures(run, picture);
+
+    // The ride ends, opens its doors and lets both out: they walk through their doors, and each
+    // seat frees its rider once the body is out of the ride's circle, well before the ride would
+    // have to let a wedged body go.
+    ASSERT_TRUE(run.FramesUntil([&] { return ride->currentState == SpinningRideItem::RideState::ExitRide; },
+                                60 * 30));
+    std::vector<int> overlapsWhenFreed(riders.size(), -1);
+    ASSERT_TRUE(run.FramesUntil(
+        [&] {
+            for (size_t i = 0; i < riders.size(); ++i)
+                if (overlapsWhenFreed[i] < 0 && ride->SeatOf(riders[i]) == nullptr)
+                    overlapsWhenFreed[i] = riders[i]->HasAmoebaOverlap(*ride->mainCollider.get());
+            if (ride->currentState != SpinningRideItem::RideState::Stationary) return false;
+            for (AmoebaMaker* amoeba : riders)
+                if (auto* b = amoeba->behaviorManager()->GetActiveBehavior<SpinningRideBehavior>();
+                    b && b->IsRunning())
+                    return false;
+            return true;
+        },
+        60 * 5));
+    for (size_t i = 0; i < riders.size(); ++i) {
+        EXPECT_EQ(ride->SeatOf(riders[i]), nullptr);
+        EXPECT_EQ(overlapsWhenFreed[i], 0) << "out of the ride's circle when freed" << Doings();
+    }
+}
+
+TEST(SixToysInPlay, TheDailyEventsBringHabibaAndTheMiniSnailThatFollowsHerEachInItsShell) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    const engine::Guid enclosureGUID = PlaygroundInFront()->enclosureGUID;
+    // The special visitors of the day come a minute or so after the start; at most three a day.
+    const auto bothSnails = [] { return SnailsInPlay().size() == 2; };
+    for (int day = 0; day < 3 && !bothSnails(); ++day) {
+        if (day > 0) {
+            engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(1));
+            ASSERT_TRUE(VisitAgain(run, enclosureGUID)) << online_play::Stack();
+        }
+        run.PassTime(600, 1);
+        run.Frames(30);
+    }
+    ASSERT_TRUE(bothSnails());
+    SnailItem* habiba = nullptr;
+    SnailItem* mini = nullptr;
+    for (SnailItem* snail : SnailsInPlay()) (SkuOf(*snail) == "item_habibasnail" ? habiba : mini) = snail;
+    ASSERT_NE(habiba, nullptr);
+    ASSERT_NE(mini, nullptr);
+    EXPECT_EQ(SkuOf(*mini), "item_snail");
+    EXPECT_TRUE(habiba->isMasterSnail());
+    EXPECT_FALSE(mini->isMasterSnail());
+    const int habibaShell = habiba->shellIndex, miniShell = mini->shellIndex;
+    for (SnailItem* snail : {habiba, mini}) {
+        ASSERT_NE(snail->ownedInstance, nullptr);
+        EXPECT_EQ(snail->ownedInstance->ConfigString(), "shell=" + std::to_string(snail->shellIndex));
+        EXPECT_TRUE(snail->hasPathFinder);
+    }
+
+    // The next visit: both come back in their shells, and the mini snail heads for the point
+    // behind Habiba.
+    ASSERT_TRUE(VisitAgain(run, enclosureGUID)) << online_play::Stack();
+    run.Frames(10);
+    habiba = mini = nullptr;
+    for (SnailItem* snail : SnailsInPlay()) (SkuOf(*snail) == "item_habibasnail" ? habiba : mini) = snail;
+    ASSERT_NE(habiba, nullptr);
+    ASSERT_NE(mini, nullptr);
+    EXPECT_EQ(habiba->shellIndex, habibaShell);
+    EXPECT_EQ(mini->shellIndex, miniShell);
+    EXPECT_EQ(mini->masterSnail.get(), habiba);
+    const engine::Vector3 follow = habiba->GetChildFollowPosition(mini);
+    const engine::Vector3 aim = mini->CalculateTargetPosition();
+    EXPECT_NEAR(aim.x, follow.x, 1e-3f);
+    EXPECT_NEAR(aim.y, follow.y, 1e-3f);
+}
+
+}  // namespace
