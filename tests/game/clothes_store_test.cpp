@@ -83,7 +83,12 @@ TEST(ClothesStore, AnAmoebaTriesOnAHatBuysItAndWearsItInThePlayground) {
     EXPECT_EQ(stage->amoebaInfo.size(), 2u);
     ASSERT_NE(stage->SelectedAmoeba(), nullptr);
     EXPECT_EQ(stage->SelectedAmoeba()->guid, guid);
-    EXPECT_EQ(stage->SelectedAmoebaIndex(), stage->CenterVialIndex());
+    // The selected amoeba's vial stands in the centre slot, the other one's in the first.
+    const int selected = stage->SelectedAmoebaIndex();
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(stage->vialPositions[size_t(selected)].get(),
+              stage->initialVialPositions[size_t(stage->CenterVialIndex())].get());
+    EXPECT_EQ(stage->vialPositions[size_t(1 - selected)].get(), stage->initialVialPositions[0].get());
     EXPECT_EQ(organizer->CurrentCostString(), "Empty");
     EXPECT_FALSE(organizer->buyButton->interactable());
 
@@ -116,7 +121,7 @@ TEST(ClothesStore, AnAmoebaTriesOnAHatBuysItAndWearsItInThePlayground) {
     EXPECT_EQ(organizer->CurrentCostString(), "Empty");
 
     // The record keeps the hat on that amoeba.
-    std::optional<AmoebaClothes> saved = AmoebaFile::LoadAmoebaClothesFromDisk();
+    std::optional<AmoebaClothes> saved = AmoebaFile::LoadAmoebaClothesFromDisk<AmoebaClothes>();
     ASSERT_TRUE(saved);
     ASSERT_EQ(saved->ownedClothesInstances.size(), 1u);
     EXPECT_EQ(saved->ownedClothesInstances[0]->FullClothesId(), "clothes_tophat-red");

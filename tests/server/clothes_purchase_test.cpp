@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -68,6 +69,7 @@ protected:
         auto rows = service->WithStore([&](backend::BackendStore& store) { return store.Purchases(player); });
         if (rows)
             for (const backend::PurchaseRow& row : *rows) skus.push_back(row.sku);
+        std::sort(skus.begin(), skus.end());
         return skus;
     }
 
@@ -85,7 +87,7 @@ TEST_F(ClothesPurchase, EachItemIsPricedFromTheCatalogueAndKeptForThePlayer) {
     EXPECT_EQ(reply["scriptData"]["NewNumberOfCoins"], 140);
     EXPECT_EQ(Coins(), 140);
     EXPECT_EQ(OwnedSkus(),
-              (std::vector<std::string>{"clothes:clothes_tophat-red", "clothes:clothes_stars-"}));
+              (std::vector<std::string>{"clothes:clothes_stars-", "clothes:clothes_tophat-red"}));
 }
 
 TEST_F(ClothesPurchase, RefusalsChargeNothingAndKeepNothing) {

@@ -122,7 +122,10 @@ void AmoebaGroupPresenter::Start() {
     touchLimited_ = true;
     if (AmoebaTouch* touch = amoebaTouch()) {
         const int inert = engine::Layers::NameToLayer(GlobalLayers::Inert);
-        if (inert >= 0) touch->touchLayerMask = 1u << unsigned(inert);
+        if (inert < 0) return;
+        limitedTouch_ = engine::Ref<AmoebaTouch>(touch);
+        previousTouchLayerMask_ = touch->touchLayerMask;
+        touch->touchLayerMask = 1u << unsigned(inert);
     }
 }
 
@@ -141,6 +144,8 @@ void AmoebaGroupPresenter::Update() {
 
 void AmoebaGroupPresenter::OnDestroy() {
     Cleanup();
+    // The dispatcher takes every layer again once the stage is gone.
+    if (AmoebaTouch* touch = limitedTouch_.get()) touch->touchLayerMask = previousTouchLayerMask_;
 }
 
 ScreenBase* AmoebaGroupPresenter::OwningScreen() {
@@ -198,6 +203,9 @@ void AmoebaGroupPresenter::CreateAmoebas(AmoebaMaker* initialCentralAmoeba) {
         }
         if (i < vialLabels.size())
             if (engine::ui::Text* label = vialLabels[i].get()) label->gameObject().SetActive(false);
+        // A camera without an amoeba draws nothing, so its view shows nothing either.
+        if (i < cameraViews.size())
+            if (engine::ui::RawImage* view = cameraViews[i].get()) view->gameObject().SetActive(false);
     }
     const size_t count = std::min(amoebaInfo.size(), initialVialPositions.size());
     for (size_t i = 0; i < count; ++i) {
@@ -206,6 +214,8 @@ void AmoebaGroupPresenter::CreateAmoebas(AmoebaMaker* initialCentralAmoeba) {
             if (engine::ui::Text* label = vialLabels[i].get()) label->gameObject().SetActive(true);
         engine::Camera* camera = info.camera.get();
         if (camera) camera->gameObject().SetActive(true);
+        if (i < cameraViews.size())
+            if (engine::ui::RawImage* view = cameraViews[i].get()) view->gameObject().SetActive(true);
         engine::GameObject* vialObject = engine::Templates::Instantiate(vialPrefab, &StageTransform());
         AmoebaVial* vial = vialObject ? vialObject->GetComponent<AmoebaVial>() : nullptr;
         if (!vial) continue;

@@ -28,6 +28,7 @@
 #include "world/amoeba/body/amoeba_object.h"
 
 #include "world/amoeba/body/amoeba_maker.h"
+class AmoebaTouch;
 class AmoebaVial;
 class ScreenBase;
 
@@ -156,4 +157,6 @@ private:
 
     engine::Vector2 lastRectSize_{-1.0f};
     bool touchLimited_ = false;
+    engine::Ref<AmoebaTouch> limitedTouch_;
+    unsigned previousTouchLayerMask_ = ~0u;
 };
