@@ -13,6 +13,7 @@
 
 #include "backend/advertising_service.h"
 #include "backend/bonus_prize_awards.h"
+#include "backend/clothes_purchase_service.h"
 #include "backend/crypto.h"
 #include "backend/event_reply.h"
 #include "backend/leaderboard_service.h"
@@ -981,6 +982,14 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
     if (key == "GetBonusSettings") return BonusSettings(player, request);
     if (key == "GetMiniGameSettings") return MiniGameSettings(request);
     if (key == "GetAmoebaClothesInfo") return AmoebaClothesInfo(request);
+    if (key == "BuyAmoebaClothes")
+        return ClothesPurchaseService::Buy(
+            [this](const std::function<bool(BackendStore&)>& work) {
+                return Transaction([&] { return work(Store()); });
+            },
+            settings_.amoebaClothes.contains("clothes") ? settings_.amoebaClothes
+                                                        : ClothesPurchaseService::DefaultCatalogue(),
+            player, request, Now());
     if (key == "FacebookAccountExists") return FacebookAccountExists(request);
     if (key == "TransferDeviceToNewSocialAccount") return Transfer(player, request);
     if (key == "CanLinkWithFacebook")

@@ -1,6 +1,7 @@
 #include "startup/amoeba_screen_links.h"
 
 #include "activities/ads/amoeba_analytics.h"
+#include "activities/clothes/clothes_screen_organizer.h"
 #include "activities/economy/inventory_manager.h"
 #include "activities/economy/scanning/scan_code_screen.h"
 #include "activities/economy/shopify_manager.h"
@@ -91,10 +92,13 @@ void AmoebaScreenLinksConnector::Connect() {
     AmoebaScreenLinks::openMerchandiseStore = [](ScreenBase& from) {
         if (auto* store = from.CreateActiveScreen<StoreScreen>(true)) store->ShowMerchandiseOnly(true);
     };
-    // The store's clothes tab has no clothes shop yet, so no amoeba to put in its centre.
-    AmoebaScreenLinks::openClothesStore = [](ScreenBase& from, AmoebaMaker*) {
-        if (auto* store = from.CreateActiveScreen<StoreScreen>(true))
-            store->setCurrentStoreCategory(StoreScreen::StoreCategory::Clothes);
+    // The store opens on its clothes, the details screen's amoeba in the centre vial.
+    AmoebaScreenLinks::openClothesStore = [](ScreenBase& from, AmoebaMaker* centralAmoeba) {
+        auto* store = from.CreateActiveScreen<StoreScreen>(true);
+        if (!store) return;
+        if (ClothesScreenOrganizer* clothes = store->clothesScreenOrganizer.get())
+            clothes->initialCentralAmoeba = engine::Ref<AmoebaMaker>(centralAmoeba);
+        store->setCurrentStoreCategory(StoreScreen::StoreCategory::Clothes);
     };
 
     HomeScreenLinks::pushScreen = [](ScreenBase& from, std::string_view screenClass) {

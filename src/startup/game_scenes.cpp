@@ -9,6 +9,7 @@
 #include "activities/ads/advertising_manager.h"
 #include "activities/ads/amoeba_analytics.h"
 #include "activities/clothes/clothes_accessory_item.h"
+#include "activities/clothes/clothes_confirm_purchase_screen.h"
 #include "activities/clothes/clothes_manager.h"
 #include "activities/economy/badges/badge_details_screen.h"
 #include "activities/economy/badges/badges_instructions_screen.h"
@@ -233,6 +234,7 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
         Screen<BabysitInstructionsScreen>(),
         Screen<EmailOptInScreen>(),
         Screen<StoreItemSelectionScreen>(),
+        Screen<ClothesConfirmPurchaseScreen>(),
         // The merchandise designer and cart: nothing opens them while the shop's gate is shut.
         Screen<MerchandiseAmoebaMugScreen>(),
         Screen<MerchandiseAmoebaTShirtScreen>(),

@@ -107,6 +107,31 @@ public:
     // The clothes tab of the store is offered.
     static bool AllowClothes() { return true; }
 
+    // ---- Buying
+
+    enum class BuyClothesStatus {
+        Success = 0,
+        NotEnoughCoins = 1,
+        NoInternet = 2,
+        NotAuthenticated = 3,
+        Unknown = 4
+    };
+    // The variants that were to be bought (the caller's own list), the outcome and the backend's
+    // error message (empty for every refusal on the device).
+    using BuyClothesCallback = std::function<void(const std::vector<ClothesInfo::ClothesVariant*>& variants,
+                                                  BuyClothesStatus status, const std::string& errorMessage)>;
+    // Buys the variants with coins in one "BuyAmoebaClothes" event; the backend decides and sends
+    // the new balance. False when the device refused (coins, internet, login, checked in that
+    // order), and then the callback has run already. Neither the catalogue nor the owned clothes
+    // change here.
+    bool BuyClothes(const std::vector<ClothesInfo::ClothesVariant*>& variants, BuyClothesCallback callback);
+    // One purchase item of the event.
+    static nlohmann::json PurchaseItem(const ClothesInfo::ClothesVariant& variant);
+    // The backend's answer to a purchase, handed to the callback.
+    static void HandleBuyClothesResponse(const BackendEventResponse& reply,
+                                         const std::vector<ClothesInfo::ClothesVariant*>& variants,
+                                         const BuyClothesCallback& callback);
+
     // ---- Clothes sprites
 
     static constexpr const char* clothesImageCacheTag = "AmoebaClothes";

@@ -6,6 +6,7 @@
 #include "activities/ads/advertising_manager.h"
 #include "activities/ads/amoeba_analytics.h"
 #include "activities/clothes/clothes_manager.h"
+#include "activities/clothes/clothes_screen_organizer.h"
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/merchandise/cart_screen.h"
 #include "activities/economy/shopify_manager.h"
@@ -86,6 +87,8 @@ void StoreScreen::BindButtons() {
             if (auto* watch = panel->gameObject().GetComponentInChildren<ui::Button>(true))
                 bind(watch, &StoreScreen::OnRewardedVideoPressed);
     }
+    if (ClothesScreenOrganizer* clothes = clothesScreenOrganizer.get())
+        bind(clothes->buyButton.get(), &StoreScreen::OnBuyButtonPressed);
 }
 
 void StoreScreen::Start() {
@@ -135,6 +138,8 @@ void StoreScreen::LayoutScreen() {
     const float rowHeight = ListButtonHeight();
     for (StoreItemsList* list : {digitalStoreItemsList.get(), merchStoreItemsList.get()})
         if (list) list->SetButtonSizes(rowHeight, listButtonFontSize);
+    if (ClothesScreenOrganizer* clothes = clothesScreenOrganizer.get())
+        clothes->SetSizes(rowHeight, listButtonFontSize);
     if (detailTitle) detailTitle->resizeTextMaxSize = listButtonFontSize;
     if (ui::Text* description = detailDescriptionText.get())
         description->fontSize = int(float(listButtonFontSize) * detailDescriptionFontScale);
@@ -165,6 +170,8 @@ void StoreScreen::DisplayCurrentCategory() {
             if (current) ui::LayoutRebuilder::MarkLayoutForRebuild(*container);
         }
     }
+    if (ClothesScreenOrganizer* clothes = clothesScreenOrganizer.get())
+        clothes->ShowOrganizer(currentStoreCategory_ == StoreCategory::Clothes);
     if (currentStoreCategory_ == StoreCategory::Merchandise)
         if (ShopifyManager* shop = ShopifyManager::Manager()) shop->RequestPopulateWhenReady();
     for (StoreItemsList* list : {digitalStoreItemsList.get(), merchStoreItemsList.get()})
@@ -284,7 +291,7 @@ bool StoreScreen::EggNestPurchaseRequest() {
 void StoreScreen::OnBuyButtonPressed() {
     switch (currentStoreCategory_) {
         case StoreCategory::Clothes:
-            // The clothes shop runs its own cart purchase; the tab holds none yet.
+            if (ClothesScreenOrganizer* clothes = clothesScreenOrganizer.get()) clothes->OnBuyButtonPressed();
             return;
         case StoreCategory::Merchandise: {
             StoreButton* row = merchStoreItemsList
@@ -360,6 +367,7 @@ void StoreScreen::BuyItemSucceeded(InventoryItem&, InventoryManager::Instance,
             list->PopulateSelectedDetails();
         }
     HideWaitPanel();
+    if (ClothesScreenOrganizer* clothes = clothesScreenOrganizer.get()) clothes->AssignPlaygroundClothes();
     CreateSimpleDialogBox(this, successMessage);
 }
 
@@ -394,8 +402,24 @@ std::string StoreScreen::CartExitQuestion(int items) {
         items == 1 ? "" : "s", items == 1 ? "it" : "them");
 }
 
+int StoreScreen::ClothesCartItems() const {
+    const ClothesScreenOrganizer* clothes = clothesScreenOrganizer.get();
+    return clothes ? clothes->NumCartItems() : 0;
+}
+
+void StoreScreen::UpdateVialClicks() {
+    ClothesScreenOrganizer* clothes = clothesScreenOrganizer.get();
+    if (!clothes) return;
+    // The vials take taps only while no other screen covers the store.
+    const int enabled = IsTopmostScreen() ? 1 : 0;
+    if (enabled == vialClicksEnabled_) return;
+    vialClicksEnabled_ = enabled;
+    clothes->setEnableVialClicks(enabled == 1);
+}
+
 void StoreScreen::Update() {
     ScreenBase::Update();
+    UpdateVialClicks();
     if (ScreenManager::BackPressed(this) && IsTopmostScreen() && !IsWaitPanelVisible()) {
         OnBackButtonPressed();
         return;
@@ -419,5 +443,9 @@ void StoreScreen::OnBackButtonPressed() {
 }
 
 void StoreScreen::ExitScreen() {
+    if (ClothesScreenOrganizer* clothes = clothesScreenOrganizer.get()) {
+        clothes->AssignPlaygroundClothes();
+        clothes->Cleanup();
+    }
     PopScreen(this, false);
 }

@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
+class ClothesScreenOrganizer;
 class DialogBox;
 
 class StoreScreen : public ScreenBase, public InventoryManager::BuyItemWorkflow {
@@ -56,6 +57,7 @@ public:
     engine::Ref<engine::ui::RectTransform> coinsText;
     engine::Ref<engine::ui::RectTransform> merchSubTitle;
     engine::Ref<engine::ui::Button> backButton, upgradeButton;
+    engine::Ref<ClothesScreenOrganizer> clothesScreenOrganizer;
 
     // ---- State
     engine::Ref<WaitPanel> waitPanel;
@@ -101,8 +103,8 @@ public:
     static std::string NotEnoughCoinsMessage(const InventoryItem& item);
     // The question before leaving with `items` clothes in the cart.
     static std::string CartExitQuestion(int items);
-    // The clothes in the clothes shop's cart (there is no clothes shop on the tab yet).
-    int ClothesCartItems() const { return 0; }
+    // The try-ons in the clothes part's cart, not yet bought.
+    int ClothesCartItems() const;
 
     void Awake() override;
     void Start() override;
@@ -122,7 +124,10 @@ private:
     void BindButtons();
     StoreItemsList* VisibleList() const;
 
+    void UpdateVialClicks();
+
     StoreCategory currentStoreCategory_ = StoreCategory::Digital;
+    int vialClicksEnabled_ = -1;
     engine::Vector2 lastRectSize{-1.0f};
     int listButtonFontSize = 0;
 };

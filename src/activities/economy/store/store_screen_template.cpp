@@ -1,6 +1,8 @@
 // The store's template: the frame with its title, the coin balance and the back button, the tab
 // buttons, and each tab's contents (an item list beside its detail area).
 
+#include "activities/clothes/clothes_screen_organizer.h"
+#include "activities/clothes/clothes_store_templates.h"
 #include "activities/economy/coin_text_updater.h"
 #include "activities/economy/store/store_look.h"
 #include "activities/economy/store/store_screen.h"
@@ -144,6 +146,7 @@ GameObject& AddTab(GameObject& tabs, const char* caption) {
 
 void StoreScreen::RegisterTemplate() {
     engine::Templates::Register(StoreItemsList::RowTemplateName, BuildRow);
+    clothes_store_templates::RegisterRows();
     engine::Templates::Register(TemplateName, [](GameObject& root) {
         ui::Fill(root);
         auto& rootCanvas = root.AddComponent<ui::Canvas>();
@@ -205,8 +208,9 @@ void StoreScreen::RegisterTemplate() {
         screen.merchStoreItemsList =
             Ref<StoreItemsList>(BuildItemsList(merch, InventoryItem::StoreCategory::Merchandise));
         GameObject& clothes = addContainer("Clothes");
-        store_look::AddImage(clothes, "ui/store_frame", store_look::frame, 24);
         screen._clothesListContainer = Ref<ui::RectTransform>(ui::RectTransform::Of(clothes));
+        screen.clothesScreenOrganizer =
+            Ref<ClothesScreenOrganizer>(clothes_store_templates::Build(content, clothes));
 
         auto& cart = ui::Child(content, "ViewCart", {0.6f, 0.79f}, {0.78f, 0.87f});
         screen.cartButton =
