@@ -57,7 +57,6 @@ public:
     }
     bool AtEnd() const { return at_ >= whole_.size(); }
 
-private:
     // The frames of the waits after the last command of `section`.
     static int ClosingWait(const std::string& section) {
         int frames = 0;
@@ -76,6 +75,7 @@ private:
         return frames;
     }
 
+private:
     std::string whole_;
     size_t at_;
 };

@@ -81,30 +81,10 @@ std::string ScriptBetween(const std::string& from, const std::string& to) {
     return start < end ? whole.substr(start, end - start) : std::string();
 }
 
-// The frames of the waits after a section's last action, which a section played on its own
-// leaves out.
-int TrailingWaitFrames(const std::string& section) {
-    int frames = 0;
-    size_t at = 0;
-    while (at < section.size()) {
-        size_t end = section.find('\n', at);
-        if (end == std::string::npos) end = section.size();
-        const std::string line = section.substr(at, end - at);
-        at = end + 1;
-        if (line.empty() || line[0] == '#') continue;
-        if (line.rfind("wait ", 0) == 0)
-            frames += std::stoi(line.substr(5));
-        else
-            frames = 0;
-    }
-    return frames;
-}
-
-// A section of the script as the whole script would play it.
 bool PlaySection(GameRun& run, const std::string& from, const std::string& to) {
     const std::string section = ScriptBetween(from, to);
     if (section.empty() || !run.Play(section)) return false;
-    run.Frames(std::max(0, TrailingWaitFrames(section) - 1));
+    run.Frames(std::max(0, game_run::ScriptSteps::ClosingWait(section) - 1));
     return true;
 }
 

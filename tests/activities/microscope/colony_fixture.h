@@ -21,14 +21,15 @@ protected:
         MicroscopeScreen::RegisterTemplate();
     }
 
-    MicroscopeScreen& OpenColony() {
+    MicroscopeScreen& OpenColony(const engine::Guid& colony) {
         engine::GameObject* root = engine::Templates::Instantiate(MicroscopeScreen::TemplateName);
         EXPECT_NE(root, nullptr);
         MicroscopeScreen* screen = root->GetComponent<MicroscopeScreen>();
-        screen->microscopeGUID = guid;
+        screen->microscopeGUID = colony;
         game.Step(2);
         return *screen;
     }
+    MicroscopeScreen& OpenColony() { return OpenColony(guid); }
 
     static std::vector<Microbe*> Microbes(MicroscopeScreen& screen) {
         std::vector<Microbe*> found;

@@ -21,6 +21,7 @@
 #include "base/shell/constants/global_layers.h"
 #include "base/storage/amoeba_file.h"
 #include "base/storage/microscope_files.h"
+#include "colony_fixture.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/templates.h"
@@ -28,32 +29,7 @@
 
 namespace {
 
-class MicroscopeColony : public engine_test::EngineTest {
-protected:
-    void SetUp() override {
-        GlobalLayers::SetUpProjectLayers();
-        engine::GameObject::Create("Account").AddComponent<AccountManager>();
-        MicroscopeScreen::RegisterTemplate();
-    }
-
-    MicroscopeScreen& OpenColony(const engine::Guid& colony) {
-        engine::GameObject* root = engine::Templates::Instantiate(MicroscopeScreen::TemplateName);
-        EXPECT_NE(root, nullptr);
-        MicroscopeScreen* screen = root->GetComponent<MicroscopeScreen>();
-        screen->microscopeGUID = colony;
-        game.Step(2);
-        return *screen;
-    }
-
-    static std::vector<Microbe*> Microbes(MicroscopeScreen& screen) {
-        std::vector<Microbe*> found;
-        for (const auto& ref : screen.microbes)
-            if (Microbe* microbe = ref.get()) found.push_back(microbe);
-        return found;
-    }
-
-    engine::Guid guid = engine::Guid::NewGuid();
-};
+class MicroscopeColony : public ColonyFixture {};
 
 TEST_F(MicroscopeColony, AFirstOpeningSavesTheColonyWithAScoreOfZeroAndOneEgg) {
     MicroscopeScreen& screen = OpenColony(guid);
