@@ -24,6 +24,7 @@
 #include "ads_art.h"
 #include "alien_organizer_art.h"
 #include "alien_ship_art.h"
+#include "insect_art.h"
 #include "amoeba_screens_art.h"
 #include "aquarium_art.h"
 #include "badge_art.h"
@@ -857,6 +858,7 @@ int main(int argc, char** argv) {
     make_assets::DrawBobbleHeadArt(sprite, sound);
     make_assets::DrawBubbleBlowerArt(sprite, sound);
     make_assets::DrawAlienShipArt(sprite, sound);
+    make_assets::DrawInsectArt(sprite, sound);
     make_assets::DrawBoomboxArt(sprite, sound);
     make_assets::DrawRideArt(sprite, sound);
     make_assets::DrawSnailArt(sprite);

@@ -1,5 +1,7 @@
 #include "engine/core/random.h"
 
+#include "engine/core/random_seed.h"
+
 namespace engine {
 namespace {
 
@@ -77,10 +79,10 @@ void Random::InitState(uint64_t seed) {
     currentSeed = seed;
     ++seedGeneration;
 }
-uint64_t Random::CurrentSeed() {
+uint64_t CurrentRandomSeed() {
     return currentSeed;
 }
-uint64_t Random::SeedGeneration() {
+uint64_t RandomSeedGeneration() {
     return seedGeneration;
 }
 float Random::value() {

@@ -2,17 +2,19 @@
 
 #include <cstdint>
 
+#include "engine/core/random_seed.h"
+
 namespace WildlifeRandom {
 namespace {
 constexpr uint64_t streamSalt = 0x77696c646c696665ull;
 }  // namespace
 
 engine::RandomStream& Stream() {
-    static engine::RandomStream stream(engine::Random::CurrentSeed() ^ streamSalt);
-    static uint64_t seededFor = engine::Random::SeedGeneration();
-    if (seededFor != engine::Random::SeedGeneration()) {
-        seededFor = engine::Random::SeedGeneration();
-        stream.Seed(engine::Random::CurrentSeed() ^ streamSalt);
+    static engine::RandomStream stream(engine::CurrentRandomSeed() ^ streamSalt);
+    static uint64_t seededFor = engine::RandomSeedGeneration();
+    if (seededFor != engine::RandomSeedGeneration()) {
+        seededFor = engine::RandomSeedGeneration();
+        stream.Seed(engine::CurrentRandomSeed() ^ streamSalt);
     }
     return stream;
 }
