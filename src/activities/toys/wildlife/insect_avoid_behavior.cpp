@@ -31,18 +31,28 @@ const BaseBehavior::StateUnits& InsectAvoidBehavior::classAwardUnits() {
 InsectAvoidBehavior::InsectAvoidBehavior(BehaviorManager& manager) : BaseBehavior(manager) {
     SetBehaviorName("Insect Avoid");
     SetAwardUnitsPerSecond(&classAwardUnits());
-    if (Enclosure* home = enclosure()) {
+    ListenToEnclosure();
+}
+
+// Registers for the insects' comings and goings and takes in those already there. An amoeba made
+// before it stands in an enclosure does so at its first start; the enclosure's insects are taken
+// in again then, for those loaded with the enclosure after the amoeba.
+void InsectAvoidBehavior::ListenToEnclosure() {
+    Enclosure* home = enclosure();
+    if (!home) return;
+    if (listeningTo.get() != home) {
+        if (Enclosure* old = listeningTo.get()) old->RemoveChangeListener(*this);
         using Type = Enclosure::ChangeListenerType;
         home->AddChangeListener<MpomopoplInsectItem>(*this, Type::ItemAdded);
         home->AddChangeListener<MpomopoplInsectItem>(*this, Type::ItemRemoved);
         home->AddChangeListener<ImpapopoplInsectItem>(*this, Type::ItemAdded);
         home->AddChangeListener<ImpapopoplInsectItem>(*this, Type::ItemRemoved);
         listeningTo = home;
-        for (MpomopoplInsectItem* insect : home->GetItemsInEnclosure<MpomopoplInsectItem>())
-            allInsects.emplace_back(insect);
-        for (ImpapopoplInsectItem* insect : home->GetItemsInEnclosure<ImpapopoplInsectItem>())
-            allInsects.emplace_back(insect);
     }
+    for (MpomopoplInsectItem* insect : home->GetItemsInEnclosure<MpomopoplInsectItem>())
+        EnclosureChanged(ChangeType::ItemAdded, insect);
+    for (ImpapopoplInsectItem* insect : home->GetItemsInEnclosure<ImpapopoplInsectItem>())
+        EnclosureChanged(ChangeType::ItemAdded, insect);
 }
 
 InsectAvoidBehavior::~InsectAvoidBehavior() {
@@ -125,6 +135,7 @@ Vector3 InsectAvoidBehavior::GetDirectionAwayFromMainInsect() {
 
 void InsectAvoidBehavior::BeginBehavior(std::shared_ptr<BehaviorSessionInfo> sessionInfo) {
     BaseBehavior::BeginBehavior(std::move(sessionInfo));
+    ListenToEnclosure();
     AvoidAllNearbyInsects();
     if (avoidInsects.empty()) {
         EndBehavior();

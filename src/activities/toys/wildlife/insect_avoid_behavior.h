@@ -87,6 +87,7 @@ public:
                                    float pokeProbability, InsectState current);
 
 private:
+    void ListenToEnclosure();
     void AvoidAllNearbyInsects();
     engine::Vector3 GetDirectionAwayFromMainInsect();
     void SelectStateBasedOnInsects(bool always, float pokeProbability);

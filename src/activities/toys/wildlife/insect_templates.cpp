@@ -70,7 +70,10 @@ void BuildInsect(engine::GameObject& root, const Look& look,
     capsule.setSize(engine::Vector2(look.width * 0.8f, look.length * 0.75f));
     auto& headCircle = child.AddComponent<engine::CircleCollider2D>();
     headCircle.setRadius(look.width * 0.3f);
-    auto& touch = child.AddComponent<engine::CircleCollider2D>();
+    // The touch area on its own part: the item keeps it at its size by scaling that part.
+    auto& touchPart = engine::GameObject::Create("Touch", &child.transform());
+    touchPart.setLayer(GlobalLayers::PlaygroundItemLayer());
+    auto& touch = touchPart.AddComponent<engine::CircleCollider2D>();
     touch.setRadius(touchSize / 2);
     touch.setIsTrigger(true);
     CareItems::ContainerBox(root, engine::Vector2(look.width, look.length) * 1.2f);

@@ -38,6 +38,11 @@ protected:
         EXPECT_NE(container, nullptr);
         T* insect = container->GetComponentInChildren<T>(true);
         EXPECT_NE(insect, nullptr);
+        // The playground's pools and registry stand beside the enclosure's items here, not above
+        // them as in the game.
+        insect->setTransientItems(coins);
+        insect->setAmoebaMaster(master);
+        insect->setAmoebaPlayground(playground);
         container->transform().setPosition(at);
         insect->transform().setPosition(at);
         game.Step();
@@ -56,6 +61,13 @@ protected:
     void Play(double seconds) { game.Advance(seconds, 0.02f); }
     static bool Avoiding(AmoebaMaker& amoeba) {
         return amoeba.behaviorManager()->IsActiveBehaviorOfType<InsectAvoidBehavior>();
+    }
+    // Avoiding, or queued to avoid once the behaviours the insect interrupted have run.
+    static bool Startled(AmoebaMaker& amoeba) {
+        if (Avoiding(amoeba)) return true;
+        for (const BehaviorSession& session : amoeba.behaviorManager()->behaviorQueue())
+            if (session && dynamic_cast<InsectAvoidBehavior*>(session->behavior)) return true;
+        return false;
     }
 
     AmoebaPlayground* playground = nullptr;

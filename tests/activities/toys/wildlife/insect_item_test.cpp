@@ -127,8 +127,8 @@ TEST_F(InsectTest, OfTwoAmoebasNearAnInsectTheSecondIsStartledOnlyWhenNearerThan
         game.Step(5);
         InsectItem& insect = Insect({0, 0, 0});
         insect.doNotStartMoving = true;
-        ASSERT_TRUE(RunUntil([&] { return Avoiding(first); }, 300));
-        EXPECT_EQ(Avoiding(second), c.secondStartled);
+        ASSERT_TRUE(RunUntil([&] { return Startled(first); }, 300));
+        EXPECT_EQ(Startled(second), c.secondStartled);
         engine::DestroyImmediate(first.gameObject());
         engine::DestroyImmediate(second.gameObject());
         coins->InactivateAllItems<MpomopoplInsectItem>(false);
@@ -168,7 +168,7 @@ TEST_F(InsectTest, TheTwoKindsComeFromTheirOwnPoolsUpToFiveAndThree) {
 
 // ---- Turning
 
-TEST(InsectAlign, AnObjectTurnsTowardTheTargetWithinItsLimits) {
+TEST_F(InsectTest, AnObjectTurnsTowardTheTargetWithinItsLimits) {
     struct Case {
         float start;
         engine::Vector3 target;
@@ -216,8 +216,9 @@ TEST_F(InsectTest, UnsquashingAPieceRestoresItsExactRestingPose) {
 
 TEST_F(InsectTest, AnEatenPieceKeepsFlyingToTheBeakThroughItsDelayAndShrinksAfterwards) {
     InsectItem& insect = Insect({0, 0, 0});
+    insect.SquashInsect(false);
+    insect.StartEating();
     InsectSquasher& piece = *insect.Squashers().front();
-    piece.StartSquash();
     ASSERT_TRUE(RunUntil([&] { return piece.SquashComplete(); }, 300));
     piece.SetEatScaleDelayDuration({0.5f, 0.5f});
     piece.StartEating();
