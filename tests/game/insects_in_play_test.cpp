@@ -1,10 +1,11 @@
-// Insects in the running game: after days away the poo that piled up brings insects into the
-// enclosure when it opens again (the amoeba monitor asks the insect maker for them), they crawl
+// Insects in the running game: after three days away the poo that piled up brings insects into
+// the enclosure when it opens again (the amoeba monitor asks the insect maker for them), they crawl
 // about among the amoebas, and the player's tap on one squashes it with a splatter, a point of
 // "squashinsect", and it is gone two seconds later.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
 #include "online_play.h"
-#include "visit_again.h"
+#include "startup/launch_payload.h"
+#include "world/amoeba/body/amoeba_maker.h"
 #include "world/playground/amoeba_playground.h"
 
 namespace {
@@ -69,14 +71,24 @@ float SquashPoints() {
 TEST(InsectsInPlay, DaysAwayWithPooLyingBringInsectsAndATapSquashesOne) {
     GameRun run;
     run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
+    ASSERT_TRUE(run.PlayFile(game_run::InputScriptPath("first_pond.txt")));
     ASSERT_TRUE(run.FramesUntil(InPlay, 600));
     const engine::Guid enclosureGUID = PlaygroundInFront()->enclosureGUID;
     EXPECT_TRUE(LiveInsects().empty()) << "no insect before the poo piles up";
+    run.Frames(2);
 
-    // Five days away: the two amoebas' poo lies about and insects have come to it.
-    engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(5));
-    ASSERT_TRUE(game_run::VisitAgain(run, enclosureGUID)) << online_play::Stack();
+    // Three days away: the two amoebas' poo lies about and insects have come to it.
+    run.Quit();
+    engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(3));
+    run.Start(LaunchPayload::MakeEnclosurePayload(enclosureGUID));
+    ASSERT_TRUE(run.FramesUntil(
+        [] {
+            const std::vector<AmoebaMaker*> amoebas = game_run::LiveAmoebas();
+            return amoebas.size() == 2 &&
+                   std::all_of(amoebas.begin(), amoebas.end(), [](AmoebaMaker* a) { return a->IsBuilt(); });
+        },
+        900))
+        << online_play::Stack();
     run.Frames(30);
     const size_t insects = LiveInsects().size();
     ASSERT_GE(insects, 1u);
