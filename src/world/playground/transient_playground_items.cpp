@@ -74,10 +74,8 @@ void TransientPlaygroundItems::FillRows() {
     items.emplace_back("item_poo", 12, false, false, "PooItem");
     items.emplace_back("item_coin", 12, false, false, "CoinItem");
     items.emplace_back("item_fishfood", 10, true, false, "FishFoodItem");
-    // No insect is made before one is asked for: they come seldom, and each is a creature of many
-    // parts with its own path finder.
-    items.emplace_back("item_mpomopoplinsect", 5, false, true, "MpomopoplInsectItem");
-    items.emplace_back("item_impapopoplinsect", 3, false, true, "ImpapopoplInsectItem");
+    items.emplace_back("item_mpomopoplinsect", 5, false, false, "MpomopoplInsectItem");
+    items.emplace_back("item_impapopoplinsect", 3, false, false, "ImpapopoplInsectItem");
     items.emplace_back("item_eggcracked", 10, false, true, "EggCrackedItem");
     const std::map<std::string, KindProbe> builtIn = {{"FoodCapsuleItem", ProbeOf<FoodCapsuleItem>()},
                                                       {"PooItem", ProbeOf<PooItem>()},
