@@ -10,6 +10,7 @@
 #include "activities/toys/wildlife/wildlife_random.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/physics/box_collider2d.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/behaviour/path_finder.h"
 #include "world/amoeba/body/amoeba_controller.h"
@@ -17,6 +18,7 @@
 #include "world/amoeba/life/scene/amoeba_master.h"
 #include "world/enclosure/enclosure_maker.h"
 #include "world/playground/amoeba_playground.h"
+#include "world/playground/playground_item_container.h"
 #include "world/playground/transient_playground_items.h"
 
 using engine::Vector3;
@@ -86,12 +88,7 @@ Vector3 InsectItem::HeadPosition() const {
 void InsectItem::Awake() {
     PlaygroundItem::Awake();
     SetExplorable(false);
-    headCollider = {};
-    bodyCollider = {};
-    for (engine::CircleCollider2D* circle :
-         gameObject().GetComponentsInChildren<engine::CircleCollider2D>(true))
-        if (!headCollider.get() && circle != touchExpandCollider.get()) headCollider = circle;
-    bodyCollider = gameObject().GetComponentInChildren<engine::CapsuleCollider2D>(true);
+    FindColliders();
     if (!rb.get()) rb = GetComponent<engine::Rigidbody2D>();
     pathFinder_ = GetComponent<PathFinder>();
     if (PathFinder* finder = pathFinder_.get()) {
@@ -112,7 +109,35 @@ void InsectItem::Awake() {
     awakeDone = true;
 }
 
+void InsectItem::FindColliders() {
+    headCollider = {};
+    bodyCollider = {};
+    for (engine::CircleCollider2D* circle :
+         gameObject().GetComponentsInChildren<engine::CircleCollider2D>(true))
+        if (!headCollider.get() && circle != touchExpandCollider.get()) headCollider = circle;
+    bodyCollider = gameObject().GetComponentInChildren<engine::CapsuleCollider2D>(true);
+}
+
+void InsectItem::TakeFullShape() {
+    if (!fullShapePending) return;
+    fullShapePending = false;
+    if (engine::CircleCollider2D* circle = headCollider.get()) circle->setRadius(fullShape.headRadius);
+    if (!GetComponent<engine::CapsuleCollider2D>())
+        gameObject().AddComponent<engine::CapsuleCollider2D>().setSize(fullShape.bodySize);
+    if (engine::Transform* part = fullShape.touchPart.get(); part && !touchExpandCollider.get()) {
+        auto& touch = part->gameObject().AddComponent<engine::CircleCollider2D>();
+        touch.setRadius(fullShape.touchRadius);
+        touch.setIsTrigger(true);
+        touchExpandCollider = &touch;
+    }
+    if (PlaygroundItemContainer* box = container.get())
+        if (auto* collider = box->GetComponent<engine::BoxCollider2D>())
+            collider->setSize(fullShape.containerSize);
+    FindColliders();
+}
+
 void InsectItem::Start() {
+    TakeFullShape();
     PlaygroundItem::Start();
     Regenerate();
 }

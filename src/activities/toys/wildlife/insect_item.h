@@ -44,6 +44,20 @@ public:
     engine::Ref<engine::Transform> leftWing;
     engine::Ref<engine::Transform> rightWing;
     engine::Ref<engine::SpriteRenderer> squashSprite;
+    // A parked insect carries only a round body and a square container box, of the sizes the
+    // game's first, plain insects had: the pools make their insects at start as they always did,
+    // so the physics world, and all that moves in it, starts out as it always has. The insect
+    // takes its full shape (a capsule body, its head circle, the touch area and its own box) the
+    // first time it comes into play.
+    struct FullShape {
+        engine::Vector2 bodySize{0.0f};
+        float headRadius = 0;
+        engine::Ref<engine::Transform> touchPart;
+        float touchRadius = 0;
+        engine::Vector2 containerSize{0.0f};
+    };
+    FullShape fullShape;
+    bool fullShapePending = false;
     std::vector<Clip> squashAudio;
     std::vector<Clip> chirpAudio;
     float chirpVolume = 1;
@@ -166,6 +180,10 @@ private:
     float shakeWingsDirection = 1;
     int64_t chirpPlayId = -1;
     bool awakeDone = false;
+
+private:
+    void TakeFullShape();
+    void FindColliders();
 };
 
 class MpomopoplInsectItem : public InsectItem {

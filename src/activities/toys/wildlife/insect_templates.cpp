@@ -37,12 +37,27 @@ struct Look {
     float mass;
     float drag;
     float movementForce;
+    float parkedSize;  // the side of the parked insect's square box and its body circle's width
 };
 
-const Look mpomopopl{"wildlife/mpomopopl",           6.0f, 3.6f,  Color(0.20f, 0.55f, 0.25f, 1),
-                     Color(0.75f, 0.9f, 0.8f, 0.6f), 1.0f, 12.0f, 150.0f};
-const Look impapopopl{"wildlife/impapopopl",          5.0f, 3.2f,  Color(0.30f, 0.25f, 0.60f, 1),
-                      Color(0.8f, 0.8f, 0.95f, 0.6f), 0.8f, 12.0f, 130.0f};
+const Look mpomopopl{"wildlife/mpomopopl",
+                     6.0f,
+                     3.6f,
+                     Color(0.20f, 0.55f, 0.25f, 1),
+                     Color(0.75f, 0.9f, 0.8f, 0.6f),
+                     1.0f,
+                     12.0f,
+                     150.0f,
+                     5.0f};
+const Look impapopopl{"wildlife/impapopopl",
+                      5.0f,
+                      3.2f,
+                      Color(0.30f, 0.25f, 0.60f, 1),
+                      Color(0.8f, 0.8f, 0.95f, 0.6f),
+                      0.8f,
+                      12.0f,
+                      130.0f,
+                      4.0f};
 constexpr float antennaLength = 2.2f;
 constexpr float splatterWidth = 9;
 constexpr float touchSize = 9;
@@ -66,17 +81,13 @@ void BuildInsect(engine::GameObject& root, const Look& look,
     child.setTag(GlobalTags::PlaygroundItem);
     child.setLayer(GlobalLayers::PlaygroundItemLayer());
     engine::Rigidbody2D& body = CareItems::FloatingBody(child, look.mass, look.drag, look.drag);
-    auto& capsule = child.AddComponent<engine::CapsuleCollider2D>();
-    capsule.setSize(engine::Vector2(look.width * 0.8f, look.length * 0.75f));
+    // Parked, the insect keeps the plain round shape; it takes its full one when it comes into play.
     auto& headCircle = child.AddComponent<engine::CircleCollider2D>();
-    headCircle.setRadius(look.width * 0.3f);
+    headCircle.setRadius(look.parkedSize / 2);
     // The touch area on its own part: the item keeps it at its size by scaling that part.
     auto& touchPart = engine::GameObject::Create("Touch", &child.transform());
     touchPart.setLayer(GlobalLayers::PlaygroundItemLayer());
-    auto& touch = touchPart.AddComponent<engine::CircleCollider2D>();
-    touch.setRadius(touchSize / 2);
-    touch.setIsTrigger(true);
-    CareItems::ContainerBox(root, engine::Vector2(look.width, look.length) * 1.2f);
+    CareItems::ContainerBox(root, engine::Vector2(look.parkedSize, look.parkedSize));
     auto& finder = child.AddComponent<PathFinder>();
     finder.padding = 4;
     const std::string art(look.art);
@@ -150,7 +161,12 @@ void BuildInsect(engine::GameObject& root, const Look& look,
     insect.leftWing = &leftWing;
     insect.rightWing = &rightWing;
     insect.squashSprite = &splatter;
-    insect.touchExpandCollider = &touch;
+    insect.fullShape.bodySize = engine::Vector2(look.width * 0.8f, look.length * 0.75f);
+    insect.fullShape.headRadius = look.width * 0.3f;
+    insect.fullShape.touchPart = &touchPart.transform();
+    insect.fullShape.touchRadius = touchSize / 2;
+    insect.fullShape.containerSize = engine::Vector2(look.width, look.length) * 1.2f;
+    insect.fullShapePending = true;
     insect.touchExpandColliderTargetSize = touchSize;
     insect.movementForce = look.movementForce;
     insect.scaleInWhenCreated = true;
