@@ -46,6 +46,7 @@
 #include "flip_bobble_art.h"
 #include "food_art.h"
 #include "hygiene_art.h"
+#include "insect_art.h"
 #include "intro_art.h"
 #include "leaderboard_art.h"
 #include "merchandise_art.h"
@@ -857,6 +858,7 @@ int main(int argc, char** argv) {
     make_assets::DrawBobbleHeadArt(sprite, sound);
     make_assets::DrawBubbleBlowerArt(sprite, sound);
     make_assets::DrawAlienShipArt(sprite, sound);
+    make_assets::DrawInsectArt(sprite, sound);
     make_assets::DrawBoomboxArt(sprite, sound);
     make_assets::DrawRideArt(sprite, sound);
     make_assets::DrawSnailArt(sprite);

@@ -1,5 +1,7 @@
 #include "engine/core/random.h"
 
+#include "engine/core/random_seed.h"
+
 namespace engine {
 namespace {
 
@@ -67,8 +69,21 @@ RandomStream& Random::Shared() {
     return stream;
 }
 
+namespace {
+uint64_t currentSeed = 0x5eed;
+uint64_t seedGeneration = 0;
+}  // namespace
+
 void Random::InitState(uint64_t seed) {
     Shared().Seed(seed);
+    currentSeed = seed;
+    ++seedGeneration;
+}
+uint64_t CurrentRandomSeed() {
+    return currentSeed;
+}
+uint64_t RandomSeedGeneration() {
+    return seedGeneration;
 }
 float Random::value() {
     return Shared().Value();

@@ -1,0 +1,124 @@
+// Insects in the running game: after three days away the poo that piled up brings insects into
+// the enclosure when it opens again (the amoeba monitor asks the insect maker for them), they crawl
+// about among the amoebas, and the player's tap on one squashes it with a splatter, a point of
+// "squashinsect", and it is gone two seconds later.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "activities/economy/score_manager.h"
+#include "activities/toys/wildlife/insect_item.h"
+#include "base/shell/screens/dialog_box.h"
+#include "base/ui/tutorial/tutorial_popup_panel.h"
+#include "engine/core/date_time.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "game_run/game_run.h"
+#include "online_play.h"
+#include "startup/launch_payload.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/playground/amoeba_playground.h"
+
+namespace {
+
+using game_run::GameRun;
+using game_run::InPlay;
+using game_run::PlaygroundInFront;
+
+std::vector<InsectItem*> LiveInsects() {
+    std::vector<InsectItem*> live;
+    for (InsectItem* insect : engine::GameObject::FindObjectsOfType<InsectItem>(false))
+        if (!insect->IsDead()) live.push_back(insect);
+    return live;
+}
+
+// An insect pausing over the open middle of the view, clear of the side panels and the hints.
+InsectItem* InsectInOpenView() {
+    for (InsectItem* insect : LiveInsects()) {
+        const engine::Vector3 seen =
+            engine::Camera::main()->WorldToViewportPoint(insect->transform().position());
+        if (seen.x > 0.25f && seen.x < 0.75f && seen.y > 0.2f && seen.y < 0.6f && !insect->IsMoving() &&
+            !insect->ScalingIn())
+            return insect;
+    }
+    return nullptr;
+}
+
+// The taps on the shown hint's "Hide" button; empty when no hint shows.
+std::string HideShownHint() {
+    AmoebaPlayground* playground = PlaygroundInFront();
+    TutorialPopupPanel* panel = playground ? playground->currentTutorialPanel.get() : nullptr;
+    if (!panel) return {};
+    for (engine::ui::Button* button : panel->gameObject().GetComponentsInChildren<engine::ui::Button>(false))
+        if (DialogBox::LabelOf(button) == "Hide") {
+            const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(
+                engine::ui::RectTransform::Of(button->gameObject()));
+            return "down 0 " + game_run::ScriptPixel(box.x + box.width / 2, box.y + box.height / 2) +
+                   "\nwait 3\nup 0\nwait 40\n";
+        }
+    return {};
+}
+
+float SquashPoints() {
+    return ScoreManager::Manager()->ScoreWithID("squashinsect");
+}
+
+TEST(InsectsInPlay, DaysAwayWithPooLyingBringInsectsAndATapSquashesOne) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFile(game_run::InputScriptPath("first_pond.txt")));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    const engine::Guid enclosureGUID = PlaygroundInFront()->enclosureGUID;
+    EXPECT_TRUE(LiveInsects().empty()) << "no insect before the poo piles up";
+    run.Frames(2);
+
+    // Three days away: the two amoebas' poo lies about and insects have come to it.
+    run.Quit();
+    engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(3));
+    run.Start(LaunchPayload::MakeEnclosurePayload(enclosureGUID));
+    ASSERT_TRUE(run.FramesUntil(
+        [] {
+            const std::vector<AmoebaMaker*> amoebas = game_run::LiveAmoebas();
+            return amoebas.size() == 2 &&
+                   std::all_of(amoebas.begin(), amoebas.end(), [](AmoebaMaker* a) { return a->IsBuilt(); });
+        },
+        900))
+        << online_play::Stack();
+    run.Frames(30);
+    const size_t insects = LiveInsects().size();
+    ASSERT_GE(insects, 1u);
+    EXPECT_LE(insects, 8u) << "the pools hold at most five and three";
+
+    // The day's hints go with their Hide buttons.
+    for (int hint = 0; hint < 4; ++hint) {
+        run.Frames(60);
+        const std::string hide = HideShownHint();
+        if (hide.empty()) break;
+        ASSERT_TRUE(run.Play(hide));
+    }
+
+    // A tap on a pausing insect squashes it: the splatter, one point.
+    InsectItem* insect = nullptr;
+    ASSERT_TRUE(run.FramesUntil([&] { return (insect = InsectInOpenView()) != nullptr; }, 30 * 60));
+    const float pointsBefore = SquashPoints();
+    ASSERT_TRUE(
+        run.Play("down 0 " + game_run::ScriptPoint(insect->transform().position()) + "\nwait 3\nup 0\n"));
+    ASSERT_EQ(insect->CurrentState(), InsectItem::InsectState::Squashed);
+    ASSERT_NE(insect->squashSprite.get(), nullptr);
+    EXPECT_TRUE(insect->squashSprite->enabled());
+    EXPECT_FLOAT_EQ(SquashPoints(), pointsBefore + 1);
+    EXPECT_EQ(LiveInsects().size(), insects - 1);
+
+    // A second tap on the splatter adds nothing; two seconds on the insect shrinks away.
+    ASSERT_TRUE(
+        run.Play("down 0 " + game_run::ScriptPoint(insect->transform().position()) + "\nwait 3\nup 0\n"));
+    EXPECT_FLOAT_EQ(SquashPoints(), pointsBefore + 1);
+    ASSERT_TRUE(run.FramesUntil([&] { return !insect->gameObject().activeInHierarchy(); }, 4 * 60));
+}
+
+}  // namespace
