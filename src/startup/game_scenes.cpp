@@ -36,6 +36,7 @@
 #include "activities/microscope/microscope_instructions_screen.h"
 #include "activities/microscope/microscope_screen.h"
 #include "activities/minigames/alienorganizer/alien_organizer_scene.h"
+#include "activities/minigames/insectsquasher/insect_squasher_scene.h"
 #include "activities/minigames/bonus/bonus_pachinko_screen.h"
 #include "activities/minigames/doduvavere/doduvavere_scene.h"
 #include "activities/minigames/flipbobble/flip_bobble_scene.h"
@@ -335,6 +336,7 @@ void GameScenes::ConnectLinks() {
     MiniGame::LeaderboardTemplates::Register();
     StupidFishGame::RegisterScene();
     AlienOrganizerGame::RegisterScene();
+    InsectSquasherGame::RegisterScene();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };

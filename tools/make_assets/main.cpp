@@ -23,6 +23,7 @@
 #include "activity_toys_art.h"
 #include "ads_art.h"
 #include "alien_organizer_art.h"
+#include "insect_squasher_art.h"
 #include "alien_ship_art.h"
 #include "amoeba_screens_art.h"
 #include "aquarium_art.h"
@@ -863,6 +864,7 @@ int main(int argc, char** argv) {
     make_assets::DrawMiniGameArt(sprite, sound);
     make_assets::DrawStupidFishArt(sprite, sound);
     make_assets::DrawAlienOrganizerArt(sprite, sound);
+    make_assets::DrawInsectSquasherArt(sprite, sound);
     make_assets::DrawZorkArt(sprite);
     make_assets::DrawLeaderboardArt(sprite);
     make_assets::DrawMicroscopeModeArt(sprite, sound);
