@@ -67,8 +67,21 @@ RandomStream& Random::Shared() {
     return stream;
 }
 
+namespace {
+uint64_t currentSeed = 0x5eed;
+uint64_t seedGeneration = 0;
+}  // namespace
+
 void Random::InitState(uint64_t seed) {
     Shared().Seed(seed);
+    currentSeed = seed;
+    ++seedGeneration;
+}
+uint64_t Random::CurrentSeed() {
+    return currentSeed;
+}
+uint64_t Random::SeedGeneration() {
+    return seedGeneration;
 }
 float Random::value() {
     return Shared().Value();

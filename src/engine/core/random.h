@@ -27,6 +27,10 @@ public:
     static float Range(float minInclusive, float maxInclusive);
     static int Range(int minInclusive, int maxExclusive);
     static RandomStream& Shared();
+    // The seed the shared stream was last given, and how many times it has been given one: a
+    // subsystem's own stream follows the game's seed without drawing from the shared one.
+    static uint64_t CurrentSeed();
+    static uint64_t SeedGeneration();
 };
 
 }  // namespace engine
