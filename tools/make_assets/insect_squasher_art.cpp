@@ -15,7 +15,8 @@ void DrawGround(const MiniGameSpriteSink& sprite) {
         c.FillTriangle(x, y, x + 2, y + 7, x + 4, y, {0.30f, 0.52f, 0.21f, 0.9f});
     }
     for (int i = 0; i < 12; ++i) {
-        const float x = 12 + std::fmod(float(i) * 131.1f, 296.0f), y = 12 + std::fmod(float(i) * 71.9f, 176.0f);
+        const float x = 12 + std::fmod(float(i) * 131.1f, 296.0f),
+                    y = 12 + std::fmod(float(i) * 71.9f, 176.0f);
         c.FillCircle(x, y, 2.5f, i % 2 ? Rgba{1, 0.95f, 0.55f, 1} : Rgba{1, 1, 1, 1});
     }
     sprite("insectsquasher/ground", c);
@@ -41,10 +42,10 @@ void DrawLife(const MiniGameSpriteSink& sprite) {
 }
 
 void MakeSounds(const MiniGameSoundSink& sound) {
-    sound("insectsquasher/arrive0", {Voice{Voice::Wave::Triangle, 1800, 2400, 0.08f, 0.0f, 0.2f, 0.002f, 0.03f}},
-          611);
-    sound("insectsquasher/arrive1", {Voice{Voice::Wave::Triangle, 2200, 1700, 0.08f, 0.0f, 0.2f, 0.002f, 0.03f}},
-          612);
+    sound("insectsquasher/arrive0",
+          {Voice{Voice::Wave::Triangle, 1800, 2400, 0.08f, 0.0f, 0.2f, 0.002f, 0.03f}}, 611);
+    sound("insectsquasher/arrive1",
+          {Voice{Voice::Wave::Triangle, 2200, 1700, 0.08f, 0.0f, 0.2f, 0.002f, 0.03f}}, 612);
     sound("insectsquasher/record",
           {Voice{Voice::Wave::Triangle, 784, 784, 0.2f, 0.0f, 0.35f, 0.005f, 0.1f},
            Voice{Voice::Wave::Triangle, 1175, 1175, 0.3f, 0.15f, 0.35f, 0.005f, 0.15f}},

@@ -11,6 +11,7 @@
 #include "activities/minigames/mini_game_tutorial.h"
 #include "activities/toys/wildlife/insect_item.h"
 #include "base/ui/text/text_glyph_preloader.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/number_format.h"
@@ -23,6 +24,7 @@
 #include "engine/services/services.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "world/amoeba/behaviour/path_finder.h"
 
 namespace InsectSquasherGame {
 
@@ -218,7 +220,8 @@ void InsectSquasherController::Start() {
         tutorial->onComplete.push_back([self](MiniGame::MiniGameTutorialScreen*) {
             InsectSquasherController* controller = self.get();
             if (!controller) return;
-            if (MiniGame::MiniGameManager* manager = controller->gameManager()) manager->SetHasSeenTutorial(true);
+            if (MiniGame::MiniGameManager* manager = controller->gameManager())
+                manager->SetHasSeenTutorial(true);
             controller->RestartGame(-1);
         });
     if (MiniGame::MiniGameCountdown* c = countdown.get()) c->gameObject().SetActive(false);
@@ -245,7 +248,8 @@ void InsectSquasherController::Start() {
             preloader->setDelayPreload(false);
         }
     };
-    preload(recordText.get(), recordString + digits + (manager ? manager->ConcatGameLevelsTitleStrings() : ""));
+    preload(recordText.get(),
+            recordString + digits + (manager ? manager->ConcatGameLevelsTitleStrings() : ""));
     preload(scoreText.get(), scoreString + digits);
     preload(coinsText.get(), digits);
 
@@ -351,12 +355,23 @@ InsectItem* InsectSquasherController::NextInsect(Vector3 at, float angle) {
     if (insectPrefabs.empty()) return nullptr;
     const std::string& name = insectPrefabs[size_t(engine::Random::Range(0, int(insectPrefabs.size())))];
     engine::GameObject* object = engine::Templates::Instantiate(name, &transform());
-    if (!object) {
+    InsectItem* insect = object ? object->GetComponentInChildren<InsectItem>(true) : nullptr;
+    if (!insect) {
         engine::Log::Error("InsectSquasherController: no insect template " + name);
+        if (object) engine::Destroy(*object);
         return nullptr;
     }
-    object->transform().SetPositionAndRotation(at, rotation);
-    return object->GetComponent<InsectItem>();
+    // A playground insect comes in its pool's container and finds its way around the enclosure;
+    // on the field it stands alone under the controller and wanders inside its movement box. The
+    // empty container stays put away (its item would go with it).
+    if (&insect->gameObject() != object) {
+        insect->transform().SetParent(&transform(), true);
+        object->SetActive(false);
+    }
+    if (PathFinder* finder = insect->pathFinder()) engine::DestroyImmediate(*finder);
+    insect->transform().SetPositionAndRotation(at, rotation);
+    insect->gameObject().SetActive(true);
+    return insect;
 }
 
 engine::Routine InsectSquasherController::GenerateInsects() {
@@ -431,11 +446,9 @@ void InsectSquasherController::SquashInsect(InsectItem* insect, bool addToScore)
 engine::Routine InsectSquasherController::ScaleOutSquashed(engine::Ref<InsectItem> insect) {
     co_await engine::WaitSeconds{delayToScaleOutInsect};
     if (InsectItem* item = insect.get()) item->BeginScalingOut(true);
-    co_await engine::WaitUntil{[insect] {
-        const InsectItem* item = insect.get();
-        return !item || !item->gameObject().activeSelf();
-    }};
-    std::erase_if(deadInsects, [&insect](const engine::Ref<InsectItem>& ref) { return ref.get() == insect.get(); });
+    while (insect.get() && insect->gameObject().activeSelf()) co_await engine::NextFrame();
+    std::erase_if(deadInsects,
+                  [&insect](const engine::Ref<InsectItem>& ref) { return ref.get() == insect.get(); });
     if (insect.get()) insectPool.push_back(insect);
 }
 
@@ -457,7 +470,8 @@ MiniGame::MiniGameCoin* InsectSquasherController::AddCoin() {
 
 void InsectSquasherController::PlayRandomInsectGenerateClip() {
     if (insectGenerateClips.empty()) return;
-    PlaySoundEffect(insectGenerateClips[size_t(engine::Random::Range(0, int(insectGenerateClips.size())))], 1.0f);
+    PlaySoundEffect(insectGenerateClips[size_t(engine::Random::Range(0, int(insectGenerateClips.size())))],
+                    1.0f);
 }
 
 void InsectSquasherController::EndOfRound() {

@@ -103,7 +103,14 @@ public:
         }
     };
 
-    enum class GameState { Paused = 0, ScaleBeforeCountDown = 1, CountDown = 2, Playing = 3, Tutorial = 4, GameEnded = 5 };
+    enum class GameState {
+        Paused = 0,
+        ScaleBeforeCountDown = 1,
+        CountDown = 2,
+        Playing = 3,
+        Tutorial = 4,
+        GameEnded = 5
+    };
 
     static constexpr int initialCoinsPoolSize = 5;
     static constexpr float expandBoundsForInsectMovement = 2;

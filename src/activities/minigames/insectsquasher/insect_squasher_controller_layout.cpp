@@ -30,8 +30,9 @@ Vector2 WorldSize(const engine::BoxCollider2D& collider) {
 
 }  // namespace
 
-bool InsectSquasherController::RectCorners(const engine::ui::RectTransform& rect, const engine::Camera& camera,
-                                           Vector3& lowerLeft, Vector3& upperRight) {
+bool InsectSquasherController::RectCorners(const engine::ui::RectTransform& rect,
+                                           const engine::Camera& camera, Vector3& lowerLeft,
+                                           Vector3& upperRight) {
     const engine::Rect area = RectTransformCalculations::RectTransformInParent(rect, true);
     lowerLeft = camera.ViewportToWorldPoint(Vector3(area.x, area.y, 0));
     upperRight = camera.ViewportToWorldPoint(Vector3(area.x + area.width, area.y + area.height, 0));
@@ -39,7 +40,8 @@ bool InsectSquasherController::RectCorners(const engine::ui::RectTransform& rect
 }
 
 void InsectSquasherController::ScaleColliderToSize(engine::BoxCollider2D& collider, Vector2 size) {
-    if (auto* sprite = collider.gameObject().GetComponent<engine::SpriteRenderer>()) sprite->setEnabled(false);
+    if (auto* sprite = collider.gameObject().GetComponent<engine::SpriteRenderer>())
+        sprite->setEnabled(false);
     const Vector2 present = WorldSize(collider);
     if (present.x <= 0 || present.y <= 0) return;
     engine::Transform& t = collider.transform();
@@ -102,7 +104,8 @@ void InsectSquasherController::GameCameraChanged(engine::Camera* gameCamera) {
     MiniGameController::GameCameraChanged(gameCamera);
     if (currentLevel_)
         if (InsectSquasherField* field = currentLevel_->field.get())
-            if (engine::ui::RectTransform* target = innerFieldTargetPosition.get()) field->SetupCamera(*target);
+            if (engine::ui::RectTransform* target = innerFieldTargetPosition.get())
+                field->SetupCamera(*target);
     PerformLayout();
 }
 
@@ -112,7 +115,8 @@ void InsectSquasherController::ShowCurrentField() {
     const int levels = manager ? manager->NumberOfLevels() : 0;
     for (int n = 0; n < levels; ++n)
         if (InsectSquasherLevelInfo* level = manager->GetInsectSquasherLevelInfo(n))
-            if (InsectSquasherField* field = level->field.get()) field->gameObject().SetActive(field == current);
+            if (InsectSquasherField* field = level->field.get())
+                field->gameObject().SetActive(field == current);
     if (!current) return;
     if (engine::ui::RectTransform* target = innerFieldTargetPosition.get()) current->SetupCamera(*target);
     PerformLayout();

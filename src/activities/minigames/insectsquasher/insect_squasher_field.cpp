@@ -86,7 +86,8 @@ void InsectSquasherField::Awake() {
             t->gameObject().SetActive(false);
         }
     if (engine::BoxCollider2D* box = boundaries.get())
-        if (auto* sprite = box->gameObject().GetComponent<engine::SpriteRenderer>()) sprite->setEnabled(false);
+        if (auto* sprite = box->gameObject().GetComponent<engine::SpriteRenderer>())
+            sprite->setEnabled(false);
 }
 
 void InsectSquasherField::StartField() {

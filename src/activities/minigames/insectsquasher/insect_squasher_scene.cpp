@@ -14,6 +14,7 @@
 #include "activities/minigames/mini_game_tutorial.h"
 #include "activities/toys/aquarium/snail/snail_item.h"
 #include "activities/toys/snail_items.h"
+#include "activities/toys/wildlife/insect_templates.h"
 #include "base/shell/managers/asset_folder.h"
 #include "base/ui/text/text_glyph_preloader.h"
 #include "engine/audio/audio_source.h"
@@ -84,15 +85,18 @@ void BuildEndScreen(GameObject& root) {
     GameObject& box = DialogFrame(root, screen, {0.22f, 0.15f}, {0.78f, 0.85f});
     const ui::LabelStyle big{.size = 44, .color = ink};
     const ui::LabelStyle line{.size = 28, .color = Color(0.16f, 0.18f, 0.24f, 1)};
-    screen.titleText = ui::AddLabel(ui::Child(box, "Title", {0.05f, 0.8f}, {0.95f, 0.95f}), "Game Over!", big);
+    screen.titleText =
+        ui::AddLabel(ui::Child(box, "Title", {0.05f, 0.8f}, {0.95f, 0.95f}), "Game Over!", big);
     GameObject& noMessageTitle = ui::Child(box, "TitleNoMessage", {0.05f, 0.72f}, {0.95f, 0.9f});
     screen.titleNoMessagePosition = ui::RectTransform::Of(noMessageTitle);
     screen.messageText = ui::AddLabel(ui::Child(box, "Message", {0.05f, 0.64f}, {0.95f, 0.8f}), "", line);
     GameObject& icon = ui::Child(box, "LevelImage", {0.4f, 0.48f}, {0.6f, 0.64f});
     screen.levelImage = AddImage(icon, "insectsquasher/life");
     screen.levelImage->preserveAspect = true;
-    screen.scoreText = ui::AddLabel(ui::Child(box, "Score", {0.05f, 0.35f}, {0.95f, 0.47f}), "Score: {0}", line);
-    screen.coinsText = ui::AddLabel(ui::Child(box, "Coins", {0.05f, 0.24f}, {0.95f, 0.35f}), "Coins: {0}", line);
+    screen.scoreText =
+        ui::AddLabel(ui::Child(box, "Score", {0.05f, 0.35f}, {0.95f, 0.47f}), "Score: {0}", line);
+    screen.coinsText =
+        ui::AddLabel(ui::Child(box, "Coins", {0.05f, 0.24f}, {0.95f, 0.35f}), "Coins: {0}", line);
     MiniGame::SceneParts::AddEndButtons(box, screen, 0.05f, 0.2f);
 }
 
@@ -223,13 +227,14 @@ InsectSquasherField& BuildField(GameObject& parent, const LevelPlan& plan) {
     GameObject& bounds = GameObject::Create("Boundaries", &root.transform());
     bounds.setTag(field.miniGameMarkerTag);
     bounds.setLayer(IgnoredLayer());
-    field.boundaries =
-        bounds.AddComponent<engine::BoxCollider2D>(engine::BoxCollider2DDef{.size = fieldSize, .isTrigger = true});
+    field.boundaries = bounds.AddComponent<engine::BoxCollider2D>(
+        engine::BoxCollider2DDef{.size = fieldSize, .isTrigger = true});
     const Vector2 spots[] = {{-0.3f, 0}, {0.3f, 0}, {0, 0.3f}, {0, -0.3f}};
     for (size_t i = 0; i < std::size(spots); ++i) {
         GameObject& spot = GameObject::Create("Fallback" + std::to_string(i), &root.transform());
         spot.setTag(field.miniGameMarkerTag);
-        spot.transform().setPosition(gameOrigin + Vector3(spots[i].x * fieldSize.x, spots[i].y * fieldSize.y, 0));
+        spot.transform().setPosition(gameOrigin +
+                                     Vector3(spots[i].x * fieldSize.x, spots[i].y * fieldSize.y, 0));
         field.fallbackPositions.emplace_back(spot.transform());
     }
     return field;
@@ -298,6 +303,7 @@ ui::Text& HudLabel(GameObject& hud, const char* name, Vector2 min, Vector2 max, 
 }  // namespace
 
 void RegisterScene(const std::string& sceneName) {
+    InsectTemplates::Register();
     engine::Templates::Register(coinTemplate, BuildCoin);
     engine::Templates::Register(endScreenTemplate, BuildEndScreen);
     engine::Templates::Register(waitPanelTemplate, BuildWaitPanel);
@@ -336,7 +342,8 @@ void BuildScene(engine::Scene& scene) {
     controller.coinAudio = AssetFolder::LoadClip("minigames/coin");
     controller.insectGenerateClips = {AssetFolder::LoadClip("insectsquasher/arrive0"),
                                       AssetFolder::LoadClip("insectsquasher/arrive1")};
-    controller.insectPrefabs = {"item_mpomopoplinsect", "item_impapopoplinsect"};
+    controller.insectPrefabs = {std::string(InsectTemplates::MpomopoplSKU),
+                                std::string(InsectTemplates::ImpapopoplSKU)};
     controller.coinPrefab = coinTemplate;
     controller.insectLayerMask = ~0u;
     controller.ignoreLayersForInsectPlacement = 1u << unsigned(IgnoredLayer());
@@ -382,8 +389,10 @@ void BuildScene(engine::Scene& scene) {
 
     controller.scoreText =
         HudLabel(hud, "ScoreText", {0.06f, 0.9f}, {0.3f, 0.99f}, "Score: 0", ui::TextAnchor::MiddleLeft);
-    controller.recordText = HudLabel(hud, "RecordText", {0.3f, 0.9f}, {0.7f, 0.99f}, "", ui::TextAnchor::MiddleCenter);
-    controller.coinsText = HudLabel(hud, "CoinsText", {0.86f, 0.9f}, {0.98f, 0.99f}, "0", ui::TextAnchor::MiddleRight);
+    controller.recordText =
+        HudLabel(hud, "RecordText", {0.3f, 0.9f}, {0.7f, 0.99f}, "", ui::TextAnchor::MiddleCenter);
+    controller.coinsText =
+        HudLabel(hud, "CoinsText", {0.86f, 0.9f}, {0.98f, 0.99f}, "0", ui::TextAnchor::MiddleRight);
     GameObject& coinIcon = ui::Child(hud, "CoinIcon", {0.8f, 0.905f}, {0.86f, 0.985f});
     ui::Image& coinImage = AddImage(coinIcon, "minigames/coin");
     coinImage.preserveAspect = true;

@@ -70,7 +70,11 @@ void BuildInsect(engine::GameObject& root, const Look& look,
     capsule.setSize(engine::Vector2(look.width * 0.8f, look.length * 0.75f));
     auto& headCircle = child.AddComponent<engine::CircleCollider2D>();
     headCircle.setRadius(look.width * 0.3f);
-    auto& touch = child.AddComponent<engine::CircleCollider2D>();
+    // The touch circle sits on a node of its own: the item keeps it at its touch size by scaling
+    // its node, which on the insect itself would undo the insect's shrinking away.
+    auto& touchObject = engine::GameObject::Create("Touch", &child.transform());
+    touchObject.setLayer(child.layer());
+    auto& touch = touchObject.AddComponent<engine::CircleCollider2D>();
     touch.setRadius(touchSize / 2);
     touch.setIsTrigger(true);
     CareItems::ContainerBox(root, engine::Vector2(look.width, look.length) * 1.2f);
