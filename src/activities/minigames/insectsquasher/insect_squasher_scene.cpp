@@ -72,7 +72,7 @@ void BuildCoin(GameObject& root) {
         engine::CircleCollider2DDef{.radius = 5, .isTrigger = true});
     coin.circleCollider = circle;
     GameObject& model = GameObject::Create("Model", &root.transform());
-    model.transform().setLocalScale(Vector3(16, 16, 1));
+    model.transform().setLocalScale(Vector3(9, 9, 1));
     auto& sprite = model.AddComponent<engine::SpriteRenderer>();
     sprite.sprite = Art("minigames/coin");
     sprite.sortingOrder = 30;
@@ -206,11 +206,12 @@ void BuildPebble(GameObject& field, Vector3 world) {
     GameObject& object = GameObject::Create("Pebble", &field.transform());
     object.transform().setPosition(world);
     object.AddComponent<engine::CircleCollider2D>().setRadius(5);
-    auto& sprite = object.AddComponent<engine::SpriteRenderer>();
+    GameObject& look = GameObject::Create("Look", &object.transform());
+    // The art is 64 pixels across at 100 to the unit; the pebble is 11 units across.
+    look.transform().setLocalScale(Vector3(11 / 0.64f, 11 / 0.64f, 1));
+    auto& sprite = look.AddComponent<engine::SpriteRenderer>();
     sprite.sprite = Art("insectsquasher/pebble");
     sprite.sortingOrder = 2;
-    // The art is 64 pixels across at 100 to the unit.
-    object.transform().setLocalScale(Vector3(14 / 0.64f * 0.8f, 14 / 0.64f * 0.8f, 1));
 }
 
 InsectSquasherField& BuildField(GameObject& parent, const LevelPlan& plan) {
