@@ -166,7 +166,8 @@ TEST_P(Leaderboards, ARoundOutsideWhatTheGameGivesIsRefusedAndUnlisted) {
          Round("AlienOrganizer", "hard", 31, 0, "4000")},
         // Dovora Rarezava: at most 10 points a second of the round and 2 more.
         {"an over-limit score of Dovora Rarezava", Round("InsectSquasher", "easy", 103, 0, "10")},
-        {"an over-limit score of an instant Dovora Rarezava round", Round("InsectSquasher", "hard", 3, 0, "0")},
+        {"an over-limit score of an instant Dovora Rarezava round",
+         Round("InsectSquasher", "hard", 3, 0, "0")},
         // Twice maxCoins (200) x coinValue (1).
         {"over-limit coins", Round("StupidFish", "easy", 1, 401, "100")},
         {"over-limit coins of Veri vad Uveduz", Round("VeriVadUveduz", "easy", 1, 201, "100")},
