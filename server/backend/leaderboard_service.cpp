@@ -85,6 +85,12 @@ MiniGameScoreRule AlienOrganizerRule() {
     return {"AlienOrganizer", kLevels, 0, 30};
 }
 
+// Dovora Rarezava scores a point per insect squashed, and every squash takes a tap: a round scores
+// at most 10 taps a second of its length, and 2 more for a tap on two insects lying on each other.
+MiniGameScoreRule InsectSquasherRule() {
+    return {"InsectSquasher", kLevels, 10, 2};
+}
+
 }  // namespace
 
 const std::map<std::string, MiniGameScoreRule>& LeaderboardService::Rules() {
@@ -94,7 +100,7 @@ const std::map<std::string, MiniGameScoreRule>& LeaderboardService::Rules() {
     static const std::map<std::string, MiniGameScoreRule> rules = {
         {"AlienOrganizer", AlienOrganizerRule()},
         {"VeriVadUveduz", {"VeriVadUveduz", kFigureLevels, 0.5, 3}},
-        {"InsectSquasher", {"InsectSquasher", kLevels}},
+        {"InsectSquasher", InsectSquasherRule()},
         {"StupidFish", {"StupidFish", kLevels, 0.5, 1}},
         {"StupidFish2", {"StupidFish", kLevels, 0.5, 1}},
         {"Doduvavere", DoduvavereRule()},

@@ -40,6 +40,7 @@
 #include "activities/minigames/bonus/bonus_pachinko_screen.h"
 #include "activities/minigames/doduvavere/doduvavere_scene.h"
 #include "activities/minigames/flipbobble/flip_bobble_scene.h"
+#include "activities/minigames/insectsquasher/insect_squasher_scene.h"
 #include "activities/minigames/mini_game_info_manager.h"
 #include "activities/minigames/mini_game_leaderboard_templates.h"
 #include "activities/minigames/stupidfish/stupid_fish_scene.h"
@@ -337,6 +338,7 @@ void GameScenes::ConnectLinks() {
     MiniGame::LeaderboardTemplates::Register();
     StupidFishGame::RegisterScene();
     AlienOrganizerGame::RegisterScene();
+    InsectSquasherGame::RegisterScene();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };

@@ -34,7 +34,7 @@ bool Shown(const std::string& words) {
     return false;
 }
 
-TEST(MiniGamesPanel, EachGameHasItsButtonAndAnUnbuiltGameSaysItCouldNotLaunch) {
+TEST(MiniGamesPanel, EachGameHasItsButtonAndTheInsectSquasherButtonLaunchesItsGame) {
     GameRun run;
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
@@ -57,12 +57,11 @@ TEST(MiniGamesPanel, EachGameHasItsButtonAndAnUnbuiltGameSaysItCouldNotLaunch) {
          {"Vevidi Zaru", "Veri vad Uveduz", "Insect Squasher", "Zorev Oderudidu", "Doduvavere"})
         EXPECT_TRUE(Shown(game)) << game;
 
+    // Every game is built: the Insect Squasher button loads Dovora Rarezava.
     ASSERT_TRUE(run.Play(TapOn(*home->insectSquasherButton)));
     run.Frames(2);
-    EXPECT_TRUE(Shown("Sorry, we could not launch the mini game!"));
-    EXPECT_TRUE(home->gameObject().activeInHierarchy()) << "the home screen stays";
-    EXPECT_FALSE(
-        catalogue->GetMiniGameInfo(MiniGame::MiniGameInfoManager::MiniGameId::InsectSquasher)->isLoading);
+    EXPECT_FALSE(Shown("Sorry, we could not launch the mini game!"));
+    EXPECT_TRUE(run.FramesUntil([] { return Shown("Dovora Rarezava"); }, 600)) << "its home screen comes";
 }
 
 }  // namespace

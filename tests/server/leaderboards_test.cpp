@@ -164,6 +164,10 @@ TEST_P(Leaderboards, ARoundOutsideWhatTheGameGivesIsRefusedAndUnlisted) {
         {"an over-limit score of Zorev Oderudidu", Round("AlienOrganizer", "easy", 31, 0, "45")},
         {"an over-limit score of a long Zorev Oderudidu round",
          Round("AlienOrganizer", "hard", 31, 0, "4000")},
+        // Dovora Rarezava: at most 10 points a second of the round and 2 more.
+        {"an over-limit score of Dovora Rarezava", Round("InsectSquasher", "easy", 103, 0, "10")},
+        {"an over-limit score of an instant Dovora Rarezava round",
+         Round("InsectSquasher", "hard", 3, 0, "0")},
         // Twice maxCoins (200) x coinValue (1).
         {"over-limit coins", Round("StupidFish", "easy", 1, 401, "100")},
         {"over-limit coins of Veri vad Uveduz", Round("VeriVadUveduz", "easy", 1, 201, "100")},
@@ -188,6 +192,8 @@ TEST_P(Leaderboards, ARoundOutsideWhatTheGameGivesIsRefusedAndUnlisted) {
     EXPECT_TRUE(Event(ann, Round("AlienOrganizer", "hard", 30, 0, "0")).contains("scriptData"));
     EXPECT_TRUE(Event(ann, Round("Doduvavere", "easy", 0, 0, "0")).contains("scriptData"));
     EXPECT_TRUE(Event(ann, Round("Doduvavere", "medium", 460, 400, "10")).contains("scriptData"));
+    EXPECT_TRUE(Event(ann, Round("InsectSquasher", "medium", 102, 0, "10")).contains("scriptData"));
+    EXPECT_TRUE(Event(ann, Round("InsectSquasher", "hard", 2, 0, "0")).contains("scriptData"));
     EXPECT_EQ(Top(ann, "StupidFish.levelID.easy", false)["data"][0]["scriptData"]["score"], 6);
 }
 

@@ -47,6 +47,7 @@
 #include "food_art.h"
 #include "hygiene_art.h"
 #include "insect_art.h"
+#include "insect_squasher_art.h"
 #include "intro_art.h"
 #include "leaderboard_art.h"
 #include "merchandise_art.h"
@@ -865,6 +866,7 @@ int main(int argc, char** argv) {
     make_assets::DrawMiniGameArt(sprite, sound);
     make_assets::DrawStupidFishArt(sprite, sound);
     make_assets::DrawAlienOrganizerArt(sprite, sound);
+    make_assets::DrawInsectSquasherArt(sprite, sound);
     make_assets::DrawZorkArt(sprite);
     make_assets::DrawLeaderboardArt(sprite);
     make_assets::DrawMicroscopeModeArt(sprite, sound);

@@ -479,6 +479,26 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/zorev_end.png" \
   --colour 245 240 252 0.05 0.25 0.2 0.75 0.8 20000 --colour 70 180 75 0.15 0.52 0.7 0.74 0.82 2000
 
+# Dovora Rarezava (tools/input_scripts/dovora.txt), launched from the home screen's Games panel by
+# its Insect Squasher button and played by its whole-game test on the game's test clock: mid-round,
+# the green meadow under the easy field with its grey pebbles and the snails' pale feet, the red
+# record label over the score it beats and the row of red beetle life markers at the upper right;
+# at the end the end screen ("New Record!" in green ink on the light box, the red beetle, the green
+# Retry button). Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/dovora"
+ZINDELO_TEST_PICTURES="$work/dovora" "$bin/tests/minigames/minigames_tests" \
+  --gtest_filter='DovoraRound.*' >/dev/null
+for shot in round end; do
+  cp "$work/dovora/dovora_$shot.png" "$shots/dovora_$shot.png"
+done
+"$bin/tools/make_screenshots/picture_facts" "$shots/dovora_round.png" \
+  --colour 110 172 78 0.08 0.05 0.2 0.95 0.95 100000 --colour 107 107 115 0.06 0.05 0.2 0.95 0.95 300 \
+  --colour 219 204 168 0.06 0.05 0.2 0.95 0.95 300 --colour 255 0 0 0.1 0.35 0.02 0.65 0.09 300 \
+  --colour 191 46 31 0.1 0.74 0.11 0.98 0.19 1000
+"$bin/tools/make_screenshots/picture_facts" "$shots/dovora_end.png" \
+  --colour 245 240 252 0.05 0.25 0.2 0.75 0.8 20000 --colour 70 180 75 0.15 0.52 0.7 0.74 0.82 2000 \
+  --colour 56 97 41 0.1 0.35 0.24 0.65 0.33 400 --colour 191 46 31 0.1 0.45 0.4 0.55 0.52 500
+
 # The 2048 board (tools/input_scripts/2048.txt), played by its whole-game test on the game's test
 # clock: its store row chosen (yellow, the green buy button), the board as it arrives (the start
 # overlay's light panel with its dark "Tap to play" over the play area), the board with the
