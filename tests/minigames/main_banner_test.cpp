@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "activities/ads/advertising_banner_ad.h"
@@ -21,6 +22,7 @@
 #include "mini_game_harness.h"
 #include "test_mini_game.h"
 #include "world/playground/amoeba_home_screen.h"
+#include "world/playground/home_screen_links.h"
 
 namespace {
 
@@ -83,10 +85,14 @@ TEST(MainBanner, TheHomeScreenKeepsClearOfTheBannerWhichDialogsAndMiniGamesHide)
     ASSERT_NE(home, nullptr);
     ASSERT_TRUE(run.Play(minigame_run::TapOn(*home->miniGamesMainButton)));
     run.Frames(2);
+    // A game that cannot be launched says so in a dialog.
+    const auto launch = HomeScreenLinks::launchMiniGame;
+    HomeScreenLinks::launchMiniGame = [](int, std::function<void(int)>) { return false; };
     ASSERT_TRUE(run.Play(minigame_run::TapOn(*home->insectSquasherButton)));
     run.Frames(2);
+    HomeScreenLinks::launchMiniGame = launch;
     auto* dialog = dynamic_cast<DialogBox*>(game_run::ScreenInFront());
-    ASSERT_NE(dialog, nullptr) << "a game this build has no scene for says so in a dialog";
+    ASSERT_NE(dialog, nullptr) << "the launch failure's dialog";
     EXPECT_TRUE(banner->TemporaryHide());
     EXPECT_FLOAT_EQ(banner->BannerAdHeight(), 0.0f);
     EXPECT_FALSE(banner->background->activeInHierarchy());
