@@ -2,8 +2,11 @@
 
 #include "activities/minigames/mini_game_level_populator.h"
 #include "activities/minigames/mini_game_manager.h"
+#include "activities/minigames/mini_game_round_pieces.h"
 #include "base/shell/managers/asset_folder.h"
 #include "engine/core/time.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_build.h"
@@ -67,6 +70,42 @@ void BuildWaitPanel(GameObject& root, Vector2 boxMin, Vector2 boxMax) {
     auto& panel = root.AddComponent<MiniGameWaitPanel>();
     GameObject& box = DialogFrame(root, panel, boxMin, boxMax);
     panel.waitText = ui::AddLabel(ui::FillChild(box, "WaitText", 20), "Please wait", {.size = 30});
+}
+
+void BuildEndScreen(GameObject& root, engine::Color titleColor, const char* levelSprite,
+                    engine::Color levelTint) {
+    ui::Fill(root);
+    auto& screen = root.AddComponent<MiniGameEndScreen>();
+    GameObject& box = DialogFrame(root, screen, {0.22f, 0.15f}, {0.78f, 0.85f});
+    const ui::LabelStyle big{.size = 44, .color = titleColor};
+    const ui::LabelStyle line{.size = 28, .color = engine::Color(0.16f, 0.18f, 0.24f, 1)};
+    screen.titleText =
+        ui::AddLabel(ui::Child(box, "Title", {0.05f, 0.8f}, {0.95f, 0.95f}), "Game Over!", big);
+    GameObject& noMessageTitle = ui::Child(box, "TitleNoMessage", {0.05f, 0.72f}, {0.95f, 0.9f});
+    screen.titleNoMessagePosition = ui::RectTransform::Of(noMessageTitle);
+    screen.messageText = ui::AddLabel(ui::Child(box, "Message", {0.05f, 0.64f}, {0.95f, 0.8f}), "", line);
+    GameObject& icon = ui::Child(box, "LevelImage", {0.4f, 0.48f}, {0.6f, 0.64f});
+    screen.levelImage = AddImage(icon, levelSprite, levelTint);
+    screen.levelImage->preserveAspect = true;
+    screen.scoreText =
+        ui::AddLabel(ui::Child(box, "Score", {0.05f, 0.35f}, {0.95f, 0.47f}), "Score: {0}", line);
+    screen.coinsText =
+        ui::AddLabel(ui::Child(box, "Coins", {0.05f, 0.24f}, {0.95f, 0.35f}), "Coins: {0}", line);
+    AddEndButtons(box, screen, 0.05f, 0.2f);
+}
+
+void BuildCoin(GameObject& root, float radius, float modelScale, int sortingOrder) {
+    root.setTag("MiniGameCoin");
+    auto& coin = root.AddComponent<MiniGameCoin>();
+    auto& circle = root.AddComponent<engine::CircleCollider2D>(
+        engine::CircleCollider2DDef{.radius = radius, .isTrigger = true});
+    coin.circleCollider = circle;
+    GameObject& model = GameObject::Create("Model", &root.transform());
+    model.transform().setLocalScale(engine::Vector3(modelScale, modelScale, 1));
+    auto& sprite = model.AddComponent<engine::SpriteRenderer>();
+    sprite.sprite = AssetFolder::LoadSprite("minigames/coin").sprite;
+    sprite.sortingOrder = sortingOrder;
+    coin.coinModel = model;
 }
 
 void AddLevelRow(GameObject& box, MiniGameHomeScreen& home, int level, float bottom, float top,

@@ -48,6 +48,13 @@ void AddLeaderboardsButton(engine::GameObject& box, MiniGameHomeScreen& home, en
 void AddEndButtons(engine::GameObject& box, MiniGameEndScreen& screen, float bottom, float top);
 // The "Please wait" panel on `root`, its box between `boxMin` and `boxMax`.
 void BuildWaitPanel(engine::GameObject& root, engine::Vector2 boxMin, engine::Vector2 boxMax);
+// The end screen on `root`: its title in `titleColor`, the message, the level's picture (the art
+// `levelSprite` tinted by `levelTint`), the score, the coins and the Home and Retry buttons.
+void BuildEndScreen(engine::GameObject& root, engine::Color titleColor, const char* levelSprite,
+                    engine::Color levelTint = engine::Color::white());
+// A round's coin on `root`: a trigger circle of `radius` and the coin's art at `modelScale`, drawn
+// in `sortingOrder`.
+void BuildCoin(engine::GameObject& root, float radius, float modelScale, int sortingOrder);
 
 // One button of a game's menu row: its caption, which is also the name its presses report, and what
 // a press does (given the button's caption, for a press that changes it).

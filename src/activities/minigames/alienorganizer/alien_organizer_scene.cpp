@@ -94,38 +94,11 @@ void BuildItem(GameObject& root) {
 }
 
 void BuildCoin(GameObject& root) {
-    root.setTag("MiniGameCoin");
-    auto& coin = root.AddComponent<MiniGame::MiniGameCoin>();
-    auto& circle = root.AddComponent<engine::CircleCollider2D>(
-        engine::CircleCollider2DDef{.radius = 0.1f, .isTrigger = true});
-    coin.circleCollider = circle;
-    GameObject& model = GameObject::Create("Model", &root.transform());
-    model.transform().setLocalScale(Vector3(5, 5, 1));
-    auto& sprite = model.AddComponent<engine::SpriteRenderer>();
-    sprite.sprite = Art("minigames/coin");
-    sprite.sortingOrder = 22;
-    coin.coinModel = model;
+    MiniGame::SceneParts::BuildCoin(root, 0.1f, 5, 22);
 }
 
 void BuildEndScreen(GameObject& root) {
-    ui::Fill(root);
-    auto& screen = root.AddComponent<MiniGame::MiniGameEndScreen>();
-    GameObject& box = DialogFrame(root, screen, {0.22f, 0.15f}, {0.78f, 0.85f});
-    const ui::LabelStyle big{.size = 44, .color = ink};
-    const ui::LabelStyle line{.size = 28, .color = Color(0.16f, 0.18f, 0.24f, 1)};
-    screen.titleText =
-        ui::AddLabel(ui::Child(box, "Title", {0.05f, 0.8f}, {0.95f, 0.95f}), "Game Over!", big);
-    GameObject& noMessageTitle = ui::Child(box, "TitleNoMessage", {0.05f, 0.72f}, {0.95f, 0.9f});
-    screen.titleNoMessagePosition = ui::RectTransform::Of(noMessageTitle);
-    screen.messageText = ui::AddLabel(ui::Child(box, "Message", {0.05f, 0.64f}, {0.95f, 0.8f}), "", line);
-    GameObject& icon = ui::Child(box, "LevelImage", {0.4f, 0.48f}, {0.6f, 0.64f});
-    screen.levelImage = AddImage(icon, "visitors/alienship_saucer");
-    screen.levelImage->preserveAspect = true;
-    screen.scoreText =
-        ui::AddLabel(ui::Child(box, "Score", {0.05f, 0.35f}, {0.95f, 0.47f}), "Score: {0}", line);
-    screen.coinsText =
-        ui::AddLabel(ui::Child(box, "Coins", {0.05f, 0.24f}, {0.95f, 0.35f}), "Coins: {0}", line);
-    MiniGame::SceneParts::AddEndButtons(box, screen, 0.05f, 0.2f);
+    MiniGame::SceneParts::BuildEndScreen(root, ink, "visitors/alienship_saucer");
 }
 
 void BuildWaitPanel(GameObject& root) {
