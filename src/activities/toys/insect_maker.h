@@ -1,8 +1,9 @@
 #pragma once
 // The maker of the enclosure's insects and swarms, found by the scene objects above or on them,
 // and the two crawling insect kinds that the pools keep. It sits on the playground's root.
-// For now it makes an insect when asked (the monitor's insects after time away); none come on
-// their own and there are no swarms yet. The insects themselves are in wildlife/insect_item.h.
+// This is its minimal form: it makes an insect when asked (the monitor's insects after time
+// away); none come on their own and there are no swarms yet. The wildlife subsystem replaces it in
+// place. The insects themselves are in wildlife/insect_item.h.
 
 #include <typeindex>
 
