@@ -698,7 +698,7 @@ BackendReply BackendService::Route(const std::string& path, const std::string& b
     if (path == "/v1/auth/register") return Register(request);
     if (path == "/v1/auth/login") return UserNameLogin(request, clientAddress);
     if (path == "/v1/auth/logout") return Logout(bearerToken);
-    if (path != "/v1/push" && path != "/v1/event" && path != "/v1/uploads/url" &&
+    if (path != "/v1/push" && path != "/v1/event" && path != "/v1/uploads/url" && path != "/v1/uploads/address" &&
         path != "/v1/virtualgoods" && path != "/v1/account" && path != "/v1/leaderboard/data" &&
         path != "/v1/leaderboard/entries")
         return Error(404, "request", "Unknown request");
@@ -708,6 +708,7 @@ BackendReply BackendService::Route(const std::string& path, const std::string& b
     SeenOnline(*player);
     if (path == "/v1/push") return Push(*player, request);
     if (path == "/v1/uploads/url") return UploadUrl(*player, request);
+    if (path == "/v1/uploads/address") return Script({{"url", "/v1/uploads"}});
     if (path == "/v1/virtualgoods")
         return PurchaseService::ListVirtualGoods(Store(), settings_.storeCatalogue, request);
     if (path == "/v1/account")
@@ -1770,11 +1771,89 @@ std::optional<std::pair<int, int>> BackendService::PictureSize(const std::string
     return std::nullopt;
 }
 
+std::optional<BackendService::UploadForm> BackendService::ParseUploadForm(const std::string& contentType,
+                                                                         const std::string& body) {
+    auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::string type = lower(contentType);
+    if (type.rfind("multipart/form-data", 0) != 0) return std::nullopt;
+    size_t at = type.find("boundary=");
+    if (at == std::string::npos) return std::nullopt;
+    std::string boundary = contentType.substr(at + 9);
+    if (size_t end = boundary.find(';'); end != std::string::npos) boundary.resize(end);
+    if (boundary.size() >= 2 && boundary.front() == '"' && boundary.back() == '"')
+        boundary = boundary.substr(1, boundary.size() - 2);
+    if (boundary.empty() || boundary.size() > 70) return std::nullopt;
+    const std::string delimiter = "--" + boundary;
+    // The value of a header parameter (name="file"); none when absent.
+    auto parameter = [](const std::string& header, const std::string& key) -> std::optional<std::string> {
+        size_t from = 0;
+        while ((from = header.find(key + "=\"", from)) != std::string::npos) {
+            if (from == 0 || header[from - 1] == ' ' || header[from - 1] == ';') {
+                size_t begin = from + key.size() + 2, end = header.find('"', begin);
+                if (end == std::string::npos) return std::nullopt;
+                return header.substr(begin, end - begin);
+            }
+            from += key.size();
+        }
+        return std::nullopt;
+    };
+    size_t part = body.find(delimiter);
+    while (part != std::string::npos) {
+        size_t headersBegin = part + delimiter.size();
+        if (body.compare(headersBegin, 2, "--") == 0) break;  // the closing delimiter
+        if (body.compare(headersBegin, 2, "\r\n") != 0) return std::nullopt;
+        headersBegin += 2;
+        size_t headersEnd = body.find("\r\n\r\n", headersBegin);
+        if (headersEnd == std::string::npos) return std::nullopt;
+        size_t next = body.find("\r\n" + delimiter, headersEnd + 4);
+        if (next == std::string::npos) return std::nullopt;
+        UploadForm form;
+        std::optional<std::string> name;
+        size_t line = headersBegin;
+        while (line < headersEnd) {
+            size_t lineEnd = body.find("\r\n", line);
+            if (lineEnd == std::string::npos || lineEnd > headersEnd) lineEnd = headersEnd;
+            std::string header = body.substr(line, lineEnd - line);
+            std::string key = lower(header.substr(0, header.find(':')));
+            std::string value = header.find(':') == std::string::npos ? "" : header.substr(header.find(':') + 1);
+            while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+            if (key == "content-disposition") {
+                name = parameter(value, "name");
+                form.fileName = parameter(value, "filename").value_or("");
+            } else if (key == "content-type") {
+                form.contentType = lower(value);
+            }
+            line = lineEnd + 2;
+        }
+        if (name && *name == "file") {
+            form.bytes = body.substr(headersEnd + 4, next - (headersEnd + 4));
+            return form;
+        }
+        part = next + 2;
+    }
+    return std::nullopt;
+}
+
 BackendReply BackendService::HandleUpload(const std::string& bearer, const std::string& contentType,
-                                          const std::string& bytes) {
+                                          const std::string& body) {
     const BackendLimits& limits = settings_.limits;
-    if (bytes.size() > limits.maxUploadBytes) return Error(413, "upload", "The picture is larger than 4 MB");
-    auto size = PictureSize(contentType, bytes);
+    // A bare picture as the body, or a form whose field "file" holds it with its name.
+    std::string type = contentType;
+    const std::string* bytes = &body;
+    std::optional<UploadForm> form;
+    if (contentType.rfind("multipart/", 0) == 0) {
+        if (body.size() > limits.maxUploadBytes + maxUploadFormOverhead)
+            return Error(413, "upload", "The picture is larger than 4 MB");
+        form = ParseUploadForm(contentType, body);
+        if (!form) return Error(400, "upload", "The form has no field \"file\"");
+        type = form->contentType;
+        bytes = &form->bytes;
+    }
+    if (bytes->size() > limits.maxUploadBytes) return Error(413, "upload", "The picture is larger than 4 MB");
+    auto size = PictureSize(type, *bytes);
     if (!size) return Error(400, "upload", "Only PNG and JPEG pictures are taken");
     if (size->first < 1 || size->second < 1 || size->first > limits.maxUploadPixels ||
         size->second > limits.maxUploadPixels)
@@ -1785,8 +1864,28 @@ BackendReply BackendService::HandleUpload(const std::string& bearer, const std::
     if (!AllowRequest(bearer)) return Error(429, "request", "Too many requests");
     SeenOnline(*player);
     std::string id = RandomHex(16);
-    if (!Store().AddUpload(id, *player, contentType, ToHex(bytes), Now()))
+    const int64_t now = Now();
+    if (!Store().Begin()) return Error(500, "upload", "The picture could not be stored");
+    bool stored = Store().AddUpload(id, *player, type, ToHex(*bytes), now);
+    // A posted form learns of its stored file through the player's live messages.
+    if (stored && form) {
+        const std::string name = CleanText(form->fileName, maxUploadFileNameCodePoints);
+        Json data = {{"type", "uploadComplete"},
+                     {"uploadId", id},
+                     {"uploadData", {{"fileName", id}, {"origFileName", name}}}};
+        stored = Store().AddLiveMessage(*player, data.dump(), now).has_value();
+    }
+    if (!stored || !Store().Commit()) {
+        Store().Rollback();
         return Error(500, "upload", "The picture could not be stored");
+    }
+    if (form) {
+        {
+            std::lock_guard lock(liveMutex_);
+            liveCheckNow_ = true;
+        }
+        liveWake_.notify_all();
+    }
     BackendReply reply;
     reply.body = {{"uploadId", id}};
     return reply;

@@ -13,8 +13,12 @@
 //   /v1/auth/logout    {}: ends the request's session
 //   /v1/push           {"deviceOS", "pushId"}
 //   /v1/event          {"eventKey", attributes..., "requestId" (durable requests)}
-//   /v1/uploads        a PNG or JPEG picture as the body (its Content-Type), at most 4 MB and
-//                      4096 pixels a side: {"uploadId"}
+//   /v1/uploads        a PNG or JPEG picture, at most 4 MB and 4096 pixels a side: {"uploadId"};
+//                      the body is the picture (its Content-Type), or a multipart form whose field
+//                      "file" holds it with its file name, and then the player's live messages get
+//                      {"type": "uploadComplete", "uploadId", "uploadData": {"fileName",
+//                      "origFileName" (the posted name)}}
+//   /v1/uploads/address {}: {"scriptData": {"url"}}, the path to post a file to
 //   /v1/uploads/url    {"uploadId"}: {"scriptData": {"url"}}, a path of GET /v1/files/<id> signed
 //                      and valid for an hour; for the uploader and the uploader's friends only
 //   /v1/virtualgoods   {"tags"}: the store's virtual goods (purchase_service.h)
@@ -207,7 +211,18 @@ public:
     // Answers every waiting live poll of that owner now, empty.
     void EndLivePolls(const void* owner);
     BackendReply HandleUpload(const std::string& bearerToken, const std::string& contentType,
-                              const std::string& bytes);
+                              const std::string& body);
+    // The field "file" of a multipart form: its bytes, file name and content type.
+    struct UploadForm {
+        std::string bytes;
+        std::string fileName;
+        std::string contentType;
+    };
+    // None when the body is not such a form or has no field "file".
+    static std::optional<UploadForm> ParseUploadForm(const std::string& contentType, const std::string& body);
+    // What a form may add to its picture's 4 MB, and the longest posted file name kept.
+    static constexpr size_t maxUploadFormOverhead = 16 << 10;
+    static constexpr size_t maxUploadFileNameCodePoints = 255;
     // A signed file address's picture: false when the signature, the time or the file is wrong.
     bool ServeFile(const std::string& uploadId, const std::string& expires, const std::string& signature,
                    std::string& contentType, std::string& bytes);

@@ -179,7 +179,8 @@ private:
         parser_.emplace();
         parser_->header_limit(static_cast<uint32_t>(limits.maxHeaderBytes));
         // Pictures may be larger than the JSON requests, whose own limit the service checks.
-        parser_->body_limit(std::max(limits.maxBodyBytes, limits.maxUploadBytes + 1));
+        parser_->body_limit(
+            std::max(limits.maxBodyBytes, limits.maxUploadBytes + BackendService::maxUploadFormOverhead + 1));
         stream_.expires_after(std::chrono::seconds(limits.readTimeoutSeconds));
         http::async_read(stream_, buffer_, *parser_,
                          [self = shared_from_this()](beast::error_code ec, size_t) { self->OnRead(ec); });

@@ -2,7 +2,9 @@
 // pond, the player opens an amoeba's details screen from the playground and presses Clothes; the
 // store opens on its clothes with that amoeba in the centre vial, the top hat's red band is tried
 // on and lands in the cart with its cost, the cart is bought with coins on the game's backend and
-// confirmed, and back in the playground the amoeba wears the hat, which clothes/clothes.dat keeps.
+// confirmed, its picture goes to the backend, whose upload id clothes/clothes.dat keeps; a tap on
+// the other amoeba's vial selects it, and back in the playground the amoeba wears the hat, which
+// clothes/clothes.dat keeps.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include "activities/economy/store/store_screen.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
 #include "online_play.h"
 #include "script_steps.h"
@@ -120,12 +123,43 @@ TEST(ClothesStore, AnAmoebaTriesOnAHatBuysItAndWearsItInThePlayground) {
     EXPECT_EQ(online_play::DialogSaying("Successfully"), nullptr) << "OK " << TapOn(notice->buttonYes);
     EXPECT_EQ(organizer->CurrentCostString(), "Empty");
 
+    // A tap on the side vial, where it stands on the screen, selects its amoeba: its vial glides
+    // into the centre slot and the lists follow it.
+    AmoebaGroupPresenter::AmoebaInfo& side = *stage->amoebaInfo[size_t(1 - selected)];
+    ASSERT_TRUE(side.vial && side.camera && side.displayAmoeba);
+    const engine::Vector3 sideAt =
+        side.camera->WorldToScreenPoint(side.vial->vialCollider->transform().position());
+    ASSERT_TRUE(run.Play("down 0 " + game_run::ScriptPixel(sideAt.x, sideAt.y) + "\nwait 3\nup 0\nwait 1\n"));
+    EXPECT_EQ(stage->SelectedAmoeba(), side.displayAmoeba.get()) << "the side vial at " << sideAt.x << ", "
+                                                                 << sideAt.y;
+    EXPECT_EQ(organizer->currentAmoeba.get(), side.displayAmoeba.get());
+    EXPECT_EQ(stage->vialPositions[size_t(1 - selected)].get(),
+              stage->initialVialPositions[size_t(stage->CenterVialIndex())].get());
+    run.Frames(60);
+    const engine::Vector3 centreAt =
+        side.camera->WorldToScreenPoint(side.vial->vialCollider->transform().position());
+    const engine::Rect centreSlot = engine::ui::RectTransformUtility::ScreenRect(
+        *stage->initialVialPositions[size_t(stage->CenterVialIndex())]);
+    EXPECT_TRUE(centreSlot.Contains({centreAt.x, centreAt.y}))
+        << "glided to " << centreAt.x << ", " << centreAt.y;
+
     // The record keeps the hat on that amoeba.
     std::optional<AmoebaClothes> saved = AmoebaFile::LoadAmoebaClothesFromDisk<AmoebaClothes>();
     ASSERT_TRUE(saved);
     ASSERT_EQ(saved->ownedClothesInstances.size(), 1u);
     EXPECT_EQ(saved->ownedClothesInstances[0]->FullClothesId(), "clothes_tophat-red");
     EXPECT_EQ(saved->ownedClothesInstances[0]->amoebaGUID, guid);
+
+    // The hat's picture goes to the game's backend at once; the id it is stored under is pushed
+    // back and kept in clothes.dat.
+    const std::shared_ptr<AmoebaClothes::ClothesInstance> bought =
+        ClothesManager::Manager()->amoebaClothes.ownedClothesInstances.at(0);
+    ASSERT_TRUE(online_play::Until(run, [&] { return !bought->clothesUploadId.empty(); }, 3000))
+        << "the upload-complete message";
+    AmoebaFile::FlushPendingSaves();
+    saved = AmoebaFile::LoadAmoebaClothesFromDisk<AmoebaClothes>();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->ownedClothesInstances.at(0)->clothesUploadId, bought->clothesUploadId);
 
     // Back in the playground the amoeba wears it.
     const std::string back = TapOn(StoreInFront()->backButton);

@@ -383,6 +383,51 @@ TEST_P(SocialBackend, PicturesAreCheckedAndTheirAddressesSignedForFriendsOnly) {
     server.Stop();
 }
 
+// A multipart form with the field "file" under the upload address: the same checks as a bare
+// picture, and once stored the uploader's live messages name it with its posted file name.
+TEST_P(SocialBackend, APostedFormIsCheckedAndItsStoredFileIsPushedWithItsName) {
+    Login bob = Social("10002");
+    backend::BackendHttpServer server(*service);
+    std::string error;
+    ASSERT_TRUE(server.Start("127.0.0.1", 0, error)) << error;
+    Json address = Call("/v1/uploads/address", Json::object(), bob.token);
+    ASSERT_EQ(address["scriptData"]["url"], "/v1/uploads") << address.dump();
+    httplib::Client client("127.0.0.1", server.port());
+    auto post = [&](const std::string& field, const std::string& name, const std::string& bytes) {
+        const std::string body = "--XyZ\r\nContent-Disposition: form-data; name=\"" + field + "\"; filename=\"" +
+                                 name + "\"\r\nContent-Type: image/png\r\n\r\n" + bytes + "\r\n--XyZ--\r\n";
+        auto reply = client.Post("/v1/uploads", {{"Authorization", "Bearer " + bob.token}}, body,
+                                 "multipart/form-data; boundary=XyZ");
+        return reply ? std::make_pair(reply->status, Json::parse(reply->body, nullptr, false))
+                     : std::make_pair(0, Json());
+    };
+    struct Case {
+        std::string field, bytes;
+        int status;
+    };
+    for (const Case& c : std::vector<Case>{{"picture", PngHeader(8, 8), 400},
+                                           {"file", PngHeader(4097, 1), 400},
+                                           {"file", PngHeader(8, 8) + std::string((4 << 20), '\0'), 413}})
+        EXPECT_EQ(post(c.field, "a.png", c.bytes).first, c.status) << c.field << " " << c.bytes.size();
+    EXPECT_TRUE(Call("/v1/live", {{"waitSeconds", 0}}, bob.token)["messages"].empty()) << "refused: no message";
+
+    auto [status, made] = post("file", "0f1e2d3c-aaaa-bbbb-cccc-111122223333.png", PngHeader(8, 8));
+    ASSERT_EQ(status, 200) << made.dump();
+    const std::string id = made["uploadId"];
+    Json live = Call("/v1/live", {{"waitSeconds", 0}}, bob.token);
+    ASSERT_EQ(live["messages"].size(), 1u) << live.dump();
+    const Json& data = live["messages"][0]["data"];
+    EXPECT_EQ(data["type"], "uploadComplete");
+    EXPECT_EQ(data["uploadId"], id);
+    EXPECT_EQ(data["uploadData"]["origFileName"], "0f1e2d3c-aaaa-bbbb-cccc-111122223333.png");
+    // The stored file is the form's picture alone.
+    std::string url = Call("/v1/uploads/url", {{"uploadId", id}}, bob.token)["scriptData"]["url"];
+    auto file = client.Get(url);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->body, PngHeader(8, 8));
+    server.Stop();
+}
+
 // A babysitting visit of a friend's amoebas pays both players once a day, within the daily limits;
 // a stranger's amoebas pay nothing; the friends' list then shows each friend's highest badge.
 TEST_P(SocialBackend, ABabysittingVisitIsCreditedOnceAndFriendsShowTheirBadges) {

@@ -7,6 +7,7 @@
 // What an amoeba wears always comes in wearing order: group order, then sub-order, then the order
 // bought; every composite draws in that order, so later clothes cover earlier ones.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "base/records/clothes_groups.h"
 #include "engine/core/date_time.h"
 #include "engine/core/guid.h"
+#include "engine/core/routine.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_2d.h"
 #include "engine/storage/record.h"
@@ -28,8 +30,14 @@ class AmoebaClothes {
 public:
     static constexpr std::string_view RecordClassName = "AmoebaClothes";
     static constexpr double timeBetweenUploadDownloadAttempts = 30.0;
+    // A downloaded picture larger than this is not taken.
+    static constexpr int maxDownloadedPictureSide = 1024;
+    static constexpr size_t maxDownloadedPictureBytes = 4u << 20;
 
-    class ClothesInstance : public ::ClothesInstance {
+    // Each bought picture is kept on the backend: uploaded once, its upload id saved with the
+    // record, and downloaded by that id where the picture file is missing (the account restored
+    // on another device). The attempts run as routines on the clothes manager's object.
+    class ClothesInstance : public ::ClothesInstance, public std::enable_shared_from_this<ClothesInstance> {
     public:
         static constexpr std::string_view RecordClassName = "AmoebaClothes+ClothesInstance";
 
@@ -65,9 +73,23 @@ public:
         std::shared_ptr<engine::Sprite> LoadSprite();
         void ClearTexture();
 
-        // Minimal forms: the clothes texture sync starts uploads and downloads here.
-        void BeginUploadClothesTexture() {}
-        void DownloadClothesTexture() {}
+        // ---- The picture on the backend
+
+        bool CanUploadClothesTexture() const;
+        bool CanDownloadClothesTexture() const;
+        // Starts an upload attempt when it can and none is open; whether one started.
+        bool BeginUploadClothesTexture();
+        // Starts a download attempt when none runs, it can, and the last failed attempt is 30 s
+        // past; whether one started.
+        bool DownloadClothesTexture();
+        // An upload-complete message: the id is taken when the message names this picture's file;
+        // the attempt ends either way.
+        void UploadComplete(const nlohmann::json& message);
+        void FinishedUpload();
+        bool IsUploading() const { return sync_.uploading; }
+        bool IsDownloading() const { return sync_.downloading; }
+        // The name the picture is posted under: the GUID and ".png".
+        std::string ClothesImageFileName() const;
 
         // The fix-ups once the record has been read.
         void AfterLoaded();
@@ -115,6 +137,31 @@ public:
         std::shared_ptr<engine::Sprite> clothesSprite;
 
     private:
+        // The attempts in flight; a copy of an instance starts idle.
+        struct SyncState {
+            SyncState() = default;
+            SyncState(const SyncState&) {}
+            SyncState& operator=(const SyncState&) { return *this; }
+            ~SyncState();
+            void StopListening();
+
+            bool uploading = false;
+            uint64_t uploadAttempt = 0;  // counts the attempts: a routine works for its own only
+            int uploadCompleteListener = 0;
+            engine::RoutineHandle uploadClothesTextureCoroutine;
+            bool downloading = false;
+            engine::RoutineHandle downloadClothesTextureCoroutine;
+            engine::DateTime nextDownloadAttempt = engine::DateTime::MinValue();
+        };
+        static engine::Routine UploadRoutine(std::weak_ptr<ClothesInstance> weak, uint64_t attempt);
+        static engine::Routine DownloadRoutine(std::weak_ptr<ClothesInstance> weak);
+        // Ends the download attempt; a failed one holds the next back for 30 s.
+        void FinishedDownload(bool failed);
+        // Takes downloaded picture bytes: false, nothing kept, when they are not a picture of at
+        // most 1024 x 1024 pixels and 4 MB.
+        bool TakeDownloadedPicture(const std::vector<uint8_t>& bytes);
+
+        SyncState sync_;
         bool hasClothesImageFile_ = false;
         std::optional<ClothesGroups::ClothesGroupInfo> groupInfo_;
         ClothesInfo::ClothesVariant* temporaryVariant_ = nullptr;
@@ -155,8 +202,11 @@ public:
 
     void UpdateRequiresClothesTextureUpload();
     void UpdateRequiresClothesTextureDownload();
-    // Minimal form: the clothes texture sync moves pictures to and from the backend here.
-    void UploadDownloadClothesTexturesIfRequired() {}
+    // The periodic pass (every frame once the manager has loaded): while a flag asks for it, online
+    // and logged in, and not before nextUploadDownloadAttempt, every instance starts the upload or
+    // download it can; a pass that started any holds the next one back 30 s. Whether an upload
+    // started.
+    bool UploadDownloadClothesTexturesIfRequired();
 
     // The fix-ups once the record has been read: the instances first, then the record.
     void AfterLoaded();

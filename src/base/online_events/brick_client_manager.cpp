@@ -408,6 +408,121 @@ void BrickClientManager::GetUploadedUrl(const std::string& uploadId, EventCallba
          });
 }
 
+void BrickClientManager::GetUploadUrl(EventCallback done) {
+    Post(uploadAddressPath, Json::object(), [done = std::move(done)](const engine::BackendTransportReply& reply) {
+        if (done) done(EventResponse(reply));
+    });
+}
+
+std::string BrickClientManager::ServerAddress() const {
+    std::string base = transport_ ? transport_->BaseAddress() : backendAddress;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base;
+}
+
+std::string BrickClientManager::ResolveAddress(const std::string& url) const {
+    if (url.empty() || url.front() != '/') return url;
+    const std::string base = ServerAddress();
+    return base.empty() ? std::string() : base + url;
+}
+
+void BrickClientManager::PostUploadFile(const std::string& url, engine::MultipartFile file,
+                                        engine::WebCallback done) {
+    // An answer made here reaches the callback in a later frame, as the web client's do.
+    auto answer = [&done](engine::WebResponse response) {
+        engine::Services::Get().mainThread().Post([done = std::move(done), response = std::move(response)] {
+            if (done) done(response);
+        });
+    };
+    if (inProcess_ && ServerAddress().empty()) {
+        engine::WebResponse response;
+        if (url != uploadsPath) {
+            response.error = "The backend takes files at " + std::string(uploadsPath) + " only";
+            answer(std::move(response));
+            return;
+        }
+        // The form as the web client would post it; the names are the game's own, kept plain.
+        auto plain = [](std::string text) {
+            std::erase_if(text, [](char c) { return c == '"' || c == '\r' || c == '\n'; });
+            return text;
+        };
+        const std::string boundary = "zindelo-" + RandomHex(12);
+        std::string body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + plain(file.fieldName) +
+                           "\"; filename=\"" + plain(file.fileName) + "\"\r\nContent-Type: " +
+                           plain(file.contentType) + "\r\n\r\n";
+        body.append(file.bytes.begin(), file.bytes.end());
+        body += "\r\n--" + boundary + "--\r\n";
+        backend::BackendReply reply =
+            inProcess_->HandleUpload(sessionToken_, "multipart/form-data; boundary=" + boundary, body);
+        response.statusCode = reply.status;
+        response.ok = reply.status >= 200 && reply.status <= 299;
+        const std::string text = engine::JsonUtil::ToText(reply.body);
+        response.body.assign(text.begin(), text.end());
+        if (!response.ok) response.error = "The backend answered with status " + std::to_string(reply.status);
+        answer(std::move(response));
+        return;
+    }
+    const std::string address = ResolveAddress(url);
+    if (address.empty()) {
+        engine::WebResponse response;
+        response.error = "There is no server to post the file to";
+        answer(std::move(response));
+        return;
+    }
+    engine::WebRequestOptions options;
+    // The session goes to the backend's own server only.
+    const std::string base = ServerAddress();
+    if (!base.empty() && !sessionToken_.empty() && address.rfind(base + "/", 0) == 0)
+        options.headers["Authorization"] = "Bearer " + sessionToken_;
+    engine::Services::Get().web().PostFile(address, std::move(file), std::move(done), std::move(options));
+}
+
+void BrickClientManager::GetUploadedFile(const std::string& url, engine::WebCallback done,
+                                         engine::WebRequestOptions options) {
+    static constexpr std::string_view filesPath = "/v1/files/";
+    if (inProcess_ && ServerAddress().empty() && url.rfind(filesPath, 0) == 0) {
+        const size_t question = url.find('?');
+        const std::string id = url.substr(filesPath.size(), question - filesPath.size());
+        const std::string query = question == std::string::npos ? std::string() : url.substr(question + 1);
+        auto value = [&query](const std::string& key) {
+            for (size_t at = 0; at < query.size();) {
+                size_t end = query.find('&', at);
+                if (end == std::string::npos) end = query.size();
+                const std::string pair = query.substr(at, end - at);
+                if (pair.rfind(key + "=", 0) == 0) return pair.substr(key.size() + 1);
+                at = end + 1;
+            }
+            return std::string();
+        };
+        engine::WebResponse response;
+        std::string type, bytes;
+        response.ok = inProcess_->ServeFile(id, value("expires"), value("sig"), type, bytes);
+        response.statusCode = response.ok ? 200 : 404;
+        if (response.ok && options.maxResponseBytes > 0 && bytes.size() > options.maxResponseBytes) {
+            response.ok = false;
+            response.error = "The file is larger than asked for";
+        } else if (response.ok) {
+            response.body.assign(bytes.begin(), bytes.end());
+        } else {
+            response.error = "The backend has no such file";
+        }
+        engine::Services::Get().mainThread().Post([done = std::move(done), response = std::move(response)] {
+            if (done) done(response);
+        });
+        return;
+    }
+    const std::string address = ResolveAddress(url);
+    if (address.empty()) {
+        engine::Services::Get().mainThread().Post([done = std::move(done)] {
+            engine::WebResponse response;
+            response.error = "There is no server to download the file from";
+            if (done) done(response);
+        });
+        return;
+    }
+    engine::Services::Get().web().Get(address, std::move(done), std::move(options));
+}
+
 void BrickClientManager::ListVirtualGoods(const std::vector<std::string>& tags,
                                           std::function<void(const VirtualGoodsResponse&)> done) {
     Post("/v1/virtualgoods", {{"tags", tags}},

@@ -189,6 +189,23 @@ public:
     void SetAccountPlayer(const std::string& playerId) { accountPlayer_ = playerId; }
     // The download address of an uploaded file ({"url"} in the script data), signed and expiring.
     void GetUploadedUrl(const std::string& uploadId, EventCallback done);
+    // The address to post one file to ({"url"} in the script data); once the backend has stored a
+    // file posted there it pushes a live message {"type": "uploadComplete", "uploadId",
+    // "uploadData": {"fileName", "origFileName"}}.
+    static constexpr const char* uploadAddressPath = "/v1/uploads/address";
+    static constexpr const char* uploadsPath = "/v1/uploads";
+    static constexpr const char* uploadCompleteMessageType = "uploadComplete";
+    void GetUploadUrl(EventCallback done);
+    // An address the backend answered with, made whole: a path of the backend's own becomes an
+    // address on the server; empty when there is no server to reach (the in-process backend).
+    std::string ResolveAddress(const std::string& url) const;
+    // Posts one file as a multipart form to an issued address through the web client; an address
+    // on the backend's own server carries the session, any other none. The in-process backend
+    // takes the form itself. With nowhere to post the callback hears an error in a later frame.
+    void PostUploadFile(const std::string& url, engine::MultipartFile file, engine::WebCallback done);
+    // Fetches a file by an address the backend answered with (GetUploadedUrl): through the web
+    // client, or from the in-process backend itself; answered in a later frame.
+    void GetUploadedFile(const std::string& url, engine::WebCallback done, engine::WebRequestOptions options = {});
     // Drops the session and every request in flight (their callbacks are not called).
     void Reset();
 
@@ -222,6 +239,8 @@ private:
     };
 
     double Now() const;
+    // The server's base address without a trailing "/"; empty for the in-process backend.
+    std::string ServerAddress() const;
     // The clock of request deadlines: the game's time, that is the real time since the start with
     // the time the device's clock was moved on (an input script's clock command, or a test letting
     // hours pass), or the test's clock when one is set.

@@ -1,14 +1,19 @@
 // The try-on stage's rules on its amoebas' clothes lists: group limits set bought clothes aside
 // and bring them back, a new try-on of a group replaces the last one, groups without a limit
-// accumulate, and bought clothes move between amoebas, pushing the first of a full group off.
+// accumulate, and bought clothes move between amoebas, pushing the first of a full group off;
+// the slots three amoebas take as each is selected, a try-on whose picture failed keeping its
+// amoeba busy until cancelled, and the lists after a purchase.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "activities/clothes/amoeba_group_presenter.h"
 #include "clothes_fixture.h"
+#include "engine/ui/rect_transform.h"
+#include "world/amoeba/body/amoeba_maker.h"
 
 namespace {
 
@@ -70,6 +75,15 @@ protected:
         return *stage->GetAllUnboughtVariants(index);
     }
 
+    // An amoeba that is only its GUID (never woken: its object is off).
+    AmoebaMaker& Amoeba(const engine::Guid& guid) {
+        auto& object = engine::GameObject::Create("Amoeba " + guid.ToString());
+        object.SetActive(false);
+        auto& maker = object.AddComponent<AmoebaMaker>();
+        maker.guid = guid;
+        return maker;
+    }
+
     const engine::Guid a = engine::Guid::NewGuid();
     const engine::Guid b = engine::Guid::NewGuid();
     AmoebaGroupPresenter* stage = nullptr;
@@ -127,6 +141,89 @@ TEST_F(TryOnStage, MovingABoughtHatPushesTheFirstWornHatOfAFullGroupOff) {
     EXPECT_FALSE(stage->RemoveBoughtClothesForAmoeba(engine::Guid::NewGuid(), onA));
     EXPECT_TRUE(onA->amoebaGUID.IsEmpty());
     EXPECT_EQ(manager->amoebaClothes.ownedClothesInstances.size(), 2u);
+}
+
+TEST_F(TryOnStage, ThreeAmoebasTakeTheSlotsTheirSelectionGives) {
+    const engine::Guid c = engine::Guid::NewGuid();
+    auto info = std::make_shared<AmoebaGroupPresenter::AmoebaInfo>();
+    info->guid = c;
+    stage->amoebaInfo.push_back(info);
+    std::vector<engine::ui::RectTransform*> slots;
+    for (int i = 0; i < 3; ++i) {
+        auto& slot = engine::GameObject::Create("Slot " + std::to_string(i), &stage->transform());
+        slots.push_back(&engine::ui::RectTransform::Of(slot));
+        stage->vialPositions.emplace_back(slots.back());
+    }
+    stage->initialVialPositions = stage->vialPositions;
+    // The copies are only looked at, never drawn.
+    std::vector<AmoebaMaker*> copies;
+    for (const auto& entry : stage->amoebaInfo) {
+        copies.push_back(&Amoeba(entry->guid));
+        entry->displayAmoeba = engine::Ref<AmoebaMaker>(copies.back());
+    }
+    auto slotsNow = [&] {
+        std::vector<int> taken;
+        for (const auto& rect : stage->vialPositions)
+            taken.push_back(int(std::find(slots.begin(), slots.end(), rect.get()) - slots.begin()));
+        return taken;
+    };
+    ASSERT_EQ(stage->CenterVialIndex(), 1);
+    EXPECT_EQ(stage->SelectedAmoeba(), copies[1]) << "the scene's order: amoeba 1 in the centre";
+
+    struct Case {
+        int selected;
+        std::vector<int> slots;
+    };
+    for (const Case& step : {Case{0, {1, 0, 2}}, Case{2, {0, 2, 1}}, Case{2, {0, 2, 1}}, Case{1, {0, 1, 2}}}) {
+        SCOPED_TRACE("amoeba " + std::to_string(step.selected) + " selected");
+        stage->SelectAmoeba(copies[size_t(step.selected)], false);
+        EXPECT_EQ(slotsNow(), step.slots);
+        EXPECT_EQ(stage->SelectedAmoebaIndex(), step.selected);
+        EXPECT_EQ(stage->SelectedAmoeba(), copies[size_t(step.selected)]);
+    }
+    for (AmoebaMaker* copy : copies) engine::Destroy(copy->gameObject());
+}
+
+TEST_F(TryOnStage, ATryOnWithoutAPictureKeepsItsAmoebaBusyUntilCancelled) {
+    AmoebaMaker& amoeba = Amoeba(a);
+    ClothesInfo::ClothesVariant* red = Variant(*hat, 0);
+    ASSERT_TRUE(stage->StartedLoadingVariant(&amoeba, red));
+    EXPECT_FALSE(stage->CanModifyAmoeba(&amoeba));
+    EXPECT_FALSE(stage->StartedLoadingVariant(&amoeba, Variant(*hat, 1))) << "one at a time";
+    EXPECT_FALSE(stage->FinishedLoadingVariant(&amoeba, red)) << "no picture";
+    EXPECT_FALSE(stage->CanModifyAmoeba(&amoeba)) << "still busy";
+    EXPECT_TRUE(TryOns(0).empty());
+
+    ASSERT_TRUE(stage->UserRequestedCancel(&amoeba));
+    EXPECT_TRUE(stage->CanModifyAmoeba(&amoeba));
+    // The picture that comes after the cancel adds nothing.
+    red->ClothesSprite = SolidSprite(engine::Color::white());
+    EXPECT_FALSE(stage->FinishedLoadingVariant(&amoeba, red));
+    EXPECT_TRUE(TryOns(0).empty());
+    red->ClothesSprite.reset();
+    engine::Destroy(amoeba.gameObject());
+}
+
+TEST_F(TryOnStage, AfterAPurchaseTheListsHoldOnlyWhatTheAmoebasOwnAndWear) {
+    auto owned = BoughtHat(a);
+    ASSERT_TRUE(stage->AddTemporaryVariantForAmoeba(a, Variant(*hat, 0)));
+    ASSERT_TRUE(stage->AddTemporaryVariantForAmoeba(b, Variant(*badge, 1)));
+    ASSERT_TRUE(owned->amoebaGUID.IsEmpty()) << "set aside by the try-on";
+    // Bought in the meantime: a badge for b.
+    auto bought = std::make_shared<Instance>();
+    bought->clothesId = "badge";
+    bought->variantId = "blue";
+    bought->guid = engine::Guid::NewGuid();
+    bought->groupId = "badges";
+    bought->amoebaGUID = b;
+    manager->amoebaClothes.ownedClothesInstances.push_back(bought);
+
+    stage->RepopulateLastClothes();
+    EXPECT_TRUE(Listed(a).empty()) << "neither the try-on nor the set-aside hat";
+    ASSERT_EQ(Listed(b).size(), 1u);
+    EXPECT_EQ(Listed(b)[0], bought);
+    EXPECT_TRUE(TryOns(0).empty());
+    EXPECT_TRUE(TryOns(1).empty());
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ public:
                       Callback done) = 0;
     // Where the requests go, for the log (never a secret).
     virtual std::string Describe() const = 0;
+    // The server's base address, empty when the requests go to no server.
+    virtual std::string BaseAddress() const { return {}; }
     // Ends every request still waiting for its answer (a long poll held open by the server
     // among them), so that none keeps a connection from the requests that follow. Each callback
     // is still called once, with an error.
@@ -40,6 +42,7 @@ public:
     void Post(const std::string& path, const Json& body, const std::string& sessionToken,
               Callback done) override;
     std::string Describe() const override { return baseAddress_; }
+    std::string BaseAddress() const override { return baseAddress_; }
     void CancelAll() override;
 
 private:
