@@ -7,6 +7,7 @@
 #include "activities/clothes/clothes_list_button.h"
 #include "activities/clothes/clothes_screen_organizer.h"
 #include "activities/economy/store/store_look.h"
+#include "base/shell/input/amoeba_touch.h"
 #include "base/shell/managers/asset_folder.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
@@ -210,6 +211,14 @@ ClothesScreenOrganizer& Build(GameObject& stageParent, GameObject& container) {
         presenter.cameras.emplace_back(camera);
         presenter.cameraViews.emplace_back(ScreenArt::AddCameraView(stageObject, camera));
     }
+
+    // The vials are touched through their own cameras: the stage has a dispatcher of its own over
+    // them, which the presenter keeps to the vials' layer. The vials sit under the store's panels,
+    // so touches over the interface count too; a vial takes taps only while the store is on top.
+    auto& touch = stageObject.AddComponent<AmoebaTouch>();
+    touch.addMainCameraInList = AmoebaTouch::MainCameraLocation::None;
+    touch.filterOutTouchesOverUI = false;
+    for (const auto& camera : presenter.cameras) touch.additionalCameras.push_back(camera);
 
     // The catalogue lists on the left, the item's variants over the items.
     auto& lists = ui::Child(organizerObject, "ClothesAndVariants", {0.0f, 0.0f}, {0.29f, 1.0f});
