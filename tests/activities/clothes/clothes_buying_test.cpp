@@ -12,6 +12,7 @@
 
 #include "activities/clothes/clothes_info.h"
 #include "activities/clothes/clothes_manager.h"
+#include "activities/clothes/clothes_screen_organizer.h"
 #include "activities/economy/iap_manager.h"
 #include "activities/online/account_manager.h"
 #include "backend/backend_service.h"
@@ -212,6 +213,26 @@ TEST_F(ClothesBuying, TheBackendsRefusalsSetTheBalanceFirst) {
         EXPECT_EQ(message, c.message);
         EXPECT_EQ(coinsWhenCalled, c.coins);
     }
+}
+
+// What the store tells the player after a purchase of one variant or of two.
+TEST(ClothesPurchaseNotices, TheOutcomeOfOneEntryOrOfTwo) {
+    struct Case {
+        Status status;
+        int variants;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Status::NotEnoughCoins, 1, "You do not have enough coins to purchase this item."},
+        {Status::NotEnoughCoins, 2, "You do not have enough coins to purchase these items."},
+        {Status::NoInternet, 1, "Please connect to the Internet and try again."},
+        {Status::NotAuthenticated, 2, "You are still being authenticated. Please wait a moment and try again."},
+        {Status::Unknown, 1, "An unknown error occurred, please try again later."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClothesScreenOrganizer::PurchaseFailedMessage(c.status, c.variants), c.message) << c.variants;
+    EXPECT_EQ(ClothesScreenOrganizer::PurchaseSucceededMessage(1), "Successfully purchased your item!");
+    EXPECT_EQ(ClothesScreenOrganizer::PurchaseSucceededMessage(2), "Successfully purchased your items!");
 }
 
 }  // namespace
