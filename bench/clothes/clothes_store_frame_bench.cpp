@@ -105,7 +105,6 @@ struct StoreScene {
         managers.AddComponent<ImageCache>();
         auto& clothes = managers.AddComponent<ClothesManager>();
         clothes.useLocalAssets = false;
-        clothes.populateClothes = false;
         clothes.CanPreload = true;
         scene->Frames(2);
         const nlohmann::json groups = nlohmann::json::parse(R"({"clothesGroupsVersion": 9, "groups": [
@@ -123,22 +122,27 @@ struct StoreScene {
             inventory.inStoreItems.push_back(toy.get());
             inventory.availableItems.push_back(std::move(toy));
         }
-        // Forty clothes items, each with two variants, every preview and composite at hand.
-        for (int i = 0; i < kRows; ++i) {
-            auto item = std::make_shared<ClothesInfo>();
-            const nlohmann::json data = {{"clothesId", "clothes_bench" + std::to_string(i)},
-                                         {"clothesName", "Hat number " + std::to_string(i)},
-                                         {"groupId", i % 2 ? "glasses" : "hats"},
-                                         {"category", "accessories"},
-                                         {"cost", 5 + i},
-                                         {"hasVariants", true},
-                                         {"positioning", {{"positioningId", "ontop"}}}};
-            if (!item->ParseData(data)) {
-                failure = "a clothes item did not read";
-                return;
-            }
-            item->previewImage = std::make_shared<ClothesInfo::ImageInfo>();
-            item->previewImage->sprite = Picture(engine::Color32(uint8_t(40 + i * 5), 90, 160, 255), 64);
+        // Forty clothes items, as the backend answers them, each with two variants, every preview
+        // and composite at hand.
+        nlohmann::json catalogue = nlohmann::json::array();
+        for (int i = 0; i < kRows; ++i)
+            catalogue.push_back({{"clothesId", "clothes_bench" + std::to_string(i)},
+                                 {"clothesName", "Hat number " + std::to_string(100 + i)},
+                                 {"groupId", i % 2 ? "glasses" : "hats"},
+                                 {"category", "accessories"},
+                                 {"cost", 5 + i},
+                                 {"hasVariants", true},
+                                 {"positioning", {{"positioningId", "ontop"}}}});
+        BackendEventResponse reply;
+        reply.ScriptData = {{"clothes", catalogue}};
+        clothes.HandlePopulateClothesResponse(&reply);
+        if (clothes.clothes.size() != size_t(kRows)) {
+            failure = "the clothes items did not read";
+            return;
+        }
+        for (const auto& item : clothes.clothes) {
+            item->previewImage = std::make_shared<ClothesInfo::ImageInfo>(item.get());
+            item->previewImage->sprite = Picture(engine::Color32(40, 90, 160, 255), 64);
             for (const char* id : {"red", "blue"}) {
                 auto variant = std::make_shared<ClothesInfo::ClothesVariant>(item.get());
                 variant->variantId = id;
@@ -146,8 +150,6 @@ struct StoreScene {
                 variant->ClothesSprite = Picture(engine::Color32(200, 40, 40, 255));
                 item->variants.push_back(variant);
             }
-            clothes.clothes.push_back(item);
-            inventory.AddClothesItem(item->clothesId, item->clothesName, "", item->clothesCost, true);
             items.push_back(item);
         }
 
@@ -166,6 +168,7 @@ struct StoreScene {
         }
         AmoebaFile::FlushPendingSaves();
 
+        amoeba_scene::AddScreenManager();
         StoreScreen::RegisterTemplate();
         AmoebaVial::RegisterTemplate();
         engine::GameObject* object = engine::Templates::Instantiate(StoreScreen::TemplateName);
@@ -176,6 +179,8 @@ struct StoreScene {
             failure = "the store has no clothes stage";
             return;
         }
+        // The stage is filled here, awake, as the playground under the store would fill it.
+        stage->gameObject().SetActive(true);
         for (AmoebaMaker* amoeba : amoebas) stage->AddTemplateAmoeba(amoeba);
         stage->CreateAmoebas(nullptr);
         // The playground is under the store: its amoebas rest.
