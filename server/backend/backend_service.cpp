@@ -754,6 +754,17 @@ bool BackendService::AllowRequest(const std::string& bearer) {
     double refill = static_cast<double>(nowMillis - bucket.lastMillis) / 1000.0 * limits.requestsPerSecond;
     bucket.tokens = std::min(limits.requestBurst, bucket.tokens + refill);
     bucket.lastMillis = nowMillis;
+    // A bucket left alone long enough to be full again is as good as none: such buckets go when
+    // the buckets have doubled since they were last looked over, so that they do not grow with
+    // every session ever seen.
+    if (inserted && buckets_.size() > bucketsPruneAt_) {
+        const double fullMillis = limits.requestBurst / limits.requestsPerSecond * 1000.0;
+        std::erase_if(buckets_, [&](const auto& entry) {
+            return static_cast<double>(nowMillis - entry.second.lastMillis) >= fullMillis &&
+                   entry.second.lastMillis != nowMillis;
+        });
+        bucketsPruneAt_ = std::max(kTrackedEntries, 2 * buckets_.size());
+    }
     if (bucket.tokens < 1.0) return false;
     bucket.tokens -= 1.0;
     return true;
@@ -1571,10 +1582,14 @@ void BackendService::SeenOnline(const std::string& player) {
         auto [at, fresh] = seenWritten_.try_emplace(player, now);
         if (!fresh && now - at->second < kSeenWriteSeconds && now >= at->second) return;
         at->second = now;
-        // Players long gone need no entry: their next request stores its time anyway.
-        if (seenWritten_.size() > 100000)
+        // Players long gone need no entry: their next request stores its time anyway. The entries
+        // are looked over only when they have doubled since the last time, so that a crowd seen
+        // within the last seconds is not walked through again at every request.
+        if (seenWritten_.size() > seenPruneAt_) {
             std::erase_if(seenWritten_,
                           [&](const auto& entry) { return now - entry.second > kSeenWriteSeconds; });
+            seenPruneAt_ = std::max(kTrackedEntries, 2 * seenWritten_.size());
+        }
     }
     // On SQLite a write of its own would take a commit of its own; there it joins the others.
     if (writer_)

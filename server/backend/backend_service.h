@@ -383,6 +383,10 @@ private:
     std::map<std::string, Bucket> buckets_;
     std::mutex seenMutex_;
     std::map<std::string, int64_t> seenWritten_;  // player -> the last-seen time last stored
+    // The buckets and the last-seen times are looked over for entries that can go past these sizes.
+    static constexpr size_t kTrackedEntries = 100000;
+    size_t bucketsPruneAt_ = kTrackedEntries;
+    size_t seenPruneAt_ = kTrackedEntries;
     std::mutex liveMutex_;
     std::condition_variable liveWake_;
     std::map<std::string, uint64_t> livePolls_;  // session (hashed) -> its newest poll

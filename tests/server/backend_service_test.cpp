@@ -139,21 +139,39 @@ TEST(BackendStore, PostgresRecordsSessionsAndOnceOnlyRequests) {
     StoreRoundTrip(address);
 }
 
-TEST(BackendService, RequestsWithoutAValidSessionAreRefused) {
-    Backend b(TempDatabase());
+// Bad input and sizes, refused alike on each store.
+class BadInput : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        address = TempDatabase();
+        if (GetParam() != "postgres") return;
+        const char* postgres = std::getenv("ZINDELO_TEST_POSTGRES");
+        if (!postgres) GTEST_SKIP() << "runs under pg_virtualenv (the server.postgresql test)";
+        address = postgres;
+    }
+    // A device of this run only, since the PostgreSQL database is shared by the runs.
+    static std::string Device(char digit) {
+        std::string digits = std::to_string(::getpid());
+        return std::string(32 - digits.size(), digit) + digits;
+    }
+    std::string address;
+};
+
+TEST_P(BadInput, RequestsWithoutAValidSessionAreRefused) {
+    Backend b(address);
     int status = 0;
     b.Call("/v1/event", {{"eventKey", "GetGeneralSettings"}}, std::string(64, 'f'), &status);
     EXPECT_EQ(status, 401);
-    b.Call("/v1/auth/device", {{"deviceId", std::string(32, '3')}, {"deviceSecret", std::string(64, 'b')}});
+    b.Call("/v1/auth/device", {{"deviceId", Device('3')}, {"deviceSecret", std::string(64, 'b')}});
     // The same device with another secret is not that player.
-    b.Call("/v1/auth/device", {{"deviceId", std::string(32, '3')}, {"deviceSecret", std::string(64, 'c')}},
+    b.Call("/v1/auth/device", {{"deviceId", Device('3')}, {"deviceSecret", std::string(64, 'c')}},
            {}, &status);
     EXPECT_EQ(status, 401);
 }
 
-TEST(BackendService, UnknownEventsAndBadPlacesAreErrors) {
-    Backend b(TempDatabase());
-    std::string token = b.DeviceLogin(std::string(32, '4'));
+TEST_P(BadInput, UnknownEventsAndBadPlacesAreErrors) {
+    Backend b(address);
+    std::string token = b.DeviceLogin(Device('4'));
     EXPECT_EQ(b.Event(token, {{"eventKey", "NoSuchEvent"}})["error"]["eventKey"], "UNKNOWN");
     struct Case {
         std::string dir, guid, file;
@@ -259,15 +277,15 @@ TEST(BackendService, TheSettingsFilesBonusSettingsReplaceTheDailyAliensAndAreNot
               Json({{"coinValue", 5}, {"coinPeriod", 40}, {"coin3Period", 60}}));
 }
 
-TEST(BackendHttp, OversizeDeepAndMalformedBodiesAreRefused) {
-    Backend b(TempDatabase());
+TEST_P(BadInput, OversizeDeepAndMalformedBodiesAreRefused) {
+    Backend b(address);
     backend::BackendHttpServer server(*b.service);
     std::string error;
     ASSERT_TRUE(server.Start("127.0.0.1", 0, error)) << error;
     httplib::Client client("127.0.0.1", server.port());
     auto login =
         client.Post("/v1/auth/device",
-                    Json{{"deviceId", std::string(32, '5')}, {"deviceSecret", std::string(64, 'a')}}.dump(),
+                    Json{{"deviceId", Device('5')}, {"deviceSecret", std::string(64, 'a')}}.dump(),
                     "application/json");
     ASSERT_TRUE(login);
     EXPECT_EQ(login->status, 200);
@@ -281,6 +299,9 @@ TEST(BackendHttp, OversizeDeepAndMalformedBodiesAreRefused) {
     }
     server.Stop();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, BadInput, ::testing::Values("sqlite"));
+INSTANTIATE_TEST_SUITE_P(Postgres, BadInput, ::testing::Values("postgres"));
 
 TEST(BackendHttp, AServerStoppedRightAfterItStartedStops) {
     // The stop comes before the listening thread is likely to have begun.

@@ -130,7 +130,7 @@ TEST(BackendHttpFront, IdleSlowAndWaitingConnectionsTakeNoThreadAndHoldUpNoOther
     settings.limits.readTimeoutSeconds = 60;
     Front front(settings);
     // Far more connections than the server has threads (two network, four store, two hashing).
-    constexpr int kIdle = 300, kSlow = 100, kPolls = 100;
+    constexpr int kIdle = 1000, kSlow = 200, kPolls = 100;
     int threadsBefore = ThreadsOfThisProcess();
     std::vector<std::unique_ptr<RawConnection>> idle, slow, polls;
     for (int i = 0; i < kIdle; ++i) idle.push_back(std::make_unique<RawConnection>(front.server->port()));
