@@ -200,7 +200,8 @@ void BM_BehaviourFrameBesideAContinuousBody(benchmark::State& state) {
         scene.Steer();
         scene.Frames(1);
     }
-    state.SetLabel(on ? "behaviour engine on, one continuous body" : "behaviour engine off, one continuous body");
+    state.SetLabel(on ? "behaviour engine on, one continuous body"
+                      : "behaviour engine off, one continuous body");
 }
 BENCHMARK(BM_BehaviourFrameBesideAContinuousBody)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

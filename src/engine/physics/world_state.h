@@ -403,7 +403,8 @@ private:
     // over) rather than from its contact update or discrete solve.
     bool InImpactPass() const { return world_.GetProfile().solve >= 0.0f; }
     static bool IsDiscretePair(const b2Contact* contact) {
-        return !contact->GetFixtureA()->GetBody()->IsBullet() && !contact->GetFixtureB()->GetBody()->IsBullet();
+        return !contact->GetFixtureA()->GetBody()->IsBullet() &&
+               !contact->GetFixtureB()->GetBody()->IsBullet();
     }
     // Switches a contact off until the step ends.
     void KeepOutOfPass(b2Contact* contact);

@@ -270,7 +270,7 @@ TEST_P(BesideAContinuousBallTest, TheDiscreteBallPassesTheWallThatStopsTheContin
     auto& recorder = discrete.AddComponent<Recorder>();
     auto& continuousBody = *continuous.GetComponent<engine::Rigidbody2D>();
     continuousBody.setCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
-    Steps(5);  // on the floor, the discrete ball comes to rest on it
+    Steps(5);                              // on the floor, the discrete ball comes to rest on it
     continuousBody.setVelocity({500, 0});  // as fast as a step may go: 2 units
     discrete.GetComponent<engine::Rigidbody2D>()->setVelocity({500, 0});
     const int entersBefore = recorder.collisionEnter;
@@ -323,9 +323,7 @@ std::vector<Vector2> TumbleBeside(engine::CollisionDetectionMode2D mode) {
     for (int i = 0; i < 6; ++i)
         balls.push_back(&ball("Ball", {-4.0f + 1.5f * float(i), 2.0f + 0.5f * float(i % 2)},
                               {float(i % 3 - 1) * 30.0f, -60.0f}));
-    ball("Lone", {30, 0}, {200, 0})
-        .GetComponent<engine::Rigidbody2D>()
-        ->setCollisionDetectionMode(mode);
+    ball("Lone", {30, 0}, {200, 0}).GetComponent<engine::Rigidbody2D>()->setCollisionDetectionMode(mode);
     game.Step(60, kStep);
     std::vector<Vector2> places;
     for (auto* b : balls) places.push_back(Vector2(b->transform().position()));
