@@ -994,6 +994,7 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
     if (key == "GetBonusSettings") return BonusSettings(player, request);
     if (key == "GetMiniGameSettings") return MiniGameSettings(request);
     if (key == "GetAmoebaClothesInfo") return AmoebaClothesInfo(request);
+    if (key == "DeleteAmoebaSnapshots") return DeleteAmoebaSnapshots(player, request);
     if (key == "BuyAmoebaClothes")
         return ClothesPurchaseService::Buy(
             [this](const std::function<bool(BackendStore&)>& work) {
@@ -1916,6 +1917,31 @@ BackendReply BackendService::UploadUrl(const std::string& player, const Json& re
     std::string expires = std::to_string(Now() + settings_.limits.fileAddressSeconds);
     std::string signature = HmacSha256Hex(fileSigningKey_, id + "." + expires);
     return Script({{"url", "/v1/files/" + id + "?expires=" + expires + "&sig=" + signature}});
+}
+
+BackendReply BackendService::DeleteAmoebaSnapshots(const std::string& player, const Json& request) {
+    if (!IsGuidText(StringOf(request, "amoebaGuid"))) return EventError("amoebaGuid", "INVALID");
+    const std::string listed = StringOf(request, "snapshotUploadIDs");
+    if (listed.size() > settings_.limits.maxTextBytes) return EventError("snapshotUploadIDs", "INVALID");
+    std::vector<std::string> ids;
+    for (size_t start = 0; start <= listed.size();) {
+        size_t comma = listed.find(',', start);
+        if (comma == std::string::npos) comma = listed.size();
+        std::string id = listed.substr(start, comma - start);
+        start = comma + 1;
+        if (id.empty()) continue;
+        if (id.size() != 32 || !IsHex(id)) return EventError("snapshotUploadIDs", "INVALID");
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+    std::string deleted;
+    for (const std::string& id : ids) {
+        // An id the store could not delete now is left out, so the game asks again later.
+        std::optional<bool> gone = Store().DeletePlayerUpload(id, player);
+        if (!gone || !*gone) continue;
+        if (!deleted.empty()) deleted += ",";
+        deleted += id;
+    }
+    return Script({{"deletedSnapshots", deleted}});
 }
 
 bool BackendService::ServeFile(const std::string& uploadId, const std::string& expires,

@@ -356,6 +356,9 @@ private:
     // A babysitting visit of a friend's amoebas (economy_service.cpp).
     BackendReply RegisterBabysit(const std::string& player, const nlohmann::json& request);
     BackendReply UploadUrl(const std::string& player, const nlohmann::json& request);
+    // Deletes the listed portrait uploads that are the player's own: {"deletedSnapshots"}, the
+    // deleted ids joined by ",".
+    BackendReply DeleteAmoebaSnapshots(const std::string& player, const nlohmann::json& request);
     // Whether the other player is a friend of the player (by their social identities).
     bool AreFriends(const std::string& player, const std::string& other);
     std::set<std::string> FriendSocialIds(const std::string& socialId) const;

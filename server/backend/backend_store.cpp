@@ -717,4 +717,12 @@ std::optional<BackendStore::UploadRow> BackendStore::FindUpload(const std::strin
     return UploadRow{Text(rows[0], 0), Text(rows[0], 1), Text(rows[0], 2)};
 }
 
+std::optional<bool> BackendStore::DeletePlayerUpload(const std::string& uploadId, const std::string& player) {
+    std::vector<SqlRow> rows;
+    if (!Run("DELETE FROM uploads WHERE upload_id = $1 AND player_id = $2 RETURNING upload_id",
+             {uploadId, player}, &rows))
+        return std::nullopt;
+    return !rows.empty();
+}
+
 }  // namespace backend

@@ -238,6 +238,9 @@ public:
         std::string bytesHex;
     };
     std::optional<UploadRow> FindUpload(const std::string& uploadId);
+    // Deletes the upload when it is the player's: true when deleted, false when it is unknown or
+    // someone else's, none when the store failed.
+    std::optional<bool> DeletePlayerUpload(const std::string& uploadId, const std::string& player);
 
     // The purchase ledger (backend_store_purchases.cpp).
     // The purchase recorded under that instance GUID, of whichever player (none or one row).

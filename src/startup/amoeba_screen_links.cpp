@@ -6,6 +6,7 @@
 #include "activities/economy/scanning/scan_code_screen.h"
 #include "activities/economy/shopify_manager.h"
 #include "activities/economy/store/store_screen.h"
+#include "activities/media/amoeba_snapshots.h"
 #include "activities/minigames/bonus/bonus_pachinko_screen.h"
 #include "activities/minigames/mini_game_info_manager.h"
 #include "activities/online/account_manager.h"
@@ -86,6 +87,10 @@ void AmoebaScreenLinksConnector::Connect() {
         InventoryManager* inventory = InventoryManager::Manager();
         return inventory ? inventory->GetAllOwnedEnclosureMetaData(true, true)
                          : std::vector<Enclosure::EnclosureMetaData>();
+    };
+    AmoebaScreenLinks::loadAmoebaSnapshot =
+        [](const engine::Guid& amoeba) -> std::shared_ptr<engine::Texture> {
+        return AmoebaSnapshots::LoadAmoebaSnapshot(amoeba);
     };
     AmoebaScreenLinks::allowShopify = [] { return ShopifyManager::AllowShopify(); };
     AmoebaScreenLinks::customEvent = [](const std::string& name) { AmoebaAnalytics::CustomEvent(name); };

@@ -5,6 +5,7 @@
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/score_manager.h"
 #include "activities/economy/store/store_screen.h"
+#include "activities/media/media_manager.h"
 #include "activities/online/account_manager.h"
 #include "activities/online/remote_update_manager.h"
 #include "activities/online/user_messages_manager.h"
@@ -103,6 +104,10 @@ void PlaygroundScreenLinksConnector::Connect() {
     PlaygroundLinks::isSocialLinked = [] {
         AccountManager* account = AccountManager::Manager();
         return account && account->IsSocialLinked();
+    };
+    PlaygroundLinks::hasBirthCertificate = [](const engine::Guid& amoeba) {
+        MediaManager* media = MediaManager::Manager();
+        return media && media->HasBirthCertificate(amoeba);
     };
     PlaygroundLinks::hasUnreadMessages = [] {
         UserMessagesManager* inbox = UserMessagesManager::Manager();

@@ -66,10 +66,10 @@ std::vector<Behavior*> Running() {
     return running;
 }
 
-std::vector<MediaManager::MediaEntry> Paintings() {
+std::vector<MediaManager::Entry> Paintings() {
     MediaManager* media = MediaManager::Manager();
     return media ? media->GetEntriesOfType(MediaManager::MediaType::AmoebaDrawing)
-                 : std::vector<MediaManager::MediaEntry>{};
+                 : std::vector<MediaManager::Entry>{};
 }
 
 // A feeding amoeba pushing its head over the tank's edge, its pellet with it.
@@ -218,19 +218,19 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
     // ---- The painting: stored for the amoeba once it stops, and listed in the gallery.
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The playground's next hint"));
     // (The other amoeba may have drawn in the book by itself meanwhile.)
-    std::vector<MediaManager::MediaEntry> paintings;
+    std::vector<MediaManager::Entry> paintings;
     ASSERT_TRUE(run.FramesUntil(
         [&] {
             paintings.clear();
-            for (const MediaManager::MediaEntry& entry : Paintings())
-                if (entry.amoebaGUIDs == std::vector<engine::Guid>{artistGuid}) paintings.push_back(entry);
+            for (const MediaManager::Entry& entry : Paintings())
+                if (entry->amoebaGUIDs == std::vector<engine::Guid>{artistGuid}) paintings.push_back(entry);
             return !paintings.empty();
         },
         60 * 20));
-    EXPECT_EQ(paintings[0].path.rfind("/drawings/" + artistGuid.ToString() + "/painting-", 0), 0u)
-        << paintings[0].path;
-    ASSERT_TRUE(run.FramesUntil([&] { return engine::Files::FileExists(paintings[0].GetFullPath()); }, 120));
-    const auto stored = AmoebaFile::LoadImage(paintings[0].GetFullPath(), false, false);
+    EXPECT_EQ(paintings[0]->path.rfind("/drawings/" + artistGuid.ToString() + "/painting-", 0), 0u)
+        << paintings[0]->path;
+    ASSERT_TRUE(run.FramesUntil([&] { return engine::Files::FileExists(paintings[0]->GetFullPath()); }, 120));
+    const auto stored = AmoebaFile::LoadImage(paintings[0]->GetFullPath(), false, false);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->width(), 1024);
     EXPECT_EQ(stored->height(), 768);

@@ -428,6 +428,43 @@ TEST_P(SocialBackend, APostedFormIsCheckedAndItsStoredFileIsPushedWithItsName) {
     server.Stop();
 }
 
+// Old portraits go from the server only when they are the caller's own uploads; the reply names
+// those deleted.
+TEST_P(SocialBackend, DeletingPortraitsRemovesOnlyTheCallersOwnUploads) {
+    Login ann = Social("10001");
+    Login bob = Social("10002");
+    backend::BackendHttpServer server(*service);
+    std::string error;
+    ASSERT_TRUE(server.Start("127.0.0.1", 0, error)) << error;
+    httplib::Client client("127.0.0.1", server.port());
+    auto upload = [&](const Login& who) {
+        auto reply = client.Post("/v1/uploads", {{"Authorization", "Bearer " + who.token}}, PngHeader(8, 8),
+                                 "image/png");
+        return reply ? Json::parse(reply->body, nullptr, false).value("uploadId", "") : "";
+    };
+    const std::string first = upload(ann), second = upload(ann), bobs = upload(bob);
+    ASSERT_EQ(first.size(), 32u);
+    ASSERT_EQ(bobs.size(), 32u);
+    const std::string amoeba = "22222222-3333-4444-5555-666666666666";
+    auto remove = [&](const Login& who, const std::string& ids) {
+        return Event(
+            who, {{"eventKey", "DeleteAmoebaSnapshots"}, {"amoebaGuid", amoeba}, {"snapshotUploadIDs", ids}});
+    };
+    Json reply = remove(ann, first + "," + bobs + ",," + std::string(32, 'a'));
+    EXPECT_EQ(reply["scriptData"]["deletedSnapshots"], first) << reply.dump();
+    EXPECT_EQ(Call("/v1/uploads/url", {{"uploadId", first}}, ann.token)["error"]["uploadId"], "NOT_FOUND");
+    EXPECT_TRUE(Call("/v1/uploads/url", {{"uploadId", second}}, ann.token).contains("scriptData"));
+    EXPECT_TRUE(Call("/v1/uploads/url", {{"uploadId", bobs}}, bob.token).contains("scriptData"));
+    EXPECT_EQ(remove(ann, first)["scriptData"]["deletedSnapshots"], "");
+    EXPECT_EQ(remove(ann, "../" + second)["error"]["snapshotUploadIDs"], "INVALID");
+    EXPECT_EQ(Event(ann, {{"eventKey", "DeleteAmoebaSnapshots"},
+                          {"amoebaGuid", "x"},
+                          {"snapshotUploadIDs", second}})["error"]["amoebaGuid"],
+              "INVALID");
+    EXPECT_EQ(remove(ann, second + "," + second)["scriptData"]["deletedSnapshots"], second);
+    server.Stop();
+}
+
 // A babysitting visit of a friend's amoebas pays both players once a day, within the daily limits;
 // a stranger's amoebas pay nothing; the friends' list then shows each friend's highest badge.
 TEST_P(SocialBackend, ABabysittingVisitIsCreditedOnceAndFriendsShowTheirBadges) {

@@ -16,3 +16,9 @@ void AmoebaSnapshots::InitializeValuesForAmoeba(AmoebaMaker& amoeba) {
     snapshotsData = SnapshotsData();
     snapshotsData.amoebaGUID = amoeba.guid;
 }
+
+std::shared_ptr<engine::Texture2D> AmoebaSnapshots::LoadAmoebaSnapshot(const engine::Guid& amoebaGUID) {
+    std::optional<SnapshotsData> data = AmoebaFile::LoadAmoebaSnapshotsData(amoebaGUID);
+    if (!data || data->snapshots.empty()) return nullptr;
+    return AmoebaFile::LoadAmoebaSnapshotImage(amoebaGUID, data->snapshots.back().originalFileName);
+}

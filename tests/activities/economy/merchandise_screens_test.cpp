@@ -171,7 +171,8 @@ protected:
             engine::Files::CreateDirectory(AmoebaFile::CurrentRoot() + "/paintings");
             engine::Files::WriteAllBytes(AmoebaFile::CurrentRoot() + relative, texture->EncodeToPNG());
         }
-        media.entries.push_back({MediaManager::MediaType::AmoebaDrawing, date, painters, relative});
+        media.GetAllEntries().push_back(std::make_shared<MediaManager::MediaEntry>(
+            MediaManager::MediaType::AmoebaDrawing, "", date, relative, painters));
     }
 
     ScreenBase* TopScreen() { return manager->CurrentTopmostScreen(Group::Normal); }

@@ -226,18 +226,18 @@ void MerchandisePaintingScreen::PopulateListWithPaintings(ListGroup& group, cons
     if (!media) return;
     auto paintings = media->GetEntriesOfType(MediaManager::MediaType::AmoebaDrawing);
     std::stable_sort(paintings.begin(), paintings.end(),
-                     [](const auto& a, const auto& b) { return b.dateCreated < a.dateCreated; });
+                     [](const auto& a, const auto& b) { return b->dateCreated < a->dateCreated; });
     const std::string id = group.listID;
-    for (const MediaManager::MediaEntry& painting : paintings) {
-        const std::string path = painting.GetFullPath();
+    for (const MediaManager::Entry& painting : paintings) {
+        const std::string path = painting->GetFullPath();
         if (!engine::Files::FileExists(path)) continue;
         ListGroup* list = GetGroupWithID(id);
         if (!list) return;
         auto* entry = AddEntryToList<MerchandiseDelayedImageListEntry>(*list, entryPrefab);
         if (!entry) continue;
         int names = 0;
-        entry->SetTitle(AmoebaMaker::GetNamesOfAmoebas(&painting.amoebaGUIDs, names, false));
-        if (ui::Text* date = entry->subTitle.get()) date->setText(painting.dateCreated.ToString(dateFormat));
+        entry->SetTitle(AmoebaMaker::GetNamesOfAmoebas(&painting->amoebaGUIDs, names, false));
+        if (ui::Text* date = entry->subTitle.get()) date->setText(painting->dateCreated.ToString(dateFormat));
         entry->imagePath = path;
     }
     if (ListGroup* list = GetGroupWithID(id))

@@ -190,7 +190,7 @@ TEST_F(CanvasTest, NothingIsStoredWithoutMarksOrWhenSavingIsNotAsked) {
     book.EndDrawing(&amoeba, true);
     book.StartTouch(1, Vector3(0.5f, 0.5f, 0), false, false, nullptr);
     book.EndDrawing(&amoeba, false);
-    EXPECT_TRUE(media->entries.empty());
+    EXPECT_TRUE(media->GetAllEntries().empty());
     for (int i = 0; i < 3; ++i) {
         game.Step();
         AmoebaFile::UpdateBackgroundImageWrites();
@@ -206,10 +206,11 @@ TEST_F(CanvasTest, ASavedPaintingHasThePagesSizeAndIsListedForItsAmoebaWithTheEn
     book.StartTouch(1, Vector3(0.2f, 0.5f, 0), false, false, &amoeba);
     book.ContinueTouch(1, Vector3(0.8f, 0.5f, 0));
     book.EndDrawing(&amoeba, true);
-    ASSERT_EQ(media->entries.size(), 1u);
-    const MediaManager::MediaEntry& entry = media->entries[0];
-    EXPECT_EQ(entry.type, MediaManager::MediaType::AmoebaDrawing);
-    EXPECT_EQ(entry.title, "");
+    ASSERT_EQ(media->GetAllEntries().size(), 1u);
+    const MediaManager::MediaEntry& entry = *media->GetAllEntries()[0];
+    EXPECT_EQ(entry.mediaType, MediaManager::MediaType::AmoebaDrawing);
+    // Listed without a title: the gallery names it after its nameless painter.
+    EXPECT_EQ(entry.title, "Amoeba's Painting");
     EXPECT_EQ(entry.amoebaGUIDs, std::vector<engine::Guid>{amoeba.guid});
     EXPECT_EQ(entry.dateCreated, book.drawingDate);
     EXPECT_EQ(entry.path.rfind("/drawings/" + amoeba.guid.ToString() + "/painting-", 0), 0u) << entry.path;
@@ -235,7 +236,7 @@ TEST_F(CanvasTest, APaintingThatTheStorageLayerRefusesIsNotListed) {
     book.renderTexture->Destroy();
     engine::LogCapture log;
     EXPECT_EQ(book.SaveDrawing(&amoeba), "");
-    EXPECT_TRUE(media->entries.empty());
+    EXPECT_TRUE(media->GetAllEntries().empty());
 }
 
 TEST_F(CanvasTest, WithoutBrushesAStrokeStampsNothingAndIsLoggedOnce) {

@@ -72,7 +72,7 @@ TEST_F(DrawBehaviorTest, ACrayonLostOnTheWayToTheBookEndsTheDrawingWithoutAPaint
     EXPECT_FALSE(draw->IsRunning());
     EXPECT_FALSE(crayon->IsInUseByAmoeba(*amoeba));
     EXPECT_FALSE(book->IsInUseByAmoeba(*amoeba));
-    EXPECT_TRUE(media->entries.empty());
+    EXPECT_TRUE(media->GetAllEntries().empty());
 }
 
 TEST_F(DrawBehaviorTest, TheWaitOutlastsTheSweepAndEachLegIsANewColourFromTheTip) {
@@ -127,8 +127,8 @@ TEST_F(DrawBehaviorTest, ACrayonLostWhileDrawingEndsTheDrawingAndStoresThePage) 
     ASSERT_TRUE(draw->HoldsCrayon());
     DropCrayon();
     EXPECT_FALSE(draw->IsRunning());
-    ASSERT_EQ(media->entries.size(), 1u);
-    EXPECT_EQ(media->entries[0].amoebaGUIDs, std::vector<engine::Guid>{amoeba->guid});
+    ASSERT_EQ(media->GetAllEntries().size(), 1u);
+    EXPECT_EQ(media->GetAllEntries()[0]->amoebaGUIDs, std::vector<engine::Guid>{amoeba->guid});
     EXPECT_EQ(book->gameObject().layer(), book->originalLayer);
     EXPECT_FALSE(book->IsInUseByAmoeba(*amoeba));
 }
