@@ -361,8 +361,11 @@ uint64_t DrawStats::blendedDraws() {
     return blendedDrawCount;
 }
 
-bool ExecuteDraw(const DrawCall& call, const Matrix4x4& viewProjection) {
-    if (!call.material || !gl::Alive(gl::Generation())) return false;
+namespace {
+
+// The shader a draw is made with: the material's, or its form without the cut-off when the
+// material cuts nothing.
+Shader* DrawnShader(const DrawCall& call) {
     Shader* shader = call.material->shader().get();
     if (Shader* plain = shader ? shader->withoutCutoff() : nullptr) {
         static const std::string cutoff = "_Cutoff";
@@ -371,6 +374,84 @@ bool ExecuteDraw(const DrawCall& call, const Matrix4x4& viewProjection) {
         LookupValue(*shader, *call.material, call.properties, cutoff, v, cut);
         if (!(cut > 0.0f)) shader = plain;
     }
+    return shader;
+}
+
+// The texture a draw samples as "_MainTex", found as BindTextures finds it (null when the shader
+// samples none).
+Texture* MainTextureOf(const Shader& shader, const DrawCall& call) {
+    for (const auto& u : shader.uniforms()) {
+        if (u.textureUnit < 0 || u.name != "_MainTex") continue;
+        Texture* texture = nullptr;
+        if (call.mainTexture) {
+            texture = call.mainTexture;
+        } else if (auto* fromBlock = call.properties ? Lookup(call.properties->textures(), u.name) : nullptr) {
+            texture = fromBlock->get();
+        } else if (auto* fromMaterial = Lookup(call.material->textures(), u.name)) {
+            texture = fromMaterial->get();
+        }
+        return texture ? texture : Texture2D::White().get();
+    }
+    return nullptr;
+}
+
+// Whether a draw leaves in every pixel it covers a colour that does not depend on what was there:
+// a built-in shader that discards nothing, drawn without blending or with alpha blending through
+// which nothing shows, all channels written, no stencil, no depth test, no clip.
+bool ReplacesWhatItCovers(const DrawCall& call) {
+    const Material& m = *call.material;
+    const StencilState& stencil = call.stencil ? *call.stencil : m.stencil;
+    if (stencil.enabled || !(call.colorWrite ? *call.colorWrite : m.colorWrite) || call.clip ||
+        m.depthTest != CompareFunction::Always)
+        return false;
+    Shader* shader = DrawnShader(call);
+    static const Shader* cutting = Shader::Find("Unlit/Texture").get();
+    if (!shader || shader == cutting || !AlphaFromInputs(*shader) || !shader->Prepare()) return false;
+    if (m.blend == BlendMode::Opaque) return true;
+    return m.blend == BlendMode::Alpha && ShowsNothingThrough(*shader, call, MainTextureOf(*shader, call));
+}
+
+// Whether a draw may change the depth or stencil buffer (which later draws may test).
+bool WritesDepthOrStencil(const DrawCall& call) {
+    const Material& m = *call.material;
+    return m.depthWrite || (call.stencil ? *call.stencil : m.stencil).enabled;
+}
+
+// Whether the quad (corners in order, as AddQuad writes them) covers the whole view: every corner
+// of the clip volume's face lies inside it, and nothing of it is cut off by the near or far plane.
+bool CoversView(const DrawVertex* const corners[4], const Matrix4x4& mvp) {
+    Vector2 p[4];
+    for (int i = 0; i < 4; ++i) {
+        Vector4 c = mvp * Vector4(corners[i]->position, 1.0f);
+        if (!(c.w > 0.0f) || !(std::abs(c.z) <= c.w)) return false;
+        p[i] = Vector2(c.x / c.w, c.y / c.w);
+    }
+    // Convex, turning one way: then the view's corners inside it mean the view is inside it.
+    float turn = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        Vector2 e = p[(i + 1) % 4] - p[i], f = p[(i + 2) % 4] - p[(i + 1) % 4];
+        float cross = e.x * f.y - e.y * f.x;
+        if (!(cross != 0.0f) || (turn != 0.0f && (cross > 0.0f) != (turn > 0.0f))) return false;
+        turn = cross;
+    }
+    // The view's corners taken a hair inwards, so that a quad exactly the view's size counts
+    // whatever the rounding of its corners: the nearest pixel centres lie half a pixel further in.
+    constexpr float in = 1.0f - 1e-5f;
+    const Vector2 view[4] = {{-in, -in}, {in, -in}, {in, in}, {-in, in}};
+    for (const Vector2& v : view)
+        for (int i = 0; i < 4; ++i) {
+            Vector2 e = p[(i + 1) % 4] - p[i], d = v - p[i];
+            float side = e.x * d.y - e.y * d.x;
+            if (!(turn > 0.0f ? side > 0.0f : side < 0.0f)) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+bool ExecuteDraw(const DrawCall& call, const Matrix4x4& viewProjection) {
+    if (!call.material || !gl::Alive(gl::Generation())) return false;
+    Shader* shader = DrawnShader(call);
     if (!shader || !shader->Prepare()) return false;
     if (call.mesh) {
         if (!call.mesh->BindForDraw()) return false;
@@ -752,9 +833,36 @@ void DrawList::Execute(const Matrix4x4& viewProjection) {
     Upload();
     verticesWritten_ = verticesWrittenSinceExecute_;
     verticesWrittenSinceExecute_ = 0;
+    // A draw that covers the whole view and replaces what it covers hides every draw before it:
+    // those are left out, except for what they write into depth and stencil.
+    size_t hiding = HidingDraw(viewProjection);
     BeginDrawRun();
-    for (const DrawCall& draw : draws_) ExecuteDraw(draw, viewProjection);
+    for (size_t i = 0; i < draws_.size(); ++i)
+        if (i >= hiding || hiding == draws_.size() || WritesDepthOrStencil(draws_[i]))
+            ExecuteDraw(draws_[i], viewProjection);
     EndDrawRun();
+}
+
+size_t DrawList::HidingDraw(const Matrix4x4& viewProjection) const {
+    const uint32_t* drawIndices = inOrder_ ? indices_.data() : drawOrder_.data();
+    const size_t indexCount = inOrder_ ? indexCount_ : drawOrder_.size();
+    for (size_t i = draws_.size(); i-- > 1;) {
+        const DrawCall& draw = draws_[i];
+        // One quad as AddQuad writes it: triangles (0, 1, 2) and (0, 2, 3).
+        if (draw.mesh || !draw.material || draw.indexCount != 6 || draw.firstIndex + 6 > indexCount) continue;
+        const uint32_t* k = drawIndices + draw.firstIndex;
+        if (k[3] != k[0] || k[4] != k[2]) continue;
+        const uint32_t corner[4] = {k[0], k[1], k[2], k[5]};
+        const DrawVertex* corners[4];
+        bool inside = true;
+        for (int c = 0; c < 4; ++c) {
+            inside = inside && corner[c] < vertexCount_;
+            corners[c] = inside ? &vertices_[corner[c]] : nullptr;
+        }
+        if (!inside) continue;
+        if (CoversView(corners, viewProjection * draw.model) && ReplacesWhatItCovers(draw)) return i;
+    }
+    return draws_.size();
 }
 
 }  // namespace engine

@@ -149,6 +149,9 @@ private:
     // Drops what the last collection left beyond this one's items.
     void EndCollection();
     void BuildDraws();
+    // The last draw that covers the whole view and replaces what it covers (draws_.size() when
+    // none does).
+    size_t HidingDraw(const Matrix4x4& viewProjection) const;
     void ArrangeIndices();
     void Upload();
 
