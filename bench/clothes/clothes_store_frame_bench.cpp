@@ -190,8 +190,8 @@ struct StoreScene {
         organizer->SelectClothesAmoeba(stage->SelectedAmoeba(), true, true);
         for (int a = 0; a < kAmoebas; ++a)
             for (int t = 0; t < kTryOnsPerAmoeba; ++t)
-                stage->AddTemporaryVariantForAmoeba(stage->GetAmoebaAtIndex(a),
-                                                    items[size_t(a * kTryOnsPerAmoeba + t)]->variants[0].get());
+                stage->AddTemporaryVariantForAmoeba(
+                    stage->GetAmoebaAtIndex(a), items[size_t(a * kTryOnsPerAmoeba + t)]->variants[0].get());
         organizer->RepopulateCart();
         organizer->UpdateCart();
         scene->Frames(30);

@@ -698,9 +698,9 @@ BackendReply BackendService::Route(const std::string& path, const std::string& b
     if (path == "/v1/auth/register") return Register(request);
     if (path == "/v1/auth/login") return UserNameLogin(request, clientAddress);
     if (path == "/v1/auth/logout") return Logout(bearerToken);
-    if (path != "/v1/push" && path != "/v1/event" && path != "/v1/uploads/url" && path != "/v1/uploads/address" &&
-        path != "/v1/virtualgoods" && path != "/v1/account" && path != "/v1/leaderboard/data" &&
-        path != "/v1/leaderboard/entries")
+    if (path != "/v1/push" && path != "/v1/event" && path != "/v1/uploads/url" &&
+        path != "/v1/uploads/address" && path != "/v1/virtualgoods" && path != "/v1/account" &&
+        path != "/v1/leaderboard/data" && path != "/v1/leaderboard/entries")
         return Error(404, "request", "Unknown request");
     auto player = SessionPlayer(bearerToken);
     if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
@@ -1788,7 +1788,7 @@ std::optional<std::pair<int, int>> BackendService::PictureSize(const std::string
 }
 
 std::optional<BackendService::UploadForm> BackendService::ParseUploadForm(const std::string& contentType,
-                                                                         const std::string& body) {
+                                                                          const std::string& body) {
     auto lower = [](std::string text) {
         for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return text;
@@ -1834,7 +1834,8 @@ std::optional<BackendService::UploadForm> BackendService::ParseUploadForm(const 
             if (lineEnd == std::string::npos || lineEnd > headersEnd) lineEnd = headersEnd;
             std::string header = body.substr(line, lineEnd - line);
             std::string key = lower(header.substr(0, header.find(':')));
-            std::string value = header.find(':') == std::string::npos ? "" : header.substr(header.find(':') + 1);
+            std::string value =
+                header.find(':') == std::string::npos ? "" : header.substr(header.find(':') + 1);
             while (!value.empty() && value.front() == ' ') value.erase(0, 1);
             if (key == "content-disposition") {
                 name = parameter(value, "name");

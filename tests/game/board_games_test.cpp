@@ -166,15 +166,20 @@ bool HideWhatCovers(GameRun& run) {
                 shown->buttonYes.get()->gameObject().activeInHierarchy())
                 notice = shown;
         if (notice) {
-            run.FramesUntil([&] { return OnView(engine::ui::RectTransform::Of(notice->buttonYes.get()->gameObject())); }, 120);
-            if (!run.Play(TapOn(engine::ui::RectTransform::Of(notice->buttonYes.get()->gameObject())))) return false;
+            run.FramesUntil(
+                [&] { return OnView(engine::ui::RectTransform::Of(notice->buttonYes.get()->gameObject())); },
+                120);
+            if (!run.Play(TapOn(engine::ui::RectTransform::Of(notice->buttonYes.get()->gameObject()))))
+                return false;
         } else if (hint) {
             InfoButton* hide = nullptr;
             for (InfoButton* b : hint->gameObject().GetComponentsInChildren<InfoButton>())
                 if (b->buttonID == 2 || !hide) hide = b;
             if (hide)
-                run.FramesUntil([&] { return OnView(engine::ui::RectTransform::Of(hide->button()->gameObject())); }, 120);
-            if (!hide || !run.Play(TapOn(engine::ui::RectTransform::Of(hide->button()->gameObject())))) return false;
+                run.FramesUntil(
+                    [&] { return OnView(engine::ui::RectTransform::Of(hide->button()->gameObject())); }, 120);
+            if (!hide || !run.Play(TapOn(engine::ui::RectTransform::Of(hide->button()->gameObject()))))
+                return false;
         } else {
             return true;
         }
@@ -241,7 +246,8 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
         return playground && playground->currentTutorialPanel.get();
     };
     for (;;) {
-        ASSERT_TRUE(WatchUntil(run, games, [&] { return games.CardMatchMidGame() || hintShown(); }, 30000))
+        ASSERT_TRUE(WatchUntil(
+            run, games, [&] { return games.CardMatchMidGame() || hintShown(); }, 30000))
             << "card match results " << games.cardMatchResults;
         if (!hintShown()) break;
         ASSERT_TRUE(HideWhatCovers(run));
@@ -253,7 +259,8 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
         EXPECT_TRUE(behavior->isAgainstOtherAmoeba);
     }
     ASSERT_TRUE(run.Play("shot boards_cardmatch.png\n"));
-    ASSERT_TRUE(WatchUntil(run, games, [&] { return games.cardMatchJustFinished; }, 30000));
+    ASSERT_TRUE(WatchUntil(
+        run, games, [&] { return games.cardMatchJustFinished; }, 30000));
     EXPECT_TRUE(games.cardMatchResult == "Tie!" || games.cardMatchResult.ends_with(" wins!"))
         << games.cardMatchResult;
     ASSERT_TRUE(run.Play("shot boards_cardmatch_result.png\n"));
@@ -261,7 +268,8 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
 
     // The player at tic-tac-toe, once the amoebas have left it: the hints that came meanwhile are
     // hidden, then a tap on the idle board calls the closest amoeba: O against the player's X.
-    ASSERT_TRUE(WatchUntil(run, games, [&] { return !ticTacToe->IsPlaying(); }, 30000));
+    ASSERT_TRUE(WatchUntil(
+        run, games, [&] { return !ticTacToe->IsPlaying(); }, 30000));
     ASSERT_TRUE(script.SkipTo("# The player at tic-tac-toe"));
     ASSERT_TRUE(HideWhatCovers(run));
     const auto cell = [&](int i, int j) {
@@ -285,8 +293,8 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
     int userMarks = 0;
     bool midGameShot = false, triedOutOfTurn = false;
     for (int turn = 0; turn < 9 && !ticTacToe->IsFinished(); ++turn) {
-        ASSERT_TRUE(run.FramesUntil([&] { return ticTacToe->IsFinished() || ticTacToe->currentPlayer() == user; },
-                                    3000))
+        ASSERT_TRUE(run.FramesUntil(
+            [&] { return ticTacToe->IsFinished() || ticTacToe->currentPlayer() == user; }, 3000))
             << "the amoeba's turn did not end; O marks " << Marks(*ticTacToe, TicTacToeItem::SymbolId::O);
         if (ticTacToe->IsFinished()) break;
         ASSERT_TRUE(HideWhatCovers(run));
@@ -328,4 +336,3 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
 }
 
 }  // namespace
-

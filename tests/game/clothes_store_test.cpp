@@ -130,8 +130,8 @@ TEST(ClothesStore, AnAmoebaTriesOnAHatBuysItAndWearsItInThePlayground) {
     const engine::Vector3 sideAt =
         side.camera->WorldToScreenPoint(side.vial->vialCollider->transform().position());
     ASSERT_TRUE(run.Play("down 0 " + game_run::ScriptPixel(sideAt.x, sideAt.y) + "\nwait 3\nup 0\nwait 1\n"));
-    EXPECT_EQ(stage->SelectedAmoeba(), side.displayAmoeba.get()) << "the side vial at " << sideAt.x << ", "
-                                                                 << sideAt.y;
+    EXPECT_EQ(stage->SelectedAmoeba(), side.displayAmoeba.get())
+        << "the side vial at " << sideAt.x << ", " << sideAt.y;
     EXPECT_EQ(organizer->currentAmoeba.get(), side.displayAmoeba.get());
     EXPECT_EQ(stage->vialPositions[size_t(1 - selected)].get(),
               stage->initialVialPositions[size_t(stage->CenterVialIndex())].get());
@@ -154,7 +154,8 @@ TEST(ClothesStore, AnAmoebaTriesOnAHatBuysItAndWearsItInThePlayground) {
     // back and kept in clothes.dat.
     const std::shared_ptr<AmoebaClothes::ClothesInstance> bought =
         ClothesManager::Manager()->amoebaClothes.ownedClothesInstances.at(0);
-    ASSERT_TRUE(online_play::Until(run, [&] { return !bought->clothesUploadId.empty(); }, 3000))
+    ASSERT_TRUE(online_play::Until(
+        run, [&] { return !bought->clothesUploadId.empty(); }, 3000))
         << "the upload-complete message";
     AmoebaFile::FlushPendingSaves();
     saved = AmoebaFile::LoadAmoebaClothesFromDisk<AmoebaClothes>();

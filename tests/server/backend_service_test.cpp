@@ -164,8 +164,8 @@ TEST_P(BadInput, RequestsWithoutAValidSessionAreRefused) {
     EXPECT_EQ(status, 401);
     b.Call("/v1/auth/device", {{"deviceId", Device('3')}, {"deviceSecret", std::string(64, 'b')}});
     // The same device with another secret is not that player.
-    b.Call("/v1/auth/device", {{"deviceId", Device('3')}, {"deviceSecret", std::string(64, 'c')}},
-           {}, &status);
+    b.Call("/v1/auth/device", {{"deviceId", Device('3')}, {"deviceSecret", std::string(64, 'c')}}, {},
+           &status);
     EXPECT_EQ(status, 401);
 }
 
@@ -283,10 +283,9 @@ TEST_P(BadInput, OversizeDeepAndMalformedBodiesAreRefused) {
     std::string error;
     ASSERT_TRUE(server.Start("127.0.0.1", 0, error)) << error;
     httplib::Client client("127.0.0.1", server.port());
-    auto login =
-        client.Post("/v1/auth/device",
-                    Json{{"deviceId", Device('5')}, {"deviceSecret", std::string(64, 'a')}}.dump(),
-                    "application/json");
+    auto login = client.Post("/v1/auth/device",
+                             Json{{"deviceId", Device('5')}, {"deviceSecret", std::string(64, 'a')}}.dump(),
+                             "application/json");
     ASSERT_TRUE(login);
     EXPECT_EQ(login->status, 200);
     std::string deep = std::string(33, '[') + std::string(33, ']');

@@ -394,8 +394,9 @@ TEST_P(SocialBackend, APostedFormIsCheckedAndItsStoredFileIsPushedWithItsName) {
     ASSERT_EQ(address["scriptData"]["url"], "/v1/uploads") << address.dump();
     httplib::Client client("127.0.0.1", server.port());
     auto post = [&](const std::string& field, const std::string& name, const std::string& bytes) {
-        const std::string body = "--XyZ\r\nContent-Disposition: form-data; name=\"" + field + "\"; filename=\"" +
-                                 name + "\"\r\nContent-Type: image/png\r\n\r\n" + bytes + "\r\n--XyZ--\r\n";
+        const std::string body = "--XyZ\r\nContent-Disposition: form-data; name=\"" + field +
+                                 "\"; filename=\"" + name + "\"\r\nContent-Type: image/png\r\n\r\n" + bytes +
+                                 "\r\n--XyZ--\r\n";
         auto reply = client.Post("/v1/uploads", {{"Authorization", "Bearer " + bob.token}}, body,
                                  "multipart/form-data; boundary=XyZ");
         return reply ? std::make_pair(reply->status, Json::parse(reply->body, nullptr, false))
@@ -409,7 +410,8 @@ TEST_P(SocialBackend, APostedFormIsCheckedAndItsStoredFileIsPushedWithItsName) {
                                            {"file", PngHeader(4097, 1), 400},
                                            {"file", PngHeader(8, 8) + std::string((4 << 20), '\0'), 413}})
         EXPECT_EQ(post(c.field, "a.png", c.bytes).first, c.status) << c.field << " " << c.bytes.size();
-    EXPECT_TRUE(Call("/v1/live", {{"waitSeconds", 0}}, bob.token)["messages"].empty()) << "refused: no message";
+    EXPECT_TRUE(Call("/v1/live", {{"waitSeconds", 0}}, bob.token)["messages"].empty())
+        << "refused: no message";
 
     auto [status, made] = post("file", "0f1e2d3c-aaaa-bbbb-cccc-111122223333.png", PngHeader(8, 8));
     ASSERT_EQ(status, 200) << made.dump();

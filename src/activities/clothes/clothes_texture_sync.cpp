@@ -34,8 +34,8 @@ bool PngSize(const std::vector<uint8_t>& bytes, uint32_t& width, uint32_t& heigh
     for (size_t i = 0; i < sizeof signature; ++i)
         if (bytes[i] != signature[i]) return false;
     auto big = [&](size_t at) {
-        return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) |
-               uint32_t(bytes[at + 3]);
+        return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) |
+               (uint32_t(bytes[at + 2]) << 8) | uint32_t(bytes[at + 3]);
     };
     width = big(16);
     height = big(20);
@@ -80,7 +80,8 @@ Instance::SyncState::~SyncState() {
 
 void Instance::SyncState::StopListening() {
     if (!uploadCompleteListener) return;
-    if (BrickClientManager* client = BrickClientManager::Manager()) client->RemoveListener(uploadCompleteListener);
+    if (BrickClientManager* client = BrickClientManager::Manager())
+        client->RemoveListener(uploadCompleteListener);
     uploadCompleteListener = 0;
 }
 
@@ -93,7 +94,8 @@ bool Instance::CanUploadClothesTexture() const {
 }
 
 bool Instance::CanDownloadClothesTexture() const {
-    return !clothesUploadId.empty() && !HasCreatedTexture() && OnlineAndLoggedIn() && ClothesManager::Manager();
+    return !clothesUploadId.empty() && !HasCreatedTexture() && OnlineAndLoggedIn() &&
+           ClothesManager::Manager();
 }
 
 bool Instance::BeginUploadClothesTexture() {
@@ -111,7 +113,8 @@ bool Instance::BeginUploadClothesTexture() {
                 return;
             if (std::shared_ptr<Instance> instance = weak.lock()) instance->UploadComplete(data);
         });
-    sync_.uploadClothesTextureCoroutine = ClothesManager::Manager()->StartRoutine(UploadRoutine(weak, attempt));
+    sync_.uploadClothesTextureCoroutine =
+        ClothesManager::Manager()->StartRoutine(UploadRoutine(weak, attempt));
     return true;
 }
 
@@ -220,8 +223,9 @@ void Instance::FinishedDownload(bool failed) {
     sync_.downloading = false;
     sync_.downloadClothesTextureCoroutine = {};
     if (failed)
-        sync_.nextDownloadAttempt = engine::DateTime::Now() + engine::TimeSpan::FromSeconds(
-                                                                  AmoebaClothes::timeBetweenUploadDownloadAttempts);
+        sync_.nextDownloadAttempt =
+            engine::DateTime::Now() +
+            engine::TimeSpan::FromSeconds(AmoebaClothes::timeBetweenUploadDownloadAttempts);
 }
 
 bool Instance::TakeDownloadedPicture(const std::vector<uint8_t>& bytes) {
@@ -232,9 +236,10 @@ bool Instance::TakeDownloadedPicture(const std::vector<uint8_t>& bytes) {
         return false;
     }
     // A PNG's header tells its size before anything is decoded.
-    if (uint32_t width = 0, height = 0; PngSize(bytes, width, height) && (width > uint32_t(most) || height > uint32_t(most))) {
-        engine::Log::Error("Error retrieving clothes texture: the picture is " + std::to_string(width) + " x " +
-                           std::to_string(height) + " pixels");
+    if (uint32_t width = 0, height = 0;
+        PngSize(bytes, width, height) && (width > uint32_t(most) || height > uint32_t(most))) {
+        engine::Log::Error("Error retrieving clothes texture: the picture is " + std::to_string(width) +
+                           " x " + std::to_string(height) + " pixels");
         return false;
     }
     std::shared_ptr<engine::Texture2D> texture = engine::Texture2D::Create(2, 2);
@@ -244,8 +249,9 @@ bool Instance::TakeDownloadedPicture(const std::vector<uint8_t>& bytes) {
         return false;
     }
     if (texture->width() > most || texture->height() > most) {
-        engine::Log::Error("Error retrieving clothes texture: the picture is " + std::to_string(texture->width()) +
-                           " x " + std::to_string(texture->height()) + " pixels");
+        engine::Log::Error("Error retrieving clothes texture: the picture is " +
+                           std::to_string(texture->width()) + " x " + std::to_string(texture->height()) +
+                           " pixels");
         texture->Destroy();
         return false;
     }
@@ -323,5 +329,6 @@ engine::Routine Instance::DownloadRoutine(std::weak_ptr<Instance> weak) {
     }
     instance->FinishedDownload(!taken);
     if (taken)
-        if (ClothesManager* manager = ClothesManager::Manager()) manager->amoebaClothes.UpdateRequiresClothesTextureDownload();
+        if (ClothesManager* manager = ClothesManager::Manager())
+            manager->amoebaClothes.UpdateRequiresClothesTextureDownload();
 }

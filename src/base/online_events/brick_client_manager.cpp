@@ -409,9 +409,10 @@ void BrickClientManager::GetUploadedUrl(const std::string& uploadId, EventCallba
 }
 
 void BrickClientManager::GetUploadUrl(EventCallback done) {
-    Post(uploadAddressPath, Json::object(), [done = std::move(done)](const engine::BackendTransportReply& reply) {
-        if (done) done(EventResponse(reply));
-    });
+    Post(uploadAddressPath, Json::object(),
+         [done = std::move(done)](const engine::BackendTransportReply& reply) {
+             if (done) done(EventResponse(reply));
+         });
 }
 
 std::string BrickClientManager::ServerAddress() const {
@@ -447,9 +448,9 @@ void BrickClientManager::PostUploadFile(const std::string& url, engine::Multipar
             return text;
         };
         const std::string boundary = "zindelo-" + RandomHex(12);
-        std::string body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + plain(file.fieldName) +
-                           "\"; filename=\"" + plain(file.fileName) + "\"\r\nContent-Type: " +
-                           plain(file.contentType) + "\r\n\r\n";
+        std::string body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" +
+                           plain(file.fieldName) + "\"; filename=\"" + plain(file.fileName) +
+                           "\"\r\nContent-Type: " + plain(file.contentType) + "\r\n\r\n";
         body.append(file.bytes.begin(), file.bytes.end());
         body += "\r\n--" + boundary + "--\r\n";
         backend::BackendReply reply =

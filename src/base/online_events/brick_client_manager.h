@@ -205,7 +205,8 @@ public:
     void PostUploadFile(const std::string& url, engine::MultipartFile file, engine::WebCallback done);
     // Fetches a file by an address the backend answered with (GetUploadedUrl): through the web
     // client, or from the in-process backend itself; answered in a later frame.
-    void GetUploadedFile(const std::string& url, engine::WebCallback done, engine::WebRequestOptions options = {});
+    void GetUploadedFile(const std::string& url, engine::WebCallback done,
+                         engine::WebRequestOptions options = {});
     // Drops the session and every request in flight (their callbacks are not called).
     void Reset();
 

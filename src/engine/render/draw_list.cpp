@@ -385,7 +385,8 @@ Texture* MainTextureOf(const Shader& shader, const DrawCall& call) {
         Texture* texture = nullptr;
         if (call.mainTexture) {
             texture = call.mainTexture;
-        } else if (auto* fromBlock = call.properties ? Lookup(call.properties->textures(), u.name) : nullptr) {
+        } else if (auto* fromBlock =
+                       call.properties ? Lookup(call.properties->textures(), u.name) : nullptr) {
             texture = fromBlock->get();
         } else if (auto* fromMaterial = Lookup(call.material->textures(), u.name)) {
             texture = fromMaterial->get();

@@ -174,7 +174,8 @@ TEST_F(TryOnStage, ThreeAmoebasTakeTheSlotsTheirSelectionGives) {
         int selected;
         std::vector<int> slots;
     };
-    for (const Case& step : {Case{0, {1, 0, 2}}, Case{2, {0, 2, 1}}, Case{2, {0, 2, 1}}, Case{1, {0, 1, 2}}}) {
+    for (const Case& step :
+         {Case{0, {1, 0, 2}}, Case{2, {0, 2, 1}}, Case{2, {0, 2, 1}}, Case{1, {0, 1, 2}}}) {
         SCOPED_TRACE("amoeba " + std::to_string(step.selected) + " selected");
         stage->SelectAmoeba(copies[size_t(step.selected)], false);
         EXPECT_EQ(slotsNow(), step.slots);

@@ -226,11 +226,13 @@ TEST(ClothesPurchaseNotices, TheOutcomeOfOneEntryOrOfTwo) {
         {Status::NotEnoughCoins, 1, "You do not have enough coins to purchase this item."},
         {Status::NotEnoughCoins, 2, "You do not have enough coins to purchase these items."},
         {Status::NoInternet, 1, "Please connect to the Internet and try again."},
-        {Status::NotAuthenticated, 2, "You are still being authenticated. Please wait a moment and try again."},
+        {Status::NotAuthenticated, 2,
+         "You are still being authenticated. Please wait a moment and try again."},
         {Status::Unknown, 1, "An unknown error occurred, please try again later."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ClothesScreenOrganizer::PurchaseFailedMessage(c.status, c.variants), c.message) << c.variants;
+        EXPECT_EQ(ClothesScreenOrganizer::PurchaseFailedMessage(c.status, c.variants), c.message)
+            << c.variants;
     EXPECT_EQ(ClothesScreenOrganizer::PurchaseSucceededMessage(1), "Successfully purchased your item!");
     EXPECT_EQ(ClothesScreenOrganizer::PurchaseSucceededMessage(2), "Successfully purchased your items!");
 }

@@ -41,9 +41,10 @@ protected:
         manager->HandlePopulateClothesResponse(&reply);
     }
     static Json Item(const std::string& id, bool active = true) {
-        return {{"clothesId", id},         {"clothesName", id},    {"groupId", "hats"},
-                {"category", "accessories"}, {"cost", 10},          {"active", active},
-                {"hasVariants", true},       {"positioning", {{"positioningId", "ontop"}}}};
+        return {{"clothesId", id},     {"clothesName", id},
+                {"groupId", "hats"},   {"category", "accessories"},
+                {"cost", 10},          {"active", active},
+                {"hasVariants", true}, {"positioning", {{"positioningId", "ontop"}}}};
     }
     template <class List>
     List& MakeList(const std::string& rowTemplate) {

@@ -49,8 +49,9 @@ protected:
         AccountManager::restartMainScene = [] {};
         SetOnline(true);
         std::string error;
-        service = backend::BackendService::Open(
-            engine::Files::Combine(game.dataFolder().path(), "server.sqlite"), backend::BackendSettings{}, error);
+        service =
+            backend::BackendService::Open(engine::Files::Combine(game.dataFolder().path(), "server.sqlite"),
+                                          backend::BackendSettings{}, error);
         ASSERT_TRUE(service) << error;
         server = std::make_unique<backend::BackendHttpServer>(*service);
         ASSERT_TRUE(server->Start("127.0.0.1", 0, error)) << error;
@@ -122,7 +123,8 @@ protected:
         file.contentType = "image/png";
         file.bytes = bytes;
         std::optional<engine::WebResponse> answer;
-        client->PostUploadFile("/v1/uploads", std::move(file), [&](const engine::WebResponse& r) { answer = r; });
+        client->PostUploadFile("/v1/uploads", std::move(file),
+                               [&](const engine::WebResponse& r) { answer = r; });
         EXPECT_TRUE(StepUntil([&] { return answer.has_value(); }));
         if (!answer || !answer->ok) return {};
         auto body = engine::JsonUtil::Parse(answer->text());
@@ -151,8 +153,9 @@ TEST_F(ClothesSync, APurchasePostsItsPictureAtOnceAndThePushedIdIsSaved) {
     hat.clothesId = "clothes_tophat";
     auto red = std::make_shared<ClothesInfo::ClothesVariant>(&hat);
     red->variantId = "red";
-    red->ClothesSprite = engine::Sprite::Create(Solid(engine::Color32(200, 0, 0, 255)), engine::Rect(0, 0, 8, 8),
-                                                {0.5f, 0.5f}, 1.0f, engine::SpriteMeshType::FullRect);
+    red->ClothesSprite =
+        engine::Sprite::Create(Solid(engine::Color32(200, 0, 0, 255)), engine::Rect(0, 0, 8, 8), {0.5f, 0.5f},
+                               1.0f, engine::SpriteMeshType::FullRect);
     auto bought = manager->amoebaClothes.AddClothesVariant(red.get(), engine::Guid::NewGuid(), 0, true);
     ASSERT_NE(bought, nullptr);
     EXPECT_TRUE(bought->IsUploading()) << "before any pass";
@@ -163,9 +166,8 @@ TEST_F(ClothesSync, APurchasePostsItsPictureAtOnceAndThePushedIdIsSaved) {
     ASSERT_TRUE(saved);
     ASSERT_EQ(saved->ownedClothesInstances.size(), 1u);
     EXPECT_EQ(saved->ownedClothesInstances[0]->clothesUploadId, bought->clothesUploadId);
-    EXPECT_TRUE(service->WithStore([&](backend::BackendStore& store) {
-        return store.FindUpload(bought->clothesUploadId).has_value();
-    }));
+    EXPECT_TRUE(service->WithStore(
+        [&](backend::BackendStore& store) { return store.FindUpload(bought->clothesUploadId).has_value(); }));
 
     // Uploaded, with its picture in memory: neither posted nor fetched again.
     Later(60);
@@ -238,7 +240,8 @@ TEST_F(ClothesSync, OneUploadCompleteMessageEndsBothWaitingUploads) {
 
     Later(31);
     EXPECT_TRUE(Pass()) << "the other posts again";
-    ASSERT_TRUE(StepUntil([&] { return !both[0]->clothesUploadId.empty() && !both[1]->clothesUploadId.empty(); }));
+    ASSERT_TRUE(
+        StepUntil([&] { return !both[0]->clothesUploadId.empty() && !both[1]->clothesUploadId.empty(); }));
     EXPECT_NE(both[0]->clothesUploadId, both[1]->clothesUploadId);
     EXPECT_FALSE(manager->amoebaClothes.requiresClothesTextureUpload);
 }

@@ -328,7 +328,7 @@ TEST_F(MediaManagerTest, PicturesTooLargeOrDamagedGiveNoSprite) {
                   ->CreateSprite(MediaManager::ScaleMode::AspectFit, texture),
               nullptr);
     for (const std::string path : {"/drawings/wider.png", "/drawings/taller.png", "/drawings/big.png",
-                                    "/drawings/damaged.png", "/drawings/absent.png"}) {
+                                   "/drawings/damaged.png", "/drawings/absent.png"}) {
         SCOPED_TRACE(path);
         engine::LogCapture log;
         EXPECT_EQ(NewEntry(MediaType::AmoebaDrawing, path)

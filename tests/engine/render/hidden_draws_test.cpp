@@ -21,15 +21,14 @@ const Color32 kBlue{0, 0, 255, 255};
 
 struct HiddenCase {
     std::string name;
-    float coverAlpha;       // the cover's sprite colour
-    float coverUnits;       // its size; the 64 x 64 view is 8 x 8 units
-    float coverX;           // its centre
+    float coverAlpha;  // the cover's sprite colour
+    float coverUnits;  // its size; the 64 x 64 view is 8 x 8 units
+    float coverX;      // its centre
     bool behindWritesDepth;
-    uint64_t draws;         // of the frame: behind, cover, front
+    uint64_t draws;  // of the frame: behind, cover, front
 };
 
-class HiddenDrawTest : public render_test::RenderTest,
-                       public ::testing::WithParamInterface<HiddenCase> {};
+class HiddenDrawTest : public render_test::RenderTest, public ::testing::WithParamInterface<HiddenCase> {};
 
 TEST_P(HiddenDrawTest, DrawsUnderAWholeViewCoverAreLeftOutWithTheSamePicture) {
     const HiddenCase& c = GetParam();
@@ -70,12 +69,11 @@ TEST_P(HiddenDrawTest, DrawsUnderAWholeViewCoverAreLeftOutWithTheSamePicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Covers, HiddenDrawTest,
-    ::testing::Values(
-        HiddenCase{"an opaque cover over the whole view", 1.0f, 10.0f, 0.0f, false, 2},
-        HiddenCase{"a cover exactly the view's size", 1.0f, 8.0f, 0.0f, false, 2},
-        HiddenCase{"a translucent cover", 0.5f, 10.0f, 0.0f, false, 3},
-        HiddenCase{"a cover that misses the view's left edge", 1.0f, 10.0f, 1.5f, false, 3},
-        HiddenCase{"a cover over a draw that writes depth", 1.0f, 10.0f, 0.0f, true, 3}),
+    ::testing::Values(HiddenCase{"an opaque cover over the whole view", 1.0f, 10.0f, 0.0f, false, 2},
+                      HiddenCase{"a cover exactly the view's size", 1.0f, 8.0f, 0.0f, false, 2},
+                      HiddenCase{"a translucent cover", 0.5f, 10.0f, 0.0f, false, 3},
+                      HiddenCase{"a cover that misses the view's left edge", 1.0f, 10.0f, 1.5f, false, 3},
+                      HiddenCase{"a cover over a draw that writes depth", 1.0f, 10.0f, 0.0f, true, 3}),
     [](const ::testing::TestParamInfo<HiddenCase>& param) {
         std::string name;
         for (char ch : param.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
