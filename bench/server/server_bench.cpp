@@ -35,8 +35,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,8 +86,15 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
-        std::vector<std::string> args = {ZINDELO_SERVER_PROGRAM, "--listen",  "127.0.0.1:0", "--db", database,
-                                         "--settings",           settingsFile};
+        // ZINDELO_BENCH_SERVER: another server program to measure with the same benchmark.
+        const char* program = std::getenv("ZINDELO_BENCH_SERVER");
+        std::vector<std::string> args = {program ? program : ZINDELO_SERVER_PROGRAM,
+                                         "--listen",
+                                         "127.0.0.1:0",
+                                         "--db",
+                                         database,
+                                         "--settings",
+                                         settingsFile};
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -119,6 +128,19 @@ public:
         while (std::getline(status, line))
             if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
         return 0;
+    }
+    // The processor time the process has used so far, user and system, in milliseconds.
+    double ProcessorMillis() const {
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // The fields after the command's name, which ends with the last ')': utime and stime are
+        // the 12th and 13th of them.
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        double ticks = 0;
+        for (int i = 1; i <= 13 && fields >> field; ++i)
+            if (i >= 12) ticks += std::stod(field);
+        return ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
     }
 
 private:
@@ -438,9 +460,12 @@ void ThousandAtOnce(benchmark::State& state, bool postgres) {
         if (server.port() == 0) return state.SkipWithError("the server did not start");
         Timings timings;
         std::string run = std::to_string(::getpid() % 10000);
+        double processorBefore = server.ProcessorMillis();
         double seconds = AsyncPlayers(timings, run).Run(kBurst, kBurst, [&](int) {
             return std::make_pair(server.port(), 0);
         });
+        // The server's own work for the burst, whatever share of the processors it was given.
+        state.counters["server_cpu_ms_per_player"] = (server.ProcessorMillis() - processorBefore) / kBurst;
         std::filesystem::remove(settings);
         state.counters["errors"] = timings.errors.load();
         state.counters["players_per_s"] = 1000.0 / seconds;
