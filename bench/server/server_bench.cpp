@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -130,9 +131,22 @@ public:
         return 0;
     }
     // The processor time the process has used so far, user and system, in milliseconds.
-    double ProcessorMillis() const {
-        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    double ProcessorMillis() const { return StatMillis("/proc/" + std::to_string(pid_) + "/stat"); }
+    // The processor time of each of its threads so far, by thread id.
+    std::map<std::string, double> ThreadMillis() const {
+        std::map<std::string, double> threads;
+        std::error_code ignored;
+        for (const auto& task :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", ignored))
+            threads[task.path().filename().string()] = StatMillis(task.path().string() + "/stat");
+        return threads;
+    }
+
+private:
+    static double StatMillis(const std::string& path) {
+        std::ifstream stat(path);
         std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        if (text.rfind(')') == std::string::npos) return 0;
         // The fields after the command's name, which ends with the last ')': utime and stime are
         // the 12th and 13th of them.
         std::istringstream fields(text.substr(text.rfind(')') + 2));
@@ -143,7 +157,6 @@ public:
         return ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
     }
 
-private:
     pid_t pid_ = -1;
     int port_ = 0;
 };
@@ -461,11 +474,17 @@ void ThousandAtOnce(benchmark::State& state, bool postgres) {
         Timings timings;
         std::string run = std::to_string(::getpid() % 10000);
         double processorBefore = server.ProcessorMillis();
+        std::map<std::string, double> threadsBefore = server.ThreadMillis();
         double seconds = AsyncPlayers(timings, run).Run(kBurst, kBurst, [&](int) {
             return std::make_pair(server.port(), 0);
         });
-        // The server's own work for the burst, whatever share of the processors it was given.
+        // The server's own work for the burst, whatever share of the processors it was given, and
+        // that of its busiest thread (on SQLite the writer, which no other thread can help).
         state.counters["server_cpu_ms_per_player"] = (server.ProcessorMillis() - processorBefore) / kBurst;
+        double busiest = 0;
+        for (const auto& [thread, millis] : server.ThreadMillis())
+            busiest = std::max(busiest, millis - threadsBefore[thread]);
+        state.counters["busiest_thread_ms"] = busiest;
         std::filesystem::remove(settings);
         state.counters["errors"] = timings.errors.load();
         state.counters["players_per_s"] = 1000.0 / seconds;

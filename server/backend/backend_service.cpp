@@ -598,12 +598,13 @@ bool BackendService::GroupTransaction(const std::function<bool()>& work) {
         lease->store = nullptr;
         current_ = nullptr;
     }
+    std::future<void> finished = mine.finished.get_future();
     {
-        std::unique_lock lock(writesMutex_);
+        std::lock_guard lock(writesMutex_);
         pendingWrites_.push_back(&mine);
-        writesWaiting_.notify_one();
-        mine.finished.wait(lock, [&] { return mine.done; });
     }
+    writesWaiting_.notify_one();
+    finished.wait();
     if (mine.failure) std::rethrow_exception(mine.failure);
     return mine.stored;
 }
@@ -642,14 +643,18 @@ void BackendService::RunWriter() {
                 write->failure = std::current_exception();
             }
         }
-        lock.lock();
+        // The waiting requests are woken without the queue's lock held, so that they do not wake
+        // only to wait for it while the writer takes the next group. A request may end, and its
+        // write with it, the moment it is woken: the promise is taken out of the write before.
         for (PendingWrite* write : group) {
-            write->done = true;
-            if (write->work == &write->owned)
+            if (write->work == &write->owned) {
                 delete write;
-            else
-                write->finished.notify_one();
+                continue;
+            }
+            std::promise<void> finished = std::move(write->finished);
+            finished.set_value();
         }
+        lock.lock();
     }
 }
 

@@ -38,6 +38,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -298,10 +299,9 @@ private:
     struct PendingWrite {
         const std::function<bool()>* work = nullptr;
         std::function<bool()> owned;  // a write no one waits for keeps its work here
-        bool done = false;
         bool stored = false;
         std::exception_ptr failure;
-        std::condition_variable finished;  // for the request that waits for it
+        std::promise<void> finished;  // kept when the group holding it has ended, for its request
     };
     bool GroupTransaction(const std::function<bool()>& work);
     // A write whose outcome no request waits for (a last-seen time): it goes with the next group.
