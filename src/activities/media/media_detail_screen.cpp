@@ -62,6 +62,16 @@ void MediaDetailScreen::UpdateUIFromEntry() {
     if (ui::Text* t = additionalInfoText.get()) t->setText(e ? e->GetAgeString() : "");
 }
 
+void MediaDetailScreen::Awake() {
+    ScreenBase::Awake();
+    if (isPreloading) return;
+    if (ui::Button* back = backButton.get()) back->onClick.AddListener(*this, &MediaDetailScreen::OnBackButtonPressed);
+    if (ui::Button* share = shareButton.get())
+        share->onClick.AddListener(*this, &MediaDetailScreen::OnShareButtonPressed);
+    if (ui::Button* remove = deleteButton.get())
+        remove->onClick.AddListener(*this, &MediaDetailScreen::OnDeleteButtonPressed);
+}
+
 void MediaDetailScreen::Update() {
     ScreenBase::Update();
     if (isPreloading) return;
@@ -166,8 +176,7 @@ void MediaDetailScreen::RegisterTemplate() {
             object.AddComponent<ui::Image>().setColor(color);
             return ui::AddButton(object, caption, {.size = 28, .color = engine::Color::white()});
         };
-        button("Back", {0.02f, 0.88f}, {0.14f, 0.96f}, "Back", engine::Color(0.6f, 0.6f, 0.6f, 1.0f))
-            .onClick.AddListener(screen, &MediaDetailScreen::OnBackButtonPressed);
+        screen.backButton = &button("Back", {0.02f, 0.88f}, {0.14f, 0.96f}, "Back", engine::Color(0.6f, 0.6f, 0.6f, 1.0f));
         engine::GameObject* thumbnailObject =
             engine::Templates::Instantiate(MediaViewerEntry::TemplateName, &content.transform());
         if (thumbnailObject) {
@@ -194,8 +203,7 @@ void MediaDetailScreen::RegisterTemplate() {
         screen.additionalInfoText = &ui::AddLabel(ui::Child(content, "Age", {0.65f, 0.5f}, {0.97f, 0.61f}), "",
                                                   {.size = 24, .color = kInk});
         screen.shareButton = &button("Share", {0.67f, 0.3f}, {0.95f, 0.4f}, "Share", engine::Color(0.2f, 0.45f, 0.62f, 1));
-        screen.shareButton.get()->onClick.AddListener(screen, &MediaDetailScreen::OnShareButtonPressed);
-        button("Delete", {0.67f, 0.15f}, {0.95f, 0.25f}, "Delete", engine::Color(0.75f, 0.25f, 0.2f, 1))
-            .onClick.AddListener(screen, &MediaDetailScreen::OnDeleteButtonPressed);
+        screen.deleteButton =
+            &button("Delete", {0.67f, 0.15f}, {0.95f, 0.25f}, "Delete", engine::Color(0.75f, 0.25f, 0.2f, 1));
     });
 }

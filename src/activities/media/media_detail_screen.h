@@ -27,7 +27,7 @@ public:
     engine::Ref<engine::ui::InputField> titleInputField;
     engine::Ref<engine::ui::Text> dateText;
     engine::Ref<engine::ui::Text> additionalInfoText;
-    engine::Ref<engine::ui::Button> shareButton;
+    engine::Ref<engine::ui::Button> shareButton, backButton, deleteButton;
     std::string dateFormat = MediaManager::dateFormat;
     std::string initialTitle;
     bool waitingForShare = false;
@@ -40,6 +40,7 @@ public:
     void OnDeleteButtonPressed();
     void OnShareButtonPressed();
 
+    void Awake() override;
     void Update() override;
 
     // The last share's sharer (empty before the first).

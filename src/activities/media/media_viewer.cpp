@@ -32,6 +32,7 @@ void MediaViewer::Awake() {
     if (isPreloading) return;
     if (!scrollSnap) scrollSnap = GetComponentInChildren<HorizontalScrollSnap>(true);
     if (HorizontalScrollSnap* snap = scrollSnap.get()) snap->onPageChanged.AddListener(*this, &MediaViewer::OnPageChanged);
+    if (ui::Button* back = backButton.get()) back->onClick.AddListener(*this, &MediaViewer::OnBackButtonPressed);
 }
 
 void MediaViewer::Start() {
@@ -218,8 +219,7 @@ void MediaViewer::RegisterTemplate() {
                                      {.size = 48, .color = kInk});
         auto& backObject = ui::Child(content, "Back", {0.02f, 0.87f}, {0.14f, 0.96f});
         backObject.AddComponent<ui::Image>().setColor(engine::Color(0.6f, 0.6f, 0.6f, 1.0f));
-        ui::AddButton(backObject, "Back", {.size = 28, .color = engine::Color::white()})
-            .onClick.AddListener(screen, &MediaViewer::OnBackButtonPressed);
+        screen.backButton = &ui::AddButton(backObject, "Back", {.size = 28, .color = engine::Color::white()});
         auto& viewObject = ui::Child(content, "Pages", {0.02f, 0.1f}, {0.98f, 0.85f});
         viewObject.AddComponent<ui::Image>().setColor(engine::Color(1.0f, 1.0f, 1.0f, 0.0f));
         viewObject.AddComponent<ui::RectMask2D>();

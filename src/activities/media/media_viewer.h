@@ -16,6 +16,7 @@
 #include "engine/core/date_time.h"
 #include "engine/core/guid.h"
 #include "engine/core/routine.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
@@ -33,6 +34,7 @@ public:
     engine::Ref<engine::ui::Text> title;
     engine::Ref<engine::ui::Text> emptyText;
     engine::Ref<HorizontalScrollSnap> scrollSnap;
+    engine::Ref<engine::ui::Button> backButton;
 
     // The amoeba whose entries are shown; empty: all.
     engine::Guid amoebaGUID;
