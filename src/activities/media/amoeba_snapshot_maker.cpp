@@ -7,6 +7,7 @@
 #include "base/storage/amoeba_file.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/templates.h"
 #include "engine/render/render_texture.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -32,6 +33,12 @@ void AmoebaSnapshotMaker::Start() {
 void AmoebaSnapshotMaker::CreateDisplayAmoeba() {
     engine::Camera* camera = cam.get();
     if (!camera) return;
+    // The copy is built on the game's random stream, which then goes on as if it had not been.
+    const engine::RandomStream gameStream = engine::Random::Shared();
+    struct Restore {
+        const engine::RandomStream& stream;
+        ~Restore() { engine::Random::Shared() = stream; }
+    } restore{gameStream};
     engine::GameObject* object = engine::Templates::Instantiate(displayAmoebaPrefab, &camera->transform());
     AmoebaMaker* copy = object ? object->GetComponent<AmoebaMaker>() : nullptr;
     if (!copy) return;
@@ -53,6 +60,7 @@ void AmoebaSnapshotMaker::CreateDisplayAmoeba() {
     at.z = object->transform().position().z;
     object->transform().setPosition(at);
     copy->straightenAppendages = true;
+    copy->AmoebaGenesis();
     displayAmoeba = copy;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/number_format.h"
 #include "engine/core/templates.h"
 #include "engine/render/render_texture.h"
@@ -25,7 +26,7 @@ namespace {
 // The certificate's picture in pixels; its card fills the camera's view.
 constexpr int kCertificateWidth = 600, kCertificateHeight = 800;
 // World units across the card's height (the camera's orthographic size is half of it).
-constexpr float kCardWorldHeight = 10.0f;
+constexpr float kCardWorldHeight = 40.0f;
 constexpr float kUnitsPerPixel = kCardWorldHeight / float(kCertificateHeight);
 
 const engine::Color kCard(1.0f, 0.97f, 0.88f, 1.0f);
@@ -99,6 +100,12 @@ void BirthCertificateMaker::FillTexts() {
 void BirthCertificateMaker::CreateDisplayAmoeba() {
     engine::Camera* camera = cam.get();
     if (!camera) return;
+    // The copy is built on the game's random stream, which then goes on as if it had not been.
+    const engine::RandomStream gameStream = engine::Random::Shared();
+    struct Restore {
+        const engine::RandomStream& stream;
+        ~Restore() { engine::Random::Shared() = stream; }
+    } restore{gameStream};
     engine::GameObject* object = engine::Templates::Instantiate(displayAmoebaPrefab, &camera->transform());
     AmoebaMaker* copy = object ? object->GetComponent<AmoebaMaker>() : nullptr;
     if (!copy) return;
@@ -171,7 +178,7 @@ void BirthCertificateMaker::RegisterTemplate() {
         maker.useAlpha = false;
         maker.displayAmoebaPrefab = std::string(AmoebaTemplates::Root);
         const float cardWidth = float(kCertificateWidth) * kUnitsPerPixel;
-        AddCard(root, "Card", kCard, cardWidth - 0.5f, kCardWorldHeight - 0.5f, 30.0f);
+        AddCard(root, "Card", kCard, cardWidth - 2.0f, kCardWorldHeight - 2.0f, 30.0f);
         // The texts: one pixel of the picture to the canvas unit, in front of the camera.
         auto& canvasObject = engine::GameObject::Create("Texts", &root.transform());
         auto& canvas = canvasObject.AddComponent<ui::Canvas>();

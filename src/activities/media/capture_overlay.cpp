@@ -220,14 +220,14 @@ void CaptureOverlay::OnGalleryButtonPressed() {
 
 namespace {
 
-// A white square whose nine slices draw an edge-only frame (one pixel to the unit).
+// A white square whose nine slices draw an edge-only frame (one sprite pixel to the unit).
 std::shared_ptr<engine::Sprite> FrameSprite() {
     static std::shared_ptr<engine::Sprite> sprite;
     if (!sprite) {
         auto texture = engine::Texture2D::Create(16, 16);
         texture->Fill(engine::Color32(255, 255, 255, 255));
         texture->Apply();
-        sprite = engine::Sprite::Create(texture, engine::Rect(0, 0, 16, 16), {0.5f, 0.5f}, 1.0f,
+        sprite = engine::Sprite::Create(texture, engine::Rect(0, 0, 16, 16), {0.5f, 0.5f}, 100.0f,
                                         engine::SpriteMeshType::FullRect);
     }
     return sprite;
