@@ -35,8 +35,8 @@
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
-#include "world/amoeba/life/screens/amoeba_details_screen.h"
 #include "world/amoeba/life/scene/amoeba_master.h"
+#include "world/amoeba/life/screens/amoeba_details_screen.h"
 #include "world/amoeba/life/screens/amoeba_vial.h"
 #include "world/amoeba/life/screens/rotating_coin.h"
 #include "world/playground/amoeba_playground.h"
@@ -75,7 +75,8 @@ bool WearsTheHat(AmoebaMaker& amoeba, const std::string& fullId = "clothes_topha
 
 // A tap on the vial of that stage entry, where its camera shows it on the screen.
 std::string TapOnVial(const AmoebaGroupPresenter::AmoebaInfo& info) {
-    const engine::Vector3 at = info.camera->WorldToScreenPoint(info.vial->vialCollider->transform().position());
+    const engine::Vector3 at =
+        info.camera->WorldToScreenPoint(info.vial->vialCollider->transform().position());
     return "down 0 " + game_run::ScriptPixel(at.x, at.y) + "\nwait 3\nup 0\nwait 1\n";
 }
 
@@ -132,7 +133,8 @@ struct ClothesStoreOpen {
         ClothesListButton* hatRow = RowOf(organizer->clothesTopLevelList.get(), "clothes_tophat");
         ASSERT_NE(hatRow, nullptr);
         ASSERT_TRUE(run.Play(TapOn(hatRow->mainButton) + "wait 30\n"));
-        ASSERT_TRUE(run.FramesUntil([&] { return RowOf(organizer->clothesVariantsList.get(), "", "blue"); }, 60));
+        ASSERT_TRUE(
+            run.FramesUntil([&] { return RowOf(organizer->clothesVariantsList.get(), "", "blue"); }, 60));
     }
     ClothesInfo::ClothesVariant* Variant(const std::string& id) {
         ClothesListButton* row = RowOf(organizer->clothesVariantsList.get(), "", id);
@@ -310,8 +312,8 @@ TEST(ClothesStore, WhatMustNotBuyBuysNothingAndTheTabsKeepTheClothesPart) {
     ASSERT_TRUE(stage->StartedLoadingVariant(selected.displayAmoeba.get(), blue));
     AmoebaVial* vial = selected.vial.get();
     ASSERT_TRUE(vial->blockingOverlay->gameObject().activeSelf());
-    ASSERT_TRUE(run.Play(TapOn(RowOf(organizer->clothesVariantsList.get(), "", "red")->mainButton) +
-                         "wait 30\n"));
+    ASSERT_TRUE(
+        run.Play(TapOn(RowOf(organizer->clothesVariantsList.get(), "", "red")->mainButton) + "wait 30\n"));
     EXPECT_EQ(selected.loadingVariant, blue);
     EXPECT_TRUE(vial->blockingOverlay->gameObject().activeSelf()) << "still loading the blue band";
     EXPECT_EQ(organizer->NumCartItems(), 1);
@@ -474,7 +476,8 @@ TEST(ClothesStore, APurchaseForAnAmoebaGoneIsKeptAndLeavingKeepsTheBoughtHatOver
     ASSERT_EQ(saved->ownedClothesInstances.size(), 2u);
     for (const auto& owned : saved->ownedClothesInstances) {
         SCOPED_TRACE(owned->FullClothesId());
-        EXPECT_EQ(owned->amoebaGUID, owned->FullClothesId() == "clothes_tophat-red" ? store.first : engine::Guid());
+        EXPECT_EQ(owned->amoebaGUID,
+                  owned->FullClothesId() == "clothes_tophat-red" ? store.first : engine::Guid());
     }
 }
 

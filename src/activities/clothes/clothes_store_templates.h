@@ -1,8 +1,8 @@
 #pragma once
 // The templates of the clothes part of the store: the rows of its three lists, the entries of
-// the cart and of the purchase confirmation, the stage's vial, and the part itself inside the store's Clothes tab
-// (three vial slots, the centre one larger, with name labels; the lists; the cart with its cost
-// and buy button).
+// the cart and of the purchase confirmation, the stage's vial, and the part itself inside the store's Clothes
+// tab (three vial slots, the centre one larger, with name labels; the lists; the cart with its cost and buy
+// button).
 
 namespace engine {
 class GameObject;
