@@ -11,9 +11,9 @@
 #include "engine/core/templates.h"
 #include "engine/render/render_texture.h"
 #include "world/amoeba/body/amoeba_maker.h"
-#include "world/amoeba/life/amoeba_state_dynamics.h"
 #include "world/amoeba/body/amoeba_mesh_wrapper.h"
 #include "world/amoeba/body/amoeba_templates.h"
+#include "world/amoeba/life/amoeba_state_dynamics.h"
 
 void AmoebaSnapshotMaker::Start() {
     captureFramesRemain = 1;

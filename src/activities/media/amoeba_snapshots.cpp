@@ -23,8 +23,8 @@ bool OlderFirst(const SingleSnapshot& a, const SingleSnapshot& b) {
 // A portrait goes to the backend's own form over https; plain http only to this machine.
 bool IsAllowedUploadAddress(const std::string& address) {
     if (address.rfind("https://", 0) == 0) return true;
-    for (const char* loopback : {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:",
-                                 "http://localhost/", "http://[::1]:", "http://[::1]/"})
+    for (const char* loopback : {"http://127.0.0.1:", "http://127.0.0.1/",
+                                 "http://localhost:", "http://localhost/", "http://[::1]:", "http://[::1]/"})
         if (address.rfind(loopback, 0) == 0) return true;
     return false;
 }
@@ -71,8 +71,9 @@ void AmoebaSnapshots::AddSnapshot(const Record& record, const std::shared_ptr<en
     AmoebaFile::SaveAmoebaSnapshotImage(
         record->amoebaGUID, snapshotGUID, texture, false,
         [record, snapshotGUID, callback = std::move(callback)](const std::string& path) {
-            auto found = std::find_if(record->snapshots.begin(), record->snapshots.end(),
-                                      [&](const SingleSnapshot& s) { return s.snapshotGUID == snapshotGUID; });
+            auto found =
+                std::find_if(record->snapshots.begin(), record->snapshots.end(),
+                             [&](const SingleSnapshot& s) { return s.snapshotGUID == snapshotGUID; });
             if (found != record->snapshots.end()) {
                 found->originalFileName = engine::Files::FileName(path);
                 UploadSnapshot(record, *found);
@@ -92,9 +93,10 @@ void AmoebaSnapshots::UploadSnapshot(const Record& record, const SingleSnapshot&
         return;
     }
     const std::string path = AmoebaFile::GetAmoebaSnapshotImagePath(record->amoebaGUID, fileName);
-    const nlohmann::json uploadData = {{"fileType", uploadFileType},
-                                       {"amoebaGUID", record->amoebaGUID.ToString()},
-                                       {"fileDate", snapshot.snapshotDate.ToUniversalTime().ToString("s") + "Z"}};
+    const nlohmann::json uploadData = {
+        {"fileType", uploadFileType},
+        {"amoebaGUID", record->amoebaGUID.ToString()},
+        {"fileDate", snapshot.snapshotDate.ToUniversalTime().ToString("s") + "Z"}};
     std::weak_ptr<SnapshotsData> weak = record;
     client->GetUploadUrl(uploadData, [weak, path, fileName](const BackendEventResponse& reply) {
         const std::string url = engine::JsonUtil::StringOr(reply.ScriptData, "url", "");

@@ -5,8 +5,8 @@
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/number_format.h"
+#include "engine/core/random.h"
 #include "engine/core/templates.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/sprite_renderer.h"
@@ -149,16 +149,18 @@ void BirthCertificateMaker::OnImageCaptured(std::shared_ptr<engine::Texture2D> t
     const engine::Guid guid = AmoebaGuid();
     engine::Ref<BirthCertificateMaker> self(*this);
     AmoebaFile::SaveAmoebaCertificate(
-        guid, certificateTag, texture, AmoebaFile::ImageFormat::JPEG, false, [self, guid](const std::string& path) {
+        guid, certificateTag, texture, AmoebaFile::ImageFormat::JPEG, false,
+        [self, guid](const std::string& path) {
             BirthCertificateMaker* maker = self.get();
             if (!maker) return;
             maker->path_ = path;
             // A certificate whose file is not there would be an entry without a picture.
             if (!engine::Files::FileExists(path))
-                engine::Log::Error("The birth certificate was not written, so it is not added to the gallery: " +
-                                   path);
+                engine::Log::Error(
+                    "The birth certificate was not written, so it is not added to the gallery: " + path);
             else if (MediaManager* media = MediaManager::Manager())
-                media->AddMedia(MediaManager::MediaType::BirthCertificate, "", AmoebaMaker::GetDateOfBirth(guid),
+                media->AddMedia(MediaManager::MediaType::BirthCertificate, "",
+                                AmoebaMaker::GetDateOfBirth(guid),
                                 AmoebaFile::PathRelativeToCurrentRoot(path), {guid}, UploadPriority::Low);
             maker->onSaved.Invoke(maker);
             maker->DestroyMaker();
@@ -188,23 +190,22 @@ void BirthCertificateMaker::RegisterTemplate() {
             .setSizeDelta(engine::Vector2(float(kCertificateWidth), float(kCertificateHeight)));
         canvasObject.transform().setLocalPosition(engine::Vector3(0, 0, 20));
         canvasObject.transform().setLocalScale(engine::Vector3(kUnitsPerPixel, kUnitsPerPixel, 1));
-        auto label = [&](std::string_view name, engine::Vector2 min, engine::Vector2 max, std::string_view text,
-                         int size, bool bold) -> ui::Text& {
+        auto label = [&](std::string_view name, engine::Vector2 min, engine::Vector2 max,
+                         std::string_view text, int size, bool bold) -> ui::Text& {
             return ui::AddLabel(ui::Child(canvasObject, name, min, max), text,
                                 {.size = size,
                                  .color = kInk,
                                  .fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal});
         };
         label("Heading", {0.05f, 0.86f}, {0.95f, 0.96f}, "Certificate of Birth", 44, true);
-        maker.introText = &label("Intro", {0.05f, 0.78f}, {0.95f, 0.85f}, "This certifies that a {0} amoeba", 26,
-                                 false);
+        maker.introText =
+            &label("Intro", {0.05f, 0.78f}, {0.95f, 0.85f}, "This certifies that a {0} amoeba", 26, false);
         maker.nameText = &label("Name", {0.05f, 0.69f}, {0.95f, 0.78f}, "named {0}", 34, true);
         maker.amoebaPositionRectTransform =
             &ui::RectTransform::Of(ui::Child(canvasObject, "Newborn", {0.1f, 0.0f}, {0.9f, 0.69f}));
         maker.dateOfBirthText = &label("Born", {0.05f, 0.2f}, {0.95f, 0.28f}, "was born on {0}", 28, false);
-        maker.metricsText =
-            &label("Metrics", {0.05f, 0.08f}, {0.95f, 0.18f}, "Weight at birth: {0}\nLength at birth: {1}", 22,
-                   false);
+        maker.metricsText = &label("Metrics", {0.05f, 0.08f}, {0.95f, 0.18f},
+                                   "Weight at birth: {0}\nLength at birth: {1}", 22, false);
         root.SetActive(false);
     });
 }

@@ -69,7 +69,8 @@ void CaptureOverlay::Layout() {
     const float b = viewWidth * borderSizeFrac, s = viewWidth * shadowSizeFrac;
     // Frames drawn as their edges only: the playground shows through the hole.
     auto frameWidth = [b](ui::RectTransform& rect) {
-        if (auto* image = rect.gameObject().GetComponent<ui::Image>(); image && image->type == ui::Image::Type::Sliced)
+        if (auto* image = rect.gameObject().GetComponent<ui::Image>();
+            image && image->type == ui::Image::Type::Sliced)
             image->border = engine::Vector4(b);
     };
     if (ui::RectTransform* border = holeBorderRT.get()) {
@@ -89,7 +90,8 @@ void CaptureOverlay::Layout() {
     if (ui::RectTransform* column = buttonContainer.get()) {
         column->setOffsetMin({x0, -(q * float(n) + 0.05f * q * float(n - 1))});
         column->setOffsetMax({x0 + q, 0.15f * q});
-        if (auto* group = column->gameObject().GetComponent<ui::VerticalLayoutGroup>()) group->spacing = 0.05f * q;
+        if (auto* group = column->gameObject().GetComponent<ui::VerticalLayoutGroup>())
+            group->spacing = 0.05f * q;
     }
 }
 
@@ -129,7 +131,8 @@ engine::Routine CaptureOverlay::CaptureAfterDrawing() {
 void CaptureOverlay::TakeImmediateScreenshot(const engine::Rect& rect) {
     std::vector<engine::Guid> guids;
     if (ui::RectTransform* frame = snapImageRT.get())
-        for (AmoebaMaker* amoeba : GetAmoebasInArea(*frame, shrinkAmoebasInAreaBy)) guids.push_back(amoeba->guid);
+        for (AmoebaMaker* amoeba : GetAmoebasInArea(*frame, shrinkAmoebasInAreaBy))
+            guids.push_back(amoeba->guid);
     const int width = int(rect.width), height = int(rect.height);
     if (width <= 0 || height <= 0 || !engine::RenderDevice::IsOpen()) {
         engine::Log::Error("Could not take a photo: there is nothing to capture");

@@ -65,7 +65,8 @@ void MediaDetailScreen::UpdateUIFromEntry() {
 void MediaDetailScreen::Awake() {
     ScreenBase::Awake();
     if (isPreloading) return;
-    if (ui::Button* back = backButton.get()) back->onClick.AddListener(*this, &MediaDetailScreen::OnBackButtonPressed);
+    if (ui::Button* back = backButton.get())
+        back->onClick.AddListener(*this, &MediaDetailScreen::OnBackButtonPressed);
     if (ui::Button* share = shareButton.get())
         share->onClick.AddListener(*this, &MediaDetailScreen::OnShareButtonPressed);
     if (ui::Button* remove = deleteButton.get())
@@ -89,8 +90,8 @@ void MediaDetailScreen::OnBackButtonPressed() {
 
 void MediaDetailScreen::OnDeleteButtonPressed() {
     if (!entry_) return;
-    DialogBox* dialog =
-        CreateDialogBox(this, "Permanently delete " + entry_->GetDescriptiveString() + "?", "Yes", "No", true);
+    DialogBox* dialog = CreateDialogBox(this, "Permanently delete " + entry_->GetDescriptiveString() + "?",
+                                        "Yes", "No", true);
     if (!dialog) return;
     engine::Ref<MediaDetailScreen> self(this);
     if (ui::Button* yes = dialog->buttonYes.get())
@@ -170,13 +171,14 @@ void MediaDetailScreen::RegisterTemplate() {
         screen.bannerAdAdjustRectTransforms.emplace_back(ui::RectTransform::Of(content));
         screen.screenTitle = &ui::AddLabel(ui::Child(content, "Title", {0.15f, 0.88f}, {0.85f, 0.97f}), "",
                                            {.size = 44, .color = kInk});
-        auto button = [&](std::string_view name, engine::Vector2 min, engine::Vector2 max, std::string_view caption,
-                          const engine::Color& color) -> ui::Button& {
+        auto button = [&](std::string_view name, engine::Vector2 min, engine::Vector2 max,
+                          std::string_view caption, const engine::Color& color) -> ui::Button& {
             auto& object = ui::Child(content, name, min, max);
             object.AddComponent<ui::Image>().setColor(color);
             return ui::AddButton(object, caption, {.size = 28, .color = engine::Color::white()});
         };
-        screen.backButton = &button("Back", {0.02f, 0.88f}, {0.14f, 0.96f}, "Back", engine::Color(0.6f, 0.6f, 0.6f, 1.0f));
+        screen.backButton =
+            &button("Back", {0.02f, 0.88f}, {0.14f, 0.96f}, "Back", engine::Color(0.6f, 0.6f, 0.6f, 1.0f));
         engine::GameObject* thumbnailObject =
             engine::Templates::Instantiate(MediaViewerEntry::TemplateName, &content.transform());
         if (thumbnailObject) {
@@ -193,16 +195,18 @@ void MediaDetailScreen::RegisterTemplate() {
         }
         auto& inputObject = ui::Child(content, "TitleField", {0.65f, 0.72f}, {0.97f, 0.8f});
         inputObject.AddComponent<ui::Image>().setColor(engine::Color::white());
-        auto& inputText = ui::AddLabel(ui::FillChild(inputObject, "Text", 8), "", {.size = 28, .color = kInk});
+        auto& inputText =
+            ui::AddLabel(ui::FillChild(inputObject, "Text", 8), "", {.size = 28, .color = kInk});
         auto& input = inputObject.AddComponent<ui::InputField>();
         input.textComponent = &inputText;
         input.characterLimit = 40;
         screen.titleInputField = &input;
         screen.dateText = &ui::AddLabel(ui::Child(content, "Date", {0.65f, 0.62f}, {0.97f, 0.7f}), "",
                                         {.size = 28, .color = kInk});
-        screen.additionalInfoText = &ui::AddLabel(ui::Child(content, "Age", {0.65f, 0.5f}, {0.97f, 0.61f}), "",
-                                                  {.size = 24, .color = kInk});
-        screen.shareButton = &button("Share", {0.67f, 0.3f}, {0.95f, 0.4f}, "Share", engine::Color(0.2f, 0.45f, 0.62f, 1));
+        screen.additionalInfoText = &ui::AddLabel(ui::Child(content, "Age", {0.65f, 0.5f}, {0.97f, 0.61f}),
+                                                  "", {.size = 24, .color = kInk});
+        screen.shareButton =
+            &button("Share", {0.67f, 0.3f}, {0.95f, 0.4f}, "Share", engine::Color(0.2f, 0.45f, 0.62f, 1));
         screen.deleteButton =
             &button("Delete", {0.67f, 0.15f}, {0.95f, 0.25f}, "Delete", engine::Color(0.75f, 0.25f, 0.2f, 1));
     });

@@ -49,7 +49,8 @@ public:
     static void RegisterTemplate();
 
 private:
-    void OnShareImageCaptured(SimpleImageMaker* maker, std::shared_ptr<engine::Texture2D> texture, bool successful);
+    void OnShareImageCaptured(SimpleImageMaker* maker, std::shared_ptr<engine::Texture2D> texture,
+                              bool successful);
     void ShareFinished();
 
     MediaManager::Entry entry_;

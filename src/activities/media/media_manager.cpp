@@ -198,11 +198,16 @@ bool MediaManager::MediaFileExists(const MediaEntry& entry) {
 
 std::string MediaManager::TypeName(MediaType mediaType) {
     switch (mediaType) {
-    case MediaType::AmoebaDrawing: return "AmoebaDrawing";
-    case MediaType::Screenshot: return "Screenshot";
-    case MediaType::Video: return "Video";
-    case MediaType::BirthCertificate: return "BirthCertificate";
-    case MediaType::GeneralCertificate: return "GeneralCertificate";
+        case MediaType::AmoebaDrawing:
+            return "AmoebaDrawing";
+        case MediaType::Screenshot:
+            return "Screenshot";
+        case MediaType::Video:
+            return "Video";
+        case MediaType::BirthCertificate:
+            return "BirthCertificate";
+        case MediaType::GeneralCertificate:
+            return "GeneralCertificate";
     }
     return {};
 }

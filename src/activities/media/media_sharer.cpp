@@ -35,8 +35,8 @@ void MediaSharer::DoShare(const std::string& shareText, const std::string& image
     ParentalControlsManager* parental = ParentalControlsManager::Manager();
     ScreenManager* screens = ScreenManager::Manager();
     if (parental && screens && parental->ShouldDisableSocialSharing()) {
-        auto* unlock = screens->CreateActiveScreen<ParentalControlsUnlockScreen>(ScreenManager::ScreenGroup::Normal,
-                                                                                  true);
+        auto* unlock = screens->CreateActiveScreen<ParentalControlsUnlockScreen>(
+            ScreenManager::ScreenGroup::Normal, true);
         if (unlock) {
             std::weak_ptr<MediaSharer> weak = weak_from_this();
             unlock->passcodeValidCallback.push_back([weak] {
@@ -63,7 +63,8 @@ void MediaSharer::ShowShareSheet() {
     engine::Services::Get().share().Share(std::move(request), [weak](const engine::ShareOutcome& outcome) {
         auto self = weak.lock();
         if (!self) return;
-        if (outcome.result != engine::ShareResult::Completed) engine::Log::Warning("Share failed: " + outcome.error);
+        if (outcome.result != engine::ShareResult::Completed)
+            engine::Log::Warning("Share failed: " + outcome.error);
         self->OnFinishedSharing(outcome.result == engine::ShareResult::Completed ? outcome.location : "");
     });
 }

@@ -31,8 +31,10 @@ void MediaViewer::Awake() {
     ScreenBase::Awake();
     if (isPreloading) return;
     if (!scrollSnap) scrollSnap = GetComponentInChildren<HorizontalScrollSnap>(true);
-    if (HorizontalScrollSnap* snap = scrollSnap.get()) snap->onPageChanged.AddListener(*this, &MediaViewer::OnPageChanged);
-    if (ui::Button* back = backButton.get()) back->onClick.AddListener(*this, &MediaViewer::OnBackButtonPressed);
+    if (HorizontalScrollSnap* snap = scrollSnap.get())
+        snap->onPageChanged.AddListener(*this, &MediaViewer::OnPageChanged);
+    if (ui::Button* back = backButton.get())
+        back->onClick.AddListener(*this, &MediaViewer::OnBackButtonPressed);
 }
 
 void MediaViewer::Start() {
@@ -57,7 +59,8 @@ void MediaViewer::Update() {
 void MediaViewer::EnteringScreen(bool wasActive) {
     ScreenBase::EnteringScreen(wasActive);
     if (isPreloading || !populated_) return;
-    if (MediaManager* media = MediaManager::Manager(); media && lastPopulationTime < media->LastInsertOrDeleteTime())
+    if (MediaManager* media = MediaManager::Manager();
+        media && lastPopulationTime < media->LastInsertOrDeleteTime())
         Populate();
     hasStartedDelayedLoading = false;
 }
@@ -72,7 +75,8 @@ void MediaViewer::Populate() {
         snap->RemoveAllChildren();
         for (const engine::Ref<MediaViewerPage>& page : pages)
             if (MediaViewerPage* p = page.get()) {
-                for (engine::Ref<MediaViewerEntry>& entry : p->RemoveAllEntries()) keptEntries.push_back(entry);
+                for (engine::Ref<MediaViewerEntry>& entry : p->RemoveAllEntries())
+                    keptEntries.push_back(entry);
                 p->transform().setLocalScale(engine::Vector3(1.0f));
             }
     }
@@ -91,11 +95,13 @@ void MediaViewer::Populate() {
                 allEntries = media->GetAllEntries();
             } else {
                 for (MediaManager::MediaType type : mediaTypes)
-                    for (MediaManager::Entry& entry : media->GetEntriesOfType(type)) allEntries.push_back(entry);
+                    for (MediaManager::Entry& entry : media->GetEntriesOfType(type))
+                        allEntries.push_back(entry);
             }
         } else {
             allEntries = media->GetEntriesWithAmoebaGUID(amoebaGUID);
-            if (ui::Text* text = title.get()) text->setText(AmoebaMaker::GetNameOfAmoeba(amoebaGUID, true) + " Gallery");
+            if (ui::Text* text = title.get())
+                text->setText(AmoebaMaker::GetNameOfAmoeba(amoebaGUID, true) + " Gallery");
         }
     }
     std::stable_sort(allEntries.begin(), allEntries.end(),
@@ -127,10 +133,12 @@ void MediaViewer::Populate() {
         if (ui::RectTransform* container = paginationContainer.get()) {
             const float h = container->rect().height;
             for (size_t i = 0; i < pages.size(); ++i) {
-                engine::GameObject* bullet = engine::Templates::Instantiate(paginationBulletTemplate, &container->transform());
+                engine::GameObject* bullet =
+                    engine::Templates::Instantiate(paginationBulletTemplate, &container->transform());
                 if (!bullet) break;
-                auto& element = bullet->GetComponent<ui::LayoutElement>() ? *bullet->GetComponent<ui::LayoutElement>()
-                                                                         : bullet->AddComponent<ui::LayoutElement>();
+                auto& element = bullet->GetComponent<ui::LayoutElement>()
+                                    ? *bullet->GetComponent<ui::LayoutElement>()
+                                    : bullet->AddComponent<ui::LayoutElement>();
                 element.setPreferredWidth(1.5f * h);
                 element.setPreferredHeight(h);
                 paginationBullets.push_back(bullet);

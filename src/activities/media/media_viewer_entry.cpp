@@ -53,7 +53,8 @@ void MediaViewerEntry::Layout() {
         if (spriteRect.height > 0.0f && spriteRect.width > 0.0f) {
             self.setAnchorMin({self.anchorMin().x, self.anchorMax().y});
             self.setOffsetMax({self.offsetMax().x, 0.0f});
-            targetOffsetMin = {0.0f, -(2.0f * b + (own.width - 2.0f * b) / (spriteRect.width / spriteRect.height))};
+            targetOffsetMin = {0.0f,
+                               -(2.0f * b + (own.width - 2.0f * b) / (spriteRect.width / spriteRect.height))};
             self.setOffsetMin({0.0f, -own.height});
             engine::Color color = image->color();
             color.a = 0.0f;
@@ -83,7 +84,8 @@ void MediaViewerEntry::SetText(const std::string& caption) {
 }
 
 void MediaViewerEntry::OnEntryPressed() {
-    if (MediaViewer* viewer = gameObject().GetComponentInParent<MediaViewer>(true)) viewer->OnEntryPressed(*this);
+    if (MediaViewer* viewer = gameObject().GetComponentInParent<MediaViewer>(true))
+        viewer->OnEntryPressed(*this);
     onClicked.Invoke(this);
 }
 
@@ -99,7 +101,8 @@ void MediaViewerEntry::Start() {
         thumbnailLoaded = true;
         if (ui::Button* button = GetComponent<ui::Button>()) button->setEnabled(false);
         if (ui::Image* frame = GetComponent<ui::Image>()) frame->setEnabled(false);
-        for (int i = 0; i < transform().childCount(); ++i) transform().GetChild(i)->gameObject().SetActive(false);
+        for (int i = 0; i < transform().childCount(); ++i)
+            transform().GetChild(i)->gameObject().SetActive(false);
     }
 }
 

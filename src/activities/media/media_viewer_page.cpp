@@ -11,8 +11,8 @@
 namespace ui = engine::ui;
 
 int MediaViewerPage::PopulateEntries(const std::vector<MediaManager::Entry>& entries,
-                                     std::vector<engine::Ref<MediaViewerEntry>>& cachedUIEntries, int firstIndex,
-                                     bool delayedLoading) {
+                                     std::vector<engine::Ref<MediaViewerEntry>>& cachedUIEntries,
+                                     int firstIndex, bool delayedLoading) {
     mediaEntries = entries;
     uiEntries.clear();
     int placed = 0;
@@ -21,8 +21,9 @@ int MediaViewerPage::PopulateEntries(const std::vector<MediaManager::Entry>& ent
         MediaManager::Entry entry = index < entries.size() ? entries[index] : nullptr;
         MediaViewerEntry* thumbnail = nullptr;
         if (entry) {
-            auto kept = std::find_if(cachedUIEntries.begin(), cachedUIEntries.end(),
-                                     [&](const engine::Ref<MediaViewerEntry>& e) { return e && e->entry() == entry; });
+            auto kept = std::find_if(
+                cachedUIEntries.begin(), cachedUIEntries.end(),
+                [&](const engine::Ref<MediaViewerEntry>& e) { return e && e->entry() == entry; });
             if (kept != cachedUIEntries.end()) {
                 thumbnail = kept->get();
                 cachedUIEntries.erase(kept);

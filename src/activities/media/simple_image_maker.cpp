@@ -9,7 +9,8 @@
 void SimpleImageMaker::Start() {
     if (!mediaEntry) return;
     if (engine::ui::Text* title = titleText.get()) title->setText(mediaEntry->GetDescriptiveString());
-    if (engine::ui::Text* date = dateText.get()) date->setText(MediaManager::DateString(mediaEntry->dateCreated));
+    if (engine::ui::Text* date = dateText.get())
+        date->setText(MediaManager::DateString(mediaEntry->dateCreated));
     std::shared_ptr<engine::Sprite> sprite =
         mediaEntry->CreateSprite(MediaManager::ScaleMode::AspectFit, spriteTexture, 1.0f);
     if (!sprite) {

@@ -38,6 +38,10 @@ using Instance = AmoebaClothes::ClothesInstance;
 class ClothesSync : public clothes_test::ClothesPictures {
 protected:
     void SetUp() override {
+        // The device's time stands still but for the test's own steps: a slow post on a loaded
+        // machine must not use up the wait between passes.
+        engine::DateTime::SetDeviceClock(
+            std::make_shared<engine::ManualDeviceClock>(engine::DateTime::UtcNow()));
         BrickClientManager::livePollWaitSeconds = 1;
         SetOnline(true);
         std::string error;

@@ -141,7 +141,8 @@ TEST_F(SnapshotMakerTest, APortraitByGUIDJoinsTheStoredSnapshots) {
         const std::optional<SnapshotsData> saved = AmoebaFile::LoadAmoebaSnapshotsData(amoeba);
         ASSERT_TRUE(saved);
         ASSERT_EQ(saved->snapshots.size(), portraits);
-        EXPECT_EQ(AmoebaFile::GetAmoebaSnapshotImagePath(amoeba, saved->snapshots.back().originalFileName), path);
+        EXPECT_EQ(AmoebaFile::GetAmoebaSnapshotImagePath(amoeba, saved->snapshots.back().originalFileName),
+                  path);
         game.Step();
     }
 }
@@ -180,7 +181,8 @@ TEST_F(SnapshotMakerTest, TwoCertificatesGetTwoNamesAndTwoGalleryEntriesDatedAtB
         paths.push_back(path);
     }
     EXPECT_NE(paths[0], paths[1]);
-    const std::vector<MediaManager::Entry> entries = media.GetEntriesOfType(MediaManager::MediaType::BirthCertificate);
+    const std::vector<MediaManager::Entry> entries =
+        media.GetEntriesOfType(MediaManager::MediaType::BirthCertificate);
     ASSERT_EQ(entries.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(entries[i]->GetFullPath(), paths[i]);

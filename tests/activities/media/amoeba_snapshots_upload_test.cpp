@@ -121,7 +121,8 @@ protected:
         snapshot.originalFileName = "amoebasnapshot-" + snapshot.snapshotGUID.ToString() + ".png";
         snapshot.uploadId = uploadId;
         snapshot.snapshotDate = engine::DateTime::Now() + engine::TimeSpan::FromSeconds(seconds);
-        const std::string path = AmoebaFile::GetAmoebaSnapshotImagePath(record->amoebaGUID, snapshot.originalFileName);
+        const std::string path =
+            AmoebaFile::GetAmoebaSnapshotImagePath(record->amoebaGUID, snapshot.originalFileName);
         engine::Files::CreateDirectory(engine::Files::ParentFolder(path));
         engine::Files::WriteAllBytes(path, Solid(90)->EncodeToPNG());
         record->snapshots.push_back(snapshot);
@@ -132,7 +133,8 @@ protected:
             AmoebaFile::GetAmoebaSnapshotImagePath(record->amoebaGUID, snapshot.originalFileName));
     }
     bool OnServer(const std::string& uploadId) {
-        return service->WithStore([&](backend::BackendStore& store) { return store.FindUpload(uploadId).has_value(); });
+        return service->WithStore(
+            [&](backend::BackendStore& store) { return store.FindUpload(uploadId).has_value(); });
     }
 
     engine_test::HeadlessEngine game;
@@ -151,7 +153,8 @@ TEST_F(SnapshotUploads, TheSecondUploadDeletesTheFirstOnceTheServerHasDeletedIt)
     ASSERT_EQ(record->snapshots.size(), 1u) << "nothing to delete after the first upload";
     const SingleSnapshot firstSnapshot = record->snapshots[0];
     EXPECT_TRUE(FileOf(record, firstSnapshot));
-    EXPECT_EQ(firstSnapshot.originalFileName, "amoebasnapshot-" + firstSnapshot.snapshotGUID.ToString() + ".png");
+    EXPECT_EQ(firstSnapshot.originalFileName,
+              "amoebasnapshot-" + firstSnapshot.snapshotGUID.ToString() + ".png");
     EXPECT_TRUE(record->uploadListeners.empty()) << "the record stops listening once its upload is matched";
     EXPECT_EQ(record->uploadCount, 0);
     EXPECT_TRUE(OnServer(first));

@@ -74,7 +74,8 @@ TEST_F(CaptureOverlayTest, TheLayoutOfA400HoleOnA1024View) {
     EXPECT_EQ(overlay->holeShadowRT->offsetMax(), engine::Vector2(210.0f, 2.0f));
     EXPECT_EQ(overlay->buttonContainer->offsetMin(), engine::Vector2(165.0f, -310.0f));
     EXPECT_EQ(overlay->buttonContainer->offsetMax(), engine::Vector2(265.0f, 15.0f));
-    EXPECT_FLOAT_EQ(overlay->buttonContainer->gameObject().GetComponent<ui::VerticalLayoutGroup>()->spacing, 5.0f);
+    EXPECT_FLOAT_EQ(overlay->buttonContainer->gameObject().GetComponent<ui::VerticalLayoutGroup>()->spacing,
+                    5.0f);
 
     // A hole of height 0 leaves the layout as it was.
     FrameHeight(0.0f);

@@ -20,8 +20,8 @@
 #include "activities/parental/parental_controls_unlock_screen.h"
 #include "base/shell/screens/dialog_box.h"
 #include "engine/core/files.h"
-#include "engine/services/share/outbox_share_sheet.h"
 #include "engine/render/texture_2d.h"
+#include "engine/services/share/outbox_share_sheet.h"
 
 namespace {
 
@@ -52,10 +52,10 @@ protected:
         auto picture = engine::Texture2D::Create(pictureWidth, pictureHeight);
         picture->Fill(engine::Color32(120, 60, 200, 255));
         picture->Apply();
-        engine::Files::WriteAllBytes(full, type == MediaType::BirthCertificate ? picture->EncodeToJPG(90)
-                                                                                : picture->EncodeToPNG());
-        return media->AddMedia(type, "", engine::DateTime::Now() - engine::TimeSpan::FromDays(daysAgo), relative,
-                               {}, UploadPriority::Low);
+        engine::Files::WriteAllBytes(
+            full, type == MediaType::BirthCertificate ? picture->EncodeToJPG(90) : picture->EncodeToPNG());
+        return media->AddMedia(type, "", engine::DateTime::Now() - engine::TimeSpan::FromDays(daysAgo),
+                               relative, {}, UploadPriority::Low);
     }
     MediaViewer& OpenGallery() {
         auto* viewer = screens->CreateActiveScreen<MediaViewer>(Group::Normal, true);
@@ -183,7 +183,8 @@ TEST_F(GalleryTest, ACertificateIsSharedAsItsFileAndAPaintingAsAFramedPicture) {
     first.OnShareButtonPressed();
     ASSERT_TRUE(StepUntil([&] { return !first.waitingForShare; }));
     const std::vector<std::string> shared = Shared(first);
-    EXPECT_NE(std::find(shared.begin(), shared.end(), engine::Files::FileName(certificate->path)), shared.end());
+    EXPECT_NE(std::find(shared.begin(), shared.end(), engine::Files::FileName(certificate->path)),
+              shared.end());
     EXPECT_NE(std::find(shared.begin(), shared.end(), "share.txt"), shared.end());
     first.OnBackButtonPressed();
     game.Step(2);
@@ -213,7 +214,8 @@ TEST_F(GalleryTest, WithSharingSwitchedOffThePasscodeComesFirstAndCancellingEnds
     auto* gate = dynamic_cast<ParentalControlsUnlockScreen*>(screens->CurrentTopmostScreen(Group::Normal));
     ASSERT_NE(gate, nullptr);
     EXPECT_TRUE(detail.waitingForShare);
-    EXPECT_TRUE(engine::Files::ListDirectories(engine::OutboxShareSheet::OutboxFolder()).empty()) << "nothing shared";
+    EXPECT_TRUE(engine::Files::ListDirectories(engine::OutboxShareSheet::OutboxFolder()).empty())
+        << "nothing shared";
     gate->CancelScreen();
     game.Step(3);
     EXPECT_FALSE(detail.waitingForShare);
