@@ -28,14 +28,8 @@ float LengthSq(const Vector3& v) {
 
 // The coins' own stream, seeded from the run's seed whenever that is set again.
 engine::RandomStream& OwnStream() {
-    constexpr uint64_t streamSalt = 0x636f696e73ull;
-    static engine::RandomStream stream(engine::CurrentRandomSeed() ^ streamSalt);
-    static uint64_t seededFor = engine::RandomSeedGeneration();
-    if (seededFor != engine::RandomSeedGeneration()) {
-        seededFor = engine::RandomSeedGeneration();
-        stream.Seed(engine::CurrentRandomSeed() ^ streamSalt);
-    }
-    return stream;
+    static engine::SeedFollowingStream stream(0x636f696e73ull);
+    return stream.Get();
 }
 
 }  // namespace
