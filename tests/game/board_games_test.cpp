@@ -27,6 +27,7 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
+#include "aim_at_items.h"
 #include "ledger.h"
 #include "script_steps.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
@@ -73,7 +74,13 @@ void NewPlayerBuysBothBoards(GameRun& run, const std::string& marker) {
     run.Quit();
     Ledger(run.dataFolder()).GiveCoins(400);
     run.Start();
-    ASSERT_TRUE(run.Play(game_run::InputScriptUpTo("boards.txt", marker)));
+    // The rows, the store's Back and the hint's Hide stand where the screens' layout puts them.
+    game_run::ScriptSteps steps("boards.txt", "");
+    ASSERT_TRUE(game_run::PlayStepsAimedAtTexts(run, steps, marker,
+                                                {{"# Tic-Tac-Toe", "Tic-Tac-Toe"},
+                                                 {"# Card Match", "Card Match"},
+                                                 {"# Back to the playground", "Back"},
+                                                 {"# The bought item's hint", "Hide"}}));
     ASSERT_TRUE(run.FramesUntil(InPlay, 600));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
               (std::vector<std::string>{"item_tictactoe", "item_cardmatch"}));

@@ -142,6 +142,23 @@ public:
         }
         return whole_.substr(at_, end - at_);
     }
+    // The next step with only its first tap (its first `down` up to that finger's `up`) moved so
+    // that it lands on `pixel`; the step's other touches stay where the script has them (they go
+    // to things the first tap does not move, such as a dialog's buttons).
+    bool PlayStepFirstTapAt(GameRun& run, engine::Vector2 pixel) {
+        if (AtEnd()) return false;
+        return run.Play(FirstTapAt(TakeStep(), pixel));
+    }
+    // A script's lines with its first tap moved so that its `down` lands on `pixel`.
+    static std::string FirstTapAt(const std::string& script, engine::Vector2 pixel) {
+        const std::optional<engine::Vector2> first = FirstTouch(script);
+        if (!first) return script;
+        const size_t down = script.find("down ");
+        size_t end = script.find("\nup ", down);
+        end = end == std::string::npos ? script.size() : end + 1;
+        return script.substr(0, down) + Shifted(script.substr(down, end - down), pixel - *first) +
+               script.substr(end);
+    }
     // The next step, its touches moved by `by` view pixels.
     bool PlayStepShiftedBy(GameRun& run, engine::Vector2 by) {
         return !AtEnd() && run.Play(Shifted(TakeStep(), by));

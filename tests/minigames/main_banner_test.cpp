@@ -48,15 +48,7 @@ int BannerRequests(const std::string& unitId) {
     return count;
 }
 
-// The game's scene places the slot from the start on (the first pond is played with it too).
-class MainBannerPlaced {
-public:
-    MainBannerPlaced() { AdvertisingManager::placeMainBanner = true; }
-    ~MainBannerPlaced() { AdvertisingManager::placeMainBanner = false; }
-};
-
 TEST(MainBanner, TheHomeScreenKeepsClearOfTheBannerWhichDialogsAndMiniGamesHide) {
-    MainBannerPlaced placed;
     GameRun run;
     ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
     test_mini_game::Register("StupidFish", "InsectSquasher");

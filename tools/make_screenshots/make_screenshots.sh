@@ -80,10 +80,10 @@ keep "$work/first_screen.png" first_screen.png
 
 # A new player's first pond and playground, played by the input script from a fresh folder:
 # the pond, two babies caught, their names, and the playground with the two new amoebas. The
-# playground shows the whole new enclosure: its purple walls along the top, the bottom, the left
-# and the right edge (the side bar covers the outer part of the right wall), the side bar, the
-# floor in the middle and the upper half with no panel or hint over it, and the pink amoeba's body
-# somewhere inside the walls.
+# playground shows the whole new enclosure under the banner's green strip along the top: its purple
+# walls just below the banner, along the bottom, the left and the right edge (the side bar covers
+# the outer part of the right wall), the side bar, the floor in the middle and the upper half with
+# no panel or hint over it, and the pink amoeba's body somewhere inside the walls.
 mkdir -p "$work/pond" "$work/data-pond"
 (cd "$work/pond" && "$bin/zindelo" --headless --seed 1 --start-time "$pond_time" --data-dir "$work/data-pond" \
   --input-script "$root/tools/input_scripts/first_pond.txt" >/dev/null)
@@ -91,15 +91,17 @@ mkdir -p "$work/pond" "$work/data-pond"
 cp -R "$work/data-pond" "$work/data-parental"
 wall="107 46 168 0.2"
 floor="237 227 206 0.03"
+banner="59 154 117 0.1"
 keep "$work/pond/playground.png" playground.png \
-  --colour $wall 0.2 0 0.8 0.03 2000 --colour $wall 0.2 0.97 0.8 1 2000 \
+  --colour $banner 0.2 0 0.8 0.06 20000 --colour $wall 0.05 0.07 0.95 0.12 2000 \
+  --colour $wall 0.2 0.97 0.8 1 2000 \
   --colour $wall 0.03 0.3 0.12 0.7 2000 --colour $wall 0.83 0.3 0.875 0.7 1000 \
   --colour 89 140 179 0.05 0.88 0.05 0.99 0.78 20000 \
   --colour $floor 0.3 0.3 0.7 0.7 100000 --colour $floor 0.2 0.08 0.8 0.3 80000 \
   --colour 250 20 97 0.1 0.15 0.05 0.87 0.95 20
 
 # The same folder started again with the new enclosure's reminder payload opens that enclosure as
-# it was left, not a new one: its walls, the pink and the green amoeba and the ball inside them.
+# it was left, not a new one: the banner over it, its walls, the pink and the green amoeba and the ball inside them.
 # Pictured soon after play begins, before a hint panel can cover the upper half: the babies leave
 # their beds to chase the ball within seconds, sooner when they grew meanwhile (their life runs on
 # the device's clock), so the picture looks for them anywhere on the floor; the whole-game visits
@@ -113,7 +115,8 @@ fi
   --data-dir "$work/data-pond" --launch-notification "screen=playground;enclosure=$(basename "$1")" \
   --screenshot "$work/playground_again.png" >/dev/null
 "$bin/tools/make_screenshots/picture_facts" "$work/playground_again.png" \
-  --colour $wall 0.2 0 0.8 0.03 2000 --colour $wall 0.2 0.97 0.8 1 2000 \
+  --colour $banner 0.2 0 0.8 0.06 20000 --colour $wall 0.05 0.07 0.95 0.12 2000 \
+  --colour $wall 0.2 0.97 0.8 1 2000 \
   --colour $wall 0.03 0.3 0.12 0.7 2000 --colour $wall 0.83 0.3 0.875 0.7 1000 \
   --colour 250 20 97 0.1 0.15 0.05 0.87 0.95 30 --colour 176 236 194 0.08 0.15 0.05 0.87 0.95 60 \
   --colour 242 89 77 0.1 0.15 0.05 0.87 0.95 800

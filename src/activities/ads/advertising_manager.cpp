@@ -85,7 +85,8 @@ void AdvertisingManager::AddAdsToOverlayCanvas() {
     OverlayCanvas* overlay = OverlayCanvas::Manager();
     engine::ui::Canvas* canvas = overlay ? overlay->canvas.get() : nullptr;
     if (!canvas) return;
-    if (placeMainBanner) AdvertisingBannerAd::MakeSlot(canvas->gameObject(), BannerAdId::Main);
+    // The screens' banner and the mini games' one.
+    AdvertisingBannerAd::MakeSlot(canvas->gameObject(), BannerAdId::Main);
     AdvertisingBannerAd::MakeSlot(canvas->gameObject(), BannerAdId::MiniGame);
     AdvertisingInterstitialAd::MakeComponent(canvas->gameObject());
 }

@@ -97,11 +97,6 @@ public:
     // The banner slots and the full-screen ad's component under the overlay canvas; the game's
     // scene puts them there before the managers are made.
     static void AddAdsToOverlayCanvas();
-    // Whether the screens' "main" slot is placed with the others. Its 50 pixels at the top of the
-    // 1280 x 720 view move every screen that allows ads, and the game's input scripts tap fixed
-    // points measured without it: the slot stays out of the program's scene until they are
-    // measured with it, and the banner's whole-game test places it.
-    static inline bool placeMainBanner = false;
 
     void Awake() override;
     void Update() override;
