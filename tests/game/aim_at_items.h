@@ -88,6 +88,8 @@ inline bool PlayStepsAimedAtTexts(GameRun& run, ScriptSteps& steps, const std::s
             if (!steps.PlayStep(run)) return false;
             continue;
         }
+        // A hint comes a moment after the screen under it: the text is waited for a while.
+        run.FramesUntil([&] { return PixelOnText(*aim).has_value(); }, 240);
         const std::optional<engine::Vector2> pixel = PixelOnText(*aim);
         if (!pixel) {
             ADD_FAILURE() << "\"" << *aim << "\" is not shown for the step " << next.substr(0, next.find('\n'));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "activities/toys/insect_maker.h"
+#include "aim_at_items.h"
 #include "base/records/amoeba_state_values.h"
 #include "base/shell/managers/sound_player.h"
 #include "base/shell/screens/on_screen_notifications.h"
@@ -302,6 +303,8 @@ TEST_F(AmoebaLifeInPlay, AnAmoebaGrownTooHungryRefusesASecondGameWithABanner) {
     BallItem& ball = *balls.front();
     bool banner = false;
     for (int tap = 0; tap < 30 && !banner; ++tap) {
+        // A hint that has come over the playground meanwhile is hidden first: it may cover the ball.
+        if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) ASSERT_TRUE(run.Play(hide));
         ASSERT_TRUE(run.Play(TapOn(ball.transform().position())));
         banner = run.FramesUntil([] { return BannerRaised(Notification::AmoebaTooHungry); }, 20);
     }

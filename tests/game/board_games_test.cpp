@@ -75,7 +75,10 @@ void NewPlayerBuysBothBoards(GameRun& run, const std::string& marker) {
     Ledger(run.dataFolder()).GiveCoins(400);
     run.Start();
     // The rows, the store's Back and the hint's Hide stand where the screens' layout puts them.
+    // The playground's store button is tapped once the enclosure's row has opened the playground.
     game_run::ScriptSteps steps("boards.txt", "");
+    ASSERT_TRUE(steps.PlayUpTo(run, "# The playground: its store button."));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
     ASSERT_TRUE(game_run::PlayStepsAimedAtTexts(run, steps, marker,
                                                 {{"# Tic-Tac-Toe", "Tic-Tac-Toe"},
                                                  {"# Card Match", "Card Match"},

@@ -247,11 +247,11 @@ TEST_F(DisplaySettings, TheDayScreenEditsADayOnlyOnOK) {
     const std::string shot = Files::Combine(Files::Combine(run.dataFolder(), "shots"), "day_settings.png");
     auto picture = engine::ImageFile::Load(shot);
     ASSERT_TRUE(picture);
-    // The two pickers' white lists side by side under the toggle, the green OK button.
-    EXPECT_EQ(picture->At(int(picture->width() * 0.17), int(picture->height() * 0.6)),
-              (engine::RgbaPixel{255, 255, 255, 255}));
-    EXPECT_EQ(picture->At(int(picture->width() * 0.56), int(picture->height() * 0.6)),
-              (engine::RgbaPixel{255, 255, 255, 255}));
+    // The two pickers' white lists side by side under the toggle, the green OK button; the
+    // screen stands in the 670 pixels under the 50 pixel banner of the 720 pixel view.
+    const int pickersY = int(picture->height() * (50.0 + 0.6 * 670.0) / 720.0);
+    EXPECT_EQ(picture->At(int(picture->width() * 0.17), pickersY), (engine::RgbaPixel{255, 255, 255, 255}));
+    EXPECT_EQ(picture->At(int(picture->width() * 0.56), pickersY), (engine::RgbaPixel{255, 255, 255, 255}));
     if (const char* keep = std::getenv("ZINDELO_TEST_PICTURES"))
         std::filesystem::copy_file(shot, std::filesystem::path(keep) / "day_settings.png",
                                    std::filesystem::copy_options::overwrite_existing);

@@ -97,12 +97,13 @@ TEST_F(EnclosureParts, TheFloorLiesBehindTheWallsAtTheirOuterSizeAndTheFillOpens
     EXPECT_TRUE(
         engine::Physics2D::GetIgnoreLayerCollision(background->layer(), engine::Layers::NameToLayer("Wall")));
 
-    // No banner: nothing above the top wall. A banner of 72 pixels opens that much room above
-    // it, and the fill covers it across the scroll range.
-    EXPECT_EQ(walls->expandTop(), 0.0f);
+    // The screens' banner, 50 of the view's 720 pixels, opens that much room above the top wall
+    // (the outer rectangle's 190 filling the view's height at the start). A banner of 72 pixels
+    // opens more, and the fill covers it across the scroll range.
+    EXPECT_NEAR(walls->expandTop(), 50.0f * 190.0f / 720.0f, 0.01f);
     playground->AdjustedForBannerAds(72.0f);
     const float top = walls->expandTop();
-    ASSERT_GT(top, 0.0f);
+    ASSERT_GT(top, 50.0f * 190.0f / 720.0f);
     engine::SpriteRenderer* fill = nullptr;
     for (auto* renderer : walls->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(false))
         if (renderer != floor && !renderer->GetComponent<Bubble>()) fill = renderer;

@@ -147,7 +147,7 @@ TEST_F(ScanCodes, ThePicturesCodeGivesItsItemCoinsAndPointsOnce) {
     // Back on the scan screen, the same picture again: refused, with "OK" only.
     ASSERT_TRUE(run.Play("key escape\nwait 5\n"));
     ASSERT_TRUE(run.FramesUntil(ReadyToScan, 120));
-    ASSERT_TRUE(run.Play(Tap("0.5", "0.597") + "wait 60\n"));
+    ASSERT_TRUE(run.Play(Tap("0.5", "0.625") + "wait 60\n"));
     DialogBox* refusal = DialogInFront();
     ASSERT_NE(refusal, nullptr);
     EXPECT_EQ(refusal->messageText->text(), "You have already redeemed this code.");
@@ -219,8 +219,8 @@ TEST_F(ScanCodes, OfflineAScanShowsTheLoginStatusAndIsNotSent) {
     ASSERT_TRUE(run.FramesUntil(
         [] { return InventoryManager::Manager() && InventoryManager::Manager()->isSingletonLoaded; }, 600));
     const int balls = OwnedCount("item_ball");
-    ASSERT_TRUE(run.Play("wait 300\n" + Tap("0.75", "0.93") + "wait 30\n" + Tap("0.5", "0.527") + "text " +
-                         kOfflinePictureName + "\nwait 2\n" + Tap("0.5", "0.597") + "wait 30\n"));
+    ASSERT_TRUE(run.Play("wait 300\n" + Tap("0.75", "0.93") + "wait 30\n" + Tap("0.5", "0.5598") + "text " +
+                         kOfflinePictureName + "\nwait 2\n" + Tap("0.5", "0.625") + "wait 30\n"));
     DialogBox* dialog = DialogInFront();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->messageText->text(), "Logging in, please wait a moment before scanning.");
