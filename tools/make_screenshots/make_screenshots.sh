@@ -666,6 +666,7 @@ cp "$work/toys5/toys5_zork.png" "$shots/toys5_zork.png"
   --colour 240 30 100 0.15 0.47 0.15 0.53 0.24 300
 # The alien ship's visit (tools/input_scripts/alien_visit.txt), played by its whole-game test on
 # the game's test clock: Zuze's grey saucer with his green head under its dome over the enclosure,
+# an insect walking about under it (the clock's jump past the alien's time brought one),
 # and the gift's popup after the tap (Zuze's words in white beside the gift's picture: gold coins
 # in the test's run) with the ship leaving below. Kept in BUILD_DIR/screenshots.
 mkdir -p "$work/alien_visit"

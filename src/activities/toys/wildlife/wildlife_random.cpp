@@ -7,9 +7,11 @@
 namespace WildlifeRandom {
 namespace {
 constexpr uint64_t streamSalt = 0x77696c646c696665ull;
-}  // namespace
 
-engine::RandomStream& Stream() {
+// How many SharedDraws are alive; while any is, the wildlife's draws are the shared stream's.
+int sharedDrawsDepth = 0;
+
+engine::RandomStream& Own() {
     static engine::RandomStream stream(engine::CurrentRandomSeed() ^ streamSalt);
     static uint64_t seededFor = engine::RandomSeedGeneration();
     if (seededFor != engine::RandomSeedGeneration()) {
@@ -17,6 +19,11 @@ engine::RandomStream& Stream() {
         stream.Seed(engine::CurrentRandomSeed() ^ streamSalt);
     }
     return stream;
+}
+}  // namespace
+
+engine::RandomStream& Stream() {
+    return sharedDrawsDepth > 0 ? engine::Random::Shared() : Own();
 }
 
 float Range(float minInclusive, float maxInclusive) {
@@ -33,6 +40,18 @@ float InRange(const Range::FloatRange& range) {
 
 float RandomSign() {
     return Stream().Range(0, 2) == 1 ? -1.0f : 1.0f;
+}
+
+SharedDraws::SharedDraws() {
+    if (sharedDrawsDepth++ > 0) return;
+    shared_ = engine::Random::Shared();
+    engine::Random::Shared() = Own();
+}
+
+SharedDraws::~SharedDraws() {
+    if (--sharedDrawsDepth > 0) return;
+    Own() = engine::Random::Shared();
+    engine::Random::Shared() = shared_;
 }
 
 }  // namespace WildlifeRandom
