@@ -47,6 +47,7 @@
 #include "food_art.h"
 #include "hygiene_art.h"
 #include "insect_art.h"
+#include "wildlife_art.h"
 #include "insect_squasher_art.h"
 #include "intro_art.h"
 #include "leaderboard_art.h"
@@ -363,6 +364,7 @@ const std::map<std::string, std::string>& StoreIconArt() {
         {"item_bubbleblower", "items/bubbleblower"},
         {"item_spinningride", "items/ride_section"},
         {"item_zork", "items/zork"},
+        {"item_hummingbirdfeeder", "items/hummingbirdfeeder"},
     };
     return art;
 }
@@ -860,6 +862,7 @@ int main(int argc, char** argv) {
     make_assets::DrawBubbleBlowerArt(sprite, sound);
     make_assets::DrawAlienShipArt(sprite, sound);
     make_assets::DrawInsectArt(sprite, sound);
+    make_assets::DrawWildlifeArt(sprite, sound);
     make_assets::DrawBoomboxArt(sprite, sound);
     make_assets::DrawRideArt(sprite, sound);
     make_assets::DrawSnailArt(sprite);
