@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "activities/toys/wildlife/wildlife_templates.h"
 #include "activities/toys/insect_maker.h"
+#include "activities/toys/wildlife/wildlife_templates.h"
 #include "amoeba_scene.h"
 #include "base/records/single_owned_item_instance.h"
 #include "engine/core/date_time.h"

@@ -47,7 +47,6 @@
 #include "food_art.h"
 #include "hygiene_art.h"
 #include "insect_art.h"
-#include "wildlife_art.h"
 #include "insect_squasher_art.h"
 #include "intro_art.h"
 #include "leaderboard_art.h"
@@ -66,6 +65,7 @@
 #include "sound_synth.h"
 #include "store_art.h"
 #include "stupid_fish_art.h"
+#include "wildlife_art.h"
 #include "zork_art.h"
 
 namespace fs = std::filesystem;

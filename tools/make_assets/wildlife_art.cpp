@@ -52,7 +52,11 @@ struct Plumage {
 const Plumage plumages[] = {
     {"blue", {0.3f, 0.5f, 0.85f, 1}, {0.18f, 0.3f, 0.6f, 1}, {0.85f, 0.9f, 1, 1}, {0.98f, 0.75f, 0.2f, 1}},
     {"red", {0.85f, 0.28f, 0.22f, 1}, {0.55f, 0.15f, 0.12f, 1}, {1, 0.85f, 0.75f, 1}, {0.98f, 0.8f, 0.3f, 1}},
-    {"brown", {0.6f, 0.45f, 0.3f, 1}, {0.4f, 0.28f, 0.18f, 1}, {0.95f, 0.88f, 0.75f, 1}, {0.95f, 0.65f, 0.15f, 1}},
+    {"brown",
+     {0.6f, 0.45f, 0.3f, 1},
+     {0.4f, 0.28f, 0.18f, 1},
+     {0.95f, 0.88f, 0.75f, 1},
+     {0.95f, 0.65f, 0.15f, 1}},
 };
 
 PixelCanvas BirdBody(const Plumage& p) {
@@ -175,8 +179,8 @@ PixelCanvas FeederIcon() {
 std::vector<Voice> Chirp(float hz, int notes) {
     std::vector<Voice> voices;
     for (int k = 0; k < notes; ++k)
-        voices.push_back(Voice{Voice::Wave::Sine, hz * 1.2f, hz * 0.8f, 0.07f, float(k) * 0.1f, 0.35f, 0.004f,
-                               0.04f});
+        voices.push_back(
+            Voice{Voice::Wave::Sine, hz * 1.2f, hz * 0.8f, 0.07f, float(k) * 0.1f, 0.35f, 0.004f, 0.04f});
     return voices;
 }
 

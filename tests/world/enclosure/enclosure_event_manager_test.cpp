@@ -51,9 +51,8 @@ protected:
         // The visitors are the wildlife's; plain flyers stand in for them here.
         for (const char* name : {FlyingVisitors::butterflyTemplate, FlyingVisitors::bloppoBirdTemplate,
                                  FlyingVisitors::hummingBirdTemplate})
-            engine::Templates::Register(name, [](engine::GameObject& root) {
-                root.AddComponent<FlyingPlaygroundItem>();
-            });
+            engine::Templates::Register(
+                name, [](engine::GameObject& root) { root.AddComponent<FlyingPlaygroundItem>(); });
         CoinItems::RegisterTemplates();
         using PlaygroundItemTemplates::ItemLook;
         using PlaygroundItemTemplates::Shape;

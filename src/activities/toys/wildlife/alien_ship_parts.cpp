@@ -117,11 +117,13 @@ void AlienTentacle::UpdateJoints() {
     firstJointChangeRemain -= engine::Time::deltaTime();
     if (firstJointChangeRemain < 0) NewFirstJointTarget();
     const float dt = std::min(engine::Time::deltaTime(), maxTimeStep);
-    const Vector3 firstOffset = frame.InverseTransformDirection(transform().TransformDirection(firstJointTarget));
+    const Vector3 firstOffset =
+        frame.InverseTransformDirection(transform().TransformDirection(firstJointTarget));
     for (size_t n = 1; n < joints.size(); ++n) {
         TentacleJoint& joint = joints[n];
-        const Vector3 target = n == 1 ? joints[0].position + firstOffset
-                                      : joints[n - 1].position + (joints[n - 1].position - joints[n - 2].position);
+        const Vector3 target =
+            n == 1 ? joints[0].position + firstOffset
+                   : joints[n - 1].position + (joints[n - 1].position - joints[n - 2].position);
         joint.accel = (target - joint.position) * targetPullForce;
         joint.velocity = joint.velocity * velocityDampen + joint.accel * dt;
         const float speed = glm::length(joint.velocity);
@@ -202,8 +204,8 @@ Vector3 AlienTentacleJoint::OffsetInHead() const {
     engine::Transform* head = alienHead.get();
     engine::Transform* base = baseJoint.get();
     if (!head || !base) return Vector3(0.0f);
-    const Vector3 offset = head->InverseTransformPoint(transform().position()) -
-                           head->InverseTransformPoint(base->position());
+    const Vector3 offset =
+        head->InverseTransformPoint(transform().position()) - head->InverseTransformPoint(base->position());
     return offset * head->localScale();
 }
 
@@ -219,8 +221,8 @@ void AlienTentacleJoint::Start() {
     AmoebaObject::Start();
     body = GetComponent<engine::Rigidbody2D>();
     startingXOffset = CurrentXOffset();
-    localAcceleration = engine::Vector2(0, WildlifeRandom::InRange(localYAccelerationRange) *
-                                               WildlifeRandom::RandomSign());
+    localAcceleration =
+        engine::Vector2(0, WildlifeRandom::InRange(localYAccelerationRange) * WildlifeRandom::RandomSign());
     if (engine::Transform* parent = transform().parent()) previousParentPosition = parent->position();
 }
 

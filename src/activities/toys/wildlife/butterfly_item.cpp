@@ -57,7 +57,8 @@ void ButterflyItem::EnclosureSizeChanged(EnclosureMaker&) {
 
 void ButterflyItem::UpdateEnclosureLimits() {
     if (AmoebaPlayground* playground = amoebaPlayground())
-        if (EnclosureMaker* walls = playground->GetEnclosureMaker()) playgroundExtents = walls->GetMaximumOuterBoundary();
+        if (EnclosureMaker* walls = playground->GetEnclosureMaker())
+            playgroundExtents = walls->GetMaximumOuterBoundary();
     paddedExtents = playgroundExtents + Vector2(additionalPadding, additionalPadding);
 }
 
@@ -99,13 +100,14 @@ void ButterflyItem::StartState(ButterflyState state) {
 
 void ButterflyItem::StartNewButterflyFlapState() {
     StartState(WildlifeRandom::Range(0.0f, 1.0f) <= smallFlapChance ? ButterflyState::SmallFlap
-                                                                      : ButterflyState::LargeFlap);
+                                                                    : ButterflyState::LargeFlap);
 }
 
 void ButterflyItem::NewFlapValues(bool recalcNumberOfFlaps) {
     const FlapData& d = currentFlapData;
     currentFlapValues.flapMaxAngle = WildlifeRandom::InRange(d.flapMaxAngle);
-    currentFlapValues.flapWingUpSpeed = WildlifeRandom::InRange(d.flapWingUpSpeed) * overallWingSpeedMultiplier;
+    currentFlapValues.flapWingUpSpeed =
+        WildlifeRandom::InRange(d.flapWingUpSpeed) * overallWingSpeedMultiplier;
     currentFlapValues.flapWingDownSpeed =
         WildlifeRandom::InRange(d.flapWingDownSpeed) * overallWingSpeedMultiplier;
     currentFlapValues.pauseUpDuration = WildlifeRandom::InRange(d.pauseUpDuration);

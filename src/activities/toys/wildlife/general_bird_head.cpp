@@ -29,7 +29,8 @@ InsectItem* RandomInsect(TransientPlaygroundItems& pools) {
 }
 
 using InsectPick = InsectItem* (*)(TransientPlaygroundItems&);
-constexpr InsectPick insectItemTypes[] = {RandomInsect<MpomopoplInsectItem>, RandomInsect<ImpapopoplInsectItem>};
+constexpr InsectPick insectItemTypes[] = {RandomInsect<MpomopoplInsectItem>,
+                                          RandomInsect<ImpapopoplInsectItem>};
 
 }  // namespace
 
@@ -171,10 +172,17 @@ void GeneralBirdHead::UpdateHeadJerk() {
     headJerkRemain -= dt;
     if (headJerkRemain > 0) return;
     switch (currentJerkState) {
-        case HeadJerkState::JerkStill: StartHeadJerkState(HeadJerkState::JerkUp); break;
-        case HeadJerkState::JerkUp: StartHeadJerkState(HeadJerkState::JerkDown); break;
-        case HeadJerkState::JerkDown: StartHeadJerkState(HeadJerkState::JerkStill); break;
-        case HeadJerkState::None: break;
+        case HeadJerkState::JerkStill:
+            StartHeadJerkState(HeadJerkState::JerkUp);
+            break;
+        case HeadJerkState::JerkUp:
+            StartHeadJerkState(HeadJerkState::JerkDown);
+            break;
+        case HeadJerkState::JerkDown:
+            StartHeadJerkState(HeadJerkState::JerkStill);
+            break;
+        case HeadJerkState::None:
+            break;
     }
 }
 

@@ -27,17 +27,28 @@ constexpr float radToDeg = 57.29578f;
 const char* StateName(GeneralBirdItem::BirdState state) {
     using S = GeneralBirdItem::BirdState;
     switch (state) {
-        case S::Flying: return "Flying";
-        case S::FlyAwayFromInsect: return "FlyAwayFromInsect";
-        case S::DivingForInsect: return "DivingForInsect";
-        case S::GoToNest: return "GoToNest";
-        case S::FlyAwayFromNest: return "FlyAwayFromNest";
-        case S::LandOnNest: return "LandOnNest";
-        case S::SittingOnNest: return "SittingOnNest";
-        case S::TakeOff: return "TakeOff";
-        case S::ExitAndDie: return "ExitAndDie";
-        case S::ExitAndPause: return "ExitAndPause";
-        case S::Pause: return "Pause";
+        case S::Flying:
+            return "Flying";
+        case S::FlyAwayFromInsect:
+            return "FlyAwayFromInsect";
+        case S::DivingForInsect:
+            return "DivingForInsect";
+        case S::GoToNest:
+            return "GoToNest";
+        case S::FlyAwayFromNest:
+            return "FlyAwayFromNest";
+        case S::LandOnNest:
+            return "LandOnNest";
+        case S::SittingOnNest:
+            return "SittingOnNest";
+        case S::TakeOff:
+            return "TakeOff";
+        case S::ExitAndDie:
+            return "ExitAndDie";
+        case S::ExitAndPause:
+            return "ExitAndPause";
+        case S::Pause:
+            return "Pause";
     }
     return "?";
 }
@@ -73,8 +84,10 @@ void GeneralBirdItem::TakeTouchArea() {
     birdColliders.clear();
     topMostColliders.clear();
     if (picture)
-        for (engine::Collider2D* collider : picture->gameObject().GetComponents<engine::Collider2D>()) birdColliders.emplace_back(collider);
-    for (engine::Collider2D* collider : gameObject().GetComponents<engine::Collider2D>()) topMostColliders.emplace_back(collider);
+        for (engine::Collider2D* collider : picture->gameObject().GetComponents<engine::Collider2D>())
+            birdColliders.emplace_back(collider);
+    for (engine::Collider2D* collider : gameObject().GetComponents<engine::Collider2D>())
+        topMostColliders.emplace_back(collider);
 }
 
 void GeneralBirdItem::Start() {
@@ -83,7 +96,8 @@ void GeneralBirdItem::Start() {
     started = true;
     birdSprites.clear();
     if (engine::Transform* picture = bird.get())
-        for (engine::SpriteRenderer* sprite : picture->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
+        for (engine::SpriteRenderer* sprite :
+             picture->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
             birdSprites.emplace_back(sprite);
     if (AmoebaPlayground* playground = amoebaPlayground()) {
         playgroundLight = playground->gameObject().GetComponentInChildren<engine::Light>(true);
@@ -147,7 +161,8 @@ bool GeneralBirdItem::IsWithinExitLimits() const {
 
 bool GeneralBirdItem::IsToNestState(bool includeSitting) const {
     return currentState == BirdState::GoToNest || currentState == BirdState::FlyAwayFromNest ||
-           currentState == BirdState::LandOnNest || (includeSitting && currentState == BirdState::SittingOnNest);
+           currentState == BirdState::LandOnNest ||
+           (includeSitting && currentState == BirdState::SittingOnNest);
 }
 
 bool GeneralBirdItem::IsHidden() const {
@@ -221,7 +236,8 @@ void GeneralBirdItem::RestartBird() {
     SetRotation(std::atan2(x, -y) * radToDeg);
     body.Stop();
     StartState(BirdState::Flying);
-    flyWithoutNestRemain = InPlayground() && !birdNest.get() ? WildlifeRandom::InRange(flyWithoutNestDuration) : -1;
+    flyWithoutNestRemain =
+        InPlayground() && !birdNest.get() ? WildlifeRandom::InRange(flyWithoutNestDuration) : -1;
 }
 
 void GeneralBirdItem::RestartBirdWithoutNest() {
@@ -246,7 +262,8 @@ void GeneralBirdItem::NewNextSitTime() {
     nextSitTime = engine::Time::time() + double(WildlifeRandom::InRange(nextSitDuration));
 }
 
-void GeneralBirdItem::SetCollidersEnabled(const std::vector<engine::Ref<engine::Collider2D>>& colliders, bool on) {
+void GeneralBirdItem::SetCollidersEnabled(const std::vector<engine::Ref<engine::Collider2D>>& colliders,
+                                          bool on) {
     for (const auto& ref : colliders)
         if (engine::Collider2D* collider = ref.get()) collider->setEnabled(on);
 }
@@ -338,7 +355,8 @@ void GeneralBirdItem::StartState(BirdState state) {
             sitInitialPosition = Flat(NestPosition());
             registeredInsectWhileSitting = false;
             const bool insect = own && own->targetInsect();
-            currentRemain = WildlifeRandom::InRange(insect ? sitDurationWithInsects : sitDurationWhenNoInsects);
+            currentRemain =
+                WildlifeRandom::InRange(insect ? sitDurationWithInsects : sitDurationWhenNoInsects);
             break;
         }
         case BirdState::Pause:
@@ -440,7 +458,8 @@ void GeneralBirdItem::UpdateCurrentState() {
         }
         case BirdState::SittingOnNest:
             currentRemain -= dt;
-            if (glm::length(Flat(NestPosition()) - sitInitialPosition) > sitDeltaPositionMaxMove) currentRemain = 0;
+            if (glm::length(Flat(NestPosition()) - sitInitialPosition) > sitDeltaPositionMaxMove)
+                currentRemain = 0;
             if (!registeredInsectWhileSitting && own && own->targetInsect()) {
                 registeredInsectWhileSitting = true;
                 currentRemain = std::min(currentRemain, WildlifeRandom::InRange(sitDurationWithInsects));
@@ -459,7 +478,8 @@ void GeneralBirdItem::UpdateCurrentState() {
             if (!IsWithinExitLimits()) StartState(BirdState::Pause);
             break;
         default:
-            engine::Log::Error(std::string("No case statement in UpdateCurrentState for ") + StateName(currentState));
+            engine::Log::Error(std::string("No case statement in UpdateCurrentState for ") +
+                               StateName(currentState));
             break;
     }
 }
@@ -484,7 +504,9 @@ void GeneralBirdItem::UpdateDirectionToTarget() {
             away = true;
             break;
         case BirdState::GoToNest:
-        case BirdState::LandOnNest: target = NestPosition(); break;
+        case BirdState::LandOnNest:
+            target = NestPosition();
+            break;
         case BirdState::FlyAwayFromNest:
             target = NestPosition();
             away = true;
@@ -516,14 +538,15 @@ void GeneralBirdItem::UpdateDirectionToTarget() {
     const float c = glm::dot(d, h);
     const BirdState s = currentState;
     if (m >= minDistanceForLowering && m <= maxDistanceForLowering && InPlaygroundMode() &&
-        s != BirdState::FlyAwayFromInsect && s != BirdState::DivingForInsect && s != BirdState::FlyAwayFromNest &&
-        s != BirdState::LandOnNest && c >= requiredCosAngleForLowering) {
+        s != BirdState::FlyAwayFromInsect && s != BirdState::DivingForInsect &&
+        s != BirdState::FlyAwayFromNest && s != BirdState::LandOnNest && c >= requiredCosAngleForLowering) {
         if (s == BirdState::GoToNest)
             StartState(BirdState::LandOnNest);
         else if (insect)
             StartState(BirdState::DivingForInsect);
-    } else if (m <= maxDistanceForLowering && c < 0 && s != BirdState::DivingForInsect && s != BirdState::LandOnNest &&
-               s != BirdState::FlyAwayFromInsect && s != BirdState::FlyAwayFromNest) {
+    } else if (m <= maxDistanceForLowering && c < 0 && s != BirdState::DivingForInsect &&
+               s != BirdState::LandOnNest && s != BirdState::FlyAwayFromInsect &&
+               s != BirdState::FlyAwayFromNest) {
         targetRotation = old;
         if (s == BirdState::GoToNest)
             StartState(BirdState::FlyAwayFromNest);

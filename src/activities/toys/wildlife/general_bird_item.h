@@ -20,8 +20,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "world/amoeba/body/place_links.h"
 #include "world/care/bird_nest_item.h"
-#include "world/enclosure/enclosure.h"
 #include "world/care/nest_bird.h"
+#include "world/enclosure/enclosure.h"
 #include "world/enclosure/enclosure_maker.h"
 #include "world/playground/flying_playground_item.h"
 

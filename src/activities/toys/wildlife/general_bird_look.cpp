@@ -65,8 +65,12 @@ void GeneralBirdItem::WingTargetAngleReached() {
     const BirdState s = currentState;
     if (IsLoweringToTargetState() || s == BirdState::SittingOnNest || s == BirdState::Pause) return;
     switch (currentWingState) {
-        case WingState::FlapUp: StartWingState(WingState::FlapUpStill); break;
-        case WingState::FlapDown: StartWingState(WingState::FlapDownStill); break;
+        case WingState::FlapUp:
+            StartWingState(WingState::FlapUpStill);
+            break;
+        case WingState::FlapDown:
+            StartWingState(WingState::FlapDownStill);
+            break;
         case WingState::FlapUpStill:
             currentWingRemain = WildlifeRandom::InRange(wingUpStillDuration);
             currentWingTargetPitch = currentWingTargetYaw = 0;
@@ -75,7 +79,8 @@ void GeneralBirdItem::WingTargetAngleReached() {
             currentWingRemain = WildlifeRandom::InRange(wingDownStillDuration);
             currentWingTargetPitch = currentWingTargetYaw = 0;
             break;
-        case WingState::FlapGlide: break;
+        case WingState::FlapGlide:
+            break;
     }
 }
 
@@ -91,7 +96,8 @@ void GeneralBirdItem::UpdateCurrentWingState() {
                 StartWingState(WingState::FlapUp);
             } else if (currentState == BirdState::TakeOff) {
                 StartState(BirdState::GoToNest);
-            } else if (WildlifeRandom::Range(0.0f, 1.0f) < glideProbability && numFlaps >= minFlapsBeforeGlide) {
+            } else if (WildlifeRandom::Range(0.0f, 1.0f) < glideProbability &&
+                       numFlaps >= minFlapsBeforeGlide) {
                 StartWingState(WingState::FlapGlide);
             } else {
                 StartWingState(WingState::FlapDown);
@@ -103,7 +109,8 @@ void GeneralBirdItem::UpdateCurrentWingState() {
             if (currentWingRemain <= 0) StartWingState(WingState::FlapDown);
             break;
         case WingState::FlapUp:
-        case WingState::FlapDown: break;
+        case WingState::FlapDown:
+            break;
     }
 }
 
@@ -115,7 +122,8 @@ void GeneralBirdItem::UpdateBirdAngles() {
         picture->setLocalRotation(p * engine::QuaternionAngleAxis(currentBirdRoll, Vector3(0, 1, 0)));
     }
     ValueTowards(currentWingPitchAngle, currentWingTargetPitch, wingPitchSpeedFrac * currentWingFlapSpeed);
-    ValueTowards(currentOuterWingYawAngle, currentOuterWingTargetYaw, outerWingYawSpeedFrac * currentWingFlapSpeed);
+    ValueTowards(currentOuterWingYawAngle, currentOuterWingTargetYaw,
+                 outerWingYawSpeedFrac * currentWingFlapSpeed);
     ValueTowards(currentWingYawAngle, currentWingTargetYaw, wingYawSpeedFrac * currentWingFlapSpeed);
     ValueTowards(currentWingFlapAngle, currentWingTargetAngle, currentWingFlapSpeed);
     auto setZ = [](engine::Transform* part, float z) {
@@ -129,7 +137,8 @@ void GeneralBirdItem::UpdateBirdAngles() {
     if (engine::Transform* left = leftWingContainer.get())
         left->setLocalEulerAngles(Vector3(currentWingPitchAngle, currentWingFlapAngle, currentWingYawAngle));
     if (engine::Transform* right = rightWingContainer.get())
-        right->setLocalEulerAngles(Vector3(currentWingPitchAngle, -currentWingFlapAngle, -currentWingYawAngle));
+        right->setLocalEulerAngles(
+            Vector3(currentWingPitchAngle, -currentWingFlapAngle, -currentWingYawAngle));
     if (currentWingFlapAngle == currentWingTargetAngle && !wingAngleReached) WingTargetAngleReached();
     UpdateWingScale(leftWingContainer.get(), leftWingInner.get(), leftWingOuter.get());
     UpdateWingScale(rightWingContainer.get(), rightWingInner.get(), rightWingOuter.get());
@@ -165,10 +174,11 @@ void GeneralBirdItem::UpdateBirdHeight() {
         own->setPosition(shadowAt);
     }
     if (engine::Transform* picture = bird.get()) {
-        picture->setPosition(Vector3(shadowAt.x - shadowOffset.x * currentHeight,
-                                     shadowAt.y - shadowOffset.y * currentHeight,
-                                     root.z + groundPosition + (birdInitialLocalZ - groundPosition) * currentHeight));
-        picture->setLocalScale(birdInitialScale * (scaleMulAtGround + (1 - scaleMulAtGround) * currentHeight));
+        picture->setPosition(
+            Vector3(shadowAt.x - shadowOffset.x * currentHeight, shadowAt.y - shadowOffset.y * currentHeight,
+                    root.z + groundPosition + (birdInitialLocalZ - groundPosition) * currentHeight));
+        picture->setLocalScale(birdInitialScale *
+                               (scaleMulAtGround + (1 - scaleMulAtGround) * currentHeight));
     }
     const Vector3 beak = head.get() ? head->BeakCentre() : transform().position();
     groundBeakPos = beak + shadowOffset * (currentHeight - diveTargetHeight);
@@ -181,7 +191,8 @@ void GeneralBirdItem::UpdateShading() {
     for (const auto& ref : birdSprites)
         if (engine::SpriteRenderer* sprite = ref.get()) {
             const float s = glm::dot(sprite->transform().forward(), towards);
-            const float g = std::clamp((s + 1) / 2 * shadingMinimumValue + (1 - shadingMinimumValue), 0.0f, 1.0f);
+            const float g =
+                std::clamp((s + 1) / 2 * shadingMinimumValue + (1 - shadingMinimumValue), 0.0f, 1.0f);
             sprite->color = engine::Color(g, g, g, 1);
         }
 }

@@ -8,9 +8,9 @@
 
 #include "activities/toys/wildlife/hummingbird_item.h"
 #include "activities/toys/wildlife/wildlife_random.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/engine.h"
 #include "engine/core/templates.h"
 #include "world/enclosure/enclosure.h"
 #include "world/playground/amoeba_playground.h"
@@ -127,7 +127,8 @@ void HummingBirdFeederItem::SelectBirds() {
         const std::string key = birdKey + std::to_string(i);
         int kind = -1;
         if (const std::optional<std::string>* value = pairs.Find(key); value && *value)
-            if (std::optional<int> index = ParseIndex(**value); index && *index >= 0 && *index < count) kind = *index;
+            if (std::optional<int> index = ParseIndex(**value); index && *index >= 0 && *index < count)
+                kind = *index;
         if (kind < 0) {
             kind = count > 0 ? WildlifeRandom::Range(0, count) : 0;
             pairs.Set(key, std::to_string(kind));
@@ -135,7 +136,8 @@ void HummingBirdFeederItem::SelectBirds() {
         }
         birdTypes.push_back(kind);
     }
-    if (written && ownedInstance) ownedInstance->ModifyConfigStringWithPriority(CreateConfigString(pairs), UploadPriority::Medium);
+    if (written && ownedInstance)
+        ownedInstance->ModifyConfigStringWithPriority(CreateConfigString(pairs), UploadPriority::Medium);
 }
 
 void HummingBirdFeederItem::CreateAllBirdsIfRequired() {
@@ -169,7 +171,8 @@ void HummingBirdFeederItem::MovePositionOnBar(bool onBar) {
     }
     if (onBar) {
         for (const auto& ref : birds)
-            if (HummingBirdItem* bird = ref.get(); bird && bird->CurrentState() != HummingBirdItem::BirdState::ExitAndDie)
+            if (HummingBirdItem* bird = ref.get();
+                bird && bird->CurrentState() != HummingBirdItem::BirdState::ExitAndDie)
                 bird->StartExitAndDie();
         birds.clear();
     } else {
@@ -181,7 +184,8 @@ void HummingBirdFeederItem::HandleSingleTap(TouchInfo& info) {
     PlaygroundItem::HandleSingleTap(info);
     AmoebaPlayground* playground = amoebaPlayground();
     if (!playground) return;
-    FlyingPlaygroundItemManager* flyers = playground->gameObject().GetComponentInChildren<FlyingPlaygroundItemManager>(true);
+    FlyingPlaygroundItemManager* flyers =
+        playground->gameObject().GetComponentInChildren<FlyingPlaygroundItemManager>(true);
     if (!flyers) return;
     std::vector<HummingBirdItem*> existingHummingBirds;
     flyers->GetAllFlyingItems(existingHummingBirds);

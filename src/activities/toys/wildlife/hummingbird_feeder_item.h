@@ -61,8 +61,8 @@ public:
     void UnregisterBirdForFeeding(HummingBirdItem& bird);
     void RecalcInfoForBird(HummingBirdItem& bird);
     bool ReachedPreparePosition(HummingBirdItem& bird);
-    bool GetFeedingCoordinates(HummingBirdItem& bird, engine::Vector3& preparePosition, engine::Vector3& beakPosition,
-                               engine::Vector3& feedDirection) const;
+    bool GetFeedingCoordinates(HummingBirdItem& bird, engine::Vector3& preparePosition,
+                               engine::Vector3& beakPosition, engine::Vector3& feedDirection) const;
     bool GetFeedingAngle(HummingBirdItem& bird, float& feedingAngle) const;
     engine::Vector3 GetFeedingCenterPosition() const;
     // The feeding collider's centre, where the birds aim.

@@ -60,7 +60,8 @@ void HummingBirdItem::FixedUpdate() {
     rb.AddForce(moveDirection * moveForce);
     if (lookDirection != Vector2(0.0f)) {
         const Vector3 up3 = transform().up();
-        const Vector2 up = glm::length(Vector2(up3.x, up3.y)) > 0 ? glm::normalize(Vector2(up3.x, up3.y)) : Vector2(0, 1);
+        const Vector2 up =
+            glm::length(Vector2(up3.x, up3.y)) > 0 ? glm::normalize(Vector2(up3.x, up3.y)) : Vector2(0, 1);
         const Vector2 look = glm::normalize(lookDirection);
         float a = std::acos(std::clamp(glm::dot(up, look), -1.0f, 1.0f)) * radToDeg;
         if (up.x * look.y - up.y * look.x < 0) a = -a;
@@ -101,11 +102,13 @@ void HummingBirdItem::AdjustBodyLocalAngles() {
     if (!part) return;
     const float dt = engine::Time::deltaTime();
     const Vector3 up3 = transform().up();
-    const Vector2 up = glm::length(Vector2(up3.x, up3.y)) > 0 ? glm::normalize(Vector2(up3.x, up3.y)) : Vector2(0, 1);
+    const Vector2 up =
+        glm::length(Vector2(up3.x, up3.y)) > 0 ? glm::normalize(Vector2(up3.x, up3.y)) : Vector2(0, 1);
     const float s = glm::dot(rb.velocity, up);
     const float scale = moveToTargetForce.MidPoint() / std::max(rb.mass, 1e-4f) / std::max(rb.drag, 1e-4f);
     const float pitchTarget =
-        std::clamp(std::abs(s) / std::max(scale, 1e-4f), 0.0f, 1.0f) * (s > 0 ? 30.0f : -30.0f) + notMovingRotation;
+        std::clamp(std::abs(s) / std::max(scale, 1e-4f), 0.0f, 1.0f) * (s > 0 ? 30.0f : -30.0f) +
+        notMovingRotation;
     const Vector3 angles = part->localEulerAngles();
     const float pitchNow = FixEulerAngle(angles.x);
     const float pitch = pitchNow + (pitchTarget - pitchNow) * Factor(bodyTiltSpeed, dt);

@@ -50,7 +50,8 @@ void HummingBirdItem::Awake() {
         part->setLocalRotation(saved);
     }
     if (Enclosure* home = enclosure(); home && amoebaPlayground())
-        for (HummingBirdFeederItem* feeder : home->GetItemsInEnclosure<HummingBirdFeederItem>()) feeders.emplace_back(feeder);
+        for (HummingBirdFeederItem* feeder : home->GetItemsInEnclosure<HummingBirdFeederItem>())
+            feeders.emplace_back(feeder);
 }
 
 void HummingBirdItem::TakeTouchArea() {
@@ -91,7 +92,8 @@ void HummingBirdItem::Start() {
         }
     } else {
         if (engine::Transform* parent = transform().parent())
-            for (HummingBirdFeederItem* feeder : parent->gameObject().GetComponentsInChildren<HummingBirdFeederItem>())
+            for (HummingBirdFeederItem* feeder :
+                 parent->gameObject().GetComponentsInChildren<HummingBirdFeederItem>())
                 feeders.emplace_back(feeder);
         StartFeedingOrRandomTarget();
     }
@@ -134,8 +136,9 @@ void HummingBirdItem::EnclosureChanged(ChangeType type, PlaygroundItem* item) {
     } else {
         feeders.emplace_back(feeder);
         if (feeders.size() == 1 && IsPaused())
-            currentRemain = std::min(currentRemain - shift, WildlifeRandom::InRange(numEntered > 0 ? enterDurationWithFeeders
-                                                                                                 : firstEnterDurationWithFeeders));
+            currentRemain = std::min(currentRemain - shift,
+                                     WildlifeRandom::InRange(numEntered > 0 ? enterDurationWithFeeders
+                                                                            : firstEnterDurationWithFeeders));
     }
 }
 
@@ -150,7 +153,8 @@ void HummingBirdItem::RestartVisibleBird() {
 }
 
 void HummingBirdItem::NewLeaveRemain() {
-    leaveRemain = WildlifeRandom::InRange(HasFeeders() ? leaveDurationWithFeeders : leaveDurationWithoutFeeders);
+    leaveRemain =
+        WildlifeRandom::InRange(HasFeeders() ? leaveDurationWithFeeders : leaveDurationWithoutFeeders);
 }
 
 void HummingBirdItem::NewStartingPosition() {
@@ -171,7 +175,8 @@ void HummingBirdItem::NewStartingPosition() {
 
 void HummingBirdItem::ShowBird(bool show) {
     shown = show;
-    for (engine::Transform* part : {leftWing.get(), rightWing.get(), body.get(), head.get(), beak.get(), shadow.get()})
+    for (engine::Transform* part :
+         {leftWing.get(), rightWing.get(), body.get(), head.get(), beak.get(), shadow.get()})
         if (part && part != &transform()) part->gameObject().SetActive(show);
     if (show)
         AddToFlyingManager();
@@ -196,7 +201,8 @@ void HummingBirdItem::PlayRandomChirp() {
 
 bool HummingBirdItem::IsOutsideExit() const {
     const Vector3 at = transform().position();
-    return at.x < bottomLeftExit.x || at.x > topRightExit.x || at.y < bottomLeftExit.y || at.y > topRightExit.y;
+    return at.x < bottomLeftExit.x || at.x > topRightExit.x || at.y < bottomLeftExit.y ||
+           at.y > topRightExit.y;
 }
 
 void HummingBirdItem::PositionTargetMarker() {
@@ -258,14 +264,14 @@ void HummingBirdItem::HoverStart(BirdState state, bool again) {
     if (WildlifeRandom::Range(0.0f, 1.0f) < chirpProb && !chirpClips.empty() && amoebaPlayground())
         PlayRandomChirp();
     const Vector3 up3 = transform().up();
-    const Vector3 up = glm::length(Vector2(up3.x, up3.y)) > 0 ? glm::normalize(Vector3(up3.x, up3.y, 0))
-                                                             : Vector3(0, 1, 0);
+    const Vector3 up =
+        glm::length(Vector2(up3.x, up3.y)) > 0 ? glm::normalize(Vector3(up3.x, up3.y, 0)) : Vector3(0, 1, 0);
     lookDirection = Vector2(up.x, up.y);
     Vector3 hop = -up;
     if (again) {
         consecutiveHoverCount += 1;
-        const Vector3 look =
-            Turned(up, WildlifeRandom::InRange(feeding ? rotateDirectionFeedingHovering : rotateDirectionRandomHovering));
+        const Vector3 look = Turned(up, WildlifeRandom::InRange(feeding ? rotateDirectionFeedingHovering
+                                                                        : rotateDirectionRandomHovering));
         lookDirection = Vector2(look.x, look.y);
         hop = consecutiveHoverCount % 2 == 1 ? up : -up;
     } else {
@@ -273,7 +279,8 @@ void HummingBirdItem::HoverStart(BirdState state, bool again) {
     }
     Vector3 ignored, feedDir;
     if (feeding)
-        if (HummingBirdFeederItem* feeder = usingFeeder.get(); feeder && feeder->GetFeedingCoordinates(*this, ignored, ignored, feedDir))
+        if (HummingBirdFeederItem* feeder = usingFeeder.get();
+            feeder && feeder->GetFeedingCoordinates(*this, ignored, ignored, feedDir))
             hop = -feedDir;
     if (maintainHoverPosition || (!feeding && consecutiveHoverCount == 0)) {
         targetPosition = transform().position();
@@ -281,9 +288,11 @@ void HummingBirdItem::HoverStart(BirdState state, bool again) {
         moveForce = 0;
         rb.Stop();
     } else {
-        const Vector3 turned = Turned(hop, WildlifeRandom::InRange(feeding ? feedingHoverAngle : randomHoverAngle));
+        const Vector3 turned =
+            Turned(hop, WildlifeRandom::InRange(feeding ? feedingHoverAngle : randomHoverAngle));
         targetPosition =
-            transform().position() + turned * WildlifeRandom::InRange(feeding ? feedingHoverDistance : randomHoverDistance);
+            transform().position() +
+            turned * WildlifeRandom::InRange(feeding ? feedingHoverDistance : randomHoverDistance);
     }
     currentRemain = WildlifeRandom::InRange(randomHoverDuration);
 }
@@ -299,24 +308,31 @@ void HummingBirdItem::StartState(BirdState state) {
     switch (state) {
         case BirdState::MoveToRandomTarget: {
             float a = 0;
-            if (HummingBirdFeederItem* feeder = usingFeeder.get(); feeder && feeder->GetFeedingAngle(*this, a)) {
+            if (HummingBirdFeederItem* feeder = usingFeeder.get();
+                feeder && feeder->GetFeedingAngle(*this, a)) {
                 const float dart = (a + WildlifeRandom::InRange(angleAfterFeeding)) * degToRad;
-                targetPosition = transform().position() +
-                                 Vector3(-std::sin(dart), std::cos(dart), 0) * WildlifeRandom::InRange(distanceAfterFeeding);
+                targetPosition = transform().position() + Vector3(-std::sin(dart), std::cos(dart), 0) *
+                                                              WildlifeRandom::InRange(distanceAfterFeeding);
                 UnregisterFeeding();
                 break;
             }
             UnregisterFeeding();
             const Vector3 at = transform().position();
-            const float dx = WildlifeRandom::InRange(randomTargetDistance) * (WildlifeRandom::Range(0, 2) == 0 ? 1.0f : -1.0f);
-            const float dy = WildlifeRandom::InRange(randomTargetDistance) * (WildlifeRandom::Range(0, 2) == 0 ? 1.0f : -1.0f);
+            const float dx = WildlifeRandom::InRange(randomTargetDistance) *
+                             (WildlifeRandom::Range(0, 2) == 0 ? 1.0f : -1.0f);
+            const float dy = WildlifeRandom::InRange(randomTargetDistance) *
+                             (WildlifeRandom::Range(0, 2) == 0 ? 1.0f : -1.0f);
             targetPosition = Vector3(std::clamp(at.x + dx, bottomLeftMovement.x, topRightMovement.x),
                                      std::clamp(at.y + dy, bottomLeftMovement.y, topRightMovement.y), at.z);
             break;
         }
         case BirdState::HoverAtRandomTarget:
-        case BirdState::HoverWhileFeeding: HoverStart(state, previous == state); break;
-        case BirdState::MoveToFeedingTarget: NewLeaveRemain(); break;
+        case BirdState::HoverWhileFeeding:
+            HoverStart(state, previous == state);
+            break;
+        case BirdState::MoveToFeedingTarget:
+            NewLeaveRemain();
+            break;
         case BirdState::MoveToCloseFeedingTarget:
             NewLeaveRemain();
             if (HummingBirdFeederItem* feeder = usingFeeder.get()) feeder->ReachedPreparePosition(*this);
@@ -350,7 +366,7 @@ void HummingBirdItem::StartState(BirdState state) {
             break;
         }
         case BirdState::Pause:
-            currentRemain = WildlifeRandom::InRange(!HasFeeders()     ? enterDurationWithoutFeeders
+            currentRemain = WildlifeRandom::InRange(!HasFeeders()    ? enterDurationWithoutFeeders
                                                     : numEntered > 0 ? enterDurationWithFeeders
                                                                      : firstEnterDurationWithFeeders);
             NewStartingPosition();
@@ -362,8 +378,8 @@ void HummingBirdItem::StartState(BirdState state) {
 void HummingBirdItem::Update() {
     FlyingPlaygroundItem::Update();
     if (!started) return;
-    if (!owningFeeder.get() && HasFeeders() && currentState != BirdState::ExitAndPause && currentState != BirdState::Pause &&
-        currentState != BirdState::ExitAndDie)
+    if (!owningFeeder.get() && HasFeeders() && currentState != BirdState::ExitAndPause &&
+        currentState != BirdState::Pause && currentState != BirdState::ExitAndDie)
         StartState(BirdState::ExitAndPause);
     if (!IsPaused()) {
         FlapWings();
@@ -395,7 +411,8 @@ void HummingBirdItem::UpdateCurrentState() {
             if (maintainHoverPosition) break;
             currentRemain -= dt;
             if (currentRemain > 0) break;
-            if (WildlifeRandom::Range(0.0f, 1.0f) < (feeding ? stayInHoverWhileFeedingProb : stayInRandomHoverProb))
+            if (WildlifeRandom::Range(0.0f, 1.0f) <
+                (feeding ? stayInHoverWhileFeedingProb : stayInRandomHoverProb))
                 StartState(currentState);
             else if (!feeding)
                 StartFeedingOrRandomTarget();
@@ -413,11 +430,14 @@ void HummingBirdItem::UpdateCurrentState() {
                 StartFeedingOrRandomTarget();
                 break;
             }
-            targetPosition = currentState == BirdState::MoveToFeedingTarget ? prepare : BodyPositionForBeakPos(beakAt, feedDir);
+            targetPosition = currentState == BirdState::MoveToFeedingTarget
+                                 ? prepare
+                                 : BodyPositionForBeakPos(beakAt, feedDir);
             if (CalculateMoveDirection(moveDirection, moveForce)) {
                 moveForce = 0;
-                StartState(currentState == BirdState::MoveToFeedingTarget ? BirdState::MoveToCloseFeedingTarget
-                                                                          : BirdState::Feed);
+                StartState(currentState == BirdState::MoveToFeedingTarget
+                               ? BirdState::MoveToCloseFeedingTarget
+                               : BirdState::Feed);
             } else {
                 PositionTargetMarker();
                 lookAlong();
@@ -439,7 +459,8 @@ void HummingBirdItem::UpdateCurrentState() {
             if (!feeder->GetFeedingCoordinates(*this, prepare, beakAt, feedDir)) break;
             targetPosition = BodyPositionForBeakPos(beakAt, feedDir);
             const Vector3 toFlower = feeder->GetFeedingCenterPosition() - transform().position();
-            if (glm::length(Vector2(toFlower.x, toFlower.y)) > 0) lookDirection = glm::normalize(Vector2(toFlower.x, toFlower.y));
+            if (glm::length(Vector2(toFlower.x, toFlower.y)) > 0)
+                lookDirection = glm::normalize(Vector2(toFlower.x, toFlower.y));
             const bool arrived = CalculateMoveDirection(moveDirection, moveForce);
             if (arrived) {
                 moveForce = 0;

@@ -18,6 +18,7 @@ void VisitorBody::Step(engine::Transform& body, float dt) {
     engine::Vector3 at = body.position();
     at.x += velocity.x * dt;
     at.y += velocity.y * dt;
-    const engine::Quaternion turn = engine::QuaternionAngleAxis(angularVelocity * dt, engine::Vector3(0, 0, 1));
+    const engine::Quaternion turn =
+        engine::QuaternionAngleAxis(angularVelocity * dt, engine::Vector3(0, 0, 1));
     body.SetPositionAndRotation(at, turn * body.rotation());
 }

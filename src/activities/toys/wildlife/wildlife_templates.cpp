@@ -8,10 +8,10 @@
 #include "activities/toys/wildlife/hummingbird_feeder_item.h"
 #include "activities/toys/wildlife/hummingbird_item.h"
 #include "base/shell/constants/global_tags.h"
-#include "engine/physics/circle_collider2d.h"
 #include "base/shell/input/touch_handler.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
+#include "engine/physics/circle_collider2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "world/care/care_template_parts.h"
 
@@ -30,8 +30,8 @@ engine::Transform& Part(engine::GameObject& parent, const char* name, Vector3 at
     return part.transform();
 }
 
-engine::SpriteRenderer& Picture(engine::Transform& on, const std::string& art, engine::Vector2 size, int order,
-                                const Color& fallback) {
+engine::SpriteRenderer& Picture(engine::Transform& on, const std::string& art, engine::Vector2 size,
+                                int order, const Color& fallback) {
     engine::SpriteRenderer& look = CareItems::LookOrSquare(on.gameObject(), "Look", art, size, fallback);
     look.sortingOrder = order;
     return look;
@@ -52,7 +52,8 @@ void BuildButterfly(engine::GameObject& root) {
     root.transform().setLocalPosition(Vector3(0, 0, flyingDepth));
     root.AddComponent<TouchHandler>();
     engine::Transform& bodyPart = Part(root, "Body", Vector3(0, 0, -0.02f));
-    Picture(bodyPart, "wildlife/butterfly_body", engine::Vector2(1.0f, 4.0f), 32, Color(0.2f, 0.14f, 0.1f, 1));
+    Picture(bodyPart, "wildlife/butterfly_body", engine::Vector2(1.0f, 4.0f), 32,
+            Color(0.2f, 0.14f, 0.1f, 1));
     engine::Transform& left = Part(root, "LeftWing", Vector3(-0.3f, 0, 0));
     engine::Transform& leftLook = Part(left.gameObject(), "Wing", Vector3(-butterflyWingWidth / 2, 0, 0));
     Picture(leftLook, "wildlife/butterfly_wing", engine::Vector2(butterflyWingWidth, butterflyWingHeight), 31,
@@ -61,8 +62,8 @@ void BuildButterfly(engine::GameObject& root) {
     engine::Transform& rightLook = Part(right.gameObject(), "Wing", Vector3(butterflyWingWidth / 2, 0, 0));
     // The same wing turned over.
     rightLook.setLocalScale(Vector3(-1, 1, 1));
-    Picture(rightLook, "wildlife/butterfly_wing", engine::Vector2(butterflyWingWidth, butterflyWingHeight), 31,
-            Color(0.98f, 0.55f, 0.15f, 1));
+    Picture(rightLook, "wildlife/butterfly_wing", engine::Vector2(butterflyWingWidth, butterflyWingHeight),
+            31, Color(0.98f, 0.55f, 0.15f, 1));
     engine::Transform& shadow = Shadow(root, Vector3(2.0f, -2.5f, 24.0f), 6.0f);
 
     auto& butterfly = root.AddComponent<ButterflyItem>();
@@ -97,17 +98,20 @@ constexpr float birdDrag = 11;
 void Wing(engine::Transform& picture, const Plumage& look, bool left, GeneralBirdItem& item) {
     const float side = left ? -1.0f : 1.0f;
     engine::Transform& container =
-        Part(picture.gameObject(), left ? "LeftWingContainer" : "RightWingContainer", Vector3(side * 1.1f, 0.9f, -0.05f));
+        Part(picture.gameObject(), left ? "LeftWingContainer" : "RightWingContainer",
+             Vector3(side * 1.1f, 0.9f, -0.05f));
     engine::Transform& inner = Part(container.gameObject(), "Inner", Vector3(0, 0, 0));
-    engine::Transform& innerLook = Part(inner.gameObject(), "Picture", Vector3(side * wingPartLength / 2, 0, 0));
+    engine::Transform& innerLook =
+        Part(inner.gameObject(), "Picture", Vector3(side * wingPartLength / 2, 0, 0));
     innerLook.setLocalScale(Vector3(-side, 1, 1));
-    Picture(innerLook, std::string(look.art) + "_wing_inner", engine::Vector2(wingPartLength, wingPartWidth), 51,
-            look.body);
+    Picture(innerLook, std::string(look.art) + "_wing_inner", engine::Vector2(wingPartLength, wingPartWidth),
+            51, look.body);
     engine::Transform& outer = Part(inner.gameObject(), "Outer", Vector3(side * wingPartLength, 0, -0.01f));
-    engine::Transform& outerLook = Part(outer.gameObject(), "Picture", Vector3(side * wingPartLength / 2, 0, 0));
+    engine::Transform& outerLook =
+        Part(outer.gameObject(), "Picture", Vector3(side * wingPartLength / 2, 0, 0));
     outerLook.setLocalScale(Vector3(-side, 1, 1));
-    Picture(outerLook, std::string(look.art) + "_wing_outer", engine::Vector2(wingPartLength, wingPartWidth), 51,
-            look.wing);
+    Picture(outerLook, std::string(look.art) + "_wing_outer", engine::Vector2(wingPartLength, wingPartWidth),
+            51, look.wing);
     if (left) {
         item.leftWingContainer = &container;
         item.leftWingInner = &inner;
@@ -125,7 +129,8 @@ void BuildBird(engine::GameObject& root, const Plumage& look) {
     engine::Transform& shadow = Shadow(root, Vector3(3.0f, -3.5f, -17.0f), 7.0f);
     engine::Transform& picture = Part(root, "Bird", Vector3(0, 0, birdPictureDepth));
     engine::Transform& bodyLook = Part(picture.gameObject(), "Body", Vector3(0, -0.6f, 0));
-    Picture(bodyLook, std::string(look.art) + "_body", engine::Vector2(birdBodyWidth, birdBodyLength), 50, look.body);
+    Picture(bodyLook, std::string(look.art) + "_body", engine::Vector2(birdBodyWidth, birdBodyLength), 50,
+            look.body);
     auto& item = root.AddComponent<GeneralBirdItem>();
     Wing(picture, look, true, item);
     Wing(picture, look, false, item);
@@ -166,10 +171,12 @@ void BuildHummingBird(engine::GameObject& root, const Hummer& look) {
     engine::Transform& headPart = Part(root, "Head", Vector3(0, 1.6f, -0.05f));
     Picture(headPart, std::string(look.art) + "_head", engine::Vector2(1.6f, 1.6f), 63, look.body);
     engine::Transform& beakPart = Part(headPart.gameObject(), "Beak", Vector3(0, 1.6f, 0.01f));
-    Picture(beakPart, "wildlife/hummingbird_beak", engine::Vector2(0.3f, 1.8f), 61, Color(0.15f, 0.12f, 0.1f, 1));
+    Picture(beakPart, "wildlife/hummingbird_beak", engine::Vector2(0.3f, 1.8f), 61,
+            Color(0.15f, 0.12f, 0.1f, 1));
     auto wing = [&](const char* name, float side) -> engine::Transform& {
         engine::Transform& hinge = Part(root, name, Vector3(side * 0.5f, 0.5f, -0.1f));
-        engine::Transform& picture = Part(hinge.gameObject(), "Wing", Vector3(side * hummerWingLength / 2, 0, 0));
+        engine::Transform& picture =
+            Part(hinge.gameObject(), "Wing", Vector3(side * hummerWingLength / 2, 0, 0));
         picture.setLocalScale(Vector3(-side, 1, 1));
         Picture(picture, std::string(look.art) + "_wing", engine::Vector2(hummerWingLength, 1.2f), 64,
                 Color(0.9f, 0.95f, 1, 0.6f));
@@ -211,7 +218,8 @@ void BuildFeeder(engine::GameObject& root) {
 
 void Register() {
     for (const Hummer& kind : hummers)
-        engine::Templates::Register(kind.templateName, [&kind](engine::GameObject& root) { BuildHummingBird(root, kind); });
+        engine::Templates::Register(kind.templateName,
+                                    [&kind](engine::GameObject& root) { BuildHummingBird(root, kind); });
     engine::Templates::Register(HummingBirdItem::TemplateName,
                                 [](engine::GameObject& root) { BuildHummingBird(root, hummers[0]); });
     engine::Templates::Register(HummingBirdFeederItem::SKU, BuildFeeder);

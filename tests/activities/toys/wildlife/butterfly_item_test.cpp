@@ -80,7 +80,8 @@ TEST_F(ButterflyTest, AOneBeatBurstGlidesFromItsFirstPauseDown) {
     ButterflyItem& butterfly = Butterfly();
     for (int draw = 0; draw < 200; ++draw) {
         butterfly.StartState(State::SmallFlap);
-        if (butterfly.CurrentFlapValues().numberOfFlaps == 1 && butterfly.CurrentFlapState() == Flap::FlapDown)
+        if (butterfly.CurrentFlapValues().numberOfFlaps == 1 &&
+            butterfly.CurrentFlapState() == Flap::FlapDown)
             break;
     }
     ASSERT_EQ(butterfly.CurrentFlapValues().numberOfFlaps, 1);
@@ -126,7 +127,8 @@ TEST_F(ButterflyTest, BeatCountsLeaveOutTheUpperBoundAndWingSpeedsAreScaled) {
         int low, high;  // the table's beat range
         float upLow, upHigh;
     };
-    const Case cases[] = {{State::TinyFlap, 5, 12, 10, 20}, {State::SmallFlap, 3, 5, 10, 20},
+    const Case cases[] = {{State::TinyFlap, 5, 12, 10, 20},
+                          {State::SmallFlap, 3, 5, 10, 20},
                           {State::LargeFlap, 6, 12, 25, 35}};
     for (const Case& c : cases) {
         std::set<int> counts;

@@ -26,7 +26,8 @@ using Wing = GeneralBirdItem::WingState;
 
 class BirdTest : public WildlifeTest {
 protected:
-    GeneralBirdItem& Bird(const char* templateName = GeneralBirdItem::TemplateName, BirdNestItem* nest = nullptr) {
+    GeneralBirdItem& Bird(const char* templateName = GeneralBirdItem::TemplateName,
+                          BirdNestItem* nest = nullptr) {
         GeneralBirdItem& bird = Make<GeneralBirdItem>(templateName);
         if (nest) bird.SetBirdNest(nest);
         game.Step();
@@ -95,8 +96,8 @@ TEST_F(BirdTest, ADiveNeedsTheInsectAheadAndThirtyToSeventyAway) {
         float distance, angle;
         bool dives;
     };
-    const Case cases[] = {{50, 0, true},   {50, 19, true},  {50, -19, true}, {50, 21, false}, {50, -21, false},
-                          {31, 0, true},   {29, 0, false},  {69, 0, true},   {71, 0, false}};
+    const Case cases[] = {{50, 0, true}, {50, 19, true}, {50, -19, true}, {50, 21, false}, {50, -21, false},
+                          {31, 0, true}, {29, 0, false}, {69, 0, true},   {71, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.distance << " at " << c.angle);
         Place(bird, Vector3(0, 0, 0), 0);
@@ -119,7 +120,8 @@ TEST_F(BirdTest, TurningTakesTheShorterWayAcrossTheHalfTurn) {
     };
     for (const Case& c : {Case{-170, 170, -20}, Case{170, -170, 20}, Case{10, 50, 40}, Case{50, 10, -40},
                           Case{-90, 89, 179}}) {
-        EXPECT_FLOAT_EQ(GeneralBirdItem::TurnDelta(c.rotation, c.target), c.turn) << c.rotation << " " << c.target;
+        EXPECT_FLOAT_EQ(GeneralBirdItem::TurnDelta(c.rotation, c.target), c.turn)
+            << c.rotation << " " << c.target;
     }
 }
 
@@ -223,7 +225,8 @@ TEST_F(BirdTest, ADivingBirdHoldsItsWingsAndGrabsOnlyInTheDive) {
     holdAtBeak();
     game.Step(1, 0.02f);
     ASSERT_TRUE(head.IsEatingInsect());
-    for (int frame = 0; frame < 40 && bird.CurrentState() == State::DivingForInsect; ++frame) game.Step(1, 0.02f);
+    for (int frame = 0; frame < 40 && bird.CurrentState() == State::DivingForInsect; ++frame)
+        game.Step(1, 0.02f);
     EXPECT_EQ(bird.CurrentWingState(), wing);
     EXPECT_FLOAT_EQ(bird.CurrentWingFlapAngle(), -20.0f);
     EXPECT_FLOAT_EQ(bird.CurrentWingYawAngle(), 35.0f);

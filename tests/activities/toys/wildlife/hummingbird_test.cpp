@@ -25,7 +25,8 @@ using State = HummingBirdItem::BirdState;
 class HummingBirdTest : public WildlifeTest {
 protected:
     HummingBirdFeederItem& Feeder(Vector3 at, const std::string& configString = "", bool start = true) {
-        engine::GameObject* root = engine::Templates::Instantiate(HummingBirdFeederItem::SKU, &enclosure->transform());
+        engine::GameObject* root =
+            engine::Templates::Instantiate(HummingBirdFeederItem::SKU, &enclosure->transform());
         EXPECT_NE(root, nullptr);
         root->transform().setPosition(at);
         auto* feeder = root->GetComponentInChildren<HummingBirdFeederItem>(true);
@@ -55,8 +56,10 @@ TEST_F(HummingBirdTest, ANewFeederDrawsTwoKindsAndABadKeyIsDrawnAgainAlone) {
     HummingBirdFeederItem& fresh = Feeder(Vector3(0, 0, 0));
     ASSERT_EQ(fresh.BirdTypes().size(), 2u);
     const std::string stored = fresh.ownedInstance->ConfigString();
-    EXPECT_EQ(PlaygroundItem::GetConfigStringValue(&stored, "birdtype0"), std::to_string(fresh.BirdTypes()[0]));
-    EXPECT_EQ(PlaygroundItem::GetConfigStringValue(&stored, "birdtype1"), std::to_string(fresh.BirdTypes()[1]));
+    EXPECT_EQ(PlaygroundItem::GetConfigStringValue(&stored, "birdtype0"),
+              std::to_string(fresh.BirdTypes()[0]));
+    EXPECT_EQ(PlaygroundItem::GetConfigStringValue(&stored, "birdtype1"),
+              std::to_string(fresh.BirdTypes()[1]));
     EXPECT_EQ(fresh.Birds().size(), 2u);
 
     for (const char* bad : {"birdtype0=2;birdtype1=7", "birdtype0=2;birdtype1=x"}) {
@@ -67,7 +70,8 @@ TEST_F(HummingBirdTest, ANewFeederDrawsTwoKindsAndABadKeyIsDrawnAgainAlone) {
         EXPECT_LT(kept.BirdTypes()[1], 3);
         const std::string now = kept.ownedInstance->ConfigString();
         EXPECT_EQ(PlaygroundItem::GetConfigStringValue(&now, "birdtype0"), "2");
-        EXPECT_EQ(PlaygroundItem::GetConfigStringValue(&now, "birdtype1"), std::to_string(kept.BirdTypes()[1]));
+        EXPECT_EQ(PlaygroundItem::GetConfigStringValue(&now, "birdtype1"),
+                  std::to_string(kept.BirdTypes()[1]));
     }
 }
 
@@ -85,7 +89,8 @@ TEST_F(HummingBirdTest, ASeventhBirdIsRefusedAndPicksAnotherPlan) {
     birds[6]->StartState(State::HoverAtRandomTarget);
     birds[6]->StartUsingFeeder(feeder);
     EXPECT_NE(birds[6]->UsingFeeder(), &feeder);
-    EXPECT_TRUE(birds[6]->CurrentState() == State::MoveToRandomTarget || birds[6]->CurrentState() == State::MoveToFeedingTarget);
+    EXPECT_TRUE(birds[6]->CurrentState() == State::MoveToRandomTarget ||
+                birds[6]->CurrentState() == State::MoveToFeedingTarget);
 }
 
 TEST_F(HummingBirdTest, ABirdOnTheCentreFeedsFromTheLeftAndTheAngleRuleIsKept) {
@@ -117,7 +122,8 @@ TEST_F(HummingBirdTest, ArrivingBirdsSpreadTheirNeighboursBySixtyDegreesASide) {
     arriving.transform().setPosition(at(0));
     left.transform().setPosition(at(10));
     right.transform().setPosition(at(350));
-    for (HummingBirdItem* bird : {&arriving, &left, &right}) ASSERT_TRUE(feeder.RegisterBirdForFeeding(*bird));
+    for (HummingBirdItem* bird : {&arriving, &left, &right})
+        ASSERT_TRUE(feeder.RegisterBirdForFeeding(*bird));
     float a = 0;
     ASSERT_TRUE(feeder.GetFeedingAngle(arriving, a));
     EXPECT_NEAR(a, 0, 0.01f);

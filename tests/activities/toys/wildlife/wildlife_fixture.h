@@ -10,15 +10,15 @@
 #include "activities/toys/wildlife/insect_item.h"
 #include "activities/toys/wildlife/insect_templates.h"
 #include "activities/toys/wildlife/wildlife_templates.h"
-#include "engine/physics/circle_collider2d.h"
-#include "world/care/bird_nest_item.h"
-#include "world/playground/playground_item_container.h"
-#include "world/playground/transient_playground_items.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
+#include "engine/physics/circle_collider2d.h"
+#include "world/care/bird_nest_item.h"
 #include "world/enclosure/enclosure_maker.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/flying_playground_item.h"
+#include "world/playground/playground_item_container.h"
+#include "world/playground/transient_playground_items.h"
 
 namespace wildlife_test {
 
