@@ -5,8 +5,8 @@
 // over the keys; a tap on the board that calls an amoeba to a game, a mole hit by touch, and the
 // record saved.
 //
-// The toys are put down at a free place of the playground's choosing, which repeats on the test's
-// fixed clock: the script's touches are aimed at where each toy stands in that run.
+// The toys are put down at a free place of the playground's choosing: the script's touches on a toy
+// are moved to where it stands, keeping their shape and timing.
 
 #include <gtest/gtest.h>
 
@@ -104,24 +104,26 @@ TEST(ActivityToys, ThePianoAndTheWhackAMoleBoardAreBoughtPutDownAndPlayed) {
         EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<PianoBehavior>()->songs.size(), 6u);
 
     // A tap on the case calls the nearest amoeba, which plays its song on the keys.
-    ASSERT_TRUE(run.Play(ScriptBetween("# A tap on the piano's case", "# A finger slides")));
+    const Vector3 caseAt = piano->transform().position() + piano->GetPlayDirection() * 12.0f;
+    ASSERT_TRUE(run.Play(game_run::AimedAt(ScriptBetween("# A tap on the piano's case", "# A finger slides"),
+                                           game_run::PixelOf(caseAt))));
     PianoBehavior* player = nullptr;
     ASSERT_TRUE(run.FramesUntil([&] { return (player = RunningBehavior<PianoBehavior>()) != nullptr; }, 60))
-        << "case at "
-        << game_run::ScriptPoint(piano->transform().position() + piano->GetPlayDirection() * 12.0f);
+        << "case at " << game_run::ScriptPoint(caseAt);
     EXPECT_EQ(player->pianoItem.get(), piano);
 
-    // A finger slides over five white keys: each lights up as it sounds.
-    const std::string slide = ScriptBetween("# A finger slides", "# Two fingers");
+    // A finger slides over five white keys from the lowest C: each lights up as it sounds.
+    const Vector3 lowC =
+        piano->KeyboardKeyPosition(PianoItem::Keys::C, 0) +
+        piano->transform().TransformDirection(Vector3(0, 1, 0)) * (-0.35f * piano->whiteKeyDim.y);
+    const engine::Vector2 keysBy =
+        game_run::PixelOf(lowC) - FingerPoints(ScriptBetween("# A finger slides", "# Two fingers"), 0).at(0);
+    const std::string slide = game_run::Shifted(ScriptBetween("# A finger slides", "# Two fingers"), keysBy);
     ASSERT_TRUE(run.Play(slide));
     std::set<const PianoItem::KeyEntry*> slid;
     for (const engine::Vector2& point : FingerPoints(slide, 0)) {
         const PianoItem::KeyEntry* key = piano->GetKeyEntryFromScreenPosition(point);
-        ASSERT_NE(key, nullptr) << "white keys at "
-                                << game_run::ScriptPoint(
-                                       piano->KeyboardKeyPosition(PianoItem::Keys::C, 0) +
-                                       piano->transform().TransformDirection(Vector3(0, 1, 0)) *
-                                           (-0.35f * piano->whiteKeyDim.y));
+        ASSERT_NE(key, nullptr) << "white keys at " << game_run::ScriptPoint(lowC);
         EXPECT_TRUE(PianoItem::IsWhiteKey(key->key));
         EXPECT_NE(key->sprite.get()->color, key->naturalColor) << int(key->key);
         slid.insert(key);
@@ -129,7 +131,7 @@ TEST(ActivityToys, ThePianoAndTheWhackAMoleBoardAreBoughtPutDownAndPlayed) {
     EXPECT_EQ(slid.size(), 5u);
 
     // Two fingers strike a chord, and the amoeba plays on through its song.
-    ASSERT_TRUE(run.Play(ScriptBetween("# Two fingers", "shot toys_piano.png")));
+    ASSERT_TRUE(run.Play(game_run::Shifted(ScriptBetween("# Two fingers", "shot toys_piano.png"), keysBy)));
     ASSERT_TRUE(run.Play("shot toys_piano.png\n"));
     EXPECT_TRUE(run.FramesUntil(
         [&] {
@@ -151,16 +153,19 @@ TEST(ActivityToys, ThePianoAndTheWhackAMoleBoardAreBoughtPutDownAndPlayed) {
 
     // A tap on the board's score strip calls an amoeba and asks for a game; the amoeba steps up to
     // its holes and the game starts when it is ready.
-    ASSERT_TRUE(run.Play(ScriptBetween("# A tap on the board", "# The notice of the player's new level")));
-    EXPECT_TRUE(board->HasBegan) << "board at "
-                                 << game_run::ScriptPoint(
-                                        board->transform().TransformPoint(Vector3(0, 16, 0)));
+    const std::string boardTap =
+        ScriptBetween("# A tap on the board", "# The notice of the player's new level");
+    const Vector3 stripAt = board->transform().TransformPoint(Vector3(0, 16, 0));
+    const engine::Vector2 boardBy = game_run::PixelOf(stripAt) - game_run::FirstTouch(boardTap).value();
+    ASSERT_TRUE(run.Play(game_run::Shifted(boardTap, boardBy)));
+    EXPECT_TRUE(board->HasBegan) << "board at " << game_run::ScriptPoint(stripAt);
     WhackAMoleBehavior* mole = nullptr;
     ASSERT_TRUE(
         run.FramesUntil([&] { return (mole = RunningBehavior<WhackAMoleBehavior>()) != nullptr; }, 60));
     ASSERT_TRUE(run.FramesUntil([&] { return board->IsPlaying(); }, 60 * 30)) << int(mole->currentState);
-    ASSERT_TRUE(
-        run.Play(ScriptBetween("# The notice of the player's new level", "shot toys_whackamole.png")));
+    ASSERT_TRUE(run.Play(
+        ScriptBetween("# The notice of the player's new level", "# Taps on the holes") +
+        game_run::Shifted(ScriptBetween("# Taps on the holes", "shot toys_whackamole.png"), boardBy)));
 
     // A mole up on the picture; then the player hits a mole as it stands: one point.
     const auto standingMole = [&] {

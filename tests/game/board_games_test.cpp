@@ -117,8 +117,13 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
     }
     EXPECT_GE(cardMatch->NumberOfFlips, 4);
 
-    // The player's tap on the idle tic-tac-toe board calls the closest amoeba: O against X.
-    ASSERT_TRUE(script.PlayUpTo(run, "# Cell 0."));
+    // The player's tap on the idle tic-tac-toe board, aimed at its middle cell where the board
+    // stands, calls the closest amoeba: O against X.
+    ASSERT_TRUE(script.PlayUpToAimedAt(
+        run, "# Cell 0.",
+        game_run::PixelOf(
+            ticTacToe->gridArea.get()->transform().TransformPoint(ticTacToe->MarkPosAtCell(1, 1)))));
+    const engine::Vector2 onBoard = script.shift();
     ASSERT_TRUE(ticTacToe->IsPlaying());
     TicTacToePlayerInfo* user =
         ticTacToe->PlayerAt(0)->IsUser() ? ticTacToe->PlayerAt(0) : ticTacToe->PlayerAt(1);
@@ -129,13 +134,15 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
     EXPECT_EQ(user->symbolId(), TicTacToeItem::SymbolId::X);
     EXPECT_EQ(amoeba->symbolId(), TicTacToeItem::SymbolId::O);
 
-    // The player's taps, one cell after another: each tap in the player's turn on a free cell
-    // draws an X there; the others draw nothing. The game ends on the player's last mark.
+    // The player's taps, one cell after another, moved with the board: each tap in the player's
+    // turn on a free cell draws an X there; the others draw nothing. The game ends on the
+    // player's last mark.
     int userMarks = 0;
     while (!script.AtEnd()) {
         const int xs = Marks(*ticTacToe, TicTacToeItem::SymbolId::X);
         const bool usersTurn = !ticTacToe->IsFinished() && ticTacToe->currentPlayer() == user;
-        ASSERT_TRUE(script.PlayStep(run));
+        const bool onACell = script.NextStep().rfind("# Cell", 0) == 0;
+        ASSERT_TRUE(onACell ? script.PlayStepShiftedBy(run, onBoard) : script.PlayStep(run));
         const int drawn = Marks(*ticTacToe, TicTacToeItem::SymbolId::X) - xs;
         EXPECT_LE(drawn, usersTurn ? 1 : 0);
         userMarks += drawn;

@@ -4,14 +4,12 @@
 // read, and the reader pushes pages with its head; a tap on the phone calls the nearest amoeba,
 // which picks the phone up and talks on it with the display naming the other side.
 //
-// The toys are put down at a free place of the playground's choosing; the script's taps on them
-// are the places where this run (the game's test clock, seed 1) puts them, and the test checks
-// that they still land on the toys.
+// The toys are put down at a free place of the playground's choosing; the script's touches on them
+// are aimed at where they stand, and the test checks that they land on the toys.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +19,6 @@
 #include "activities/toys/activity/phone/phone_behavior.h"
 #include "activities/toys/activity/phone/phone_item.h"
 #include "backend/sql_database.h"
-#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -57,20 +54,9 @@ Behavior* RunningBehavior() {
     return nullptr;
 }
 
-// The view fractions "X Y" of a script line "down 0 X Y".
-Vector3 ScriptTouch(const std::string& line) {
-    float x = 0, y = 0;
-    EXPECT_EQ(std::sscanf(line.c_str(), "down 0 %f %f", &x, &y), 2) << line;
-    return Vector3(x, y, 0);
-}
-
-// The first "down" line of the script's step that starts with `marker`.
-std::string FirstTouchOfStep(const std::string& marker) {
-    const std::string before = game_run::InputScriptUpTo(scriptName, marker);
-    const std::string whole = engine::Files::ReadAllText(game_run::InputScriptPath(scriptName)).value_or("");
-    const size_t at = whole.find("down 0 ", before.size());
-    if (at == std::string::npos) return "";
-    return whole.substr(at, whole.find('\n', at) - at);
+// The world point under a view pixel.
+Vector3 WorldAt(engine::Vector2 pixel) {
+    return engine::Camera::main()->ScreenToWorldPoint(Vector3(pixel.x, pixel.y, 0));
 }
 
 TEST(BookAndPhoneInPlay, TheBookAndThePhoneAreBoughtPutDownAndUsed) {
@@ -100,17 +86,18 @@ TEST(BookAndPhoneInPlay, TheBookAndThePhoneAreBoughtPutDownAndUsed) {
     EXPECT_EQ(phone->CurrentPhoneState(), PhoneItem::PhoneState::Disconnected);
     EXPECT_EQ(phone->babbleAudio.size(), 4u);
 
-    // ---- The player's finger turns the right page over the spine.
-    const Vector3 grab = ScriptTouch(FirstTouchOfStep("# A finger on the book"));
-    const engine::Vector2 frac = book->GetDragFracPosition(
-        engine::Camera::main()->ScreenToWorldPoint(Vector3(grab.x * 1280, (1 - grab.y) * 720, 0)));
+    // ---- The player's finger turns the right page over the spine, taking it near its lower
+    // outer corner.
+    const engine::Vector2 grab = game_run::PixelOf(
+        book->transform().TransformPoint(Vector3(0.7f * book->PageWidth(), -0.25f * book->PageHeight(), 0)));
+    const engine::Vector2 frac = book->GetDragFracPosition(WorldAt(grab));
     EXPECT_GT(frac.x, 0.75f);
     EXPECT_LT(frac.x, 1.0f);
     EXPECT_GT(frac.y, 0.0f);
     EXPECT_LT(frac.y, 0.5f);
     ASSERT_TRUE(steps.PlayUpTo(run, "# A finger on the book"));
     ASSERT_TRUE(run.Play("shot dbg_a.png\n"));
-    ASSERT_TRUE(steps.PlayUpTo(run, "# The amoeba reads"));
+    ASSERT_TRUE(steps.PlayUpToAimedAt(run, "# The amoeba reads", grab));
     // Let go past the spine, the page finishes its turn by itself: the next spread.
     ASSERT_TRUE(run.FramesUntil([&] { return !book->IsTurning(); }, 120));
     EXPECT_EQ(book->CurrentLeftPage(), 4);
@@ -135,15 +122,13 @@ TEST(BookAndPhoneInPlay, TheBookAndThePhoneAreBoughtPutDownAndUsed) {
     EXPECT_LE(std::abs(book->CurrentLeftPage() - before), 2);
 
     // ---- A tap on the phone: the nearest amoeba takes it up and talks.
-    const Vector3 tap = ScriptTouch(FirstTouchOfStep("# ---- The phone tapped"));
-    const Vector3 tapWorld =
-        engine::Camera::main()->ScreenToWorldPoint(Vector3(tap.x * 1280, (1 - tap.y) * 720, 0));
-    const Vector3 local = phone->transform().InverseTransformPoint(tapWorld);
+    const engine::Vector2 tap = game_run::PixelOf(phone->transform().position());
+    const Vector3 local = phone->transform().InverseTransformPoint(WorldAt(tap));
     EXPECT_LT(std::abs(local.x), 2.5f);
     EXPECT_LT(std::abs(local.y), 3.5f);
     // The script's own pictures wait fixed times; this run takes them at the moment they show.
     game_run::ScriptSteps phoneSteps(scriptName, "# ---- The phone tapped");
-    ASSERT_TRUE(phoneSteps.PlayUpTo(run, "# The amoeba holds"));
+    ASSERT_TRUE(phoneSteps.PlayUpToAimedAt(run, "# The amoeba holds", tap));
     PhoneBehavior* caller = nullptr;
     ASSERT_TRUE(run.FramesUntil([&] { return (caller = RunningBehavior<PhoneBehavior>()) != nullptr; }, 60));
     ASSERT_TRUE(run.FramesUntil(

@@ -4,13 +4,11 @@
 // amoeba takes the seat and types, draws or files; a touch at the desk's bell rings it.
 //
 // The desk is put down at a free place of the playground's choosing; the script's taps on it are
-// the places where this run (the game's test clock, seed 1) puts it, and the test checks that they
-// still land on the desk and its bell.
+// aimed at where it stands, and the test checks that they land on the desk and its bell.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,7 +16,6 @@
 #include "activities/toys/activity/desk/desk_item.h"
 #include "backend/sql_database.h"
 #include "base/shell/managers/sound_player.h"
-#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "game_run/game_run.h"
@@ -51,16 +48,9 @@ DeskBehavior* RunningDeskBehavior() {
     return nullptr;
 }
 
-// The world point under the script's first touch of the step that starts with `marker`.
-Vector3 FirstTouchOfStep(const std::string& marker) {
-    const std::string before = game_run::InputScriptUpTo(scriptName, marker);
-    const std::string whole = engine::Files::ReadAllText(game_run::InputScriptPath(scriptName)).value_or("");
-    const size_t at = whole.find("down 0 ", before.size());
-    float x = 0, y = 0;
-    EXPECT_NE(at, std::string::npos) << marker;
-    if (at == std::string::npos) return Vector3(0.0f);
-    EXPECT_EQ(std::sscanf(whole.c_str() + at, "down 0 %f %f", &x, &y), 2) << marker;
-    return engine::Camera::main()->ScreenToWorldPoint(Vector3(x * 1280, (1 - y) * 720, 0));
+// The world point under a view pixel.
+Vector3 WorldAt(engine::Vector2 pixel) {
+    return engine::Camera::main()->ScreenToWorldPoint(Vector3(pixel.x, pixel.y, 0));
 }
 
 bool BellSounds(const DeskItem& desk) {
@@ -109,25 +99,29 @@ TEST(DeskInPlay, TheBoughtDeskIsTappedAnAmoebaWorksAtItAndTheBellRings) {
     EXPECT_NE(desk->typingAudioClip, nullptr);
     EXPECT_NE(desk->drawingAudioClip, nullptr);
 
-    // The script's tap lands on the desk, its touch at the bell within three bell radii of it.
-    const Vector3 tap = desk->transform().InverseTransformPoint(FirstTouchOfStep("# A tap on the desk"));
+    // The badge's popup closed, the tap aimed at the desk lands on it, and the touch aimed at the
+    // bell within three bell radii of it.
+    ASSERT_TRUE(steps.PlayUpTo(run, "# A tap on the desk"));
+    const engine::Vector2 deskAt = game_run::PixelOf(desk->transform().position());
+    const Vector3 tap = desk->transform().InverseTransformPoint(WorldAt(deskAt));
     EXPECT_LT(std::abs(tap.x), 20.0f) << game_run::ScriptPoint(desk->transform().position());
     EXPECT_LT(std::abs(tap.y), 12.0f) << game_run::ScriptPoint(desk->transform().position());
     AmoebaMaker* anyone = game_run::LiveAmoebas().front();
     const Vector3 bell = desk->GetBellPosition(*anyone);
-    const Vector3 touch = FirstTouchOfStep("# A touch at the desk's bell");
+    const engine::Vector2 bellAt = game_run::PixelOf(bell);
+    const Vector3 touch = WorldAt(bellAt);
     EXPECT_LT(glm::length(Vector3(touch.x - bell.x, touch.y - bell.y, 0)), 1.8f * 3)
         << game_run::ScriptPoint(bell);
 
     // ---- The tap sends the nearest amoeba, which takes the seat.
-    ASSERT_TRUE(steps.PlayUpTo(run, "# A touch at the desk's bell"));
+    ASSERT_TRUE(steps.PlayUpToAimedAt(run, "# A touch at the desk's bell", deskAt));
     DeskBehavior* worker = nullptr;
     ASSERT_TRUE(run.FramesUntil([&] { return (worker = RunningDeskBehavior()) != nullptr; }, 60));
     EXPECT_EQ(worker->currentDesk.get(), desk);
     EXPECT_TRUE(desk->IsSittingAmoeba(*worker->amoebaMaker()));
 
     // ---- The touch at the bell rings it.
-    ASSERT_TRUE(steps.PlayUpTo(run, "# The amoeba at work"));
+    ASSERT_TRUE(steps.PlayUpToAimedAt(run, "# The amoeba at work", bellAt));
     EXPECT_TRUE(BellSounds(*desk));
 
     // The worker reaches its seat, takes up the first action of its stay and draws on the paper:

@@ -5,14 +5,68 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "engine/core/files.h"
+#include "engine/input/screen.h"
+#include "engine/render/camera.h"
 #include "game_run/game_run.h"
 
 namespace game_run {
+
+// Where the main camera shows a world point, in view pixels (origin at the lower left).
+inline engine::Vector2 PixelOf(const engine::Vector3& world) {
+    const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(world);
+    return {screen.x, screen.y};
+}
+
+// The view pixel of the first `down` of a script's lines, if it has one.
+inline std::optional<engine::Vector2> FirstTouch(const std::string& script) {
+    std::istringstream lines(script);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string command;
+        int finger = -1;
+        float x = 0, y = 0;
+        if (words >> command >> finger >> x >> y && command == "down")
+            return engine::Vector2(x * float(engine::Screen::width()),
+                                   (1 - y) * float(engine::Screen::height()));
+    }
+    return std::nullopt;
+}
+
+// A script's lines with every touch (each `down` and `move`, of any finger) moved by `by` view
+// pixels, kept inside the view: a drag or a slide keeps its shape and its timing.
+inline std::string Shifted(const std::string& script, engine::Vector2 by) {
+    const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
+    std::string shifted;
+    std::istringstream lines(script);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string command;
+        int finger = -1;
+        float x = 0, y = 0;
+        if (words >> command >> finger >> x >> y && (command == "down" || command == "move"))
+            line = command + " " + std::to_string(finger) + " " +
+                   ScriptPixel(std::clamp(x * w + by.x, 0.0f, w), std::clamp((1 - y) * h + by.y, 0.0f, h));
+        shifted += line + "\n";
+    }
+    return shifted;
+}
+
+// The script's lines shifted (see Shifted) so that the first `down` lands on `pixel` (view pixels,
+// origin at the lower left): a tap aimed at where a thing stands now.
+inline std::string AimedAt(const std::string& script, engine::Vector2 pixel) {
+    const std::optional<engine::Vector2> first = FirstTouch(script);
+    return first ? Shifted(script, pixel - *first) : script;
+}
 
 class ScriptSteps {
 public:
@@ -38,17 +92,53 @@ public:
     // script plays them: the closing wait of the last of them runs too, so the next step starts
     // on the frame it would start on in the whole script.
     bool PlayUpToAsWhole(GameRun& run, const std::string& marker) {
-        const size_t from = at_;
-        while (!AtEnd() && whole_.compare(at_, marker.size(), marker) != 0) {
-            const size_t next = whole_.find("\n# ", at_);
-            at_ = next == std::string::npos ? whole_.size() : next + 1;
-        }
-        const std::string section = whole_.substr(from, at_ - from);
-        if (!run.Play(section)) return false;
-        // Play runs one frame past the last command's: the rest of the closing wait follows.
-        const int rest = ClosingWait(section) - 2;
-        if (rest > 0) run.Frames(rest);
+        return PlayUpToAsWhole(run, marker, std::nullopt);
+    }
+    // The same, with the section's touches moved so that its first lands on `pixel` (see AimedAt).
+    bool PlayUpToAsWholeAimedAt(GameRun& run, const std::string& marker, engine::Vector2 pixel) {
+        return PlayUpToAsWhole(run, marker, pixel);
+    }
+    // The next step, aimed: its touches moved so that its first lands on `pixel` (see AimedAt).
+    bool PlayStepAimedAt(GameRun& run, engine::Vector2 pixel) {
+        const std::string step = AtEnd() ? "" : TakeStep();
+        if (const std::optional<engine::Vector2> first = FirstTouch(step)) shift_ = pixel - *first;
+        return !step.empty() && run.Play(Shifted(step, shift_));
+    }
+    // The steps until the next one starts with `marker`, played as PlayUpTo plays them, with all
+    // their touches moved by the same amount: the first lands on `pixel` (see Shifted).
+    bool PlayUpToAimedAt(GameRun& run, const std::string& marker, engine::Vector2 pixel) {
+        if (const std::optional<engine::Vector2> first = FirstTouch(TextUpTo(marker)))
+            shift_ = pixel - *first;
+        return PlayUpToShiftedBy(run, marker, shift_);
+    }
+    // The steps until the next one starts with `marker`, played as PlayUpTo plays them, with all
+    // their touches moved by `by` view pixels.
+    bool PlayUpToShiftedBy(GameRun& run, const std::string& marker, engine::Vector2 by) {
+        while (!AtEnd() && whole_.compare(at_, marker.size(), marker) != 0)
+            if (!run.Play(Shifted(TakeStep(), by))) return false;
         return true;
+    }
+    // How far the last aimed steps' touches were moved from the script's, in view pixels: the
+    // touches of later steps on the same thing may be moved as far.
+    engine::Vector2 shift() const { return shift_; }
+    // The text of the next step, not played yet.
+    std::string NextStep() const {
+        const size_t next = whole_.find("\n# ", at_);
+        return AtEnd() ? ""
+                       : whole_.substr(at_, (next == std::string::npos ? whole_.size() : next + 1) - at_);
+    }
+    // The text of the steps until the next one starts with `marker`, not played yet.
+    std::string TextUpTo(const std::string& marker) const {
+        size_t end = at_;
+        while (end < whole_.size() && whole_.compare(end, marker.size(), marker) != 0) {
+            const size_t next = whole_.find("\n# ", end);
+            end = next == std::string::npos ? whole_.size() : next + 1;
+        }
+        return whole_.substr(at_, end - at_);
+    }
+    // The next step, its touches moved by `by` view pixels.
+    bool PlayStepShiftedBy(GameRun& run, engine::Vector2 by) {
+        return !AtEnd() && run.Play(Shifted(TakeStep(), by));
     }
     bool PlayToEnd(GameRun& run) {
         while (!AtEnd())
@@ -76,8 +166,34 @@ public:
     }
 
 private:
+    bool PlayUpToAsWhole(GameRun& run, const std::string& marker, std::optional<engine::Vector2> aim) {
+        const size_t from = at_;
+        while (!AtEnd() && whole_.compare(at_, marker.size(), marker) != 0) {
+            const size_t next = whole_.find("\n# ", at_);
+            at_ = next == std::string::npos ? whole_.size() : next + 1;
+        }
+        std::string section = whole_.substr(from, at_ - from);
+        if (aim) {
+            if (const std::optional<engine::Vector2> first = FirstTouch(section)) shift_ = *aim - *first;
+            section = Shifted(section, shift_);
+        }
+        if (!run.Play(section)) return false;
+        // Play runs one frame past the last command's: the rest of the closing wait follows.
+        const int rest = ClosingWait(section) - 2;
+        if (rest > 0) run.Frames(rest);
+        return true;
+    }
+    // The next step, taken off the script unplayed.
+    std::string TakeStep() {
+        const size_t from = at_;
+        const size_t next = whole_.find("\n# ", at_);
+        at_ = next == std::string::npos ? whole_.size() : next + 1;
+        return whole_.substr(from, at_ - from);
+    }
+
     std::string whole_;
     size_t at_;
+    engine::Vector2 shift_{0.0f};
 };
 
 // The pictures of a run whose names start with `prefix`, copied to the folder that

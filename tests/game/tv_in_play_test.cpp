@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +15,6 @@
 #include "activities/toys/activity/television/tv_item.h"
 #include "backend/sql_database.h"
 #include "base/records/single_owned_item_instance.h"
-#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "game_run/game_run.h"
@@ -67,23 +65,14 @@ TEST(TVInPlay, TheBoughtTelevisionIsSwitchedOnByATapAndTheAmoebasWatchIt) {
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
         EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<TVBehavior>()->tvItems.size(), 1u);
 
-    // The script's tap lands on the set.
-    {
-        const std::string before = game_run::InputScriptUpTo("toys_3.txt", "# A tap on the television");
-        const std::string whole =
-            engine::Files::ReadAllText(game_run::InputScriptPath("toys_3.txt")).value_or("");
-        const size_t at = whole.find("down 0 ", before.size());
-        ASSERT_NE(at, std::string::npos);
-        float x = 0, y = 0;
-        ASSERT_EQ(std::sscanf(whole.c_str() + at, "down 0 %f %f", &x, &y), 2);
-        const engine::Vector3 local = tv->transform().InverseTransformPoint(
-            engine::Camera::main()->ScreenToWorldPoint(engine::Vector3(x * 1280, (1 - y) * 720, 0)));
-        EXPECT_LT(std::abs(local.x), 10.0f) << game_run::ScriptPoint(tv->transform().position());
-        EXPECT_LT(std::abs(local.y), 7.5f) << game_run::ScriptPoint(tv->transform().position());
-    }
-
-    // The tap switches the clip on and calls both amoebas, which line up and watch.
-    ASSERT_TRUE(steps.PlayUpTo(run, "# ---- The office desk"));
+    // The tap, aimed at the set where it stands, lands on it; it switches the clip on and calls
+    // both amoebas, which line up and watch.
+    const engine::Vector2 tap = game_run::PixelOf(tv->transform().position());
+    const engine::Vector3 local = tv->transform().InverseTransformPoint(
+        engine::Camera::main()->ScreenToWorldPoint(engine::Vector3(tap.x, tap.y, 0)));
+    EXPECT_LT(std::abs(local.x), 10.0f) << game_run::ScriptPoint(tv->transform().position());
+    EXPECT_LT(std::abs(local.y), 7.5f) << game_run::ScriptPoint(tv->transform().position());
+    ASSERT_TRUE(steps.PlayUpToAimedAt(run, "# ---- The office desk", tap));
     ASSERT_TRUE(run.FramesUntil([&] { return tv->videoPlayer->isPlaying(); }, 600));
     std::vector<TVBehavior*> watchers;
     ASSERT_TRUE(run.FramesUntil(
