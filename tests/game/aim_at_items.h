@@ -3,11 +3,17 @@
 // free place of its choosing, and their neighbours push them about, so a test aims at where the
 // item stands now rather than at fixed pixels.
 
+#include <string>
 #include <vector>
 
+#include "base/shell/screens/dialog_box.h"
+#include "base/ui/tutorial/tutorial_popup_panel.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider2d.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "script_steps.h"
+#include "world/playground/amoeba_playground.h"
 #include "world/playground/playground_item.h"
 
 namespace game_run {
@@ -28,6 +34,22 @@ inline engine::Vector2 PixelOnItem(const PlaygroundItem& item) {
         }
     }
     return PixelOf(at);
+}
+
+// A tap on the Hide button of the hint shown over the playground in front, where the button
+// stands; empty when no hint with one is shown.
+inline std::string TapOnHintsHide() {
+    AmoebaPlayground* playground = PlaygroundInFront();
+    TutorialPopupPanel* panel = playground ? playground->currentTutorialPanel.get() : nullptr;
+    if (!panel) return "";
+    for (engine::ui::Button* button : panel->gameObject().GetComponentsInChildren<engine::ui::Button>(false))
+        if (DialogBox::LabelOf(button) == "Hide") {
+            const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(
+                engine::ui::RectTransform::Of(button->gameObject()));
+            return "down 0 " + ScriptPixel(box.x + box.width / 2, box.y + box.height / 2) +
+                   "\nwait 3\nup 0\nwait 60\n";
+        }
+    return "";
 }
 
 }  // namespace game_run

@@ -11,6 +11,7 @@
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/score_manager.h"
 #include "activities/online/account_manager.h"
+#include "aim_at_items.h"
 #include "base/shell/managers/asset_manager.h"
 #include "base/ui/tutorial/tutorial_popup_panel.h"
 #include "engine/core/files.h"
@@ -64,6 +65,10 @@ TEST(EconomyInPlay, ATappedPlaygroundCoinCountsHereAndOnTheBackend) {
         << "the new player's starting balance, fetched at login: " << Balance();
     // Two happy amoebas drop a coin every forty seconds.
     ASSERT_TRUE(run.FramesUntil([] { return CoinInView() != nullptr; }, 50 * 60));
+    // A hint that came meanwhile over the playground is hidden first.
+    if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) ASSERT_TRUE(run.Play(hide));
+    EXPECT_EQ(ShownHint(), "");
+    ASSERT_NE(CoinInView(), nullptr);
     ASSERT_TRUE(run.Play(TapOn(CoinInView()->transform().position())));
     ASSERT_TRUE(run.FramesUntil([] { return Balance() == 255; }, 300)) << Balance();
     run.Frames(30);
