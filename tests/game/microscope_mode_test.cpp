@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "activities/microscope/microbe_food.h"
 #include "activities/microscope/microbe_marker.h"
 #include "activities/microscope/microscope_screen.h"
+#include "activities/toys/aquarium/microscope/microscope_behavior.h"
 #include "activities/toys/aquarium/microscope/microscope_item.h"
+#include "aim_at_items.h"
 #include "base/records/single_owned_item_instance.h"
 #include "base/shell/screens/screen_manager.h"
 #include "base/storage/amoeba_file.h"
@@ -26,6 +29,8 @@
 #include "game_run/game_run.h"
 #include "ledger.h"
 #include "script_steps.h"
+#include "world/amoeba/behaviour/behavior_manager.h"
+#include "world/amoeba/body/amoeba_maker.h"
 
 namespace {
 
@@ -43,15 +48,27 @@ std::vector<Microbe*> Microbes(MicroscopeScreen& screen) {
     return found;
 }
 
+// Whether an amoeba holds a microscope at its eyes and looks through it.
+bool Looking() {
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        if (BehaviorManager* manager = amoeba->behaviorManager())
+            if (auto* b = manager->GetActiveBehavior<MicroscopeBehavior>();
+                b && b->IsRunning() && b->IsAmoebaLooking())
+                return true;
+    return false;
+}
+
 // Plays the lines of the script from the one starting with `from` (the start when empty) to the
-// one before `to` (the end when empty), with the frames of a closing wait.
-bool PlaySection(GameRun& run, const std::string& name, const std::string& from, const std::string& to) {
+// one before `to` (the end when empty), with the frames of a closing wait; aimed, its touches are
+// moved so that the first lands on `aim` (see game_run::AimedAt).
+bool PlaySection(GameRun& run, const std::string& name, const std::string& from, const std::string& to,
+                 std::optional<engine::Vector2> aim = std::nullopt) {
     const std::string whole = engine::Files::ReadAllText(game_run::InputScriptPath(name)).value_or("");
     const size_t start = from.empty() ? 0 : game_run::InputScriptUpTo(name, from).size();
     const size_t end = to.empty() ? whole.size() : game_run::InputScriptUpTo(name, to).size();
     if (start >= end) return false;
     const std::string section = whole.substr(start, end - start);
-    if (!run.Play(section)) return false;
+    if (!run.Play(aim ? game_run::AimedAt(section, *aim) : section)) return false;
     size_t last = section.find_last_not_of("\n");
     const size_t lineStart = section.rfind('\n', last);
     const std::string line = section.substr(lineStart == std::string::npos ? 0 : lineStart + 1);
@@ -71,7 +88,23 @@ TEST(MicroscopeMode, AColonyIsHatchedFedAndKeptByItsMicroscope) {
     const std::string name = "microscope.txt";
     ASSERT_TRUE(PlaySection(run, name, "", "# An amoeba comes"));
     ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
-    ASSERT_TRUE(PlaySection(run, name, "# An amoeba comes", "# The colony's first egg"));
+    // An amoeba that has not come by itself is called by a tap on the microscope; the tap that
+    // opens the colony is aimed at the microscope where the amoeba holds it.
+    ASSERT_TRUE(PlaySection(run, name, "# An amoeba comes", "# A tap on the microscope while"));
+    MicroscopeItem* held = nullptr;
+    for (MicroscopeItem* item : engine::GameObject::FindObjectsOfType<MicroscopeItem>(false))
+        if (item->ownedInstance && item->IsInPlaygroundMode()) held = item;
+    ASSERT_NE(held, nullptr);
+    if (!Looking()) {
+        if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) ASSERT_TRUE(run.Play(hide));
+        ASSERT_TRUE(
+            run.Play("down 0 " +
+                     game_run::ScriptPixel(game_run::PixelOnItem(*held).x, game_run::PixelOnItem(*held).y) +
+                     "\nwait 3\nup 0\n"));
+        ASSERT_TRUE(run.FramesUntil(Looking, 60 * 20)) << "the tap calls an amoeba to look";
+    }
+    ASSERT_TRUE(PlaySection(run, name, "# A tap on the microscope while", "# The colony's first egg",
+                            game_run::PixelOnItem(*held)));
     // A new colony for this microscope: saved at once, a score of 0 and its first egg.
     MicroscopeScreen* screen = Colony();
     ASSERT_NE(screen, nullptr);
