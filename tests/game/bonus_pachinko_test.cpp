@@ -17,6 +17,7 @@
 #include "activities/economy/iap_manager.h"
 #include "activities/minigames/bonus/bonus_pachinko_screen.h"
 #include "activities/online/screens/display_name_screen.h"
+#include "aim_at_items.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/shell/screens/screen_manager.h"
 #include "engine/core/date_time.h"
@@ -69,7 +70,8 @@ TEST(BonusPachinko, TheDailyGiftOpensThePachinkoWhosePrizeRaisesTheBalanceOnce) 
     const engine::Ref<GiftItem> gift(Gifts().front());
     const int before = IAPManager::Manager()->NumberOfCoins();
 
-    ASSERT_TRUE(steps.PlayStep(run));
+    // The tap aimed at the box where it stands.
+    ASSERT_TRUE(steps.PlayStepAimedAt(run, game_run::PixelOnItem(*gift)));
     engine::Ref<BonusPachinkoScreen> screen(Pachinko());
     ASSERT_TRUE(screen.get()) << "the gift's tap opens the pachinko";
     EXPECT_EQ(screen->bonusOccurrenceNumber, 1);
@@ -133,7 +135,8 @@ TEST(BonusPachinko, PrizesOfNoneAndAThousandCoinsAreCountedAndPaidAsTheyAre) {
         ASSERT_TRUE(steps.PlayUpTo(run, "# The gift box"));
         ASSERT_TRUE(run.FramesUntil(InPlay, 600));
         const int before = IAPManager::Manager()->NumberOfCoins();
-        ASSERT_TRUE(steps.PlayStep(run));
+        ASSERT_EQ(Gifts().size(), 1u);
+        ASSERT_TRUE(steps.PlayStepAimedAt(run, game_run::PixelOnItem(*Gifts().front())));
         engine::Ref<BonusPachinkoScreen> screen(Pachinko());
         ASSERT_TRUE(screen.get());
         ASSERT_TRUE(run.FramesUntil([&] { return screen->successfulLoad; }, 120));
@@ -182,7 +185,7 @@ TEST(BonusPachinko, OfflineItWaitsForTheBackendAndASkipKeepsTheGift) {
     ASSERT_EQ(Gifts().size(), 1u);
     const engine::Ref<GiftItem> gift(Gifts().front());
     const int before = IAPManager::Manager()->NumberOfCoins();
-    ASSERT_TRUE(steps.PlayStep(run));
+    ASSERT_TRUE(steps.PlayStepAimedAt(run, game_run::PixelOnItem(*gift)));
     engine::Ref<BonusPachinkoScreen> screen(Pachinko());
     ASSERT_TRUE(screen.get());
     run.Frames(120);

@@ -92,12 +92,14 @@ public:
     // script plays them: the closing wait of the last of them runs too, so the next step starts
     // on the frame it would start on in the whole script.
     bool PlayUpToAsWhole(GameRun& run, const std::string& marker) {
-        return PlayUpToAsWhole(run, marker, std::nullopt);
+        return PlayUpToAsWhole(run, &marker, std::nullopt);
     }
     // The same, with the section's touches moved so that its first lands on `pixel` (see AimedAt).
     bool PlayUpToAsWholeAimedAt(GameRun& run, const std::string& marker, engine::Vector2 pixel) {
-        return PlayUpToAsWhole(run, marker, pixel);
+        return PlayUpToAsWhole(run, &marker, pixel);
     }
+    // The rest of the script, timed as the whole script plays it.
+    bool PlayToEndAsWhole(GameRun& run) { return PlayUpToAsWhole(run, nullptr, std::nullopt); }
     // The next step, aimed: its touches moved so that its first lands on `pixel` (see AimedAt).
     bool PlayStepAimedAt(GameRun& run, engine::Vector2 pixel) {
         const std::string step = AtEnd() ? "" : TakeStep();
@@ -166,9 +168,10 @@ public:
     }
 
 private:
-    bool PlayUpToAsWhole(GameRun& run, const std::string& marker, std::optional<engine::Vector2> aim) {
+    // Up to the step that starts with `*marker`, or to the end without one.
+    bool PlayUpToAsWhole(GameRun& run, const std::string* marker, std::optional<engine::Vector2> aim) {
         const size_t from = at_;
-        while (!AtEnd() && whole_.compare(at_, marker.size(), marker) != 0) {
+        while (!AtEnd() && (!marker || whole_.compare(at_, marker->size(), *marker) != 0)) {
             const size_t next = whole_.find("\n# ", at_);
             at_ = next == std::string::npos ? whole_.size() : next + 1;
         }

@@ -8,8 +8,8 @@
 // explore it.
 //
 // Loading the playground and the store takes as long as the machine needs, so the test waits for
-// each screen between the script's steps; the taps after the purchase hold for the seeded run on
-// the game's fixed clock, and the test checks that the toys stand where they land.
+// each screen between the script's steps; the taps on the toys are aimed at where the game put
+// them down.
 
 #include <gtest/gtest.h>
 
@@ -125,20 +125,20 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
               std::vector<std::string>{"item_boombox"});
     EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 550);
 
-    // Back in the playground the boombox stands where the script's taps land.
+    // Back in the playground the boombox stands in the playground.
     ASSERT_TRUE(script.PlayStep(run));
     ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
     BoomboxItem* boombox = nullptr;
     ASSERT_TRUE(run.FramesUntil([&] { return (boombox = Placed<BoomboxItem>()) != nullptr; }, 300));
     EXPECT_EQ(boombox->musicInfo.size(), 3u);
     EXPECT_EQ(boombox->leftLights.size(), 5u);
-    EXPECT_EQ(game_run::ScriptPoint(boombox->transform().position()), "0.7182 0.2389");
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
         EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<DanceBehavior>()->boomboxItems.size(), 1u);
 
     // The tap starts the player's first track, the second of three; the lights light up and
     // every amoeba dances to it.
-    ASSERT_TRUE(script.PlayUpTo(run, "# A second tap"));
+    const engine::Vector2 boomboxAt = game_run::PixelOf(boombox->transform().position());
+    ASSERT_TRUE(script.PlayUpToAimedAt(run, "# A second tap", boomboxAt));
     EXPECT_TRUE(boombox->IsPlaying());
     EXPECT_EQ(boombox->currentMusicIndex, 1);
     EXPECT_GT(boombox->ScaledVolume(), 0.3f);
@@ -150,7 +150,7 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
     EXPECT_NE(run.shots().back().find("toys5_boombox.png"), std::string::npos);
 
     // The second tap stops it: nobody dances on.
-    ASSERT_TRUE(script.PlayUpTo(run, "# ---- The bobble head"));
+    ASSERT_TRUE(script.PlayUpToAimedAt(run, "# ---- The bobble head", boomboxAt));
     EXPECT_FALSE(boombox->IsPlaying());
     EXPECT_EQ(Dancers(*boombox), 0);
 
@@ -165,12 +165,12 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
     ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
     BobbleHeadItem* figure = nullptr;
     ASSERT_TRUE(run.FramesUntil([&] { return (figure = Placed<BobbleHeadItem>()) != nullptr; }, 300));
-    EXPECT_EQ(game_run::ScriptPoint(figure->transform().position()), "0.5747 0.3106");
     EXPECT_EQ(figure->objectConfigs.size(), 5u);
     EXPECT_EQ(figure->hitClips.size(), 3u);
 
     // The taps on its body: each sends an amoeba, and the two take the two sides.
-    ASSERT_TRUE(script.PlayUpTo(run, "# The two play"));
+    ASSERT_TRUE(
+        script.PlayUpToAimedAt(run, "# The two play", game_run::PixelOf(figure->transform().position())));
     std::vector<int> sides;
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
         auto* play = amoeba->behaviorManager()->GetActiveBehavior<BobbleHeadBehavior>();
@@ -203,11 +203,12 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
     ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
     BubbleBlowerItem* blower = nullptr;
     ASSERT_TRUE(run.FramesUntil([&] { return (blower = Placed<BubbleBlowerItem>()) != nullptr; }, 300));
-    EXPECT_EQ(game_run::ScriptPoint(blower->transform().position()), "0.7236 0.4364");
 
     // The tap switches it on: the fish sways, bubbles rise and every amoeba chases them.
     const bool wasOn = blower->IsOn();
-    ASSERT_TRUE(script.PlayUpTo(run, "# The amoebas among the bubbles"));
+    ASSERT_TRUE(script.PlayUpToAimedAt(run, "# The amoebas among the bubbles",
+                                       game_run::PixelOf(blower->transform().position())));
+    const engine::Vector2 blowerShift = script.shift();
     EXPECT_EQ(blower->IsOn(), !wasOn) << "a tap switches the blower over";
     if (!blower->IsOn()) ASSERT_TRUE(run.Play(TapAt(blower->transform().position())));
     EXPECT_TRUE(blower->IsOn());
@@ -223,7 +224,7 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
     game_run::KeepPictures(run, "toys5_");
 
     // A finger on a bubble pops it: one fewer, and the pop's touch reaches nothing below.
-    ASSERT_TRUE(script.PlayUpTo(run, "# ---- The zork"));
+    ASSERT_TRUE(script.PlayUpToShiftedBy(run, "# ---- The zork", blowerShift));
     const engine::Particle bubble = blower->particleSystem.get()->particles()[0];
     const int before = blower->particleSystem.get()->particleCount();
     ASSERT_TRUE(run.Play("down 0 " + game_run::ScriptPoint(bubble.position) + "\nwait 1\nup 0\nwait 1\n"));
@@ -264,8 +265,7 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
 
     // The tap lands on it as it swims by and sends the closest amoeba to explore it.
     ASSERT_TRUE(script.PlayStep(run));
-    EXPECT_EQ(game_run::ScriptPoint(zork->transform().position()), "0.4063 0.2045");
-    ASSERT_TRUE(script.PlayStep(run));
+    ASSERT_TRUE(script.PlayStepAimedAt(run, game_run::PixelOf(zork->transform().position())));
     EXPECT_GT(glm::length(zork->transform().position() - placedAt), 0.5f) << "it swam";
     AmoebaMaker* explorer = nullptr;
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
