@@ -8,9 +8,11 @@
 
 #include "activities/toys/aquarium/microscope/microscope_behavior.h"
 #include "activities/toys/aquarium/microscope/microscope_item.h"
+#include "aim_at_items.h"
 #include "engine/core/game_object.h"
 #include "game_run/game_run.h"
 #include "ledger.h"
+#include "script_steps.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_maker.h"
 
@@ -34,7 +36,23 @@ TEST(MicroscopeSecondLook, AfterTheColonyIsLeftASecondTapSendsAnAmoebaToLookAgai
     run.Quit();
     Ledger(run.dataFolder()).Column("UPDATE players SET coins = 600");
     run.Start();
-    ASSERT_TRUE(run.PlayFile(game_run::InputScriptPath("microscope.txt")));
+    // The script, its tap on the microscope aimed at where the amoeba holds it; an amoeba that has
+    // not come to it by itself is called by a tap first.
+    game_run::ScriptSteps script("microscope.txt", "");
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# A tap on the microscope while"));
+    MicroscopeItem* held = nullptr;
+    for (MicroscopeItem* item : engine::GameObject::FindObjectsOfType<MicroscopeItem>(false))
+        if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) held = item;
+    ASSERT_NE(held, nullptr);
+    const auto looking = [] { return RunningLook() && RunningLook()->IsAmoebaLooking(); };
+    if (!looking()) {
+        if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) ASSERT_TRUE(run.Play(hide));
+        const engine::Vector2 on = game_run::PixelOnItem(*held);
+        ASSERT_TRUE(run.Play("down 0 " + game_run::ScriptPixel(on.x, on.y) + "\nwait 3\nup 0\n"));
+        ASSERT_TRUE(run.FramesUntil(looking, 60 * 20)) << "the tap calls an amoeba to look";
+    }
+    ASSERT_TRUE(script.PlayUpToAsWholeAimedAt(run, "# The colony's first egg", game_run::PixelOnItem(*held)));
+    ASSERT_TRUE(script.PlayToEndAsWhole(run));
     run.Frames(600);
     ASSERT_TRUE(game_run::InPlay());
     MicroscopeItem* microscope = nullptr;
@@ -44,12 +62,14 @@ TEST(MicroscopeSecondLook, AfterTheColonyIsLeftASecondTapSendsAnAmoebaToLookAgai
     // Whatever the amoebas did by themselves meanwhile, none is left on its way to the microscope.
     ASSERT_TRUE(run.FramesUntil([] { return RunningLook() == nullptr; }, 60 * 60));
 
-    // The playground's hint, shown again on the way back: Hide. Then a tap on the microscope.
-    ASSERT_TRUE(run.Play("down 0 0.726 0.325\nwait 3\nup 0\nwait 60\n"));
-    const std::string at = game_run::ScriptPoint(microscope->transform().position());
+    // The playground's hint, when it is shown again on the way back: Hide. Then a tap on the
+    // microscope, where it lies.
+    if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) ASSERT_TRUE(run.Play(hide));
+    const engine::Vector2 on = game_run::PixelOnItem(*microscope);
+    const std::string at = game_run::ScriptPixel(on.x, on.y);
     ASSERT_TRUE(run.Play("down 0 " + at + "\nwait 3\nup 0\nwait 2\n"));
     MicroscopeBehavior* look = RunningLook();
-    ASSERT_NE(look, nullptr) << "the tap sends an amoeba";
+    ASSERT_NE(look, nullptr) << "the tap at " << at << " sends an amoeba";
     EXPECT_TRUE(microscope->IsInUseByAmoeba(*look->amoebaMaker()));
     ASSERT_TRUE(run.FramesUntil([&] { return look->IsAmoebaLooking() || !look->IsRunning(); }, 60 * 30));
     EXPECT_TRUE(look->IsAmoebaLooking()) << "it lifts the microscope to its eyes and looks";
