@@ -666,7 +666,8 @@ cp "$work/toys5/toys5_zork.png" "$shots/toys5_zork.png"
   --colour 240 30 100 0.15 0.47 0.15 0.53 0.24 300
 # The alien ship's visit (tools/input_scripts/alien_visit.txt), played by its whole-game test on
 # the game's test clock: Zuze's grey saucer with his green head under its dome over the enclosure,
-# an insect walking about under it (the clock's jump past the alien's time brought one),
+# an insect walking about under it on the floor (the clock's jump past the alien's time brought one;
+# its purple body),
 # and the gift's popup after the tap (Zuze's words in white beside the gift's picture: gold coins
 # in the test's run) with the ship leaving below. Kept in BUILD_DIR/screenshots.
 mkdir -p "$work/alien_visit"
@@ -675,7 +676,8 @@ for shot in ship gift; do
   cp "$work/alien_visit/alien_visit_$shot.png" "$shots/alien_visit_$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/alien_visit_ship.png" \
-  --colour 140 148 168 0.06 0.12 0.0 0.88 1.0 2000 --colour 138 222 171 0.08 0.12 0.0 0.88 1.0 100
+  --colour 140 148 168 0.06 0.12 0.0 0.88 1.0 2000 --colour 138 222 171 0.08 0.12 0.0 0.88 1.0 100 \
+  --colour 77 64 153 0.06 0.2 0.1 0.85 0.85 30
 "$bin/tools/make_screenshots/picture_facts" "$shots/alien_visit_gift.png" \
   --colour 255 255 255 0.05 0.22 0.06 0.65 0.14 300 --colour 140 148 168 0.06 0.12 0.3 0.88 1.0 2000
 
