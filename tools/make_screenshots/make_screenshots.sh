@@ -680,6 +680,16 @@ done
   --colour 77 64 153 0.06 0.2 0.1 0.85 0.85 30
 "$bin/tools/make_screenshots/picture_facts" "$shots/alien_visit_gift.png" \
   --colour 255 255 255 0.05 0.22 0.06 0.65 0.14 300 --colour 140 148 168 0.06 0.12 0.3 0.88 1.0 2000
+# The playground's other visitors together (tools/input_scripts/visitors.txt), played by its
+# whole-game test on the game's test clock: Zuze's grey saucer with its green tentacle lines
+# trailing behind it and the butterfly's orange wings over the enclosure, the stray hummingbird
+# and the stray bird about them. Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/visitors"
+ZINDELO_TEST_PICTURES="$work/visitors" "$bin/tests/game/game_tests" --gtest_filter='Visitors.*' >/dev/null
+cp "$work/visitors/visitors_together.png" "$shots/visitors_together.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/visitors_together.png" \
+  --colour 140 148 168 0.06 0.12 0.0 0.88 1.0 2000 --colour 89 191 89 0.08 0.12 0.0 0.88 1.0 60 \
+  --colour 250 140 38 0.08 0.12 0.0 0.88 1.0 100
 
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null

@@ -201,12 +201,13 @@ void AlienTentacle::Update() {
 // ---- Joint wobble driver
 
 Vector3 AlienTentacleJoint::OffsetInHead() const {
-    engine::Transform* head = alienHead.get();
-    engine::Transform* base = baseJoint.get();
+    engine::Rigidbody2D* head = alienHead.get();
+    engine::Rigidbody2D* base = baseJoint.get();
     if (!head || !base) return Vector3(0.0f);
-    const Vector3 offset =
-        head->InverseTransformPoint(transform().position()) - head->InverseTransformPoint(base->position());
-    return offset * head->localScale();
+    const engine::Transform& space = head->transform();
+    const Vector3 offset = space.InverseTransformPoint(transform().position()) -
+                           space.InverseTransformPoint(base->transform().position());
+    return offset * space.localScale();
 }
 
 float AlienTentacleJoint::CurrentXOffset() const {
@@ -239,7 +240,7 @@ void AlienTentacleJoint::Update() {
 
 void AlienTentacleJoint::FixedUpdate() {
     const Vector3 local(localForce.x * localForceScale, localForce.y * yForceMultiplier * localForceScale, 0);
-    engine::Transform* head = alienHead.get();
-    worldForce = head ? head->TransformDirection(local) : local;
+    engine::Rigidbody2D* head = alienHead.get();
+    worldForce = head ? head->transform().TransformDirection(local) : local;
     if (engine::Transform* parent = transform().parent()) previousParentPosition = parent->position();
 }

@@ -2,8 +2,10 @@
 // The alien ship's decorations: lights around the saucer that flash a colour of the palette now and
 // then and fade back, and soft tentacles drawn as one smooth line each, their joints swinging
 // lazily behind the saucer. A tentacle may carry a second one joined at its root, drawn in the
-// same line. The joint wobble driver works out a swaying force for a joint body of a physical
-// tentacle; the ship's own tentacles are lines and carry none.
+// same line. The joint wobble driver sits on a joint body of a physical tentacle, reads where the
+// joint stands against the tentacle's base body in the space of the pilot's head body, and works
+// out a swaying force for it each physics step; it leaves the bodies' motion to their joints. The
+// ship's own tentacles are lines and carry none.
 
 #include <array>
 #include <vector>
@@ -122,8 +124,9 @@ public:
     static constexpr float localXForce = 20;
 
     // ---- Template values
-    engine::Ref<engine::Transform> baseJoint;
-    engine::Ref<engine::Transform> alienHead;
+    // The tentacle's base body and the pilot's head body.
+    engine::Ref<engine::Rigidbody2D> baseJoint;
+    engine::Ref<engine::Rigidbody2D> alienHead;
     float yForceMultiplier = 1;
 
     float CurrentXOffset() const;
@@ -132,6 +135,9 @@ public:
     engine::Vector2 LocalAcceleration() const { return localAcceleration; }
     // The force of the last physics step, in world space.
     engine::Vector3 WorldForce() const { return worldForce; }
+    // The joint's own body, found at start; none when the object has no body.
+    engine::Rigidbody2D* Body() const { return body.get(); }
+    engine::Vector3 PreviousParentPosition() const { return previousParentPosition; }
 
     void Start() override;
     void Update() override;

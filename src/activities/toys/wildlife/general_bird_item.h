@@ -213,6 +213,8 @@ private:
     std::vector<engine::Ref<engine::Collider2D>> birdColliders;
     std::vector<engine::Ref<engine::Collider2D>> topMostColliders;
     std::vector<engine::Ref<engine::SpriteRenderer>> birdSprites;
+    std::vector<engine::Ref<engine::SpriteRenderer>> shadowLooks;
+    bool shadowLooksFound = false;
     engine::Ref<engine::Light> playgroundLight;
     engine::Ref<EnclosureMaker> listeningTo;
     engine::Ref<Enclosure> listeningEnclosure;

@@ -209,9 +209,14 @@ bool HummingBirdFeederItem::RegisterBirdForFeeding(HummingBirdItem& bird) {
     place.bird = &bird;
     place.feeder = this;
     place.RecalcAllFromBird();
+    // The places in order of their feeding angles, equal angles in the order they came. The list
+    // holds its six places from the start and is sorted in place, so that the birds' coming and
+    // going allocates nothing.
+    birdData.reserve(size_t(maxBirdsAtOnce));
     birdData.push_back(place);
-    std::stable_sort(birdData.begin(), birdData.end(),
-                     [](const BirdData& a, const BirdData& b) { return a.feedingAngle < b.feedingAngle; });
+    for (size_t i = 1; i < birdData.size(); ++i)
+        for (size_t j = i; j > 0 && birdData[j].feedingAngle < birdData[j - 1].feedingAngle; --j)
+            std::swap(birdData[j], birdData[j - 1]);
     return true;
 }
 

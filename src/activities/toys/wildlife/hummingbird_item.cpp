@@ -69,6 +69,20 @@ void HummingBirdItem::TakeTouchArea() {
         colliders.emplace_back(collider);
 }
 
+void HummingBirdItem::ShowBeak(bool show) {
+    // The beak's pictures, not its object, are switched: switching an object on and off costs the
+    // scene a list of its parts each time, and the beak goes in and out of the flower all day.
+    if (!beakLooksFound) {
+        beakLooksFound = true;
+        if (engine::Transform* tip = beak.get())
+            for (engine::SpriteRenderer* look :
+                 tip->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
+                beakLooks.emplace_back(look);
+    }
+    for (const auto& ref : beakLooks)
+        if (engine::SpriteRenderer* look = ref.get()) look->setEnabled(show);
+}
+
 void HummingBirdItem::Start() {
     TakeTouchArea();
     FlyingPlaygroundItem::Start();
@@ -304,7 +318,7 @@ void HummingBirdItem::StartState(BirdState state) {
     if (previous == BirdState::Pause && state != BirdState::ExitAndPause && state != BirdState::Pause)
         RestartVisibleBird();
     if (state != BirdState::Feed)
-        if (engine::Transform* tip = beak.get(); tip && shown) tip->gameObject().SetActive(true);
+        if (shown) ShowBeak(true);
     switch (state) {
         case BirdState::MoveToRandomTarget: {
             float a = 0;
@@ -469,7 +483,7 @@ void HummingBirdItem::UpdateCurrentState() {
                 NewTargetForce();
             }
             // Inside the flower while it drinks.
-            if (engine::Transform* tip = beak.get()) tip->gameObject().SetActive(!arrived);
+            ShowBeak(!arrived);
             break;
         }
         case BirdState::ExitAndDie:

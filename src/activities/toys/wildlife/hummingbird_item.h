@@ -15,6 +15,7 @@
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "world/amoeba/body/place_links.h"
 #include "world/enclosure/enclosure.h"
 #include "world/enclosure/enclosure_maker.h"
@@ -136,6 +137,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // Shows or hides the beak's pictures (it is hidden inside the flower while the bird drinks).
+    void ShowBeak(bool show);
     void TakeTouchArea();
     void HoverStart(BirdState state, bool again);
     bool HasFeeders() const { return !feeders.empty(); }
@@ -150,6 +153,8 @@ private:
     std::vector<engine::Ref<HummingBirdFeederItem>> feeders;
     engine::Ref<HummingBirdFeederItem> usingFeeder;
     std::vector<engine::Ref<engine::Collider2D>> colliders;
+    std::vector<engine::Ref<engine::SpriteRenderer>> beakLooks;
+    bool beakLooksFound = false;
     engine::Ref<EnclosureMaker> listeningTo;
     engine::Ref<Enclosure> listeningEnclosure;
     bool started = false;

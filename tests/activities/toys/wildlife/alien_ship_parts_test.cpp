@@ -1,6 +1,6 @@
 // The alien ship's lights and tentacles: the line a tentacle draws, a child drawn in its parent's
-// line, the capped time step, the alternating swings, the flashing lights, and the ship's template
-// carrying them.
+// line, the capped time step, the alternating swings, the flashing lights, the ship's template
+// carrying them, and the wobble driver on the joint bodies of a physical tentacle.
 
 #include "activities/toys/wildlife/alien_ship_parts.h"
 
@@ -156,6 +156,89 @@ TEST_F(AlienShipTest, TheShipBlinksAndTrailsItsTentacles) {
         if (!(now == light->OriginalColor())) ++flashing;
     }
     EXPECT_GE(flashing, 1);
+}
+
+// A physical tentacle: its base body and a joint body 3 units below it, under the pilot's head
+// body turned by 90 degrees and scaled by 2, all three still (no gravity).
+struct PhysicalTentacle {
+    engine::Rigidbody2D* head = nullptr;
+    engine::Rigidbody2D* base = nullptr;
+    engine::Rigidbody2D* joint = nullptr;
+    AlienTentacleJoint* driver = nullptr;
+};
+
+PhysicalTentacle MakePhysicalTentacle(engine::Transform& parent) {
+    PhysicalTentacle made;
+    const engine::Rigidbody2DDef still{.gravityScale = 0};
+    auto& headObject = engine::GameObject::Create("Head", &parent);
+    headObject.transform().setPosition(Vector3(10, 5, 0));
+    headObject.transform().setLocalEulerAngles(Vector3(0, 0, 90));
+    headObject.transform().setLocalScale(Vector3(2, 2, 1));
+    made.head = &headObject.AddComponent<engine::Rigidbody2D>(still);
+    auto& tentacle = engine::GameObject::Create("Tentacle", &parent);
+    auto& baseObject = engine::GameObject::Create("Base", &tentacle.transform());
+    baseObject.transform().setPosition(Vector3(20, 5, 0));
+    made.base = &baseObject.AddComponent<engine::Rigidbody2D>(still);
+    auto& jointObject = engine::GameObject::Create("Joint", &tentacle.transform());
+    jointObject.SetActive(false);
+    jointObject.transform().setPosition(Vector3(20, 2, 0));
+    made.joint = &jointObject.AddComponent<engine::Rigidbody2D>(still);
+    made.driver = &jointObject.AddComponent<AlienTentacleJoint>();
+    made.driver->baseJoint = made.base;
+    made.driver->alienHead = made.head;
+    made.driver->yForceMultiplier = 0.5f;
+    jointObject.SetActive(true);
+    return made;
+}
+
+TEST_F(AlienShipTest, AJointDriverReadsItsBodiesInTheHeadsSpaceAndSwaysWithoutPushing) {
+    PhysicalTentacle tentacle = MakePhysicalTentacle(enclosure->transform());
+    AlienTentacleJoint& driver = *tentacle.driver;
+    game.Step();
+    EXPECT_EQ(driver.Body(), tentacle.joint);
+    // 3 units below the base is, in the head's space turned by 90 degrees, 1.5 units along its
+    // negative x; times the head's x scale of 2.
+    EXPECT_NEAR(driver.CurrentXOffset(), -3, 1e-4f);
+    EXPECT_NEAR(driver.CurrentYOffset(), 0, 1e-4f);
+    EXPECT_GE(std::abs(driver.LocalAcceleration().y), 300);
+    EXPECT_LE(std::abs(driver.LocalAcceleration().y), 600);
+    EXPECT_EQ(driver.PreviousParentPosition(), tentacle.joint->transform().parent()->position());
+
+    // Moved 1 unit further down, the joint is pulled back along the head's x by 20 per unit.
+    tentacle.joint->Teleport(engine::Vector2(20, 1), 0);
+    Play(0.5);
+    EXPECT_NEAR(driver.CurrentXOffset(), -4, 1e-3f);
+    EXPECT_NEAR(driver.LocalForce().x, 20, 1e-2f);
+    EXPECT_LE(std::abs(driver.LocalForce().y), 100);
+    // The world force is the head's direction of (x, y × 0.5).
+    const Vector3 force = driver.WorldForce();
+    EXPECT_NEAR(force.x, -driver.LocalForce().y * 0.5f, 1e-2f);
+    EXPECT_NEAR(force.y, driver.LocalForce().x, 1e-2f);
+    // The force is worked out only: the joint's body is not pushed by it.
+    EXPECT_LT(glm::length(tentacle.joint->velocity()), 1e-4f);
+    EXPECT_LT(glm::length(tentacle.joint->position() - engine::Vector2(20, 1)), 1e-4f);
+}
+
+TEST_F(AlienShipTest, AJointDriversSwayTurnsBackPastATenthOfAUnitEitherSide) {
+    PhysicalTentacle tentacle = MakePhysicalTentacle(enclosure->transform());
+    AlienTentacleJoint& driver = *tentacle.driver;
+    game.Step();
+    // Off to the head's positive y (the world's negative x here) by more than 0.1: the sway turns
+    // towards the negative side, and back again past -0.1.
+    for (float y : {0.15f, -0.15f, 0.15f}) {
+        tentacle.joint->Teleport(engine::Vector2(20 - y, 2), 0);
+        game.Step();
+        EXPECT_NEAR(driver.CurrentYOffset(), y, 1e-3f);
+        const float accel = driver.LocalAcceleration().y;
+        EXPECT_EQ(accel<0, y> 0) << y;
+        EXPECT_GE(std::abs(accel), 300);
+        EXPECT_LE(std::abs(accel), 600);
+    }
+    // Within 0.1 it keeps its direction.
+    const float before = driver.LocalAcceleration().y;
+    tentacle.joint->Teleport(engine::Vector2(20 - 0.05f, 2), 0);
+    game.Step();
+    EXPECT_EQ(driver.LocalAcceleration().y, before);
 }
 
 }  // namespace

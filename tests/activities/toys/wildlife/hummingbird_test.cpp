@@ -12,7 +12,10 @@
 #include <glm/glm.hpp>
 
 #include "activities/economy/inventory_manager.h"
+#include "activities/toys/wildlife/general_bird_head.h"
+#include "activities/toys/wildlife/general_bird_item.h"
 #include "activities/toys/wildlife/hummingbird_feeder_item.h"
+#include "engine/core/log.h"
 #include "wildlife_fixture.h"
 
 namespace wildlife_test {
@@ -249,6 +252,28 @@ TEST_F(HummingBirdTest, ATapCallsTheHummingbirdsWhichFlyInAndFeedAtTheFlower) {
         const Vector3 beak = own.beak->position();
         EXPECT_LT(glm::length(Vector2(beak - feeder.GetFeedingCenterPosition())), 8.0f);
     }
+}
+
+TEST_F(HummingBirdTest, AnEmptyTemplateOrClipListMakesAndPlaysNothingAndSaysSo) {
+    engine::LogCapture log;
+    HummingBirdFeederItem& feeder = Feeder(Vector3(0, 0, 0), "", false);
+    feeder.hummingBirdPrefabs.clear();
+    game.Step(2);
+    feeder.CreateAllBirdsIfRequired();
+    EXPECT_TRUE(feeder.Birds().empty());
+    EXPECT_TRUE(log.Contains("no hummingbird templates"));
+
+    HummingBirdItem& bird = Stray();
+    bird.chirpClips.clear();
+    bird.PlayRandomChirp();
+    EXPECT_TRUE(log.Contains("HummingBirdItem has no chirp clips"));
+
+    GeneralBirdItem& stray = Make<GeneralBirdItem>(GeneralBirdItem::StrayTemplateName);
+    game.Step();
+    ASSERT_NE(stray.Head(), nullptr);
+    stray.Head()->birdClips.clear();
+    stray.Head()->PlayRandomAudioClip();
+    EXPECT_TRUE(log.Contains("GeneralBirdHead has no chirp clips"));
 }
 
 }  // namespace
