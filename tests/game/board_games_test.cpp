@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "activities/toys/boardgames/tic_tac_toe_item.h"
 #include "backend/sql_database.h"
 #include "base/shell/screens/dialog_box.h"
+#include "base/ui/popup/info_button.h"
 #include "base/ui/tutorial/tutorial_popup_panel.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -43,6 +45,13 @@ namespace {
 using game_run::GameRun;
 using game_run::InPlay;
 using game_run::PlaygroundInFront;
+
+// Whether the middle of a UI rectangle stands on the 1280 x 720 view (a popup may still slide in).
+bool OnView(const engine::ui::RectTransform& rect) {
+    const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(rect);
+    const float x = box.x + box.width / 2, y = box.y + box.height / 2;
+    return x > 0 && x < 1280 && y > 0 && y < 720;
+}
 
 // A tap in the middle of a UI rectangle.
 std::string TapOn(const engine::ui::RectTransform& rect) {
@@ -89,67 +98,118 @@ Board* PlacedBoard() {
     return nullptr;
 }
 
+bool BothSeatsAmoebas(const TicTacToeItem& board) {
+    return board.PlayerAt(0)->amoeba() && board.PlayerAt(1)->amoeba();
+}
+bool BothSeatsAmoebas(const CardMatchItem& board) {
+    return board.PlayerAt(0)->amoeba() && board.PlayerAt(1)->amoeba();
+}
+
+// What the amoebas did by themselves at the boards, seen frame by frame.
+struct AmoebaGames {
+    TicTacToeItem* ticTacToe = nullptr;
+    CardMatchItem* cardMatch = nullptr;
+    int ticTacToeResults = 0, cardMatchResults = 0;
+    std::string ticTacToeResult, cardMatchResult;
+    bool ticTacToeFinished = false, cardMatchFinished = false;
+    // A card match game of two amoebas ended on the frame just played.
+    bool cardMatchJustFinished = false;
+    int64_t frameSeen = -1;
+
+    // Once a frame, however often asked.
+    void Watch() {
+        if (engine::Time::frameCount() == frameSeen) return;
+        frameSeen = engine::Time::frameCount();
+        const bool ticTacToeNow = BothSeatsAmoebas(*ticTacToe) && ticTacToe->IsFinished();
+        if (ticTacToeNow && !ticTacToeFinished) {
+            ++ticTacToeResults;
+            ticTacToeResult = ticTacToe->resultsText.get()->text();
+        }
+        ticTacToeFinished = ticTacToeNow;
+        const bool cardMatchNow =
+            BothSeatsAmoebas(*cardMatch) && cardMatch->currentState == CardMatchItem::GameState::GameFinished;
+        cardMatchJustFinished = cardMatchNow && !cardMatchFinished;
+        if (cardMatchJustFinished) {
+            ++cardMatchResults;
+            cardMatchResult = cardMatch->resultText.get()->text();
+        }
+        cardMatchFinished = cardMatchNow;
+    }
+    // A turn of two amoebas at card match shown: both cards up, and a pair already found.
+    bool CardMatchMidGame() const {
+        const auto state = cardMatch->currentState;
+        return BothSeatsAmoebas(*cardMatch) &&
+               (state == CardMatchItem::GameState::WaitingToHideFailed ||
+                state == CardMatchItem::GameState::WaitingToHideSuccess) &&
+               cardMatch->PlayerAt(0)->Score() + cardMatch->PlayerAt(1)->Score() >= 1;
+    }
+};
+
+// Frames until `done`, watching the amoebas' games on each; at most `maxFrames`.
+bool WatchUntil(GameRun& run, AmoebaGames& games, const std::function<bool()>& done, int maxFrames) {
+    return run.FramesUntil(
+        [&] {
+            games.Watch();
+            return done();
+        },
+        maxFrames);
+}
+
+// Hides the playground's hint and closes a notice when one covers the game; false when one stays.
+bool HideWhatCovers(GameRun& run) {
+    for (int tries = 0; tries < 8; ++tries) {
+        AmoebaPlayground* playground = PlaygroundInFront();
+        TutorialPopupPanel* hint = playground ? playground->currentTutorialPanel.get() : nullptr;
+        DialogBox* notice = nullptr;
+        for (DialogBox* shown : engine::GameObject::FindObjectsOfType<DialogBox>(false))
+            if (shown->gameObject().activeInHierarchy() && shown->buttonYes.get() &&
+                shown->buttonYes.get()->gameObject().activeInHierarchy())
+                notice = shown;
+        if (notice) {
+            run.FramesUntil(
+                [&] { return OnView(engine::ui::RectTransform::Of(notice->buttonYes.get()->gameObject())); },
+                120);
+            if (!run.Play(TapOn(engine::ui::RectTransform::Of(notice->buttonYes.get()->gameObject()))))
+                return false;
+        } else if (hint) {
+            InfoButton* hide = nullptr;
+            for (InfoButton* b : hint->gameObject().GetComponentsInChildren<InfoButton>())
+                if (b->buttonID == 2 || !hide) hide = b;
+            if (hide)
+                run.FramesUntil(
+                    [&] { return OnView(engine::ui::RectTransform::Of(hide->button()->gameObject())); }, 120);
+            if (!hide || !run.Play(TapOn(engine::ui::RectTransform::Of(hide->button()->gameObject()))))
+                return false;
+        } else {
+            return true;
+        }
+        run.Frames(60);
+    }
+    return false;
+}
+
 TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
     GameRun run;
-    NewPlayerBuysBothBoards(run, "# The amoebas");
+    NewPlayerBuysBothBoards(run, "# Card match's level");
     run.Frames(30);
     TicTacToeItem* ticTacToe = PlacedBoard<TicTacToeItem>();
     CardMatchItem* cardMatch = PlacedBoard<CardMatchItem>();
     ASSERT_NE(ticTacToe, nullptr);
     ASSERT_NE(cardMatch, nullptr);
-    EXPECT_EQ(cardMatch->cards.size(), 16u);
-    // Both boards stand in the enclosure and the amoebas' games know them.
+    EXPECT_EQ(cardMatch->cards.size(), 16u) << "a new board: 4 x 4";
+    // Both boards stand in the enclosure and the amoebas' games know them. The ten minutes on
+    // the home screen grew the babies to five spheres: no growth ends a game for hours.
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
         EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<TicTacToeBehavior>()->allBoards.size(), 1u);
         EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<CardMatchBehavior>()->allBoards.size(), 1u);
+        EXPECT_EQ(amoeba->numberOfSpheres(), 5);
     }
 
-    // The two amoebas play each other at card match: cards turn and the first pairs are found.
-    game_run::ScriptSteps script("boards.txt", "# The amoebas");
-    ASSERT_TRUE(script.PlayUpTo(run, "# The player at tic-tac-toe"));
-    ASSERT_NE(cardMatch->PlayerAt(0)->amoeba(), nullptr);
-    ASSERT_NE(cardMatch->PlayerAt(1)->amoeba(), nullptr);
-    for (int seat = 0; seat < 2; ++seat) {
-        auto* behavior =
-            cardMatch->PlayerAt(seat)->amoeba()->behaviorManager()->GetActiveBehavior<CardMatchBehavior>();
-        ASSERT_NE(behavior, nullptr);
-        EXPECT_TRUE(behavior->isAgainstOtherAmoeba);
-    }
-    EXPECT_GE(cardMatch->NumberOfFlips, 4);
-
-    // The player's tap on the idle tic-tac-toe board calls the closest amoeba: O against X.
-    ASSERT_TRUE(script.PlayUpTo(run, "# Cell 0."));
-    ASSERT_TRUE(ticTacToe->IsPlaying());
-    TicTacToePlayerInfo* user =
-        ticTacToe->PlayerAt(0)->IsUser() ? ticTacToe->PlayerAt(0) : ticTacToe->PlayerAt(1);
-    TicTacToePlayerInfo* amoeba =
-        user == ticTacToe->PlayerAt(0) ? ticTacToe->PlayerAt(1) : ticTacToe->PlayerAt(0);
-    ASSERT_TRUE(user->IsUser());
-    ASSERT_NE(amoeba->amoeba(), nullptr);
-    EXPECT_EQ(user->symbolId(), TicTacToeItem::SymbolId::X);
-    EXPECT_EQ(amoeba->symbolId(), TicTacToeItem::SymbolId::O);
-
-    // The player's taps, one cell after another: each tap in the player's turn on a free cell
-    // draws an X there; the others draw nothing. The game ends on the player's last mark.
-    int userMarks = 0;
-    while (!script.AtEnd()) {
-        const int xs = Marks(*ticTacToe, TicTacToeItem::SymbolId::X);
-        const bool usersTurn = !ticTacToe->IsFinished() && ticTacToe->currentPlayer() == user;
-        ASSERT_TRUE(script.PlayStep(run));
-        const int drawn = Marks(*ticTacToe, TicTacToeItem::SymbolId::X) - xs;
-        EXPECT_LE(drawn, usersTurn ? 1 : 0);
-        userMarks += drawn;
-    }
-    EXPECT_GE(userMarks, 3);
-    ASSERT_TRUE(ticTacToe->IsFinished());
-    const std::string result = ticTacToe->resultsText.get()->text();
-    EXPECT_TRUE(result == "Tie!" || result.ends_with(" wins!")) << result;
-    EXPECT_TRUE(ticTacToe->resultsText.get()->gameObject().activeInHierarchy());
-    EXPECT_EQ(run.shots().size(), 4u + 4u) << "the first pond's and the boards' pictures";
-    game_run::KeepPictures(run, "boards_");
-
-    // The card match board's button offers the three levels; "Easy" lays out a 3 x 3 grid.
+    // The card match board's button offers the three levels; the script's taps stand where this
+    // run put the board, and the test taps where the button and "Easy" stand.
+    game_run::ScriptSteps script("boards.txt", "# Card match's level");
     const engine::Vector3 button = cardMatch->difficultyButton.get()->transform().position();
+    ASSERT_TRUE(script.SkipTo("# Easy"));
     ASSERT_TRUE(run.Play(TapAt(button)));
     DialogBox* dialog = nullptr;
     ASSERT_TRUE(run.FramesUntil(
@@ -170,10 +230,109 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
     }
     EXPECT_EQ(levels, (std::vector<std::string>{"Easy", "Medium", "Hard"}));
     ASSERT_FALSE(easy.empty());
+    ASSERT_TRUE(script.SkipTo("# The amoebas play each other"));
     ASSERT_TRUE(run.Play(easy));
-    run.Frames(10);
+    run.Frames(30);
     EXPECT_EQ(cardMatch->cards.size(), 9u);
     EXPECT_EQ(cardMatch->difficultyText.get()->text(), "Easy");
+
+    // The amoebas choose the boards by themselves and play each other. The test waits for what
+    // the script's waits held: a card match turn mid-game (both cards up, a pair found) and a
+    // card match result, for the pictures.
+    AmoebaGames games{ticTacToe, cardMatch};
+    ASSERT_TRUE(script.SkipTo("# The playground's hint"));
+    const auto hintShown = [] {
+        AmoebaPlayground* playground = PlaygroundInFront();
+        return playground && playground->currentTutorialPanel.get();
+    };
+    for (;;) {
+        ASSERT_TRUE(WatchUntil(
+            run, games, [&] { return games.CardMatchMidGame() || hintShown(); }, 30000))
+            << "card match results " << games.cardMatchResults;
+        if (!hintShown()) break;
+        ASSERT_TRUE(HideWhatCovers(run));
+    }
+    for (int seat = 0; seat < 2; ++seat) {
+        auto* behavior =
+            cardMatch->PlayerAt(seat)->amoeba()->behaviorManager()->GetActiveBehavior<CardMatchBehavior>();
+        ASSERT_NE(behavior, nullptr);
+        EXPECT_TRUE(behavior->isAgainstOtherAmoeba);
+    }
+    ASSERT_TRUE(run.Play("shot boards_cardmatch.png\n"));
+    ASSERT_TRUE(WatchUntil(
+        run, games, [&] { return games.cardMatchJustFinished; }, 30000));
+    EXPECT_TRUE(games.cardMatchResult == "Tie!" || games.cardMatchResult.ends_with(" wins!"))
+        << games.cardMatchResult;
+    ASSERT_TRUE(run.Play("shot boards_cardmatch_result.png\n"));
+    EXPECT_TRUE(cardMatch->resultText.get()->gameObject().activeInHierarchy());
+
+    // The player at tic-tac-toe, once the amoebas have left it: the hints that came meanwhile are
+    // hidden, then a tap on the idle board calls the closest amoeba: O against the player's X.
+    ASSERT_TRUE(WatchUntil(
+        run, games, [&] { return !ticTacToe->IsPlaying(); }, 30000));
+    ASSERT_TRUE(script.SkipTo("# The player at tic-tac-toe"));
+    ASSERT_TRUE(HideWhatCovers(run));
+    const auto cell = [&](int i, int j) {
+        return ticTacToe->gridArea.get()->transform().TransformPoint(ticTacToe->MarkPosAtCell(i, j));
+    };
+    ASSERT_TRUE(run.Play(TapAt(cell(1, 1))));
+    ASSERT_TRUE(run.FramesUntil([&] { return ticTacToe->IsPlaying(); }, 60));
+    TicTacToePlayerInfo* user =
+        ticTacToe->PlayerAt(0)->IsUser() ? ticTacToe->PlayerAt(0) : ticTacToe->PlayerAt(1);
+    TicTacToePlayerInfo* amoeba =
+        user == ticTacToe->PlayerAt(0) ? ticTacToe->PlayerAt(1) : ticTacToe->PlayerAt(0);
+    ASSERT_TRUE(user->IsUser());
+    ASSERT_NE(amoeba->amoeba(), nullptr);
+    EXPECT_EQ(user->symbolId(), TicTacToeItem::SymbolId::X);
+    EXPECT_EQ(amoeba->symbolId(), TicTacToeItem::SymbolId::O);
+
+    // The player's taps, the middle first, then the corners and the edges: each tap in the
+    // player's turn on a free cell draws an X there; a tap in the amoeba's turn draws nothing.
+    // The amoeba plays its O between them; the game ends on a line or a full grid.
+    const int order[9][2] = {{1, 1}, {0, 0}, {2, 0}, {0, 2}, {2, 2}, {1, 0}, {0, 1}, {2, 1}, {1, 2}};
+    int userMarks = 0;
+    bool midGameShot = false, triedOutOfTurn = false;
+    for (int turn = 0; turn < 9 && !ticTacToe->IsFinished(); ++turn) {
+        ASSERT_TRUE(run.FramesUntil(
+            [&] { return ticTacToe->IsFinished() || ticTacToe->currentPlayer() == user; }, 3000))
+            << "the amoeba's turn did not end; O marks " << Marks(*ticTacToe, TicTacToeItem::SymbolId::O);
+        if (ticTacToe->IsFinished()) break;
+        ASSERT_TRUE(HideWhatCovers(run));
+        if (!midGameShot && userMarks == 2) {
+            ASSERT_TRUE(run.Play("shot boards_tictactoe.png\n"));
+            midGameShot = true;
+        }
+        for (const auto& at : order) {
+            if (ticTacToe->SymbolInCell(at[0], at[1]) != TicTacToeItem::SymbolId::None) continue;
+            const int xs = Marks(*ticTacToe, TicTacToeItem::SymbolId::X);
+            ASSERT_TRUE(run.Play(TapAt(cell(at[0], at[1]))));
+            EXPECT_EQ(Marks(*ticTacToe, TicTacToeItem::SymbolId::X), xs + 1);
+            userMarks += Marks(*ticTacToe, TicTacToeItem::SymbolId::X) - xs;
+            break;
+        }
+        if (!triedOutOfTurn && !ticTacToe->IsFinished()) {
+            // A tap on a free cell in the amoeba's turn draws nothing.
+            for (const auto& at : order)
+                if (ticTacToe->SymbolInCell(at[0], at[1]) == TicTacToeItem::SymbolId::None) {
+                    const int xs = Marks(*ticTacToe, TicTacToeItem::SymbolId::X);
+                    ASSERT_TRUE(run.Play(TapAt(cell(at[0], at[1]))));
+                    EXPECT_EQ(Marks(*ticTacToe, TicTacToeItem::SymbolId::X), xs);
+                    triedOutOfTurn = true;
+                    break;
+                }
+        }
+    }
+    EXPECT_TRUE(midGameShot);
+    EXPECT_GE(userMarks, 3);
+    ASSERT_TRUE(ticTacToe->IsFinished());
+    run.Frames(60);
+    ASSERT_TRUE(HideWhatCovers(run));
+    ASSERT_TRUE(run.Play("shot boards_tictactoe_result.png\n"));
+    const std::string result = ticTacToe->resultsText.get()->text();
+    EXPECT_TRUE(result == "Tie!" || result.ends_with(" wins!")) << result;
+    EXPECT_TRUE(ticTacToe->resultsText.get()->gameObject().activeInHierarchy());
+    EXPECT_EQ(run.shots().size(), 4u + 5u) << "the first pond's and the boards' pictures";
+    game_run::KeepPictures(run, "boards_");
 }
 
 }  // namespace
