@@ -1,7 +1,8 @@
 // The board toys in the running game (tools/input_scripts/boards.txt): a player with 400 coins
 // on the account buys the tic-tac-toe and card match boards in the store, which puts both down in
-// the playground; the amoebas play the boards by themselves, and the player taps the tic-tac-toe
-// board and plays it cell by cell against the amoeba the tap called.
+// the playground; the amoebas play each other at both boards by themselves, each game to its
+// result, while the player hides the hints, squashes the insects and taps the poos away; then the
+// player taps the tic-tac-toe board and plays it cell by cell against the amoeba the tap called.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "activities/toys/boardgames/card_match_item.h"
 #include "activities/toys/boardgames/tic_tac_toe_behavior.h"
 #include "activities/toys/boardgames/tic_tac_toe_item.h"
+#include "activities/toys/wildlife/insect_item.h"
 #include "backend/sql_database.h"
 #include "base/shell/screens/dialog_box.h"
 #include "base/ui/popup/info_button.h"
@@ -24,6 +27,7 @@
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -35,6 +39,7 @@
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
+#include "world/care/poo_item.h"
 #include "world/enclosure/enclosure.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/playground_item_container.h"
@@ -155,37 +160,81 @@ bool WatchUntil(GameRun& run, AmoebaGames& games, const std::function<bool()>& d
         maxFrames);
 }
 
+// What covers the game: a notice with its button, or else the playground's hint; null when nothing.
+engine::ui::Button* WhatCovers() {
+    for (DialogBox* shown : engine::GameObject::FindObjectsOfType<DialogBox>(false))
+        if (shown->gameObject().activeInHierarchy() && shown->buttonYes.get() &&
+            shown->buttonYes.get()->gameObject().activeInHierarchy())
+            return shown->buttonYes.get();
+    AmoebaPlayground* playground = PlaygroundInFront();
+    TutorialPopupPanel* hint = playground ? playground->currentTutorialPanel.get() : nullptr;
+    if (!hint) return nullptr;
+    InfoButton* hide = nullptr;
+    for (InfoButton* b : hint->gameObject().GetComponentsInChildren<InfoButton>())
+        if (b->buttonID == 2 || !hide) hide = b;
+    return hide ? hide->button() : nullptr;
+}
+
+bool Covered() {
+    AmoebaPlayground* playground = PlaygroundInFront();
+    return WhatCovers() || (playground && playground->currentTutorialPanel.get());
+}
+
 // Hides the playground's hint and closes a notice when one covers the game; false when one stays.
 bool HideWhatCovers(GameRun& run) {
     for (int tries = 0; tries < 8; ++tries) {
-        AmoebaPlayground* playground = PlaygroundInFront();
-        TutorialPopupPanel* hint = playground ? playground->currentTutorialPanel.get() : nullptr;
-        DialogBox* notice = nullptr;
-        for (DialogBox* shown : engine::GameObject::FindObjectsOfType<DialogBox>(false))
-            if (shown->gameObject().activeInHierarchy() && shown->buttonYes.get() &&
-                shown->buttonYes.get()->gameObject().activeInHierarchy())
-                notice = shown;
-        if (notice) {
-            run.FramesUntil(
-                [&] { return OnView(engine::ui::RectTransform::Of(notice->buttonYes.get()->gameObject())); },
-                120);
-            if (!run.Play(TapOn(engine::ui::RectTransform::Of(notice->buttonYes.get()->gameObject()))))
-                return false;
-        } else if (hint) {
-            InfoButton* hide = nullptr;
-            for (InfoButton* b : hint->gameObject().GetComponentsInChildren<InfoButton>())
-                if (b->buttonID == 2 || !hide) hide = b;
-            if (hide)
-                run.FramesUntil(
-                    [&] { return OnView(engine::ui::RectTransform::Of(hide->button()->gameObject())); }, 120);
-            if (!hide || !run.Play(TapOn(engine::ui::RectTransform::Of(hide->button()->gameObject()))))
-                return false;
-        } else {
-            return true;
-        }
+        if (!Covered()) return true;
+        engine::ui::Button* button = WhatCovers();
+        if (!button) return false;
+        const engine::ui::RectTransform& rect = engine::ui::RectTransform::Of(button->gameObject());
+        run.FramesUntil([&] { return OnView(rect); }, 120);
+        if (!run.Play(TapOn(rect))) return false;
         run.Frames(60);
     }
     return false;
+}
+
+// What the player tidies away while the amoebas play: an insect that came, to be squashed, or else
+// a poo, to be tapped away (poo brings insects, and an insect near an amoeba calls it away from its
+// game). Only what stands in the view, clear of the boards and of the amoebas; none when nothing.
+std::optional<engine::Vector3> SomethingToTidy(const std::vector<PlaygroundItem*>& boards) {
+    std::vector<engine::Vector3> targets;
+    for (InsectItem* insect : engine::GameObject::FindObjectsOfType<InsectItem>(false))
+        if (insect->gameObject().activeInHierarchy() && insect->IsInPlaygroundMode() &&
+            insect->CurrentState() != InsectItem::InsectState::Squashed)
+            targets.push_back(insect->transform().position());
+    for (PooItem* poo : engine::GameObject::FindObjectsOfType<PooItem>(false))
+        if (poo->gameObject().activeInHierarchy() && poo->IsInPlaygroundMode())
+            targets.push_back(poo->transform().position());
+    for (const engine::Vector3& at : targets) {
+        // Inside the playground's view, off the status panels on the left and the buttons on the right.
+        const engine::Vector3 view = engine::Camera::main()->WorldToViewportPoint(at);
+        if (view.x < 0.15f || view.x > 0.85f || view.y < 0.05f || view.y > 0.95f) continue;
+        bool clear = true;
+        for (PlaygroundItem* board : boards) {
+            PlaygroundItemContainer* box = board->container.get();
+            for (engine::Collider2D* part : box->gameObject().GetComponentsInChildren<engine::Collider2D>()) {
+                const engine::Bounds2D bounds = part->bounds();
+                if (at.x > bounds.min.x - 3 && at.x < bounds.max.x + 3 && at.y > bounds.min.y - 3 &&
+                    at.y < bounds.max.y + 3)
+                    clear = false;
+            }
+        }
+        for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+            for (const auto& sphere : amoeba->amoebaController()->spheres())
+                if (sphere.get() && glm::distance(engine::Vector2(at),
+                                                  engine::Vector2(sphere.get()->transform().position())) <
+                                        sphere.get()->Radius() + 2)
+                    clear = false;
+        if (clear) return at;
+    }
+    return std::nullopt;
+}
+
+// One tap on what there is to tidy; false when the run refused it.
+bool Tidy(GameRun& run, const std::vector<PlaygroundItem*>& boards) {
+    const std::optional<engine::Vector3> at = SomethingToTidy(boards);
+    return !at || run.Play(TapAt(*at));
 }
 
 TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
@@ -235,43 +284,69 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
     run.Frames(30);
     EXPECT_EQ(cardMatch->cards.size(), 9u);
     EXPECT_EQ(cardMatch->difficultyText.get()->text(), "Easy");
+    // The label's glyphs are rendered at about the size the view shows them: rendered at four
+    // times that size and shrunk, the strokes of the "E" fell between the pixels ("Lasy").
+    const auto& label = engine::ui::RectTransform::Of(cardMatch->difficultyText.get()->gameObject());
+    const float shown = engine::ui::RectTransformUtility::ScreenRect(label).height / label.rect().height;
+    EXPECT_GT(shown, 0.7f);
+    EXPECT_LT(shown, 1.5f);
 
-    // The amoebas choose the boards by themselves and play each other. The test waits for what
-    // the script's waits held: a card match turn mid-game (both cards up, a pair found) and a
-    // card match result, for the pictures.
+    // The amoebas choose the boards by themselves and play each other, a game at each board to its
+    // result. Meanwhile the player hides the hints and notices that come and keeps the playground
+    // clean. The pictures, each taken while nothing covers the game: a card match turn mid-game
+    // (both cards up, a pair found), then the end of a card match game with its result.
     AmoebaGames games{ticTacToe, cardMatch};
+    const std::vector<PlaygroundItem*> boards{ticTacToe, cardMatch};
     ASSERT_TRUE(script.SkipTo("# The playground's hint"));
-    const auto hintShown = [] {
-        AmoebaPlayground* playground = PlaygroundInFront();
-        return playground && playground->currentTutorialPanel.get();
-    };
-    for (;;) {
-        ASSERT_TRUE(WatchUntil(
-            run, games, [&] { return games.CardMatchMidGame() || hintShown(); }, 30000))
-            << "card match results " << games.cardMatchResults;
-        if (!hintShown()) break;
+    bool midGameShot = false, resultShot = false;
+    const int64_t watchFrom = engine::Time::frameCount();
+    while (!resultShot || games.ticTacToeResults == 0) {
+        ASSERT_LT(engine::Time::frameCount() - watchFrom, 54000)
+            << "card match results " << games.cardMatchResults << ", tic-tac-toe results "
+            << games.ticTacToeResults;
+        const auto moment = [&] {
+            return (!midGameShot && games.CardMatchMidGame()) ||
+                   (midGameShot && !resultShot && games.cardMatchJustFinished);
+        };
+        const bool waited = WatchUntil(
+            run, games, [&] { return moment() || SomethingToTidy(boards); }, 30);
+        if (waited && moment() && !Covered()) {
+            if (!midGameShot) {
+                for (int seat = 0; seat < 2; ++seat) {
+                    auto* behavior = cardMatch->PlayerAt(seat)
+                                         ->amoeba()
+                                         ->behaviorManager()
+                                         ->GetActiveBehavior<CardMatchBehavior>();
+                    ASSERT_NE(behavior, nullptr);
+                    EXPECT_TRUE(behavior->isAgainstOtherAmoeba);
+                }
+                ASSERT_TRUE(run.Play("shot boards_cardmatch.png\n"));
+                midGameShot = true;
+            } else {
+                EXPECT_TRUE(games.cardMatchResult == "Tie!" || games.cardMatchResult.ends_with(" wins!"))
+                    << games.cardMatchResult;
+                EXPECT_TRUE(cardMatch->resultText.get()->gameObject().activeInHierarchy());
+                ASSERT_TRUE(run.Play("shot boards_cardmatch_result.png\n"));
+                resultShot = true;
+            }
+            continue;
+        }
         ASSERT_TRUE(HideWhatCovers(run));
+        ASSERT_TRUE(Tidy(run, boards));
     }
-    for (int seat = 0; seat < 2; ++seat) {
-        auto* behavior =
-            cardMatch->PlayerAt(seat)->amoeba()->behaviorManager()->GetActiveBehavior<CardMatchBehavior>();
-        ASSERT_NE(behavior, nullptr);
-        EXPECT_TRUE(behavior->isAgainstOtherAmoeba);
-    }
-    ASSERT_TRUE(run.Play("shot boards_cardmatch.png\n"));
-    ASSERT_TRUE(WatchUntil(
-        run, games, [&] { return games.cardMatchJustFinished; }, 30000));
-    EXPECT_TRUE(games.cardMatchResult == "Tie!" || games.cardMatchResult.ends_with(" wins!"))
-        << games.cardMatchResult;
-    ASSERT_TRUE(run.Play("shot boards_cardmatch_result.png\n"));
-    EXPECT_TRUE(cardMatch->resultText.get()->gameObject().activeInHierarchy());
+    EXPECT_TRUE(games.ticTacToeResult == "Tie!" || games.ticTacToeResult.ends_with(" wins!"))
+        << games.ticTacToeResult;
 
     // The player at tic-tac-toe, once the amoebas have left it: the hints that came meanwhile are
     // hidden, then a tap on the idle board calls the closest amoeba: O against the player's X.
-    ASSERT_TRUE(WatchUntil(
-        run, games, [&] { return !ticTacToe->IsPlaying(); }, 30000));
     ASSERT_TRUE(script.SkipTo("# The player at tic-tac-toe"));
-    ASSERT_TRUE(HideWhatCovers(run));
+    for (int tries = 0; ticTacToe->IsPlaying() || Covered(); ++tries) {
+        ASSERT_LT(tries, 1200) << "the amoebas did not leave tic-tac-toe";
+        WatchUntil(
+            run, games, [&] { return !ticTacToe->IsPlaying(); }, 30);
+        ASSERT_TRUE(HideWhatCovers(run));
+        ASSERT_TRUE(Tidy(run, boards));
+    }
     const auto cell = [&](int i, int j) {
         return ticTacToe->gridArea.get()->transform().TransformPoint(ticTacToe->MarkPosAtCell(i, j));
     };
@@ -291,16 +366,17 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
     // The amoeba plays its O between them; the game ends on a line or a full grid.
     const int order[9][2] = {{1, 1}, {0, 0}, {2, 0}, {0, 2}, {2, 2}, {1, 0}, {0, 1}, {2, 1}, {1, 2}};
     int userMarks = 0;
-    bool midGameShot = false, triedOutOfTurn = false;
+    bool ticTacToeShot = false, triedOutOfTurn = false;
     for (int turn = 0; turn < 9 && !ticTacToe->IsFinished(); ++turn) {
         ASSERT_TRUE(run.FramesUntil(
             [&] { return ticTacToe->IsFinished() || ticTacToe->currentPlayer() == user; }, 3000))
             << "the amoeba's turn did not end; O marks " << Marks(*ticTacToe, TicTacToeItem::SymbolId::O);
         if (ticTacToe->IsFinished()) break;
         ASSERT_TRUE(HideWhatCovers(run));
-        if (!midGameShot && userMarks == 2) {
+        ASSERT_TRUE(Tidy(run, boards));
+        if (!ticTacToeShot && userMarks == 2) {
             ASSERT_TRUE(run.Play("shot boards_tictactoe.png\n"));
-            midGameShot = true;
+            ticTacToeShot = true;
         }
         for (const auto& at : order) {
             if (ticTacToe->SymbolInCell(at[0], at[1]) != TicTacToeItem::SymbolId::None) continue;
@@ -322,11 +398,12 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
                 }
         }
     }
-    EXPECT_TRUE(midGameShot);
+    EXPECT_TRUE(ticTacToeShot);
     EXPECT_GE(userMarks, 3);
     ASSERT_TRUE(ticTacToe->IsFinished());
-    run.Frames(60);
+    run.Frames(30);
     ASSERT_TRUE(HideWhatCovers(run));
+    ASSERT_TRUE(ticTacToe->IsFinished());
     ASSERT_TRUE(run.Play("shot boards_tictactoe_result.png\n"));
     const std::string result = ticTacToe->resultsText.get()->text();
     EXPECT_TRUE(result == "Tie!" || result.ends_with(" wins!")) << result;
