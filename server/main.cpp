@@ -4,6 +4,7 @@
 //   zindelo-server message --db FILE|postgresql://... --to PLAYER --from NAME --subject TEXT
 //                  --body TEXT [--live]
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -29,6 +30,14 @@ void RaiseOpenFileLimit() {
     std::cout << "Open files: at most " << limit.rlim_cur
               << (limit.rlim_cur > before ? " (raised from " + std::to_string(before) + ")" : std::string())
               << ", as far as the system allows" << std::endl;
+}
+
+// The memory that a burst of requests frees is kept for the next instead of being given back to
+// the system at once: each of the server's many threads allocates from a heap of its own, and a
+// heap given back at every lull would be faulted in again, page by page, at the next burst.
+void KeepFreedMemory() {
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
 }
 
 const char* const kHelp =
@@ -160,6 +169,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
     RaiseOpenFileLimit();
+    KeepFreedMemory();
     bool signingKeyShared = !settings.fileSigningKey.empty();
     auto service = backend::BackendService::Open(db, std::move(settings), error);
     if (!service) {

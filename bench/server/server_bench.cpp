@@ -35,8 +35,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,8 +87,15 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
-        std::vector<std::string> args = {ZINDELO_SERVER_PROGRAM, "--listen",  "127.0.0.1:0", "--db", database,
-                                         "--settings",           settingsFile};
+        // ZINDELO_BENCH_SERVER: another server program to measure with the same benchmark.
+        const char* program = std::getenv("ZINDELO_BENCH_SERVER");
+        std::vector<std::string> args = {program ? program : ZINDELO_SERVER_PROGRAM,
+                                         "--listen",
+                                         "127.0.0.1:0",
+                                         "--db",
+                                         database,
+                                         "--settings",
+                                         settingsFile};
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -120,8 +130,33 @@ public:
             if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
         return 0;
     }
+    // The processor time the process has used so far, user and system, in milliseconds.
+    double ProcessorMillis() const { return StatMillis("/proc/" + std::to_string(pid_) + "/stat"); }
+    // The processor time of each of its threads so far, by thread id.
+    std::map<std::string, double> ThreadMillis() const {
+        std::map<std::string, double> threads;
+        std::error_code ignored;
+        for (const auto& task :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", ignored))
+            threads[task.path().filename().string()] = StatMillis(task.path().string() + "/stat");
+        return threads;
+    }
 
 private:
+    static double StatMillis(const std::string& path) {
+        std::ifstream stat(path);
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        if (text.rfind(')') == std::string::npos) return 0;
+        // The fields after the command's name, which ends with the last ')': utime and stime are
+        // the 12th and 13th of them.
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        double ticks = 0;
+        for (int i = 1; i <= 13 && fields >> field; ++i)
+            if (i >= 12) ticks += std::stod(field);
+        return ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+
     pid_t pid_ = -1;
     int port_ = 0;
 };
@@ -438,9 +473,18 @@ void ThousandAtOnce(benchmark::State& state, bool postgres) {
         if (server.port() == 0) return state.SkipWithError("the server did not start");
         Timings timings;
         std::string run = std::to_string(::getpid() % 10000);
+        double processorBefore = server.ProcessorMillis();
+        std::map<std::string, double> threadsBefore = server.ThreadMillis();
         double seconds = AsyncPlayers(timings, run).Run(kBurst, kBurst, [&](int) {
             return std::make_pair(server.port(), 0);
         });
+        // The server's own work for the burst, whatever share of the processors it was given, and
+        // that of its busiest thread (on SQLite the writer, which no other thread can help).
+        state.counters["server_cpu_ms_per_player"] = (server.ProcessorMillis() - processorBefore) / kBurst;
+        double busiest = 0;
+        for (const auto& [thread, millis] : server.ThreadMillis())
+            busiest = std::max(busiest, millis - threadsBefore[thread]);
+        state.counters["busiest_thread_ms"] = busiest;
         std::filesystem::remove(settings);
         state.counters["errors"] = timings.errors.load();
         state.counters["players_per_s"] = 1000.0 / seconds;

@@ -478,17 +478,22 @@ std::unique_ptr<BackendService> BackendService::Open(const std::string& address,
 
 BackendService::Lease::Lease(BackendService& owner, bool lending)
     : service(owner), previous(current_), previousLease(lease_), lends(lending) {
+    Take();
+    lease_ = this;
+}
+
+void BackendService::Lease::Take() {
     std::unique_lock lock(service.poolMutex_);
     service.poolFree_.wait(lock, [&] { return !service.idle_.empty(); });
     store = service.idle_.back();
     service.idle_.pop_back();
     current_ = store;
-    lease_ = this;
 }
 
 BackendService::Lease::~Lease() {
     current_ = previous;
     lease_ = previousLease;
+    if (!store) return;
     {
         std::lock_guard lock(service.poolMutex_);
         service.idle_.push_back(store);
@@ -497,6 +502,9 @@ BackendService::Lease::~Lease() {
 }
 
 BackendStore& BackendService::Store() {
+    // A request that lent its connection while its write was committed takes one again when it
+    // next reads, not before: most requests read nothing after their write.
+    if (!current_ && lease_ && !lease_->store) lease_->Take();
     return *current_;
 }
 
@@ -578,30 +586,25 @@ bool BackendService::Transaction(const std::function<bool()>& work, bool oneStat
 bool BackendService::GroupTransaction(const std::function<bool()>& work) {
     PendingWrite mine;
     mine.work = &work;
-    // While the write waits, the request's reading connection serves another request.
+    // While the write waits, the request's reading connection serves another request (the request
+    // takes one again when it next reads).
     Lease* lease = lease_;
-    bool lent = lease && lease->lends && current_ == lease->store && !lease->store->inTransaction();
-    if (lent) {
+    if (lease && lease->lends && lease->store && current_ == lease->store && !lease->store->inTransaction()) {
         {
             std::lock_guard lock(poolMutex_);
             idle_.push_back(lease->store);
         }
         poolFree_.notify_one();
+        lease->store = nullptr;
         current_ = nullptr;
     }
+    std::future<void> finished = mine.finished.get_future();
     {
-        std::unique_lock lock(writesMutex_);
+        std::lock_guard lock(writesMutex_);
         pendingWrites_.push_back(&mine);
-        writesWaiting_.notify_one();
-        mine.finished.wait(lock, [&] { return mine.done; });
     }
-    if (lent) {
-        std::unique_lock lock(poolMutex_);
-        poolFree_.wait(lock, [&] { return !idle_.empty(); });
-        lease->store = idle_.back();
-        idle_.pop_back();
-        current_ = lease->store;
-    }
+    writesWaiting_.notify_one();
+    finished.wait();
     if (mine.failure) std::rethrow_exception(mine.failure);
     return mine.stored;
 }
@@ -640,14 +643,18 @@ void BackendService::RunWriter() {
                 write->failure = std::current_exception();
             }
         }
-        lock.lock();
+        // The waiting requests are woken without the queue's lock held, so that they do not wake
+        // only to wait for it while the writer takes the next group. A request may end, and its
+        // write with it, the moment it is woken: the promise is taken out of the write before.
         for (PendingWrite* write : group) {
-            write->done = true;
-            if (write->work == &write->owned)
+            if (write->work == &write->owned) {
                 delete write;
-            else
-                write->finished.notify_one();
+                continue;
+            }
+            std::promise<void> finished = std::move(write->finished);
+            finished.set_value();
         }
+        lock.lock();
     }
 }
 
@@ -702,9 +709,10 @@ BackendReply BackendService::Route(const std::string& path, const std::string& b
         path != "/v1/uploads/address" && path != "/v1/virtualgoods" && path != "/v1/account" &&
         path != "/v1/leaderboard/data" && path != "/v1/leaderboard/entries")
         return Error(404, "request", "Unknown request");
-    auto player = SessionPlayer(bearerToken);
+    std::string tokenHash;
+    auto player = SessionPlayer(bearerToken, &tokenHash);
     if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
-    if (!AllowRequest(bearerToken)) return Error(429, "request", "Too many requests");
+    if (!AllowRequest(tokenHash)) return Error(429, "request", "Too many requests");
     SeenOnline(*player);
     if (path == "/v1/push") return Push(*player, request);
     if (path == "/v1/uploads/url") return UploadUrl(*player, request);
@@ -734,18 +742,21 @@ BackendReply BackendService::Logout(const std::string& bearer) {
     return reply;
 }
 
-std::optional<std::string> BackendService::SessionPlayer(const std::string& bearer) {
+std::optional<std::string> BackendService::SessionPlayer(const std::string& bearer, std::string* tokenHash) {
     if (bearer.size() != 64 || !IsHex(bearer)) return std::nullopt;
-    return Store().SessionPlayer(Sha256Hex(bearer), Now());
+    std::string hash = Sha256Hex(bearer);
+    auto player = Store().SessionPlayer(hash, Now());
+    if (tokenHash) *tokenHash = std::move(hash);
+    return player;
 }
 
-bool BackendService::AllowRequest(const std::string& bearer) {
+bool BackendService::AllowRequest(const std::string& tokenHash) {
     const BackendLimits& limits = settings_.limits;
     std::lock_guard lock(bucketsMutex_);
     int64_t nowMillis = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now().time_since_epoch())
                             .count();
-    auto [at, inserted] = buckets_.try_emplace(Sha256Hex(bearer));
+    auto [at, inserted] = buckets_.try_emplace(tokenHash);
     Bucket& bucket = at->second;
     if (inserted) {
         bucket.tokens = limits.requestBurst;
@@ -817,10 +828,10 @@ BackendReply BackendService::DeviceAuth(const Json& request) {
         !IsHex(secret))
         return Error(400, "authentication", "The device credential is malformed");
     bool known = false;
-    auto player = Store().DevicePlayer(deviceId, Sha256Hex(secret), known);
+    std::string secretHash = Sha256Hex(secret);
+    auto player = Store().DevicePlayer(deviceId, secretHash, known);
     if (player) return Login(*player, deviceId);
     if (known) return Error(401, "authentication", "The device credential does not match");
-    std::string secretHash = Sha256Hex(secret);
     NewPlayer made{CleanText(StringOf(request, "displayName"), settings_.limits.maxDisplayNameCodePoints),
                    [&](const std::string& id) { return Store().AddDevice(deviceId, secretHash, id); }};
     return Login({}, deviceId, &made);
@@ -1119,11 +1130,21 @@ BackendReply BackendService::UploadOrDelete(const std::string& player, const Jso
     // One statement for the uploads; a group that names one file twice keeps the last copy. The
     // records go in the order of their keys, so that two requests of one player that write the
     // same records lock them in the same order and never wait for each other in a circle.
-    std::map<std::tuple<std::string, std::string, std::string>, StoredRecord> byKey;
-    for (const Item& item : items)
-        byKey[std::make_tuple(item.record.directory, item.record.guid, item.record.file)] = item.record;
+    // Sorted by key, the last of equal keys kept (a stable sort keeps them in the request's order).
     std::vector<StoredRecord> records;
-    for (auto& [key, record] : byKey) records.push_back(std::move(record));
+    records.reserve(items.size());
+    for (Item& item : items) records.push_back(std::move(item.record));
+    auto key = [](const StoredRecord& record) { return std::tie(record.directory, record.guid, record.file); };
+    std::stable_sort(records.begin(), records.end(),
+                     [&](const StoredRecord& a, const StoredRecord& b) { return key(a) < key(b); });
+    if (!records.empty()) {
+        auto kept = records.begin();
+        for (auto at = std::next(kept); at != records.end(); ++at) {
+            if (key(*kept) != key(*at)) ++kept;
+            if (kept != at) *kept = std::move(*at);
+        }
+        records.erase(std::next(kept), records.end());
+    }
     int64_t now = Now();
     bool stored = Transaction(
         [&] {
@@ -1449,9 +1470,10 @@ void BackendService::StartLivePoll(const std::string& bearer, const std::string&
     std::optional<std::string> player;
     std::optional<Json> list;
     BackendReply refused = InStore([&] {
-        player = SessionPlayer(bearer);
+        std::string tokenHash;
+        player = SessionPlayer(bearer, &tokenHash);
         if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
-        if (!AllowRequest(bearer)) return Error(429, "request", "Too many requests");
+        if (!AllowRequest(tokenHash)) return Error(429, "request", "Too many requests");
         SeenOnline(*player);
         if (!acknowledged.empty() && !Store().AcknowledgeLiveMessages(*player, acknowledged))
             return Error(500, "server", "The live messages could not be acknowledged");
@@ -1876,9 +1898,10 @@ BackendReply BackendService::HandleUpload(const std::string& bearer, const std::
         size->second > limits.maxUploadPixels)
         return Error(400, "upload", "The picture's size is out of range");
     Lease lease(*this);
-    auto player = SessionPlayer(bearer);
+    std::string tokenHash;
+    auto player = SessionPlayer(bearer, &tokenHash);
     if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
-    if (!AllowRequest(bearer)) return Error(429, "request", "Too many requests");
+    if (!AllowRequest(tokenHash)) return Error(429, "request", "Too many requests");
     SeenOnline(*player);
     std::string id = RandomHex(16);
     const int64_t now = Now();

@@ -38,6 +38,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -257,12 +258,13 @@ public:
 private:
     // A connection taken from the pool for one request; the handlers reach it through Store().
     // A request's lease (`lends`) gives its connection back while the request waits for its write
-    // to be committed on a SQLite file, and takes one again after.
+    // to be committed on a SQLite file, and takes one again when it next reads.
     struct Lease {
         explicit Lease(BackendService& service, bool lends = false);
         ~Lease();
+        void Take();
         BackendService& service;
-        BackendStore* store;
+        BackendStore* store = nullptr;  // none while lent
         BackendStore* previous;
         Lease* previousLease;
         bool lends;
@@ -297,10 +299,9 @@ private:
     struct PendingWrite {
         const std::function<bool()>* work = nullptr;
         std::function<bool()> owned;  // a write no one waits for keeps its work here
-        bool done = false;
         bool stored = false;
         std::exception_ptr failure;
-        std::condition_variable finished;  // for the request that waits for it
+        std::promise<void> finished;  // kept when the group holding it has ended, for its request
     };
     bool GroupTransaction(const std::function<bool()>& work);
     // A write whose outcome no request waits for (a last-seen time): it goes with the next group.
@@ -365,8 +366,10 @@ private:
     void SeenOnline(const std::string& player);
     bool IsOnline(const PlayerRow& player) const;
 
-    std::optional<std::string> SessionPlayer(const std::string& bearer);
-    bool AllowRequest(const std::string& bearer);
+    // The player of a session's token; `tokenHash`, when given, receives the token's hash.
+    std::optional<std::string> SessionPlayer(const std::string& bearer, std::string* tokenHash = nullptr);
+    // The session's request bucket, by the token's hash: false past its rate.
+    bool AllowRequest(const std::string& tokenHash);
     bool VerifySocialToken(const std::string& token, std::string& socialId) const;
 
     std::vector<std::unique_ptr<BackendStore>> stores_;

@@ -3,6 +3,7 @@
 #include "backend/crypto.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace backend {
 
@@ -362,18 +363,22 @@ bool BackendStore::PutRecord(const std::string& player, const StoredRecord& reco
 bool BackendStore::PutRecords(const std::string& player, const std::vector<StoredRecord>& records,
                               int64_t now) {
     if (records.empty()) return true;
-    std::string sql = "INSERT INTO records (player_id, directory, guid, file, data, updated) VALUES ";
-    std::vector<SqlValue> params{player, now};
-    for (size_t i = 0; i < records.size(); ++i) {
-        size_t at = params.size() + 1;
-        sql += (i ? ", ($1, $" : "($1, $") + std::to_string(at) + ", $" + std::to_string(at + 1) + ", $" +
-               std::to_string(at + 2) + ", $" + std::to_string(at + 3) + ", $2)";
-        params.insert(params.end(),
-                      {records[i].directory, records[i].guid, records[i].file, records[i].data});
+    // The statement's text depends on the number of records alone: it is made once per number.
+    thread_local std::unordered_map<size_t, std::string> texts;
+    std::string& sql = texts[records.size()];
+    if (sql.empty()) {
+        sql = "INSERT INTO records (player_id, directory, guid, file, data, updated) VALUES ";
+        for (size_t i = 0, at = 3; i < records.size(); ++i, at += 4)
+            sql += (i ? ", ($1, $" : "($1, $") + std::to_string(at) + ", $" + std::to_string(at + 1) + ", $" +
+                   std::to_string(at + 2) + ", $" + std::to_string(at + 3) + ", $2)";
+        sql +=
+            " ON CONFLICT (player_id, directory, guid, file) DO UPDATE SET data = excluded.data, "
+            "updated = excluded.updated";
     }
-    sql +=
-        " ON CONFLICT (player_id, directory, guid, file) DO UPDATE SET data = excluded.data, "
-        "updated = excluded.updated";
+    std::vector<SqlValue> params{player, now};
+    params.reserve(2 + 4 * records.size());
+    for (const StoredRecord& record : records)
+        params.insert(params.end(), {record.directory, record.guid, record.file, record.data});
     return Run(sql, params);
 }
 

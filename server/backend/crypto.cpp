@@ -50,8 +50,15 @@ std::string RandomHex(size_t bytes) {
 }
 
 std::string Sha256Hex(std::string_view text) {
+    // The digest's implementation is looked up once: the one-call SHA256 looks it up among the
+    // library's providers, under their locks, at every call, which costs more than the digest of
+    // a token.
+    static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
     unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    unsigned int length = 0;
+    if (!sha256 || EVP_Digest(text.data(), text.size(), digest, &length, sha256, nullptr) != 1 ||
+        length != sizeof digest)
+        throw std::runtime_error("SHA-256 is not available");
     return ToHex(std::string_view(reinterpret_cast<const char*>(digest), sizeof digest));
 }
 

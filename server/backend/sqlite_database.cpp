@@ -211,7 +211,9 @@ private:
 
 std::unique_ptr<SqlDatabase> SqlDatabase::OpenSqlite(const std::string& path, std::string& error) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    // A connection serves one thread at a time (the store hands it from one to the next under a
+    // lock of its own), so SQLite need not lock it again at every call.
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         error = db ? sqlite3_errmsg(db) : "SQLite could not open " + path;
         sqlite3_close(db);
