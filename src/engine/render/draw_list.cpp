@@ -418,6 +418,73 @@ bool WritesDepthOrStencil(const DrawCall& call) {
     return m.depthWrite || (call.stencil ? *call.stencil : m.stencil).enabled;
 }
 
+// Whether every pixel of the texture is the same colour (then `color` is it), so that sampling it
+// anywhere, with any filter, gives exactly that colour. Looked through at the draw, so only
+// textures of up to 256 x 256 pixels, without mipmaps, in RGBA or RGB; a pixel that differs ends
+// the look early.
+bool SingleColor(const Texture2D& texture, Color32& color) {
+    const std::span<const uint8_t> pixels = texture.GetRawTextureData();
+    const size_t step = texture.format() == TextureFormat::RGBA32  ? 4
+                        : texture.format() == TextureFormat::RGB24 ? 3
+                                                                   : 0;
+    if (step == 0 || texture.hasMipmaps() || pixels.size() < step || pixels.size() > step * 256 * 256)
+        return false;
+    for (size_t i = step; i + step <= pixels.size(); i += step)
+        if (std::memcmp(&pixels[i], pixels.data(), step) != 0) return false;
+    color = Color32(pixels[0], pixels[1], pixels[2], step == 4 ? pixels[3] : uint8_t(255));
+    return true;
+}
+
+// The one colour that a draw which replaces what it covers leaves in every pixel, when that is the
+// same everywhere: its shader's colour is the product of the main texture's (one colour in every
+// pixel, so that any filter gives exactly it), the vertex colour (the same at every corner) and
+// "_Color". The target's 8 bits are that product rounded; a product near half-way between two
+// steps is left to the draw, whose own rounding then decides.
+std::optional<Color32> FlatColor(const DrawCall& call, const DrawVertex* const corners[4]) {
+    if (WritesDepthOrStencil(call)) return std::nullopt;
+    const Shader* shader = DrawnShader(call);
+    if (!shader || !AlphaFromInputs(*shader)) return std::nullopt;
+    const Color32 vertex = corners[0]->color;
+    for (int i = 1; i < 4; ++i)
+        if (std::memcmp(&corners[i]->color, &vertex, sizeof vertex) != 0) return std::nullopt;
+    Color32 texel(255, 255, 255, 255);
+    if (const Texture* main = MainTextureOf(*shader, call)) {
+        const auto* pixels = dynamic_cast<const Texture2D*>(main);
+        if (!pixels || main == Graphics::renderTarget() || !SingleColor(*pixels, texel)) return std::nullopt;
+    }
+    static const std::string colorName = "_Color";
+    Vector4 tint(0.0f);
+    float unused = 0.0f;
+    LookupValue(*shader, *call.material, call.properties, colorName, tint, unused);
+    uint8_t out[4];
+    const uint8_t texels[4] = {texel.r, texel.g, texel.b, texel.a};
+    const uint8_t vertices[4] = {vertex.r, vertex.g, vertex.b, vertex.a};
+    for (int c = 0; c < 4; ++c) {
+        double v = double(texels[c]) / 255.0 * (double(vertices[c]) / 255.0) * double(tint[c]);
+        if (!(v >= 0.0)) v = 0.0;  // NaN too
+        double steps = std::min(v, 1.0) * 255.0;
+        if (std::abs(steps - std::floor(steps) - 0.5) < 0.01) return std::nullopt;
+        out[c] = uint8_t(std::lround(steps));
+    }
+    return Color32(out[0], out[1], out[2], out[3]);
+}
+
+// Fills the viewport with one colour, as a draw covering it without a clip and writing every
+// channel leaves it: the cache then holds what that draw would have set.
+void FillView(const Color32& color) {
+    GLint view[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, view);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(view[0], view[1], view[2], view[3]);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(float(color.r) / 255.0f, float(color.g) / 255.0f, float(color.b) / 255.0f,
+                 float(color.a) / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    Cache().scissor = false;
+    Cache().colorWrite = true;
+}
+
 // Whether the quad (corners in order, as AddQuad writes them) covers the whole view: every corner
 // of the clip volume's face lies inside it, and nothing of it is cut off by the near or far plane.
 bool CoversView(const DrawVertex* const corners[4], const Matrix4x4& mvp) {
@@ -836,32 +903,45 @@ void DrawList::Execute(const Matrix4x4& viewProjection) {
     verticesWrittenSinceExecute_ = 0;
     // A draw that covers the whole view and replaces what it covers hides every draw before it:
     // those are left out, except for what they write into depth and stencil.
+    // When that draw leaves one colour everywhere, a clear of the view does the same for less.
     size_t hiding = HidingDraw(viewProjection);
+    std::optional<Color32> fill;
+    if (hiding < draws_.size()) {
+        const DrawVertex* corners[4];
+        if (QuadCorners(draws_[hiding], corners)) fill = FlatColor(draws_[hiding], corners);
+    }
     BeginDrawRun();
-    for (size_t i = 0; i < draws_.size(); ++i)
-        if (i >= hiding || hiding == draws_.size() || WritesDepthOrStencil(draws_[i]))
+    for (size_t i = 0; i < draws_.size(); ++i) {
+        if (i == hiding && fill)
+            FillView(*fill);
+        else if (i >= hiding || hiding == draws_.size() || WritesDepthOrStencil(draws_[i]))
             ExecuteDraw(draws_[i], viewProjection);
+    }
     EndDrawRun();
 }
 
-size_t DrawList::HidingDraw(const Matrix4x4& viewProjection) const {
+bool DrawList::QuadCorners(const DrawCall& draw, const DrawVertex* corners[4]) const {
     const uint32_t* drawIndices = inOrder_ ? indices_.data() : drawOrder_.data();
     const size_t indexCount = inOrder_ ? indexCount_ : drawOrder_.size();
-    for (size_t i = draws_.size(); i-- > 1;) {
+    // One quad as AddQuad writes it: triangles (0, 1, 2) and (0, 2, 3).
+    if (draw.mesh || !draw.material || draw.indexCount != 6 || draw.firstIndex + 6 > indexCount) return false;
+    const uint32_t* k = drawIndices + draw.firstIndex;
+    if (k[3] != k[0] || k[4] != k[2]) return false;
+    const uint32_t corner[4] = {k[0], k[1], k[2], k[5]};
+    for (int c = 0; c < 4; ++c) {
+        if (corner[c] >= vertexCount_) return false;
+        corners[c] = &vertices_[corner[c]];
+    }
+    return true;
+}
+
+size_t DrawList::HidingDraw(const Matrix4x4& viewProjection) const {
+    for (size_t i = draws_.size(); i-- > 0;) {
         const DrawCall& draw = draws_[i];
-        // One quad as AddQuad writes it: triangles (0, 1, 2) and (0, 2, 3).
-        if (draw.mesh || !draw.material || draw.indexCount != 6 || draw.firstIndex + 6 > indexCount) continue;
-        const uint32_t* k = drawIndices + draw.firstIndex;
-        if (k[3] != k[0] || k[4] != k[2]) continue;
-        const uint32_t corner[4] = {k[0], k[1], k[2], k[5]};
         const DrawVertex* corners[4];
-        bool inside = true;
-        for (int c = 0; c < 4; ++c) {
-            inside = inside && corner[c] < vertexCount_;
-            corners[c] = inside ? &vertices_[corner[c]] : nullptr;
-        }
-        if (!inside) continue;
-        if (CoversView(corners, viewProjection * draw.model) && ReplacesWhatItCovers(draw)) return i;
+        if (QuadCorners(draw, corners) && CoversView(corners, viewProjection * draw.model) &&
+            ReplacesWhatItCovers(draw))
+            return i;
     }
     return draws_.size();
 }

@@ -152,6 +152,8 @@ private:
     // The last draw that covers the whole view and replaces what it covers (draws_.size() when
     // none does).
     size_t HidingDraw(const Matrix4x4& viewProjection) const;
+    // The corners of a draw that is one immediate quad, in the order AddQuad takes them.
+    bool QuadCorners(const DrawCall& draw, const DrawVertex* corners[4]) const;
     void ArrangeIndices();
     void Upload();
 
