@@ -20,7 +20,7 @@
 
 #include "activities/ads/advertising_manager.h"
 #include "activities/clothes/amoeba_group_presenter.h"
-#include "activities/clothes/clothes_accessory_item.h"
+#include "activities/clothes/clothes_body_links.h"
 #include "activities/clothes/clothes_manager.h"
 #include "activities/clothes/clothes_screen_organizer.h"
 #include "activities/economy/inventory_manager.h"
@@ -39,8 +39,6 @@
 #include "engine/render/texture_2d.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_mesh_wrapper.h"
-#include "world/amoeba/body/body_links.h"
-#include "world/amoeba/body/skin_links.h"
 #include "world/amoeba/life/screens/amoeba_vial.h"
 
 namespace {
@@ -56,23 +54,6 @@ std::shared_ptr<engine::Sprite> Picture(engine::Color32 color, int size = 128) {
     texture->Apply();
     return engine::Sprite::Create(texture, engine::Rect(0, 0, float(size), float(size)), {0.5f, 0.5f}, 1.0f,
                                   engine::SpriteMeshType::FullRect);
-}
-
-// The clothes as the amoeba body asks for them, as the game connects them.
-void ConnectClothes() {
-    SkinLinks::blitClothesTexture = [](engine::RenderTexture& target, const SkinLinks::Blit& blit) {
-        if (ClothesManager* clothes = ClothesManager::Manager())
-            clothes->BlitClothesTexture(target, blit.sprite, blit.inGameSkin, blit.alpha, blit.color, nullptr,
-                                        blit.outputOrigin, blit.outputScale, blit.flipX, blit.flipY);
-    };
-    SkinLinks::clothesManagerExists = [] { return ClothesManager::Manager() != nullptr; };
-    SkinLinks::createFullBodySkinTexture = [](const engine::Guid& amoeba) -> std::shared_ptr<engine::Sprite> {
-        ClothesManager* clothes = ClothesManager::Manager();
-        return clothes ? clothes->amoebaClothes.CreateFullBodySkinTexture(amoeba) : nullptr;
-    };
-    BodyLinks::addClothesAccessory = [](engine::GameObject& object) -> ClothesAccessory* {
-        return &object.AddComponent<ClothesAccessoryItem>();
-    };
 }
 
 // The store with both tabs filled, its Clothes tab's stage built on three saved amoebas.
@@ -93,7 +74,7 @@ struct StoreScene {
         engine::Screen::SetResolution(kWidth, kHeight);
         scene->engine->RequireModule<engine::InputModule>();
         scene->engine->RequireModule<engine::RenderModule>();
-        ConnectClothes();
+        ClothesBodyLinks::Connect();
         auto& cameraObject = engine::GameObject::Create("Main Camera");
         cameraObject.setTag("MainCamera");
         cameraObject.transform().setPosition({0, 0, -10});

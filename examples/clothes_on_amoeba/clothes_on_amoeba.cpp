@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "activities/clothes/amoeba_clothes.h"
-#include "activities/clothes/clothes_accessory_item.h"
+#include "activities/clothes/clothes_body_links.h"
 #include "activities/clothes/clothes_manager.h"
 #include "activities/online/image_cache.h"
 #include "amoeba_scene.h"
@@ -21,8 +21,6 @@
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
 #include "world/amoeba/body/amoeba_mesh_wrapper.h"
-#include "world/amoeba/body/body_links.h"
-#include "world/amoeba/body/skin_links.h"
 
 namespace {
 
@@ -34,32 +32,6 @@ const char* const kUsage =
     "  --wear ID  clothes to wear, as the catalogue's id and variant id, once for each (default:\n"
     "             clothes_stripes-mint, clothes_tophat-red and clothes_glasses-round)\n"
     "  --help     print this text\n";
-
-// The clothes as the amoeba body asks for them, as the game connects them.
-void ConnectClothes() {
-    SkinLinks::blitClothesTexture = [](engine::RenderTexture& target, const SkinLinks::Blit& blit) {
-        if (ClothesManager* clothes = ClothesManager::Manager())
-            clothes->BlitClothesTexture(target, blit.sprite, blit.inGameSkin, blit.alpha, blit.color, nullptr,
-                                        blit.outputOrigin, blit.outputScale, blit.flipX, blit.flipY);
-    };
-    SkinLinks::clothesManagerExists = [] { return ClothesManager::Manager() != nullptr; };
-    SkinLinks::createFullBodySkinTexture = [](const engine::Guid& amoeba) -> std::shared_ptr<engine::Sprite> {
-        ClothesManager* clothes = ClothesManager::Manager();
-        return clothes ? clothes->amoebaClothes.CreateFullBodySkinTexture(amoeba) : nullptr;
-    };
-    BodyLinks::loadWornClothes = [](AmoebaMaker& amoeba) {
-        ClothesManager* clothes = ClothesManager::Manager();
-        if (!clothes) return;
-        amoeba.meshWrapper()->LoadWornBodySkinFromInventory();
-        amoeba.DeleteClothesAccessoryItems();
-        const AmoebaClothes::InstanceList worn =
-            clothes->amoebaClothes.ClothesWornByAmoeba(amoeba.guid, false, true);
-        amoeba.UpdateClothesAccessoryItems(ClothesInstanceList(worn.begin(), worn.end()));
-    };
-    BodyLinks::addClothesAccessory = [](engine::GameObject& object) -> ClothesAccessory* {
-        return &object.AddComponent<ClothesAccessoryItem>();
-    };
-}
 
 ClothesInfo::ClothesVariant* Find(ClothesManager& manager, const std::string& fullId) {
     for (const auto& item : manager.clothes) {
@@ -98,7 +70,7 @@ int main(int argc, char** argv) {
     }
     scene.engine->RequireModule<engine::RenderModule>();
     GlobalLayers::SetUpProjectLayers();
-    ConnectClothes();
+    ClothesBodyLinks::Connect();
 
     // The managers the clothes need: the image cache for the atlases, and the clothes manager,
     // allowed to pre-load at once.

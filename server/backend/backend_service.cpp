@@ -1134,7 +1134,9 @@ BackendReply BackendService::UploadOrDelete(const std::string& player, const Jso
     std::vector<StoredRecord> records;
     records.reserve(items.size());
     for (Item& item : items) records.push_back(std::move(item.record));
-    auto key = [](const StoredRecord& record) { return std::tie(record.directory, record.guid, record.file); };
+    auto key = [](const StoredRecord& record) {
+        return std::tie(record.directory, record.guid, record.file);
+    };
     std::stable_sort(records.begin(), records.end(),
                      [&](const StoredRecord& a, const StoredRecord& b) { return key(a) < key(b); });
     if (!records.empty()) {

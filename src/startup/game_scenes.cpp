@@ -9,6 +9,7 @@
 #include "activities/ads/advertising_manager.h"
 #include "activities/ads/amoeba_analytics.h"
 #include "activities/clothes/clothes_accessory_item.h"
+#include "activities/clothes/clothes_body_links.h"
 #include "activities/clothes/clothes_confirm_purchase_screen.h"
 #include "activities/clothes/clothes_manager.h"
 #include "activities/economy/badges/badge_details_screen.h"
@@ -124,7 +125,6 @@
 #include "world/amoeba/body/amoeba_mesh_wrapper.h"
 #include "world/amoeba/body/amoeba_templates.h"
 #include "world/amoeba/body/body_links.h"
-#include "world/amoeba/body/skin_links.h"
 #include "world/amoeba/life/life_links.h"
 #include "world/amoeba/life/random_name_generator.h"
 #include "world/amoeba/life/screens/amoeba_details_screen.h"
@@ -293,16 +293,7 @@ void GameScenes::ConnectLinks() {
     OnlineLinks::launchAppStorePage = [] {
         if (StartupManager* startup = StartupManager::Manager()) startup->LaunchAppStorePage("", "");
     };
-    SkinLinks::blitClothesTexture = [](engine::RenderTexture& target, const SkinLinks::Blit& blit) {
-        if (ClothesManager* clothes = ClothesManager::Manager())
-            clothes->BlitClothesTexture(target, blit.sprite, blit.inGameSkin, blit.alpha, blit.color, nullptr,
-                                        blit.outputOrigin, blit.outputScale, blit.flipX, blit.flipY);
-    };
-    SkinLinks::clothesManagerExists = [] { return ClothesManager::Manager() != nullptr; };
-    SkinLinks::createFullBodySkinTexture = [](const engine::Guid& amoeba) -> std::shared_ptr<engine::Sprite> {
-        ClothesManager* clothes = ClothesManager::Manager();
-        return clothes ? clothes->amoebaClothes.CreateFullBodySkinTexture(amoeba) : nullptr;
-    };
+    ClothesBodyLinks::Connect();
     SaveFailures::Watch();
     AmoebaFile::ConnectOwnedInstanceSaver();
     AmoebaTemplates::Register();
@@ -360,18 +351,6 @@ void GameScenes::ConnectLinks() {
     };
     BodyLinks::makeSnapshots = [](AmoebaMaker&) -> std::unique_ptr<AmoebaSnapshotsHolder> {
         return std::make_unique<AmoebaSnapshots>();
-    };
-    BodyLinks::loadWornClothes = [](AmoebaMaker& amoeba) {
-        ClothesManager* clothes = ClothesManager::Manager();
-        if (!clothes) return;
-        amoeba.meshWrapper()->LoadWornBodySkinFromInventory();
-        amoeba.DeleteClothesAccessoryItems();
-        const AmoebaClothes::InstanceList worn =
-            clothes->amoebaClothes.ClothesWornByAmoeba(amoeba.guid, false, true);
-        amoeba.UpdateClothesAccessoryItems(ClothesInstanceList(worn.begin(), worn.end()));
-    };
-    BodyLinks::addClothesAccessory = [](engine::GameObject& object) -> ClothesAccessory* {
-        return &object.AddComponent<ClothesAccessoryItem>();
     };
     RandomNameGenerator::ConnectToAssetManager();
     AmoebaScreenLinksConnector::Connect();

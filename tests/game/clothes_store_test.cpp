@@ -5,18 +5,29 @@
 // confirmed, its picture goes to the backend, whose upload id clothes/clothes.dat keeps; a tap on
 // the other amoeba's vial selects it, and back in the playground the amoeba wears the hat, which
 // clothes/clothes.dat keeps.
+//
+// Around that purchase: the buy button of an empty cart, back on the confirmation and a purchase
+// without internet buy nothing and keep the cart; a variant pressed while the vial is loading and
+// the row of a hat the amoeba already wears do nothing; the Items tab and back keep the open
+// variants, the cart and the try-on. A purchase for an amoeba that has left the playground is kept
+// unworn, the vials' coins follow the cart, and a hat tried on over a bought one of the same
+// group leaves the bought hat on the amoeba when the player leaves the store.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "activities/clothes/clothes_accessory_item.h"
+#include "activities/clothes/clothes_confirm_purchase_screen.h"
 #include "activities/clothes/clothes_manager.h"
 #include "activities/clothes/clothes_screen_organizer.h"
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/store/store_screen.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/game_object.h"
+#include "engine/services/device/desktop_device.h"
+#include "engine/services/services.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
 #include "online_play.h"
@@ -24,8 +35,11 @@
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
+#include "world/amoeba/life/scene/amoeba_master.h"
 #include "world/amoeba/life/screens/amoeba_details_screen.h"
 #include "world/amoeba/life/screens/amoeba_vial.h"
+#include "world/amoeba/life/screens/rotating_coin.h"
+#include "world/playground/amoeba_playground.h"
 
 namespace {
 
@@ -53,11 +67,107 @@ ClothesListButton* RowOf(GeneralList* list, const std::string& clothesId, const 
     return nullptr;
 }
 
-bool WearsTheHat(AmoebaMaker& amoeba) {
+bool WearsTheHat(AmoebaMaker& amoeba, const std::string& fullId = "clothes_tophat-red") {
     AmoebaSphere* head = amoeba.amoebaController() ? amoeba.amoebaController()->head.get() : nullptr;
-    engine::Transform* hat = head ? head->transform().Find("clothes_tophat-red") : nullptr;
+    engine::Transform* hat = head ? head->transform().Find(fullId) : nullptr;
     return hat && hat->gameObject().GetComponent<ClothesAccessoryItem>();
 }
+
+// A tap on the vial of that stage entry, where its camera shows it on the screen.
+std::string TapOnVial(const AmoebaGroupPresenter::AmoebaInfo& info) {
+    const engine::Vector3 at =
+        info.camera->WorldToScreenPoint(info.vial->vialCollider->transform().position());
+    return "down 0 " + game_run::ScriptPixel(at.x, at.y) + "\nwait 3\nup 0\nwait 1\n";
+}
+
+// Whether the vial shows its coin, once its scaling has ended.
+bool ShowsCoin(const AmoebaGroupPresenter::AmoebaInfo& info) {
+    RotatingCoin* coin = info.vial ? info.vial->rotatingCoin.get() : nullptr;
+    return coin && coin->gameObject().activeSelf() && !coin->scaleOut;
+}
+
+ClothesConfirmPurchaseScreen* ConfirmationInFront() {
+    return dynamic_cast<ClothesConfirmPurchaseScreen*>(game_run::ScreenInFront());
+}
+
+AmoebaPlayground* PlaygroundUnderTheStore() {
+    ScreenManager* screens = ScreenManager::Manager();
+    return screens ? screens->GetActiveScreen<AmoebaPlayground>(ScreenManager::ScreenGroup::Normal) : nullptr;
+}
+
+// The device without a network connection, or as it is.
+void SetOffline(bool offline) {
+    if (engine::DesktopDevice* device = engine::Services::Get().desktopDevice())
+        device->ForceReachabilityForTests(offline ? std::optional(engine::NetworkReachability::NotReachable)
+                                                  : std::nullopt);
+}
+
+// The store open on its clothes from the details screen of the playground's first amoeba, after
+// the first pond.
+struct ClothesStoreOpen {
+    GameRun run;
+    game_run::ScriptSteps steps{"clothes_store.txt", "# The home screen"};
+    ClothesScreenOrganizer* organizer = nullptr;
+    AmoebaGroupPresenter* stage = nullptr;
+    engine::Guid first;
+
+    void Open() {
+        run.Start();
+        ASSERT_TRUE(run.PlayFirstPond());
+        run.Frames(60);
+        run.Quit();
+        run.Start();
+        ASSERT_TRUE(steps.PlayUpTo(run, "# The details screen's Clothes button"));
+        auto* details = dynamic_cast<AmoebaDetailsScreen*>(game_run::ScreenInFront());
+        ASSERT_NE(details, nullptr) << online_play::Stack();
+        first = details->amoebaGUID;
+        ASSERT_TRUE(run.Play(TapOn(details->changeClothesButton) + "wait 120\n"));
+        organizer = Organizer();
+        ASSERT_NE(organizer, nullptr) << online_play::Stack();
+        stage = organizer->presenter.get();
+        ASSERT_TRUE(stage && stage->createdAmoebas);
+        ASSERT_EQ(stage->amoebaInfo.size(), 2u);
+    }
+    // The variants of the top hat, opened from its row.
+    void OpenTheTopHat() {
+        ClothesListButton* hatRow = RowOf(organizer->clothesTopLevelList.get(), "clothes_tophat");
+        ASSERT_NE(hatRow, nullptr);
+        ASSERT_TRUE(run.Play(TapOn(hatRow->mainButton) + "wait 30\n"));
+        ASSERT_TRUE(
+            run.FramesUntil([&] { return RowOf(organizer->clothesVariantsList.get(), "", "blue"); }, 60));
+    }
+    ClothesInfo::ClothesVariant* Variant(const std::string& id) {
+        ClothesListButton* row = RowOf(organizer->clothesVariantsList.get(), "", id);
+        return row ? row->Variant() : nullptr;
+    }
+    // The variant's row tapped, and frames until the cart holds `entries`.
+    bool TryOn(const std::string& id, int entries) {
+        ClothesListButton* row = RowOf(organizer->clothesVariantsList.get(), "", id);
+        if (!row || !run.Play(TapOn(row->mainButton))) return false;
+        return run.FramesUntil([&] { return organizer->NumCartItems() == entries; }, 120);
+    }
+    AmoebaGroupPresenter::AmoebaInfo& Entry(const engine::Guid& guid) { return *stage->GetAmoebaInfo(guid); }
+    AmoebaGroupPresenter::AmoebaInfo& Other(const engine::Guid& guid) {
+        return *stage->amoebaInfo[stage->amoebaInfo[0]->guid == guid ? 1 : 0];
+    }
+    std::vector<ClothesInfo::ClothesVariant*> TryOns(const engine::Guid& guid) {
+        for (int i = 0; i < int(stage->amoebaInfo.size()); ++i)
+            if (stage->amoebaInfo[size_t(i)]->guid == guid) return *stage->GetAllUnboughtVariants(i);
+        return {};
+    }
+    // The buy button, then the confirmation's OK.
+    bool BuyAndConfirm() {
+        if (!run.Play(TapOn(organizer->buyButton) + "wait 30\n")) return false;
+        ClothesConfirmPurchaseScreen* confirm = ConfirmationInFront();
+        if (!confirm) return false;
+        return run.Play(TapOn(confirm->okButton) + "wait 10\n");
+    }
+    std::shared_ptr<AmoebaClothes::ClothesInstance> Owned(const std::string& fullId) {
+        for (const auto& owned : ClothesManager::Manager()->amoebaClothes.ownedClothesInstances)
+            if (owned->FullClothesId() == fullId) return owned;
+        return nullptr;
+    }
+};
 
 TEST(ClothesStore, AnAmoebaTriesOnAHatBuysItAndWearsItInThePlayground) {
     GameRun run;
@@ -172,6 +282,203 @@ TEST(ClothesStore, AnAmoebaTriesOnAHatBuysItAndWearsItInThePlayground) {
         if (amoeba->guid == guid) dressed = amoeba;
     ASSERT_NE(dressed, nullptr);
     EXPECT_TRUE(WearsTheHat(*dressed));
+}
+
+TEST(ClothesStore, WhatMustNotBuyBuysNothingAndTheTabsKeepTheClothesPart) {
+    ClothesStoreOpen store;
+    ASSERT_NO_FATAL_FAILURE(store.Open());
+    GameRun& run = store.run;
+    ClothesScreenOrganizer* organizer = store.organizer;
+    AmoebaGroupPresenter* stage = store.stage;
+    const int64_t coins = IAPManager::Manager()->NumberOfCoins();
+
+    // The buy button of an empty cart, tapped and pressed: no confirmation.
+    ASSERT_EQ(organizer->NumCartItems(), 0);
+    ASSERT_TRUE(run.Play(TapOn(organizer->buyButton) + "wait 10\n"));
+    organizer->OnBuyButtonPressed();
+    run.Frames(10);
+    EXPECT_EQ(StoreInFront(), game_run::ScreenInFront()) << online_play::Stack();
+
+    ASSERT_NO_FATAL_FAILURE(store.OpenTheTopHat());
+    ASSERT_TRUE(store.TryOn("red", 1));
+    AmoebaGroupPresenter::AmoebaInfo& selected = store.Entry(store.first);
+    ClothesInfo::ClothesVariant* red = store.Variant("red");
+    ClothesInfo::ClothesVariant* blue = store.Variant("blue");
+    ASSERT_TRUE(red && blue);
+    EXPECT_EQ(store.TryOns(store.first), std::vector<ClothesInfo::ClothesVariant*>{red});
+
+    // The blue band loading on the selected vial, as a press on its row starts it: a press on the
+    // red band's row meanwhile changes nothing, and the vial stays covered until cancelled.
+    ASSERT_TRUE(stage->StartedLoadingVariant(selected.displayAmoeba.get(), blue));
+    AmoebaVial* vial = selected.vial.get();
+    ASSERT_TRUE(vial->blockingOverlay->gameObject().activeSelf());
+    ASSERT_TRUE(
+        run.Play(TapOn(RowOf(organizer->clothesVariantsList.get(), "", "red")->mainButton) + "wait 30\n"));
+    EXPECT_EQ(selected.loadingVariant, blue);
+    EXPECT_TRUE(vial->blockingOverlay->gameObject().activeSelf()) << "still loading the blue band";
+    EXPECT_EQ(organizer->NumCartItems(), 1);
+    EXPECT_EQ(store.TryOns(store.first), std::vector<ClothesInfo::ClothesVariant*>{red});
+    vial->cancelButton->onClick.Invoke();
+    run.Frames(2);
+    EXPECT_TRUE(stage->CanModifyAmoeba(selected.displayAmoeba.get()));
+    EXPECT_FALSE(vial->blockingOverlay->gameObject().activeSelf());
+
+    // The Items tab and back: the top hat's variants still open, the same cart entry, the try-on
+    // still on the selected amoeba.
+    ClothesCartButton* entry = organizer->clothesCartButtons[0].get();
+    ASSERT_TRUE(run.Play(TapOn(StoreInFront()->_digitalButton) + "wait 20\n"));
+    ASSERT_EQ(StoreInFront()->currentStoreCategory(), StoreScreen::StoreCategory::Digital);
+    EXPECT_FALSE(organizer->gameObject().activeInHierarchy());
+    ASSERT_TRUE(run.Play(TapOn(StoreInFront()->_clothesButton) + "wait 20\n"));
+    ASSERT_EQ(StoreInFront()->currentStoreCategory(), StoreScreen::StoreCategory::Clothes);
+    EXPECT_TRUE(organizer->showingVariantsList);
+    EXPECT_TRUE(organizer->clothesVariantsList->gameObject().activeInHierarchy());
+    EXPECT_FALSE(organizer->clothesTopLevelList->gameObject().activeInHierarchy());
+    EXPECT_EQ(store.Variant("red"), red);
+    ASSERT_EQ(organizer->NumCartItems(), 1);
+    EXPECT_EQ(organizer->clothesCartButtons[0].get(), entry);
+    EXPECT_EQ(organizer->CurrentCostString(), "60");
+    EXPECT_EQ(stage->SelectedAmoeba(), selected.displayAmoeba.get());
+    EXPECT_EQ(store.TryOns(store.first), std::vector<ClothesInfo::ClothesVariant*>{red});
+    EXPECT_TRUE(ShowsCoin(selected));
+
+    // The confirmation left with its back button, then with the device's back key: nothing bought.
+    for (const char* leave : {"button", "key"}) {
+        SCOPED_TRACE(leave);
+        ASSERT_TRUE(run.Play(TapOn(organizer->buyButton) + "wait 30\n"));
+        ClothesConfirmPurchaseScreen* confirm = ConfirmationInFront();
+        ASSERT_NE(confirm, nullptr) << online_play::Stack();
+        EXPECT_EQ(confirm->buttons.size(), 1u);
+        ASSERT_TRUE(run.Play(std::string(leave) == "key" ? "key escape\nwait 30\n"
+                                                         : TapOn(confirm->backButton) + "wait 30\n"));
+        EXPECT_EQ(StoreInFront(), game_run::ScreenInFront()) << online_play::Stack();
+        EXPECT_EQ(organizer->NumCartItems(), 1);
+        EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), coins);
+        EXPECT_TRUE(ClothesManager::Manager()->amoebaClothes.ownedClothesInstances.empty());
+    }
+
+    // Without internet: the player is told, the cart stays.
+    SetOffline(true);
+    ASSERT_TRUE(store.BuyAndConfirm()) << online_play::Stack();
+    DialogBox* offline = online_play::AwaitDialog(run, "Please connect to the Internet and try again.");
+    SetOffline(false);
+    ASSERT_NE(offline, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(offline->buttonYes) + "wait 10\n"));
+    EXPECT_EQ(organizer->NumCartItems(), 1);
+    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), coins);
+    EXPECT_TRUE(ClothesManager::Manager()->amoebaClothes.ownedClothesInstances.empty());
+    EXPECT_EQ(store.TryOns(store.first), std::vector<ClothesInfo::ClothesVariant*>{red});
+
+    // Bought: the inventory's row of the hat the selected amoeba wears does nothing, tapped or
+    // pressed.
+    ASSERT_TRUE(store.BuyAndConfirm());
+    DialogBox* bought = online_play::AwaitDialog(run, "Successfully purchased your item!");
+    ASSERT_NE(bought, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(bought->buttonYes) + "wait 10\n"));
+    EXPECT_FALSE(ShowsCoin(selected));
+    ClothesInventoryList* inventory = organizer->clothesInventoryList.get();
+    ASSERT_EQ(inventory->buttons.size(), 1u);
+    auto* worn = dynamic_cast<ClothesInventoryListButton*>(inventory->buttons[0].get());
+    ASSERT_NE(worn, nullptr);
+    ASSERT_EQ(worn->owningAmoebaGUID(), store.first);
+    EXPECT_FALSE(worn->mainButton->interactable());
+    const auto hat = store.Owned("clothes_tophat-red");
+    ASSERT_NE(hat, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(worn->mainButton) + "wait 10\n"));
+    organizer->OnInventoryButtonPressed(worn);
+    run.Frames(2);
+    EXPECT_EQ(hat->amoebaGUID, store.first);
+    ASSERT_EQ(selected.currentClothes.size(), 1u);
+    EXPECT_EQ(selected.currentClothes[0], hat);
+    EXPECT_TRUE(store.Other(store.first).currentClothes.empty());
+    EXPECT_EQ(organizer->NumCartItems(), 0);
+}
+
+TEST(ClothesStore, APurchaseForAnAmoebaGoneIsKeptAndLeavingKeepsTheBoughtHatOverATryOn) {
+    ClothesStoreOpen store;
+    ASSERT_NO_FATAL_FAILURE(store.Open());
+    GameRun& run = store.run;
+    ClothesScreenOrganizer* organizer = store.organizer;
+    AmoebaGroupPresenter* stage = store.stage;
+    AmoebaGroupPresenter::AmoebaInfo& first = store.Entry(store.first);
+    AmoebaGroupPresenter::AmoebaInfo& second = store.Other(store.first);
+    const engine::Guid secondGuid = second.guid;
+
+    // The red band on the first amoeba, the blue band on the second: a coin on each vial.
+    ASSERT_NO_FATAL_FAILURE(store.OpenTheTopHat());
+    ASSERT_TRUE(store.TryOn("red", 1));
+    run.Frames(30);
+    EXPECT_TRUE(ShowsCoin(first));
+    EXPECT_FALSE(ShowsCoin(second));
+    ASSERT_TRUE(run.Play(TapOnVial(second)));
+    ASSERT_EQ(stage->SelectedAmoeba(), second.displayAmoeba.get());
+    run.Frames(60);
+    ASSERT_TRUE(store.TryOn("blue", 2));
+    EXPECT_EQ(organizer->CurrentCostString(), "120");
+    run.Frames(30);
+    EXPECT_TRUE(ShowsCoin(first));
+    EXPECT_TRUE(ShowsCoin(second));
+
+    // The second amoeba leaves the playground before the purchase: its hat is paid for and kept,
+    // worn by nobody.
+    AmoebaPlayground* playground = PlaygroundUnderTheStore();
+    ASSERT_NE(playground, nullptr);
+    AmoebaMaker* leaving = playground->GetAmoebaWithGUID(secondGuid);
+    ASSERT_TRUE(leaving && leaving->amoebaMaster() && leaving->amoebaController());
+    leaving->amoebaMaster()->InactivateController(*leaving->amoebaController());
+    ASSERT_EQ(playground->GetAmoebaWithGUID(secondGuid), nullptr);
+    ASSERT_TRUE(store.BuyAndConfirm()) << online_play::Stack();
+    DialogBox* bought = online_play::AwaitDialog(run, "Successfully purchased your items!");
+    ASSERT_NE(bought, nullptr);
+    EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 250 - 120);
+    const auto red = store.Owned("clothes_tophat-red");
+    const auto blue = store.Owned("clothes_tophat-blue");
+    ASSERT_TRUE(red && blue);
+    EXPECT_EQ(red->amoebaGUID, store.first);
+    EXPECT_TRUE(blue->amoebaGUID.IsEmpty());
+    AmoebaFile::FlushPendingSaves();
+    std::optional<AmoebaClothes> saved = AmoebaFile::LoadAmoebaClothesFromDisk<AmoebaClothes>();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->ownedClothesInstances.size(), 2u);
+    ASSERT_TRUE(run.Play(TapOn(bought->buttonYes) + "wait 30\n"));
+    EXPECT_FALSE(ShowsCoin(first));
+    EXPECT_FALSE(ShowsCoin(second));
+
+    // Back on the first amoeba, the blue band tried over its bought red one: the red band is set
+    // aside, and only the first vial shows a coin.
+    ASSERT_TRUE(run.Play(TapOnVial(first)));
+    ASSERT_EQ(stage->SelectedAmoeba(), first.displayAmoeba.get());
+    run.Frames(60);
+    ASSERT_TRUE(store.TryOn("blue", 1));
+    EXPECT_TRUE(red->amoebaGUID.IsEmpty()) << "set aside by the try-on";
+    run.Frames(30);
+    EXPECT_TRUE(ShowsCoin(first));
+    EXPECT_FALSE(ShowsCoin(second));
+
+    // Leaving the store, the unbought try-on let go: the amoeba wears its red band in the
+    // playground, and clothes.dat keeps it on it.
+    ASSERT_TRUE(run.Play(TapOn(StoreInFront()->backButton) + "wait 20\n"));
+    DialogBox* leave = dynamic_cast<DialogBox*>(game_run::ScreenInFront());
+    ASSERT_NE(leave, nullptr) << online_play::Stack();
+    ASSERT_TRUE(run.Play(TapOn(leave->buttonYes) + "wait 30\n"));
+    auto* details = dynamic_cast<AmoebaDetailsScreen*>(game_run::ScreenInFront());
+    ASSERT_NE(details, nullptr) << online_play::Stack();
+    ASSERT_TRUE(run.Play(TapOn(details->backButton) + "wait 90\n"));
+    ASSERT_TRUE(game_run::InPlay()) << online_play::Stack();
+    EXPECT_EQ(red->amoebaGUID, store.first);
+    AmoebaMaker* dressed = playground->GetAmoebaWithGUID(store.first);
+    ASSERT_NE(dressed, nullptr);
+    EXPECT_TRUE(WearsTheHat(*dressed, "clothes_tophat-red"));
+    EXPECT_FALSE(WearsTheHat(*dressed, "clothes_tophat-blue"));
+    AmoebaFile::FlushPendingSaves();
+    saved = AmoebaFile::LoadAmoebaClothesFromDisk<AmoebaClothes>();
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->ownedClothesInstances.size(), 2u);
+    for (const auto& owned : saved->ownedClothesInstances) {
+        SCOPED_TRACE(owned->FullClothesId());
+        EXPECT_EQ(owned->amoebaGUID,
+                  owned->FullClothesId() == "clothes_tophat-red" ? store.first : engine::Guid());
+    }
 }
 
 }  // namespace

@@ -25,16 +25,21 @@ inline engine::Vector2 PixelOf(const engine::Vector3& world) {
     return {screen.x, screen.y};
 }
 
+// A script line's command, finger and view fraction, if it is a touch line.
+inline bool ReadTouch(const std::string& line, std::string& command, int& finger, float& x, float& y) {
+    std::istringstream words(line);
+    return static_cast<bool>(words >> command >> finger >> x >> y);
+}
+
 // The view pixel of the first `down` of a script's lines, if it has one.
 inline std::optional<engine::Vector2> FirstTouch(const std::string& script) {
     std::istringstream lines(script);
     std::string line;
     while (std::getline(lines, line)) {
-        std::istringstream words(line);
         std::string command;
         int finger = -1;
         float x = 0, y = 0;
-        if (words >> command >> finger >> x >> y && command == "down")
+        if (ReadTouch(line, command, finger, x, y) && command == "down")
             return engine::Vector2(x * float(engine::Screen::width()),
                                    (1 - y) * float(engine::Screen::height()));
     }
@@ -49,11 +54,10 @@ inline std::string Shifted(const std::string& script, engine::Vector2 by) {
     std::istringstream lines(script);
     std::string line;
     while (std::getline(lines, line)) {
-        std::istringstream words(line);
         std::string command;
         int finger = -1;
         float x = 0, y = 0;
-        if (words >> command >> finger >> x >> y && (command == "down" || command == "move"))
+        if (ReadTouch(line, command, finger, x, y) && (command == "down" || command == "move"))
             line = command + " " + std::to_string(finger) + " " +
                    ScriptPixel(std::clamp(x * w + by.x, 0.0f, w), std::clamp((1 - y) * h + by.y, 0.0f, h));
         shifted += line + "\n";
@@ -81,14 +85,6 @@ public:
         const std::string step = whole_.substr(at_, next - at_);
         at_ = next;
         return run.Play(step);
-    }
-    // The steps up to the next one that starts with `marker` passed over unplayed, for a test that
-    // waits itself for what they wait for; false without such a step.
-    bool SkipTo(const std::string& marker) {
-        const size_t next = whole_.find("\n" + marker, at_);
-        if (next == std::string::npos) return false;
-        at_ = next + 1;
-        return true;
     }
     // Steps until the next one starts with `marker` (the rest of the script without one).
     bool PlayUpTo(GameRun& run, const std::string& marker) {

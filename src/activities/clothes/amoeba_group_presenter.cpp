@@ -1,6 +1,7 @@
 #include "activities/clothes/amoeba_group_presenter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "activities/clothes/clothes_manager.h"
 #include "activities/online/account_manager.h"
@@ -282,6 +283,7 @@ void AmoebaGroupPresenter::PositionCamerasAndAmoebas(bool animated) {
         engine::Camera* camera = info.camera.get();
         AmoebaVial* vial = info.vial.get();
         if (!slot || !camera || !vial) continue;
+        UncropCamera(info);
         worldCorners = slot->GetWorldCorners();
         // A screen-space canvas lays its rectangles out in pixels: its corners in the main
         // camera's world are those pixels seen by it.
@@ -313,7 +315,58 @@ void AmoebaGroupPresenter::PositionCamerasAndAmoebas(bool animated) {
             camera->transform().setPosition(target);
             vial->SetContainedAmoeba(info.displayAmoeba.get(), true, false);
         }
+        CropCameraToVial(info, i < cameraViews.size() ? cameraViews[i].get() : nullptr);
     }
+}
+
+// Each camera's picture has the screen's size, but only the square around its vial holds
+// anything: the camera draws just that square of its picture, from the same point of view, and
+// the view shows just that square, at the same place. Taps map through the cropped camera onto
+// the same points of the world.
+void AmoebaGroupPresenter::CropCameraToVial(AmoebaInfo& info, engine::ui::RawImage* view) {
+    engine::Camera* camera = info.camera.get();
+    AmoebaVial* vial = info.vial.get();
+    if (!camera || !vial || !view || !camera->targetTexture || !camera->orthographic) return;
+    const float width = float(camera->targetWidth()), height = float(camera->targetHeight());
+    const float size = camera->orthographicSize;
+    if (width <= 0.0f || height <= 0.0f || size <= 0.0f) return;
+    const float worldPerPixel = 2.0f * size / height;
+    const engine::Vector3 centre = camera->WorldToScreenPoint(vial->transform().position());
+    const float half = vial->WorldRadius() / worldPerPixel * cropMargin + 2.0f;
+    const float x0 = std::max(0.0f, std::floor(centre.x - half)),
+                x1 = std::min(width, std::ceil(centre.x + half));
+    const float y0 = std::max(0.0f, std::floor(centre.y - half)),
+                y1 = std::min(height, std::ceil(centre.y + half));
+    if (x1 <= x0 || y1 <= y0) return;
+    info.fullViewSize = size;
+    info.fullViewLocalPosition = camera->transform().localPosition();
+    const engine::Quaternion turn = camera->transform().rotation();
+    const engine::Vector3 shift =
+        turn * engine::Vector3(((x0 + x1) * 0.5f - width * 0.5f) * worldPerPixel,
+                               ((y0 + y1) * 0.5f - height * 0.5f) * worldPerPixel, 0.0f);
+    const engine::Rect part(x0 / width, y0 / height, (x1 - x0) / width, (y1 - y0) / height);
+    camera->rect = part;
+    camera->orthographicSize = size * (y1 - y0) / height;
+    camera->transform().setPosition(camera->transform().position() + shift);
+    info.cropped = true;
+    engine::ui::RectTransform& rect = engine::ui::RectTransform::Of(view->gameObject());
+    const engine::Vector2 min(part.x, part.y), max(part.xMax(), part.yMax());
+    if (rect.anchorMin() != min || rect.anchorMax() != max) {
+        rect.setAnchorMin(min);
+        rect.setAnchorMax(max);
+        rect.setOffsetMin({0.0f, 0.0f});
+        rect.setOffsetMax({0.0f, 0.0f});
+    }
+    view->uvRect = part;
+}
+
+void AmoebaGroupPresenter::UncropCamera(AmoebaInfo& info) {
+    engine::Camera* camera = info.camera.get();
+    if (!camera || !info.cropped) return;
+    camera->rect = engine::Rect(0.0f, 0.0f, 1.0f, 1.0f);
+    camera->orthographicSize = info.fullViewSize;
+    camera->transform().setLocalPosition(info.fullViewLocalPosition);
+    info.cropped = false;
 }
 
 // ---- Selection and labels

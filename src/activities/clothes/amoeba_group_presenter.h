@@ -42,6 +42,8 @@ public:
     static constexpr float vialDepthInFrontOfCamera = 50.0f;
     static constexpr float vialWorldRadius = 20.0f;
     static constexpr float cameraLerpSpeed = 7.0f;
+    // How far around its vial, in vial radii, a camera draws: room for clothes that stick out.
+    static constexpr float cropMargin = 1.25f;
 
     // One amoeba of the playground on the stage.
     struct AmoebaInfo {
@@ -53,6 +55,10 @@ public:
         ClothesInfo::ClothesVariant* loadingVariant = nullptr;
         ClothesList currentClothes;
         engine::Guid guid;
+        // The camera's whole-screen view while it draws only the square around its vial.
+        bool cropped = false;
+        float fullViewSize = 0.0f;
+        engine::Vector3 fullViewLocalPosition{0.0f};
 
         // Worn instances of the group; try-ons count only when asked.
         int NumWornLastClothesInGroup(const std::string& groupId, bool includeUnboughtClothes) const;
@@ -152,6 +158,8 @@ private:
     }
     static int GroupLimit(const std::string& groupId);
 
+    void CropCameraToVial(AmoebaInfo& info, engine::ui::RawImage* view);
+    void UncropCamera(AmoebaInfo& info);
     engine::Transform& StageTransform();
     void KeepStageUnscaled();
 

@@ -22,6 +22,7 @@
 #include "engine/ui/vertical_layout_group.h"
 #include "world/amoeba/body/amoeba_templates.h"
 #include "world/amoeba/life/screens/amoeba_vial.h"
+#include "world/amoeba/life/screens/rotating_coin.h"
 #include "world/amoeba/life/screens/screen_art.h"
 
 namespace ui = engine::ui;
@@ -134,6 +135,19 @@ void RegisterCartEntry(const char* name, bool showLongTitle, bool showDeleteButt
 }
 
 void RegisterRows() {
+    engine::Templates::Register(stageVialTemplate, [](GameObject& root) {
+        AmoebaVial::BuildTemplate(root);
+        AmoebaVial* vial = root.GetComponent<AmoebaVial>();
+        engine::Transform* glass = root.transform().Find("Glass");
+        if (!vial || !glass) return;
+        // Below right on the glass, where the gender mark would be (the stage shows none).
+        RotatingCoin& coin = RotatingCoin::Create(glass);
+        coin.startAngleOnOwnStream = true;
+        coin.transform().setLocalPosition({0.62f, -0.62f, -6.0f});
+        coin.transform().setLocalScale({0.5f, 0.5f, 0.5f});
+        coin.gameObject().SetActive(false);
+        vial->rotatingCoin = Ref<RotatingCoin>(coin);
+    });
     engine::Templates::Register(listRowTemplate, [](GameObject& root) {
         RowBase(root);
         auto& row = root.AddComponent<ClothesListButton>();
@@ -185,7 +199,7 @@ ClothesScreenOrganizer& Build(GameObject& stageParent, GameObject& container) {
     stageObject.transform().SetAsFirstSibling();
     auto& presenter = stageObject.AddComponent<AmoebaGroupPresenter>();
     presenter.amoebaPrefab = std::string(AmoebaTemplates::Root);
-    presenter.vialPrefab = AmoebaVial::TemplateName;
+    presenter.vialPrefab = stageVialTemplate;
     organizer.presenter = Ref<AmoebaGroupPresenter>(presenter);
     auto& stageRoot = GameObject::Create("StageRoot", &stageObject.transform());
     presenter.stageRoot = Ref<engine::Transform>(stageRoot.transform());

@@ -1,8 +1,8 @@
 #pragma once
 // The templates of the clothes part of the store: the rows of its three lists, the entries of
-// the cart and of the purchase confirmation, and the part itself inside the store's Clothes tab
-// (three vial slots, the centre one larger, with name labels; the lists; the cart with its cost
-// and buy button).
+// the cart and of the purchase confirmation, the stage's vial, and the part itself inside the store's Clothes
+// tab (three vial slots, the centre one larger, with name labels; the lists; the cart with its cost and buy
+// button).
 
 namespace engine {
 class GameObject;
@@ -15,6 +15,9 @@ inline constexpr const char* listRowTemplate = "ClothesListRow";
 inline constexpr const char* inventoryRowTemplate = "ClothesInventoryRow";
 inline constexpr const char* cartEntryTemplate = "ClothesCartEntry";
 inline constexpr const char* confirmEntryTemplate = "ClothesConfirmEntry";
+// The stage's vial: the amoeba's vial with a coin that shows while its amoeba has try-ons in the
+// cart.
+inline constexpr const char* stageVialTemplate = "ClothesStageVial";
 
 void RegisterCartEntry(const char* name, bool showLongTitle, bool showDeleteButton);
 void RegisterRows();

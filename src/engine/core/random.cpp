@@ -85,6 +85,18 @@ uint64_t CurrentRandomSeed() {
 uint64_t RandomSeedGeneration() {
     return seedGeneration;
 }
+
+SeedFollowingStream::SeedFollowingStream(uint64_t salt)
+    : salt_(salt), seededFor_(RandomSeedGeneration()), stream_(CurrentRandomSeed() ^ salt) {}
+
+RandomStream& SeedFollowingStream::Get() {
+    if (seededFor_ != RandomSeedGeneration()) {
+        seededFor_ = RandomSeedGeneration();
+        stream_.Seed(CurrentRandomSeed() ^ salt_);
+    }
+    return stream_;
+}
+
 float Random::value() {
     return Shared().Value();
 }

@@ -5,9 +5,24 @@
 
 #include <cstdint>
 
+#include "engine/core/random.h"
+
 namespace engine {
 
 uint64_t CurrentRandomSeed();
 uint64_t RandomSeedGeneration();
+
+// A subsystem's own stream: the game's seed mixed with `salt`, seeded again whenever the game's
+// stream is, so it repeats with the game's seed without drawing from the shared stream.
+class SeedFollowingStream {
+public:
+    explicit SeedFollowingStream(uint64_t salt);
+    RandomStream& Get();
+
+private:
+    uint64_t salt_;
+    uint64_t seededFor_;
+    RandomStream stream_;
+};
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// The clothes' pictures on a headless GL device: the account, the image cache and the clothes
-// manager on one object, picture files written into the data folder, and the pixels of sprites
-// read back.
+// The clothes' pictures on a headless GL device: the account (and, for a test that asks, a
+// backend client), the image cache and the clothes manager on one object, picture files written into the data
+// folder, and the pixels of sprites read back.
 
 #include <gtest/gtest.h>
 
@@ -35,9 +35,10 @@ protected:
         }
         game.engine().RequireModule<engine::RenderModule>();
         engine::Preferences::ResetForTests();
-        BrickClientManager::offline = true;
+        BrickClientManager::offline = Offline();
         AccountManager::restartMainScene = [] {};
         managers = &engine::GameObject::Create("Managers");
+        AddBackendClient(*managers);
         managers->AddComponent<AccountManager>();
         managers->AddComponent<ImageCache>();
         manager = &managers->AddComponent<ClothesManager>();
@@ -49,12 +50,18 @@ protected:
         manager->ParseClothesGroups(&groups, false);
     }
     void TearDown() override {
+        if (!managers) return;
         engine::Destroy(*managers);
         game.Step(2);
         AmoebaFile::FlushPendingSaves();
         BrickClientManager::offline = false;
         AccountManager::restartMainScene = {};
     }
+
+    // Without a backend, unless a test talks to one: then its client comes first on the managers'
+    // object, before the account that logs in through it.
+    virtual bool Offline() const { return true; }
+    virtual void AddBackendClient(engine::GameObject& /*object*/) {}
 
     // A picture file in the data folder, drawn pixel by pixel (x right, y up from the lower left).
     template <class Paint>

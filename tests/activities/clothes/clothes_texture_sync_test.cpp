@@ -21,32 +21,28 @@
 #include "backend/http_server.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/storage/amoeba_file.h"
+#include "clothes_fixture.h"
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/preferences.h"
-#include "engine/render/render_device.h"
-#include "engine/render/render_module.h"
 #include "engine/render/texture_2d.h"
 #include "engine/services/device/desktop_device.h"
 #include "engine/services/json_util.h"
 #include "engine/services/services.h"
-#include "engine_test/headless_engine.h"
 
 namespace {
 
 using Instance = AmoebaClothes::ClothesInstance;
 
-class ClothesSync : public ::testing::Test {
+class ClothesSync : public clothes_test::ClothesPictures {
 protected:
     void SetUp() override {
-        if (!engine::RenderDevice::IsOpen()) {
-            ASSERT_TRUE(engine::RenderDevice::OpenHeadless(64, 64));
-        }
-        game.engine().RequireModule<engine::RenderModule>();
-        engine::Preferences::ResetForTests();
+        // The device's time stands still but for the test's own steps: a slow post on a loaded
+        // machine must not use up the wait between passes.
+        engine::DateTime::SetDeviceClock(
+            std::make_shared<engine::ManualDeviceClock>(engine::DateTime::UtcNow()));
         BrickClientManager::livePollWaitSeconds = 1;
-        AccountManager::restartMainScene = [] {};
         SetOnline(true);
         std::string error;
         service =
@@ -55,26 +51,24 @@ protected:
         ASSERT_TRUE(service) << error;
         server = std::make_unique<backend::BackendHttpServer>(*service);
         ASSERT_TRUE(server->Start("127.0.0.1", 0, error)) << error;
-        root = &engine::GameObject::Create("Managers");
-        client = &root->AddComponent<BrickClientManager>();
-        client->SetTransport(std::make_unique<engine::HttpBackendTransport>(
-            engine::Services::Get().web(), "http://127.0.0.1:" + std::to_string(server->port())));
-        account = &root->AddComponent<AccountManager>();
         // Not loaded: the test runs the passes itself.
-        manager = &root->AddComponent<ClothesManager>();
-        game.Step();
+        ASSERT_NO_FATAL_FAILURE(ClothesPictures::SetUp());
+        account = managers->GetComponent<AccountManager>();
         ASSERT_TRUE(StepUntil([&] { return account->isAuthenticated() && !account->isAuthenticating; }));
     }
     void TearDown() override {
-        engine::Destroy(*root);
-        game.Step(2);
-        AmoebaFile::FlushPendingSaves();
-        server->Stop();
+        ClothesPictures::TearDown();
+        if (server) server->Stop();
         SetOnline(std::nullopt);
         engine::DateTime::ResetDeviceClock();
         BrickClientManager::livePollWaitSeconds = 15;
-        AccountManager::restartMainScene = {};
         engine::Preferences::ResetForTests();
+    }
+    bool Offline() const override { return false; }
+    void AddBackendClient(engine::GameObject& object) override {
+        client = &object.AddComponent<BrickClientManager>();
+        client->SetTransport(std::make_unique<engine::HttpBackendTransport>(
+            engine::Services::Get().web(), "http://127.0.0.1:" + std::to_string(server->port())));
     }
     static void SetOnline(std::optional<bool> online) {
         if (auto* device = engine::Services::Get().desktopDevice())
@@ -83,6 +77,7 @@ protected:
                                                : engine::NetworkReachability::NotReachable)
                        : std::nullopt);
     }
+    // Steps until `done`, letting the server's thread answer in between.
     bool StepUntil(const std::function<bool()>& done, int frames = 3000) {
         for (int i = 0; i < frames; ++i) {
             if (done()) return true;
@@ -98,7 +93,8 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    static std::shared_ptr<engine::Texture2D> Solid(engine::Color32 color, int width = 8, int height = 8) {
+    static std::shared_ptr<engine::Texture2D> SolidTexture(engine::Color32 color, int width = 8,
+                                                           int height = 8) {
         auto texture = engine::Texture2D::Create(width, height);
         texture->Fill(color);
         texture->Apply();
@@ -139,13 +135,10 @@ protected:
     }
     bool Pass() { return manager->amoebaClothes.UploadDownloadClothesTexturesIfRequired(); }
 
-    engine_test::HeadlessEngine game;
     std::unique_ptr<backend::BackendService> service;
     std::unique_ptr<backend::BackendHttpServer> server;
-    engine::GameObject* root = nullptr;
     BrickClientManager* client = nullptr;
     AccountManager* account = nullptr;
-    ClothesManager* manager = nullptr;
 };
 
 TEST_F(ClothesSync, APurchasePostsItsPictureAtOnceAndThePushedIdIsSaved) {
@@ -154,8 +147,8 @@ TEST_F(ClothesSync, APurchasePostsItsPictureAtOnceAndThePushedIdIsSaved) {
     auto red = std::make_shared<ClothesInfo::ClothesVariant>(&hat);
     red->variantId = "red";
     red->ClothesSprite =
-        engine::Sprite::Create(Solid(engine::Color32(200, 0, 0, 255)), engine::Rect(0, 0, 8, 8), {0.5f, 0.5f},
-                               1.0f, engine::SpriteMeshType::FullRect);
+        engine::Sprite::Create(SolidTexture(engine::Color32(200, 0, 0, 255)), engine::Rect(0, 0, 8, 8),
+                               {0.5f, 0.5f}, 1.0f, engine::SpriteMeshType::FullRect);
     auto bought = manager->amoebaClothes.AddClothesVariant(red.get(), engine::Guid::NewGuid(), 0, true);
     ASSERT_NE(bought, nullptr);
     EXPECT_TRUE(bought->IsUploading()) << "before any pass";
@@ -177,7 +170,7 @@ TEST_F(ClothesSync, APurchasePostsItsPictureAtOnceAndThePushedIdIsSaved) {
 }
 
 TEST_F(ClothesSync, OfflinePassesStartNothingAndKeepTheirTime) {
-    auto waiting = Own(Solid(engine::Color32(0, 0, 200, 255)));
+    auto waiting = Own(SolidTexture(engine::Color32(0, 0, 200, 255)));
     SetOnline(false);
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(Pass());
@@ -192,7 +185,7 @@ TEST_F(ClothesSync, OfflinePassesStartNothingAndKeepTheirTime) {
 }
 
 TEST_F(ClothesSync, UploadedIdsWithoutPictureFilesDownloadUnderTheirGuids) {
-    auto picture = Solid(engine::Color32(0, 150, 0, 255), 16, 12);
+    auto picture = SolidTexture(engine::Color32(0, 150, 0, 255), 16, 12);
     const std::string uploadId = Upload(picture->EncodeToPNG());
     ASSERT_FALSE(uploadId.empty());
     // The account restored on a new device: ids, no files.
@@ -215,7 +208,7 @@ TEST_F(ClothesSync, UploadedIdsWithoutPictureFilesDownloadUnderTheirGuids) {
 
 TEST_F(ClothesSync, AFailedPostIsPostedAgainOnlyAPassThirtySecondsLater) {
     // Wider than the backend takes (4096 pixels a side): the post is refused.
-    auto waiting = Own(Solid(engine::Color32(0, 0, 200, 255), 4097, 1));
+    auto waiting = Own(SolidTexture(engine::Color32(0, 0, 200, 255), 4097, 1));
     ASSERT_TRUE(Pass());
     EXPECT_TRUE(waiting->IsUploading());
     ASSERT_TRUE(StepUntil([&] { return !waiting->IsUploading(); })) << "the refused post ends the attempt";
@@ -230,8 +223,8 @@ TEST_F(ClothesSync, AFailedPostIsPostedAgainOnlyAPassThirtySecondsLater) {
 }
 
 TEST_F(ClothesSync, OneUploadCompleteMessageEndsBothWaitingUploads) {
-    std::vector<std::shared_ptr<Instance>> both = {Own(Solid(engine::Color32(9, 9, 9, 255))),
-                                                   Own(Solid(engine::Color32(90, 90, 90, 255)))};
+    std::vector<std::shared_ptr<Instance>> both = {Own(SolidTexture(engine::Color32(9, 9, 9, 255))),
+                                                   Own(SolidTexture(engine::Color32(90, 90, 90, 255)))};
     ASSERT_TRUE(Pass());
     ASSERT_TRUE(StepUntil([&] { return !both[0]->IsUploading() && !both[1]->IsUploading(); }));
     const int withIds = int(!both[0]->clothesUploadId.empty()) + int(!both[1]->clothesUploadId.empty());
@@ -248,7 +241,7 @@ TEST_F(ClothesSync, OneUploadCompleteMessageEndsBothWaitingUploads) {
 
 TEST_F(ClothesSync, ADownloadThatIsNoFittingPictureStoresNothing) {
     // The server checks a PNG's header only: what follows may be anything.
-    auto header = Solid(engine::Color32(1, 2, 3, 255))->EncodeToPNG();
+    auto header = SolidTexture(engine::Color32(1, 2, 3, 255))->EncodeToPNG();
     std::vector<uint8_t> garbage(header.begin(), header.begin() + 33);
     garbage.insert(garbage.end(), 200, 0x5a);
     struct Case {
@@ -257,7 +250,8 @@ TEST_F(ClothesSync, ADownloadThatIsNoFittingPictureStoresNothing) {
     };
     const Case cases[] = {
         {"bytes that do not decode", garbage},
-        {"a picture wider than 1024 pixels", Solid(engine::Color32(4, 5, 6, 255), 1025, 2)->EncodeToPNG()},
+        {"a picture wider than 1024 pixels",
+         SolidTexture(engine::Color32(4, 5, 6, 255), 1025, 2)->EncodeToPNG()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,13 +12,8 @@ constexpr uint64_t streamSalt = 0x77696c646c696665ull;
 int sharedDrawsDepth = 0;
 
 engine::RandomStream& Own() {
-    static engine::RandomStream stream(engine::CurrentRandomSeed() ^ streamSalt);
-    static uint64_t seededFor = engine::RandomSeedGeneration();
-    if (seededFor != engine::RandomSeedGeneration()) {
-        seededFor = engine::RandomSeedGeneration();
-        stream.Seed(engine::CurrentRandomSeed() ^ streamSalt);
-    }
-    return stream;
+    static engine::SeedFollowingStream stream(streamSalt);
+    return stream.Get();
 }
 }  // namespace
 

@@ -337,81 +337,83 @@ void AmoebaVial::Update() {
 }
 
 void AmoebaVial::RegisterTemplate() {
-    engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
-        root.AddComponent<TouchHandler>();
-        auto& vial = root.AddComponent<AmoebaVial>();
+    engine::Templates::Register(TemplateName, BuildTemplate);
+}
 
-        auto& glass = engine::GameObject::Create("Glass", &root.transform());
-        auto& collider = glass.AddComponent<engine::CircleCollider2D>();
-        collider.setRadius(1.0f);
-        collider.setIsTrigger(true);
-        auto& rim = glass.AddComponent<engine::SpriteRenderer>();
-        rim.sprite = ScreenArt::VialRim();
-        rim.sortingOrder = 0;
-        auto& innerObject = engine::GameObject::Create("InnerVial", &glass.transform());
-        innerObject.transform().setLocalPosition({0, 0, 1.0f});
-        auto& inner = innerObject.AddComponent<engine::SpriteRenderer>();
-        inner.sprite = ScreenArt::VialGlass();
-        inner.sortingOrder = -1;
+void AmoebaVial::BuildTemplate(engine::GameObject& root) {
+    root.AddComponent<TouchHandler>();
+    auto& vial = root.AddComponent<AmoebaVial>();
 
-        auto& container = engine::GameObject::Create("AmoebaContainer", &root.transform());
+    auto& glass = engine::GameObject::Create("Glass", &root.transform());
+    auto& collider = glass.AddComponent<engine::CircleCollider2D>();
+    collider.setRadius(1.0f);
+    collider.setIsTrigger(true);
+    auto& rim = glass.AddComponent<engine::SpriteRenderer>();
+    rim.sprite = ScreenArt::VialRim();
+    rim.sortingOrder = 0;
+    auto& innerObject = engine::GameObject::Create("InnerVial", &glass.transform());
+    innerObject.transform().setLocalPosition({0, 0, 1.0f});
+    auto& inner = innerObject.AddComponent<engine::SpriteRenderer>();
+    inner.sprite = ScreenArt::VialGlass();
+    inner.sortingOrder = -1;
 
-        auto& genderObject = engine::GameObject::Create("GenderIcon", &glass.transform());
-        genderObject.transform().setLocalPosition({0.62f, -0.62f, -6.0f});
-        genderObject.transform().setLocalScale({0.25f, 0.25f, 1.0f});
-        auto& gender = genderObject.AddComponent<engine::SpriteRenderer>();
-        gender.sortingOrder = 2;
-        genderObject.SetActive(false);
+    auto& container = engine::GameObject::Create("AmoebaContainer", &root.transform());
 
-        auto& spot = engine::GameObject::Create("TagIconSpot", &glass.transform());
-        spot.transform().setLocalPosition({-0.62f, 0.62f, -6.0f});
-        auto& spotCollider = spot.AddComponent<engine::CircleCollider2D>();
-        spotCollider.setRadius(0.2f);
-        spotCollider.setIsTrigger(true);
-        auto& tagObject = engine::GameObject::Create("TagIcon", &spot.transform());
-        auto& tag = tagObject.AddComponent<engine::SpriteRenderer>();
-        tag.sortingOrder = 2;
-        tagObject.SetActive(false);
+    auto& genderObject = engine::GameObject::Create("GenderIcon", &glass.transform());
+    genderObject.transform().setLocalPosition({0.62f, -0.62f, -6.0f});
+    genderObject.transform().setLocalScale({0.25f, 0.25f, 1.0f});
+    auto& gender = genderObject.AddComponent<engine::SpriteRenderer>();
+    gender.sortingOrder = 2;
+    genderObject.SetActive(false);
 
-        auto& overlayObject = engine::GameObject::Create("BlockingOverlay", &glass.transform());
-        overlayObject.transform().setLocalPosition({0, 0, -7.0f});
-        auto& overlay = overlayObject.AddComponent<engine::CircleCollider2D>();
-        overlay.setRadius(1.0f);
-        auto& shade = overlayObject.AddComponent<engine::SpriteRenderer>();
-        shade.sprite = ScreenArt::VialGlass();
-        shade.color = engine::Color(0, 0, 0, 0.6f);
-        shade.sortingOrder = 3;
-        auto& loaderObject = engine::GameObject::Create("Loader", &overlayObject.transform());
-        loaderObject.transform().setLocalScale({0.4f, 0.4f, 1.0f});
-        auto& spinner = loaderObject.AddComponent<engine::SpriteRenderer>();
-        spinner.sprite = ScreenArt::Loader();
-        spinner.sortingOrder = 4;
+    auto& spot = engine::GameObject::Create("TagIconSpot", &glass.transform());
+    spot.transform().setLocalPosition({-0.62f, 0.62f, -6.0f});
+    auto& spotCollider = spot.AddComponent<engine::CircleCollider2D>();
+    spotCollider.setRadius(0.2f);
+    spotCollider.setIsTrigger(true);
+    auto& tagObject = engine::GameObject::Create("TagIcon", &spot.transform());
+    auto& tag = tagObject.AddComponent<engine::SpriteRenderer>();
+    tag.sortingOrder = 2;
+    tagObject.SetActive(false);
 
-        auto& canvasObject = engine::GameObject::Create("VialCanvas", &overlayObject.transform());
-        auto& canvas = canvasObject.AddComponent<ui::Canvas>();
-        canvas.setRenderMode(ui::RenderMode::WorldSpace);
-        auto& canvasRect = ui::RectTransform::Of(canvasObject);
-        canvasRect.setSizeDelta({200, 200});
-        canvasRect.transform().setLocalScale({0.01f, 0.01f, 1.0f});
-        auto& message = ui::AddLabel(ui::Child(canvasObject, "Error", {0.1f, 0.55f}, {0.9f, 0.8f}), "",
-                                     {.size = 18, .color = engine::Color::white()});
-        auto& subMessage = ui::AddLabel(ui::Child(canvasObject, "ErrorSub", {0.1f, 0.35f}, {0.9f, 0.55f}), "",
-                                        {.size = 12, .color = engine::Color::white()});
-        auto& cancelObject = ui::Child(canvasObject, "Cancel", {0.3f, 0.1f}, {0.7f, 0.3f});
-        cancelObject.AddComponent<ui::Image>().setColor(engine::Color(1, 1, 1, 0.85f));
-        auto& cancel = ui::AddButton(cancelObject, "Cancel", {.size = 14});
+    auto& overlayObject = engine::GameObject::Create("BlockingOverlay", &glass.transform());
+    overlayObject.transform().setLocalPosition({0, 0, -7.0f});
+    auto& overlay = overlayObject.AddComponent<engine::CircleCollider2D>();
+    overlay.setRadius(1.0f);
+    auto& shade = overlayObject.AddComponent<engine::SpriteRenderer>();
+    shade.sprite = ScreenArt::VialGlass();
+    shade.color = engine::Color(0, 0, 0, 0.6f);
+    shade.sortingOrder = 3;
+    auto& loaderObject = engine::GameObject::Create("Loader", &overlayObject.transform());
+    loaderObject.transform().setLocalScale({0.4f, 0.4f, 1.0f});
+    auto& spinner = loaderObject.AddComponent<engine::SpriteRenderer>();
+    spinner.sprite = ScreenArt::Loader();
+    spinner.sortingOrder = 4;
 
-        vial.vialCollider = &collider;
-        vial.innerVial = &inner;
-        vial.amoebaContainer = &container.transform();
-        vial.genderIcon = &gender;
-        vial.tagIcon = &tag;
-        vial.tagIconCollider = &spotCollider;
-        vial.blockingOverlay = &overlay;
-        vial.loader = &loaderObject;
-        vial.errorMessageText = &message;
-        vial.errorMessageSubText = &subMessage;
-        vial.cancelButton = &cancel;
-        vial.vialCanvas = &canvas;
-    });
+    auto& canvasObject = engine::GameObject::Create("VialCanvas", &overlayObject.transform());
+    auto& canvas = canvasObject.AddComponent<ui::Canvas>();
+    canvas.setRenderMode(ui::RenderMode::WorldSpace);
+    auto& canvasRect = ui::RectTransform::Of(canvasObject);
+    canvasRect.setSizeDelta({200, 200});
+    canvasRect.transform().setLocalScale({0.01f, 0.01f, 1.0f});
+    auto& message = ui::AddLabel(ui::Child(canvasObject, "Error", {0.1f, 0.55f}, {0.9f, 0.8f}), "",
+                                 {.size = 18, .color = engine::Color::white()});
+    auto& subMessage = ui::AddLabel(ui::Child(canvasObject, "ErrorSub", {0.1f, 0.35f}, {0.9f, 0.55f}), "",
+                                    {.size = 12, .color = engine::Color::white()});
+    auto& cancelObject = ui::Child(canvasObject, "Cancel", {0.3f, 0.1f}, {0.7f, 0.3f});
+    cancelObject.AddComponent<ui::Image>().setColor(engine::Color(1, 1, 1, 0.85f));
+    auto& cancel = ui::AddButton(cancelObject, "Cancel", {.size = 14});
+
+    vial.vialCollider = &collider;
+    vial.innerVial = &inner;
+    vial.amoebaContainer = &container.transform();
+    vial.genderIcon = &gender;
+    vial.tagIcon = &tag;
+    vial.tagIconCollider = &spotCollider;
+    vial.blockingOverlay = &overlay;
+    vial.loader = &loaderObject;
+    vial.errorMessageText = &message;
+    vial.errorMessageSubText = &subMessage;
+    vial.cancelButton = &cancel;
+    vial.vialCanvas = &canvas;
 }

@@ -30,6 +30,8 @@ public:
     static constexpr const char* TemplateName = "AmoebaVial";
     // Registers TemplateName: glass, inner glass, collider, container, icons and overlay.
     static void RegisterTemplate();
+    // Builds that template into `root`, for vials that add parts of their own.
+    static void BuildTemplate(engine::GameObject& root);
 
     static constexpr float amoebaZOffset = -5.0f;
     static constexpr float vialZPosition = 0.0f;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/core/random_seed.h"
 #include "engine/core/time.h"
 #include "engine/render/color.h"
 #include "engine/render/material.h"
@@ -24,11 +26,17 @@ float LengthSq(const Vector3& v) {
     return glm::dot(v, v);
 }
 
+// The coins' own stream, seeded from the run's seed whenever that is set again.
+engine::RandomStream& OwnStream() {
+    static engine::SeedFollowingStream stream(0x636f696e73ull);
+    return stream.Get();
+}
+
 }  // namespace
 
 void RotatingCoin::Awake() {
     if (coinStartPosition.get()) PositionIn(coinStartPosition.get());
-    coinAngle = engine::Random::Range(0.0f, 360.0f);
+    coinAngle = startAngleOnOwnStream ? OwnStream().Range(0.0f, 360.0f) : engine::Random::Range(0.0f, 360.0f);
     TakeStartingScale();
 }
 

@@ -25,6 +25,9 @@ public:
 
     engine::Ref<RectTransform> coinStartPosition;
     bool disableRotating = false;
+    // The starting angle drawn from the coins' own random stream rather than the shared one, for
+    // coins that come and go with the player's choices.
+    bool startAngleOnOwnStream = false;
     float coinAngle = 150.0f;
     float coinAngleSpeed = -300.0f;
     Vector3 coinTargetScale{0.0f};
