@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "activities/microscope/microscope_screen.h"
 #include "activities/toys/aquarium/microscope/microscope_behavior.h"
@@ -68,16 +69,23 @@ TEST(MicroscopeSecondLook, AfterTheColonyIsLeftASecondTapSendsAnAmoebaToLookAgai
     // Whatever the amoebas did by themselves meanwhile, none is left on its way to the microscope.
     ASSERT_TRUE(run.FramesUntil([] { return RunningLook() == nullptr; }, 60 * 60));
 
-    // The playground's hint, when it is shown again on the way back: Hide. Then a tap on the
-    // microscope, where it lies.
-    if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) ASSERT_TRUE(run.Play(hide));
+    // The playground's hint, when it is shown again on the way back: Hide. The insects that came
+    // meanwhile are squashed and the poos tapped away, as a player tidies up, so that none calls
+    // the amoeba off its way. Then a tap on the microscope, where it lies.
+    if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) {
+        ASSERT_TRUE(run.Play(hide));
+    }
+    const std::vector<const PlaygroundItem*> keepOff{microscope};
+    for (int taps = 0; taps < 30 && game_run::SomethingToTidy(keepOff); ++taps)
+        ASSERT_TRUE(game_run::TidyOnce(run, keepOff));
     const engine::Vector2 on = game_run::PixelOnItem(*microscope);
     const std::string at = game_run::ScriptPixel(on.x, on.y);
     ASSERT_TRUE(run.Play("down 0 " + at + "\nwait 3\nup 0\nwait 2\n"));
     MicroscopeBehavior* look = RunningLook();
     ASSERT_NE(look, nullptr) << "the tap at " << at << " sends an amoeba";
     EXPECT_TRUE(microscope->IsInUseByAmoeba(*look->amoebaMaker()));
-    ASSERT_TRUE(run.FramesUntil([&] { return look->IsAmoebaLooking() || !look->IsRunning(); }, 60 * 30));
+    ASSERT_TRUE(game_run::FramesUntilTidying(
+        run, [&] { return look->IsAmoebaLooking() || !look->IsRunning(); }, 60 * 30, keepOff));
     EXPECT_TRUE(look->IsAmoebaLooking()) << "it lifts the microscope to its eyes and looks";
     EXPECT_TRUE(microscope->poweredOn);
 }
