@@ -257,8 +257,18 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
         }
     EXPECT_GT(coloured, 100);
 
-    // ---- An amoeba has come to the microscope by itself meanwhile: it holds it at its eyes and
-    // looks through it with the lamp lit.
+    // ---- An amoeba comes to the microscope by itself, in its own time, while the player squashes
+    // the insects and taps the poos away: it holds it at its eyes and looks through it with the
+    // lamp lit.
+    const std::vector<const PlaygroundItem*> toys{book, crayon, tank, microscope};
+    ASSERT_TRUE(game_run::FramesUntilTidying(
+        run,
+        [] {
+            for (MicroscopeBehavior* b : Running<MicroscopeBehavior>())
+                if (b->IsAmoebaLooking()) return true;
+            return false;
+        },
+        60 * 60 * 5, toys));
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# A tap on the microscope while"));
     ASSERT_EQ(Running<MicroscopeBehavior>().size(), 1u);
     MicroscopeBehavior* looker = Running<MicroscopeBehavior>()[0];
