@@ -82,10 +82,10 @@
 #include "activities/toys/aquarium/rotating/rotating_templates.h"
 #include "activities/toys/boardgames/board_game_items.h"
 #include "activities/toys/boardgames/two048_templates.h"
-#include "activities/toys/general_bird_item.h"
 #include "activities/toys/insect_maker.h"
 #include "activities/toys/snail_items.h"
 #include "activities/toys/wildlife/alien_ship_templates.h"
+#include "activities/toys/wildlife/wildlife_templates.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/shell/components/event_system_initializer.h"
 #include "base/shell/components/initializer.h"
@@ -300,11 +300,10 @@ void GameScenes::ConnectLinks() {
     CareItems::Register();
     BoardGameItems::Register();
     ItemBehaviors::Register();
-    GeneralBirdItem::RegisterTemplate();
     // The daily events' visitors and items, and what the playground's rewards ask of the economy
     // and the mini games.
     AlienShipTemplates::Register();
-    FlyingVisitors::RegisterTemplates();
+    WildlifeTemplates::Register();
     CoinItems::RegisterTemplates();
     SnailItems::RegisterTemplates();
     DoduvavereGame::RegisterScene();

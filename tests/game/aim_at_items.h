@@ -1,18 +1,30 @@
 #pragma once
 // Where a whole-game test's touches on a playground item go: the game puts bought items down at a
 // free place of its choosing, and their neighbours push them about, so a test aims at where the
-// item stands now rather than at fixed pixels.
+// item stands now rather than at fixed pixels. And the player's tidying taps, on the insects and
+// poos that come meanwhile.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
+#include "activities/toys/wildlife/insect_item.h"
 #include "base/shell/screens/dialog_box.h"
 #include "base/ui/tutorial/tutorial_popup_panel.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider2d.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "script_steps.h"
+#include "world/amoeba/body/amoeba_controller.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/amoeba_sphere.h"
+#include "world/care/poo_item.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/playground_item.h"
 
@@ -50,6 +62,63 @@ inline std::string TapOnHintsHide() {
                    "\nwait 3\nup 0\nwait 60\n";
         }
     return "";
+}
+
+// What the player tidies away so that nothing calls an amoeba off what it does: an insect that
+// came, to be squashed, or else a poo, to be tapped away (poo brings insects, and an insect near
+// an amoeba sends it off avoiding it). Only what stands in the view, off the status panels on the
+// left and the buttons on the right, and clear of the amoebas and of the items `keepOff`; none
+// when there is nothing.
+inline std::optional<engine::Vector3> SomethingToTidy(const std::vector<const PlaygroundItem*>& keepOff = {}) {
+    std::vector<engine::Vector3> targets;
+    for (InsectItem* insect : engine::GameObject::FindObjectsOfType<InsectItem>(false))
+        if (insect->gameObject().activeInHierarchy() && insect->IsInPlaygroundMode() &&
+            insect->CurrentState() != InsectItem::InsectState::Squashed)
+            targets.push_back(insect->transform().position());
+    for (PooItem* poo : engine::GameObject::FindObjectsOfType<PooItem>(false))
+        if (poo->gameObject().activeInHierarchy() && poo->IsInPlaygroundMode())
+            targets.push_back(poo->transform().position());
+    for (const engine::Vector3& at : targets) {
+        const engine::Vector3 view = engine::Camera::main()->WorldToViewportPoint(at);
+        if (view.x < 0.15f || view.x > 0.85f || view.y < 0.05f || view.y > 0.95f) continue;
+        bool clear = true;
+        for (const PlaygroundItem* item : keepOff)
+            for (engine::Collider2D* part : item->gameObject().GetComponentsInChildren<engine::Collider2D>(false)) {
+                const engine::Bounds2D box = part->bounds();
+                if (at.x > box.min.x - 3 && at.x < box.max.x + 3 && at.y > box.min.y - 3 && at.y < box.max.y + 3)
+                    clear = false;
+            }
+        for (AmoebaMaker* amoeba : LiveAmoebas())
+            for (const auto& sphere : amoeba->amoebaController()->spheres())
+                if (sphere.get() && glm::distance(engine::Vector2(at),
+                                                  engine::Vector2(sphere.get()->transform().position())) <
+                                        sphere.get()->Radius() + 2)
+                    clear = false;
+        if (clear) return at;
+    }
+    return std::nullopt;
+}
+
+// A tap on what there is to tidy (see SomethingToTidy), or nothing when there is nothing; false
+// when the run refused it.
+inline bool TidyOnce(GameRun& run, const std::vector<const PlaygroundItem*>& keepOff = {}) {
+    const std::optional<engine::Vector3> at = SomethingToTidy(keepOff);
+    return !at || run.Play("down 0 " + ScriptPoint(*at) + "\nwait 2\nup 0\nwait 20\n");
+}
+
+// Frames until `done` holds, at most `maxFrames`, while the player tidies (see TidyOnce) whatever
+// comes meanwhile; whether `done` holds.
+inline bool FramesUntilTidying(GameRun& run, const std::function<bool()>& done, int maxFrames,
+                               const std::vector<const PlaygroundItem*>& keepOff = {}) {
+    const int start = int(engine::Time::frameCount());
+    while (!done()) {
+        const int left = maxFrames - (int(engine::Time::frameCount()) - start);
+        if (left <= 0) return false;
+        if (run.FramesUntil([&] { return done() || SomethingToTidy(keepOff).has_value(); }, left)) {
+            if (!done() && !TidyOnce(run, keepOff)) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace game_run

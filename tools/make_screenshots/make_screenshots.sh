@@ -290,24 +290,28 @@ cp "$work/display/day_settings.png" "$shots/day_settings.png"
   --colour 255 255 255 0.02 0.15 0.58 0.46 0.67 8000 --colour 255 255 255 0.02 0.54 0.58 0.85 0.67 8000
 # The board toys (tools/input_scripts/boards.txt), played by their whole-game test on the game's
 # test clock so that the run repeats to the frame: tic-tac-toe's and card match's rows in the store
-# (the chosen row yellow, the green buy button), the two amoebas at card match (the green board,
-# card backs and turned white faces), the player's game of tic-tac-toe mid-way (red X and blue O
-# marks) and its end (the winner's name in white on the blue banner). Kept in BUILD_DIR/screenshots.
+# (the chosen row yellow, the green buy button), the two amoebas at card match on the Easy board
+# (the green board, card backs and a turned face), the card match game's end (its result in white
+# on the purple score board, no hint over it), the player's game of tic-tac-toe mid-way (red X and
+# blue O marks) and its end (the winner's name in white on the blue banner). Kept in
+# BUILD_DIR/screenshots.
 mkdir -p "$work/boards"
 ZINDELO_TEST_PICTURES="$work/boards" "$bin/tests/game/game_tests" --gtest_filter='BoardGames.*' >/dev/null
-for shot in store cardmatch tictactoe tictactoe_result; do
+for shot in store cardmatch cardmatch_result tictactoe tictactoe_result; do
   cp "$work/boards/boards_$shot.png" "$shots/boards_$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/boards_store.png" \
   --colour 255 217 115 0.12 0.03 0.7 0.46 0.8 5000 --colour 102 189 82 0.15 0.76 0.78 0.96 0.93 5000
 "$bin/tools/make_screenshots/picture_facts" "$shots/boards_cardmatch.png" \
-  --colour 75 140 100 0.12 0.58 0.39 0.705 0.61 5000 --colour 60 90 200 0.15 0.58 0.39 0.705 0.61 2000 \
-  --colour 255 255 255 0.05 0.58 0.39 0.705 0.61 300
+  --colour 75 140 100 0.12 0.28 0.46 0.4 0.68 5000 --colour 60 90 200 0.15 0.28 0.46 0.4 0.68 2000 \
+  --colour 255 255 255 0.05 0.28 0.46 0.4 0.68 300
+"$bin/tools/make_screenshots/picture_facts" "$shots/boards_cardmatch_result.png" \
+  --colour 140 77 140 0.08 0.28 0.415 0.4 0.455 2000 --colour 255 255 255 0.1 0.28 0.415 0.4 0.455 10
 "$bin/tools/make_screenshots/picture_facts" "$shots/boards_tictactoe.png" \
-  --colour 215 55 55 0.15 0.265 0.31 0.378 0.51 150 --colour 50 110 210 0.15 0.265 0.31 0.378 0.51 150
+  --colour 215 55 55 0.15 0.576 0.5 0.688 0.694 150 --colour 50 110 210 0.15 0.576 0.5 0.688 0.694 150
 "$bin/tools/make_screenshots/picture_facts" "$shots/boards_tictactoe_result.png" \
-  --colour 77 115 178 0.12 0.265 0.265 0.378 0.31 1500 --colour 255 255 255 0.1 0.265 0.265 0.378 0.31 100 \
-  --colour 215 55 55 0.15 0.265 0.31 0.378 0.51 150
+  --colour 77 115 178 0.12 0.576 0.452 0.688 0.495 1500 --colour 255 255 255 0.1 0.576 0.452 0.688 0.495 30 \
+  --colour 215 55 55 0.15 0.576 0.5 0.688 0.694 150
 
 # Clothes an amoeba wears (tools/input_scripts/clothes_worn.txt), from its whole-game test on the
 # game's test clock: the first amoeba of the pond, dressed in the local catalogue's yellow spots
@@ -666,6 +670,8 @@ cp "$work/toys5/toys5_zork.png" "$shots/toys5_zork.png"
   --colour 240 30 100 0.15 0.47 0.15 0.53 0.24 300
 # The alien ship's visit (tools/input_scripts/alien_visit.txt), played by its whole-game test on
 # the game's test clock: Zuze's grey saucer with his green head under its dome over the enclosure,
+# an insect walking about under it on the floor (the clock's jump past the alien's time brought one;
+# its purple body),
 # and the gift's popup after the tap (Zuze's words in white beside the gift's picture: gold coins
 # in the test's run) with the ship leaving below. Kept in BUILD_DIR/screenshots.
 mkdir -p "$work/alien_visit"
@@ -674,9 +680,20 @@ for shot in ship gift; do
   cp "$work/alien_visit/alien_visit_$shot.png" "$shots/alien_visit_$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/alien_visit_ship.png" \
-  --colour 140 148 168 0.06 0.12 0.0 0.88 1.0 2000 --colour 138 222 171 0.08 0.12 0.0 0.88 1.0 100
+  --colour 140 148 168 0.06 0.12 0.0 0.88 1.0 2000 --colour 138 222 171 0.08 0.12 0.0 0.88 1.0 100 \
+  --colour 77 64 153 0.06 0.2 0.1 0.85 0.85 30
 "$bin/tools/make_screenshots/picture_facts" "$shots/alien_visit_gift.png" \
   --colour 255 255 255 0.05 0.22 0.06 0.65 0.14 300 --colour 140 148 168 0.06 0.12 0.3 0.88 1.0 2000
+# The playground's other visitors together (tools/input_scripts/visitors.txt), played by its
+# whole-game test on the game's test clock: Zuze's grey saucer with its green tentacle lines
+# trailing behind it and the butterfly's orange wings over the enclosure, the stray hummingbird
+# and the stray bird about them. Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/visitors"
+ZINDELO_TEST_PICTURES="$work/visitors" "$bin/tests/game/game_tests" --gtest_filter='Visitors.*' >/dev/null
+cp "$work/visitors/visitors_together.png" "$shots/visitors_together.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/visitors_together.png" \
+  --colour 140 148 168 0.06 0.12 0.0 0.88 1.0 2000 --colour 89 191 89 0.08 0.12 0.0 0.88 1.0 60 \
+  --colour 250 140 38 0.08 0.12 0.0 0.88 1.0 100
 
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null

@@ -14,6 +14,7 @@
 #include "base/storage/amoeba_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
+#include "engine/core/guid_seed.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
@@ -37,6 +38,10 @@ namespace {
 constexpr int viewWidth = 1280;
 constexpr int viewHeight = 720;
 
+// The runs of this process now alive, and what tells their identifiers' stream from the game's.
+int liveRuns = 0;
+constexpr uint64_t guidSalt = 0x9d1d5eedull;
+
 // Seconds as clock ticks, to the tick (TimeSpan::FromSeconds rounds to milliseconds).
 engine::TimeSpan Seconds(double seconds) {
     return engine::TimeSpan::FromTicks(
@@ -46,6 +51,10 @@ engine::TimeSpan Seconds(double seconds) {
 }  // namespace
 
 GameRun::GameRun(Settings settings) : settings_(std::move(settings)) {
+    // A new process would make new identifiers; a run makes the same ones each time, from a stream
+    // of its own that follows the run's seed and goes on across its starts. Runs side by side (two
+    // players of one backend) share the stream, so that their identifiers differ.
+    if (liveRuns++ == 0) engine::UseGuidSeedForTests(settings_.seed ^ guidSalt);
     deviceClock_ = std::make_shared<engine::ManualDeviceClock>(
         engine::DateTime(2026, 3, 2, 10, 0, 0, 0, engine::DateTimeKind::Utc));
 }
@@ -54,6 +63,7 @@ GameRun::~GameRun() {
     if (running()) Quit();
     engine::DateTime::ResetDeviceClock();
     engine::DateTime::SetLocalOffsetForTests(std::nullopt);
+    if (--liveRuns == 0) engine::UseGuidSeedForTests(std::nullopt);
     engine::Time::SetRealClock(nullptr);
     engine::Files::SetDataFolder("");
 }
