@@ -55,7 +55,8 @@ bool OutsideDrawRoot(const Renderer& renderer, const Transform* root) {
 }
 
 bool Culled(const Renderer& renderer, const Camera& camera) {
-    return Culled(renderer.gameObject().layer(), camera) || OutsideDrawRoot(renderer, CameraDrawingRoot(camera));
+    return Culled(renderer.gameObject().layer(), camera) ||
+           OutsideDrawRoot(renderer, CameraDrawingRoot(camera));
 }
 
 template <class T>

@@ -171,8 +171,7 @@ TEST_F(CameraTest, ALimitedCameraDrawsOnlyThePartOfTheWorldUnderItsRoot) {
     ASSERT_TRUE(limited);
     EXPECT_EQ(At(*limited, 16, 32), kRed);
     EXPECT_EQ(At(*limited, 48, 32), kBlack);
-    EXPECT_EQ(engine::RenderModule::Get().DrawingOrder(camera),
-              std::vector<engine::Renderer*>{&inside});
+    EXPECT_EQ(engine::RenderModule::Get().DrawingOrder(camera), std::vector<engine::Renderer*>{&inside});
 
     engine::LimitCameraDrawing(camera, nullptr);
     EXPECT_EQ(engine::CameraDrawingRoot(camera), nullptr);
