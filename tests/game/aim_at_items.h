@@ -52,4 +52,28 @@ inline std::string TapOnHintsHide() {
     return "";
 }
 
+// A tap on the button that closes the hint or notice shown over the playground in front (its Hide
+// or its OK), where the button stands, up to the finger lifted; empty when none is shown.
+inline std::string TapClosingHint() {
+    AmoebaPlayground* playground = PlaygroundInFront();
+    TutorialPopupPanel* panel = playground ? playground->currentTutorialPanel.get() : nullptr;
+    if (!panel) return "";
+    for (engine::ui::Button* button : panel->gameObject().GetComponentsInChildren<engine::ui::Button>(false))
+        if (const std::string label = DialogBox::LabelOf(button); label == "Hide" || label == "OK") {
+            const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(
+                engine::ui::RectTransform::Of(button->gameObject()));
+            return "down 0 " + ScriptPixel(box.x + box.width / 2, box.y + box.height / 2) +
+                   "\nwait 3\nup 0\n";
+        }
+    return "";
+}
+
+// Closes the hints and notices that have come over the playground in front, one after the other.
+inline void CloseShownHints(GameRun& run) {
+    for (int i = 0; i < 4; ++i) {
+        const std::string tap = TapClosingHint();
+        if (tap.empty() || !run.Play(tap + "wait 60\n")) return;
+    }
+}
+
 }  // namespace game_run

@@ -106,30 +106,6 @@ std::string ShownHint() {
     return panel ? panel->tutorialEntry : std::string();
 }
 
-// A tap on the button that closes the hint or notice shown over the playground (its Hide or its
-// OK), where the button stands, up to the finger lifted; empty when none is shown.
-std::string TapClosingShownHint() {
-    AmoebaPlayground* playground = PlaygroundInFront();
-    TutorialPopupPanel* panel = playground ? playground->currentTutorialPanel.get() : nullptr;
-    if (!panel) return "";
-    for (engine::ui::Button* button : panel->gameObject().GetComponentsInChildren<engine::ui::Button>(false))
-        if (const std::string label = DialogBox::LabelOf(button); label == "Hide" || label == "OK") {
-            const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(
-                engine::ui::RectTransform::Of(button->gameObject()));
-            return "down 0 " + game_run::ScriptPixel(box.x + box.width / 2, box.y + box.height / 2) +
-                   "\nwait 3\nup 0\n";
-        }
-    return "";
-}
-
-// Closes the hints and notices that have come over the playground, one after the other.
-void CloseShownHints(GameRun& run) {
-    for (int i = 0; i < 4; ++i) {
-        const std::string tap = TapClosingShownHint();
-        if (tap.empty() || !run.Play(tap + "wait 60\n")) return;
-    }
-}
-
 // Whether a touch at `pixel` lands on one of the item's own colliders, with no hint over the
 // playground to take it.
 ::testing::AssertionResult TouchLandsOn(const PlaygroundItem& item, engine::Vector2 pixel) {
@@ -375,7 +351,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     bool bobbed = false, lookedBack = false;
     for (int tap = 0; tap < 5 && !(bobbed && lookedBack); ++tap) {
         if (tap > 0) {
-            CloseShownHints(run);
+            game_run::CloseShownHints(run);
             const engine::Vector2 again = game_run::PixelOnItem(snail);
             ASSERT_TRUE(TouchLandsOn(snail, again));
             ASSERT_TRUE(
@@ -401,7 +377,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     // ---- The ride: bought and standing in the playground. Back there, the hints and notices that
     // have come by now (the new level the amoebas' play has reached, the day's snail visitors)
     // are closed with their buttons.
-    CloseShownHints(run);
+    game_run::CloseShownHints(run);
     const std::string buying = ScriptBetween("# ---- The spinning ride", "# The notice of the new level");
     ASSERT_TRUE(run.Play(buying.substr(0, buying.rfind("down 0 0.726 0.325"))));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
@@ -414,7 +390,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     ASSERT_NE(ride->audioSource.get(), nullptr);
     ASSERT_NE(ride->audioSource.get()->clip(), nullptr);
     EXPECT_NEAR(ride->audioSource.get()->clip()->length(), 19.5f, 1.0f);
-    CloseShownHints(run);
+    game_run::CloseShownHints(run);
     EXPECT_EQ(ShownHint(), "");
 
     // Two taps send both amoebas into its seats; it spins with its lights chasing round. The ride
@@ -436,7 +412,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     // picture, which is taken as late in the turn as the script takes it.
     EXPECT_GT(SnailsInPlay().size(), 1u);
     const std::string turning = ScriptBetween("# While the ride turns", "");
-    const std::string hide = TapClosingShownHint();
+    const std::string hide = game_run::TapClosingHint();
     ASSERT_TRUE(run.Play(hide.empty() ? "wait 3\n" + turning.substr(turning.find("wait 347"))
                                       : hide + turning.substr(turning.find("wait 347"))));
     EXPECT_EQ(ShownHint(), "");
