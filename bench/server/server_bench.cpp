@@ -142,9 +142,8 @@ public:
              std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", ignored)) {
             std::ifstream schedstat(task.path().string() + "/schedstat");
             double nanoseconds = 0;
-            threads[task.path().filename().string()] = schedstat >> nanoseconds
-                                                           ? nanoseconds / 1e6
-                                                           : StatMillis(task.path().string() + "/stat");
+            threads[task.path().filename().string()] =
+                schedstat >> nanoseconds ? nanoseconds / 1e6 : StatMillis(task.path().string() + "/stat");
         }
         return threads;
     }

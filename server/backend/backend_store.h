@@ -151,7 +151,8 @@ public:
         size_t count = 0;
         std::vector<SqlValue> values;
     };
-    static RecordsWrite RecordsToPut(const std::string& player, std::vector<StoredRecord> records, int64_t now);
+    static RecordsWrite RecordsToPut(const std::string& player, std::vector<StoredRecord> records,
+                                     int64_t now);
     bool PutRecords(const RecordsWrite& write);
     bool DeleteRecord(const std::string& player, const std::string& directory, const std::string& guid,
                       const std::string& file);

@@ -48,20 +48,27 @@ inline engine::Vector2 PixelOnItem(const PlaygroundItem& item) {
     return PixelOf(at);
 }
 
-// A tap on the Hide button of the hint shown over the playground in front, where the button
-// stands; empty when no hint with one is shown.
-inline std::string TapOnHintsHide() {
+// A tap on the first button of the hint or notice shown over the playground in front whose label
+// `accepts`, where the button stands, up to the finger lifted; empty when none is shown.
+inline std::string TapOnHintButton(const std::function<bool(const std::string&)>& accepts) {
     AmoebaPlayground* playground = PlaygroundInFront();
     TutorialPopupPanel* panel = playground ? playground->currentTutorialPanel.get() : nullptr;
     if (!panel) return "";
     for (engine::ui::Button* button : panel->gameObject().GetComponentsInChildren<engine::ui::Button>(false))
-        if (DialogBox::LabelOf(button) == "Hide") {
+        if (accepts(DialogBox::LabelOf(button))) {
             const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(
                 engine::ui::RectTransform::Of(button->gameObject()));
             return "down 0 " + ScriptPixel(box.x + box.width / 2, box.y + box.height / 2) +
-                   "\nwait 3\nup 0\nwait 60\n";
+                   "\nwait 3\nup 0\n";
         }
     return "";
+}
+
+// A tap on the Hide button of the hint shown over the playground in front, and a second for it to
+// go; empty when no hint with one is shown.
+inline std::string TapOnHintsHide() {
+    const std::string tap = TapOnHintButton([](const std::string& label) { return label == "Hide"; });
+    return tap.empty() ? tap : tap + "wait 60\n";
 }
 
 // What the player tidies away so that nothing calls an amoeba off what it does: an insect that
@@ -69,7 +76,8 @@ inline std::string TapOnHintsHide() {
 // an amoeba sends it off avoiding it). Only what stands in the view, off the status panels on the
 // left and the buttons on the right, and clear of the amoebas and of the items `keepOff`; none
 // when there is nothing.
-inline std::optional<engine::Vector3> SomethingToTidy(const std::vector<const PlaygroundItem*>& keepOff = {}) {
+inline std::optional<engine::Vector3> SomethingToTidy(
+    const std::vector<const PlaygroundItem*>& keepOff = {}) {
     std::vector<engine::Vector3> targets;
     for (InsectItem* insect : engine::GameObject::FindObjectsOfType<InsectItem>(false))
         if (insect->gameObject().activeInHierarchy() && insect->IsInPlaygroundMode() &&
@@ -83,9 +91,11 @@ inline std::optional<engine::Vector3> SomethingToTidy(const std::vector<const Pl
         if (view.x < 0.15f || view.x > 0.85f || view.y < 0.05f || view.y > 0.95f) continue;
         bool clear = true;
         for (const PlaygroundItem* item : keepOff)
-            for (engine::Collider2D* part : item->gameObject().GetComponentsInChildren<engine::Collider2D>(false)) {
+            for (engine::Collider2D* part :
+                 item->gameObject().GetComponentsInChildren<engine::Collider2D>(false)) {
                 const engine::Bounds2D box = part->bounds();
-                if (at.x > box.min.x - 3 && at.x < box.max.x + 3 && at.y > box.min.y - 3 && at.y < box.max.y + 3)
+                if (at.x > box.min.x - 3 && at.x < box.max.x + 3 && at.y > box.min.y - 3 &&
+                    at.y < box.max.y + 3)
                     clear = false;
             }
         for (AmoebaMaker* amoeba : LiveAmoebas())
@@ -119,6 +129,20 @@ inline bool FramesUntilTidying(GameRun& run, const std::function<bool()>& done, 
         }
     }
     return true;
+}
+
+// A tap on the button that closes the hint or notice shown over the playground in front (its Hide
+// or its OK), where the button stands, up to the finger lifted; empty when none is shown.
+inline std::string TapClosingHint() {
+    return TapOnHintButton([](const std::string& label) { return label == "Hide" || label == "OK"; });
+}
+
+// Closes the hints and notices that have come over the playground in front, one after the other.
+inline void CloseShownHints(GameRun& run) {
+    for (int i = 0; i < 4; ++i) {
+        const std::string tap = TapClosingHint();
+        if (tap.empty() || !run.Play(tap + "wait 60\n")) return;
+    }
 }
 
 }  // namespace game_run

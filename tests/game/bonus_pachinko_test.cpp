@@ -90,7 +90,8 @@ TEST(BonusPachinko, TheDailyGiftOpensThePachinkoWhosePrizeRaisesTheBalanceOnce) 
     ASSERT_TRUE(screen.get());
     ASSERT_TRUE(board.HasReleased()) << "the tap on the board drops the ball";
     int waited = 0;
-    ASSERT_TRUE(run.FramesUntil([&] { return ++waited && board.IsFinished(); }, 298)) << "the ball has landed";
+    ASSERT_TRUE(run.FramesUntil([&] { return ++waited && board.IsFinished(); }, 298))
+        << "the ball has landed";
     run.Frames(3);
     waited += 3;
     EXPECT_FALSE(gift.get()) << "the gift is used up";

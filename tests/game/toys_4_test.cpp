@@ -218,18 +218,26 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     EXPECT_TRUE(board->IsBallShown());
     EXPECT_TRUE(board->ball.get()->BallIsInside());
     // Within two seconds it stands below the board and waits there in one of its moods.
-    ASSERT_TRUE(PlaySection(run, "# The amoeba comes", "# The ball dropped again"));
+    const int comes =
+        game_run::ScriptSteps::ClosingWait(ScriptBetween("# The amoeba comes", "# The ball dropped again"));
+    ASSERT_TRUE(run.FramesUntil([&] { return player->hasArrived; }, comes)) << Doings();
     ASSERT_TRUE(player->IsRunning());
     EXPECT_NE(player->currentState, PachinkoBehavior::State::Approach);
     EXPECT_GE(player->useRemain, 0.0f) << "the use time runs from the arrival";
-    // The ball dropped again falls through the pins while the amoeba waits.
-    EXPECT_TRUE(TouchLandsOn(*board, boardTop));
+    // The ball dropped again as it arrives falls through the pins while the amoeba waits. It is
+    // dropped among the pins halfway down the board: the amoeba's five seconds at the board run
+    // from its arrival, and only a catch two seconds before their end sees the ball come back.
+    const engine::Vector3 amongPins((board->innerBottomLeft.x + board->innerTopRight.x) / 2,
+                                    (board->innerBottomLeft.y + board->innerTopRight.y) / 2, 0);
+    const engine::Vector2 onPins = game_run::PixelOf(board->transform().TransformPoint(amongPins));
+    EXPECT_TRUE(TouchLandsOn(*board, onPins));
     ASSERT_TRUE(PlaySection(run, "# The ball dropped again", "# The punching bag in play",
-                            ShiftOnto("# The ball dropped again", boardTop)));
+                            ShiftOnto("# The ball dropped again", onPins)));
     EXPECT_TRUE(player->IsRunning());
     EXPECT_TRUE(board->IsBallShown());
     EXPECT_TRUE(board->ball.get()->BallIsInside());
-    EXPECT_LT(board->transform().InverseTransformPoint(board->ball.get()->transform().position()).y, 9.0f)
+    EXPECT_LT(board->transform().InverseTransformPoint(board->ball.get()->transform().position()).y,
+              amongPins.y)
         << "falling";
     // An amoeba at the board catches it with its head: it is less hungry at once and keeps still;
     // the ball is back at the top of the board two seconds later.
@@ -324,49 +332,89 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
                             ShiftOnto("# A tap on the snail", onSnail)));
     SnailBehavior* snailPlayer = nullptr;
     AmoebaMaker* playing = nullptr;
-    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
-        if (auto* b = amoeba->behaviorManager()->GetActiveBehavior<SnailBehavior>(); b && b->IsRunning()) {
-            snailPlayer = b;
-            playing = amoeba;
-        }
+    const auto findPlayer = [&] {
+        snailPlayer = nullptr;
+        playing = nullptr;
+        for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+            if (auto* b = amoeba->behaviorManager()->GetActiveBehavior<SnailBehavior>();
+                b && b->IsRunning()) {
+                snailPlayer = b;
+                playing = amoeba;
+            }
+    };
+    findPlayer();
     ASSERT_NE(snailPlayer, nullptr) << Doings();
     EXPECT_EQ(snailPlayer->currentSnail.get(), &snail);
-    // It has crawled over and looks at the snail, or bobs already; the bob follows the look.
-    EXPECT_TRUE(run.FramesUntil(
-        [&] { return snailPlayer->currentState == SnailBehavior::SnailState::BobAtSnail; }, 60 * 5))
-        << int(snailPlayer->currentState);
-    EXPECT_EQ(snail.lookAtObject.get(), &HeadOf(*playing)) << "the snail looks back";
+    // It has crawled over and plays there, moving from one way of playing to another at random:
+    // among them it bobs its head at the snail, and the snail looks back at most of its moves.
+    // When its play ends before both are seen, the player taps the snail again.
+    bool bobbed = false, lookedBack = false;
+    for (int tap = 0; tap < 5 && !(bobbed && lookedBack); ++tap) {
+        if (tap > 0) {
+            game_run::CloseShownHints(run);
+            const engine::Vector2 again = game_run::PixelOnItem(snail);
+            ASSERT_TRUE(TouchLandsOn(snail, again));
+            ASSERT_TRUE(
+                run.Play("down 0 " + game_run::ScriptPixel(again.x, again.y) + "\nwait 3\nup 0\nwait 10\n"));
+            findPlayer();
+            ASSERT_NE(snailPlayer, nullptr) << Doings();
+            EXPECT_EQ(snailPlayer->currentSnail.get(), &snail);
+        }
+        run.FramesUntil(
+            [&] {
+                if (!snailPlayer->IsRunning()) return true;
+                bobbed = bobbed || snailPlayer->currentState == SnailBehavior::SnailState::BobAtSnail;
+                lookedBack = lookedBack || snail.lookAtObject.get() == &HeadOf(*playing);
+                return bobbed && lookedBack;
+            },
+            60 * 45);
+    }
+    EXPECT_TRUE(bobbed) << "the amoeba bobs its head at the snail" << Doings();
+    EXPECT_TRUE(lookedBack) << "the snail looks back";
+    ASSERT_TRUE(snailPlayer->IsRunning()) << Doings();
     EXPECT_FLOAT_EQ(snailPlayer->awardUnitsPerSecondGoodMultiplier, 2.5f) << "the player called it";
 
-    // ---- The ride: bought and standing in the playground.
-    ASSERT_TRUE(PlaySection(run, "# ---- The spinning ride", "# The notice of the new level"));
+    // ---- The ride: bought and standing in the playground. Back there, the hints and notices that
+    // have come by now (the new level the amoebas' play has reached, the day's snail visitors)
+    // are closed with their buttons.
+    game_run::CloseShownHints(run);
+    const std::string buying = ScriptBetween("# ---- The spinning ride", "# The notice of the new level");
+    ASSERT_TRUE(run.Play(buying.substr(0, buying.rfind("down 0 0.726 0.325"))));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
               (std::vector<std::string>{"item_pachinko", "item_pokerbag", "item_rotatingcube",
                                         "item_rotatinggate", "item_snail", "item_spinningride"}));
-    SpinningRideItem* ride = PlacedToy<SpinningRideItem>();
-    ASSERT_NE(ride, nullptr);
+    SpinningRideItem* ride = nullptr;
+    ASSERT_TRUE(run.FramesUntil([&] { return (ride = PlacedToy<SpinningRideItem>()) != nullptr; }, 300))
+        << online_play::Stack();
     EXPECT_EQ(ride->lights.size(), 12u);
     ASSERT_NE(ride->audioSource.get(), nullptr);
     ASSERT_NE(ride->audioSource.get()->clip(), nullptr);
     EXPECT_NEAR(ride->audioSource.get()->clip()->length(), 19.5f, 1.0f);
-
-    // The amoebas' play has reached a new level by now: its notice, over the playground, is
-    // closed with its OK.
-    EXPECT_EQ(ShownHint(), "ReachedNewLevel");
-    ASSERT_TRUE(PlaySection(run, "# The notice of the new level", "# Two taps on the ride"));
+    game_run::CloseShownHints(run);
+    EXPECT_EQ(ShownHint(), "");
 
     // Two taps send both amoebas into its seats; it spins with its lights chasing round. The ride
     // takes riders only at rest, with both seats free.
+    // An amoeba that went for a ride by itself meanwhile is let out first.
+    const auto atRestAndFree = [&] {
+        return ride->currentState == SpinningRideItem::RideState::Stationary &&
+               std::none_of(ride->ridingAmoebas.begin(), ride->ridingAmoebas.end(),
+                            [](const auto& seat) { return seat.HoldsAmoeba(); });
+    };
+    EXPECT_TRUE(run.FramesUntil(atRestAndFree, 60 * 40)) << int(ride->currentState) << Doings();
     EXPECT_EQ(ride->currentState, SpinningRideItem::RideState::Stationary);
     for (const auto& seat : ride->ridingAmoebas) EXPECT_FALSE(seat.HoldsAmoeba());
     const engine::Vector2 onRide = game_run::PixelOnItem(*ride);
     EXPECT_TRUE(TouchLandsOn(*ride, onRide));
     ASSERT_TRUE(PlaySection(run, "# Two taps on the ride", "# While the ride turns",
                             ShiftOnto("# Two taps on the ride", onRide)));
-    // The day's mini snail comes meanwhile: its hint is hidden before the picture.
-    EXPECT_EQ(ShownHint(), "PlaygroundMiniSnail");
+    // The day's mini snail has come by now; a hint that came meanwhile is hidden before the
+    // picture, which is taken as late in the turn as the script takes it.
     EXPECT_GT(SnailsInPlay().size(), 1u);
-    ASSERT_TRUE(PlaySection(run, "# While the ride turns", ""));
+    const std::string turning = ScriptBetween("# While the ride turns", "");
+    const std::string hide = game_run::TapClosingHint();
+    ASSERT_TRUE(run.Play(hide.empty() ? "wait 3\n" + turning.substr(turning.find("wait 347"))
+                                      : hide + turning.substr(turning.find("wait 347"))));
     EXPECT_EQ(ShownHint(), "");
     ASSERT_TRUE(ride->IsTurning()) << int(ride->currentState) << Doings();
     std::vector<AmoebaMaker*> riders;

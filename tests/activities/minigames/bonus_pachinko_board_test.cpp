@@ -244,4 +244,3 @@ TEST(BonusPachinkoBoard, TheBallPassesBetweenEveryPinAndTheWalls) {
 }
 
 }  // namespace
-

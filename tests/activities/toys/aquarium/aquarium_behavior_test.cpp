@@ -227,10 +227,12 @@ TEST_F(AquariumBehaviorTest, EndingInAnyStateLeavesNoJointNoHeldPelletAndNormalP
 TEST_F(AquariumBehaviorTest, ACarriedPelletPassesItsCarriersOutlineUntilLetGo) {
     FishAquariumItem& tank = MakeAquarium();
     for (const auto& fish : tank.petFish) fish.get()->gameObject().SetActive(false);
-    for (const auto& [letGoInWater, at] : {std::pair{true, Vector3(-45, -35, 0)}, {false, Vector3(45, -35, 0)}}) {
+    for (const auto& [letGoInWater, at] :
+         {std::pair{true, Vector3(-45, -35, 0)}, {false, Vector3(45, -35, 0)}}) {
         AmoebaMaker& amoeba = MakeAmoebaAt(at);
         std::vector<engine::Collider2D*> outline;
-        for (engine::Collider2D* c : amoeba.amoebaController()->gameObject().GetComponents<engine::Collider2D>())
+        for (engine::Collider2D* c :
+             amoeba.amoebaController()->gameObject().GetComponents<engine::Collider2D>())
             if (!c->isTrigger()) outline.push_back(c);
         ASSERT_FALSE(outline.empty());
         FishFoodItem* pellet = NewPellet(Head(amoeba).transform().position() + Vector3(0, 12, 0));

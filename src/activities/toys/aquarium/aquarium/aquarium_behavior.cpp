@@ -163,7 +163,8 @@ void AquariumBehavior::DropFood() {
 void AquariumBehavior::PassOwnBody(bool pass) {
     if (engine::Collider2D* pellet = carriedPellet.get())
         for (const auto& ref : passedBodyColliders)
-            if (engine::Collider2D* outline = ref.get()) engine::Physics2D::IgnoreCollision(*pellet, *outline, false);
+            if (engine::Collider2D* outline = ref.get())
+                engine::Physics2D::IgnoreCollision(*pellet, *outline, false);
     carriedPellet.reset();
     passedBodyColliders.clear();
     FishFoodItem* food = pickupFood.get();
