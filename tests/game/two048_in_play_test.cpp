@@ -4,7 +4,7 @@
 // seconds later a tap beside the tiles calls an amoeba that slides, and on the smallest size the
 // player swipes on until no slide is left; the best score is still there after a restart of the
 // program. The game puts the board down at a free place of its choosing, so the test aims the
-// script's touches on the board at where it stands, and hides the hints that come meanwhile.
+// script's touches on the board at where it stands, and closes the hints that come meanwhile.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 
 #include "activities/economy/iap_manager.h"
 #include "activities/toys/boardgames/two048_item.h"
+#include "aim_at_items.h"
 #include "base/records/single_owned_item_instance.h"
 #include "base/shell/screens/dialog_box.h"
 #include "base/storage/amoeba_file.h"
@@ -30,7 +31,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
-#include "aim_at_items.h"
 #include "game_run/game_run.h"
 #include "script_steps.h"
 #include "startup/launch_payload.h"
@@ -58,7 +58,8 @@ int TilesOn(const Two048Item& board) {
 // The board's cells, row by row: each tile's value, 0 for an empty cell.
 std::vector<int> TileValues(const Two048Item& board) {
     std::vector<int> values;
-    for (const Two048Item::TileEntry* tile : board.gameTileEntries) values.push_back(tile ? tile->value() : 0);
+    for (const Two048Item::TileEntry* tile : board.gameTileEntries)
+        values.push_back(tile ? tile->value() : 0);
     return values;
 }
 
@@ -184,7 +185,8 @@ TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScor
     if (const std::string close = TapClosingTheHint(); !close.empty()) {
         ASSERT_TRUE(run.Play(close));
     }
-    const std::string tapAndAfter = game_run::AimedAt(tenSecondsOn.substr(tap + 1), BesideTheTilesPixel(*board));
+    const std::string tapAndAfter =
+        game_run::AimedAt(tenSecondsOn.substr(tap + 1), BesideTheTilesPixel(*board));
     const size_t lifted = tapAndAfter.find("up 0\n");
     ASSERT_NE(lifted, std::string::npos);
     ASSERT_TRUE(run.Play(tapAndAfter.substr(0, lifted + 5)));

@@ -61,10 +61,12 @@ Made PlayStarts() {
         beside.Frames(60);
         made.starts.push_back(NextIdentifiers());
         beside.Quit();
-        fs::copy(run.dataFolder(), kept.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(run.dataFolder(), kept.path(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
     GameRun copy;
-    fs::copy(kept.path(), copy.dataFolder(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(kept.path(), copy.dataFolder(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     copy.Start();
     copy.Frames(60);
     made.starts.push_back(NextIdentifiers());
