@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "activities/media/amoeba_snapshots.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/templates.h"
 #include "engine/render/render_texture.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_mesh_wrapper.h"
 #include "world/amoeba/body/amoeba_templates.h"
+#include "world/amoeba/life/amoeba_state_dynamics.h"
 
 void AmoebaSnapshotMaker::Start() {
     captureFramesRemain = 1;
@@ -20,13 +23,22 @@ void AmoebaSnapshotMaker::Start() {
         captureFramesRemain = -1;
         return;
     }
-    if (live) live->SaveAmoeba(true, UploadPriority::Medium);
+    if (live) {
+        live->SaveAmoeba(true, UploadPriority::Medium);
+        if (live->stateDynamics) live->stateDynamics->UpdateRealWorldMetrics(*live, false);
+    }
     CreateDisplayAmoeba();
 }
 
 void AmoebaSnapshotMaker::CreateDisplayAmoeba() {
     engine::Camera* camera = cam.get();
     if (!camera) return;
+    // The copy is built on the game's random stream, which then goes on as if it had not been.
+    const engine::RandomStream gameStream = engine::Random::Shared();
+    struct Restore {
+        const engine::RandomStream& stream;
+        ~Restore() { engine::Random::Shared() = stream; }
+    } restore{gameStream};
     engine::GameObject* object = engine::Templates::Instantiate(displayAmoebaPrefab, &camera->transform());
     AmoebaMaker* copy = object ? object->GetComponent<AmoebaMaker>() : nullptr;
     if (!copy) return;
@@ -48,6 +60,7 @@ void AmoebaSnapshotMaker::CreateDisplayAmoeba() {
     at.z = object->transform().position().z;
     object->transform().setPosition(at);
     copy->straightenAppendages = true;
+    copy->AmoebaGenesis();
     displayAmoeba = copy;
 }
 
@@ -86,27 +99,40 @@ void AmoebaSnapshotMaker::FitCamera(AmoebaMaker& copy) {
 }
 
 void AmoebaSnapshotMaker::OnImageCaptured(std::shared_ptr<engine::Texture2D> texture) {
-    if (saveToPath.empty()) {
-        engine::Log::Warning("AmoebaSnapshotMaker: portraits are kept only at a given path in this form");
-        if (texture) texture->Destroy();
-        capturedTexture.reset();
-        DestroyMaker();
-        return;
-    }
     if (!texture) {
         engine::Log::Error("AmoebaSnapshotMaker: nothing was drawn for the portrait");
         DestroyMaker();
         return;
     }
     engine::Ref<AmoebaSnapshotMaker> self(*this);
-    AmoebaFile::SaveImage(saveToPath, texture, false, destroyTextureWhenDoneIfOverridePath,
-                          [self](const std::string& written) {
-                              AmoebaSnapshotMaker* maker = self.get();
-                              if (!maker) return;
-                              maker->path_ = written;
-                              maker->onSaved.Invoke(maker);
-                              maker->DestroyMaker();
-                          });
+    auto written = [self](const std::string& path) {
+        AmoebaSnapshotMaker* maker = self.get();
+        if (!maker) return;
+        maker->path_ = path;
+        maker->onSaved.Invoke(maker);
+        maker->DestroyMaker();
+    };
+    if (!saveToPath.empty()) {
+        AmoebaFile::SaveImage(saveToPath, texture, false, destroyTextureWhenDoneIfOverridePath, written);
+        return;
+    }
+    AmoebaSnapshots::AddSnapshot(SnapshotRecord(), texture, written);
+}
+
+// The live amoeba's own record; else the one saved for the GUID, or a new one for it.
+AmoebaSnapshots::Record AmoebaSnapshotMaker::SnapshotRecord() const {
+    if (AmoebaMaker* live = amoeba.get())
+        if (auto* snapshots = dynamic_cast<AmoebaSnapshots*>(live->amoebaSnapshots.get()))
+            if (snapshots->snapshotsData) return snapshots->snapshotsData;
+    const engine::Guid guid = amoeba.get() ? amoeba.get()->guid : amoebaGUID;
+    if (auto saved = AmoebaFile::LoadAmoebaSnapshotsData(guid)) {
+        auto record = std::make_shared<SnapshotsData>(std::move(*saved));
+        record->amoebaGUID = guid;
+        return record;
+    }
+    auto record = std::make_shared<SnapshotsData>();
+    record->amoebaGUID = guid;
+    return record;
 }
 
 void AmoebaSnapshotMaker::RegisterTemplate() {
