@@ -6,8 +6,8 @@
 #include "activities/media/amoeba_snapshots.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/game_object.h"
+#include "engine/core/isolation.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/templates.h"
 #include "engine/render/render_texture.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -33,12 +33,6 @@ void AmoebaSnapshotMaker::Start() {
 void AmoebaSnapshotMaker::CreateDisplayAmoeba() {
     engine::Camera* camera = cam.get();
     if (!camera) return;
-    // The copy is built on the game's random stream, which then goes on as if it had not been.
-    const engine::RandomStream gameStream = engine::Random::Shared();
-    struct Restore {
-        const engine::RandomStream& stream;
-        ~Restore() { engine::Random::Shared() = stream; }
-    } restore{gameStream};
     engine::GameObject* object = engine::Templates::Instantiate(displayAmoebaPrefab, &camera->transform());
     AmoebaMaker* copy = object ? object->GetComponent<AmoebaMaker>() : nullptr;
     if (!copy) return;
@@ -138,6 +132,9 @@ AmoebaSnapshots::Record AmoebaSnapshotMaker::SnapshotRecord() const {
 void AmoebaSnapshotMaker::RegisterTemplate() {
     if (engine::Templates::Has(TemplateName)) return;
     engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
+        // The maker and the copy it photographs live apart from the game: they draw from their own
+        // random stream and put nothing into the physics world.
+        engine::SetIsolated(root, true);
         auto& camera = root.AddComponent<engine::Camera>();
         camera.orthographic = true;
         camera.orthographicSize = 5.0f;

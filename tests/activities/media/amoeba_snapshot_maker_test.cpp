@@ -15,6 +15,9 @@
 #include "activities/media/media_manager.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/physics/physics2d.h"
 #include "engine/core/templates.h"
 #include "world/amoeba/life/amoeba_genetics.h"
 #include "world/amoeba/life/amoeba_traits.h"
@@ -191,6 +194,42 @@ TEST_F(SnapshotMakerTest, TwoCertificatesGetTwoNamesAndTwoGalleryEntriesDatedAtB
     }
     EXPECT_TRUE(media.HasBirthCertificate(amoeba));
     engine::DestroyImmediate(mediaObject);
+}
+
+// A portrait and a certificate of a stored amoeba, made while the game runs: the game's random
+// stream goes on as if they had not been made, and the physics world never holds the copy they
+// photograph.
+TEST_F(SnapshotMakerTest, MakersLeaveTheGamesRandomStreamAndPhysicsWorldAsTheyWere) {
+    BirthCertificateMaker::RegisterTemplate();
+    for (const bool certificate : {false, true}) {
+        SCOPED_TRACE(certificate);
+        const engine::Guid amoeba = StoredAmoeba();
+        // Only the maker runs: the live amoeba the records came from goes.
+        for (AmoebaMaker* live : engine::GameObject::FindObjectsOfType<AmoebaMaker>(true))
+            engine::Destroy(live->gameObject());
+        game.Step();
+        engine::Random::InitState(99);
+        const engine::Vector3 at(5000.0f, -20000.0f, 0.0f);
+        engine::GameObject* object = engine::Templates::Instantiate(
+            certificate ? BirthCertificateMaker::TemplateName : AmoebaSnapshotMaker::TemplateName);
+        ASSERT_NE(object, nullptr);
+        object->transform().setPosition(at);
+        if (certificate)
+            object->GetComponent<BirthCertificateMaker>()->amoebaGUID = amoeba;
+        else
+            object->GetComponent<AmoebaSnapshotMaker>()->amoebaGUID = amoeba;
+        engine::Ref<engine::GameObject> held(*object);
+        object->SetActive(true);
+        int seen = 0;
+        for (int i = 0; i < 30 && held.get(); ++i) {
+            game.Step();
+            seen += int(engine::Physics2D::OverlapBoxAll({at.x, at.y}, {200.0f, 200.0f}, 0.0f).size());
+        }
+        ASSERT_EQ(held.get(), nullptr) << "the maker finished and removed itself";
+        EXPECT_EQ(seen, 0) << "no collider of the copy in the world";
+        engine::RandomStream fresh(99);
+        EXPECT_EQ(engine::Random::Shared().NextUInt(), fresh.NextUInt());
+    }
 }
 
 }  // namespace
