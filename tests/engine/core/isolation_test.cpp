@@ -55,10 +55,11 @@ TEST_F(Isolation, OnlyAnUnmarkedObjectMovesTheGamesStream) {
         engine::Destroy(root);
         game.Step();
         engine::RandomStream fresh(2024);
-        if (marked)
+        if (marked) {
             EXPECT_EQ(engine::Random::Shared().NextUInt(), fresh.NextUInt());
-        else
+        } else {
             EXPECT_NE(engine::Random::Shared().NextUInt(), fresh.NextUInt());
+        }
     }
 }
 

@@ -29,10 +29,11 @@ TEST_F(IsolationTest, TheWorldsBallRestsOnlyOnAFloorThatIsNotMarked) {
         EXPECT_EQ(engine::Physics2D::OverlapPoint({4, 3}) != nullptr, !marked) << "the ball";
         Steps(150);
         const float y = dropped.transform().position().y;
-        if (marked)
+        if (marked) {
             EXPECT_LT(y, -2.0f) << "fell through";
-        else
+        } else {
             EXPECT_NEAR(y, 1.0f, 0.1f) << "rests on the floor";
+        }
         engine::Destroy(apart);
         engine::Destroy(dropped);
         Steps(1);
