@@ -33,6 +33,7 @@
 #include "activities/economy/store/store_screen.h"
 #include "activities/media/amoeba_snapshots.h"
 #include "activities/media/gif_service.h"
+#include "activities/media/media_detail_screen.h"
 #include "activities/media/media_manager.h"
 #include "activities/media/media_viewer.h"
 #include "activities/microscope/microscope_instructions_screen.h"
@@ -222,6 +223,7 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
         Screen<ScanLocationsScreen>(),
         Screen<BonusPachinkoScreen>(),
         Screen<MediaViewer>(),
+        Screen<MediaDetailScreen>(),
         Screen<ParentalControlsScreen>(),
         Screen<ParentalControlsUnlockScreen>(),
         Screen<ParentalControlsSetupScreen>(),

@@ -109,7 +109,8 @@ TEST(BonusPachinko, TheDailyGiftOpensThePachinkoWhosePrizeRaisesTheBalanceOnce) 
 
     ASSERT_TRUE(steps.PlayStep(run));
     EXPECT_EQ(screen.get(), nullptr) << "OK closes the pachinko";
-    ASSERT_TRUE(steps.PlayToEnd(run));
+    // Timed as the whole script: the Games tab is tapped once the home screen is there.
+    ASSERT_TRUE(steps.PlayToEndAsWhole(run));
     run.Frames(2);
     EXPECT_TRUE(Shown("Vevidi Zaru") && Shown("Doduvavere")) << "the Games panel is open";
 

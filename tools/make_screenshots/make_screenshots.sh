@@ -240,6 +240,30 @@ cp "$1" "$shots/badge_share.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/badge_share.png" \
   --colour $cream 0.05 0.05 0.95 0.95 100000 --colour 65 207 185 0.12 0.25 0.1 0.75 0.65 20000
 
+# The gallery on a copy of the first pond's folder, played by tools/input_scripts/gallery.txt: the
+# photo frame over the playground (its white border), the gallery's first page on its pale green
+# background (the photo and the two newborns' birth certificates), and the photo's detail screen
+# with its blue Share and red Delete buttons; the share leaves the framed photo in the outbox.
+# Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/gallery"
+cp -R "$work/data-pond" "$work/data-gallery"
+(cd "$work/gallery" && "$bin/zindelo" --headless --seed 1 --start-time "$purchase_time" --data-dir "$work/data-gallery" \
+  --input-script "$root/tools/input_scripts/gallery.txt" >/dev/null)
+cp "$work/gallery/photo_frame.png" "$shots/photo_frame.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/photo_frame.png" \
+  --colour 255 255 255 0.02 0.04 0.05 0.86 0.95 2000
+cp "$work/gallery/gallery_page.png" "$shots/gallery_page.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/gallery_page.png" \
+  --colour 219 237 230 0.03 0.0 0.0 1.0 1.0 100000 --colour 255 255 255 0.02 0.02 0.15 0.98 0.9 2000
+cp "$work/gallery/gallery_detail_screen.png" "$shots/gallery_detail_screen.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/gallery_detail_screen.png" \
+  --colour 51 115 158 0.06 0.66 0.59 0.96 0.71 5000 --colour 191 64 51 0.06 0.66 0.74 0.96 0.86 5000
+set -- "$work"/data-gallery/outbox/share-*/image.png
+if [ "$#" -ne 1 ] || [ ! -s "$1" ]; then
+  echo "make_screenshots: the photo's share did not leave one picture in the outbox" >&2
+  exit 1
+fi
+
 # The parental controls set up from the home screen on the folder the first pond left, played by
 # tools/input_scripts/parental.txt: the address typed into the white field; the blue keypad with
 # six digits entered (the dark dots); the settings with their switches green for the master switch

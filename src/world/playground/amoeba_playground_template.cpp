@@ -176,6 +176,7 @@ void AmoebaPlayground::RegisterTemplate() {
         screen.captureCanvas = capture;
         screen.galleryButton = MakeButton(capture, "Gallery", {0.88f, 0.74f}, {0.99f, 0.84f});
         screen.closeCaptureButton = MakeButton(capture, "Close", {0.88f, 0.86f}, {0.99f, 0.98f});
+        if (PlaygroundLinks::buildCaptureOverlay) PlaygroundLinks::buildCaptureOverlay(capture);
         capture.SetActive(false);
         edit.SetActive(false);
         settle.SetActive(false);
