@@ -463,8 +463,8 @@ done
   --colour 219 56 61 0.1 0.28 0.24 0.5 0.6 3000 --colour 56 107 199 0.1 0.3 0.32 0.47 0.48 1000
 
 # The bonus pachinko (tools/input_scripts/bonus_pachinko.txt), opened from the daily gift box in
-# its whole-game test on the game's test clock: the ball landed in the red 1,000-coin slot in the
-# middle under the fireworks' golden sparks with the prize counting up, and the home screen's Games
+# its whole-game test on the game's test clock: the ball landed in its slot (the 10-coin slot on
+# the left in this run) with the prize won above the board, and the home screen's Games
 # panel with its blue row for each mini game. Kept in docs/images.
 mkdir -p "$work/bonus_pachinko"
 ZINDELO_TEST_PICTURES="$work/bonus_pachinko" "$bin/tests/game/game_tests" \
