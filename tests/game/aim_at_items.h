@@ -74,10 +74,10 @@ inline std::string TapOnHintsHide() {
 // What the player tidies away so that nothing calls an amoeba off what it does: an insect that
 // came, to be squashed, or else a poo, to be tapped away (poo brings insects, and an insect near
 // an amoeba sends it off avoiding it). Only what stands in the view, off the status panels on the
-// left and the buttons on the right, and clear of the amoebas and of the items `keepOff`; none
+// left and the buttons on the right, and clear of the amoebas and of the objects `keepOff`; none
 // when there is nothing.
-inline std::optional<engine::Vector3> SomethingToTidy(
-    const std::vector<const PlaygroundItem*>& keepOff = {}) {
+inline std::optional<engine::Vector3> SomethingToTidyOff(
+    const std::vector<const engine::GameObject*>& keepOff) {
     std::vector<engine::Vector3> targets;
     for (InsectItem* insect : engine::GameObject::FindObjectsOfType<InsectItem>(false))
         if (insect->gameObject().activeInHierarchy() && insect->IsInPlaygroundMode() &&
@@ -90,9 +90,8 @@ inline std::optional<engine::Vector3> SomethingToTidy(
         const engine::Vector3 view = engine::Camera::main()->WorldToViewportPoint(at);
         if (view.x < 0.15f || view.x > 0.85f || view.y < 0.05f || view.y > 0.95f) continue;
         bool clear = true;
-        for (const PlaygroundItem* item : keepOff)
-            for (engine::Collider2D* part :
-                 item->gameObject().GetComponentsInChildren<engine::Collider2D>(false)) {
+        for (const engine::GameObject* object : keepOff)
+            for (engine::Collider2D* part : object->GetComponentsInChildren<engine::Collider2D>(false)) {
                 const engine::Bounds2D box = part->bounds();
                 if (at.x > box.min.x - 3 && at.x < box.max.x + 3 && at.y > box.min.y - 3 &&
                     at.y < box.max.y + 3)
@@ -107,6 +106,14 @@ inline std::optional<engine::Vector3> SomethingToTidy(
         if (clear) return at;
     }
     return std::nullopt;
+}
+
+// As SomethingToTidyOff, clear of the items `keepOff`.
+inline std::optional<engine::Vector3> SomethingToTidy(
+    const std::vector<const PlaygroundItem*>& keepOff = {}) {
+    std::vector<const engine::GameObject*> objects;
+    for (const PlaygroundItem* item : keepOff) objects.push_back(&item->gameObject());
+    return SomethingToTidyOff(objects);
 }
 
 // A tap on what there is to tidy (see SomethingToTidy), or nothing when there is nothing; false

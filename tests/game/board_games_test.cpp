@@ -194,41 +194,12 @@ bool HideWhatCovers(GameRun& run) {
     return false;
 }
 
-// What the player tidies away while the amoebas play: an insect that came, to be squashed, or else
-// a poo, to be tapped away (poo brings insects, and an insect near an amoeba calls it away from its
-// game). Only what stands in the view, clear of the boards and of the amoebas; none when nothing.
+// What the player tidies away while the amoebas play (poo brings insects, and an insect near an
+// amoeba calls it away from its game), clear of the boards.
 std::optional<engine::Vector3> SomethingToTidy(const std::vector<PlaygroundItem*>& boards) {
-    std::vector<engine::Vector3> targets;
-    for (InsectItem* insect : engine::GameObject::FindObjectsOfType<InsectItem>(false))
-        if (insect->gameObject().activeInHierarchy() && insect->IsInPlaygroundMode() &&
-            insect->CurrentState() != InsectItem::InsectState::Squashed)
-            targets.push_back(insect->transform().position());
-    for (PooItem* poo : engine::GameObject::FindObjectsOfType<PooItem>(false))
-        if (poo->gameObject().activeInHierarchy() && poo->IsInPlaygroundMode())
-            targets.push_back(poo->transform().position());
-    for (const engine::Vector3& at : targets) {
-        // Inside the playground's view, off the status panels on the left and the buttons on the right.
-        const engine::Vector3 view = engine::Camera::main()->WorldToViewportPoint(at);
-        if (view.x < 0.15f || view.x > 0.85f || view.y < 0.05f || view.y > 0.95f) continue;
-        bool clear = true;
-        for (PlaygroundItem* board : boards) {
-            PlaygroundItemContainer* box = board->container.get();
-            for (engine::Collider2D* part : box->gameObject().GetComponentsInChildren<engine::Collider2D>()) {
-                const engine::Bounds2D bounds = part->bounds();
-                if (at.x > bounds.min.x - 3 && at.x < bounds.max.x + 3 && at.y > bounds.min.y - 3 &&
-                    at.y < bounds.max.y + 3)
-                    clear = false;
-            }
-        }
-        for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
-            for (const auto& sphere : amoeba->amoebaController()->spheres())
-                if (sphere.get() && glm::distance(engine::Vector2(at),
-                                                  engine::Vector2(sphere.get()->transform().position())) <
-                                        sphere.get()->Radius() + 2)
-                    clear = false;
-        if (clear) return at;
-    }
-    return std::nullopt;
+    std::vector<const engine::GameObject*> keepOff;
+    for (PlaygroundItem* board : boards) keepOff.push_back(&board->container.get()->gameObject());
+    return game_run::SomethingToTidyOff(keepOff);
 }
 
 // One tap on what there is to tidy; false when the run refused it.
