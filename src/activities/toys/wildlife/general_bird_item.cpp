@@ -269,17 +269,8 @@ void GeneralBirdItem::SetCollidersEnabled(const std::vector<engine::Ref<engine::
 }
 
 void GeneralBirdItem::ShowShadow(bool show) {
-    // The shadow's pictures, not its object, are switched: switching an object on and off costs the
-    // scene a list of its parts each time, and a nest bird lands and takes off all day.
-    if (!shadowLooksFound) {
-        shadowLooksFound = true;
-        if (engine::Transform* own = shadow.get())
-            for (engine::SpriteRenderer* look :
-                 own->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
-                shadowLooks.emplace_back(look);
-    }
-    for (const auto& ref : shadowLooks)
-        if (engine::SpriteRenderer* look = ref.get()) look->setEnabled(show);
+    // A nest bird lands and takes off all day.
+    shadowLooks.Show(shadow.get(), show);
 }
 
 void GeneralBirdItem::SetWingTargets(float flap, float pitch, float yaw, float outerYaw, float flapSpeed) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/toys/wildlife/part_looks.h"
 #include "activities/toys/wildlife/visitor_body.h"
 #include "base/geometry/float_range.h"
 #include "engine/core/object.h"
@@ -213,8 +214,7 @@ private:
     std::vector<engine::Ref<engine::Collider2D>> birdColliders;
     std::vector<engine::Ref<engine::Collider2D>> topMostColliders;
     std::vector<engine::Ref<engine::SpriteRenderer>> birdSprites;
-    std::vector<engine::Ref<engine::SpriteRenderer>> shadowLooks;
-    bool shadowLooksFound = false;
+    PartLooks shadowLooks;
     engine::Ref<engine::Light> playgroundLight;
     engine::Ref<EnclosureMaker> listeningTo;
     engine::Ref<Enclosure> listeningEnclosure;

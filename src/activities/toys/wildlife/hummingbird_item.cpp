@@ -70,17 +70,8 @@ void HummingBirdItem::TakeTouchArea() {
 }
 
 void HummingBirdItem::ShowBeak(bool show) {
-    // The beak's pictures, not its object, are switched: switching an object on and off costs the
-    // scene a list of its parts each time, and the beak goes in and out of the flower all day.
-    if (!beakLooksFound) {
-        beakLooksFound = true;
-        if (engine::Transform* tip = beak.get())
-            for (engine::SpriteRenderer* look :
-                 tip->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
-                beakLooks.emplace_back(look);
-    }
-    for (const auto& ref : beakLooks)
-        if (engine::SpriteRenderer* look = ref.get()) look->setEnabled(show);
+    // The beak goes in and out of the flower all day.
+    beakLooks.Show(beak.get(), show);
 }
 
 void HummingBirdItem::Start() {

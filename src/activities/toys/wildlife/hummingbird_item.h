@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "activities/toys/wildlife/part_looks.h"
 #include "activities/toys/wildlife/visitor_body.h"
 #include "base/geometry/float_range.h"
 #include "engine/audio/audio_clip.h"
@@ -153,8 +154,7 @@ private:
     std::vector<engine::Ref<HummingBirdFeederItem>> feeders;
     engine::Ref<HummingBirdFeederItem> usingFeeder;
     std::vector<engine::Ref<engine::Collider2D>> colliders;
-    std::vector<engine::Ref<engine::SpriteRenderer>> beakLooks;
-    bool beakLooksFound = false;
+    PartLooks beakLooks;
     engine::Ref<EnclosureMaker> listeningTo;
     engine::Ref<Enclosure> listeningEnclosure;
     bool started = false;
