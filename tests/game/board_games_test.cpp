@@ -19,7 +19,7 @@
 #include "activities/toys/boardgames/card_match_item.h"
 #include "activities/toys/boardgames/tic_tac_toe_behavior.h"
 #include "activities/toys/boardgames/tic_tac_toe_item.h"
-#include "activities/toys/wildlife/insect_item.h"
+#include "aim_at_items.h"
 #include "backend/sql_database.h"
 #include "base/shell/screens/dialog_box.h"
 #include "base/ui/popup/info_button.h"
