@@ -605,6 +605,8 @@ keep "$shots/microscope_mode_grown.png" microscope_mode.png \
 # amoebas watching the clip's blue sky on its screen; and its picture test close over two amoebas
 # lined up before the set (the clip's sky and green hills on the screen, the two blue amoebas below
 # it). Kept in BUILD_DIR/screenshots.
+# The game puts bought items at a free spot of its own choosing, so the facts look for the toys'
+# colours over the whole enclosure.
 mkdir -p "$work/tv"
 ZINDELO_TEST_PICTURES="$work/tv" "$bin/tests/game/game_tests" --gtest_filter='TVInPlay.*' >/dev/null
 ZINDELO_TEST_PICTURES="$work/tv" "$bin/tests/activities/toys/activities_toys_tests" \
@@ -613,7 +615,7 @@ for shot in in_play watching; do
   cp "$work/tv/tv_$shot.png" "$shots/tv_$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/tv_in_play.png" \
-  --colour 128 178 242 0.12 0.65 0.35 0.8 0.5 300
+  --colour 128 178 242 0.12 0.13 0.0 0.87 1.0 300
 "$bin/tools/make_screenshots/picture_facts" "$shots/tv_watching.png" \
   --colour 128 178 242 0.12 0.36 0.04 0.64 0.34 20000 --colour 77 166 77 0.12 0.36 0.2 0.64 0.34 5000 \
   --colour 102 128 245 0.12 0.35 0.5 0.65 0.9 10000
@@ -643,23 +645,27 @@ done
 # red cover, the amoeba page on the left, the uncovered next page's yellow star and the turning
 # page's pink flowers on the right), and an amoeba holding the phone (red) with "Talking to" and a
 # name on its green display. Kept in BUILD_DIR/screenshots.
+# The game puts bought items at a free spot of its own choosing, so the facts look for the toys'
+# colours over the whole enclosure.
 mkdir -p "$work/bookphone"
 ZINDELO_TEST_PICTURES="$work/bookphone" "$bin/tests/game/game_tests" --gtest_filter='BookAndPhoneInPlay.*' >/dev/null
 for shot in book phone; do
   cp "$work/bookphone/bookphone_$shot.png" "$shots/bookphone_$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/bookphone_book.png" \
-  --colour 140 31 36 0.08 0.29 0.2 0.39 0.32 300 --colour 115 217 140 0.08 0.3 0.2 0.345 0.32 100 \
-  --colour 255 217 51 0.1 0.34 0.2 0.39 0.32 30 --colour 242 115 178 0.12 0.34 0.2 0.39 0.32 5
+  --colour 140 31 36 0.08 0.13 0.0 0.87 1.0 300 --colour 115 217 140 0.08 0.13 0.0 0.87 1.0 100 \
+  --colour 255 217 51 0.1 0.13 0.0 0.87 1.0 30 --colour 242 115 178 0.12 0.13 0.0 0.87 1.0 5
 "$bin/tools/make_screenshots/picture_facts" "$shots/bookphone_phone.png" \
-  --colour 217 46 41 0.1 0.42 0.02 0.46 0.1 100 --colour 178 224 184 0.08 0.38 0.0 0.5 0.04 100 \
-  --colour 20 51 26 0.2 0.38 0.0 0.5 0.04 15
+  --colour 217 46 41 0.1 0.13 0.0 0.87 1.0 100 --colour 178 224 184 0.08 0.13 0.0 0.87 1.0 100 \
+  --colour 20 51 26 0.2 0.13 0.0 0.87 1.0 15
 # The office desk (tools/input_scripts/toys_3.txt, after the book, the phone and the television),
 # played by its whole-game test on the game's test clock: bought in the store and tapped, an amoeba
 # drawing at it (the wooden desktop, the computer's blue screen, the white paper, the gold bell);
 # and its picture test close over the desk of a drawing worker, the pen's strokes on the white
 # paper and a delivered poo's brown copy on the desktop beside the gold bell. Kept in
 # BUILD_DIR/screenshots.
+# The game puts bought items at a free spot of its own choosing, so the facts look for the toys'
+# colours over the whole enclosure.
 mkdir -p "$work/desk"
 ZINDELO_TEST_PICTURES="$work/desk" "$bin/tests/game/game_tests" --gtest_filter='DeskInPlay.*' >/dev/null
 ZINDELO_TEST_PICTURES="$work/desk" "$bin/tests/activities/toys/activities_toys_tests" \
@@ -670,8 +676,8 @@ cp "$work/desk/desk_working.png" "$shots/desk_working.png"
   --colour 158 110 64 0.06 0.15 0.12 0.85 0.88 100000 --colour 255 255 255 0.02 0.29 0.5 0.5 0.75 8000 \
   --colour 115 71 33 0.1 0.56 0.64 0.64 0.8 800 --colour 242 199 56 0.1 0.74 0.69 0.82 0.8 800
 "$bin/tools/make_screenshots/picture_facts" "$shots/desk_in_play.png" \
-  --colour 158 110 64 0.06 0.35 0.57 0.48 0.71 6000 --colour 89 158 224 0.1 0.42 0.59 0.46 0.64 150 \
-  --colour 255 255 255 0.02 0.37 0.63 0.42 0.69 1000 --colour 242 199 56 0.12 0.45 0.67 0.48 0.71 20
+  --colour 158 110 64 0.06 0.13 0.0 0.87 1.0 6000 --colour 89 158 224 0.1 0.13 0.0 0.87 1.0 150 \
+  --colour 255 255 255 0.02 0.13 0.0 0.87 1.0 1000 --colour 242 199 56 0.12 0.13 0.0 0.87 1.0 20
 # The boombox, the bobble head and the bubble blower (tools/input_scripts/toys_5.txt), played by
 # their whole-game test on the game's test clock: each bought at the foot of the store's list and
 # put down in the playground. The boombox's music started by a tap: the lit yellow lights in its
