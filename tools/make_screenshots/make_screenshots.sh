@@ -561,6 +561,8 @@ done
 # screen in front (the colony's line in dark ink over the green back button); and the microscope's
 # picture test close over an amoeba holding it at its eyes (the yellow lamp lit, the dark eyepieces
 # over the eyes). Kept in BUILD_DIR/screenshots.
+# The game puts bought items at a free spot of its own choosing, so the facts look for the toys'
+# colours over the whole enclosure.
 mkdir -p "$work/toys_2"
 ZINDELO_TEST_PICTURES="$work/toys_2" "$bin/tests/game/game_tests" \
   --gtest_filter='DrawingAquariumAndMicroscopeInPlay.*' >/dev/null
@@ -574,7 +576,7 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/toys_draw.png" \
   --colour 255 255 255 0.05 0.64 0.25 0.76 0.41 5000 --colour 51 89 166 0.1 0.62 0.23 0.78 0.43 2000
 "$bin/tools/make_screenshots/picture_facts" "$shots/aquarium.png" \
-  --colour 66 147 207 0.12 0.33 0.22 0.5 0.34 3000 --colour 242 148 56 0.1 0.29 0.2 0.325 0.27 100
+  --colour 66 147 207 0.12 0.13 0.0 0.87 1.0 3000 --colour 242 148 56 0.1 0.13 0.0 0.87 1.0 100
 "$bin/tools/make_screenshots/picture_facts" "$shots/microscope_in_play.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/microscope_screen.png" \
   --colour 56 128 158 0.08 0.0 0.0 0.15 0.12 3000 --colour 255 255 255 0.1 0.0 0.0 0.5 0.9 2000
