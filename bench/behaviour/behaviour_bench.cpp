@@ -10,6 +10,8 @@
 // BM_PhysicsStep/1, the reference, times one physics step of the same scene as it runs: after a
 // frame with the engine off, so the step first brings in the outlines and organelles the frame
 // reshaped. BM_PhysicsStep/0 steps again a world in which nothing changed since the last step.
+// BM_BehaviourFrameBesideAContinuousBody: BM_BehaviourFrame off (0) and on (1) with one body in
+// continuous detection resting among the amoebas, as a placed or dragged item asks.
 // BM_ChoiceBurst: all twenty end their pause in one frame and choose.
 // BM_PathFinderSearch: one search among the boxes.
 
@@ -31,6 +33,7 @@
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
 #include "engine/physics/box_collider2d.h"
+#include "engine/physics/circle_collider2d.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/rigidbody2d.h"
 #include "world/amoeba/behaviour/amoeba_sphere_movement.h"
@@ -181,6 +184,26 @@ void BM_BehaviourFrame(benchmark::State& state) {
         state.SkipWithError("the amoebas did not grow to seven");
 }
 BENCHMARK(BM_BehaviourFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_BehaviourFrameBesideAContinuousBody(benchmark::State& state) {
+    Scene scene;
+    const bool on = state.range(0) != 0;
+    scene.Engine(on);
+    auto& item = engine::GameObject::Create("Continuous", &scene.playground->transform());
+    item.transform().setPosition({0, 30, 0});
+    item.AddComponent<engine::CircleCollider2D>().setRadius(1.0f);
+    auto& body = item.AddComponent<engine::Rigidbody2D>();
+    body.setCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
+    body.setSleepMode(engine::RigidbodySleepMode2D::NeverSleep);
+    scene.Frames(60);
+    for (auto _ : state) {
+        scene.Steer();
+        scene.Frames(1);
+    }
+    state.SetLabel(on ? "behaviour engine on, one continuous body"
+                      : "behaviour engine off, one continuous body");
+}
+BENCHMARK(BM_BehaviourFrameBesideAContinuousBody)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsStep(benchmark::State& state) {
     Scene scene;

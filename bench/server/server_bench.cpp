@@ -132,13 +132,19 @@ public:
     }
     // The processor time the process has used so far, user and system, in milliseconds.
     double ProcessorMillis() const { return StatMillis("/proc/" + std::to_string(pid_) + "/stat"); }
-    // The processor time of each of its threads so far, by thread id.
+    // The processor time of each of its threads so far, by thread id: the scheduler's own count in
+    // nanoseconds where the system keeps it (`schedstat`), else the clock ticks of `stat`, which
+    // come in hundredths of a second.
     std::map<std::string, double> ThreadMillis() const {
         std::map<std::string, double> threads;
         std::error_code ignored;
         for (const auto& task :
-             std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", ignored))
-            threads[task.path().filename().string()] = StatMillis(task.path().string() + "/stat");
+             std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", ignored)) {
+            std::ifstream schedstat(task.path().string() + "/schedstat");
+            double nanoseconds = 0;
+            threads[task.path().filename().string()] =
+                schedstat >> nanoseconds ? nanoseconds / 1e6 : StatMillis(task.path().string() + "/stat");
+        }
         return threads;
     }
 

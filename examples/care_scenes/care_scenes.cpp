@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "activities/toys/general_bird_item.h"
 #include "activities/toys/insect_maker.h"
+#include "activities/toys/wildlife/wildlife_templates.h"
 #include "amoeba_scene.h"
 #include "base/records/single_owned_item_instance.h"
 #include "engine/core/date_time.h"
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     }
     auto& render = engine.RequireModule<engine::RenderModule>();
     CareItems::Register();
-    GeneralBirdItem::RegisterTemplate();
+    WildlifeTemplates::Register();
     // The items the playground's pools keep ready, as the game registers them.
     PlaygroundItemTemplates::Register();
     InsectMaker::RegisterInsectItems();

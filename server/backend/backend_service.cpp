@@ -466,6 +466,10 @@ std::unique_ptr<BackendService> BackendService::Open(const std::string& address,
     if (stores[0]->kind() == "sqlite") {
         auto database = SqlDatabase::Open(address, error);
         if (!database) return nullptr;
+        // A statement of many rows, and a write under a savepoint, keep the pages they change as
+        // they were before, to undo them alone. Those copies are kept in memory: on disk they would
+        // go into a file of their own, made and deleted again at every commit.
+        if (!database->Exec("PRAGMA temp_store=MEMORY", error)) return nullptr;
         writer = std::make_unique<BackendStore>(std::move(database));
     }
     auto service = std::make_unique<BackendService>(std::move(stores), std::move(settings));
@@ -579,8 +583,8 @@ bool BackendService::Transaction(const std::function<bool()>& work, bool oneStat
 // SQLite takes one writer at a time, and a commit costs as much as a request's statements: the
 // writes of the requests that arrive while one is being committed wait and go in the next
 // transaction together, so that a crowd of requests shares its commits instead of queueing for
-// one each. Each write keeps its own savepoint, so a write that fails is undone alone; none is
-// answered before the transaction that holds it has committed. One thread does the writing: it
+// one each. A write that fails is undone alone (CommitGroup); none is answered before the
+// transaction that holds it has committed. One thread does the writing: it
 // goes from one group to the next without waiting for a request's thread to wake and take its
 // turn, while the requests of the group before wake and go on beside it.
 bool BackendService::GroupTransaction(const std::function<bool()>& work) {
@@ -619,7 +623,7 @@ void BackendService::WriteSoon(std::function<bool()> work) {
 }
 
 void BackendService::RunWriter() {
-    constexpr size_t kMostInGroup = 64;
+    constexpr size_t kMostInGroup = 256;
     std::unique_lock lock(writesMutex_);
     while (true) {
         writesWaiting_.wait(lock, [&] { return writerStopping_ || !pendingWrites_.empty(); });
@@ -665,13 +669,42 @@ void BackendService::CommitGroup(const std::vector<PendingWrite*>& group) {
         ~Current() { current_ = previous; }
     } restore;
     current_ = &store;
+    // Nearly every write succeeds, so the group is first run whole, without a savepoint for each
+    // write: a savepoint keeps a copy of every page its write changes, about a tenth of the
+    // writer's work. At the first write that fails, the transaction is undone and the other writes
+    // are run again, each under a savepoint of its own. The failed write keeps the outcome of its
+    // one run, which met the database as it would again; the writes before it run twice, as any
+    // write may (on PostgreSQL one runs again after a deadlock).
+    size_t failed = group.size();
+    if (!store.Begin()) return;  // none of the group is stored
+    for (size_t i = 0; i < group.size() && failed == group.size(); ++i) {
+        PendingWrite* write = group[i];
+        bool ok = false;
+        try {
+            ok = (*write->work)();
+        } catch (...) {
+            write->failure = std::current_exception();
+        }
+        if (!ok || !store.inTransaction()) failed = i;
+    }
+    if (failed == group.size()) {
+        bool committed = store.Commit();
+        if (!committed) store.Rollback();
+        for (PendingWrite* write : group) write->stored = committed;
+        return;
+    }
+    if (store.inTransaction()) store.Rollback();
+    group[failed]->stored = false;
     std::vector<PendingWrite*> held;  // kept by their savepoints, not yet committed
     auto lose = [&] {
         for (PendingWrite* write : held) write->stored = false;
         held.clear();
     };
     bool open = false;
-    for (PendingWrite* write : group) {
+    for (size_t i = 0; i < group.size(); ++i) {
+        if (i == failed) continue;
+        PendingWrite* write = group[i];
+        write->failure = nullptr;
         if (!open && !(open = store.Begin())) continue;
         bool ok = store.Savepoint();
         if (ok) {
@@ -1148,9 +1181,11 @@ BackendReply BackendService::UploadOrDelete(const std::string& player, const Jso
         records.erase(std::next(kept), records.end());
     }
     int64_t now = Now();
+    BackendStore::RecordsWrite toPut;
+    if (upload) toPut = BackendStore::RecordsToPut(player, std::move(records), now);
     bool stored = Transaction(
         [&] {
-            if (upload) return Store().PutRecords(player, records, now);
+            if (upload) return Store().PutRecords(toPut);
             for (const StoredRecord& record : records)
                 if (!Store().DeleteRecord(player, record.directory, record.guid, record.file)) return false;
             return true;

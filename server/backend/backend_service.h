@@ -295,7 +295,7 @@ private:
     // nothing by itself, which PostgreSQL then runs without a BEGIN and a COMMIT of its own.
     bool Transaction(const std::function<bool()>& work, bool oneStatement = false);
     // A write waiting for the writing connection. The writing thread takes every write that waits
-    // and runs them, each under a savepoint of its own, in one transaction.
+    // and runs them in one transaction; a write that fails is undone alone.
     struct PendingWrite {
         const std::function<bool()>* work = nullptr;
         std::function<bool()> owned;  // a write no one waits for keeps its work here

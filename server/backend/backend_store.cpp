@@ -360,26 +360,36 @@ bool BackendStore::PutRecord(const std::string& player, const StoredRecord& reco
         {player, record.directory, record.guid, record.file, record.data, now});
 }
 
-bool BackendStore::PutRecords(const std::string& player, const std::vector<StoredRecord>& records,
-                              int64_t now) {
-    if (records.empty()) return true;
+BackendStore::RecordsWrite BackendStore::RecordsToPut(const std::string& player,
+                                                      std::vector<StoredRecord> records, int64_t now) {
+    RecordsWrite write;
+    write.count = records.size();
+    write.values.reserve(2 + 4 * records.size());
+    write.values.insert(write.values.end(), {player, now});
+    for (StoredRecord& record : records) {
+        write.values.emplace_back(std::move(record.directory));
+        write.values.emplace_back(std::move(record.guid));
+        write.values.emplace_back(std::move(record.file));
+        write.values.emplace_back(std::move(record.data));
+    }
+    return write;
+}
+
+bool BackendStore::PutRecords(const RecordsWrite& write) {
+    if (write.count == 0) return true;
     // The statement's text depends on the number of records alone: it is made once per number.
     thread_local std::unordered_map<size_t, std::string> texts;
-    std::string& sql = texts[records.size()];
+    std::string& sql = texts[write.count];
     if (sql.empty()) {
         sql = "INSERT INTO records (player_id, directory, guid, file, data, updated) VALUES ";
-        for (size_t i = 0, at = 3; i < records.size(); ++i, at += 4)
+        for (size_t i = 0, at = 3; i < write.count; ++i, at += 4)
             sql += (i ? ", ($1, $" : "($1, $") + std::to_string(at) + ", $" + std::to_string(at + 1) + ", $" +
                    std::to_string(at + 2) + ", $" + std::to_string(at + 3) + ", $2)";
         sql +=
             " ON CONFLICT (player_id, directory, guid, file) DO UPDATE SET data = excluded.data, "
             "updated = excluded.updated";
     }
-    std::vector<SqlValue> params{player, now};
-    params.reserve(2 + 4 * records.size());
-    for (const StoredRecord& record : records)
-        params.insert(params.end(), {record.directory, record.guid, record.file, record.data});
-    return Run(sql, params);
+    return Run(sql, write.values);
 }
 
 bool BackendStore::DeleteRecord(const std::string& player, const std::string& directory,

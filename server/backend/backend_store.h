@@ -145,8 +145,15 @@ public:
     bool DeleteExpiredSessions(int64_t now);
 
     bool PutRecord(const std::string& player, const StoredRecord& record, int64_t now);
-    // Several records in one statement.
-    bool PutRecords(const std::string& player, const std::vector<StoredRecord>& records, int64_t now);
+    // Several records in one statement: their values are gathered first (`RecordsToPut`, which
+    // needs no connection), so that the thread that writes only binds them.
+    struct RecordsWrite {
+        size_t count = 0;
+        std::vector<SqlValue> values;
+    };
+    static RecordsWrite RecordsToPut(const std::string& player, std::vector<StoredRecord> records,
+                                     int64_t now);
+    bool PutRecords(const RecordsWrite& write);
     bool DeleteRecord(const std::string& player, const std::string& directory, const std::string& guid,
                       const std::string& file);
     // The player's records of one folder ordered by GUID folder and file, after the given key,

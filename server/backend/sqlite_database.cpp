@@ -210,6 +210,14 @@ private:
 }  // namespace
 
 std::unique_ptr<SqlDatabase> SqlDatabase::OpenSqlite(const std::string& path, std::string& error) {
+    // SQLite counts every allocation it makes under one lock of the whole process, for figures
+    // nothing here reads; without them its writes take that lock no more. (Once SQLite has begun,
+    // as in a process that used it before, the call changes nothing and fails harmlessly.)
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
     sqlite3* db = nullptr;
     // A connection serves one thread at a time (the store hands it from one to the next under a
     // lock of its own), so SQLite need not lock it again at every call.

@@ -7,6 +7,9 @@
 #include "activities/economy/shopify_manager.h"
 #include "activities/economy/store/store_screen.h"
 #include "activities/media/amoeba_snapshots.h"
+#include "activities/media/media_detail_screen.h"
+#include "activities/media/media_manager.h"
+#include "activities/media/media_viewer.h"
 #include "activities/minigames/bonus/bonus_pachinko_screen.h"
 #include "activities/minigames/mini_game_info_manager.h"
 #include "activities/online/account_manager.h"
@@ -91,6 +94,25 @@ void AmoebaScreenLinksConnector::Connect() {
     AmoebaScreenLinks::loadAmoebaSnapshot =
         [](const engine::Guid& amoeba) -> std::shared_ptr<engine::Texture> {
         return AmoebaSnapshots::LoadAmoebaSnapshot(amoeba);
+    };
+    AmoebaScreenLinks::mediaEntries = [](const engine::Guid& amoeba) {
+        std::vector<AmoebaScreenLinks::MediaEntryInfo> entries;
+        MediaManager* media = MediaManager::Manager();
+        if (!media) return entries;
+        const std::vector<MediaManager::Entry> found =
+            amoeba.IsEmpty() ? media->GetAllEntries() : media->GetEntriesWithAmoebaGUID(amoeba);
+        for (const MediaManager::Entry& entry : found)
+            if (entry) entries.push_back({entry, entry->dateCreated});
+        return entries;
+    };
+    AmoebaScreenLinks::openMediaDetail = [](ScreenBase& from, const std::any& entry) {
+        const auto* held = std::any_cast<MediaManager::Entry>(&entry);
+        if (!held || !*held) return;
+        if (auto* detail = from.CreateActiveScreen<MediaDetailScreen>(true)) detail->setEntry(*held);
+    };
+    AmoebaScreenLinks::openMediaViewer = [](ScreenBase& from, const engine::Guid& amoeba) {
+        // The amoeba is set before the screen's first frame fills it.
+        if (auto* viewer = from.CreateActiveScreen<MediaViewer>(true)) viewer->amoebaGUID = amoeba;
     };
     AmoebaScreenLinks::allowShopify = [] { return ShopifyManager::AllowShopify(); };
     AmoebaScreenLinks::customEvent = [](const std::string& name) { AmoebaAnalytics::CustomEvent(name); };

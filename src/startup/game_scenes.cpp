@@ -33,6 +33,7 @@
 #include "activities/economy/store/store_screen.h"
 #include "activities/media/amoeba_snapshots.h"
 #include "activities/media/gif_service.h"
+#include "activities/media/media_detail_screen.h"
 #include "activities/media/media_manager.h"
 #include "activities/media/media_viewer.h"
 #include "activities/microscope/microscope_instructions_screen.h"
@@ -82,10 +83,10 @@
 #include "activities/toys/aquarium/rotating/rotating_templates.h"
 #include "activities/toys/boardgames/board_game_items.h"
 #include "activities/toys/boardgames/two048_templates.h"
-#include "activities/toys/general_bird_item.h"
 #include "activities/toys/insect_maker.h"
 #include "activities/toys/snail_items.h"
 #include "activities/toys/wildlife/alien_ship_templates.h"
+#include "activities/toys/wildlife/wildlife_templates.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/shell/components/event_system_initializer.h"
 #include "base/shell/components/initializer.h"
@@ -222,6 +223,7 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
         Screen<ScanLocationsScreen>(),
         Screen<BonusPachinkoScreen>(),
         Screen<MediaViewer>(),
+        Screen<MediaDetailScreen>(),
         Screen<ParentalControlsScreen>(),
         Screen<ParentalControlsUnlockScreen>(),
         Screen<ParentalControlsSetupScreen>(),
@@ -300,11 +302,10 @@ void GameScenes::ConnectLinks() {
     CareItems::Register();
     BoardGameItems::Register();
     ItemBehaviors::Register();
-    GeneralBirdItem::RegisterTemplate();
     // The daily events' visitors and items, and what the playground's rewards ask of the economy
     // and the mini games.
     AlienShipTemplates::Register();
-    FlyingVisitors::RegisterTemplates();
+    WildlifeTemplates::Register();
     CoinItems::RegisterTemplates();
     SnailItems::RegisterTemplates();
     DoduvavereGame::RegisterScene();

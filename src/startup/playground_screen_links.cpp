@@ -5,12 +5,19 @@
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/score_manager.h"
 #include "activities/economy/store/store_screen.h"
+#include "activities/media/amoeba_snapshot_maker.h"
+#include "activities/media/birth_certificate_maker.h"
+#include "activities/media/capture_overlay.h"
 #include "activities/media/media_manager.h"
+#include "activities/media/media_viewer.h"
 #include "activities/online/account_manager.h"
 #include "activities/online/remote_update_manager.h"
 #include "activities/online/user_messages_manager.h"
 #include "base/shell/screens/screen_base.h"
+#include "engine/core/game_object.h"
+#include "engine/core/templates.h"
 #include "startup/startup_manager.h"
+#include "world/amoeba/body/amoeba_maker.h"
 #include "world/care/poo_robot_controller.h"
 #include "world/care/poo_robot_item.h"
 #include "world/playground/amoeba_playground.h"
@@ -108,6 +115,39 @@ void PlaygroundScreenLinksConnector::Connect() {
     PlaygroundLinks::hasBirthCertificate = [](const engine::Guid& amoeba) {
         MediaManager* media = MediaManager::Manager();
         return media && media->HasBirthCertificate(amoeba);
+    };
+    PlaygroundLinks::buildCaptureOverlay = [](engine::GameObject& canvas) { CaptureOverlay::Build(canvas); };
+    PlaygroundLinks::openMediaViewer = [](ScreenBase& from) { from.CreateActiveScreen<MediaViewer>(true); };
+    PlaygroundLinks::makeOffscreenImage = [](PlaygroundLinks::OffscreenImage kind, AmoebaMaker& amoeba,
+                                             engine::Vector3 position,
+                                             std::function<void()> saved) -> engine::Ref<engine::Component> {
+        const bool certificate = kind == PlaygroundLinks::OffscreenImage::BirthCertificate;
+        if (certificate)
+            BirthCertificateMaker::RegisterTemplate();
+        else
+            AmoebaSnapshotMaker::RegisterTemplate();
+        engine::GameObject* object = engine::Templates::Instantiate(
+            certificate ? BirthCertificateMaker::TemplateName : AmoebaSnapshotMaker::TemplateName);
+        if (!object) return {};
+        object->transform().setPosition(position);
+        engine::Ref<engine::Component> maker;
+        if (certificate) {
+            auto* made = object->GetComponent<BirthCertificateMaker>();
+            made->amoeba = &amoeba;
+            made->onSaved.AddListener([saved](BirthCertificateMaker*) {
+                if (saved) saved();
+            });
+            maker = made;
+        } else {
+            auto* made = object->GetComponent<AmoebaSnapshotMaker>();
+            made->amoeba = &amoeba;
+            made->onSaved.AddListener([saved](AmoebaSnapshotMaker*) {
+                if (saved) saved();
+            });
+            maker = made;
+        }
+        object->SetActive(true);
+        return maker;
     };
     PlaygroundLinks::hasUnreadMessages = [] {
         UserMessagesManager* inbox = UserMessagesManager::Manager();

@@ -1,24 +1,35 @@
 #pragma once
 // Where a whole-game test's touches on a playground item go: the game puts bought items down at a
 // free place of its choosing, and their neighbours push them about, so a test aims at where the
-// item stands now rather than at fixed pixels.
+// item stands now rather than at fixed pixels. And the player's tidying taps, on the insects and
+// poos that come meanwhile.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <glm/glm.hpp>
+
+#include "activities/toys/wildlife/insect_item.h"
 #include "base/shell/screens/dialog_box.h"
 #include "base/ui/tutorial/tutorial_popup_panel.h"
 #include "engine/core/game_object.h"
-#include "engine/physics/collider2d.h"
+#include "engine/core/time.h"
 #include "engine/input/screen.h"
+#include "engine/physics/collider2d.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
 #include "script_steps.h"
+#include "world/amoeba/body/amoeba_controller.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/amoeba_sphere.h"
+#include "world/care/poo_item.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/playground_item.h"
 
@@ -42,20 +53,108 @@ inline engine::Vector2 PixelOnItem(const PlaygroundItem& item) {
     return PixelOf(at);
 }
 
-// A tap on the Hide button of the hint shown over the playground in front, where the button
-// stands; empty when no hint with one is shown.
-inline std::string TapOnHintsHide() {
+// A tap on the first button of the hint or notice shown over the playground in front whose label
+// `accepts`, where the button stands, up to the finger lifted; empty when none is shown.
+inline std::string TapOnHintButton(const std::function<bool(const std::string&)>& accepts) {
     AmoebaPlayground* playground = PlaygroundInFront();
     TutorialPopupPanel* panel = playground ? playground->currentTutorialPanel.get() : nullptr;
     if (!panel) return "";
     for (engine::ui::Button* button : panel->gameObject().GetComponentsInChildren<engine::ui::Button>(false))
-        if (DialogBox::LabelOf(button) == "Hide") {
+        if (accepts(DialogBox::LabelOf(button))) {
             const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(
                 engine::ui::RectTransform::Of(button->gameObject()));
             return "down 0 " + ScriptPixel(box.x + box.width / 2, box.y + box.height / 2) +
-                   "\nwait 3\nup 0\nwait 60\n";
+                   "\nwait 3\nup 0\n";
         }
     return "";
+}
+
+// A tap on the Hide button of the hint shown over the playground in front, and a second for it to
+// go; empty when no hint with one is shown.
+inline std::string TapOnHintsHide() {
+    const std::string tap = TapOnHintButton([](const std::string& label) { return label == "Hide"; });
+    return tap.empty() ? tap : tap + "wait 60\n";
+}
+
+// What the player tidies away so that nothing calls an amoeba off what it does: an insect that
+// came, to be squashed, or else a poo, to be tapped away (poo brings insects, and an insect near
+// an amoeba sends it off avoiding it). Only what stands in the view, off the status panels on the
+// left and the buttons on the right, and clear of the amoebas and of the objects `keepOff`; none
+// when there is nothing.
+inline std::optional<engine::Vector3> SomethingToTidyOff(
+    const std::vector<const engine::GameObject*>& keepOff) {
+    std::vector<engine::Vector3> targets;
+    for (InsectItem* insect : engine::GameObject::FindObjectsOfType<InsectItem>(false))
+        if (insect->gameObject().activeInHierarchy() && insect->IsInPlaygroundMode() &&
+            insect->CurrentState() != InsectItem::InsectState::Squashed)
+            targets.push_back(insect->transform().position());
+    for (PooItem* poo : engine::GameObject::FindObjectsOfType<PooItem>(false))
+        if (poo->gameObject().activeInHierarchy() && poo->IsInPlaygroundMode())
+            targets.push_back(poo->transform().position());
+    for (const engine::Vector3& at : targets) {
+        const engine::Vector3 view = engine::Camera::main()->WorldToViewportPoint(at);
+        if (view.x < 0.15f || view.x > 0.85f || view.y < 0.05f || view.y > 0.95f) continue;
+        bool clear = true;
+        for (const engine::GameObject* object : keepOff)
+            for (engine::Collider2D* part : object->GetComponentsInChildren<engine::Collider2D>(false)) {
+                const engine::Bounds2D box = part->bounds();
+                if (at.x > box.min.x - 3 && at.x < box.max.x + 3 && at.y > box.min.y - 3 &&
+                    at.y < box.max.y + 3)
+                    clear = false;
+            }
+        for (AmoebaMaker* amoeba : LiveAmoebas())
+            for (const auto& sphere : amoeba->amoebaController()->spheres())
+                if (sphere.get() && glm::distance(engine::Vector2(at),
+                                                  engine::Vector2(sphere.get()->transform().position())) <
+                                        sphere.get()->Radius() + 2)
+                    clear = false;
+        if (clear) return at;
+    }
+    return std::nullopt;
+}
+
+// As SomethingToTidyOff, clear of the items `keepOff`.
+inline std::optional<engine::Vector3> SomethingToTidy(
+    const std::vector<const PlaygroundItem*>& keepOff = {}) {
+    std::vector<const engine::GameObject*> objects;
+    for (const PlaygroundItem* item : keepOff) objects.push_back(&item->gameObject());
+    return SomethingToTidyOff(objects);
+}
+
+// A tap on what there is to tidy (see SomethingToTidy), or nothing when there is nothing; false
+// when the run refused it.
+inline bool TidyOnce(GameRun& run, const std::vector<const PlaygroundItem*>& keepOff = {}) {
+    const std::optional<engine::Vector3> at = SomethingToTidy(keepOff);
+    return !at || run.Play("down 0 " + ScriptPoint(*at) + "\nwait 2\nup 0\nwait 20\n");
+}
+
+// Frames until `done` holds, at most `maxFrames`, while the player tidies (see TidyOnce) whatever
+// comes meanwhile; whether `done` holds.
+inline bool FramesUntilTidying(GameRun& run, const std::function<bool()>& done, int maxFrames,
+                               const std::vector<const PlaygroundItem*>& keepOff = {}) {
+    const int start = int(engine::Time::frameCount());
+    while (!done()) {
+        const int left = maxFrames - (int(engine::Time::frameCount()) - start);
+        if (left <= 0) return false;
+        if (run.FramesUntil([&] { return done() || SomethingToTidy(keepOff).has_value(); }, left)) {
+            if (!done() && !TidyOnce(run, keepOff)) return false;
+        }
+    }
+    return true;
+}
+
+// A tap on the button that closes the hint or notice shown over the playground in front (its Hide
+// or its OK), where the button stands, up to the finger lifted; empty when none is shown.
+inline std::string TapClosingHint() {
+    return TapOnHintButton([](const std::string& label) { return label == "Hide" || label == "OK"; });
+}
+
+// Closes the hints and notices that have come over the playground in front, one after the other.
+inline void CloseShownHints(GameRun& run) {
+    for (int i = 0; i < 4; ++i) {
+        const std::string tap = TapClosingHint();
+        if (tap.empty() || !run.Play(tap + "wait 60\n")) return;
+    }
 }
 
 // The middle of the active text reading `text` on the view, in view pixels (origin at the lower

@@ -15,6 +15,7 @@
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/inventory_manager.h"
 #include "activities/toys/wildlife/alien_ship_item.h"
+#include "activities/toys/wildlife/insect_item.h"
 #include "base/shell/screens/dialog_box.h"
 #include "base/shell/screens/on_screen_notifications.h"
 #include "base/ui/tutorial/tutorial_popup_panel.h"
@@ -83,6 +84,13 @@ bool InOpenView(const AlienShipItem& ship) {
     return seen.x > 0.2f && seen.x < 0.8f && seen.y > 0.15f && seen.y < 0.55f;
 }
 
+std::vector<InsectItem*> LiveInsects() {
+    std::vector<InsectItem*> live;
+    for (InsectItem* insect : engine::GameObject::FindObjectsOfType<InsectItem>(false))
+        if (!insect->IsDead()) live.push_back(insect);
+    return live;
+}
+
 int ChasingShip(const AlienShipItem& ship) {
     int chasing = 0;
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
@@ -124,6 +132,9 @@ TEST(AlienVisit, TheDailyAlienComesGivesOneGiftAtATapAndLeaves) {
     }
     ASSERT_TRUE(run.FramesUntil([&] { return InOpenView(*ship); }, 20 * 60));
     ASSERT_FALSE(ship->IsLeaving());
+    // The clock's jump past the alien's time was more than the two minutes the insect maker
+    // waits: one insect came with it and walks about under the ship.
+    EXPECT_EQ(LiveInsects().size(), 1u);
     ASSERT_TRUE(run.Play("shot alien_visit_ship.png\n"));
 
     // The tap gives the one gift and sends the ship away; the nearest amoeba goes after it.

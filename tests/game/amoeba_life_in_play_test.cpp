@@ -304,7 +304,9 @@ TEST_F(AmoebaLifeInPlay, AnAmoebaGrownTooHungryRefusesASecondGameWithABanner) {
     bool banner = false;
     for (int tap = 0; tap < 30 && !banner; ++tap) {
         // A hint that has come over the playground meanwhile is hidden first: it may cover the ball.
-        if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) ASSERT_TRUE(run.Play(hide));
+        if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) {
+            ASSERT_TRUE(run.Play(hide));
+        }
         ASSERT_TRUE(run.Play(TapOn(ball.transform().position())));
         banner = run.FramesUntil([] { return BannerRaised(Notification::AmoebaTooHungry); }, 20);
     }

@@ -1,13 +1,16 @@
 // The board toys in the running game (tools/input_scripts/boards.txt): a player with 400 coins
 // on the account buys the tic-tac-toe and card match boards in the store, which puts both down in
-// the playground; the amoebas play the boards by themselves, and the player taps the tic-tac-toe
-// board and plays it cell by cell against the amoeba the tap called.
+// the playground; the amoebas play each other at both boards by themselves, each game to its
+// result, while the player hides the hints, squashes the insects and taps the poos away; then the
+// player taps the tic-tac-toe board and plays it cell by cell against the amoeba the tap called.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +19,15 @@
 #include "activities/toys/boardgames/card_match_item.h"
 #include "activities/toys/boardgames/tic_tac_toe_behavior.h"
 #include "activities/toys/boardgames/tic_tac_toe_item.h"
+#include "aim_at_items.h"
 #include "backend/sql_database.h"
 #include "base/shell/screens/dialog_box.h"
+#include "base/ui/popup/info_button.h"
 #include "base/ui/tutorial/tutorial_popup_panel.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -34,6 +40,7 @@
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
+#include "world/care/poo_item.h"
 #include "world/enclosure/enclosure.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/playground_item_container.h"
@@ -44,6 +51,13 @@ namespace {
 using game_run::GameRun;
 using game_run::InPlay;
 using game_run::PlaygroundInFront;
+
+// Whether the middle of a UI rectangle stands on the 1280 x 720 view (a popup may still slide in).
+bool OnView(const engine::ui::RectTransform& rect) {
+    const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(rect);
+    const float x = box.x + box.width / 2, y = box.y + box.height / 2;
+    return x > 0 && x < 1280 && y > 0 && y < 720;
+}
 
 // A tap in the middle of a UI rectangle.
 std::string TapOn(const engine::ui::RectTransform& rect) {
@@ -99,74 +113,133 @@ Board* PlacedBoard() {
     return nullptr;
 }
 
+bool BothSeatsAmoebas(const TicTacToeItem& board) {
+    return board.PlayerAt(0)->amoeba() && board.PlayerAt(1)->amoeba();
+}
+bool BothSeatsAmoebas(const CardMatchItem& board) {
+    return board.PlayerAt(0)->amoeba() && board.PlayerAt(1)->amoeba();
+}
+
+// What the amoebas did by themselves at the boards, seen frame by frame.
+struct AmoebaGames {
+    TicTacToeItem* ticTacToe = nullptr;
+    CardMatchItem* cardMatch = nullptr;
+    int ticTacToeResults = 0, cardMatchResults = 0;
+    std::string ticTacToeResult, cardMatchResult;
+    bool ticTacToeFinished = false, cardMatchFinished = false;
+    // A card match game of two amoebas ended on the frame just played.
+    bool cardMatchJustFinished = false;
+    int64_t frameSeen = -1;
+
+    // Once a frame, however often asked.
+    void Watch() {
+        if (engine::Time::frameCount() == frameSeen) return;
+        frameSeen = engine::Time::frameCount();
+        const bool ticTacToeNow = BothSeatsAmoebas(*ticTacToe) && ticTacToe->IsFinished();
+        if (ticTacToeNow && !ticTacToeFinished) {
+            ++ticTacToeResults;
+            ticTacToeResult = ticTacToe->resultsText.get()->text();
+        }
+        ticTacToeFinished = ticTacToeNow;
+        const bool cardMatchNow =
+            BothSeatsAmoebas(*cardMatch) && cardMatch->currentState == CardMatchItem::GameState::GameFinished;
+        cardMatchJustFinished = cardMatchNow && !cardMatchFinished;
+        if (cardMatchJustFinished) {
+            ++cardMatchResults;
+            cardMatchResult = cardMatch->resultText.get()->text();
+        }
+        cardMatchFinished = cardMatchNow;
+    }
+    // A turn of two amoebas at card match shown: both cards up, and a pair already found.
+    bool CardMatchMidGame() const {
+        const auto state = cardMatch->currentState;
+        return BothSeatsAmoebas(*cardMatch) &&
+               (state == CardMatchItem::GameState::WaitingToHideFailed ||
+                state == CardMatchItem::GameState::WaitingToHideSuccess) &&
+               cardMatch->PlayerAt(0)->Score() + cardMatch->PlayerAt(1)->Score() >= 1;
+    }
+};
+
+// Frames until `done`, watching the amoebas' games on each; at most `maxFrames`.
+bool WatchUntil(GameRun& run, AmoebaGames& games, const std::function<bool()>& done, int maxFrames) {
+    return run.FramesUntil(
+        [&] {
+            games.Watch();
+            return done();
+        },
+        maxFrames);
+}
+
+// What covers the game: a notice with its button, or else the playground's hint; null when nothing.
+engine::ui::Button* WhatCovers() {
+    for (DialogBox* shown : engine::GameObject::FindObjectsOfType<DialogBox>(false))
+        if (shown->gameObject().activeInHierarchy() && shown->buttonYes.get() &&
+            shown->buttonYes.get()->gameObject().activeInHierarchy())
+            return shown->buttonYes.get();
+    AmoebaPlayground* playground = PlaygroundInFront();
+    TutorialPopupPanel* hint = playground ? playground->currentTutorialPanel.get() : nullptr;
+    if (!hint) return nullptr;
+    InfoButton* hide = nullptr;
+    for (InfoButton* b : hint->gameObject().GetComponentsInChildren<InfoButton>())
+        if (b->buttonID == 2 || !hide) hide = b;
+    return hide ? hide->button() : nullptr;
+}
+
+bool Covered() {
+    AmoebaPlayground* playground = PlaygroundInFront();
+    return WhatCovers() || (playground && playground->currentTutorialPanel.get());
+}
+
+// Hides the playground's hint and closes a notice when one covers the game; false when one stays.
+bool HideWhatCovers(GameRun& run) {
+    for (int tries = 0; tries < 8; ++tries) {
+        if (!Covered()) return true;
+        engine::ui::Button* button = WhatCovers();
+        if (!button) return false;
+        const engine::ui::RectTransform& rect = engine::ui::RectTransform::Of(button->gameObject());
+        run.FramesUntil([&] { return OnView(rect); }, 120);
+        if (!run.Play(TapOn(rect))) return false;
+        run.Frames(60);
+    }
+    return false;
+}
+
+// What the player tidies away while the amoebas play (poo brings insects, and an insect near an
+// amoeba calls it away from its game), clear of the boards.
+std::optional<engine::Vector3> SomethingToTidy(const std::vector<PlaygroundItem*>& boards) {
+    std::vector<const engine::GameObject*> keepOff;
+    for (PlaygroundItem* board : boards) keepOff.push_back(&board->container.get()->gameObject());
+    return game_run::SomethingToTidyOff(keepOff);
+}
+
+// One tap on what there is to tidy; false when the run refused it.
+bool Tidy(GameRun& run, const std::vector<PlaygroundItem*>& boards) {
+    const std::optional<engine::Vector3> at = SomethingToTidy(boards);
+    return !at || run.Play(TapAt(*at));
+}
+
 TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
     GameRun run;
-    NewPlayerBuysBothBoards(run, "# The amoebas");
+    NewPlayerBuysBothBoards(run, "# Card match's level");
     run.Frames(30);
     TicTacToeItem* ticTacToe = PlacedBoard<TicTacToeItem>();
     CardMatchItem* cardMatch = PlacedBoard<CardMatchItem>();
     ASSERT_NE(ticTacToe, nullptr);
     ASSERT_NE(cardMatch, nullptr);
-    EXPECT_EQ(cardMatch->cards.size(), 16u);
-    // Both boards stand in the enclosure and the amoebas' games know them.
+    EXPECT_EQ(cardMatch->cards.size(), 16u) << "a new board: 4 x 4";
+    // Both boards stand in the enclosure and the amoebas' games know them. The ten minutes on
+    // the home screen grew the babies to five spheres: no growth ends a game for hours.
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
         EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<TicTacToeBehavior>()->allBoards.size(), 1u);
         EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<CardMatchBehavior>()->allBoards.size(), 1u);
+        EXPECT_EQ(amoeba->numberOfSpheres(), 5);
     }
 
-    // The two amoebas play each other at card match: cards turn and the first pairs are found.
-    game_run::ScriptSteps script("boards.txt", "# The amoebas");
-    ASSERT_TRUE(script.PlayUpTo(run, "# The player at tic-tac-toe"));
-    ASSERT_NE(cardMatch->PlayerAt(0)->amoeba(), nullptr);
-    ASSERT_NE(cardMatch->PlayerAt(1)->amoeba(), nullptr);
-    for (int seat = 0; seat < 2; ++seat) {
-        auto* behavior =
-            cardMatch->PlayerAt(seat)->amoeba()->behaviorManager()->GetActiveBehavior<CardMatchBehavior>();
-        ASSERT_NE(behavior, nullptr);
-        EXPECT_TRUE(behavior->isAgainstOtherAmoeba);
-    }
-    EXPECT_GE(cardMatch->NumberOfFlips, 4);
-
-    // The player's tap on the idle tic-tac-toe board, aimed at its middle cell where the board
-    // stands, calls the closest amoeba: O against X.
-    ASSERT_TRUE(script.PlayUpToAimedAt(
-        run, "# Cell 0.",
-        game_run::PixelOf(
-            ticTacToe->gridArea.get()->transform().TransformPoint(ticTacToe->MarkPosAtCell(1, 1)))));
-    const engine::Vector2 onBoard = script.shift();
-    ASSERT_TRUE(ticTacToe->IsPlaying());
-    TicTacToePlayerInfo* user =
-        ticTacToe->PlayerAt(0)->IsUser() ? ticTacToe->PlayerAt(0) : ticTacToe->PlayerAt(1);
-    TicTacToePlayerInfo* amoeba =
-        user == ticTacToe->PlayerAt(0) ? ticTacToe->PlayerAt(1) : ticTacToe->PlayerAt(0);
-    ASSERT_TRUE(user->IsUser());
-    ASSERT_NE(amoeba->amoeba(), nullptr);
-    EXPECT_EQ(user->symbolId(), TicTacToeItem::SymbolId::X);
-    EXPECT_EQ(amoeba->symbolId(), TicTacToeItem::SymbolId::O);
-
-    // The player's taps, one cell after another, moved with the board: each tap in the player's
-    // turn on a free cell draws an X there; the others draw nothing. The game ends on the
-    // player's last mark.
-    int userMarks = 0;
-    while (!script.AtEnd()) {
-        const int xs = Marks(*ticTacToe, TicTacToeItem::SymbolId::X);
-        const bool usersTurn = !ticTacToe->IsFinished() && ticTacToe->currentPlayer() == user;
-        const bool onACell = script.NextStep().rfind("# Cell", 0) == 0;
-        ASSERT_TRUE(onACell ? script.PlayStepShiftedBy(run, onBoard) : script.PlayStep(run));
-        const int drawn = Marks(*ticTacToe, TicTacToeItem::SymbolId::X) - xs;
-        EXPECT_LE(drawn, usersTurn ? 1 : 0);
-        userMarks += drawn;
-    }
-    EXPECT_GE(userMarks, 3);
-    ASSERT_TRUE(ticTacToe->IsFinished());
-    const std::string result = ticTacToe->resultsText.get()->text();
-    EXPECT_TRUE(result == "Tie!" || result.ends_with(" wins!")) << result;
-    EXPECT_TRUE(ticTacToe->resultsText.get()->gameObject().activeInHierarchy());
-    EXPECT_EQ(run.shots().size(), 4u + 4u) << "the first pond's and the boards' pictures";
-    game_run::KeepPictures(run, "boards_");
-
-    // The card match board's button offers the three levels; "Easy" lays out a 3 x 3 grid.
+    // The card match board's button offers the three levels; the script's taps stand where this
+    // run put the board, and the test taps where the button and "Easy" stand.
+    game_run::ScriptSteps script("boards.txt", "# Card match's level");
     const engine::Vector3 button = cardMatch->difficultyButton.get()->transform().position();
+    ASSERT_TRUE(script.SkipTo("# Easy"));
     ASSERT_TRUE(run.Play(TapAt(button)));
     DialogBox* dialog = nullptr;
     ASSERT_TRUE(run.FramesUntil(
@@ -187,10 +260,137 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
     }
     EXPECT_EQ(levels, (std::vector<std::string>{"Easy", "Medium", "Hard"}));
     ASSERT_FALSE(easy.empty());
+    ASSERT_TRUE(script.SkipTo("# The amoebas play each other"));
     ASSERT_TRUE(run.Play(easy));
-    run.Frames(10);
+    run.Frames(30);
     EXPECT_EQ(cardMatch->cards.size(), 9u);
     EXPECT_EQ(cardMatch->difficultyText.get()->text(), "Easy");
+    // The label's glyphs are rendered at about the size the view shows them: rendered at four
+    // times that size and shrunk, the strokes of the "E" fell between the pixels ("Lasy").
+    const auto& label = engine::ui::RectTransform::Of(cardMatch->difficultyText.get()->gameObject());
+    const float shown = engine::ui::RectTransformUtility::ScreenRect(label).height / label.rect().height;
+    EXPECT_GT(shown, 0.7f);
+    EXPECT_LT(shown, 1.5f);
+
+    // The amoebas choose the boards by themselves and play each other, a game at each board to its
+    // result. Meanwhile the player hides the hints and notices that come and keeps the playground
+    // clean. The pictures, each taken while nothing covers the game: a card match turn mid-game
+    // (both cards up, a pair found), then the end of a card match game with its result.
+    AmoebaGames games{ticTacToe, cardMatch};
+    const std::vector<PlaygroundItem*> boards{ticTacToe, cardMatch};
+    ASSERT_TRUE(script.SkipTo("# The playground's hint"));
+    bool midGameShot = false, resultShot = false;
+    const int64_t watchFrom = engine::Time::frameCount();
+    while (!resultShot || games.ticTacToeResults == 0) {
+        ASSERT_LT(engine::Time::frameCount() - watchFrom, 54000)
+            << "card match results " << games.cardMatchResults << ", tic-tac-toe results "
+            << games.ticTacToeResults;
+        const auto moment = [&] {
+            return (!midGameShot && games.CardMatchMidGame()) ||
+                   (midGameShot && !resultShot && games.cardMatchJustFinished);
+        };
+        const bool waited = WatchUntil(
+            run, games, [&] { return moment() || SomethingToTidy(boards); }, 30);
+        if (waited && moment() && !Covered()) {
+            if (!midGameShot) {
+                for (int seat = 0; seat < 2; ++seat) {
+                    auto* behavior = cardMatch->PlayerAt(seat)
+                                         ->amoeba()
+                                         ->behaviorManager()
+                                         ->GetActiveBehavior<CardMatchBehavior>();
+                    ASSERT_NE(behavior, nullptr);
+                    EXPECT_TRUE(behavior->isAgainstOtherAmoeba);
+                }
+                ASSERT_TRUE(run.Play("shot boards_cardmatch.png\n"));
+                midGameShot = true;
+            } else {
+                EXPECT_TRUE(games.cardMatchResult == "Tie!" || games.cardMatchResult.ends_with(" wins!"))
+                    << games.cardMatchResult;
+                EXPECT_TRUE(cardMatch->resultText.get()->gameObject().activeInHierarchy());
+                ASSERT_TRUE(run.Play("shot boards_cardmatch_result.png\n"));
+                resultShot = true;
+            }
+            continue;
+        }
+        ASSERT_TRUE(HideWhatCovers(run));
+        ASSERT_TRUE(Tidy(run, boards));
+    }
+    EXPECT_TRUE(games.ticTacToeResult == "Tie!" || games.ticTacToeResult.ends_with(" wins!"))
+        << games.ticTacToeResult;
+
+    // The player at tic-tac-toe, once the amoebas have left it: the hints that came meanwhile are
+    // hidden, then a tap on the idle board calls the closest amoeba: O against the player's X.
+    ASSERT_TRUE(script.SkipTo("# The player at tic-tac-toe"));
+    for (int tries = 0; ticTacToe->IsPlaying() || Covered(); ++tries) {
+        ASSERT_LT(tries, 1200) << "the amoebas did not leave tic-tac-toe";
+        WatchUntil(
+            run, games, [&] { return !ticTacToe->IsPlaying(); }, 30);
+        ASSERT_TRUE(HideWhatCovers(run));
+        ASSERT_TRUE(Tidy(run, boards));
+    }
+    const auto cell = [&](int i, int j) {
+        return ticTacToe->gridArea.get()->transform().TransformPoint(ticTacToe->MarkPosAtCell(i, j));
+    };
+    ASSERT_TRUE(run.Play(TapAt(cell(1, 1))));
+    ASSERT_TRUE(run.FramesUntil([&] { return ticTacToe->IsPlaying(); }, 60));
+    TicTacToePlayerInfo* user =
+        ticTacToe->PlayerAt(0)->IsUser() ? ticTacToe->PlayerAt(0) : ticTacToe->PlayerAt(1);
+    TicTacToePlayerInfo* amoeba =
+        user == ticTacToe->PlayerAt(0) ? ticTacToe->PlayerAt(1) : ticTacToe->PlayerAt(0);
+    ASSERT_TRUE(user->IsUser());
+    ASSERT_NE(amoeba->amoeba(), nullptr);
+    EXPECT_EQ(user->symbolId(), TicTacToeItem::SymbolId::X);
+    EXPECT_EQ(amoeba->symbolId(), TicTacToeItem::SymbolId::O);
+
+    // The player's taps, the middle first, then the corners and the edges: each tap in the
+    // player's turn on a free cell draws an X there; a tap in the amoeba's turn draws nothing.
+    // The amoeba plays its O between them; the game ends on a line or a full grid.
+    const int order[9][2] = {{1, 1}, {0, 0}, {2, 0}, {0, 2}, {2, 2}, {1, 0}, {0, 1}, {2, 1}, {1, 2}};
+    int userMarks = 0;
+    bool ticTacToeShot = false, triedOutOfTurn = false;
+    for (int turn = 0; turn < 9 && !ticTacToe->IsFinished(); ++turn) {
+        ASSERT_TRUE(run.FramesUntil(
+            [&] { return ticTacToe->IsFinished() || ticTacToe->currentPlayer() == user; }, 3000))
+            << "the amoeba's turn did not end; O marks " << Marks(*ticTacToe, TicTacToeItem::SymbolId::O);
+        if (ticTacToe->IsFinished()) break;
+        ASSERT_TRUE(HideWhatCovers(run));
+        ASSERT_TRUE(Tidy(run, boards));
+        if (!ticTacToeShot && userMarks == 2) {
+            ASSERT_TRUE(run.Play("shot boards_tictactoe.png\n"));
+            ticTacToeShot = true;
+        }
+        for (const auto& at : order) {
+            if (ticTacToe->SymbolInCell(at[0], at[1]) != TicTacToeItem::SymbolId::None) continue;
+            const int xs = Marks(*ticTacToe, TicTacToeItem::SymbolId::X);
+            ASSERT_TRUE(run.Play(TapAt(cell(at[0], at[1]))));
+            EXPECT_EQ(Marks(*ticTacToe, TicTacToeItem::SymbolId::X), xs + 1);
+            userMarks += Marks(*ticTacToe, TicTacToeItem::SymbolId::X) - xs;
+            break;
+        }
+        if (!triedOutOfTurn && !ticTacToe->IsFinished()) {
+            // A tap on a free cell in the amoeba's turn draws nothing.
+            for (const auto& at : order)
+                if (ticTacToe->SymbolInCell(at[0], at[1]) == TicTacToeItem::SymbolId::None) {
+                    const int xs = Marks(*ticTacToe, TicTacToeItem::SymbolId::X);
+                    ASSERT_TRUE(run.Play(TapAt(cell(at[0], at[1]))));
+                    EXPECT_EQ(Marks(*ticTacToe, TicTacToeItem::SymbolId::X), xs);
+                    triedOutOfTurn = true;
+                    break;
+                }
+        }
+    }
+    EXPECT_TRUE(ticTacToeShot);
+    EXPECT_GE(userMarks, 3);
+    ASSERT_TRUE(ticTacToe->IsFinished());
+    run.Frames(30);
+    ASSERT_TRUE(HideWhatCovers(run));
+    ASSERT_TRUE(ticTacToe->IsFinished());
+    ASSERT_TRUE(run.Play("shot boards_tictactoe_result.png\n"));
+    const std::string result = ticTacToe->resultsText.get()->text();
+    EXPECT_TRUE(result == "Tie!" || result.ends_with(" wins!")) << result;
+    EXPECT_TRUE(ticTacToe->resultsText.get()->gameObject().activeInHierarchy());
+    EXPECT_EQ(run.shots().size(), 4u + 5u) << "the first pond's and the boards' pictures";
+    game_run::KeepPictures(run, "boards_");
 }
 
 }  // namespace

@@ -84,14 +84,23 @@ TEST(BonusPachinko, TheDailyGiftOpensThePachinkoWhosePrizeRaisesTheBalanceOnce) 
     EXPECT_FALSE(board.HasReleased());
     EXPECT_TRUE(gift.get()) << "the gift stays until the ball falls";
 
-    ASSERT_TRUE(steps.PlayStep(run));
+    // The tap on the board, then the frames of the script's wait until its picture: the fireworks
+    // are looked at as they burst over the slot the ball lands in, whenever that is.
+    ASSERT_TRUE(run.Play("down 0 0.5 0.45\nwait 3\nup 0\n"));
     ASSERT_TRUE(screen.get());
     ASSERT_TRUE(board.HasReleased()) << "the tap on the board drops the ball";
-    ASSERT_TRUE(board.IsFinished()) << "the ball has landed";
+    int waited = 0;
+    ASSERT_TRUE(run.FramesUntil([&] { return ++waited && board.IsFinished(); }, 298))
+        << "the ball has landed";
+    run.Frames(3);
+    waited += 3;
     EXPECT_FALSE(gift.get()) << "the gift is used up";
     ASSERT_TRUE(board.fireworksSystem.get());
     EXPECT_GT(board.finalAnimationElapsed, 0.0f);
     EXPECT_GT(board.fireworksSystem->particleCount(), 0) << "fireworks over the winning slot";
+    if (waited < 298) run.Frames(298 - waited);
+    ASSERT_TRUE(run.Play("shot pachinko.png\n"));
+    ASSERT_TRUE(steps.SkipTo("# The prize counted up"));
     const int prize = board.CoinsWon();
     EXPECT_EQ(screen->coinsWon, prize);
     EXPECT_TRUE(screen->coinsAwarded);
@@ -100,7 +109,8 @@ TEST(BonusPachinko, TheDailyGiftOpensThePachinkoWhosePrizeRaisesTheBalanceOnce) 
 
     ASSERT_TRUE(steps.PlayStep(run));
     EXPECT_EQ(screen.get(), nullptr) << "OK closes the pachinko";
-    ASSERT_TRUE(steps.PlayToEnd(run));
+    // Timed as the whole script: the Games tab is tapped once the home screen is there.
+    ASSERT_TRUE(steps.PlayToEndAsWhole(run));
     run.Frames(2);
     EXPECT_TRUE(Shown("Vevidi Zaru") && Shown("Doduvavere")) << "the Games panel is open";
 

@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "activities/clothes/clothes_accessory_item.h"
 #include "activities/clothes/clothes_confirm_purchase_screen.h"
@@ -26,6 +28,8 @@
 #include "activities/economy/store/store_screen.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/game_object.h"
+#include "engine/render/render_module.h"
+#include "engine/render/renderer.h"
 #include "engine/services/device/desktop_device.h"
 #include "engine/services/services.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -204,6 +208,17 @@ TEST(ClothesStore, AnAmoebaTriesOnAHatBuysItAndWearsItInThePlayground) {
     EXPECT_EQ(stage->vialPositions[size_t(1 - selected)].get(), stage->initialVialPositions[0].get());
     EXPECT_EQ(organizer->CurrentCostString(), "Empty");
     EXPECT_FALSE(organizer->buyButton->interactable());
+    // Each vial's camera draws its own vial with the copy in it, and nothing of the other vial.
+    for (const auto& info : stage->amoebaInfo) {
+        ASSERT_TRUE(info->camera && info->vial && info->displayAmoeba);
+        const std::vector<engine::Renderer*> drawn = engine::RenderModule::Get().DrawingOrder(*info->camera);
+        const engine::Transform& copy = info->displayAmoeba->transform();
+        const engine::Transform& vial = info->vial->transform();
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
+                                [&](engine::Renderer* r) { return r->transform().IsChildOf(copy); }));
+        EXPECT_TRUE(std::all_of(drawn.begin(), drawn.end(),
+                                [&](engine::Renderer* r) { return r->transform().IsChildOf(vial); }));
+    }
 
     // The top hat's variants.
     ClothesListButton* hatRow = RowOf(organizer->clothesTopLevelList.get(), "clothes_tophat");

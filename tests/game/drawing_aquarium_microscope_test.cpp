@@ -15,6 +15,8 @@
 #include <tuple>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "activities/economy/iap_manager.h"
 #include "activities/media/media_manager.h"
 #include "activities/microscope/microscope_screen.h"
@@ -26,6 +28,7 @@
 #include "activities/toys/aquarium/aquarium/pet_fish.h"
 #include "activities/toys/aquarium/microscope/microscope_behavior.h"
 #include "activities/toys/aquarium/microscope/microscope_item.h"
+#include "aim_at_items.h"
 #include "base/records/single_owned_item_instance.h"
 #include "base/shell/screens/screen_base.h"
 #include "base/storage/amoeba_file.h"
@@ -83,6 +86,16 @@ AquariumBehavior* HeadInTheTank(FishAquariumItem& tank) {
         if (std::abs(p.x) < box.size().x / 2 + r && std::abs(p.y) < box.size().y / 2 + r) return b;
     }
     return nullptr;
+}
+
+// What the feeding amoebas do, and where they and the tank stand, for a failed step's message.
+std::string Feeding(FishAquariumItem& tank) {
+    std::string text = "the tank at " + game_run::ScriptPoint(tank.transform().position());
+    for (AquariumBehavior* b : Running<AquariumBehavior>())
+        text += "; an amoeba at " + game_run::ScriptPoint(b->amoebaMaker()->GetAmoebaBounds().center) +
+                " in state " + std::to_string(int(b->currentState)) +
+                (b->pickupFood.get() ? " with a pellet" : " without a pellet");
+    return text;
 }
 
 bool InWater(FishAquariumItem& tank, FishFoodItem* pellet) {
@@ -151,13 +164,12 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
         EXPECT_EQ(manager->GetBehavior<AquariumBehavior>()->allAquariums.size(), 1u);
         EXPECT_EQ(manager->GetBehavior<MicroscopeBehavior>()->microscopeItems.size(), 1u);
     }
-    // The script's taps land on the toys where the game put them down.
-    EXPECT_EQ(game_run::ScriptPoint(crayon->transform().position()), "0.2737 0.3378");
-    EXPECT_EQ(game_run::ScriptPoint(microscope->transform().position()), "0.6584 0.5073");
     EXPECT_TRUE(Paintings().empty());
 
-    // ---- The tap on the crayon: the closest amoeba fetches it and draws in the book.
-    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The amoeba draws"));
+    // ---- The tap on the crayon, where the game put it down: the closest amoeba fetches it and
+    // draws in the book.
+    ASSERT_TRUE(script.PlayUpToAsWholeAimedAt(run, "# The amoeba draws",
+                                              game_run::PixelOf(crayon->transform().position())));
     ASSERT_EQ(Running<DrawBehavior>().size(), 1u);
     DrawBehavior* draw = Running<DrawBehavior>()[0];
     EXPECT_EQ(draw->crayonItem.get(), crayon);
@@ -171,14 +183,16 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
     const engine::Guid artistGuid = draw->amoebaMaker()->guid;
     game_run::KeepPictures(run, "draw");
 
-    // ---- A tap in the water: a pellet hangs where the finger was and the nearest amoeba comes.
-    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The fish swim to the finger"));
+    // ---- A tap in the water, in its top left corner: a pellet hangs where the finger was and the
+    // nearest amoeba comes.
+    const engine::BoxCollider2D& water = *tank->fullCollider.get();
+    const engine::Vector2 corner = game_run::PixelOf(water.transform().TransformPoint(
+        Vector3(water.offset() + water.size() * engine::Vector2(-0.3f, 0.25f), 0)));
+    ASSERT_TRUE(script.PlayUpToAsWholeAimedAt(run, "# The fish swim to the finger", corner));
     FishFoodItem* tapped = nullptr;
-    for (const auto& record : tank->containedFood) {
-        const std::string at = game_run::ScriptPoint(record.food.get()->transform().position());
-        if (std::hypot(std::stof(at.substr(0, 6)) - 0.3516f, std::stof(at.substr(7)) - 0.2361f) < 0.01f)
+    for (const auto& record : tank->containedFood)
+        if (glm::length(game_run::PixelOf(record.food.get()->transform().position()) - corner) < 0.01f * 1280)
             tapped = record.food.get();
-    }
     ASSERT_NE(tapped, nullptr) << "a pellet where the finger was";
     ASSERT_FALSE(Running<AquariumBehavior>().empty());
     // The amoeba fetches a pellet from the feeder, carries it to the tank and pushes its head
@@ -191,7 +205,8 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
                 if (b->currentState == FeedState::FeedFish && b->pickupFood.get()) feeder = b;
             return feeder != nullptr;
         },
-        60 * 30));
+        60 * 30))
+        << Feeding(*tank);
     FishFoodItem* carried = feeder->pickupFood.get();
     ASSERT_NE(carried, nullptr);
     EXPECT_TRUE(carried->IsPickedUp());
@@ -242,8 +257,18 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
         }
     EXPECT_GT(coloured, 100);
 
-    // ---- An amoeba has come to the microscope by itself meanwhile: it holds it at its eyes and
-    // looks through it with the lamp lit.
+    // ---- An amoeba comes to the microscope by itself, in its own time, while the player squashes
+    // the insects and taps the poos away: it holds it at its eyes and looks through it with the
+    // lamp lit.
+    const std::vector<const PlaygroundItem*> toys{book, crayon, tank, microscope};
+    ASSERT_TRUE(game_run::FramesUntilTidying(
+        run,
+        [] {
+            for (MicroscopeBehavior* b : Running<MicroscopeBehavior>())
+                if (b->IsAmoebaLooking()) return true;
+            return false;
+        },
+        60 * 60 * 5, toys));
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# A tap on the microscope while"));
     ASSERT_EQ(Running<MicroscopeBehavior>().size(), 1u);
     MicroscopeBehavior* looker = Running<MicroscopeBehavior>()[0];
@@ -251,10 +276,9 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
     EXPECT_TRUE(microscope->poweredOn);
     EXPECT_EQ(microscope->powerLight->color, engine::Color(1, 0.9215686f, 0.0156863f, 1));
     EXPECT_TRUE(microscope->rb->isKinematic());
-    // The script's tap lands on its body, above the amoeba's head, where the amoeba holds it.
-    EXPECT_EQ(game_run::ScriptPoint(microscope->transform().position()), "0.6570 0.5046");
-
-    // ---- The tap while it looks opens the microscope's screen on this microscope.
+    // ---- The tap on its body, where the amoeba holds it, while it looks opens the microscope's
+    // screen on this microscope.
+    ASSERT_TRUE(script.PlayStepAimedAt(run, game_run::PixelOnItem(*microscope)));
     ASSERT_TRUE(script.PlayToEnd(run));
     auto* screen = dynamic_cast<MicroscopeScreen*>(game_run::ScreenInFront());
     ASSERT_NE(screen, nullptr);

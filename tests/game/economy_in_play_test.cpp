@@ -66,7 +66,9 @@ TEST(EconomyInPlay, ATappedPlaygroundCoinCountsHereAndOnTheBackend) {
     // Two happy amoebas drop a coin every forty seconds.
     ASSERT_TRUE(run.FramesUntil([] { return CoinInView() != nullptr; }, 50 * 60));
     // A hint that came meanwhile over the playground is hidden first.
-    if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) ASSERT_TRUE(run.Play(hide));
+    if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) {
+        ASSERT_TRUE(run.Play(hide));
+    }
     EXPECT_EQ(ShownHint(), "");
     ASSERT_NE(CoinInView(), nullptr);
     ASSERT_TRUE(run.Play(TapOn(CoinInView()->transform().position())));

@@ -194,8 +194,9 @@ TEST_F(EnclosureParts, TheExpansionEntryIsWrittenAgainWhenTheStoreFills) {
 
     // Leaving the playground, its walls stop listening.
     const EnclosureMaker* gone = walls;
-    ASSERT_TRUE(run.Play("key escape\nwait 120\n"));
-    ASSERT_EQ(PlaygroundInFront(), nullptr);
+    // The playground leaves once its amoebas' portraits are made, a few frames after the key.
+    ASSERT_TRUE(run.Play("key escape\n"));
+    ASSERT_TRUE(run.FramesUntil([] { return PlaygroundInFront() == nullptr; }, 120));
     run.Frames(2);
     EXPECT_FALSE(inventory->HasPopulatedListener(*gone));
 }

@@ -96,7 +96,9 @@ TEST(MicroscopeMode, AColonyIsHatchedFedAndKeptByItsMicroscope) {
         if (item->ownedInstance && item->IsInPlaygroundMode()) held = item;
     ASSERT_NE(held, nullptr);
     if (!Looking()) {
-        if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) ASSERT_TRUE(run.Play(hide));
+        if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) {
+            ASSERT_TRUE(run.Play(hide));
+        }
         ASSERT_TRUE(
             run.Play("down 0 " +
                      game_run::ScriptPixel(game_run::PixelOnItem(*held).x, game_run::PixelOnItem(*held).y) +

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "activities/microscope/microscope_screen.h"
 #include "activities/toys/aquarium/microscope/microscope_behavior.h"
 #include "activities/toys/aquarium/microscope/microscope_item.h"
 #include "aim_at_items.h"
+#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "game_run/game_run.h"
 #include "ledger.h"
@@ -36,42 +39,53 @@ TEST(MicroscopeSecondLook, AfterTheColonyIsLeftASecondTapSendsAnAmoebaToLookAgai
     run.Quit();
     Ledger(run.dataFolder()).Column("UPDATE players SET coins = 600");
     run.Start();
-    // The script, its tap on the microscope aimed at where the amoeba holds it; an amoeba that has
-    // not come to it by itself is called by a tap first.
-    game_run::ScriptSteps script("microscope.txt", "");
-    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# A tap on the microscope while"));
-    MicroscopeItem* held = nullptr;
-    for (MicroscopeItem* item : engine::GameObject::FindObjectsOfType<MicroscopeItem>(false))
-        if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) held = item;
-    ASSERT_NE(held, nullptr);
-    const auto looking = [] { return RunningLook() && RunningLook()->IsAmoebaLooking(); };
-    if (!looking()) {
-        if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) ASSERT_TRUE(run.Play(hide));
-        const engine::Vector2 on = game_run::PixelOnItem(*held);
-        ASSERT_TRUE(run.Play("down 0 " + game_run::ScriptPixel(on.x, on.y) + "\nwait 3\nup 0\n"));
-        ASSERT_TRUE(run.FramesUntil(looking, 60 * 20)) << "the tap calls an amoeba to look";
-    }
-    ASSERT_TRUE(script.PlayUpToAsWholeAimedAt(run, "# The colony's first egg", game_run::PixelOnItem(*held)));
-    ASSERT_TRUE(script.PlayToEndAsWhole(run));
-    run.Frames(600);
-    ASSERT_TRUE(game_run::InPlay());
+    // The microscope bought and put down; the first look opens its colony, wherever the amoeba
+    // that came to it by itself holds it.
+    game_run::ScriptSteps steps("microscope.txt", "");
+    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# An amoeba comes"));
+    ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
     MicroscopeItem* microscope = nullptr;
     for (MicroscopeItem* item : engine::GameObject::FindObjectsOfType<MicroscopeItem>(false))
         if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) microscope = item;
     ASSERT_NE(microscope, nullptr);
+    ASSERT_TRUE(run.FramesUntil(
+        [] {
+            MicroscopeBehavior* first = RunningLook();
+            return first && first->IsAmoebaLooking();
+        },
+        60 * 60));
+    // The middle of its body: the eyepieces at its top stand in front of the amoeba's eyes.
+    ASSERT_NE(microscope->body.get(), nullptr);
+    const std::string held = game_run::ScriptPoint(microscope->body->bounds().center);
+    ASSERT_TRUE(run.Play("down 0 " + held + "\nwait 3\nup 0\nwait 90\n"));
+    ASSERT_NE(dynamic_cast<MicroscopeScreen*>(game_run::ScreenInFront()), nullptr) << "the colony opens";
+    // The rest of the script as it plays on from there: the colony tended, then left.
+    const std::string script =
+        engine::Files::ReadAllText(game_run::InputScriptPath("microscope.txt")).value_or("");
+    ASSERT_TRUE(run.Play(
+        script.substr(game_run::InputScriptUpTo("microscope.txt", "# The colony's first egg").size())));
+    run.Frames(600);
+    ASSERT_TRUE(game_run::InPlay());
     // Whatever the amoebas did by themselves meanwhile, none is left on its way to the microscope.
     ASSERT_TRUE(run.FramesUntil([] { return RunningLook() == nullptr; }, 60 * 60));
 
-    // The playground's hint, when it is shown again on the way back: Hide. Then a tap on the
-    // microscope, where it lies.
-    if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) ASSERT_TRUE(run.Play(hide));
+    // The playground's hint, when it is shown again on the way back: Hide. The insects that came
+    // meanwhile are squashed and the poos tapped away, as a player tidies up, so that none calls
+    // the amoeba off its way. Then a tap on the microscope, where it lies.
+    if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) {
+        ASSERT_TRUE(run.Play(hide));
+    }
+    const std::vector<const PlaygroundItem*> keepOff{microscope};
+    for (int taps = 0; taps < 30 && game_run::SomethingToTidy(keepOff); ++taps)
+        ASSERT_TRUE(game_run::TidyOnce(run, keepOff));
     const engine::Vector2 on = game_run::PixelOnItem(*microscope);
     const std::string at = game_run::ScriptPixel(on.x, on.y);
     ASSERT_TRUE(run.Play("down 0 " + at + "\nwait 3\nup 0\nwait 2\n"));
     MicroscopeBehavior* look = RunningLook();
     ASSERT_NE(look, nullptr) << "the tap at " << at << " sends an amoeba";
     EXPECT_TRUE(microscope->IsInUseByAmoeba(*look->amoebaMaker()));
-    ASSERT_TRUE(run.FramesUntil([&] { return look->IsAmoebaLooking() || !look->IsRunning(); }, 60 * 30));
+    ASSERT_TRUE(game_run::FramesUntilTidying(
+        run, [&] { return look->IsAmoebaLooking() || !look->IsRunning(); }, 60 * 30, keepOff));
     EXPECT_TRUE(look->IsAmoebaLooking()) << "it lifts the microscope to its eyes and looks";
     EXPECT_TRUE(microscope->poweredOn);
 }

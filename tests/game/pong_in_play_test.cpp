@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,11 @@
 #include "activities/toys/activity/pong/pong_behavior.h"
 #include "activities/toys/activity/pong/pong_item.h"
 #include "activities/toys/activity/pong/pong_paddle.h"
+#include "aim_at_items.h"
 #include "backend/sql_database.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/input/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture_2d.h"
 #include "engine/ui/rect_transform.h"
@@ -69,6 +73,44 @@ std::vector<std::string> Purchases(const std::string& dataFolder) {
     if (db && db->Exec("SELECT sku FROM purchases", {}, &rows, error))
         for (const auto& row : rows) skus.push_back(!row.empty() && row[0] ? *row[0] : std::string());
     return skus;
+}
+
+// A straight drag of the script started at `from` (view pixels) instead: each touch lies as far
+// along the way from `from` to the drag's last point as it lies along the script's own way, with
+// the script's timing.
+std::string DraggedFrom(const std::string& drag, Vector2 from) {
+    const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
+    struct Line {
+        std::string text, command;
+        int finger = -1;
+        std::optional<Vector2> at;  // view pixels, for a down or a move
+    };
+    std::vector<Line> lines;
+    std::vector<Vector2> way;
+    std::istringstream in(drag);
+    for (std::string text; std::getline(in, text);) {
+        Line line{text};
+        float x = 0, y = 0;
+        if (game_run::ReadTouch(text, line.command, line.finger, x, y) &&
+            (line.command == "down" || line.command == "move"))
+            way.push_back(*(line.at = Vector2(x * w, (1 - y) * h)));
+        lines.push_back(line);
+    }
+    if (way.empty()) return drag;
+    const Vector2 start = way.front(), end = way.back();
+    const float length = glm::length(end - start);
+    std::string moved;
+    for (const Line& line : lines) {
+        if (!line.at) {
+            moved += line.text + "\n";
+            continue;
+        }
+        const float share = length > 0 ? glm::length(*line.at - start) / length : 1.0f;
+        const Vector2 at = from + (end - from) * share;
+        moved +=
+            line.command + " " + std::to_string(line.finger) + " " + game_run::ScriptPixel(at.x, at.y) + "\n";
+    }
+    return moved;
 }
 
 PongItem* TableInPlay() {
@@ -146,15 +188,32 @@ TEST(PongInPlay, ThePongTableIsBoughtPlacedAndPlayedByThePlayerAgainstAnAmoeba) 
         << online_play::Stack();
     EXPECT_EQ(Purchases(run.dataFolder()), std::vector<std::string>{"item_pong"});
     EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 700);
-    ASSERT_TRUE(run.Play(ScriptBetween("# The purchase's notice", "# Edit mode")));
-    PongItem* table = TableInPlay();
-    ASSERT_NE(table, nullptr) << "the bought table stands in the playground";
-    const Vector3 bought = table->transform().position();
-    ASSERT_TRUE(run.Play(ScriptBetween("# Edit mode", "# A touch on the table")));
-    ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600)) << online_play::Stack();
-    ASSERT_EQ(TableInPlay(), table);
+    ASSERT_TRUE(run.Play(ScriptBetween("# The purchase's notice", "# The table's hint")));
+    PongItem* table = nullptr;
+    ASSERT_TRUE(run.FramesUntil([&] { return (table = TableInPlay()) != nullptr; }, 300))
+        << "the bought table stands in the playground";
     AmoebaPlayground* playground = game_run::PlaygroundInFront();
     ASSERT_NE(playground, nullptr);
+    const Vector3 bought = table->transform().position();
+    // The table's hint, when one has come, hidden with its button.
+    if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) {
+        ASSERT_TRUE(run.Play(hide));
+    }
+
+    // Edit mode: its hint hidden, the table dragged from where the game put it to the middle of
+    // the enclosure, then Done.
+    ASSERT_TRUE(run.Play(ScriptBetween("# Edit mode", "down 0 0.5 0.674")));
+    ASSERT_TRUE(playground->IsInEditMode());
+    ASSERT_TRUE(run.Play(ScriptBetween("down 0 0.5 0.674", "down 0 0.655 0.380")));
+    ASSERT_TRUE(run.Play(DraggedFrom(ScriptBetween("down 0 0.655 0.380", "down 0 0.934 0.1439"),
+                                     game_run::PixelOf(table->transform().position()))));
+    ASSERT_TRUE(run.Play(ScriptBetween("down 0 0.934 0.1439", "# A touch on the table")));
+    ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600)) << online_play::Stack();
+    ASSERT_EQ(TableInPlay(), table);
+    // A hint that came meanwhile is hidden before the touch on the table.
+    if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) {
+        ASSERT_TRUE(run.Play(hide));
+    }
     EXPECT_FALSE(playground->IsInEditMode());
     EXPECT_EQ(playground->GetEnclosure()->CountItemsInEnclosure("item_pong"), 1);
     EXPECT_GT(glm::length(table->transform().position() - bought), 20.0f) << "moved in edit mode";
@@ -162,8 +221,14 @@ TEST(PongInPlay, ThePongTableIsBoughtPlacedAndPlayedByThePlayerAgainstAnAmoeba) 
         EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<PongBehavior>()->allPongItems.size(), 1u);
 
     // The held touch on the table and the game up to its picture: the finger keeps the paddle of
-    // the touched half, the amoeba plays the other one against the player.
-    ASSERT_TRUE(run.Play(ScriptBetween("# A touch on the table", "shot toys_pong.png")));
+    // the touched half, the amoeba plays the other one against the player. The touch lands on the
+    // left half of the table, where it stands now.
+    const Vector3 leftHalf = table->transform().TransformPoint(
+        table->innerAreaBounds.center - Vector3(table->innerAreaBounds.extents.x / 2, 0, 0));
+    const std::string held = ScriptBetween("# A touch on the table", "shot toys_pong.png");
+    const Vector2 onLeftHalf =
+        game_run::PixelOf(leftHalf) - game_run::FirstTouch(held).value_or(Vector2(0.0f));
+    ASSERT_TRUE(run.Play(game_run::Shifted(held, onLeftHalf)));
     const int playerSlot = table->playerPaddle.get() == table->paddles[0].get() ? 0 : 1;
     ASSERT_EQ(table->playerPaddle.get(), table->paddles[size_t(playerSlot)].get())
         << "the finger moves a paddle";
@@ -213,7 +278,8 @@ TEST(PongInPlay, ThePongTableIsBoughtPlacedAndPlayedByThePlayerAgainstAnAmoeba) 
     game_run::KeepPictures(run, "toys_pong");
 
     // The rest of the script: the finger lifted, the playground still in front.
-    ASSERT_TRUE(run.Play(ScriptBetween("shot toys_pong.png", "# ---- The piano")));
+    ASSERT_TRUE(
+        run.Play(game_run::Shifted(ScriptBetween("shot toys_pong.png", "# ---- The piano"), onLeftHalf)));
     EXPECT_TRUE(game_run::InPlay());
     EXPECT_EQ(table->playerPaddle.get(), nullptr);
 }

@@ -86,6 +86,14 @@ public:
         at_ = next;
         return run.Play(step);
     }
+    // The steps up to the next one that starts with `marker` passed over unplayed, for a test that
+    // waits itself for what they wait for; false without such a step.
+    bool SkipTo(const std::string& marker) {
+        const size_t next = whole_.find("\n" + marker, at_);
+        if (next == std::string::npos) return false;
+        at_ = next + 1;
+        return true;
+    }
     // Steps until the next one starts with `marker` (the rest of the script without one).
     bool PlayUpTo(GameRun& run, const std::string& marker) {
         while (!AtEnd() && whole_.compare(at_, marker.size(), marker) != 0)

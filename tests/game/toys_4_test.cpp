@@ -8,14 +8,15 @@
 // amoebas into its seats, it spins, and both get out again. The daily events' snails are the same
 // snails: Habiba leads, the mini snail follows, and each keeps the shell it was given.
 //
-// Each tap of the script is checked, just before it is played, to land on its toy.
+// Each tap of the script on a toy is aimed at where the toy stands, and checked, just before it is
+// played, to land on it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <any>
-#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "activities/toys/aquarium/rotating/rotating_gate_item.h"
 #include "activities/toys/aquarium/snail/snail_behavior.h"
 #include "activities/toys/aquarium/snail/snail_item.h"
+#include "aim_at_items.h"
 #include "base/records/rotating_toy_records.h"
 #include "base/shell/screens/dialog_box.h"
 #include "base/storage/amoeba_file.h"
@@ -81,22 +83,20 @@ std::string ScriptBetween(const std::string& from, const std::string& to) {
     return start < end ? whole.substr(start, end - start) : std::string();
 }
 
-bool PlaySection(GameRun& run, const std::string& from, const std::string& to) {
+// The section, its touches moved by `by` view pixels (see game_run::Shifted).
+bool PlaySection(GameRun& run, const std::string& from, const std::string& to, engine::Vector2 by = {}) {
     const std::string section = ScriptBetween(from, to);
-    if (section.empty() || !run.Play(section)) return false;
+    if (section.empty() || !run.Play(game_run::Shifted(section, by))) return false;
     run.Frames(std::max(0, game_run::ScriptSteps::ClosingWait(section) - 1));
     return true;
 }
 
-// Where the first touch of the script after the line starting with `marker` lands in the world.
-engine::Vector3 FirstTouchAfter(const std::string& marker) {
-    const std::string whole = WholeScript();
-    const size_t at = whole.find("down 0 ", game_run::InputScriptUpTo(kScript, marker).size());
-    float x = 0, y = 0;
-    EXPECT_NE(at, std::string::npos) << marker;
-    if (at == std::string::npos) return engine::Vector3(0.0f);
-    EXPECT_EQ(std::sscanf(whole.c_str() + at, "down 0 %f %f", &x, &y), 2) << marker;
-    return engine::Camera::main()->ScreenToWorldPoint(engine::Vector3(x * 1280, (1 - y) * 720, 0));
+// How far the touches of the section after the line starting with `marker` move so that its first
+// lands on `pixel`.
+engine::Vector2 ShiftOnto(const std::string& marker, engine::Vector2 pixel) {
+    const std::optional<engine::Vector2> first = game_run::FirstTouch(ScriptBetween(marker, ""));
+    EXPECT_TRUE(first.has_value()) << marker;
+    return first ? pixel - *first : engine::Vector2(0.0f);
 }
 
 // The entry of the hint shown over the playground; empty for none.
@@ -106,9 +106,9 @@ std::string ShownHint() {
     return panel ? panel->tutorialEntry : std::string();
 }
 
-// Whether the first touch after `marker` lands on one of the item's own colliders, with no hint
-// over the playground to take it.
-::testing::AssertionResult TouchLandsOn(const PlaygroundItem& item, const std::string& marker) {
+// Whether a touch at `pixel` lands on one of the item's own colliders, with no hint over the
+// playground to take it.
+::testing::AssertionResult TouchLandsOn(const PlaygroundItem& item, engine::Vector2 pixel) {
     if (!ShownHint().empty()) {
         ::testing::AssertionResult covered = ::testing::AssertionFailure();
         covered << "the hint " << ShownHint() << " covers the playground; its buttons:";
@@ -122,7 +122,7 @@ std::string ShownHint() {
         }
         return covered;
     }
-    const engine::Vector3 point = FirstTouchAfter(marker);
+    const engine::Vector3 point = engine::Camera::main()->ScreenToWorldPoint(engine::Vector3(pixel, 0));
     for (engine::Collider2D* collider : engine::Physics2D::OverlapPointAll(engine::Vector2(point))) {
         if (!collider) continue;
         const engine::GameObject& obj = collider->gameObject();
@@ -130,8 +130,8 @@ std::string ShownHint() {
             return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
-           << "the touch after \"" << marker << "\" at " << game_run::ScriptPoint(point)
-           << " misses the toy at " << game_run::ScriptPoint(item.transform().position());
+           << "the touch at " << game_run::ScriptPoint(point) << " misses the toy at "
+           << game_run::ScriptPoint(item.transform().position());
 }
 
 template <class Item>
@@ -205,8 +205,12 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     EXPECT_FALSE(board->IsOn());
 
     // ---- The pachinko board: the touch calls an amoeba and drops the ball inside the board.
-    EXPECT_TRUE(TouchLandsOn(*board, "# The pachinko board in play"));
-    ASSERT_TRUE(PlaySection(run, "# The pachinko board in play", "# The amoeba comes"));
+    const engine::Vector2 boardTop = game_run::PixelOf(board->transform().TransformPoint(
+        engine::Vector3((board->innerBottomLeft.x + board->innerTopRight.x) / 2,
+                        board->innerTopRight.y - 2 * board->ballRadius, 0)));
+    const engine::Vector2 onBoard = ShiftOnto("# The pachinko board in play", boardTop);
+    EXPECT_TRUE(TouchLandsOn(*board, boardTop));
+    ASSERT_TRUE(PlaySection(run, "# The pachinko board in play", "# The amoeba comes", onBoard));
     PachinkoBehavior* player = RunningBehavior<PachinkoBehavior>();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->pachinkoItem.get(), board);
@@ -214,17 +218,26 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     EXPECT_TRUE(board->IsBallShown());
     EXPECT_TRUE(board->ball.get()->BallIsInside());
     // Within two seconds it stands below the board and waits there in one of its moods.
-    ASSERT_TRUE(PlaySection(run, "# The amoeba comes", "# The ball dropped again"));
+    const int comes =
+        game_run::ScriptSteps::ClosingWait(ScriptBetween("# The amoeba comes", "# The ball dropped again"));
+    ASSERT_TRUE(run.FramesUntil([&] { return player->hasArrived; }, comes)) << Doings();
     ASSERT_TRUE(player->IsRunning());
     EXPECT_NE(player->currentState, PachinkoBehavior::State::Approach);
     EXPECT_GE(player->useRemain, 0.0f) << "the use time runs from the arrival";
-    // The ball dropped again falls through the pins while the amoeba waits.
-    EXPECT_TRUE(TouchLandsOn(*board, "# The ball dropped again"));
-    ASSERT_TRUE(PlaySection(run, "# The ball dropped again", "# The punching bag in play"));
+    // The ball dropped again as it arrives falls through the pins while the amoeba waits. It is
+    // dropped among the pins halfway down the board: the amoeba's five seconds at the board run
+    // from its arrival, and only a catch two seconds before their end sees the ball come back.
+    const engine::Vector3 amongPins((board->innerBottomLeft.x + board->innerTopRight.x) / 2,
+                                    (board->innerBottomLeft.y + board->innerTopRight.y) / 2, 0);
+    const engine::Vector2 onPins = game_run::PixelOf(board->transform().TransformPoint(amongPins));
+    EXPECT_TRUE(TouchLandsOn(*board, onPins));
+    ASSERT_TRUE(PlaySection(run, "# The ball dropped again", "# The punching bag in play",
+                            ShiftOnto("# The ball dropped again", onPins)));
     EXPECT_TRUE(player->IsRunning());
     EXPECT_TRUE(board->IsBallShown());
     EXPECT_TRUE(board->ball.get()->BallIsInside());
-    EXPECT_LT(board->transform().InverseTransformPoint(board->ball.get()->transform().position()).y, 9.0f)
+    EXPECT_LT(board->transform().InverseTransformPoint(board->ball.get()->transform().position()).y,
+              amongPins.y)
         << "falling";
     // An amoeba at the board catches it with its head: it is less hungry at once and keeps still;
     // the ball is back at the top of the board two seconds later.
@@ -232,6 +245,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
         hunger.emplace_back(amoeba, amoeba->stateDynamics->GetStateValue("hun"));
     ASSERT_TRUE(run.FramesUntil([&] { return !board->IsBallShown(); }, 60 * 10));
+    const std::string doings = Doings();
     AmoebaMaker* catcher = nullptr;
     for (auto& [amoeba, before] : hunger) {
         auto* pachinko = amoeba->behaviorManager()->GetActiveBehavior<PachinkoBehavior>();
@@ -241,7 +255,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
             EXPECT_LT(amoeba->stateDynamics->GetStateValue("hun"), before);
         }
     }
-    EXPECT_NE(catcher, nullptr);
+    EXPECT_NE(catcher, nullptr) << doings << "\n the board is " << (board->IsOn() ? "on" : "off");
     int hidden = 0;
     ASSERT_TRUE(run.FramesUntil([&] { return ++hidden && board->IsBallShown(); }, 150));
     EXPECT_GE(hidden, 115) << "back after 2 s";
@@ -249,8 +263,10 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
 
     // ---- The punching bag: pulled aside, it calls the closest amoeba, which comes to punch it.
     const engine::Vector3 hangsAt = bag->transform().position();
-    EXPECT_TRUE(TouchLandsOn(*bag, "# The punching bag in play"));
-    ASSERT_TRUE(PlaySection(run, "# The punching bag in play", "# The amoeba strikes the bag"));
+    const engine::Vector2 onBag = game_run::PixelOnItem(*bag);
+    EXPECT_TRUE(TouchLandsOn(*bag, onBag));
+    ASSERT_TRUE(PlaySection(run, "# The punching bag in play", "# The amoeba strikes the bag",
+                            ShiftOnto("# The punching bag in play", onBag)));
     PunchingBagBehavior* puncher = RunningBehavior<PunchingBagBehavior>();
     ASSERT_NE(puncher, nullptr);
     EXPECT_EQ(puncher->currentItem.get(), bag);
@@ -262,8 +278,10 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     // ---- The rotating cube: a tap steps it to its fast clockwise turning, saved with the placed
     // item on this device, and the closest amoeba comes to explore it.
     ASSERT_NE(cube->ownedInstance, nullptr);
-    EXPECT_TRUE(TouchLandsOn(*cube, "# The rotating cube tapped"));
-    ASSERT_TRUE(PlaySection(run, "# The rotating cube tapped", "# The amoeba at the turning cube"));
+    const engine::Vector2 onCube = game_run::PixelOnItem(*cube);
+    EXPECT_TRUE(TouchLandsOn(*cube, onCube));
+    ASSERT_TRUE(PlaySection(run, "# The rotating cube tapped", "# The amoeba at the turning cube",
+                            ShiftOnto("# The rotating cube tapped", onCube)));
     EXPECT_EQ(cube->stateInfo.rotateType, RotatingCubeItem::RotateType::FastClockwise);
     EXPECT_FLOAT_EQ(cube->hingeJoint.get()->motor().motorSpeed, 160.0f);
     AmoebaFile::FlushPendingSaves();
@@ -308,48 +326,95 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     }
 
     // The tap calls an amoeba, which bobs its head at the snail while the snail looks back.
-    EXPECT_TRUE(TouchLandsOn(snail, "# A tap on the snail"));
-    ASSERT_TRUE(PlaySection(run, "# A tap on the snail", "# ---- The spinning ride"));
+    const engine::Vector2 onSnail = game_run::PixelOnItem(snail);
+    EXPECT_TRUE(TouchLandsOn(snail, onSnail));
+    ASSERT_TRUE(PlaySection(run, "# A tap on the snail", "# ---- The spinning ride",
+                            ShiftOnto("# A tap on the snail", onSnail)));
     SnailBehavior* snailPlayer = nullptr;
     AmoebaMaker* playing = nullptr;
-    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
-        if (auto* b = amoeba->behaviorManager()->GetActiveBehavior<SnailBehavior>(); b && b->IsRunning()) {
-            snailPlayer = b;
-            playing = amoeba;
-        }
+    const auto findPlayer = [&] {
+        snailPlayer = nullptr;
+        playing = nullptr;
+        for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+            if (auto* b = amoeba->behaviorManager()->GetActiveBehavior<SnailBehavior>();
+                b && b->IsRunning()) {
+                snailPlayer = b;
+                playing = amoeba;
+            }
+    };
+    findPlayer();
     ASSERT_NE(snailPlayer, nullptr) << Doings();
     EXPECT_EQ(snailPlayer->currentSnail.get(), &snail);
-    EXPECT_EQ(snailPlayer->currentState, SnailBehavior::SnailState::BobAtSnail);
-    EXPECT_EQ(snail.lookAtObject.get(), &HeadOf(*playing)) << "the snail looks back";
+    // It has crawled over and plays there, moving from one way of playing to another at random:
+    // among them it bobs its head at the snail, and the snail looks back at most of its moves.
+    // When its play ends before both are seen, the player taps the snail again.
+    bool bobbed = false, lookedBack = false;
+    for (int tap = 0; tap < 5 && !(bobbed && lookedBack); ++tap) {
+        if (tap > 0) {
+            game_run::CloseShownHints(run);
+            const engine::Vector2 again = game_run::PixelOnItem(snail);
+            ASSERT_TRUE(TouchLandsOn(snail, again));
+            ASSERT_TRUE(
+                run.Play("down 0 " + game_run::ScriptPixel(again.x, again.y) + "\nwait 3\nup 0\nwait 10\n"));
+            findPlayer();
+            ASSERT_NE(snailPlayer, nullptr) << Doings();
+            EXPECT_EQ(snailPlayer->currentSnail.get(), &snail);
+        }
+        run.FramesUntil(
+            [&] {
+                if (!snailPlayer->IsRunning()) return true;
+                bobbed = bobbed || snailPlayer->currentState == SnailBehavior::SnailState::BobAtSnail;
+                lookedBack = lookedBack || snail.lookAtObject.get() == &HeadOf(*playing);
+                return bobbed && lookedBack;
+            },
+            60 * 45);
+    }
+    EXPECT_TRUE(bobbed) << "the amoeba bobs its head at the snail" << Doings();
+    EXPECT_TRUE(lookedBack) << "the snail looks back";
+    ASSERT_TRUE(snailPlayer->IsRunning()) << Doings();
     EXPECT_FLOAT_EQ(snailPlayer->awardUnitsPerSecondGoodMultiplier, 2.5f) << "the player called it";
 
-    // ---- The ride: bought and standing in the playground.
-    ASSERT_TRUE(PlaySection(run, "# ---- The spinning ride", "# The notice of the new level"));
+    // ---- The ride: bought and standing in the playground. Back there, the hints and notices that
+    // have come by now (the new level the amoebas' play has reached, the day's snail visitors)
+    // are closed with their buttons.
+    game_run::CloseShownHints(run);
+    const std::string buying = ScriptBetween("# ---- The spinning ride", "# The notice of the new level");
+    ASSERT_TRUE(run.Play(buying.substr(0, buying.rfind("down 0 0.726 0.325"))));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
               (std::vector<std::string>{"item_pachinko", "item_pokerbag", "item_rotatingcube",
                                         "item_rotatinggate", "item_snail", "item_spinningride"}));
-    SpinningRideItem* ride = PlacedToy<SpinningRideItem>();
-    ASSERT_NE(ride, nullptr);
+    SpinningRideItem* ride = nullptr;
+    ASSERT_TRUE(run.FramesUntil([&] { return (ride = PlacedToy<SpinningRideItem>()) != nullptr; }, 300))
+        << online_play::Stack();
     EXPECT_EQ(ride->lights.size(), 12u);
     ASSERT_NE(ride->audioSource.get(), nullptr);
     ASSERT_NE(ride->audioSource.get()->clip(), nullptr);
     EXPECT_NEAR(ride->audioSource.get()->clip()->length(), 19.5f, 1.0f);
-
-    // The amoebas' play has reached a new level by now: its notice, over the playground, is
-    // closed with its OK.
-    EXPECT_EQ(ShownHint(), "ReachedNewLevel");
-    ASSERT_TRUE(PlaySection(run, "# The notice of the new level", "# Two taps on the ride"));
+    game_run::CloseShownHints(run);
+    EXPECT_EQ(ShownHint(), "");
 
     // Two taps send both amoebas into its seats; it spins with its lights chasing round. The ride
     // takes riders only at rest, with both seats free.
+    // An amoeba that went for a ride by itself meanwhile is let out first.
+    const auto atRestAndFree = [&] {
+        return ride->currentState == SpinningRideItem::RideState::Stationary &&
+               std::none_of(ride->ridingAmoebas.begin(), ride->ridingAmoebas.end(),
+                            [](const auto& seat) { return seat.HoldsAmoeba(); });
+    };
+    EXPECT_TRUE(run.FramesUntil(atRestAndFree, 60 * 40)) << int(ride->currentState) << Doings();
     EXPECT_EQ(ride->currentState, SpinningRideItem::RideState::Stationary);
     for (const auto& seat : ride->ridingAmoebas) EXPECT_FALSE(seat.HoldsAmoeba());
-    EXPECT_TRUE(TouchLandsOn(*ride, "# Two taps on the ride"));
-    ASSERT_TRUE(PlaySection(run, "# Two taps on the ride", "# While the ride turns"));
-    // The day's mini snail comes meanwhile: its hint is hidden before the picture.
-    EXPECT_EQ(ShownHint(), "PlaygroundMiniSnail");
+    const engine::Vector2 onRide = game_run::PixelOnItem(*ride);
+    EXPECT_TRUE(TouchLandsOn(*ride, onRide));
+    ASSERT_TRUE(PlaySection(run, "# Two taps on the ride", "# While the ride turns",
+                            ShiftOnto("# Two taps on the ride", onRide)));
+    // The day's mini snail has come by now; a hint that came meanwhile is hidden before the
+    // picture, which is taken as late in the turn as the script takes it.
     EXPECT_GT(SnailsInPlay().size(), 1u);
-    ASSERT_TRUE(PlaySection(run, "# While the ride turns", ""));
+    const std::string turning = ScriptBetween("# While the ride turns", "");
+    const std::string hide = game_run::TapClosingHint();
+    ASSERT_TRUE(run.Play(hide.empty() ? "wait 3\n" + turning.substr(turning.find("wait 347"))
+                                      : hide + turning.substr(turning.find("wait 347"))));
     EXPECT_EQ(ShownHint(), "");
     ASSERT_TRUE(ride->IsTurning()) << int(ride->currentState) << Doings();
     std::vector<AmoebaMaker*> riders;

@@ -32,6 +32,7 @@
 #include "activities/toys/aquarium/bubbleblower/bubble_blower_behavior.h"
 #include "activities/toys/aquarium/bubbleblower/bubble_blower_item.h"
 #include "activities/toys/aquarium/zork/zork_item.h"
+#include "aim_at_items.h"
 #include "backend/sql_database.h"
 #include "base/shell/screens/dialog_box.h"
 #include "engine/core/date_time.h"
@@ -252,19 +253,22 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
     // Its colour, one of the six, is kept in its config string and shown on its body.
     ASSERT_NE(zork->ownedInstance, nullptr);
     const std::string config = zork->ownedInstance->ConfigString();
-    int colour = -1;
-    for (int i = 0; i < 6; ++i)
-        if (config == ZorkItem::SettingsString(ZorkItem::colors[size_t(i)])) colour = i;
-    ASSERT_GE(colour, 0) << config;
-    // The seeded run draws the third, whose pale blue the picture shows.
-    EXPECT_EQ(config, "body=0.5,0.5,1");
+    const std::vector<std::string> six{"body=1,0,0",     "body=0,1,0",     "body=0.5,0.5,1",
+                                       "body=0.5,0.5,0", "body=0,0.5,0.5", "body=0.5,0,0.5"};
+    const auto kept = std::find(six.begin(), six.end(), config);
+    ASSERT_NE(kept, six.end()) << config;
+    const int colour = int(kept - six.begin());
     EXPECT_EQ(zork->body.get()->color, ZorkItem::colors[size_t(colour)]);
-    // It swims on its own: forward, by forces on its body.
-    EXPECT_EQ(zork->currentState, ZorkItem::ZorkStates::RandomForward);
+    // It swims on its own, forward by forces on its body, between its rests and sleeps.
+    EXPECT_TRUE(
+        run.FramesUntil([&] { return zork->currentState == ZorkItem::ZorkStates::RandomForward; }, 60 * 30))
+        << int(zork->currentState);
     const engine::Vector3 placedAt = zork->transform().position();
 
-    // The tap lands on it as it swims by and sends the closest amoeba to explore it.
+    // The tap lands on it as it swims by and sends the closest amoeba to explore it; the hints and
+    // notices that have come over the playground by then are closed first.
     ASSERT_TRUE(script.PlayStep(run));
+    game_run::CloseShownHints(run);
     ASSERT_TRUE(script.PlayStepAimedAt(run, game_run::PixelOf(zork->transform().position())));
     EXPECT_GT(glm::length(zork->transform().position() - placedAt), 0.5f) << "it swam";
     AmoebaMaker* explorer = nullptr;

@@ -1,24 +1,32 @@
 // The 2048 board in the real playground after the first pond (tools/input_scripts/2048.txt): the
-// player buys it in the store with the starting coins and the game puts it down; the player's
-// swipes merge tiles and score, ten seconds later a tap beside the tiles calls an amoeba that
-// slides, and on the smallest size the player swipes on until no slide is left; the best score is
-// still there after a restart of the program.
+// player buys it in the store with the starting coins and the game puts it down; the amoebas come
+// to it by themselves and start its first game; the player's swipes merge tiles and score, ten
+// seconds later a tap beside the tiles calls an amoeba that slides, and on the smallest size the
+// player swipes on until no slide is left; the best score is still there after a restart of the
+// program. The game puts the board down at a free place of its choosing, so the test aims the
+// script's touches on the board at where it stands, and closes the hints that come meanwhile.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "activities/economy/iap_manager.h"
 #include "activities/toys/boardgames/two048_item.h"
+#include "aim_at_items.h"
 #include "base/records/single_owned_item_instance.h"
 #include "base/shell/screens/dialog_box.h"
 #include "base/storage/amoeba_file.h"
+#include "base/ui/tutorial/tutorial_popup_panel.h"
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/guid.h"
 #include "engine/core/number_format.h"
+#include "engine/physics/box_collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -47,10 +55,86 @@ int TilesOn(const Two048Item& board) {
     return tiles;
 }
 
+// The board's cells, row by row: each tile's value, 0 for an empty cell.
+std::vector<int> TileValues(const Two048Item& board) {
+    std::vector<int> values;
+    for (const Two048Item::TileEntry* tile : board.gameTileEntries)
+        values.push_back(tile ? tile->value() : 0);
+    return values;
+}
+
+// The swipes of a round of the script, one text each, from its "# Swipe N." steps.
+std::vector<std::string> SwipesOf(const std::string& round) {
+    std::vector<std::string> swipes;
+    for (size_t at = round.find("# Swipe "); at != std::string::npos;) {
+        const size_t next = round.find("\n# Swipe ", at);
+        swipes.push_back(round.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at));
+        at = next == std::string::npos ? next : next + 1;
+    }
+    return swipes;
+}
+
 Two048Item* BoardInPlay() {
     for (Two048Item* board : engine::GameObject::FindObjectsOfType<Two048Item>())
         if (board->IsInPlaygroundMode()) return board;
     return nullptr;
+}
+
+// The middle of the board's play area, in view pixels: where the script's swipes start.
+Vector2 PlayAreaPixel(const Two048Item& board) {
+    return game_run::PixelOf(Vector3(board.playArea->bounds().center(), board.transform().position().z));
+}
+
+// A point of the board's frame beside its tiles, half-way between the play area's left edge and
+// the frame's, in view pixels.
+Vector2 BesideTheTilesPixel(Two048Item& board) {
+    const engine::Bounds2D area = board.playArea->bounds();
+    const engine::BoxCollider2D* frame = board.GetComponent<engine::BoxCollider2D>();
+    const float left = frame ? frame->bounds().min.x : area.min.x - 2;
+    return game_run::PixelOf(
+        Vector3((left + area.min.x) / 2, area.center().y, board.transform().position().z));
+}
+
+// A tap at a view pixel.
+std::string TapAt(Vector2 pixel) {
+    return "down 0 " + game_run::ScriptPixel(pixel.x, pixel.y) + "\nwait 3\nup 0\nwait 30\n";
+}
+
+// A tap that closes the hint shown over the playground in front: its Hide button, or the OK
+// button of a hint without one (a level reached); empty when no hint is shown.
+std::string TapClosingTheHint() {
+    if (std::string hide = game_run::TapOnHintsHide(); !hide.empty()) return hide;
+    AmoebaPlayground* playground = PlaygroundInFront();
+    TutorialPopupPanel* panel = playground ? playground->currentTutorialPanel.get() : nullptr;
+    if (!panel) return "";
+    for (engine::ui::Button* button : panel->gameObject().GetComponentsInChildren<engine::ui::Button>(false))
+        if (DialogBox::LabelOf(button) == "OK") {
+            const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(
+                engine::ui::RectTransform::Of(button->gameObject()));
+            return "down 0 " + game_run::ScriptPixel(box.x + box.width / 2, box.y + box.height / 2) +
+                   "\nwait 3\nup 0\nwait 60\n";
+        }
+    return "";
+}
+
+// Frames until `done` holds, at most `frames`, closing each hint that comes over the playground.
+bool UntilClosingHints(GameRun& run, const std::function<bool()>& done, int frames) {
+    for (int waited = 0; waited < frames && !done(); waited += 30) {
+        if (const std::string close = TapClosingTheHint(); !close.empty()) run.Play(close);
+        run.FramesUntil(done, 30);
+    }
+    return done();
+}
+
+// What each amoeba does, for the messages of a failed step.
+std::string Doings() {
+    std::string text;
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
+        text += "\n  an amoeba at " + game_run::ScriptPoint(amoeba->GetAmoebaBounds().center) + ":";
+        for (const auto& session : amoeba->behaviorManager()->GetActiveBehaviorsArray())
+            if (session && session->behavior) text += " " + session->behavior->BehaviorName();
+    }
+    return text;
 }
 
 TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScore) {
@@ -72,13 +156,20 @@ TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScor
     ASSERT_NE(board->ownedInstance, nullptr);
     EXPECT_EQ(board->ownedInstance->sku, "item_2048");
     EXPECT_EQ(board->ownedInstance->ContainedInEnclosureGUID(), enclosure);
-    // The amoebas came to the new board at once and started its first game.
+    // The amoebas come to the new board by themselves and start its first game.
+    EXPECT_TRUE(UntilClosingHints(
+        run, [board] { return !board->users.empty() && !board->GameEnded(); }, 3600))
+        << Doings();
     EXPECT_FALSE(board->users.empty());
     EXPECT_FALSE(board->GameEnded());
 
     // The player's swipes slide and merge; only the player's slide sets the freeze.
     game_run::ScriptSteps script("2048.txt", "# The player's game");
-    ASSERT_TRUE(script.PlayUpTo(run, "# Ten seconds after"));
+    // A hint that came while the amoebas came (a level reached) would hold the touches.
+    if (const std::string close = TapClosingTheHint(); !close.empty()) {
+        ASSERT_TRUE(run.Play(close));
+    }
+    ASSERT_TRUE(script.PlayUpToAimedAt(run, "# Ten seconds after", PlayAreaPixel(*board)));
     EXPECT_GT(board->currentScore(), 0);
     EXPECT_GE(TilesOn(*board), 2);
     EXPECT_GT(board->userInteractionFreezeTime, run.Now());
@@ -86,17 +177,52 @@ TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScor
 
     // Ten seconds on, the tap beside the tiles calls the closest amoeba, which slides.
     const int score = board->currentScore();
-    ASSERT_TRUE(script.PlayUpTo(run, "# The playground's hint"));
-    EXPECT_FALSE(board->users.empty());
+    const std::string tenSecondsOn = script.TextUpTo("# The playground's hint");
+    const size_t tap = tenSecondsOn.find("\ndown ");
+    ASSERT_NE(tap, std::string::npos);
+    // The wait before the tap (a script's closing wait), then the tap where the board stands.
+    run.Frames(game_run::ScriptSteps::ClosingWait(tenSecondsOn.substr(0, tap + 1)));
+    if (const std::string close = TapClosingTheHint(); !close.empty()) {
+        ASSERT_TRUE(run.Play(close));
+    }
+    const std::string tapAndAfter =
+        game_run::AimedAt(tenSecondsOn.substr(tap + 1), BesideTheTilesPixel(*board));
+    const size_t lifted = tapAndAfter.find("up 0\n");
+    ASSERT_NE(lifted, std::string::npos);
+    ASSERT_TRUE(run.Play(tapAndAfter.substr(0, lifted + 5)));
+    EXPECT_FALSE(board->users.empty()) << Doings();
+    ASSERT_TRUE(run.Play(tapAndAfter.substr(lifted + 5)));
+    ASSERT_TRUE(script.SkipTo("# The playground's hint"));
     EXPECT_GT(board->currentScore(), score) << "the amoeba's slides merge too";
 
-    // The size button's dialog: the smallest board starts a new game.
+    // The size button's dialog (a hint that came meanwhile hidden first): the smallest board
+    // starts a new game.
+    if (const std::string close = TapClosingTheHint(); !close.empty()) {
+        ASSERT_TRUE(run.Play(close));
+    }
+    ASSERT_TRUE(run.Play(TapAt(game_run::PixelOf(board->difficultyButton->transform().position()))));
+    ASSERT_TRUE(script.SkipTo("# The smallest board"));
     ASSERT_TRUE(script.PlayUpTo(run, "# The player swipes on"));
     EXPECT_EQ(board->currentDifficultyIndex, 0);
     EXPECT_EQ(board->Dim(), 3);
 
-    // Swiped on until no slide is left: the game ends with its banner.
-    ASSERT_TRUE(script.PlayToEnd(run));
+    // Swiped on, round and round, until no slide is left: the game ends with its banner. The tiles
+    // that come are the run's, so the player keeps to the script's first swipe and takes the next
+    // of its round only when a swipe moved nothing; the script's last swipe then shows the end.
+    const std::vector<std::string> round = SwipesOf(script.TextUpTo("# Swipe 4."));
+    ASSERT_EQ(round.size(), 4u);
+    const std::optional<Vector2> roundStart = game_run::FirstTouch(round[0]);
+    ASSERT_TRUE(roundStart);
+    const Vector2 swipes = PlayAreaPixel(*board) - *roundStart;
+    for (int played = 0; played < 600 && !board->GameEnded();)
+        for (const std::string& swipe : round) {
+            const std::vector<int> before = TileValues(*board);
+            ASSERT_TRUE(run.Play(game_run::Shifted(swipe, swipes)));
+            ++played;
+            if (TileValues(*board) != before) break;
+        }
+    ASSERT_TRUE(script.SkipTo("# Swipe 40."));
+    while (!script.AtEnd()) ASSERT_TRUE(script.PlayStepShiftedBy(run, swipes));
     ASSERT_TRUE(board->GameEnded());
     const int best = board->currentScore();
     EXPECT_GT(best, 100);

@@ -112,11 +112,14 @@ TEST_F(GameScreensTest, TheLifeModelReachesTheEconomyTheWildlifeAndTheNameLists)
     ASSERT_TRUE(ScoreManager::Manager());
     EXPECT_EQ(ScoreManager::Manager()->ScoreWithID("collectpoo"), 2);
     EXPECT_FALSE(LifeLinks::InsectSquashingDisabled());
+    // The monitor's insects go to the insect maker above it (the whole-game test of three days
+    // away sees them come); without the playground's pools it makes none.
+    ASSERT_TRUE(LifeLinks::createRandomInsect);
     auto& enclosure = engine::GameObject::Create("Enclosure");
-    auto& insects = enclosure.AddComponent<InsectMaker>();
+    enclosure.AddComponent<InsectMaker>();
     auto& amoeba = engine::GameObject::Create("Amoeba", &enclosure.transform());
     LifeLinks::CreateRandomInsect(amoeba.transform());
-    EXPECT_EQ(insects.insectsRequested, 1);
+    EXPECT_TRUE(engine::GameObject::FindObjectsOfType<InsectItem>(true).empty());
     EXPECT_TRUE(RandomNameGenerator::HasInitialized());
     EXPECT_FALSE(RandomNameGenerator::GetRandomName(Gender::Male).empty());
 }

@@ -57,6 +57,14 @@ PixelCanvas Puff() {
     return c;
 }
 
+// One of the rim's lights: a white lamp with a soft glow, tinted by the flash colours.
+PixelCanvas Light() {
+    PixelCanvas c(32, 32);
+    c.FillCircle(16, 16, 15, Rgba{1, 1, 1, 0.35f}, 6);
+    c.FillCircle(16, 16, 8, eyeWhite, 2);
+    return c;
+}
+
 PixelCanvas Shadow() {
     PixelCanvas c(128, 128);
     c.FillCircle(64, 64, 58, shade, 6);
@@ -104,6 +112,7 @@ void DrawAlienShipArt(const AlienShipSpriteSink& sprite, const AlienShipSoundSin
     sprite("visitors/alienship_head", Head());
     sprite("visitors/alienship_plume", Puff());
     sprite("visitors/alienship_shadow", Shadow());
+    sprite("visitors/alienship_light", Light());
     sprite("visitors/alienship_coins", Coins());
     sound("visitors/alienship_hum", Hum(), 81);
     sound("visitors/alienship_award", Award(), 82);

@@ -1,6 +1,6 @@
 #pragma once
-// The daily events' pictures: the playground coin, the gift box, the visitors (alien ship,
-// butterfly, hummingbird, bloppo bird) and the one-time visitors that stay (two snails, a zork).
+// The daily events' pictures: the playground coin, the gift box and the store icons of the two
+// snails that come to stay.
 
 #include <functional>
 #include <string>

@@ -98,6 +98,12 @@ std::vector<Voice> Squash(float pitch) {
             Voice{Voice::Wave::Sine, pitch, pitch * 0.4f, 0.1f, 0, 0.3f, 0.002f, 0.06f}};
 }
 
+// A new insect arriving: a low buzz of wings that rises and fades.
+std::vector<Voice> Arrival() {
+    return {Voice{Voice::Wave::Square, 180, 260, 0.45f, 0, 0.18f, 0.05f, 0.2f, 30, 0.5f},
+            Voice{Voice::Wave::Sine, 360, 520, 0.45f, 0, 0.2f, 0.05f, 0.2f, 30, 0.5f}};
+}
+
 }  // namespace
 
 void DrawInsectArt(const InsectSpriteSink& sprite, const InsectSoundSink& sound) {
@@ -115,6 +121,7 @@ void DrawInsectArt(const InsectSpriteSink& sprite, const InsectSoundSink& sound)
         sound(base + "_squash_0", Squash(300), seed++);
         sound(base + "_squash_1", Squash(220), seed++);
     }
+    sound("wildlife/insect_arrival", Arrival(), seed++);
 }
 
 }  // namespace make_assets

@@ -65,6 +65,7 @@
 #include "sound_synth.h"
 #include "store_art.h"
 #include "stupid_fish_art.h"
+#include "wildlife_art.h"
 #include "zork_art.h"
 
 namespace fs = std::filesystem;
@@ -363,6 +364,7 @@ const std::map<std::string, std::string>& StoreIconArt() {
         {"item_bubbleblower", "items/bubbleblower"},
         {"item_spinningride", "items/ride_section"},
         {"item_zork", "items/zork"},
+        {"item_hummingbirdfeeder", "items/hummingbirdfeeder"},
     };
     return art;
 }
@@ -860,6 +862,7 @@ int main(int argc, char** argv) {
     make_assets::DrawBubbleBlowerArt(sprite, sound);
     make_assets::DrawAlienShipArt(sprite, sound);
     make_assets::DrawInsectArt(sprite, sound);
+    make_assets::DrawWildlifeArt(sprite, sound);
     make_assets::DrawBoomboxArt(sprite, sound);
     make_assets::DrawRideArt(sprite, sound);
     make_assets::DrawSnailArt(sprite);

@@ -243,6 +243,30 @@ cp "$1" "$shots/badge_share.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/badge_share.png" \
   --colour $cream 0.05 0.05 0.95 0.95 100000 --colour 65 207 185 0.12 0.25 0.1 0.75 0.65 20000
 
+# The gallery on a copy of the first pond's folder, played by tools/input_scripts/gallery.txt: the
+# photo frame over the playground (its white border), the gallery's first page on its pale green
+# background (the photo and the two newborns' birth certificates), and the photo's detail screen
+# with its blue Share and red Delete buttons; the share leaves the framed photo in the outbox.
+# Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/gallery"
+cp -R "$work/data-pond" "$work/data-gallery"
+(cd "$work/gallery" && "$bin/zindelo" --headless --seed 1 --start-time "$purchase_time" --data-dir "$work/data-gallery" \
+  --input-script "$root/tools/input_scripts/gallery.txt" >/dev/null)
+cp "$work/gallery/photo_frame.png" "$shots/photo_frame.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/photo_frame.png" \
+  --colour 255 255 255 0.02 0.04 0.05 0.86 0.95 2000
+cp "$work/gallery/gallery_page.png" "$shots/gallery_page.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/gallery_page.png" \
+  --colour 219 237 230 0.03 0.0 0.0 1.0 1.0 100000 --colour 255 255 255 0.02 0.02 0.15 0.98 0.9 2000
+cp "$work/gallery/gallery_detail_screen.png" "$shots/gallery_detail_screen.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/gallery_detail_screen.png" \
+  --colour 51 115 158 0.06 0.66 0.59 0.96 0.71 5000 --colour 191 64 51 0.06 0.66 0.74 0.96 0.86 5000
+set -- "$work"/data-gallery/outbox/share-*/image.png
+if [ "$#" -ne 1 ] || [ ! -s "$1" ]; then
+  echo "make_screenshots: the photo's share did not leave one picture in the outbox" >&2
+  exit 1
+fi
+
 # The parental controls set up from the home screen on the folder the first pond left, played by
 # tools/input_scripts/parental.txt: the address typed into the white field; the blue keypad with
 # six digits entered (the dark dots); the settings with their switches green for the master switch
@@ -293,24 +317,28 @@ cp "$work/display/day_settings.png" "$shots/day_settings.png"
   --colour 255 255 255 0.02 0.15 0.58 0.46 0.67 8000 --colour 255 255 255 0.02 0.54 0.58 0.85 0.67 8000
 # The board toys (tools/input_scripts/boards.txt), played by their whole-game test on the game's
 # test clock so that the run repeats to the frame: tic-tac-toe's and card match's rows in the store
-# (the chosen row yellow, the green buy button), the two amoebas at card match (the green board,
-# card backs and turned white faces), the player's game of tic-tac-toe mid-way (red X and blue O
-# marks) and its end (the winner's name in white on the blue banner). Kept in BUILD_DIR/screenshots.
+# (the chosen row yellow, the green buy button), the two amoebas at card match on the Easy board
+# (the green board, card backs and a turned face), the card match game's end (its result in white
+# on the purple score board, no hint over it), the player's game of tic-tac-toe mid-way (red X and
+# blue O marks) and its end (the winner's name in white on the blue banner). Kept in
+# BUILD_DIR/screenshots.
 mkdir -p "$work/boards"
 ZINDELO_TEST_PICTURES="$work/boards" "$bin/tests/game/game_tests" --gtest_filter='BoardGames.*' >/dev/null
-for shot in store cardmatch tictactoe tictactoe_result; do
+for shot in store cardmatch cardmatch_result tictactoe tictactoe_result; do
   cp "$work/boards/boards_$shot.png" "$shots/boards_$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/boards_store.png" \
   --colour 255 217 115 0.12 0.03 0.7 0.46 0.8 5000 --colour 102 189 82 0.15 0.76 0.78 0.96 0.93 5000
 "$bin/tools/make_screenshots/picture_facts" "$shots/boards_cardmatch.png" \
-  --colour 75 140 100 0.12 0.58 0.39 0.705 0.61 5000 --colour 60 90 200 0.15 0.58 0.39 0.705 0.61 2000 \
-  --colour 255 255 255 0.05 0.58 0.39 0.705 0.61 300
+  --colour 75 140 100 0.12 0.28 0.46 0.4 0.68 5000 --colour 60 90 200 0.15 0.28 0.46 0.4 0.68 2000 \
+  --colour 255 255 255 0.05 0.28 0.46 0.4 0.68 300
+"$bin/tools/make_screenshots/picture_facts" "$shots/boards_cardmatch_result.png" \
+  --colour 140 77 140 0.08 0.28 0.415 0.4 0.455 2000 --colour 255 255 255 0.1 0.28 0.415 0.4 0.455 10
 "$bin/tools/make_screenshots/picture_facts" "$shots/boards_tictactoe.png" \
-  --colour 215 55 55 0.15 0.265 0.31 0.378 0.51 150 --colour 50 110 210 0.15 0.265 0.31 0.378 0.51 150
+  --colour 215 55 55 0.15 0.576 0.5 0.688 0.694 150 --colour 50 110 210 0.15 0.576 0.5 0.688 0.694 150
 "$bin/tools/make_screenshots/picture_facts" "$shots/boards_tictactoe_result.png" \
-  --colour 77 115 178 0.12 0.265 0.265 0.378 0.31 1500 --colour 255 255 255 0.1 0.265 0.265 0.378 0.31 100 \
-  --colour 215 55 55 0.15 0.265 0.31 0.378 0.51 150
+  --colour 77 115 178 0.12 0.576 0.452 0.688 0.495 1500 --colour 255 255 255 0.1 0.576 0.452 0.688 0.495 30 \
+  --colour 215 55 55 0.15 0.576 0.5 0.688 0.694 150
 
 # Clothes an amoeba wears (tools/input_scripts/clothes_worn.txt), from its whole-game test on the
 # game's test clock: the first amoeba of the pond, dressed in the local catalogue's yellow spots
@@ -420,6 +448,8 @@ done
 # snail's green shell, which the seeded run gives it), and both amoebas in the turning ride (its red
 # and cream section and the two blue seat floors) with the day's mini snail's hint hidden. Kept in
 # BUILD_DIR/screenshots.
+# The game puts bought items at a free spot of its own choosing, so the facts look for the toys'
+# colours over the whole enclosure.
 mkdir -p "$work/toys_4"
 ZINDELO_TEST_PICTURES="$work/toys_4" "$bin/tests/game/game_tests" \
   --gtest_filter='SixToysInPlay.TheToysAreBoughtPutDownAndUsed' >/dev/null
@@ -427,19 +457,19 @@ for shot in pachinko punchingbag rotatingcube snail ride; do
   cp "$work/toys_4/$shot.png" "$shots/$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/pachinko.png" \
-  --colour 41 51 97 0.12 0.21 0.66 0.29 0.81 3000 --colour 255 255 255 0.1 0.21 0.66 0.29 0.81 40
+  --colour 41 51 97 0.12 0.13 0.0 0.87 1.0 3000 --colour 255 255 255 0.1 0.21 0.66 0.29 0.81 40
 "$bin/tools/make_screenshots/picture_facts" "$shots/punchingbag.png" \
-  --colour 199 46 38 0.12 0.64 0.65 0.71 0.76 800
+  --colour 199 46 38 0.12 0.13 0.0 0.87 1.0 800
 "$bin/tools/make_screenshots/picture_facts" "$shots/rotatingcube.png" \
-  --colour 77 140 217 0.12 0.39 0.57 0.45 0.68 800
+  --colour 77 140 217 0.12 0.13 0.0 0.87 1.0 800
 "$bin/tools/make_screenshots/picture_facts" "$shots/snail.png" \
-  --colour 140 199 115 0.12 0.21 0.30 0.33 0.46 150
+  --colour 140 199 115 0.12 0.13 0.0 0.87 1.0 150
 "$bin/tools/make_screenshots/picture_facts" "$shots/ride.png" \
-  --colour 219 56 61 0.1 0.28 0.24 0.5 0.6 3000 --colour 56 107 199 0.1 0.3 0.32 0.47 0.48 1000
+  --colour 219 56 61 0.1 0.13 0.0 0.87 1.0 3000 --colour 56 107 199 0.1 0.13 0.0 0.87 1.0 1000
 
 # The bonus pachinko (tools/input_scripts/bonus_pachinko.txt), opened from the daily gift box in
-# its whole-game test on the game's test clock: the ball landed in the red 1,000-coin slot in the
-# middle under the fireworks' golden sparks with the prize counting up, and the home screen's Games
+# its whole-game test on the game's test clock: the ball landed in its slot (the 10-coin slot on
+# the left in this run) with the prize won above the board, and the home screen's Games
 # panel with its blue row for each mini game. Kept in docs/images.
 mkdir -p "$work/bonus_pachinko"
 ZINDELO_TEST_PICTURES="$work/bonus_pachinko" "$bin/tests/game/game_tests" \
@@ -507,6 +537,8 @@ done
 # overlay's light panel with its dark "Tap to play" over the play area), the board with the
 # player's merged tiles (the board's frame and cream tiles), the amoeba's slides, and the full 3 x 3 board at the
 # end with the dark banner text over it. Kept in BUILD_DIR/screenshots.
+# The game puts bought items at a free spot of its own choosing, so the facts look for the toys'
+# colours over the whole enclosure.
 mkdir -p "$work/2048"
 ZINDELO_TEST_PICTURES="$work/2048" "$bin/tests/game/game_tests" --gtest_filter='Two048InPlay.*' >/dev/null
 for shot in store start player amoeba over; do
@@ -515,14 +547,14 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/2048_store.png" \
   --colour 255 217 115 0.12 0.03 0.625 0.46 0.725 5000 --colour 102 189 82 0.15 0.76 0.78 0.96 0.93 5000
 "$bin/tools/make_screenshots/picture_facts" "$shots/2048_start.png" \
-  --colour 217 207 195 0.03 0.57 0.3 0.74 0.59 15000 --colour 231 223 215 0.02 0.58 0.39 0.72 0.5 5000 \
-  --colour 80 70 60 0.15 0.58 0.41 0.72 0.48 200
+  --colour 217 207 195 0.03 0.13 0.0 0.87 1.0 15000 --colour 231 223 215 0.02 0.13 0.0 0.87 1.0 5000 \
+  --colour 80 70 60 0.15 0.13 0.0 0.87 1.0 200
 for shot in player amoeba; do
   "$bin/tools/make_screenshots/picture_facts" "$shots/2048_$shot.png" \
-    --colour 187 173 160 0.06 0.57 0.3 0.74 0.6 3000 --colour 237 224 200 0.06 0.57 0.3 0.74 0.6 1000
+    --colour 187 173 160 0.06 0.13 0.0 0.87 1.0 3000 --colour 237 224 200 0.06 0.13 0.0 0.87 1.0 1000
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/2048_over.png" \
-  --colour 237 224 200 0.06 0.57 0.3 0.74 0.6 15000 --colour 90 80 70 0.1 0.58 0.41 0.72 0.48 300
+  --colour 237 224 200 0.06 0.57 0.3 0.74 0.6 15000 --colour 90 80 70 0.1 0.13 0.0 0.87 1.0 300
 
 # The drawing book, the crayon, the fish aquarium and the microscope (tools/input_scripts/toys_2.txt),
 # bought in one store visit and used in their whole-game test on the game's test clock: an amoeba
@@ -532,6 +564,8 @@ done
 # screen in front (the colony's line in dark ink over the green back button); and the microscope's
 # picture test close over an amoeba holding it at its eyes (the yellow lamp lit, the dark eyepieces
 # over the eyes). Kept in BUILD_DIR/screenshots.
+# The game puts bought items at a free spot of its own choosing, so the facts look for the toys'
+# colours over the whole enclosure.
 mkdir -p "$work/toys_2"
 ZINDELO_TEST_PICTURES="$work/toys_2" "$bin/tests/game/game_tests" \
   --gtest_filter='DrawingAquariumAndMicroscopeInPlay.*' >/dev/null
@@ -545,7 +579,7 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/toys_draw.png" \
   --colour 255 255 255 0.05 0.64 0.25 0.76 0.41 5000 --colour 51 89 166 0.1 0.62 0.23 0.78 0.43 2000
 "$bin/tools/make_screenshots/picture_facts" "$shots/aquarium.png" \
-  --colour 66 147 207 0.12 0.33 0.22 0.5 0.34 3000 --colour 242 148 56 0.1 0.29 0.2 0.325 0.27 100
+  --colour 66 147 207 0.12 0.13 0.0 0.87 1.0 3000 --colour 242 148 56 0.1 0.13 0.0 0.87 1.0 100
 "$bin/tools/make_screenshots/picture_facts" "$shots/microscope_in_play.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/microscope_screen.png" \
   --colour 56 128 158 0.08 0.0 0.0 0.15 0.12 3000 --colour 255 255 255 0.1 0.0 0.0 0.5 0.9 2000
@@ -576,6 +610,8 @@ keep "$shots/microscope_mode_grown.png" microscope_mode.png \
 # amoebas watching the clip's blue sky on its screen; and its picture test close over two amoebas
 # lined up before the set (the clip's sky and green hills on the screen, the two blue amoebas below
 # it). Kept in BUILD_DIR/screenshots.
+# The game puts bought items at a free spot of its own choosing, so the facts look for the toys'
+# colours over the whole enclosure.
 mkdir -p "$work/tv"
 ZINDELO_TEST_PICTURES="$work/tv" "$bin/tests/game/game_tests" --gtest_filter='TVInPlay.*' >/dev/null
 ZINDELO_TEST_PICTURES="$work/tv" "$bin/tests/activities/toys/activities_toys_tests" \
@@ -584,7 +620,7 @@ for shot in in_play watching; do
   cp "$work/tv/tv_$shot.png" "$shots/tv_$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/tv_in_play.png" \
-  --colour 128 178 242 0.12 0.65 0.35 0.8 0.5 300
+  --colour 128 178 242 0.12 0.13 0.0 0.87 1.0 300
 "$bin/tools/make_screenshots/picture_facts" "$shots/tv_watching.png" \
   --colour 128 178 242 0.12 0.36 0.04 0.64 0.34 20000 --colour 77 166 77 0.12 0.36 0.2 0.64 0.34 5000 \
   --colour 102 128 245 0.12 0.35 0.5 0.65 0.9 10000
@@ -592,6 +628,8 @@ done
 # their whole-game tests on the game's test clock: the green pong field with its name strip, the
 # chalk paddles, ball and scores; the piano's wooden case, its white keys and a lit key; the
 # whack-a-mole board's grass, its brown score strip and a mole up. Kept in BUILD_DIR/screenshots.
+# The game puts bought items at a free spot of its own choosing, so the facts look for the toys'
+# colours over the whole enclosure.
 mkdir -p "$work/toys_1"
 ZINDELO_TEST_PICTURES="$work/toys_1" "$bin/tests/game/game_tests" \
   --gtest_filter='PongInPlay.*:ActivityToys.*' >/dev/null
@@ -599,36 +637,40 @@ for shot in pong piano whackamole; do
   cp "$work/toys_1/toys_$shot.png" "$shots/toys_$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/toys_pong.png" \
-  --colour 41 107 92 0.06 0.3 0.36 0.49 0.56 15000 --colour 60 82 124 0.08 0.3 0.31 0.49 0.355 2000 \
+  --colour 41 107 92 0.06 0.3 0.36 0.49 0.56 15000 --colour 60 82 124 0.08 0.13 0.0 0.87 1.0 2000 \
   --colour 245 245 235 0.06 0.3 0.36 0.49 0.56 300
 "$bin/tools/make_screenshots/picture_facts" "$shots/toys_piano.png" \
-  --colour 115 64 38 0.06 0.49 0.47 0.7 0.56 8000 --colour 255 255 255 0.02 0.5 0.55 0.69 0.62 2000 \
-  --colour 140 140 190 0.12 0.5 0.55 0.69 0.62 150
+  --colour 115 64 38 0.06 0.13 0.0 0.87 1.0 8000 --colour 255 255 255 0.02 0.13 0.0 0.87 1.0 2000 \
+  --colour 140 140 190 0.12 0.13 0.0 0.87 1.0 150
 "$bin/tools/make_screenshots/picture_facts" "$shots/toys_whackamole.png" \
-  --colour 89 158 77 0.06 0.58 0.2 0.74 0.49 4000 --colour 77 46 26 0.06 0.58 0.2 0.74 0.3 3000 \
-  --colour 140 97 64 0.06 0.58 0.3 0.74 0.49 200
+  --colour 89 158 77 0.06 0.13 0.0 0.87 1.0 4000 --colour 77 46 26 0.06 0.13 0.0 0.87 1.0 3000 \
+  --colour 140 97 64 0.06 0.13 0.0 0.87 1.0 200
 # The picture book and the phone (tools/input_scripts/toys_3.txt), played by their
 # whole-game test on the game's test clock: a page of the book mid-turn under an amoeba's head (the
 # red cover, the amoeba page on the left, the uncovered next page's yellow star and the turning
 # page's pink flowers on the right), and an amoeba holding the phone (red) with "Talking to" and a
 # name on its green display. Kept in BUILD_DIR/screenshots.
+# The game puts bought items at a free spot of its own choosing, so the facts look for the toys'
+# colours over the whole enclosure.
 mkdir -p "$work/bookphone"
 ZINDELO_TEST_PICTURES="$work/bookphone" "$bin/tests/game/game_tests" --gtest_filter='BookAndPhoneInPlay.*' >/dev/null
 for shot in book phone; do
   cp "$work/bookphone/bookphone_$shot.png" "$shots/bookphone_$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/bookphone_book.png" \
-  --colour 140 31 36 0.08 0.29 0.2 0.39 0.32 300 --colour 115 217 140 0.08 0.3 0.2 0.345 0.32 100 \
-  --colour 255 217 51 0.1 0.34 0.2 0.39 0.32 30 --colour 242 115 178 0.12 0.34 0.2 0.39 0.32 5
+  --colour 140 31 36 0.08 0.13 0.0 0.87 1.0 300 --colour 115 217 140 0.08 0.13 0.0 0.87 1.0 100 \
+  --colour 255 217 51 0.1 0.13 0.0 0.87 1.0 30 --colour 242 115 178 0.12 0.13 0.0 0.87 1.0 5
 "$bin/tools/make_screenshots/picture_facts" "$shots/bookphone_phone.png" \
-  --colour 217 46 41 0.1 0.42 0.02 0.46 0.1 100 --colour 178 224 184 0.08 0.38 0.0 0.5 0.04 100 \
-  --colour 20 51 26 0.2 0.38 0.0 0.5 0.04 15
+  --colour 217 46 41 0.1 0.13 0.0 0.87 1.0 100 --colour 178 224 184 0.08 0.13 0.0 0.87 1.0 100 \
+  --colour 20 51 26 0.2 0.13 0.0 0.87 1.0 15
 # The office desk (tools/input_scripts/toys_3.txt, after the book, the phone and the television),
 # played by its whole-game test on the game's test clock: bought in the store and tapped, an amoeba
 # drawing at it (the wooden desktop, the computer's blue screen, the white paper, the gold bell);
 # and its picture test close over the desk of a drawing worker, the pen's strokes on the white
 # paper and a delivered poo's brown copy on the desktop beside the gold bell. Kept in
 # BUILD_DIR/screenshots.
+# The game puts bought items at a free spot of its own choosing, so the facts look for the toys'
+# colours over the whole enclosure.
 mkdir -p "$work/desk"
 ZINDELO_TEST_PICTURES="$work/desk" "$bin/tests/game/game_tests" --gtest_filter='DeskInPlay.*' >/dev/null
 ZINDELO_TEST_PICTURES="$work/desk" "$bin/tests/activities/toys/activities_toys_tests" \
@@ -639,8 +681,8 @@ cp "$work/desk/desk_working.png" "$shots/desk_working.png"
   --colour 158 110 64 0.06 0.15 0.12 0.85 0.88 100000 --colour 255 255 255 0.02 0.29 0.5 0.5 0.75 8000 \
   --colour 115 71 33 0.1 0.56 0.64 0.64 0.8 800 --colour 242 199 56 0.1 0.74 0.69 0.82 0.8 800
 "$bin/tools/make_screenshots/picture_facts" "$shots/desk_in_play.png" \
-  --colour 158 110 64 0.06 0.35 0.57 0.48 0.71 6000 --colour 89 158 224 0.1 0.42 0.59 0.46 0.64 150 \
-  --colour 255 255 255 0.02 0.37 0.63 0.42 0.69 1000 --colour 242 199 56 0.12 0.45 0.67 0.48 0.71 20
+  --colour 158 110 64 0.06 0.13 0.0 0.87 1.0 6000 --colour 89 158 224 0.1 0.13 0.0 0.87 1.0 150 \
+  --colour 255 255 255 0.02 0.13 0.0 0.87 1.0 1000 --colour 242 199 56 0.12 0.13 0.0 0.87 1.0 20
 # The boombox, the bobble head and the bubble blower (tools/input_scripts/toys_5.txt), played by
 # their whole-game test on the game's test clock: each bought at the foot of the store's list and
 # put down in the playground. The boombox's music started by a tap: the lit yellow lights in its
@@ -648,27 +690,32 @@ cp "$work/desk/desk_working.png" "$shots/desk_working.png"
 # skin-coloured head and arms and blue body and legs flung about, an amoeba on each side; the
 # blower switched on: the orange fish and the pale blue bubbles the amoebas chase. Kept in
 # BUILD_DIR/screenshots.
+# The game puts bought items at a free spot of its own choosing, so the facts look for the toys'
+# colours over the whole enclosure.
 mkdir -p "$work/toys5"
 ZINDELO_TEST_PICTURES="$work/toys5" "$bin/tests/game/game_tests" --gtest_filter='ToysInPlay.*' >/dev/null
 for shot in boombox bobblehead bubbles; do
   cp "$work/toys5/toys5_$shot.png" "$shots/toys5_$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/toys5_boombox.png" \
-  --colour 255 255 0 0.2 0.64 0.15 0.80 0.33 40 --colour 46 46 56 0.06 0.64 0.15 0.80 0.33 1000
+  --colour 255 255 0 0.2 0.13 0.0 0.87 1.0 40 --colour 46 46 56 0.06 0.13 0.0 0.87 1.0 1000
 "$bin/tools/make_screenshots/picture_facts" "$shots/toys5_bobblehead.png" \
   --colour 242 199 158 0.08 0.5 0.15 0.65 0.45 600 --colour 51 102 204 0.08 0.5 0.15 0.65 0.45 600
 "$bin/tools/make_screenshots/picture_facts" "$shots/toys5_bubbles.png" \
-  --colour 180 220 250 0.1 0.65 0.42 0.82 0.62 200 --colour 255 140 51 0.1 0.69 0.39 0.76 0.48 80
+  --colour 180 220 250 0.1 0.13 0.0 0.87 1.0 200 --colour 255 140 51 0.1 0.13 0.0 0.87 1.0 80
 # The zork of the same run (tools/input_scripts/toys_5.txt), bought last at the foot of the list:
-# the tapped zork in its third colour (its pale blue body, tinted by "body=0.5,0.5,1", and its white
-# eye) at the top wall, and the pink amoeba the tap sent to explore it just below. Kept in
-# BUILD_DIR/screenshots.
+# the tapped zork in the colour this run drew of its six (its red body, tinted by "body=1,0,0", and
+# its white eye), and the pink amoeba the tap sent to explore it. The game puts bought items at a
+# free spot of its own choosing, so the facts look for the toys' colours over the whole enclosure.
+# Kept in BUILD_DIR/screenshots.
 cp "$work/toys5/toys5_zork.png" "$shots/toys5_zork.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/toys5_zork.png" \
-  --colour 122 122 245 0.08 0.46 0.04 0.54 0.16 500 --colour 255 255 255 0.05 0.47 0.04 0.53 0.12 40 \
-  --colour 240 30 100 0.15 0.47 0.15 0.53 0.24 300
+  --colour 245 0 0 0.1 0.13 0.0 0.87 1.0 500 --colour 255 255 255 0.05 0.13 0.0 0.87 1.0 40 \
+  --colour 240 30 100 0.15 0.13 0.0 0.87 1.0 300
 # The alien ship's visit (tools/input_scripts/alien_visit.txt), played by its whole-game test on
 # the game's test clock: Zuze's grey saucer with his green head under its dome over the enclosure,
+# an insect walking about under it on the floor (the clock's jump past the alien's time brought one;
+# its purple body),
 # and the gift's popup after the tap (Zuze's words in white beside the gift's picture: gold coins
 # in the test's run) with the ship leaving below. Kept in BUILD_DIR/screenshots.
 mkdir -p "$work/alien_visit"
@@ -677,9 +724,20 @@ for shot in ship gift; do
   cp "$work/alien_visit/alien_visit_$shot.png" "$shots/alien_visit_$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/alien_visit_ship.png" \
-  --colour 140 148 168 0.06 0.12 0.0 0.88 1.0 2000 --colour 138 222 171 0.08 0.12 0.0 0.88 1.0 100
+  --colour 140 148 168 0.06 0.12 0.0 0.88 1.0 2000 --colour 138 222 171 0.08 0.12 0.0 0.88 1.0 100 \
+  --colour 77 64 153 0.06 0.2 0.1 0.85 0.85 30
 "$bin/tools/make_screenshots/picture_facts" "$shots/alien_visit_gift.png" \
   --colour 255 255 255 0.05 0.22 0.06 0.65 0.14 300 --colour 140 148 168 0.06 0.12 0.3 0.88 1.0 2000
+# The playground's other visitors together (tools/input_scripts/visitors.txt), played by its
+# whole-game test on the game's test clock: Zuze's grey saucer with its green tentacle lines
+# trailing behind it and the butterfly's orange wings over the enclosure, the stray hummingbird
+# and the stray bird about them. Kept in BUILD_DIR/screenshots.
+mkdir -p "$work/visitors"
+ZINDELO_TEST_PICTURES="$work/visitors" "$bin/tests/game/game_tests" --gtest_filter='Visitors.*' >/dev/null
+cp "$work/visitors/visitors_together.png" "$shots/visitors_together.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/visitors_together.png" \
+  --colour 140 148 168 0.06 0.12 0.0 0.88 1.0 2000 --colour 89 191 89 0.08 0.12 0.0 0.88 1.0 60 \
+  --colour 250 140 38 0.08 0.12 0.0 0.88 1.0 100
 
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null

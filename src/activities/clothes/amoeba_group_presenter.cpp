@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
+#include "engine/render/camera_draw_root.h"
 #include "engine/services/services.h"
 #include "engine/ui/canvas.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -230,7 +231,11 @@ void AmoebaGroupPresenter::CreateAmoebas(AmoebaMaker* initialCentralAmoeba) {
         vial->SetVialLayer(engine::Layers::NameToLayer(GlobalLayers::Inert));
         vial->setAllowVialSelection(int(i) != CenterVialIndex());
         vial->onClick.AddListener(*this, &AmoebaGroupPresenter::HandleVialClick);
-        if (camera) vial->setCam(camera);
+        if (camera) {
+            vial->setCam(camera);
+            // The other vials lie far outside this camera's view: it draws its own vial only.
+            engine::LimitCameraDrawing(*camera, &vialObject->transform());
+        }
         info.vial = engine::Ref<AmoebaVial>(vial);
 
         engine::GameObject* copyObject = engine::Templates::Instantiate(amoebaPrefab, &StageTransform());

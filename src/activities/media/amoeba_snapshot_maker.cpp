@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "activities/media/amoeba_snapshots.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/game_object.h"
+#include "engine/core/isolation.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "engine/render/render_texture.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_mesh_wrapper.h"
 #include "world/amoeba/body/amoeba_templates.h"
+#include "world/amoeba/life/amoeba_state_dynamics.h"
 
 void AmoebaSnapshotMaker::Start() {
     captureFramesRemain = 1;
@@ -20,7 +23,10 @@ void AmoebaSnapshotMaker::Start() {
         captureFramesRemain = -1;
         return;
     }
-    if (live) live->SaveAmoeba(true, UploadPriority::Medium);
+    if (live) {
+        live->SaveAmoeba(true, UploadPriority::Medium);
+        if (live->stateDynamics) live->stateDynamics->UpdateRealWorldMetrics(*live, false);
+    }
     CreateDisplayAmoeba();
 }
 
@@ -48,6 +54,7 @@ void AmoebaSnapshotMaker::CreateDisplayAmoeba() {
     at.z = object->transform().position().z;
     object->transform().setPosition(at);
     copy->straightenAppendages = true;
+    copy->AmoebaGenesis();
     displayAmoeba = copy;
 }
 
@@ -86,32 +93,48 @@ void AmoebaSnapshotMaker::FitCamera(AmoebaMaker& copy) {
 }
 
 void AmoebaSnapshotMaker::OnImageCaptured(std::shared_ptr<engine::Texture2D> texture) {
-    if (saveToPath.empty()) {
-        engine::Log::Warning("AmoebaSnapshotMaker: portraits are kept only at a given path in this form");
-        if (texture) texture->Destroy();
-        capturedTexture.reset();
-        DestroyMaker();
-        return;
-    }
     if (!texture) {
         engine::Log::Error("AmoebaSnapshotMaker: nothing was drawn for the portrait");
         DestroyMaker();
         return;
     }
     engine::Ref<AmoebaSnapshotMaker> self(*this);
-    AmoebaFile::SaveImage(saveToPath, texture, false, destroyTextureWhenDoneIfOverridePath,
-                          [self](const std::string& written) {
-                              AmoebaSnapshotMaker* maker = self.get();
-                              if (!maker) return;
-                              maker->path_ = written;
-                              maker->onSaved.Invoke(maker);
-                              maker->DestroyMaker();
-                          });
+    auto written = [self](const std::string& path) {
+        AmoebaSnapshotMaker* maker = self.get();
+        if (!maker) return;
+        maker->path_ = path;
+        maker->onSaved.Invoke(maker);
+        maker->DestroyMaker();
+    };
+    if (!saveToPath.empty()) {
+        AmoebaFile::SaveImage(saveToPath, texture, false, destroyTextureWhenDoneIfOverridePath, written);
+        return;
+    }
+    AmoebaSnapshots::AddSnapshot(SnapshotRecord(), texture, written);
+}
+
+// The live amoeba's own record; else the one saved for the GUID, or a new one for it.
+AmoebaSnapshots::Record AmoebaSnapshotMaker::SnapshotRecord() const {
+    if (AmoebaMaker* live = amoeba.get())
+        if (auto* snapshots = dynamic_cast<AmoebaSnapshots*>(live->amoebaSnapshots.get()))
+            if (snapshots->snapshotsData) return snapshots->snapshotsData;
+    const engine::Guid guid = amoeba.get() ? amoeba.get()->guid : amoebaGUID;
+    if (auto saved = AmoebaFile::LoadAmoebaSnapshotsData(guid)) {
+        auto record = std::make_shared<SnapshotsData>(std::move(*saved));
+        record->amoebaGUID = guid;
+        return record;
+    }
+    auto record = std::make_shared<SnapshotsData>();
+    record->amoebaGUID = guid;
+    return record;
 }
 
 void AmoebaSnapshotMaker::RegisterTemplate() {
     if (engine::Templates::Has(TemplateName)) return;
     engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
+        // The maker and the copy it photographs live apart from the game: they draw from their own
+        // random stream and put nothing into the physics world.
+        engine::SetIsolated(root, true);
         auto& camera = root.AddComponent<engine::Camera>();
         camera.orthographic = true;
         camera.orthographicSize = 5.0f;

@@ -4,13 +4,13 @@
 // with a file path, writes the picture there; it then raises onSaved with itself and removes its
 // own scene object.
 //
-// This is the minimal form: portraits written to a path the caller gives (the merchandise
-// screens' use). Adding the portrait to the amoeba's snapshot records, with their upload, comes
-// with the rest of the media; without a path the maker logs that and makes nothing.
+// Without a path the portrait joins the amoeba's snapshots (AmoebaSnapshots::AddSnapshot), which
+// write it as PNG and upload it; with one (the merchandise screens') only that file is written.
 
 #include <memory>
 #include <string>
 
+#include "activities/media/amoeba_snapshots.h"
 #include "activities/media/offscreen_image_maker.h"
 #include "engine/core/guid.h"
 #include "engine/ui/event.h"
@@ -49,5 +49,6 @@ protected:
 private:
     void CreateDisplayAmoeba();
     void FitCamera(AmoebaMaker& copy);
+    AmoebaSnapshots::Record SnapshotRecord() const;
     std::string path_;
 };

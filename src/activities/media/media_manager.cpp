@@ -17,9 +17,6 @@ using engine::Log;
 
 namespace {
 
-// The index file: "media"/"mediainfo.dat" of the current user root, with no GUID folder.
-constexpr std::string_view mediaInfoFile = "mediainfo.dat";
-
 std::string TypeNumber(MediaManager::MediaType mediaType) {
     return std::to_string(int32_t(mediaType));
 }
@@ -155,8 +152,7 @@ std::shared_ptr<engine::Sprite> MediaManager::MediaEntry::CreateSprite(
 void MediaManager::Awake() {
     if (!AwakeSingleton()) return;
     lastInsertOrDeleteTime_ = engine::DateTime::Now();
-    if (auto saved = AmoebaFile::LoadObjectFromDisk<MediaInfo>(AmoebaFile::mediaDataDirectory,
-                                                               std::string_view(), mediaInfoFile))
+    if (auto saved = AmoebaFile::LoadMediaInfo<MediaInfo>())
         userMedia = std::move(*saved);
     else
         userMedia = MediaInfo();
@@ -200,6 +196,22 @@ bool MediaManager::MediaFileExists(const MediaEntry& entry) {
     return engine::Files::FileExists(fullPath);
 }
 
+std::string MediaManager::TypeName(MediaType mediaType) {
+    switch (mediaType) {
+        case MediaType::AmoebaDrawing:
+            return "AmoebaDrawing";
+        case MediaType::Screenshot:
+            return "Screenshot";
+        case MediaType::Video:
+            return "Video";
+        case MediaType::BirthCertificate:
+            return "BirthCertificate";
+        case MediaType::GeneralCertificate:
+            return "GeneralCertificate";
+    }
+    return {};
+}
+
 bool MediaManager::IsSafeMediaPath(std::string_view relativePath) {
     if (relativePath.size() < 2 || relativePath.front() != '/') return false;
     std::string_view rest = relativePath.substr(1);
@@ -222,8 +234,7 @@ MediaManager::Entry MediaManager::AddMedia(MediaType mediaType, const std::strin
 }
 
 void MediaManager::SaveMediaInfo(UploadPriority uploadPriority) const {
-    AmoebaFile::SaveObjectToDisk(userMedia, AmoebaFile::mediaDataDirectory, std::string_view(), mediaInfoFile,
-                                 uploadPriority);
+    AmoebaFile::SaveMediaInfo(userMedia, uploadPriority);
 }
 
 std::vector<MediaManager::Entry> MediaManager::GetEntriesOfType(MediaType mediaType) const {

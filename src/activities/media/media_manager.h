@@ -148,6 +148,12 @@ public:
     static std::string GetAgeString(const std::vector<engine::Guid>& amoebaGUIDs,
                                     const engine::DateTime& onDate);
     static bool ShouldShareWithTitleAndDate(MediaType mediaType);
+    // The gallery's dates: day without a leading zero, the month's English name, four-digit year
+    // ("d MMMMM yyyy", as 7 March 2019).
+    static constexpr const char* dateFormat = "d MMMMM yyyy";
+    static std::string DateString(const engine::DateTime& date) { return date.ToString(dateFormat); }
+    // The type's name as text ("AmoebaDrawing", "Screenshot", ...), empty for another value.
+    static std::string TypeName(MediaType mediaType);
     // Whether a path from the index stays under the user root: "/" and then names that are each
     // one safe file or folder name.
     static bool IsSafeMediaPath(std::string_view relativePath);

@@ -9,8 +9,8 @@
 // The maker's content is world renderers and world-space canvases in front of its camera; the
 // canvases whose camera is the maker's are drawn into the capture as well.
 //
-// This is the minimal form of the media's makers: the base and the simple maker; the amoeba
-// snapshots and birth certificates derive from the same base.
+// The portrait (AmoebaSnapshotMaker), birth certificate (BirthCertificateMaker) and simple
+// (SimpleImageMaker) makers derive from this base.
 
 #include <memory>
 

@@ -415,6 +415,13 @@ void BrickClientManager::GetUploadUrl(EventCallback done) {
          });
 }
 
+void BrickClientManager::GetUploadUrl(const Json& uploadData, EventCallback done) {
+    Post(uploadAddressPath, Json{{"uploadData", uploadData}},
+         [done = std::move(done)](const engine::BackendTransportReply& reply) {
+             if (done) done(EventResponse(reply));
+         });
+}
+
 std::string BrickClientManager::ServerAddress() const {
     std::string base = transport_ ? transport_->BaseAddress() : backendAddress;
     while (!base.empty() && base.back() == '/') base.pop_back();

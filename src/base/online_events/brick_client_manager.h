@@ -196,6 +196,8 @@ public:
     static constexpr const char* uploadsPath = "/v1/uploads";
     static constexpr const char* uploadCompleteMessageType = "uploadComplete";
     void GetUploadUrl(EventCallback done);
+    // The same with the upload's own data ({"uploadData": uploadData}), which says what the file is.
+    void GetUploadUrl(const nlohmann::json& uploadData, EventCallback done);
     // An address the backend answered with, made whole: a path of the backend's own becomes an
     // address on the server; empty when there is no server to reach (the in-process backend).
     std::string ResolveAddress(const std::string& url) const;

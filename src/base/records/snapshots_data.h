@@ -15,6 +15,8 @@ struct SnapshotsData {
     engine::Guid amoebaGUID;
     std::vector<SingleSnapshot> snapshots;
     int32_t uploadCount = 0;  // uploads under way; not saved
+    // The upload-complete listeners of the uploads under way, one each; not saved.
+    std::vector<int> uploadListeners;
 
     template <class Visitor>
     void VisitFields(Visitor& v) {

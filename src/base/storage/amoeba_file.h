@@ -373,6 +373,19 @@ public:
         return record;
     }
 
+    // The gallery's index: "media"/"mediainfo.dat" of the current user root (no GUID folder),
+    // queued for upload with the caller's priority. Nothing when missing, unreadable or of another
+    // class.
+    static constexpr std::string_view mediaInfoFile = "mediainfo.dat";
+    template <class MediaInfo>
+    static bool SaveMediaInfo(const MediaInfo& media, UploadPriority uploadPriority) {
+        return SaveObjectToDisk(media, mediaDataDirectory, std::string_view(), mediaInfoFile, uploadPriority);
+    }
+    template <class MediaInfo>
+    static std::optional<MediaInfo> LoadMediaInfo() {
+        return LoadObjectFromDisk<MediaInfo>(mediaDataDirectory, std::string_view(), mediaInfoFile);
+    }
+
     // The mini games' ad pacing: userinfo/generalmini.dat, never uploaded; a loaded record comes
     // with its repairs (OnDeserialized). Nothing when missing, unreadable or of another class.
     static constexpr std::string_view miniGameAdSettingsFile = "generalmini.dat";

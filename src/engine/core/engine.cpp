@@ -5,6 +5,7 @@
 
 #include "engine/core/background_writer.h"
 #include "engine/core/engine_state.h"
+#include "engine/core/isolation.h"
 #include "engine/core/log.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_graph.h"
@@ -123,6 +124,7 @@ void Engine::RunStarts() {
         if (c->started_ || c->destroyed_) continue;
         if (!c->enabledCalled_) continue;  // queued again when it is next enabled
         c->started_ = true;
+        IsolatedRandomScope isolated(*c);
         c->Start();
     }
 }
@@ -148,6 +150,7 @@ void Engine::RunPass(std::vector<Ref<Component>>& list, void (Component::*step)(
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i].get();
         if (!c || !c->started_ || !c->enabledCalled_ || c->destroyed_) continue;
+        IsolatedRandomScope isolated(*c);
         (c->*step)();
     }
 }

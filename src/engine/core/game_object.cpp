@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 
 #include "engine/core/engine_state.h"
+#include "engine/core/isolation.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_graph.h"
 #include "engine/core/transform.h"
@@ -16,7 +17,9 @@ GameObject::GameObject(const GameObject& other)
       layer_(other.layer_),
       activeSelf_(other.activeSelf_) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    SetIsolated(*this, false);
+}
 
 GameObject& GameObject::Create(std::string name, Transform* parent) {
     return SceneGraph::CreateObject(std::move(name), parent, nullptr);
@@ -72,7 +75,10 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, Component::C
     if (c.passHooks_ & PassHooks::LateUpdate) state.lateUpdaters.push_back(Ref<Component>(c));
     if (activeInHierarchy_) {
         c.awoken_ = true;
-        c.Awake();
+        {
+            IsolatedRandomScope isolated(c);
+            c.Awake();
+        }
         if (c.enabled_ && activeInHierarchy_ && !c.destroyed_ && !c.enabledCalled_)
             SceneGraph::EnableComponent(c);
     }

@@ -1,9 +1,12 @@
 #include "engine/core/guid.h"
+#include "engine/core/guid_seed.h"
 
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 
 #include <sys/random.h>
 
+#include <mutex>
 #include <random>
 
 namespace engine {
@@ -28,7 +31,30 @@ bool IsHyphenPosition(size_t at) {
     return at == 8 || at == 13 || at == 18 || at == 23;
 }
 
+// The stream of a run that replays; without one, identifiers come from the system's source.
+struct SeededSource {
+    std::mutex mutex;
+    std::optional<RandomStream> stream;
+};
+
+SeededSource& Seeded() {
+    static SeededSource source;
+    return source;
+}
+
+bool FillSeeded(std::array<uint8_t, 16>& bytes) {
+    SeededSource& source = Seeded();
+    std::lock_guard lock(source.mutex);
+    if (!source.stream) return false;
+    for (size_t at = 0; at < bytes.size(); at += 4) {
+        const uint32_t word = source.stream->NextUInt();
+        for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(word >> (8 * i));
+    }
+    return true;
+}
+
 void FillRandom(std::array<uint8_t, 16>& bytes) {
+    if (FillSeeded(bytes)) return;
     size_t filled = 0;
     while (filled < bytes.size()) {
         ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
@@ -62,6 +88,13 @@ Guid::Guid(int32_t a, int16_t b, int16_t c, uint8_t d, uint8_t e, uint8_t f, uin
              i,
              j,
              k} {}
+
+void UseGuidSeedForTests(std::optional<uint64_t> seed) {
+    SeededSource& source = Seeded();
+    std::lock_guard lock(source.mutex);
+    source.stream.reset();
+    if (seed) source.stream.emplace(*seed);
+}
 
 Guid Guid::NewGuid() {
     Guid guid;

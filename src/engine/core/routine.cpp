@@ -1,10 +1,12 @@
 #include "engine/core/routine.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
+#include "engine/core/isolation.h"
 #include "engine/core/log.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/time.h"
@@ -141,14 +143,20 @@ void RoutineScheduler::StopAllOf(const Component& owner) {
 void RoutineScheduler::Resume(uint64_t id) {
     auto it = routines_.find(id);
     if (it == routines_.end()) return;
-    if (!ObjectRegistry::Find(it->second.owner)) {
+    Object* owner = ObjectRegistry::Find(it->second.owner);
+    if (!owner) {
         Stop(id);
         return;
     }
     Routine::Handle h = it->second.handle;
     it->second.running = true;
     h.promise().wait = {};
-    h.resume();
+    {
+        auto* component = dynamic_cast<Component*>(owner);
+        std::optional<IsolatedRandomScope> isolated;
+        if (component) isolated.emplace(*component);
+        h.resume();
+    }
     it = routines_.find(id);  // the routine may have started others
     if (it == routines_.end()) return;
     it->second.running = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine_state.h"
+#include "engine/core/isolation.h"
 #include "engine/core/log.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/transform.h"
@@ -103,6 +104,7 @@ void SceneGraph::Activate(GameObject& go) {
         if (!c || c->destroyed_ || !self || !go.activeInHierarchy_) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
+            IsolatedRandomScope isolated(*c);
             c->Awake();
         }
         if (c->enabled_ && !c->destroyed_ && self && go.activeInHierarchy_ && !c->enabledCalled_)
@@ -133,7 +135,10 @@ void SceneGraph::EnableComponent(Component& c) {
         c.startQueued_ = true;
         S().startQueue.push_back(Ref<Component>(c));
     }
-    c.OnEnable();
+    {
+        IsolatedRandomScope isolated(c);
+        c.OnEnable();
+    }
     if (Component::switchedHook) Component::switchedHook(c);
 }
 
@@ -234,6 +239,7 @@ void SceneGraph::MarkDestroyed(GameObject& go) {
         if (!c || c->destroyed_) continue;
         c->destroyed_ = true;
         Engine::Instance().routines().StopAllOf(*c);
+        IsolatedRandomScope isolated(*c);
         c->OnDestroy();
     }
 }
@@ -303,6 +309,7 @@ void SceneGraph::DestroyComponentNow(Component& c) {
     if (!c.destroyed_) {
         c.destroyed_ = true;
         Engine::Instance().routines().StopAllOf(c);
+        IsolatedRandomScope isolated(c);
         c.OnDestroy();
     }
     auto& list = go.components_;

@@ -1,5 +1,6 @@
 #include "engine/physics/rigidbody2d.h"
 
+#include "engine/core/isolation.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/world_state.h"
 
@@ -169,7 +170,7 @@ void Rigidbody2D::setFreezeRotation(bool freeze) {
 
 void Rigidbody2D::setSimulated(bool on) {
     simulated_ = on;
-    if (b2Body* b = BodyOf(state_)) b->SetEnabled(on);
+    if (b2Body* b = BodyOf(state_)) b->SetEnabled(on && !IsIsolated(gameObject()));
 }
 
 void Rigidbody2D::setCollisionDetectionMode(CollisionDetectionMode2D mode) {

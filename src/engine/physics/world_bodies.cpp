@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/isolation.h"
 #include "engine/core/log.h"
 
 namespace engine::detail {
@@ -43,7 +44,8 @@ void WorldState::AddBody(Rigidbody2D& rb) {
     def.awake = rb.sleepMode() != RigidbodySleepMode2D::StartAsleep;
     def.fixedRotation = rb.freezeRotation();
     def.bullet = rb.collisionDetectionMode() == CollisionDetectionMode2D::Continuous;
-    def.enabled = rb.simulated();
+    // A body set apart from the game's world (engine/core/isolation.h) takes part in nothing.
+    def.enabled = rb.simulated() && !IsIsolated(rb.gameObject());
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     s.body = world_.CreateBody(&def);
     s.transform = &rb.transform();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/isolation.h"
 #include "engine/physics/polygon_decomposition.h"
 
 namespace engine::detail {
@@ -206,6 +207,13 @@ void WorldState::RebuildNow(Collider2D& c) {
     if (!s.listed) return;
     Rigidbody2D* old = s.bodyRef.get();
     Rigidbody2D* rb = ResolveBody(c);
+    // Set apart from the game's world: a collider without a body puts no shapes on the world's
+    // ground (one with a body has them on that body, which is disabled).
+    if (!rb && IsIsolated(c.gameObject())) {
+        DestroyFixtures(c);
+        if (s.ownBody) DestroyOwnBody(s);
+        return;
+    }
     if (rb && s.ownBody) {
         DestroyFixtures(c);
         DestroyOwnBody(s);

@@ -113,6 +113,12 @@ void WorldState::EraseTouch(PairKey key, Touch& touch) {
 }
 
 void WorldState::BeginContact(b2Contact* contact) {
+    if (anyContinuous_ && !solvingImpact_ && InImpactPass() && IsDiscretePair(contact)) {
+        // The pass brought a discrete pair to its time of impact: it is given up in PreSolve, and
+        // the discrete step alone tells whether the two touch.
+        untold_.push_back(contact);
+        return;
+    }
     PairKey key;
     Collider2D *a, *b;
     Touch* found = FindTouch(contact, key, a, b);
@@ -140,6 +146,7 @@ void WorldState::BeginContact(b2Contact* contact) {
 }
 
 void WorldState::EndContact(b2Contact* contact) {
+    if (!untold_.empty() && Untell(contact)) return;
     PairKey key;
     Collider2D *a, *b;
     Touch* touch = FindTouch(contact, key, a, b);

@@ -327,6 +327,9 @@ public:
     void EndContact(b2Contact* contact) override;
     // A collider was made a trigger or solid: its touching pairs end and begin again.
     void MarkTriggersChanged() { ++triggerChanges_; }
+    // Keep the time-of-impact pass to the pairs in which a body asks for continuous detection.
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
+    void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
     // b2DestructionListener
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture* fixture) override;
@@ -394,6 +397,20 @@ private:
     void BeforeStep(float dt);
     void AfterStep(Rigidbody2D* rb, BodyState& s);
     void AfterStepAndWriteBack();
+    // The Box2D step, its time-of-impact pass only for pairs with a continuous body.
+    void StepWorld(float dt);
+    // Whether a callback comes from Box2D's time-of-impact pass (the step's discrete solve is
+    // over) rather than from its contact update or discrete solve.
+    bool InImpactPass() const { return world_.GetProfile().solve >= 0.0f; }
+    static bool IsDiscretePair(const b2Contact* contact) {
+        return !contact->GetFixtureA()->GetBody()->IsBullet() &&
+               !contact->GetFixtureB()->GetBody()->IsBullet();
+    }
+    // Switches a contact off until the step ends.
+    void KeepOutOfPass(b2Contact* contact);
+    // Takes the contact off the untold list; false when it was not on it.
+    bool Untell(b2Contact* contact);
+    void KeepPairsOutOfPass(b2Body* body);
     void CheckJointBreaks(float dt);
     void CollectContacts();
     // The pair's entry for a Box2D contact, or null (a shape without a collider, or a collider
@@ -442,6 +459,16 @@ private:
     // steps run Box2D's time-of-impact pass: a discrete body is checked at its new place only.
     bool detectionModesKnown_ = false;
     bool anyContinuous_ = false;
+    // In a step with the pass, a pair of which neither body asks for continuous detection is
+    // left to the discrete step: its contact is switched off once the discrete solve no longer
+    // needs it, and on again when the step returns.
+    bool discreteLeftOut_ = false;     // the first discrete island has been solved this step
+    bool solvingImpact_ = false;       // in the pass: an impact of a continuous body is being solved
+    std::vector<b2Contact*> leftOut_;  // switched off for this step's pass
+    // Discrete pairs that Box2D marked touching where the pass brought them to their time of
+    // impact, before they were given up: their touch is told when a later contact update finds it
+    // too (PreSolve), and dropped when it ends.
+    std::vector<b2Contact*> untold_;
     bool scalesChanged_ = false;                 // a body's world scale changed at the last sync
     uint64_t layersSeen_ = ~uint64_t(0);         // the objects' layer change count the colliders have seen
     std::vector<Transform*> changedTransforms_;  // marked moved at this sync, unmarked at its end

@@ -414,7 +414,7 @@ void WorldState::Step(float dt) {
         detectionModesKnown_ = true;
         world_.SetContinuousPhysics(anyContinuous_);
     }
-    world_.Step(dt, 8, 3);
+    StepWorld(dt);
     lastStep_ = dt;
     ++steps_;
     AfterStepAndWriteBack();
@@ -425,6 +425,81 @@ void WorldState::Step(float dt) {
     delivering_.swap(events_);
     DeliverEvents(delivering_);
     delivering_.clear();
+}
+
+// ---- Continuous detection per body -------------------------------------------------------------
+//
+// Box2D's time-of-impact pass, once switched on, sweeps every dynamic body against every static
+// one, and bullets against everything. Only the pairs in which a body asks for continuous
+// detection (a Box2D bullet) are to be swept: the others are switched off for the pass from
+// Box2D's own callbacks. Box2D's step runs the contact update (PreSolve), the discrete solve, one
+// island after the other (PostSolve for each island's contacts), then the pass (PreSolve for
+// the impact it found and for the contacts it brings in, then PostSolve for them). A contact that
+// does not touch plays no part in the discrete solve, so those of discrete pairs go off at the
+// step's first PostSolve; a touching one goes off when its island reports it. A discrete pair that
+// the pass still brings to its time of impact (a contact made at the end of the discrete solve) is
+// given up in PreSolve, and Box2D puts its bodies back where the discrete solve left them.
+// Sensors are never swept: Box2D skips their contacts in the pass.
+
+void WorldState::StepWorld(float dt) {
+    discreteLeftOut_ = solvingImpact_ = false;
+    // Box2D writes the discrete solve's time into the profile when that solve is over, before the
+    // pass; cleared here, it tells the callbacks which part of the step they come from.
+    const_cast<b2Profile&>(world_.GetProfile()).solve = -1.0f;
+    world_.Step(dt, 8, 3);
+    for (b2Contact* c : leftOut_) c->SetEnabled(true);
+    leftOut_.clear();
+}
+
+void WorldState::KeepOutOfPass(b2Contact* contact) {
+    if (!contact->IsEnabled()) return;
+    contact->SetEnabled(false);
+    leftOut_.push_back(contact);
+}
+
+void WorldState::KeepPairsOutOfPass(b2Body* body) {
+    if (body->GetType() == b2_staticBody) return;  // its pairs are those of the bodies it meets
+    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next)
+        if (IsDiscretePair(e->contact)) KeepOutOfPass(e->contact);
+}
+
+bool WorldState::Untell(b2Contact* contact) {
+    auto it = std::find(untold_.begin(), untold_.end(), contact);
+    if (it == untold_.end()) return false;
+    *it = untold_.back();
+    untold_.pop_back();
+    return true;
+}
+
+void WorldState::PreSolve(b2Contact* contact, const b2Manifold*) {
+    const bool pass = anyContinuous_ && InImpactPass();
+    // A touch the pass found and gave up, found again by a contact update that counts.
+    if (!untold_.empty() && (!pass || solvingImpact_) && Untell(contact)) BeginContact(contact);
+    // Outside the pass, or a contact brought in to solve a continuous body's impact.
+    if (!pass || solvingImpact_) return;
+    // The impact the pass found: a discrete pair's is given up, a continuous body's is solved.
+    if (IsDiscretePair(contact))
+        KeepOutOfPass(contact);
+    else
+        solvingImpact_ = true;
+}
+
+void WorldState::PostSolve(b2Contact* contact, const b2ContactImpulse*) {
+    if (!anyContinuous_) return;
+    if (InImpactPass()) {
+        // An impact was solved: the discrete pairs its bodies met again stay out of the rest of
+        // the pass.
+        solvingImpact_ = false;
+        KeepPairsOutOfPass(contact->GetFixtureA()->GetBody());
+        KeepPairsOutOfPass(contact->GetFixtureB()->GetBody());
+        return;
+    }
+    if (!discreteLeftOut_) {
+        discreteLeftOut_ = true;
+        for (b2Contact* c = world_.GetContactList(); c; c = c->GetNext())
+            if (!c->IsTouching() && IsDiscretePair(c)) KeepOutOfPass(c);
+    }
+    if (IsDiscretePair(contact)) KeepOutOfPass(contact);
 }
 
 void WorldState::CheckJointBreaks(float dt) {

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_draw_root.h"
 #include "engine/render/device_state.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gl.h"
@@ -38,8 +39,24 @@ bool Culled(int layer, const Camera& camera) {
     return layer < 0 || layer > 31 || !((camera.cullingMask >> unsigned(layer)) & 1u);
 }
 
+// The cameras limited to one part of the world, with that part's root.
+struct DrawingRoot {
+    Ref<Camera> camera;
+    Ref<Transform> root;
+};
+std::vector<DrawingRoot>& DrawingRoots() {
+    static std::vector<DrawingRoot> roots;
+    return roots;
+}
+
+// Outside the part of the world the camera is limited to.
+bool OutsideDrawRoot(const Renderer& renderer, const Transform* root) {
+    return root && !renderer.transform().IsChildOf(*root);
+}
+
 bool Culled(const Renderer& renderer, const Camera& camera) {
-    return Culled(renderer.gameObject().layer(), camera);
+    return Culled(renderer.gameObject().layer(), camera) ||
+           OutsideDrawRoot(renderer, CameraDrawingRoot(camera));
 }
 
 template <class T>
@@ -48,6 +65,18 @@ void Prune(std::vector<Ref<T>>& list) {
 }
 
 }  // namespace
+
+void LimitCameraDrawing(Camera& camera, Transform* root) {
+    auto& roots = DrawingRoots();
+    std::erase_if(roots, [&](const DrawingRoot& r) { return !r.camera || r.camera.get() == &camera; });
+    if (root) roots.push_back({Ref<Camera>(camera), Ref<Transform>(*root)});
+}
+
+Transform* CameraDrawingRoot(const Camera& camera) {
+    for (const DrawingRoot& r : DrawingRoots())
+        if (r.camera.get() == &camera) return r.root.get();
+    return nullptr;
+}
 
 RenderModule::RenderModule() = default;
 RenderModule::~RenderModule() = default;
@@ -228,6 +257,7 @@ void RenderModule::CollectRenderers(Camera& camera, DrawList& list, const Render
     // (the renderer first, then the transform and materials it names).
     constexpr size_t rendererAhead = 8, transformAhead = 4;
     const size_t count = collecting_.size();
+    const Transform* root = CameraDrawingRoot(camera);
     for (size_t i = 0; i < count; ++i) {
         if (i + rendererAhead < count) {
             const char* next = reinterpret_cast<const char*>(collecting_[i + rendererAhead]);
@@ -241,7 +271,9 @@ void RenderModule::CollectRenderers(Camera& camera, DrawList& list, const Render
             __builtin_prefetch(soon.sharedMaterials.data());
         }
         Renderer* renderer = collecting_[i];
-        if (!renderer->isActiveAndEnabled() || Culled(renderer->drawLayer_, camera)) continue;
+        if (!renderer->isActiveAndEnabled() || Culled(renderer->drawLayer_, camera) ||
+            OutsideDrawRoot(*renderer, root))
+            continue;
         renderer->Collect(list, view);
         renderer->lastDrawnFrame_ = view.frame;
     }

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_renderer.h"
 
+#include <limits>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -53,6 +54,21 @@ void DrawCaret(const Text& text, const Matrix4x4& m, float alpha, bool world, co
     caret.AddQuad(Rect(r.x + at.x, r.y + at.y + ascent - height, float(field->caretWidth), height),
                   Rect(0, 0, 1, 1), field->caretColor);
     DrawMesh(caret, m, Color::white(), alpha, world, nullptr, state, nullptr);
+}
+
+// Whether a mesh drawn over the screen lies wholly outside a clip rectangle (with a pixel to
+// spare for the rounding of the clip to whole pixels): nothing of it would show.
+bool OutsideClip(const UiMesh& mesh, const Matrix4x4& m, const Rect& clip) {
+    if (mesh.vertices.empty()) return false;
+    Vector2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const UiVertex& v : mesh.vertices) {
+        const Vector4 p = m * Vector4(v.position, 0.0f, 1.0f);
+        lo = glm::min(lo, Vector2(p));
+        hi = glm::max(hi, Vector2(p));
+    }
+    constexpr float spare = 1.0f;
+    return hi.x < clip.xMin() - spare || lo.x > clip.xMax() + spare || hi.y < clip.yMin() - spare ||
+           lo.y > clip.yMax() + spare;
 }
 
 // Masks write the stencil only where their sprite is drawn, so transparent pixels are cut.
@@ -126,6 +142,9 @@ void UiRenderer::Submit(UiModule& module) {
             mesh.Clear();
             g.PopulateMesh(mesh);
             const Matrix4x4& m = g.transform().localToWorldMatrix();
+            // Rows scrolled out of their list's window are not drawn at all. A mask and its end
+            // are skipped together, as the clip would have kept both from the stencil anyway.
+            if (!world && state.clip && OutsideClip(mesh, m, *state.clip)) continue;
             bool maskPass = item.kind != UiModule::DrawItem::Kind::Graphic;
             DrawMesh(mesh, m, tint, item.alpha, world, g.mainTexture(), state,
                      maskPass && !g.material ? MaskMaterial() : g.material);

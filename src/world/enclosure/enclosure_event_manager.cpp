@@ -39,9 +39,9 @@ const EnclosureEventManager::DelayInfo EnclosureEventManager::specialTemporaryDe
 
 EnclosureEventManager::EnclosureEventManager() {
     alienShipPrefabs = {VisitingAlienShip::TemplateName};
-    butterflyPrefabs = {ButterflyItem::TemplateName};
-    hummingBirdPrefabs = {HummingBirdItem::TemplateName};
-    bloppoBirdPrefabs = {StrayBloppoBirdItem::TemplateName};
+    butterflyPrefabs = {FlyingVisitors::butterflyTemplate};
+    hummingBirdPrefabs = {FlyingVisitors::hummingBirdTemplate};
+    bloppoBirdPrefabs = {FlyingVisitors::bloppoBirdTemplate};
     BuildTables();
 }
 

@@ -160,10 +160,13 @@ void AmoebaPlayground::RegisterTemplate() {
         screen.bannerAdAdjustRectTransforms.emplace_back(ui::RectTransform::Of(sideBar));
         screen.bannerAdAdjustRectTransforms.emplace_back(ui::RectTransform::Of(states));
 
-        // Edit: the objects bar lives with the placement controller; the done button.
+        // Edit: the objects bar lives with the placement controller; the done button, which keeps
+        // clear of a banner ad like the play view's bars.
         engine::GameObject& edit = MakeCanvas(root, "EditModeCanvas", 10);
         screen.editModeCanvas = edit;
-        screen.doneButton = MakeButton(edit, "Done", {0.88f, 0.86f}, {0.99f, 0.98f});
+        engine::GameObject& editControls = ui::FillChild(edit, "EditControls");
+        screen.doneButton = MakeButton(editControls, "Done", {0.88f, 0.86f}, {0.99f, 0.98f});
+        screen.bannerAdAdjustRectTransforms.emplace_back(ui::RectTransform::Of(editControls));
 
         // Settle: a plain cover while the items settle, the amoebas build or the playground closes.
         engine::GameObject& settle = MakeCanvas(root, "SettlePlacementCanvas", 10);
@@ -174,8 +177,11 @@ void AmoebaPlayground::RegisterTemplate() {
         // Capture: the gallery and the way back.
         engine::GameObject& capture = MakeCanvas(root, "CaptureCanvas", 10);
         screen.captureCanvas = capture;
-        screen.galleryButton = MakeButton(capture, "Gallery", {0.88f, 0.74f}, {0.99f, 0.84f});
-        screen.closeCaptureButton = MakeButton(capture, "Close", {0.88f, 0.86f}, {0.99f, 0.98f});
+        engine::GameObject& captureControls = ui::FillChild(capture, "CaptureControls");
+        screen.galleryButton = MakeButton(captureControls, "Gallery", {0.88f, 0.74f}, {0.99f, 0.84f});
+        screen.closeCaptureButton = MakeButton(captureControls, "Close", {0.88f, 0.86f}, {0.99f, 0.98f});
+        screen.bannerAdAdjustRectTransforms.emplace_back(ui::RectTransform::Of(captureControls));
+        if (PlaygroundLinks::buildCaptureOverlay) PlaygroundLinks::buildCaptureOverlay(capture);
         capture.SetActive(false);
         edit.SetActive(false);
         settle.SetActive(false);

@@ -1,6 +1,7 @@
 #include "world/playground/flying_playground_item.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "world/amoeba/behaviour/behavior_manager.h"
@@ -8,6 +9,28 @@
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/life/scene/amoeba_master.h"
 #include "world/playground/item_behaviors.h"
+
+namespace {
+
+// Tells each listener of the moment, on a copy of the list.
+template <class Tell>
+void ForEachListener(const std::vector<FlyingPlaygroundItemManager::FlyingChangeListener*>& listeners,
+                     const Tell& tell) {
+    // The listeners as they stand now, so that one added or removed by a call changes nothing
+    // here; a playground's few are copied on the stack, since visitors come and go all day.
+    constexpr size_t onStack = 16;
+    if (listeners.size() > onStack) {
+        const auto snapshot = listeners;
+        for (FlyingPlaygroundItemManager::FlyingChangeListener* listener : snapshot) tell(*listener);
+        return;
+    }
+    std::array<FlyingPlaygroundItemManager::FlyingChangeListener*, onStack> snapshot{};
+    const size_t count = listeners.size();
+    std::copy(listeners.begin(), listeners.end(), snapshot.begin());
+    for (size_t i = 0; i < count; ++i) tell(*snapshot[i]);
+}
+
+}  // namespace
 
 void FlyingPlaygroundItem::Awake() {
     manager = gameObject().GetComponentInParent<FlyingPlaygroundItemManager>(true);
@@ -97,8 +120,7 @@ void FlyingPlaygroundItemManager::AddFlyingItem(FlyingPlaygroundItem& item) {
                     [&](const engine::Ref<FlyingPlaygroundItem>& r) { return r.get() == &item; });
     if (known) return;
     activeFlyingItems.emplace_back(&item);
-    const auto snapshot = listeners;
-    for (FlyingChangeListener* listener : snapshot) listener->FlyingItemAdded(&item);
+    ForEachListener(listeners, [&item](FlyingChangeListener& listener) { listener.FlyingItemAdded(&item); });
 }
 
 void FlyingPlaygroundItemManager::RemoveFlyingItem(FlyingPlaygroundItem& item) {
@@ -106,8 +128,8 @@ void FlyingPlaygroundItemManager::RemoveFlyingItem(FlyingPlaygroundItem& item) {
                            [&](const engine::Ref<FlyingPlaygroundItem>& r) { return r.get() == &item; });
     if (it == activeFlyingItems.end()) return;
     activeFlyingItems.erase(it);
-    const auto snapshot = listeners;
-    for (FlyingChangeListener* listener : snapshot) listener->FlyingItemRemoved(&item);
+    ForEachListener(listeners,
+                    [&item](FlyingChangeListener& listener) { listener.FlyingItemRemoved(&item); });
 }
 
 void FlyingPlaygroundItemManager::AddChangeListener(FlyingChangeListener& listener) {

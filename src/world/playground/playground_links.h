@@ -64,6 +64,8 @@ struct PlaygroundLinks {
     static inline std::function<engine::Ref<engine::Component>(OffscreenImage, AmoebaMaker&, engine::Vector3,
                                                                std::function<void()> saved)>
         makeOffscreenImage;
+    // Puts the photo frame and its capture button on the playground's capture canvas.
+    static inline std::function<void(engine::GameObject& captureCanvas)> buildCaptureOverlay;
     static inline std::function<bool()> allowGifRecordings;
     static inline std::function<bool()> hasCoinsAndInstallsToTellUser;
     static inline std::function<std::string(bool clear)> getGifNotifyStringAndClear;
@@ -119,6 +121,7 @@ struct PlaygroundLinks {
         openMediaViewer = {};
         hasBirthCertificate = {};
         makeOffscreenImage = {};
+        buildCaptureOverlay = {};
         allowGifRecordings = {};
         hasCoinsAndInstallsToTellUser = {};
         getGifNotifyStringAndClear = {};

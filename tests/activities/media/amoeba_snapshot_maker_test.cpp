@@ -1,16 +1,24 @@
-// The amoeba snapshot maker in its minimal form: a portrait of a stored amoeba, built from its
-// records in front of the maker's own camera and written to the path the caller gives; the
-// texture left to the listener or released; a maker without an amoeba stays idle.
+// The off-screen makers: a portrait of a stored amoeba, built from its records in front of the
+// maker's own camera, written to the path the caller gives (the texture left to the listener or
+// released) or added to the amoeba's saved snapshots; a maker without an amoeba stays idle; and
+// birth certificates, each under its own name and in the gallery dated at the amoeba's birth.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "../../world/amoeba/life/screens/screens_fixture.h"
 #include "activities/media/amoeba_snapshot_maker.h"
+#include "activities/media/birth_certificate_maker.h"
+#include "activities/media/media_manager.h"
+#include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/templates.h"
+#include "engine/physics/physics2d.h"
 #include "world/amoeba/life/amoeba_genetics.h"
 #include "world/amoeba/life/amoeba_traits.h"
 
@@ -118,6 +126,110 @@ TEST_F(SnapshotMakerTest, AMakerWithoutAnAmoebaStaysIdle) {
     bool logged = false;
     for (const auto& entry : log.entries()) logged |= entry.message == "Amoeba not specified for snapshot";
     EXPECT_TRUE(logged);
+}
+
+TEST_F(SnapshotMakerTest, APortraitByGUIDJoinsTheStoredSnapshots) {
+    const engine::Guid amoeba = StoredAmoeba();
+    EXPECT_FALSE(AmoebaFile::LoadAmoebaSnapshotsData(amoeba)) << "no record yet";
+    for (size_t portraits : {1u, 2u}) {
+        AmoebaSnapshotMaker& maker = Maker();
+        maker.amoebaGUID = amoeba;
+        std::string path;
+        maker.onSaved.AddListener([&path](AmoebaSnapshotMaker* m) { path = m->Path(); });
+        maker.gameObject().SetActive(true);
+        for (int i = 0; i < 30 && path.empty(); ++i) game.Step();
+        ASSERT_FALSE(path.empty());
+        EXPECT_TRUE(engine::Files::FileExists(path));
+        AmoebaFile::FlushPendingSaves();
+        const std::optional<SnapshotsData> saved = AmoebaFile::LoadAmoebaSnapshotsData(amoeba);
+        ASSERT_TRUE(saved);
+        ASSERT_EQ(saved->snapshots.size(), portraits);
+        EXPECT_EQ(AmoebaFile::GetAmoebaSnapshotImagePath(amoeba, saved->snapshots.back().originalFileName),
+                  path);
+        game.Step();
+    }
+}
+
+TEST_F(SnapshotMakerTest, TwoCertificatesGetTwoNamesAndTwoGalleryEntriesDatedAtBirth) {
+    BirthCertificateMaker::RegisterTemplate();
+    engine::GameObject& mediaObject = engine::GameObject::Create("Media");
+    MediaManager& media = mediaObject.AddComponent<MediaManager>();
+    const engine::Guid amoeba = StoredAmoeba();
+    std::vector<std::string> paths;
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject* object = engine::Templates::Instantiate(BirthCertificateMaker::TemplateName);
+        ASSERT_NE(object, nullptr);
+        object->transform().setPosition({8000.0f + 2000.0f * float(i), -20000.0f, 0.0f});
+        auto* maker = object->GetComponent<BirthCertificateMaker>();
+        maker->amoebaGUID = amoeba;
+        int frames = 0, savedOnFrame = -1;
+        std::string path;
+        maker->onSaved.AddListener([&](BirthCertificateMaker* m) {
+            path = m->Path();
+            savedOnFrame = frames;
+        });
+        object->SetActive(true);
+        game.Step();
+        frames = 1;
+        ASSERT_TRUE(path.empty());
+        EXPECT_EQ(maker->nameText->text(), "named " + AmoebaMaker::GetNameOfAmoeba(amoeba, false));
+        EXPECT_EQ(maker->dateOfBirthText->text(),
+                  "was born on " + AmoebaMaker::GetDateOfBirth(amoeba).ToString("d MMMMM yyyy"));
+        EXPECT_EQ(maker->metricsText->text().find("{0}"), std::string::npos);
+        for (; frames < 10 && path.empty(); ++frames) game.Step();
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(savedOnFrame, 2) << "captured in its third frame";
+        EXPECT_TRUE(engine::Files::FileExists(path));
+        EXPECT_EQ(path.substr(path.size() - 4), ".jpg");
+        paths.push_back(path);
+    }
+    EXPECT_NE(paths[0], paths[1]);
+    const std::vector<MediaManager::Entry> entries =
+        media.GetEntriesOfType(MediaManager::MediaType::BirthCertificate);
+    ASSERT_EQ(entries.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(entries[i]->GetFullPath(), paths[i]);
+        EXPECT_EQ(entries[i]->dateCreated, AmoebaMaker::GetDateOfBirth(amoeba));
+        EXPECT_EQ(entries[i]->amoebaGUIDs, std::vector<engine::Guid>{amoeba});
+    }
+    EXPECT_TRUE(media.HasBirthCertificate(amoeba));
+    engine::DestroyImmediate(mediaObject);
+}
+
+// A portrait and a certificate of a stored amoeba, made while the game runs: the game's random
+// stream goes on as if they had not been made, and the physics world never holds the copy they
+// photograph.
+TEST_F(SnapshotMakerTest, MakersLeaveTheGamesRandomStreamAndPhysicsWorldAsTheyWere) {
+    BirthCertificateMaker::RegisterTemplate();
+    for (const bool certificate : {false, true}) {
+        SCOPED_TRACE(certificate);
+        const engine::Guid amoeba = StoredAmoeba();
+        // Only the maker runs: the live amoeba the records came from goes.
+        for (AmoebaMaker* live : engine::GameObject::FindObjectsOfType<AmoebaMaker>(true))
+            engine::Destroy(live->gameObject());
+        game.Step();
+        engine::Random::InitState(99);
+        const engine::Vector3 at(5000.0f, -20000.0f, 0.0f);
+        engine::GameObject* object = engine::Templates::Instantiate(
+            certificate ? BirthCertificateMaker::TemplateName : AmoebaSnapshotMaker::TemplateName);
+        ASSERT_NE(object, nullptr);
+        object->transform().setPosition(at);
+        if (certificate)
+            object->GetComponent<BirthCertificateMaker>()->amoebaGUID = amoeba;
+        else
+            object->GetComponent<AmoebaSnapshotMaker>()->amoebaGUID = amoeba;
+        engine::Ref<engine::GameObject> held(*object);
+        object->SetActive(true);
+        int seen = 0;
+        for (int i = 0; i < 30 && held.get(); ++i) {
+            game.Step();
+            seen += int(engine::Physics2D::OverlapBoxAll({at.x, at.y}, {200.0f, 200.0f}, 0.0f).size());
+        }
+        ASSERT_EQ(held.get(), nullptr) << "the maker finished and removed itself";
+        EXPECT_EQ(seen, 0) << "no collider of the copy in the world";
+        engine::RandomStream fresh(99);
+        EXPECT_EQ(engine::Random::Shared().NextUInt(), fresh.NextUInt());
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -12,8 +13,12 @@
 #include "activities/minigames/bonus/bonus_pachinko.h"
 #include "activities/minigames/bonus/bonus_pachinko_ball.h"
 #include "activities/minigames/bonus/bonus_pachinko_screen.h"
+#include "base/shell/constants/global_tags.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/templates.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/physics/circle_collider2d.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine_test/headless_engine.h"
@@ -203,6 +208,39 @@ TEST(BonusPachinkoSlots, WithoutTerminalWallsASlotLiesOutsideEachEndGutter) {
     EXPECT_FLOAT_EQ(open.board->GetSlotCenter(0).x, -5.0f);
     EXPECT_FLOAT_EQ(open.board->GetSlotCenter(2).x, 15.0f);
     EXPECT_FLOAT_EQ(open.board->GetSlotCenter(4).x, 35.0f);
+}
+
+// On the screen's own board, the ball passes between every pin and the side walls: no pin stands
+// nearer a wall than the ball is wide, where a falling ball would lie wedged for good.
+TEST(BonusPachinkoBoard, TheBallPassesBetweenEveryPinAndTheWalls) {
+    engine_test::HeadlessEngine game;
+    BonusPachinkoScreen::RegisterTemplate();
+    engine::GameObject* screen = engine::Templates::Instantiate(BonusPachinkoScreen::TemplateName);
+    ASSERT_NE(screen, nullptr);
+    screen->SetActive(true);
+    const auto boards = engine::GameObject::FindObjectsOfType<BonusPachinko>(true);
+    ASSERT_EQ(boards.size(), 1u);
+    boards.front()->gameObject().SetActive(true);  // as the prize table comes
+    game.Step();
+    const auto balls = engine::GameObject::FindObjectsOfType<BonusPachinkoBall>();
+    ASSERT_EQ(balls.size(), 1u);
+    const auto* ball = balls.front()->GetComponent<engine::CircleCollider2D>();
+    ASSERT_NE(ball, nullptr);
+    const float width = ball->bounds().size().x;
+    std::vector<engine::Bounds2D> walls;
+    for (engine::BoxCollider2D* box : engine::GameObject::FindObjectsOfType<engine::BoxCollider2D>())
+        if (box->gameObject().name() == "Wall") walls.push_back(box->bounds());
+    ASSERT_EQ(walls.size(), 2u);
+    if (walls[0].min.x > walls[1].min.x) std::swap(walls[0], walls[1]);
+    int pins = 0;
+    for (engine::CircleCollider2D* pin : engine::GameObject::FindObjectsOfType<engine::CircleCollider2D>()) {
+        if (!pin->gameObject().CompareTag(GlobalTags::BonusPachinkoKnob)) continue;
+        ++pins;
+        const engine::Bounds2D at = pin->bounds();
+        EXPECT_GE(at.min.x - walls[0].max.x, width) << "a pin at x " << at.center().x;
+        EXPECT_GE(walls[1].min.x - at.max.x, width) << "a pin at x " << at.center().x;
+    }
+    EXPECT_GT(pins, 0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/core/guid.h"
+#include "engine/core/guid_seed.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,29 @@ TEST(Guid, NewGuidsAreRandomVersionFour) {
         seen.insert(guid);
     }
     EXPECT_EQ(seen.size(), 1000u);
+}
+
+TEST(Guid, ASeededRunMakesTheSameIdentifiersAgain) {
+    auto draw = [](uint64_t seed) {
+        engine::UseGuidSeedForTests(seed);
+        std::vector<Guid> made;
+        for (int n = 0; n < 100; ++n) made.push_back(Guid::NewGuid());
+        engine::UseGuidSeedForTests(std::nullopt);
+        return made;
+    };
+    const std::vector<Guid> first = draw(1), again = draw(1), other = draw(2);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+    // Still version 4 and all different within the run.
+    std::set<Guid> distinct(first.begin(), first.end());
+    EXPECT_EQ(distinct.size(), 100u);
+    for (const Guid& guid : first) {
+        const std::string text = guid.ToString();
+        EXPECT_EQ(text[14], '4') << text;
+        EXPECT_NE(std::string("89ab").find(text[19]), std::string::npos) << text;
+    }
+    // Without a seed, the system's source again: no identifier of the seeded run comes back.
+    for (int n = 0; n < 100; ++n) EXPECT_EQ(distinct.count(Guid::NewGuid()), 0u);
 }
 
 TEST(Guid, OrdersLikeItsText) {

@@ -245,5 +245,128 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectionCase{"Discrete", engine::CollisionDetectionMode2D::Discrete, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A discrete ball beside a continuous one keeps the discrete step: both race at a thin wall,
+// flying (no contact touches anywhere) or the discrete one rolling along a floor (a contact
+// touches).
+struct BesideCase {
+    const char* name;
+    bool onFloor;
+};
+void PrintTo(const BesideCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BesideAContinuousBallTest : public PhysicsTest, public ::testing::WithParamInterface<BesideCase> {};
+
+TEST_P(BesideAContinuousBallTest, TheDiscreteBallPassesTheWallThatStopsTheContinuousOne) {
+    const bool onFloor = GetParam().onFloor;
+    if (onFloor)
+        Ground("Floor", {0, -1}, {40, 0.2f});  // its top at -0.9
+    else
+        engine::Physics2D::setGravity({0, 0});
+    Ground("Wall", {0, 0}, {0.2f, 10});
+    auto& continuous = Ball("Continuous", {-5, 3}, 0.1f);
+    auto& discrete = Ball("Discrete", {-5, onFloor ? -0.8f : 0.0f}, 0.1f);
+    auto& recorder = discrete.AddComponent<Recorder>();
+    auto& continuousBody = *continuous.GetComponent<engine::Rigidbody2D>();
+    continuousBody.setCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
+    Steps(5);                              // on the floor, the discrete ball comes to rest on it
+    continuousBody.setVelocity({500, 0});  // as fast as a step may go: 2 units
+    discrete.GetComponent<engine::Rigidbody2D>()->setVelocity({500, 0});
+    const int entersBefore = recorder.collisionEnter;
+    Steps(4);
+    EXPECT_LT(continuous.transform().position().x, 0.0f);
+    EXPECT_GT(discrete.transform().position().x, 0.0f);
+    // Jumped over within a step, the wall was never touched.
+    EXPECT_EQ(recorder.collisionEnter, entersBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, BesideAContinuousBallTest,
+                         ::testing::Values(BesideCase{"Flying", false}, BesideCase{"Rolling", true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Beside a continuous ball, a discrete one that lands in a thick wall is told it touches it.
+TEST_F(PhysicsTest, ADiscreteBallLandingInAWallBesideAContinuousOneTouchesIt) {
+    engine::Physics2D::setGravity({0, 0});
+    Ground("Wall", {0, 0}, {2, 10});
+    Ball("Continuous", {-20, 3}, 0.1f)
+        .GetComponent<engine::Rigidbody2D>()
+        ->setCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
+    auto& discrete = Ball("Discrete", {-4.5f, 0}, 0.1f);
+    auto& recorder = discrete.AddComponent<Recorder>();
+    discrete.GetComponent<engine::Rigidbody2D>()->setVelocity({500, 0});  // to -2.5, then -0.5
+    Steps(3);
+    EXPECT_EQ(recorder.collisionEnter, 1);
+}
+
+// Where six balls thrown hard into a box come to lie, beside a ball in `mode` bouncing off a wall
+// of its own: a fresh engine each time.
+std::vector<Vector2> TumbleBeside(engine::CollisionDetectionMode2D mode) {
+    engine_test::HeadlessEngine game;
+    auto ground = [](const char* name, Vector2 at, Vector2 size) {
+        auto& go = engine::GameObject::Create(name);
+        go.transform().setPosition(Vector3(at, 0.0f));
+        go.AddComponent<engine::BoxCollider2D>().setSize(size);
+    };
+    auto ball = [](const char* name, Vector2 at, Vector2 velocity) -> engine::GameObject& {
+        auto& go = engine::GameObject::Create(name);
+        go.transform().setPosition(Vector3(at, 0.0f));
+        go.AddComponent<engine::CircleCollider2D>().setRadius(0.3f);
+        go.AddComponent<engine::Rigidbody2D>().setVelocity(velocity);
+        return go;
+    };
+    ground("Floor", {0, -5}, {12, 0.2f});
+    ground("Left", {-6, 0}, {0.2f, 10});
+    ground("Right", {6, 0}, {0.2f, 10});
+    ground("Far wall", {40, 0}, {0.2f, 10});
+    std::vector<engine::GameObject*> balls;
+    for (int i = 0; i < 6; ++i)
+        balls.push_back(&ball("Ball", {-4.0f + 1.5f * float(i), 2.0f + 0.5f * float(i % 2)},
+                              {float(i % 3 - 1) * 30.0f, -60.0f}));
+    ball("Lone", {30, 0}, {200, 0}).GetComponent<engine::Rigidbody2D>()->setCollisionDetectionMode(mode);
+    game.Step(60, kStep);
+    std::vector<Vector2> places;
+    for (auto* b : balls) places.push_back(Vector2(b->transform().position()));
+    return places;
+}
+
+// The balls that do not meet the continuous one move exactly as in a world without it.
+TEST(ContinuousDetection, BallsBesideAContinuousOneMoveAsWithoutIt) {
+    const auto discrete = TumbleBeside(engine::CollisionDetectionMode2D::Discrete);
+    const auto continuous = TumbleBeside(engine::CollisionDetectionMode2D::Continuous);
+    ASSERT_EQ(continuous.size(), discrete.size());
+    for (size_t i = 0; i < discrete.size(); ++i) {
+        EXPECT_EQ(continuous[i].x, discrete[i].x) << "ball " << i;
+        EXPECT_EQ(continuous[i].y, discrete[i].y) << "ball " << i;
+    }
+}
+
+TEST_F(PhysicsTest, AFastContinuousBallDoesNotPassADiscreteBall) {
+    engine::Physics2D::setGravity({0, 0});
+    auto& target = Ball("Target", {0, 0}, 0.5f);
+    auto& shot = Ball("Shot", {-5, 0}, 0.1f);
+    auto& shotBody = *shot.GetComponent<engine::Rigidbody2D>();
+    shotBody.setCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
+    shotBody.setVelocity({500, 0});  // 2 units a step: from -1 it would land past the target
+    Steps(3);
+    EXPECT_LT(shot.transform().position().x, target.transform().position().x);
+    EXPECT_GT(target.GetComponent<engine::Rigidbody2D>()->velocity().x, 0.0f);
+}
+
+TEST_F(PhysicsTest, AFastContinuousBallIsNotStoppedByATriggerButByTheWallBehindIt) {
+    engine::Physics2D::setGravity({0, 0});
+    Ground("Gate", {-2, 0}, {0.2f, 10}).GetComponent<engine::BoxCollider2D>()->setIsTrigger(true);
+    Ground("Wall", {0, 0}, {0.2f, 10});
+    auto& ball = Ball("Ball", {-5, 0}, 0.1f);
+    auto& body = *ball.GetComponent<engine::Rigidbody2D>();
+    body.setCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
+    body.setVelocity({500, 0});  // 2 units a step: from -3 to -1 over the gate
+    Steps(2);
+    EXPECT_GT(ball.transform().position().x, -1.5f);
+    Steps(1);
+    EXPECT_GT(ball.transform().position().x, -1.0f);
+    EXPECT_LT(ball.transform().position().x, 0.0f);
+}
+
 }  // namespace
 }  // namespace physics_test

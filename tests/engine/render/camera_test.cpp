@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/render/camera_draw_root.h"
 #include "render_test.h"
 
 namespace {
@@ -151,6 +154,33 @@ TEST_F(CameraTest, CameraRendersOnceIntoItsTargetOnRequest) {
     EXPECT_EQ(At(*pixels, 0, 0), Color32(0, 255, 0, 255));
     // A switched-off camera does not draw into the screen.
     EXPECT_EQ(At(*Frame(), 32, 32), kBlack);
+}
+
+// A camera limited to one part of the world draws only what lies at or under that part's root,
+// and the whole world again once the limit is lifted.
+TEST_F(CameraTest, ALimitedCameraDrawsOnlyThePartOfTheWorldUnderItsRoot) {
+    const Color32 kBlue{0, 0, 255, 255};
+    auto& camera = MakeCamera(4);
+    auto& part = engine::GameObject::Create("Part");
+    auto& inside = MakeSprite(kRed, {-2, 0, 0}, 2.0f);
+    inside.transform().SetParent(&part.transform(), true);
+    auto& outside = MakeSprite(kBlue, {2, 0, 0}, 2.0f);
+    engine::LimitCameraDrawing(camera, &part.transform());
+    EXPECT_EQ(engine::CameraDrawingRoot(camera), &part.transform());
+    auto limited = Frame();
+    ASSERT_TRUE(limited);
+    EXPECT_EQ(At(*limited, 16, 32), kRed);
+    EXPECT_EQ(At(*limited, 48, 32), kBlack);
+    EXPECT_EQ(engine::RenderModule::Get().DrawingOrder(camera), std::vector<engine::Renderer*>{&inside});
+
+    engine::LimitCameraDrawing(camera, nullptr);
+    EXPECT_EQ(engine::CameraDrawingRoot(camera), nullptr);
+    auto whole = Frame();
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(At(*whole, 16, 32), kRed);
+    EXPECT_EQ(At(*whole, 48, 32), kBlue);
+    EXPECT_EQ(engine::RenderModule::Get().DrawingOrder(camera).size(), 2u);
+    (void)outside;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/camera.h"
+#include "engine/render/draw_stats.h"
 #include "engine/render/font.h"
 #include "engine/render/render_module.h"
 #include "engine/render/sprite.h"
@@ -178,6 +179,44 @@ TEST_F(DrawingTest, WorldSpaceCanvasIsSeenAndClickedThroughItsCamera) {
     EXPECT_EQ(clicks, 1);
     Tap({400 - 90, 300});
     EXPECT_EQ(clicks, 1);
+}
+
+// Graphics wholly outside their clip rectangle (rows scrolled out of a list's window) cost no
+// draw, masks among them too, while one that reaches into the window still shows there.
+TEST_F(DrawingTest, GraphicsWhollyOutsideTheirClipRectangleAreNotDrawn) {
+    auto& canvas = MakeCanvas();
+    auto& clip = MakeRect("Clip", canvas, {0, 0}, {100, 100});
+    clip.AddComponent<engine::ui::RectMask2D>();
+    auto& inside = MakeRect("Inside", clip, {0, 0}, {40, 40});
+    inside.AddComponent<engine::ui::Image>().sprite = Disc(32);
+    auto& across = MakeRect("Across", clip, {70, 0}, {60, 60});
+    across.AddComponent<engine::ui::Image>().setColor(Color::green());
+    // Each out of the window on a texture of its own, so that none would share another's draw.
+    auto& beside = MakeRect("Beside", clip, {-200, 0}, {60, 60});
+    beside.AddComponent<engine::ui::Image>().sprite = Disc(16);
+    auto& masked = MakeRect("Masked", clip, {0, 200}, {60, 60});
+    masked.AddComponent<engine::ui::Image>().sprite = Disc(64);
+    masked.AddComponent<engine::ui::Mask>().showMaskGraphic = false;
+    MakeRect("Fill", masked, {0, 0}, {60, 60}).AddComponent<engine::ui::Image>().sprite = Disc(8);
+
+    auto drawsOfOneFrame = [&] {
+        const uint64_t before = engine::DrawStats::draws();
+        game.Step();
+        return engine::DrawStats::draws() - before;
+    };
+    drawsOfOneFrame();
+    const uint64_t withAll = drawsOfOneFrame();
+    beside.SetActive(false);
+    masked.SetActive(false);
+    drawsOfOneFrame();
+    EXPECT_EQ(drawsOfOneFrame(), withAll);
+    beside.SetActive(true);
+    masked.SetActive(true);
+
+    EXPECT_GT(PixelAt({400, 300}).r, 0.9f);       // the disc inside
+    EXPECT_GT(PixelAt({400 + 45, 300}).g, 0.9f);  // the part of the square inside the window
+    EXPECT_LT(PixelAt({400 + 55, 300}).g, 0.1f);  // and none of it beyond
+    EXPECT_LT(PixelAt({400 - 200, 300}).r, 0.1f);
 }
 
 }  // namespace

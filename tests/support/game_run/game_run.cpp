@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "base/online_events/brick_client_manager.h"
 #include "base/shell/input/camera_manager.h"
@@ -14,6 +16,7 @@
 #include "base/storage/amoeba_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
+#include "engine/core/guid_seed.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
@@ -37,6 +40,26 @@ namespace {
 constexpr int viewWidth = 1280;
 constexpr int viewHeight = 720;
 
+// The places of the runs of this process now alive, and what tells their identifiers' stream
+// from the game's.
+std::vector<bool> placesTaken;
+constexpr uint64_t guidSalt = 0x9d1d5eedull;
+// The harness's count of the program's starts on a data folder, kept in the folder itself so that
+// a copy of the folder goes on counting from where its first run left it.
+constexpr const char* startsFile = "game_run_starts.txt";
+
+// Two values mixed into one seed (SplitMix64's finaliser): nearby values give unrelated seeds.
+uint64_t Mixed(uint64_t a, uint64_t b) {
+    uint64_t z = a + 0x9e3779b97f4a7c15ull * (b + 1);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+bool AnyPlaceTaken() {
+    return std::find(placesTaken.begin(), placesTaken.end(), true) != placesTaken.end();
+}
+
 // Seconds as clock ticks, to the tick (TimeSpan::FromSeconds rounds to milliseconds).
 engine::TimeSpan Seconds(double seconds) {
     return engine::TimeSpan::FromTicks(
@@ -46,6 +69,14 @@ engine::TimeSpan Seconds(double seconds) {
 }  // namespace
 
 GameRun::GameRun(Settings settings) : settings_(std::move(settings)) {
+    // A new process would make new identifiers; a run makes the same ones each time, from a stream
+    // that follows the run's seed (see Start). Until its first start the identifiers made come from
+    // the first live run's stream.
+    const bool first = !AnyPlaceTaken();
+    place_ = size_t(std::find(placesTaken.begin(), placesTaken.end(), false) - placesTaken.begin());
+    if (place_ == placesTaken.size()) placesTaken.push_back(false);
+    placesTaken[place_] = true;
+    if (first) engine::UseGuidSeedForTests(Mixed(settings_.seed ^ guidSalt, ~uint64_t(0)));
     deviceClock_ = std::make_shared<engine::ManualDeviceClock>(
         engine::DateTime(2026, 3, 2, 10, 0, 0, 0, engine::DateTimeKind::Utc));
 }
@@ -54,6 +85,8 @@ GameRun::~GameRun() {
     if (running()) Quit();
     engine::DateTime::ResetDeviceClock();
     engine::DateTime::SetLocalOffsetForTests(std::nullopt);
+    placesTaken[place_] = false;
+    if (!AnyPlaceTaken()) engine::UseGuidSeedForTests(std::nullopt);
     engine::Time::SetRealClock(nullptr);
     engine::Files::SetDataFolder("");
 }
@@ -63,6 +96,7 @@ void GameRun::Start(const std::string& launchNotification) {
     // What a new process starts with: its data folder, seed and clocks, no preferences read yet.
     engine::Files::SetDataFolder(folder_.path());
     engine::Random::InitState(settings_.seed);
+    SeedIdentifiers();
     engine::Time::SetRealClock([this] { return realTime_; });
     engine::DateTime::SetDeviceClock(deviceClock_);
     engine::DateTime::SetLocalOffsetForTests(engine::TimeSpan::Zero());
@@ -86,6 +120,19 @@ void GameRun::Start(const std::string& launchNotification) {
             std::string(ReminderNotifications::userDataKey) + "=" + launchNotification));
     }
     GameProgram::Start();
+}
+
+void GameRun::SeedIdentifiers() {
+    // Each start draws its identifiers from a stream of its own: the run's seed, its place among
+    // the runs alive (two players of one backend make different ones) and the number of starts
+    // the folder has seen. A later start, or a start on a copy of the folder, makes new identifiers
+    // rather than the ones its folder already holds; the same run played again makes the same.
+    const std::string counter = engine::Files::Combine(folder_.path(), startsFile);
+    uint64_t starts = 0;
+    if (const std::optional<std::string> text = engine::Files::ReadAllText(counter))
+        starts = std::strtoull(text->c_str(), nullptr, 10);
+    EXPECT_TRUE(engine::Files::WriteAllText(counter, std::to_string(starts + 1)));
+    engine::UseGuidSeedForTests(Mixed(Mixed(settings_.seed ^ guidSalt, place_), starts));
 }
 
 void GameRun::Quit() {

@@ -46,7 +46,9 @@ public:
     GameRun& operator=(const GameRun&) = delete;
 
     // A start of the program on this run's data folder, as `zindelo --headless` starts; with a
-    // payload, as `--launch-notification PAYLOAD` starts (opened from a reminder).
+    // payload, as `--launch-notification PAYLOAD` starts (opened from a reminder). The start's
+    // identifiers follow the run's seed and the folder's count of starts, which the harness keeps
+    // in the folder's game_run_starts.txt: each start makes new ones, a replayed run the same.
     void Start(const std::string& launchNotification = "");
     // As the program ends: the engine goes (objects, routines and modules, every pending write
     // on the disk), then the preferences are saved.
@@ -84,8 +86,11 @@ public:
 
 private:
     void StepFrame(bool draw);
+    void SeedIdentifiers();
 
     Settings settings_;
+    // The run's place among the runs of the process alive with it.
+    size_t place_ = 0;
     engine_test::TempFolder folder_;
     double realTime_ = 0;
     std::shared_ptr<engine::ManualDeviceClock> deviceClock_;

@@ -46,9 +46,13 @@ class EventsTest : public EnclosureSceneTest {
 protected:
     void SetUp() override {
         EnclosureSceneTest::SetUp();
-        FlyingVisitors::RegisterTemplates();
         engine::Templates::Register(VisitingAlienShip::TemplateName,
                                     [](engine::GameObject& root) { root.AddComponent<RecordingShip>(); });
+        // The visitors are the wildlife's; plain flyers stand in for them here.
+        for (const char* name : {FlyingVisitors::butterflyTemplate, FlyingVisitors::bloppoBirdTemplate,
+                                 FlyingVisitors::hummingBirdTemplate})
+            engine::Templates::Register(
+                name, [](engine::GameObject& root) { root.AddComponent<FlyingPlaygroundItem>(); });
         CoinItems::RegisterTemplates();
         using PlaygroundItemTemplates::ItemLook;
         using PlaygroundItemTemplates::Shape;
@@ -452,7 +456,7 @@ TEST_F(EventsTest, ACopyOfTheManagerHasItsOwnGroupsAndEventsAndTheSettings) {
     // Screens are made as copies of their templates: a manager that does not copy is lost.
     engine::GameObject& original = engine::GameObject::Create("Events");
     auto& source = original.AddComponent<EnclosureEventManager>();
-    source.butterflyPrefabs = {HummingBirdItem::TemplateName};
+    source.butterflyPrefabs = {FlyingVisitors::hummingBirdTemplate};
     source.numberOfSpheresForBuyMoreAmoebasTutorial = 9;
     engine::GameObject& copy = engine::Instantiate(original);
     auto* made = copy.GetComponent<EnclosureEventManager>();

@@ -1,6 +1,7 @@
 // The bonus pachinko screen's template: the board in a world of its own far from the playground,
 // seen by its own camera whose picture fills the screen behind the panels, texts and button.
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -181,11 +182,16 @@ BonusPachinko& MakeBoard(engine::GameObject& world, engine::Camera& camera, engi
     const float wallX = float(gutterCount - 1) / 2 * gutterSpacing;
     MakeWall(object, -wallX);
     MakeWall(object, wallX);
-    // Staggered rows of pins between the ball's track and the gutters.
+    // Staggered rows of pins between the ball's track and the gutters. A pin is left out where
+    // the ball could not pass between it and a wall: it would lie wedged there on the pin.
+    const float wallInside = wallX - gutterSize.x / 2;
     for (int row = 0; row < 8; ++row) {
         const bool shifted = row % 2 == 1;
-        for (int column = 0; column < (shifted ? 8 : 9); ++column)
-            MakePin(object, {-40.0f + column * 10.0f + (shifted ? 5.0f : 0.0f), 40.0f - row * 10.0f});
+        for (int column = 0; column < (shifted ? 8 : 9); ++column) {
+            const float x = -40.0f + column * 10.0f + (shifted ? 5.0f : 0.0f);
+            if (wallInside - (std::abs(x) + pinRadius) < 2 * ballRadius) continue;
+            MakePin(object, {x, 40.0f - row * 10.0f});
+        }
     }
     auto& ball = MakeBall(object);
     ball.fullBoard = &fullBox;

@@ -141,10 +141,16 @@ void RegisterSymbol(std::string_view name, const std::shared_ptr<engine::Sprite>
     });
 }
 
-// A world-space text over a rectangle of `size` world units at `at`.
+// The boards' texts are laid out on world-space canvases of this many canvas pixels per world
+// unit: the playground's camera shows about as many screen pixels per unit, so their glyphs are
+// drawn at about the size they are rendered at. Rendered at four times that size and shrunk, the
+// thin strokes fall between the screen's pixels ("Easy" read as "Lasy").
+constexpr float textPixelsPerUnit = 4.0f;
+
+// A world-space text over a rectangle of `size` world units at `at`; `fontSize` in screen pixels.
 engine::ui::Text& WorldText(engine::GameObject& parent, const char* name, Vector3 at, Vector2 size,
                             int fontSize, const Color& color) {
-    constexpr float pixelsPerUnit = 16.0f;
+    constexpr float pixelsPerUnit = textPixelsPerUnit;
     auto& canvasObject = engine::GameObject::Create(name, &parent.transform());
     canvasObject.AddComponent<engine::ui::Canvas>().setRenderMode(engine::ui::RenderMode::WorldSpace);
     engine::ui::RectTransform::Of(canvasObject).setSizeDelta(size * pixelsPerUnit);
@@ -201,12 +207,12 @@ void BuildTicTacToe(engine::GameObject& root) {
         slot.playerImage = &Picture(slotObject, "Symbol", nullptr, Vector3(-side * 5.5f, 0, -0.01f),
                                     {panelSymbolSize, panelSymbolSize}, Color::white(), 2);
         slot.playerNameText = &WorldText(slotObject, "Name", Vector3(side * 1.5f, 0, -0.01f), {10.0f, 6.0f},
-                                         40, Color::white());
+                                         10, Color::white());
         slot.boardItem = &board;
         board.players.emplace_back(&slot);
     }
     board.resultsText = &WorldText(child, "Result", Vector3(0, bannerY, -0.01f), {boardWidth, bannerHeight},
-                                   64, Color::white());
+                                   16, Color::white());
 
     CareItems::ContainerBox(root, {boardWidth, boardHeight + bannerHeight});
     root.AddComponent<PlaygroundItemContainer>();
@@ -350,9 +356,9 @@ void BuildCardMatch(engine::GameObject& root) {
         auto& seat = seatObject.AddComponent<CardMatchPlayer>();
         seat.boardPosition = index == 0 ? CardMatchBoardPosition::Left : CardMatchBoardPosition::Right;
         seat.nameText =
-            &WorldText(seatObject, "Name", Vector3(0, 1.6f, -0.01f), {18.0f, 4.0f}, 40, Color::white());
+            &WorldText(seatObject, "Name", Vector3(0, 1.6f, -0.01f), {18.0f, 4.0f}, 10, Color::white());
         seat.scoreText =
-            &WorldText(seatObject, "Score", Vector3(0, -2.0f, -0.01f), {18.0f, 4.0f}, 48, Color::white());
+            &WorldText(seatObject, "Score", Vector3(0, -2.0f, -0.01f), {18.0f, 4.0f}, 12, Color::white());
         auto& mark =
             Picture(seatObject, "Turn", PictureSquare(), Vector3(0, -cardBannerHeight / 2 + 0.4f, -0.01f),
                     {14.0f, 0.6f}, Color(1.0f, 0.85f, 0.2f, 1.0f), 2);
@@ -361,10 +367,10 @@ void BuildCardMatch(engine::GameObject& root) {
         board.players.emplace_back(&seat);
     }
     board.resultText = &WorldText(child, "Result", Vector3(0, bannerY, -0.01f),
-                                  {cardBoardSize, cardBannerHeight}, 64, Color::white());
+                                  {cardBoardSize, cardBannerHeight}, 16, Color::white());
 
     // The difficulty button below the board, with the level's label.
-    constexpr float pixelsPerUnit = 16.0f;
+    constexpr float pixelsPerUnit = textPixelsPerUnit;
     auto& buttonCanvas = engine::GameObject::Create("Difficulty", &child.transform());
     buttonCanvas.AddComponent<engine::ui::Canvas>().setRenderMode(engine::ui::RenderMode::WorldSpace);
     engine::ui::RectTransform::Of(buttonCanvas)
@@ -375,7 +381,7 @@ void BuildCardMatch(engine::GameObject& root) {
     auto& buttonObject = engine::ui::FillChild(buttonCanvas, "Button");
     buttonObject.AddComponent<engine::ui::Image>().setColor(cardBannerColor);
     auto& button = buttonObject.AddComponent<engine::ui::Button>();
-    board.difficultyText = &Label(buttonObject, "Label", {0, 0}, {1, 1}, 40);
+    board.difficultyText = &Label(buttonObject, "Label", {0, 0}, {1, 1}, 10);
     board.difficultyButton = &button;
     button.onClick.AddListener(board, &CardMatchItem::OnDifficultyButtonPressed);
 

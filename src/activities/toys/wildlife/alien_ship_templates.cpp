@@ -1,9 +1,11 @@
 #include "activities/toys/wildlife/alien_ship_templates.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "activities/toys/wildlife/alien_ship_item.h"
+#include "activities/toys/wildlife/alien_ship_parts.h"
 #include "base/shell/input/touch_handler.h"
 #include "base/shell/managers/audio_source_processor.h"
 #include "engine/audio/audio_source.h"
@@ -12,6 +14,7 @@
 #include "engine/core/templates.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -71,6 +74,57 @@ engine::ParticleSystem& Plume(engine::GameObject& root, const char* name, float 
     return plume;
 }
 
+// The lights around the rim, in resting colours of warm white and pale gold.
+constexpr int numLights = 8;
+constexpr float lightWidth = 3.2f;
+constexpr float lightRing = saucerWidth * 0.41f;
+// The tentacles hang from the back of the hull: two pairs, each a tentacle with a child joined at
+// its root and drawn in the same line.
+constexpr float tentacleWidth = 0.9f;
+const Color tentacleColor(0.35f, 0.75f, 0.35f, 1);
+
+void Lights(engine::GameObject& body) {
+    for (int k = 0; k < numLights; ++k) {
+        const float a = (float(k) + 0.5f) * 6.2831853f / float(numLights);
+        auto& lamp = engine::GameObject::Create("Light", &body.transform());
+        lamp.transform().setLocalPosition(Vector3(lightRing * std::cos(a), lightRing * std::sin(a), -0.05f));
+        auto& look = CareItems::SpriteOn(lamp, "visitors/alienship_light", lightWidth, "Look");
+        look.sortingOrder = 43;
+        if (!look.sprite) look.sprite = CareItems::PlainSquare();
+        look.color = k % 2 == 0 ? Color(1, 0.97f, 0.9f, 1) : Color(1, 0.88f, 0.55f, 1);
+        look.gameObject().AddComponent<AlienShipLight>();
+    }
+}
+
+AlienTentacle& Tentacle(engine::GameObject& body, const char* name, float x, float turn, bool drawn) {
+    auto& object = engine::GameObject::Create(name, &body.transform());
+    object.transform().setLocalPosition(Vector3(x, -saucerWidth * 0.3f, 0.1f));
+    // Its own left runs backwards from the hull (a turn of 90 degrees), spread a little sideways.
+    object.transform().setLocalEulerAngles(Vector3(0, 0, 90 + turn));
+    if (drawn) {
+        auto& line = object.AddComponent<engine::LineRenderer>();
+        line.setSharedMaterial(engine::Material::Create("Unlit/Color"));
+        line.useWorldSpace = false;
+        line.startWidth = tentacleWidth;
+        line.endWidth = tentacleWidth;
+        line.setStartColor(tentacleColor);
+        line.setEndColor(tentacleColor);
+        line.sortingOrder = 39;
+    }
+    auto& tentacle = object.AddComponent<AlienTentacle>();
+    tentacle.frameOfReference = &body.transform();
+    return tentacle;
+}
+
+void Tentacles(engine::GameObject& body) {
+    for (int side = 0; side < 2; ++side) {
+        const float x = (side == 0 ? -1.0f : 1.0f) * saucerWidth * 0.15f;
+        AlienTentacle& child = Tentacle(body, "TentacleChild", x, side == 0 ? -25.0f : 25.0f, false);
+        AlienTentacle& parent = Tentacle(body, "Tentacle", x, side == 0 ? 10.0f : -10.0f, true);
+        parent.attachedChildTentacle = &child;
+    }
+}
+
 void BuildAlienShip(engine::GameObject& root) {
     root.transform().setLocalPosition(Vector3(0, 0, flyingDepth));
     const int layer = engine::Layers::NameToLayer("Ignore Raycast");
@@ -91,6 +145,9 @@ void BuildAlienShip(engine::GameObject& root) {
         saucer.sprite = CareItems::PlainSquare();
         saucer.color = Color(0.55f, 0.58f, 0.66f, 1);
     }
+
+    Lights(body);
+    Tentacles(body);
 
     auto& head = engine::GameObject::Create("Head", &root.transform());
     head.transform().setLocalPosition(Vector3(0, 0, -0.1f));

@@ -18,4 +18,18 @@ float InRange(const Range::FloatRange& range);
 // −1 when the integer draw 0..1 gives 1, else 1.
 float RandomSign();
 
+// While one lives, the shared stream's draws come from the wildlife's stream (and the wildlife's
+// own draws go on with it): the playground's code (the pools' free places) draws for a wildlife
+// visitor without moving the shared stream. Scopes may nest; the outermost one swaps.
+class SharedDraws {
+public:
+    SharedDraws();
+    ~SharedDraws();
+    SharedDraws(const SharedDraws&) = delete;
+    SharedDraws& operator=(const SharedDraws&) = delete;
+
+private:
+    engine::RandomStream shared_;
+};
+
 }  // namespace WildlifeRandom

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "aquarium_fixture.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
 #include "engine/physics/spring_joint2d.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/behaviour/path_finder.h"
@@ -214,6 +217,43 @@ TEST_F(AquariumBehaviorTest, EndingInAnyStateLeavesNoJointNoHeldPelletAndNormalP
         game.Step();
         // The joints go with the end of the frame.
         EXPECT_EQ(Head(amoeba).gameObject().GetComponent<engine::SpringJoint2D>(), nullptr) << s;
+        Manager(amoeba).StartBlankBehavior(false, 1000);
+    }
+}
+
+// The pellet rides on the rim of the head, inside the outline of the amoeba's body: it passes that
+// outline while carried, so that it does not push its carrier about, and meets it again once let go
+// in the water or when the feeding ends.
+TEST_F(AquariumBehaviorTest, ACarriedPelletPassesItsCarriersOutlineUntilLetGo) {
+    FishAquariumItem& tank = MakeAquarium();
+    for (const auto& fish : tank.petFish) fish.get()->gameObject().SetActive(false);
+    for (const auto& [letGoInWater, at] :
+         {std::pair{true, Vector3(-45, -35, 0)}, {false, Vector3(45, -35, 0)}}) {
+        AmoebaMaker& amoeba = MakeAmoebaAt(at);
+        std::vector<engine::Collider2D*> outline;
+        for (engine::Collider2D* c :
+             amoeba.amoebaController()->gameObject().GetComponents<engine::Collider2D>())
+            if (!c->isTrigger()) outline.push_back(c);
+        ASSERT_FALSE(outline.empty());
+        FishFoodItem* pellet = NewPellet(Head(amoeba).transform().position() + Vector3(0, 12, 0));
+        ASSERT_NE(pellet, nullptr);
+        engine::Collider2D& food = *pellet->collider.get();
+        game.Step();
+        AquariumBehavior& behavior = Feeding(amoeba, tank);
+        ASSERT_EQ(behavior.pickupFood.get(), pellet) << letGoInWater;
+        for (engine::Collider2D* c : outline) EXPECT_FALSE(engine::Physics2D::GetIgnoreCollision(food, *c));
+        for (int frame = 0; frame < 600 && !pellet->IsPickedUp(); ++frame) game.Step();
+        ASSERT_TRUE(pellet->IsPickedUp()) << letGoInWater;
+        for (engine::Collider2D* c : outline)
+            EXPECT_TRUE(engine::Physics2D::GetIgnoreCollision(food, *c)) << letGoInWater;
+        if (letGoInWater)
+            behavior.DropFood();
+        else
+            Manager(amoeba).EndActiveBehaviors();
+        EXPECT_FALSE(pellet->IsPickedUp()) << letGoInWater;
+        for (engine::Collider2D* c : outline)
+            EXPECT_FALSE(engine::Physics2D::GetIgnoreCollision(food, *c)) << letGoInWater;
+        Manager(amoeba).EndActiveBehaviors();
         Manager(amoeba).StartBlankBehavior(false, 1000);
     }
 }

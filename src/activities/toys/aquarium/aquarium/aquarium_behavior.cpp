@@ -98,6 +98,7 @@ void AquariumBehavior::EndBehavior() {
     if (FishAquariumItem* tank = aquarium.get(); tank && self) tank->RemoveInUse(*self);
     aquarium = {};
     DropFood();
+    PassOwnBody(false);
     pickupFood = {};
     if (AmoebaController* controller = amoebaController())
         if (PathFinder* finder = controller->pathFinder()) finder->useDirectPath = false;
@@ -155,7 +156,28 @@ void AquariumBehavior::DropFood() {
         if (PickedUpItems* holds = head->gameObject().GetComponent<PickedUpItems>())
             holds->DropItem(pellet->rb.get());
     pellet->SetIsPickedUp(false);
+    PassOwnBody(false);
     if (AmoebaMaker* self = amoebaMaker()) self->PlayShortEffortSound();
+}
+
+void AquariumBehavior::PassOwnBody(bool pass) {
+    if (engine::Collider2D* pellet = carriedPellet.get())
+        for (const auto& ref : passedBodyColliders)
+            if (engine::Collider2D* outline = ref.get())
+                engine::Physics2D::IgnoreCollision(*pellet, *outline, false);
+    carriedPellet.reset();
+    passedBodyColliders.clear();
+    FishFoodItem* food = pickupFood.get();
+    engine::Collider2D* pellet = food ? food->collider.get() : nullptr;
+    AmoebaController* controller = amoebaController();
+    if (!pass || !pellet || !controller) return;
+    carriedPellet = pellet;
+    for (engine::Collider2D* outline : controller->gameObject().GetComponents<engine::Collider2D>()) {
+        // Only the pairs that met: those already ignored stay as they were.
+        if (outline->isTrigger() || engine::Physics2D::GetIgnoreCollision(*pellet, *outline)) continue;
+        engine::Physics2D::IgnoreCollision(*pellet, *outline, true);
+        passedBodyColliders.emplace_back(outline);
+    }
 }
 
 void AquariumBehavior::HoldPelletTowards(Vector3 target) {
@@ -250,6 +272,7 @@ void AquariumBehavior::HandleSphereCollision(AmoebaSphere& originatingSphere,
     holds->PickupItem(pellet, pellet->rb.get(), Vector2(radius, 0), Vector2(0.0f), true,
                       engine::Layers::NameToLayer(GlobalLayers::Inert), -1, false, true);
     pellet->SetIsPickedUp(true);
+    PassOwnBody(true);
     if (FishAquariumItem* tank = aquarium.get())
         if (AmoebaMaker* self = amoebaMaker()) tank->ResetFeedingAmoeba(*self);
     StartState(State::BackupAfterPickupFood);

@@ -47,6 +47,11 @@ public:
     // the pellet's collider and the tank colliders it ignores until the joints go.
     engine::Ref<engine::Collider2D> passingPellet;
     std::vector<engine::Ref<engine::Collider2D>> passedTankColliders;
+    // The carried pellet rides on the rim of the head, inside the outline of the amoeba's own body:
+    // it passes that outline (the pellet's collider and the outline colliders it ignores until it
+    // is let go), or it would push against its carrier, and the head with it.
+    engine::Ref<engine::Collider2D> carriedPellet;
+    std::vector<engine::Ref<engine::Collider2D>> passedBodyColliders;
     AquariumState currentState = AquariumState::PrepareFeeder;
     float currentRemain = 0;
     engine::Ref<FishFoodItem> lastDispensedFood;
@@ -90,6 +95,8 @@ private:
     // pushes in over the tank's edge carries the pellet in ahead of it, also when it came to the
     // tank facing away from it and backs in.
     void HoldPelletTowards(engine::Vector3 target);
+    // The carried pellet passes the outline of the amoeba's body (`pass`), or meets it again.
+    void PassOwnBody(bool pass);
     void AwardingOn();
     void WatchdogsOn();
     void BackupStart(const FloatRange& duration);

@@ -1,0 +1,17 @@
+#pragma once
+// A camera can be limited to one part of the world: it then draws only the renderers at or under
+// one transform, and leaves the rest of the world undrawn. For cameras that each show one corner
+// of a larger world (a stage of several vials, each with a camera of its own), whose other
+// corners lie far outside their view.
+
+namespace engine {
+
+class Camera;
+class Transform;
+
+// Null draws the whole world again.
+void LimitCameraDrawing(Camera& camera, Transform* root);
+// The transform the camera is limited to; null when it draws the whole world.
+Transform* CameraDrawingRoot(const Camera& camera);
+
+}  // namespace engine

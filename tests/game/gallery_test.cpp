@@ -1,0 +1,93 @@
+// The gallery as the player meets it: in the playground the side bar's social button opens the
+// photo frame, the frame's capture button takes a photo of the playground, and the gallery shows
+// it first (newest first, beside the newborns' birth certificates); its thumbnail opens the detail
+// screen with the photo's title and date, and Share puts the framed photo with its text in the
+// outbox. Every tap is aimed at where its button stands.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "activities/media/capture_overlay.h"
+#include "activities/media/media_detail_screen.h"
+#include "activities/media/media_manager.h"
+#include "activities/media/media_viewer.h"
+#include "engine/core/files.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "game_run/game_run.h"
+#include "world/playground/amoeba_playground.h"
+
+namespace {
+
+using game_run::GameRun;
+using game_run::InPlay;
+using game_run::PlaygroundInFront;
+using game_run::ScreenInFront;
+
+// A tap in the middle of a UI rectangle, as the input script's view fractions from the top left.
+std::string TapOn(const engine::ui::RectTransform& rect) {
+    const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(rect);
+    const double x = (box.x + box.width / 2.0f) / 1280.0f;
+    const double y = 1.0f - (box.y + box.height / 2.0f) / 720.0f;
+    char text[96];
+    std::snprintf(text, sizeof text, "down 0 %.4f %.4f\nwait 2\nup 0\n", x, y);
+    return text;
+}
+
+std::string TapOn(const engine::Component& component) {
+    return TapOn(engine::ui::RectTransform::Of(component.gameObject()));
+}
+
+TEST(Gallery, APhotoOfThePlaygroundIsInTheGalleryAndItsDetailScreenSharesIt) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    MediaManager* media = MediaManager::Manager();
+    ASSERT_NE(media, nullptr);
+    // The playground made a birth certificate for each newborn.
+    ASSERT_TRUE(run.FramesUntil(
+        [&] { return media->GetEntriesOfType(MediaManager::MediaType::BirthCertificate).size() == 2; }, 600));
+    const size_t before = media->GetAllEntries().size();
+
+    AmoebaPlayground* playground = PlaygroundInFront();
+    ASSERT_NE(playground, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(*playground->socialButton) + "wait 30\n"));
+    CaptureOverlay* overlay = playground->captureCanvas->GetComponent<CaptureOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(playground->captureCanvas->activeInHierarchy());
+    ASSERT_FALSE(overlay->captureButtons.empty());
+    ASSERT_TRUE(run.Play(TapOn(*overlay->captureButtons[0]) + "wait 40\n"));
+    ASSERT_EQ(media->GetAllEntries().size(), before + 1);
+    const MediaManager::Entry photo = media->GetAllEntries().back();
+    EXPECT_EQ(photo->mediaType, MediaManager::MediaType::Screenshot);
+    EXPECT_TRUE(engine::Files::FileExists(photo->GetFullPath()));
+    ASSERT_TRUE(run.Play(TapOn(*playground->galleryButton) + "wait 30\n"));
+    auto* viewer = dynamic_cast<MediaViewer*>(ScreenInFront());
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_FALSE(viewer->allEntries.empty());
+    EXPECT_EQ(viewer->allEntries.front(), photo) << "newest first";
+    MediaViewerEntry* first = viewer->pages.front()->uiEntries.front().get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->thumbnailLoaded);
+    EXPECT_NE(first->thumbnailImage->sprite, nullptr);
+
+    ASSERT_TRUE(run.Play(TapOn(*first) + "wait 30\n"));
+    auto* detail = dynamic_cast<MediaDetailScreen*>(ScreenInFront());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->entry(), photo);
+    EXPECT_EQ(detail->titleInputField->text(), photo->title);
+    EXPECT_EQ(detail->dateText->text(), photo->dateCreated.ToString("d MMMMM yyyy"));
+
+    ASSERT_TRUE(run.Play(TapOn(*detail->shareButton) + "wait 30\n"));
+    ASSERT_TRUE(run.FramesUntil([&] { return !detail->waitingForShare; }, 120));
+    ASSERT_NE(detail->sharer(), nullptr);
+    const std::filesystem::path shared = detail->sharer()->lastLocation();
+    EXPECT_TRUE(std::filesystem::exists(shared / "image.png"));
+    EXPECT_TRUE(std::filesystem::exists(shared / "share.txt"));
+}
+
+}  // namespace
