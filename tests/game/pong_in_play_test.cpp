@@ -246,6 +246,16 @@ TEST(PongInPlay, ThePongTableIsBoughtPlacedAndPlayedByThePlayerAgainstAnAmoeba) 
         << "the player's paddle has moved";
     EXPECT_EQ(table->nameText[size_t(amoebaSlot)]->text(), player->traits->traitsRawValues.name);
 
+    // A hint that has come over the play meanwhile is hidden with a second finger (the first keeps
+    // the paddle): it may stand over the table.
+    if (std::string hide = game_run::TapOnHintButton([](const std::string& label) { return label == "Hide"; });
+        !hide.empty()) {
+        hide.replace(hide.find("down 0 "), 7, "down 1 ");
+        hide.replace(hide.find("up 0"), 4, "up 1");
+        ASSERT_TRUE(run.Play(hide));
+        EXPECT_TRUE(run.FramesUntil([&] { return !playground->currentTutorialPanel.get(); }, 60));
+    }
+
     // The picture: the amoeba's head and its paddle on the table, the ball in the field between
     // the paddles, the scores in the field.
     ASSERT_TRUE(run.Play("shot toys_pong.png\n"));
