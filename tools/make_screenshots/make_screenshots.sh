@@ -142,10 +142,10 @@ shots="$bin/screenshots"
 mkdir -p "$shots" "$work/purchase" "$work/store"
 
 # A toy bought in the store, on a copy of the first pond's folder (the new player's 250 starting
-# coins), played by tools/input_scripts/store.txt. The store: the tab buttons for items and clothes
-# (blue), the balance on its blue plate with its number, the "Free Coins!" row's gold coin on top,
-# the ball's row chosen (yellow), the white detail area with the ball's price beside the green
-# buy button. Then the playground, the ball put down in it with its hint, showing the ball's
+# coins), played by tools/input_scripts/store.txt. The store, under the banner along the top: the
+# tab buttons for items and clothes (blue), the balance on its blue plate with its number, the
+# "Free Coins!" row's gold coin on top, the ball's row chosen (yellow), the white detail area with
+# the ball's price beside the green buy button. Then the playground, the ball put down in it with its hint, showing the ball's
 # stripes, over the floor.
 cp -R "$work/data-pond" "$work/data-store"
 (cd "$work/store" && "$bin/zindelo" --headless --seed 1 --start-time "$purchase_time" --data-dir "$work/data-store" \
@@ -153,11 +153,11 @@ cp -R "$work/data-pond" "$work/data-store"
 blue="110 160 200 0.15"
 ink="41 51 61 0.12"
 keep "$work/store/store.png" store.png \
-  --colour $blue 0.03 0.13 0.2 0.21 2000 --colour $blue 0.21 0.13 0.38 0.21 2000 \
-  --colour $blue 0.5 0.03 0.8 0.11 5000 --colour $ink 0.56 0.03 0.64 0.11 100 \
-  --colour 250 204 56 0.08 0.05 0.24 0.11 0.33 200 --colour 255 217 115 0.12 0.03 0.44 0.46 0.53 5000 \
-  --colour 255 255 255 0.03 0.5 0.25 0.97 0.75 50000 --colour $ink 0.56 0.8 0.62 0.92 100 \
-  --colour 102 189 82 0.15 0.76 0.78 0.96 0.93 5000
+  --colour $blue 0.03 0.19 0.2 0.265 2000 --colour $blue 0.21 0.19 0.38 0.265 2000 \
+  --colour $blue 0.5 0.097 0.8 0.172 5000 --colour $ink 0.56 0.097 0.64 0.172 100 \
+  --colour 250 204 56 0.08 0.05 0.293 0.11 0.376 200 --colour 255 217 115 0.12 0.03 0.479 0.46 0.563 5000 \
+  --colour 255 255 255 0.03 0.5 0.302 0.97 0.767 50000 --colour $ink 0.56 0.814 0.62 0.926 100 \
+  --colour 102 189 82 0.15 0.76 0.795 0.96 0.935 5000
 keep "$work/store/bought.png" store_bought.png \
   --colour 220 60 50 0.15 0.66 0.07 0.78 0.27 300 --colour 237 227 206 0.03 0.2 0.4 0.8 0.9 100000
 sqlite3 "$work/data-pond/backend.sqlite" "UPDATE players SET coins = 500;"
