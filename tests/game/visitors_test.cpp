@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "activities/economy/store/store_items_list.h"
+#include "activities/economy/store/store_screen.h"
 #include "activities/toys/wildlife/alien_ship_item.h"
 #include "activities/toys/wildlife/alien_ship_parts.h"
 #include "activities/toys/wildlife/butterfly_item.h"
@@ -24,6 +26,7 @@
 #include "activities/toys/wildlife/general_bird_item.h"
 #include "activities/toys/wildlife/hummingbird_feeder_item.h"
 #include "activities/toys/wildlife/hummingbird_item.h"
+#include "aim_at_items.h"
 #include "base/records/enclosure_meta_data.h"
 #include "base/shell/screens/dialog_box.h"
 #include "base/storage/amoeba_file.h"
@@ -37,10 +40,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
+#include "ledger.h"
 #include "online_play.h"
 #include "script_steps.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_maker.h"
+#include "world/care/bird_nest_item.h"
+#include "world/enclosure/enclosure.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/item_behaviors.h"
 
@@ -221,6 +227,124 @@ TEST(Visitors, TheButterflyTheStrayBirdsAndTheShipWithItsLightsAndTentaclesComeT
     ASSERT_TRUE(run.Play(Tap(game_run::ScriptPoint(butterfly->transform().position()), 30)));
     EXPECT_GE(Chasing(*butterfly), 1);
     game_run::KeepPictures(run, "visitors");
+}
+
+// The store's item list in front, once its rows are built; null before.
+StoreItemsList* FilledStoreList() {
+    auto* store = dynamic_cast<StoreScreen*>(game_run::ScreenInFront());
+    StoreItemsList* list = store ? store->digitalStoreItemsList.get() : nullptr;
+    return list && !list->buttons.empty() ? list : nullptr;
+}
+
+// The middle of the store row of `sku`, in view pixels.
+std::optional<engine::Vector2> RowPixel(const std::string& sku) {
+    StoreItemsList* list = FilledStoreList();
+    StoreButton* row = list ? list->ButtonWithSKU(sku) : nullptr;
+    if (!row) return std::nullopt;
+    const engine::Rect box =
+        engine::ui::RectTransformUtility::ScreenRect(engine::ui::RectTransform::Of(row->gameObject()));
+    return engine::Vector2(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+template <class T>
+T* PlacedInFront() {
+    AmoebaPlayground* playground = PlaygroundInFront();
+    Enclosure* enclosure = playground ? playground->GetEnclosure() : nullptr;
+    if (!enclosure) return nullptr;
+    for (T* item : enclosure->GetItemsInEnclosure<T>())
+        if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) return item;
+    return nullptr;
+}
+
+// Whether the feeder holds one of its feeding places for `bird`.
+bool AtAPlace(const HummingBirdFeederItem& feeder, const HummingBirdItem& bird) {
+    for (const auto& place : feeder.Places())
+        if (place.bird.get() == &bird) return true;
+    return false;
+}
+
+// The first pond played, then a start with the nest's and the feeder's prices on the account;
+// both bought in the store as visitors.txt buys them, each row tap aimed at where its row stands,
+// and back in the playground with the hints of the bought items hidden.
+void BuyTheNestAndTheFeeder(GameRun& run) {
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    run.Frames(60);
+    run.Quit();
+    game_run::Ledger(run.dataFolder()).GiveCoins(450);
+    run.Start();
+    game_run::ScriptSteps script("visitors.txt", "# The home screen");
+    ASSERT_TRUE(script.PlayStep(run));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 1200)) << online_play::Stack();
+    ASSERT_TRUE(script.SkipTo("# The playground: its store button"));
+    ASSERT_TRUE(script.PlayStep(run));
+    ASSERT_TRUE(run.FramesUntil([] { return FilledStoreList() != nullptr; }, 900)) << online_play::Stack();
+    ASSERT_TRUE(script.PlayStep(run));  // the rows dragged down to the nests
+    for (const char* sku : {"item_birdnest", "item_hummingbirdfeeder"}) {
+        const std::optional<engine::Vector2> row = RowPixel(sku);
+        ASSERT_TRUE(row.has_value()) << sku;
+        ASSERT_TRUE(script.PlayStepAimedAt(run, *row)) << sku;
+        ASSERT_EQ(FilledStoreList()->detailTitleText->text(),
+                  std::string(sku) == "item_birdnest" ? "Bird Nest" : "Hummingbird Feeder");
+        ASSERT_TRUE(script.PlayStep(run)) << sku;  // buy, yes, OK
+    }
+    ASSERT_TRUE(script.PlayStep(run));  // back to the playground
+    ASSERT_TRUE(run.FramesUntil(InPlay, 600)) << online_play::Stack();
+    game_run::CloseShownHints(run);
+    AmoebaPlayground* playground = PlaygroundInFront();
+    ASSERT_NE(playground, nullptr);
+    EXPECT_EQ(playground->GetEnclosure()->CountItemsInEnclosure("item_birdnest"), 1);
+    EXPECT_EQ(playground->GetEnclosure()->CountItemsInEnclosure("item_hummingbirdfeeder"), 1);
+    EXPECT_EQ(game_run::Ledger(run.dataFolder()).Column("SELECT sku FROM purchases"),
+              (std::vector<std::string>{"item_birdnest", "item_hummingbirdfeeder"}));
+}
+
+TEST(Visitors, AFeederBoughtInTheStoreBringsItsHummingbirdsToFeed) {
+    GameRun run;
+    ASSERT_NO_FATAL_FAILURE(BuyTheNestAndTheFeeder(run));
+    HummingBirdFeederItem* feeder = PlacedInFront<HummingBirdFeederItem>();
+    ASSERT_NE(feeder, nullptr) << "the feeder stands in the playground";
+    ASSERT_EQ(feeder->Birds().size(), 2u) << "two birds of its own";
+    // They come 5 to 10 seconds after the feeder, fly to it and drink at a feeding place.
+    HummingBirdItem* feeding = nullptr;
+    ASSERT_TRUE(run.FramesUntil(
+        [&] {
+            for (HummingBirdItem* bird : AllActive<HummingBirdItem>())
+                if (bird->IsShown() && bird->UsingFeeder() == feeder && AtAPlace(*feeder, *bird) &&
+                    (bird->CurrentState() == HummingBirdItem::BirdState::Feed ||
+                     bird->CurrentState() == HummingBirdItem::BirdState::HoverWhileFeeding))
+                    feeding = bird;
+            return feeding != nullptr;
+        },
+        90 * 60));
+    // Over the flower, its beak at the feeding place: the body a bird's length from the centre.
+    EXPECT_TRUE(InView(*feeding));
+    EXPECT_LT(glm::distance(engine::Vector2(feeding->transform().position()),
+                            engine::Vector2(feeder->GetFeedingCenterPosition())),
+              100.0f);
+}
+
+TEST(Visitors, ABirdNestBoughtInTheStoreBringsItsBirdHome) {
+    GameRun run;
+    ASSERT_NO_FATAL_FAILURE(BuyTheNestAndTheFeeder(run));
+    BirdNestItem* nest = PlacedInFront<BirdNestItem>();
+    ASSERT_NE(nest, nullptr) << "the nest stands in the playground";
+    // Its bird flies in from the border and, in a few seconds, lands on the nest.
+    GeneralBirdItem* bird = nullptr;
+    ASSERT_TRUE(run.FramesUntil(
+        [&] {
+            bird = dynamic_cast<GeneralBirdItem*>(nest->Bird());
+            return bird && !bird->IsHidden() && InView(*bird);
+        },
+        30 * 60));
+    EXPECT_EQ(bird->birdNest.get(), nest);
+    EXPECT_EQ(StrayBird(), nullptr);
+    ASSERT_TRUE(run.FramesUntil(
+        [&] { return bird->CurrentState() == GeneralBirdItem::BirdState::SittingOnNest; }, 120 * 60))
+        << int(bird->CurrentState());
+    EXPECT_LT(glm::distance(engine::Vector2(bird->transform().position()),
+                            engine::Vector2(nest->transform().position())),
+              nest->Radius() + 5);
 }
 
 }  // namespace
