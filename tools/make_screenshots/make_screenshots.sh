@@ -735,6 +735,13 @@ cp "$work/visitors/visitors_together.png" "$shots/visitors_together.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/visitors_together.png" \
   --colour 140 148 168 0.06 0.12 0.0 0.88 1.0 2000 --colour 89 191 89 0.08 0.12 0.0 0.88 1.0 60 \
   --colour 250 140 38 0.08 0.12 0.0 0.88 1.0 100
+# The bird nest and the hummingbird feeder bought in the store as the same script buys them: the
+# nest's blue bird sitting in its brown nest, and a ruby hummingbird of the feeder's (this run's
+# kind) drinking at its red flower. Kept in BUILD_DIR/screenshots.
+cp "$work/visitors/visitors_nest_feeder.png" "$shots/visitors_nest_feeder.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/visitors_nest_feeder.png" \
+  --colour 235 51 77 0.06 0.13 0.0 0.87 1.0 300 --colour 144 106 49 0.08 0.13 0.0 0.87 1.0 300 \
+  --colour 191 77 89 0.04 0.13 0.0 0.87 1.0 20
 
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null
