@@ -9,10 +9,8 @@
 #include "activities/toys/wildlife/wildlife_random.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/physics/circle_collider2d.h"
 #include "world/playground/amoeba_playground.h"
 
 using engine::Vector2;
@@ -56,14 +54,8 @@ void HummingBirdItem::Awake() {
 
 void HummingBirdItem::TakeTouchArea() {
     // The touch area comes with the first flight: a waiting stray bird has none.
-    if (!gameObject().GetComponentInChildren<engine::Collider2D>(true)) {
-        auto& area = engine::GameObject::Create("Touch", &transform());
-        const int layer = engine::Layers::NameToLayer("Ignore Raycast");
-        if (layer >= 0) area.setLayer(layer);
-        auto& circle = area.AddComponent<engine::CircleCollider2D>();
-        circle.setRadius(touchRadius);
-        circle.setIsTrigger(true);
-    }
+    if (!gameObject().GetComponentInChildren<engine::Collider2D>(true))
+        AddTouchCircle(engine::GameObject::Create("Touch", &transform()), touchRadius);
     colliders.clear();
     for (engine::Collider2D* collider : gameObject().GetComponentsInChildren<engine::Collider2D>(true))
         colliders.emplace_back(collider);
@@ -80,15 +72,8 @@ void HummingBirdItem::Start() {
     started = true;
     if (AmoebaPlayground* playground = amoebaPlayground()) {
         UpdateEnclosureLimits();
-        if (EnclosureMaker* walls = playground->GetEnclosureMaker()) {
-            walls->AddEnclosureSizeChangedListener(*this);
-            listeningTo = walls;
-        }
-        if (Enclosure* home = enclosure()) {
-            home->AddChangeListener<HummingBirdFeederItem>(*this, ChangeType::ItemAdded);
-            home->AddChangeListener<HummingBirdFeederItem>(*this, ChangeType::ItemRemoved);
-            listeningEnclosure = home;
-        }
+        listening.ListenToWalls(*this, playground->GetEnclosureMaker());
+        listening.ListenToItems<HummingBirdFeederItem>(*this, enclosure());
         if (!owningFeeder.get()) {
             AddToFlyingManager();
             RestartVisibleBird();
@@ -106,10 +91,7 @@ void HummingBirdItem::Start() {
 
 void HummingBirdItem::OnDestroy() {
     UnregisterFeeding();
-    if (Enclosure* home = listeningEnclosure.get()) home->RemoveChangeListener(*this);
-    if (EnclosureMaker* walls = listeningTo.get()) walls->RemoveEnclosureSizeChangedListener(*this);
-    listeningEnclosure = {};
-    listeningTo = {};
+    listening.Stop(*this);
     FlyingPlaygroundItem::OnDestroy();
 }
 
@@ -187,8 +169,7 @@ void HummingBirdItem::ShowBird(bool show) {
         AddToFlyingManager();
     else
         RemoveFromFlyingManager();
-    for (const auto& ref : colliders)
-        if (engine::Collider2D* collider = ref.get()) collider->setEnabled(show);
+    SetCollidersEnabled(colliders, show);
     rb.simulated = show;
 }
 
