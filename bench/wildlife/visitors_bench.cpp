@@ -17,12 +17,10 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -35,6 +33,7 @@
 #include "activities/toys/wildlife/hummingbird_item.h"
 #include "activities/toys/wildlife/insect_templates.h"
 #include "activities/toys/wildlife/wildlife_templates.h"
+#include "allocation_count.h"
 #include "amoeba_scene.h"
 #include "base/records/single_owned_item_instance.h"
 #include "base/storage/amoeba_file.h"
@@ -57,24 +56,6 @@
 #include "world/playground/flying_playground_item.h"
 #include "world/playground/playground_item_templates.h"
 #include "world/playground/transient_playground_items.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -223,11 +204,11 @@ void BM_Visitors(benchmark::State& state) {
             scene.Collect();
             state.ResumeTiming();
         }
-        const long before = allocations.load(std::memory_order_relaxed);
+        const long before = bench_support::Allocations();
         scene.Step();
         // The first second of steps may still fill the visitors' lists.
         if (++frames > 60) {
-            allocs += allocations.load(std::memory_order_relaxed) - before;
+            allocs += bench_support::Allocations() - before;
             ++counted;
         }
     }
