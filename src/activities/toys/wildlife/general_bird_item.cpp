@@ -7,6 +7,7 @@
 
 #include "activities/toys/wildlife/general_bird_head.h"
 #include "activities/toys/wildlife/insect_item.h"
+#include "activities/toys/wildlife/visitor_entry.h"
 #include "activities/toys/wildlife/wildlife_random.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -202,21 +203,14 @@ void GeneralBirdItem::BeginLandOnNest(bool onlyIfNoInsect) {
 
 void GeneralBirdItem::RestartBird() {
     NewNextSitTime();
-    const float r = WildlifeRandom::Range(0.0f, 1.0f);
-    float x = WildlifeRandom::Range(bottomLeftExit.x, topRightExit.x);
-    float y = WildlifeRandom::Range(bottomLeftExit.y, topRightExit.y);
-    if (r < 0.25f)
-        y = topRightExit.y;
-    else if (r < 0.5f)
-        y = bottomLeftExit.y;
-    else if (r < 0.75f)
-        x = bottomLeftExit.x;
-    else
-        x = topRightExit.x;
+    const float side = WildlifeRandom::Range(0.0f, 1.0f);
+    const float x = WildlifeRandom::Range(bottomLeftExit.x, topRightExit.x);
+    const float y = WildlifeRandom::Range(bottomLeftExit.y, topRightExit.y);
+    const Vector2 entry = OnExitSide(bottomLeftExit, topRightExit, x, y, side);
     const Vector3 at = transform().position();
-    transform().setPosition(Vector3(x, y, at.z));
+    transform().setPosition(Vector3(entry.x, entry.y, at.z));
     // Heading (its up) at the world's origin.
-    SetRotation(std::atan2(x, -y) * radToDeg);
+    SetRotation(std::atan2(entry.x, -entry.y) * radToDeg);
     body.Stop();
     StartState(BirdState::Flying);
     flyWithoutNestRemain =

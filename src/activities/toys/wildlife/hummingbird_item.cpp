@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "activities/toys/wildlife/hummingbird_feeder_item.h"
+#include "activities/toys/wildlife/visitor_entry.h"
 #include "activities/toys/wildlife/wildlife_random.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -145,18 +146,11 @@ void HummingBirdItem::NewLeaveRemain() {
 }
 
 void HummingBirdItem::NewStartingPosition() {
-    float x = WildlifeRandom::Range(bottomLeftExit.x, topRightExit.x);
-    float y = WildlifeRandom::Range(bottomLeftExit.y, topRightExit.y);
-    const float r = WildlifeRandom::Range(0.0f, 1.0f);
-    if (r < 0.25f)
-        y = topRightExit.y;
-    else if (r < 0.5f)
-        y = bottomLeftExit.y;
-    else if (r < 0.75f)
-        x = bottomLeftExit.x;
-    else
-        x = topRightExit.x;
-    transform().setPosition(Vector3(x, y, transform().position().z));
+    const float x = WildlifeRandom::Range(bottomLeftExit.x, topRightExit.x);
+    const float y = WildlifeRandom::Range(bottomLeftExit.y, topRightExit.y);
+    const float side = WildlifeRandom::Range(0.0f, 1.0f);
+    const Vector2 entry = OnExitSide(bottomLeftExit, topRightExit, x, y, side);
+    transform().setPosition(Vector3(entry.x, entry.y, transform().position().z));
     rb.Stop();
 }
 
