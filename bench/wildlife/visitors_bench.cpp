@@ -15,11 +15,9 @@
 // reference.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,9 +35,8 @@
 #include "amoeba_scene.h"
 #include "base/records/single_owned_item_instance.h"
 #include "base/storage/amoeba_file.h"
-#include "base/storage/storage_links.h"
+#include "bench_saves.h"
 #include "engine/core/date_time.h"
-#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
@@ -61,20 +58,9 @@ namespace {
 
 using engine::Vector3;
 
-class BenchAccount final : public AccountLink {
-public:
-    std::string CurrentUserId() const override { return "bench"; }
-    LoginType CurrentLoginType() const override { return LoginType::Device; }
-};
-
 struct VisitorScene : amoeba_scene::AmoebaScene {
     VisitorScene() {
         engine::Log::SetEnabled(false);
-        folder =
-            std::filesystem::temp_directory_path() / ("zindelo_visitors_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        engine::Files::SetDataFolder(folder.string());
-        AmoebaFile::SetAccountLink(&account);
         AmoebaFile::SetSavesStayOnDevice(true);
         engine::Physics2D::setGravity({0, 0});
         EnclosureLinks::SetInventory(&inventory);
@@ -118,10 +104,6 @@ struct VisitorScene : amoeba_scene::AmoebaScene {
         // Every hummingbird comes in and the stray bird flies at once.
         Frames(12 * 60);
         Collect();
-    }
-    ~VisitorScene() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     // A visitor from its template under the enclosure, as the scheduler makes it.
@@ -169,13 +151,13 @@ struct VisitorScene : amoeba_scene::AmoebaScene {
         for (engine::GameObject* root : visitors) root->SetActive(active);
     }
 
-    std::filesystem::path folder;
-    BenchAccount account;
     StandInInventory inventory;
     Enclosure* enclosure = nullptr;
     AlienShipItem* ship = nullptr;
     std::vector<engine::GameObject*> visitors;
     std::vector<AmoebaObject*> steps;
+    // Last, so that the folder is made after the other members and goes before them.
+    bench_support::BenchSaves saves{"zindelo_visitors_bench_"};
 };
 
 VisitorScene& Scene() {
