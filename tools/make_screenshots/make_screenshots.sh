@@ -792,7 +792,7 @@ keep "$work/gallery_example/gallery.png" gallery.png \
   --colour 219 237 230 0.03 0.0 0.0 1.0 1.0 100000 --colour 255 255 255 0.02 0.05 0.14 0.95 0.92 20000 \
   --colour 110 130 255 0.08 0.05 0.14 0.35 0.36 3000 --colour 140 107 51 0.05 0.66 0.14 0.95 0.36 300 \
   --colour 250 246 232 0.03 0.05 0.4 0.95 0.92 50000 \
-  --colour 51 115 158 0.05 0.4 0.9 0.6 1.0 500 --colour 169 200 208 0.03 0.4 0.9 0.6 1.0 500
+  --colour 51 115 158 0.05 0.4 0.9 0.6 1.0 200 --colour 169 200 208 0.03 0.4 0.9 0.6 1.0 200
 cp "$work/gallery_example/gallery_detail.png" "$shots/gallery_example_detail.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/gallery_example_detail.png" \
   --colour 110 130 255 0.08 0.05 0.2 0.62 0.8 20000 \

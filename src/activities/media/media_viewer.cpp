@@ -4,6 +4,7 @@
 
 #include "activities/ads/amoeba_analytics.h"
 #include "activities/media/media_detail_screen.h"
+#include "base/shell/managers/asset_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
@@ -212,6 +213,9 @@ void MediaViewer::RegisterTemplate() {
         engine::Templates::Register(kBulletTemplate, [](engine::GameObject& root) {
             ui::RectTransform::Of(root);
             auto& image = root.AddComponent<ui::Image>();
+            // A dot drawn in the colour of its state; a plain box without the game's pictures.
+            image.sprite = AssetFolder::LoadSprite("ui/gallery_bullet").sprite;
+            image.preserveAspect = true;
             image.setColor(kBulletOff);
             image.raycastTarget = false;
         });
