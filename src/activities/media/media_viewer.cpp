@@ -70,10 +70,12 @@ void MediaViewer::Populate() {
     populated_ = true;
     HorizontalScrollSnap* snap = scrollSnap.get();
     const int rememberedPage = snap ? snap->CurrentPage() : 0;
-    std::vector<engine::Ref<MediaViewerPage>> keptPages = pages;
+    // Kept last page first: taking from the back gives each page its own object again, so a
+    // refill with the same entries moves nothing.
+    std::vector<engine::Ref<MediaViewerPage>> keptPages(pages.rbegin(), pages.rend());
     std::vector<engine::Ref<MediaViewerEntry>> keptEntries;
     if (snap && !pages.empty()) {
-        snap->RemoveAllChildren();
+        snap->ReleaseAllChildren();
         for (const engine::Ref<MediaViewerPage>& page : pages)
             if (MediaViewerPage* p = page.get()) {
                 for (engine::Ref<MediaViewerEntry>& entry : p->RemoveAllEntries())
@@ -146,10 +148,17 @@ void MediaViewer::Populate() {
             }
         }
 
+    // Switched off first: they may still stand in the view until they are gone.
     for (const engine::Ref<MediaViewerPage>& page : keptPages)
-        if (MediaViewerPage* p = page.get()) engine::Destroy(p->gameObject());
+        if (MediaViewerPage* p = page.get()) {
+            p->gameObject().SetActive(false);
+            engine::Destroy(p->gameObject());
+        }
     for (const engine::Ref<MediaViewerEntry>& entry : keptEntries)
-        if (MediaViewerEntry* e = entry.get()) engine::Destroy(e->gameObject());
+        if (MediaViewerEntry* e = entry.get()) {
+            e->gameObject().SetActive(false);
+            engine::Destroy(e->gameObject());
+        }
 
     if (snap) {
         int page = rememberedPage;

@@ -235,16 +235,14 @@ TEST(SnapshotUploadAddresses, OnlyHttpsOrThisMachine) {
         const char* address;
         bool allowed;
     };
-    for (const Case c : {Case{"https://backend.example.com/v1/uploads", true},
-                         Case{"http://127.0.0.1:8080/v1/uploads", true},
-                         Case{"http://localhost:8080/v1/uploads", true},
-                         Case{"http://[::1]:8080/v1/uploads", true},
-                         Case{"http://backend.example.com/v1/uploads", false},
-                         Case{"http://127.0.0.1.example.com/v1/uploads", false},
-                         Case{"http://localhost.example.com/v1/uploads", false},
-                         Case{"ftp://backend.example.com/v1/uploads", false},
-                         Case{"HTTP://backend.example.com/", false},
-                         Case{"", false}}) {
+    for (const Case c :
+         {Case{"https://backend.example.com/v1/uploads", true},
+          Case{"http://127.0.0.1:8080/v1/uploads", true}, Case{"http://localhost:8080/v1/uploads", true},
+          Case{"http://[::1]:8080/v1/uploads", true}, Case{"http://backend.example.com/v1/uploads", false},
+          Case{"http://127.0.0.1.example.com/v1/uploads", false},
+          Case{"http://localhost.example.com/v1/uploads", false},
+          Case{"ftp://backend.example.com/v1/uploads", false}, Case{"HTTP://backend.example.com/", false},
+          Case{"", false}}) {
         SCOPED_TRACE(c.address);
         EXPECT_EQ(AmoebaSnapshots::IsAllowedUploadAddress(c.address), c.allowed);
     }

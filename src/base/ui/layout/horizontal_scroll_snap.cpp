@@ -60,6 +60,14 @@ std::vector<engine::GameObject*> HorizontalScrollSnap::RemoveAllChildren() {
     return removed;
 }
 
+std::vector<engine::GameObject*> HorizontalScrollSnap::ReleaseAllChildren() {
+    std::vector<engine::GameObject*> released;
+    for (const engine::Ref<engine::GameObject>& page : pages_)
+        if (engine::GameObject* object = page.get()) released.push_back(object);
+    pages_.clear();
+    return released;
+}
+
 void HorizontalScrollSnap::Update() {
     ui::RectTransform* pages = content.get();
     if (!pages || dragging_) return;
