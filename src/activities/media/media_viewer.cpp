@@ -80,7 +80,8 @@ void MediaViewer::Populate() {
             if (MediaViewerPage* p = page.get()) {
                 for (engine::Ref<MediaViewerEntry>& entry : p->RemoveAllEntries())
                     keptEntries.push_back(entry);
-                p->transform().setLocalScale(engine::Vector3(1.0f));
+                if (p->transform().localScale() != engine::Vector3(1.0f))
+                    p->transform().setLocalScale(engine::Vector3(1.0f));
             }
     }
     for (const engine::Ref<engine::GameObject>& bullet : paginationBullets)
