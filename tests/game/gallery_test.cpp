@@ -60,6 +60,7 @@ TEST(Gallery, APhotoOfThePlaygroundIsInTheGalleryAndItsDetailScreenSharesIt) {
     ASSERT_NE(overlay, nullptr);
     ASSERT_TRUE(playground->captureCanvas->activeInHierarchy());
     ASSERT_FALSE(overlay->captureButtons.empty());
+    EXPECT_NE(overlay->captureButtons[0]->sprite, nullptr) << "the round shutter";
     ASSERT_TRUE(run.Play(TapOn(*overlay->captureButtons[0]) + "wait 40\n"));
     ASSERT_EQ(media->GetAllEntries().size(), before + 1);
     const MediaManager::Entry photo = media->GetAllEntries().back();

@@ -50,6 +50,7 @@
 #include "insect_squasher_art.h"
 #include "intro_art.h"
 #include "leaderboard_art.h"
+#include "media_art.h"
 #include "merchandise_art.h"
 #include "microscope_mode_art.h"
 #include "microscope_tv_art.h"
@@ -875,6 +876,7 @@ int main(int argc, char** argv) {
     make_assets::DrawMicroscopeModeArt(sprite, sound);
     make_assets::DrawAdsArt(sprite);
     make_assets::DrawParentalArt(sprite);
+    make_assets::DrawMediaArt(sprite);
     if (!make_assets::DrawClothesArt(
             sprite,
             [&w](const std::string& file, const std::vector<uint8_t>& bytes) { w.Bytes(file, bytes); }))

@@ -33,7 +33,7 @@ out="$(cd "$out" && pwd)"
 if [ "$build" = 1 ]; then
   cmake --build "$bin" --target zindelo picture_facts qr_picture ui_gallery amoeba_viewer behaviour_sandbox \
     care_scenes food_scene hygiene_scenes world_amoeba_life_tests startup_tests activities_economy_tests \
-    game_tests minigames_tests zindelo_own_ad_clip parental_screens
+    game_tests minigames_tests zindelo_own_ad_clip parental_screens gallery
 fi
 
 work="$(mktemp -d)"
@@ -785,6 +785,29 @@ cp "$work/parental_screens/parental_settings.png" "$shots/parental_screens_setti
   --colour $green 0.03 0.19 0.15 0.23 600 --colour $green 0.03 0.66 0.15 0.7 600 \
   --colour 199 204 214 0.05 0.03 0.55 0.15 0.58 600 --colour 199 204 214 0.05 0.03 0.6 0.15 0.64 600 \
   --colour $green 0.3 0.9 0.7 0.98 20000 --colour 220 236 230 0.04 0.02 0.02 0.98 0.15 50000
+
+# The gallery, headless: its first page of ten entries on the pale green page, the nine
+# thumbnails' white frames with the photos' blue amoeba, the certificate's brown edge in the third
+# and the paintings' paper in the lower rows, the current page's dark bullet and the second page's
+# pale one under the grid; then the newest photo's detail screen with the photo, its blue Share and
+# red Delete buttons; and the newborn's birth certificate upright at 600 x 800, its cream card on the
+# brown edge and the purple tadpole in the middle. The page is kept in docs/images, the detail
+# screen and the certificate in BUILD_DIR/screenshots.
+mkdir -p "$work/gallery_example"
+"$bin/examples/gallery/gallery" "$work/gallery_example" >/dev/null
+keep "$work/gallery_example/gallery.png" gallery.png \
+  --colour 219 237 230 0.03 0.0 0.0 1.0 1.0 100000 --colour 255 255 255 0.02 0.05 0.14 0.95 0.92 20000 \
+  --colour 110 130 255 0.08 0.05 0.14 0.35 0.36 3000 --colour 140 107 51 0.05 0.66 0.14 0.95 0.36 300 \
+  --colour 250 246 232 0.03 0.05 0.4 0.95 0.92 50000 \
+  --colour 51 115 158 0.05 0.4 0.9 0.6 1.0 200 --colour 169 200 208 0.03 0.4 0.9 0.6 1.0 200
+cp "$work/gallery_example/gallery_detail.png" "$shots/gallery_example_detail.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/gallery_example_detail.png" \
+  --colour 110 130 255 0.08 0.05 0.2 0.62 0.8 20000 \
+  --colour 51 115 158 0.05 0.66 0.58 0.96 0.72 5000 --colour 191 64 51 0.05 0.66 0.73 0.96 0.87 5000
+cp "$work/gallery_example/certificate.png" "$shots/gallery_example_certificate.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/gallery_example_certificate.png" --max-size 600 800 \
+  --colour 255 247 224 0.03 0.05 0.05 0.95 0.95 200000 --colour 140 107 51 0.04 0.0 0.0 1.0 1.0 20000 \
+  --colour 150 110 185 0.08 0.2 0.3 0.8 0.75 30000
 
 # An amoeba eating an apple bite by bite.
 mkdir -p "$work/food"
