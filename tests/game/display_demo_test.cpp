@@ -103,7 +103,8 @@ TEST(DisplayDemo, TheTrailerPlaysOnTheVideoScreenAndClosesItAtItsEnd) {
     EXPECT_EQ(video->videoImage->transform().parent(), &video->largeTopVideoContainer->transform());
     run.Frames(2);
     const engine::Vector2 area = video->largeTopVideoContainer->rect().size();
-    const engine::Vector2 picture = engine::ui::RectTransform::Of(video->videoImage->gameObject()).sizeDelta();
+    const engine::Vector2 picture =
+        engine::ui::RectTransform::Of(video->videoImage->gameObject()).sizeDelta();
     EXPECT_EQ(video->videoPlayerSizer->sizeWhenLayedOut, area);
     EXPECT_NEAR(picture.x / picture.y, 1280.0f / 720.0f, 0.001f);
     EXPECT_LE(picture.x, area.x + 0.01f);

@@ -36,8 +36,8 @@ void VideoPlayerSizer::LayoutVideo() {
     sizeWhenLayedOut = size;
     const float aspect = float(texture->width()) / float(texture->height());
     const float fullWidthHeight = size.x / aspect;
-    const engine::Vector2 picture =
-        size.y < fullWidthHeight ? engine::Vector2(aspect * size.y, size.y) : engine::Vector2(size.x, fullWidthHeight);
+    const engine::Vector2 picture = size.y < fullWidthHeight ? engine::Vector2(aspect * size.y, size.y)
+                                                             : engine::Vector2(size.x, fullWidthHeight);
     ui::RectTransform& rect = ui::RectTransform::Of(image->gameObject());
     rect.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect.setSizeDelta(picture);

@@ -10,9 +10,9 @@
 
 #include "base/shell/screens/screen_base.h"
 #include "engine/core/component.h"
-#include "engine/core/transform.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/core/transform.h"
 #include "engine/ui/event.h"
 
 namespace engine {

@@ -49,8 +49,10 @@ protected:
     }
 
     // A clip of 10 frames a second in the streaming folder.
-    std::string WriteStreamingClip(const std::string& name, int frames, int pictureWidth = 64, int pictureHeight = 48) {
-        EXPECT_TRUE(video_test::WriteClip(assets + "/video/" + name, frames, pictureWidth, pictureHeight, 10));
+    std::string WriteStreamingClip(const std::string& name, int frames, int pictureWidth = 64,
+                                   int pictureHeight = 48) {
+        EXPECT_TRUE(
+            video_test::WriteClip(assets + "/video/" + name, frames, pictureWidth, pictureHeight, 10));
         return name;
     }
 
@@ -136,7 +138,8 @@ TEST_P(VideoFitTest, TheWidePictureFillsTheWidthOrTheHeightOfItsContainer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, VideoFitTest,
-                         ::testing::Values(FitCase{1000, 1000, 1000, 562.5f}, FitCase{1000, 500, 888.9f, 500}));
+                         ::testing::Values(FitCase{1000, 1000, 1000, 562.5f},
+                                           FitCase{1000, 500, 888.9f, 500}));
 
 // ---- Playing
 
@@ -261,8 +264,12 @@ TEST_F(VideoPlayerScreenTest, AMissingFileEndsLikeAFinishedVideo) {
 TEST_F(VideoPlayerScreenTest, NamesReachingOutsideTheStreamingFolderAreRefused) {
     // A clip beside the streaming folder, where "../" would find it.
     ASSERT_TRUE(video_test::WriteClip(assets + "/outside.mp4", 6, 64, 48, 10));
-    const std::string refused[] = {"../outside.mp4",     "sub/../../outside.mp4", assets + "/outside.mp4",
-                                   "sub\\outside.mp4",    std::string("a\0.mp4", 6), "",
+    const std::string refused[] = {"../outside.mp4",
+                                   "sub/../../outside.mp4",
+                                   assets + "/outside.mp4",
+                                   "sub\\outside.mp4",
+                                   std::string("a\0.mp4", 6),
+                                   "",
                                    ".."};
     for (const std::string& name : refused) {
         SCOPED_TRACE(name);
