@@ -36,6 +36,7 @@
 #include "activities/media/media_detail_screen.h"
 #include "activities/media/media_manager.h"
 #include "activities/media/media_viewer.h"
+#include "activities/media/video_player_screen.h"
 #include "activities/microscope/microscope_instructions_screen.h"
 #include "activities/microscope/microscope_screen.h"
 #include "activities/minigames/alienorganizer/alien_organizer_scene.h"
@@ -224,6 +225,7 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
         Screen<BonusPachinkoScreen>(),
         Screen<MediaViewer>(),
         Screen<MediaDetailScreen>(),
+        Screen<VideoPlayerScreen>(),
         Screen<ParentalControlsScreen>(),
         Screen<ParentalControlsUnlockScreen>(),
         Screen<ParentalControlsSetupScreen>(),
