@@ -33,6 +33,8 @@
 #include "activities/economy/store/store_screen.h"
 #include "activities/media/amoeba_snapshots.h"
 #include "activities/media/gif_service.h"
+#include "activities/media/media_gif_screen.h"
+#include "activities/media/share_gif_popup_screen.h"
 #include "activities/media/media_detail_screen.h"
 #include "activities/media/media_manager.h"
 #include "activities/media/media_viewer.h"
@@ -224,6 +226,8 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
         Screen<BonusPachinkoScreen>(),
         Screen<MediaViewer>(),
         Screen<MediaDetailScreen>(),
+        Screen<MediaGIFScreen>(),
+        Screen<ShareGIFPopupScreen>(),
         Screen<ParentalControlsScreen>(),
         Screen<ParentalControlsUnlockScreen>(),
         Screen<ParentalControlsSetupScreen>(),
