@@ -246,7 +246,7 @@ void GifService::RetrieveAnimatedGIFAwardsInfoIfRequired() {
 // ---- Sharing
 
 void GifService::ShowDialog(const std::string& message) {
-    if (ScreenManager* screens = ScreenManager::Manager()) screens->CreateSimpleDialogBox(screenGroup, this, message);
+    if (ScreenManager* screens = ScreenManager::Manager()) screens->CreateSimpleDialogBox(screenGroup, nullptr, message);
 }
 
 void GifService::Share(ShareNetwork shareNetwork, GifServiceShareCallback callback) {

@@ -121,7 +121,7 @@ void MediaGIFScreen::OpenSharePopup() {
 }
 
 void MediaGIFScreen::OnBackButtonPressed() {
-    PopScreen(nullptr, false);
+    PopScreen(this, false);
 }
 
 void MediaGIFScreen::RegisterTemplate() {

@@ -86,7 +86,7 @@ void ShareGIFPopupScreen::Share(GifService::ShareNetwork shareNetwork) {
 
 engine::Routine ShareGIFPopupScreen::ExitAfterDelay() {
     co_await engine::WaitSeconds{exitAfterDuration};
-    PopScreen(nullptr, false);
+    PopScreen(this, false);
 }
 
 void ShareGIFPopupScreen::OnCancel() {
@@ -125,7 +125,7 @@ engine::Routine ShareGIFPopupScreen::AnimateOut() {
         SetContentsPosition(position);
         co_await engine::NextFrame{};
     }
-    PopScreen(nullptr, false);
+    PopScreen(this, false);
 }
 
 void ShareGIFPopupScreen::RegisterTemplate() {
