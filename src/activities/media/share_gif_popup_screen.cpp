@@ -134,6 +134,8 @@ void ShareGIFPopupScreen::RegisterTemplate() {
         ui::Fill(root);
         root.AddComponent<ui::Canvas>();
         auto& screen = root.AddComponent<ShareGIFPopupScreen>();
+        // A popup over the GIF screen, which keeps clear of the banner itself.
+        screen.allowAds = false;
         auto& background = root.AddComponent<ui::Image>();
         background.setColor(engine::Color(0.0f, 0.0f, 0.0f, 0.55f));
         screen.backgroundImage = &background;

@@ -158,10 +158,8 @@ void AmoebaPlayground::RegisterTemplate() {
         screen.onScreenNotifications = ui::FillChild(play, "Banners").AddComponent<OnScreenNotifications>();
         // The GIF record button, below the side bar.
         if (PlaygroundLinks::buildAnimatedGIFPanel)
-            if (engine::GameObject* panel = PlaygroundLinks::buildAnimatedGIFPanel(play)) {
+            if (engine::GameObject* panel = PlaygroundLinks::buildAnimatedGIFPanel(play))
                 screen.animatedGIFPanel = panel;
-                screen.bannerAdAdjustRectTransforms.emplace_back(ui::RectTransform::Of(*panel));
-            }
         // The side bar and the state panel keep clear of a banner ad.
         screen.bannerAdAdjustRectTransforms.emplace_back(ui::RectTransform::Of(sideBar));
         screen.bannerAdAdjustRectTransforms.emplace_back(ui::RectTransform::Of(states));
