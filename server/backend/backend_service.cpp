@@ -1021,8 +1021,8 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
 
     if (auto reply = Economy().Handle(Store(), key, player, request, Now())) return *reply;
     if (auto reply = AdvertisingService::Handle(Store(), key, player, request, Now())) return *reply;
-    if (auto reply = GifShareService::Handle(Store(), settings_.limits, settings_.generalSettings, key, player,
-                                             request, Now()))
+    if (auto reply = GifShareService::Handle(Store(), settings_.limits, settings_.generalSettings, key,
+                                             player, request, Now()))
         return *reply;
     if (auto reply =
             ParentalControlsService::Handle(Store(), settings_.mailFolder, key, player, request, Now()))

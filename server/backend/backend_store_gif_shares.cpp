@@ -7,12 +7,13 @@ namespace backend {
 std::optional<int64_t> BackendStore::AddGifShare(const GifShareRow& row) {
     // One statement: the new id is read and written under the table's write lock.
     std::vector<SqlRow> rows;
-    if (!Run("INSERT INTO gif_shares (share_id, player_id, amoeba_names, first_launch, launches, "
-             "unique_day_launches, share_version, created) SELECT COALESCE(MAX(share_id), 0) + 1, $1, $2, $3, "
-             "$4, $5, $6, $7 FROM gif_shares RETURNING share_id",
-             {row.player, row.amoebaNames, row.firstLaunch, row.numberOfLaunches, row.numberOfUniqueDayLaunches,
-              row.version, row.created},
-             &rows) ||
+    if (!Run(
+            "INSERT INTO gif_shares (share_id, player_id, amoeba_names, first_launch, launches, "
+            "unique_day_launches, share_version, created) SELECT COALESCE(MAX(share_id), 0) + 1, $1, $2, $3, "
+            "$4, $5, $6, $7 FROM gif_shares RETURNING share_id",
+            {row.player, row.amoebaNames, row.firstLaunch, row.numberOfLaunches,
+             row.numberOfUniqueDayLaunches, row.version, row.created},
+            &rows) ||
         rows.empty() || rows[0].empty() || !rows[0][0])
         return std::nullopt;
     try {
@@ -24,7 +25,8 @@ std::optional<int64_t> BackendStore::AddGifShare(const GifShareRow& row) {
 
 std::optional<std::vector<GifShareRow>> BackendStore::GifShares(const std::string& player) {
     std::vector<SqlRow> rows;
-    if (!Run("SELECT share_id, amoeba_names, first_launch, launches, unique_day_launches, share_version, created "
+    if (!Run("SELECT share_id, amoeba_names, first_launch, launches, unique_day_launches, share_version, "
+             "created "
              "FROM gif_shares WHERE player_id = $1 ORDER BY share_id",
              {player}, &rows))
         return std::nullopt;

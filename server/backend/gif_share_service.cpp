@@ -27,9 +27,11 @@ void GifShareService::AddDefaults(Json& generalSettings) {
 
 std::optional<BackendReply> GifShareService::Handle(BackendStore& store, const BackendLimits& limits,
                                                     const Json& generalSettings, const std::string& eventKey,
-                                                    const std::string& player, const Json& request, int64_t now) {
+                                                    const std::string& player, const Json& request,
+                                                    int64_t now) {
     if (eventKey == "GetAnimatedGIFAwardsInfo") {
-        auto awards = generalSettings.is_object() ? generalSettings.find("animatedGIFAwards") : generalSettings.end();
+        auto awards =
+            generalSettings.is_object() ? generalSettings.find("animatedGIFAwards") : generalSettings.end();
         return Script({{"animatedGIFAwards", awards != generalSettings.end() ? *awards : Json::array()}});
     }
     if (eventKey != "GetAnimatedGIFShareID") return std::nullopt;

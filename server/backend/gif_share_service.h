@@ -26,9 +26,9 @@ struct GifShareService {
     static void AddDefaults(nlohmann::json& generalSettings);
     // The two GIF events; none for other events.
     static std::optional<BackendReply> Handle(BackendStore& store, const BackendLimits& limits,
-                                              const nlohmann::json& generalSettings, const std::string& eventKey,
-                                              const std::string& player, const nlohmann::json& request,
-                                              int64_t now);
+                                              const nlohmann::json& generalSettings,
+                                              const std::string& eventKey, const std::string& player,
+                                              const nlohmann::json& request, int64_t now);
 };
 
 }  // namespace backend

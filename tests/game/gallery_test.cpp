@@ -116,16 +116,19 @@ TEST(Gallery, APhotoOfThePlaygroundIsInTheGalleryAndItsDetailScreenSharesIt) {
     auto* gifScreen = dynamic_cast<MediaGIFScreen*>(ScreenInFront());
     ASSERT_NE(gifScreen, nullptr);
     EXPECT_TRUE(engine::Services::Get().gifCapture().hasRecording());
-    const size_t sharesBefore = engine::Files::ListDirectories(engine::OutboxShareSheet::OutboxFolder()).size();
+    const size_t sharesBefore =
+        engine::Files::ListDirectories(engine::OutboxShareSheet::OutboxFolder()).size();
     ASSERT_TRUE(run.Play(TapOn(*gifScreen->shareButton) + "wait 10\n"));
     ASSERT_TRUE(run.FramesUntil([&] { return ScreenInFront() == gifScreen; }, 600)) << "the popup closes";
-    const std::vector<std::string> shares = engine::Files::ListDirectories(engine::OutboxShareSheet::OutboxFolder());
+    const std::vector<std::string> shares =
+        engine::Files::ListDirectories(engine::OutboxShareSheet::OutboxFolder());
     ASSERT_EQ(shares.size(), sharesBefore + 1);
     std::string newest;
     for (const std::string& folder : shares)
         if (engine::Files::FileExists(engine::Files::Combine(folder, "zindelo.gif"))) newest = folder;
     ASSERT_FALSE(newest.empty()) << "a GIF in the outbox";
-    const std::string text = engine::Files::ReadAllText(engine::Files::Combine(newest, "share.txt")).value_or("");
+    const std::string text =
+        engine::Files::ReadAllText(engine::Files::Combine(newest, "share.txt")).value_or("");
     EXPECT_NE(text.find("Check out my zindelos! #Zindelo"), std::string::npos) << text;
     EXPECT_NE(text.find("?sid="), std::string::npos) << text;
 }

@@ -74,14 +74,16 @@ std::string GifService::AnimatedGIFAward::GetString(const std::string& message) 
             text.replace(at, key.size(), value);
         return text;
     };
-    std::string out = replace(message, "{coins}", engine::StringFormat("{0:n0} coin{1}", coins, coins == 1 ? "" : "s"));
+    std::string out =
+        replace(message, "{coins}", engine::StringFormat("{0:n0} coin{1}", coins, coins == 1 ? "" : "s"));
     out = replace(out, "{numWinners}", std::to_string(numWinners));
     return replace(out, "{deadline}", deadline.ToString("d MMMMM h:mm tt"));
 }
 
 std::string GifService::AnimatedGIFAward::ToString() const {
-    return engine::StringFormat("{0}, deadline: {1}, coins: {2}, numWinners: {3}, shareMessage: {4}, instructions: {5}",
-                                title, deadline.ToString(), coins, numWinners, shareMessage, instructions);
+    return engine::StringFormat(
+        "{0}, deadline: {1}, coins: {2}, numWinners: {3}, shareMessage: {4}, instructions: {5}", title,
+        deadline.ToString(), coins, numWinners, shareMessage, instructions);
 }
 
 // The forms a backend writes a date and time in, read as a US English device reads them: ISO
@@ -222,7 +224,8 @@ const GifService::AnimatedGIFAward* GifService::GetNextAnimatedGIFAward() {
 void GifService::RetrieveAnimatedGIFAwardsInfoIfRequired() {
     AccountManager* account = AccountManager::Manager();
     if (!account || !account->isAuthenticated()) return;
-    if (!InternetReachable() || !hasRetreivedFirstAnimatedGIFAwardsInfo || retrievingAnimatedGIFAwardsInfo) return;
+    if (!InternetReachable() || !hasRetreivedFirstAnimatedGIFAwardsInfo || retrievingAnimatedGIFAwardsInfo)
+        return;
     if (engine::DateTime::Now() < nextAllowableAnimatedGIFAwardsRetrieval) return;
     if (GetNextAnimatedGIFAward() || HasRetrievedNoUpcomingAwards) return;
     retrievingAnimatedGIFAwardsInfo = true;
@@ -246,7 +249,8 @@ void GifService::RetrieveAnimatedGIFAwardsInfoIfRequired() {
 // ---- Sharing
 
 void GifService::ShowDialog(const std::string& message) {
-    if (ScreenManager* screens = ScreenManager::Manager()) screens->CreateSimpleDialogBox(screenGroup, nullptr, message);
+    if (ScreenManager* screens = ScreenManager::Manager())
+        screens->CreateSimpleDialogBox(screenGroup, nullptr, message);
 }
 
 void GifService::Share(ShareNetwork shareNetwork, GifServiceShareCallback callback) {
@@ -340,9 +344,10 @@ bool GifService::PrivacyAllowsSharing() const {
     if (!privacy) return false;
     if (privacy->PrivacyAllowsGif()) return true;
     privacy->ShowPrivacyChangeRequiredDialog(
-        engine::StringFormat("You must change your privacy settings to \"{0}\" or \"{1}\" to share animated GIFs.",
-                             PrivacyManager::GetDescriptivePrivacyType(PrivacyType::Personalized),
-                             PrivacyManager::GetDescriptivePrivacyType(PrivacyType::NonPersonalized)),
+        engine::StringFormat(
+            "You must change your privacy settings to \"{0}\" or \"{1}\" to share animated GIFs.",
+            PrivacyManager::GetDescriptivePrivacyType(PrivacyType::Personalized),
+            PrivacyManager::GetDescriptivePrivacyType(PrivacyType::NonPersonalized)),
         "You must specify your region before sharing animated GIFs.");
     return false;
 }

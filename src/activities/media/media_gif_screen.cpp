@@ -24,8 +24,10 @@ void MediaGIFScreen::Awake() {
     if (isPreloading) return;
     if (ui::Button* share = shareButton.get())
         share->onClick.AddListener(*this, &MediaGIFScreen::OnShareButtonPressed);
-    if (ui::Button* back = backButton.get()) back->onClick.AddListener(*this, &MediaGIFScreen::OnBackButtonPressed);
-    if (ui::RawImage* preview = gifPreview.get()) preview->texture = engine::Services::Get().gifPreviewTexture();
+    if (ui::Button* back = backButton.get())
+        back->onClick.AddListener(*this, &MediaGIFScreen::OnBackButtonPressed);
+    if (ui::RawImage* preview = gifPreview.get())
+        preview->texture = engine::Services::Get().gifPreviewTexture();
 }
 
 void MediaGIFScreen::Start() {
@@ -92,7 +94,8 @@ void MediaGIFScreen::UpdateMessage() {
             break;
         case MessageType::Awards: {
             const std::string stats = award.GetString(awardsStatsMessage);
-            text->setText(award.instructions + (!award.instructions.empty() && !stats.empty() ? "\n\n" : "") + stats);
+            text->setText(award.instructions + (!award.instructions.empty() && !stats.empty() ? "\n\n" : "") +
+                          stats);
             break;
         }
         case MessageType::None:
@@ -136,8 +139,8 @@ void MediaGIFScreen::RegisterTemplate() {
         screen.bannerAdAdjustRectTransforms.emplace_back(ui::RectTransform::Of(content));
         ui::AddLabel(ui::Child(content, "Title", {0.15f, 0.88f}, {0.85f, 0.97f}), "Animated GIF",
                      {.size = 44, .color = kInk});
-        auto button = [&](std::string_view name, engine::Vector2 min, engine::Vector2 max, std::string_view caption,
-                          const engine::Color& color) -> ui::Button& {
+        auto button = [&](std::string_view name, engine::Vector2 min, engine::Vector2 max,
+                          std::string_view caption, const engine::Color& color) -> ui::Button& {
             auto& object = ui::Child(content, name, min, max);
             object.AddComponent<ui::Image>().setColor(color);
             return ui::AddButton(object, caption, {.size = 28, .color = engine::Color::white()});

@@ -21,7 +21,8 @@ public:
     engine::Ref<engine::ui::RectTransform> gifContainer;
     engine::Ref<engine::ui::RawImage> gifPreview;
     engine::Ref<engine::ui::Button> shareButton, backButton;
-    std::string loadingMessage = "Loading animated GIF awards info, ensure you are connected to the Internet.";
+    std::string loadingMessage =
+        "Loading animated GIF awards info, ensure you are connected to the Internet.";
     std::string noAwardsMessage = "There are currently no upcoming animated GIF awards.";
     std::string awardsStatsMessage = "Next deadline: {deadline}\nAward: {coins}\nWinners: {numWinners}";
     MessageType lastSetMessageType = MessageType::None;

@@ -20,7 +20,8 @@ void ShareGIFPopupScreen::Awake() {
     useNativeSharing = true;
     if (ui::Text* cancel = cancelText.get()) cancel->fontStyle = engine::FontStyle::Normal;
     if (isPreloading) return;
-    if (ui::Button* cancel = cancelButton.get()) cancel->onClick.AddListener(*this, &ShareGIFPopupScreen::OnCancel);
+    if (ui::Button* cancel = cancelButton.get())
+        cancel->onClick.AddListener(*this, &ShareGIFPopupScreen::OnCancel);
     void (ShareGIFPopupScreen::*const shares[])() = {
         &ShareGIFPopupScreen::OnShareToTwitter, &ShareGIFPopupScreen::OnShareToMessenger,
         &ShareGIFPopupScreen::OnShareToMessages, &ShareGIFPopupScreen::OnShareToMail};
@@ -139,8 +140,8 @@ void ShareGIFPopupScreen::RegisterTemplate() {
         auto& background = root.AddComponent<ui::Image>();
         background.setColor(engine::Color(0.0f, 0.0f, 0.0f, 0.55f));
         screen.backgroundImage = &background;
-        screen.sharingText = &ui::AddLabel(ui::Child(root, "Sharing", {0.2f, 0.45f}, {0.8f, 0.55f}), "Sharing...",
-                                           {.size = 40, .color = engine::Color::white()});
+        screen.sharingText = &ui::AddLabel(ui::Child(root, "Sharing", {0.2f, 0.45f}, {0.8f, 0.55f}),
+                                           "Sharing...", {.size = 40, .color = engine::Color::white()});
         // The networks' panel, which the popup keeps hidden: it always shares through the
         // general share.
         engine::GameObject& contents = ui::Child(root, "Contents", {0.25f, 0.2f}, {0.75f, 0.8f});
@@ -156,7 +157,8 @@ void ShareGIFPopupScreen::RegisterTemplate() {
         }
         auto& cancelObject = ui::Child(contents, "Cancel", {0.1f, 0.03f}, {0.9f, 0.17f});
         cancelObject.AddComponent<ui::Image>().setColor(engine::Color(0.6f, 0.6f, 0.6f, 1));
-        screen.cancelButton = &ui::AddButton(cancelObject, "Cancel", {.size = 26, .color = engine::Color::white()});
+        screen.cancelButton =
+            &ui::AddButton(cancelObject, "Cancel", {.size = 26, .color = engine::Color::white()});
         screen.cancelText = cancelObject.GetComponentInChildren<ui::Text>(true);
     });
 }

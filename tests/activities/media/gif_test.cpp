@@ -22,6 +22,9 @@
 #include "activities/media/media_gif_screen.h"
 #include "activities/media/share_gif_popup_screen.h"
 #include "activities/online/account_manager.h"
+#include "activities/online/privacy_manager.h"
+#include "activities/parental/parental_controls_manager.h"
+#include "activities/parental/parental_controls_unlock_screen.h"
 #include "backend/backend_service.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/online_events/in_process_backend.h"
@@ -134,8 +137,12 @@ private:
 };
 
 Json AwardData(const std::string& deadline, const std::string& shareMessage = "Dance! #Zindelo") {
-    return {{"title", "Best Dance"},       {"shareMessage", shareMessage}, {"instructions", "Record a dance."},
-            {"deadline", deadline},        {"coins", 2500},                {"numWinners", 3}};
+    return {{"title", "Best Dance"},
+            {"shareMessage", shareMessage},
+            {"instructions", "Record a dance."},
+            {"deadline", deadline},
+            {"coins", 2500},
+            {"numWinners", 3}};
 }
 
 BackendEventResponse Reply(Json scriptData) {
@@ -155,10 +162,12 @@ protected:
         engine::Services::Get().SetGifCapture(std::move(owned));
         engine::Services::Get().SetAnalytics(std::make_unique<RecordingAnalytics>(events));
         std::string error;
-        service = backend::BackendService::Open(
-            engine::Files::Combine(game.dataFolder().path(), "gif.sqlite"), backend::BackendSettings{}, error);
+        service =
+            backend::BackendService::Open(engine::Files::Combine(game.dataFolder().path(), "gif.sqlite"),
+                                          backend::BackendSettings{}, error);
         ASSERT_TRUE(service) << error;
         MediaGIFScreen::RegisterTemplate();
+        ParentalControlsUnlockScreen::RegisterTemplate();
         root = &engine::GameObject::Create("Managers");
         client = &root->AddComponent<BrickClientManager>();
         auto transportOwned = std::make_unique<RecordingTransport>(*service);
@@ -167,7 +176,8 @@ protected:
         account = &root->AddComponent<AccountManager>();
         gifObject = &engine::GameObject::Create("Gif");
         gif = &gifObject->AddComponent<GifService>();
-        screens = &Manager({MediaGIFScreen::TemplateName, ShareGIFPopupScreen::TemplateName});
+        screens = &Manager({MediaGIFScreen::TemplateName, ShareGIFPopupScreen::TemplateName,
+                            ParentalControlsUnlockScreen::TemplateName});
         for (int i = 0; i < 300 && !account->isAuthenticated(); ++i) game.Step(1);
         for (int i = 0; i < 300 && client->inFlightCount() > 0; ++i) game.Step(1);
     }
@@ -181,7 +191,8 @@ protected:
         engine::Preferences::ResetForTests();
     }
     static void SetMemory(std::optional<int> megabytes) {
-        if (auto* device = engine::Services::Get().desktopDevice()) device->SetSystemMemoryForTests(megabytes);
+        if (auto* device = engine::Services::Get().desktopDevice())
+            device->SetSystemMemoryForTests(megabytes);
     }
     bool StepUntil(const std::function<bool()>& done, int frames = 300) {
         for (int i = 0; i < frames && !done(); ++i) game.Step();
@@ -316,7 +327,9 @@ TEST_F(GifTest, ShareId123MakesTheLinkAndAnEmptyAwardMessageSharesTheDefaultText
     gif->ProcessAnimatedGIFAwardsInfo(Reply({{"animatedGIFAwards", {AwardData("2026-06-01T17:00:00", "")}}}));
     transport->answers["GetAnimatedGIFShareID"] = {{"scriptData", {{"shareid", 123}}}};
     std::optional<std::pair<bool, std::string>> result;
-    gif->Share(GifService::ShareNetwork::Native, [&](bool ok, const std::string& url) { result = {ok, url}; });
+    gif->Share(GifService::ShareNetwork::Native, [&](bool ok, const std::string& url) {
+        result = {ok, url};
+    });
     ASSERT_TRUE(StepUntil([&] { return result.has_value(); }));
     EXPECT_TRUE(result->first);
     EXPECT_EQ(result->second, "?sid=123");
@@ -334,7 +347,9 @@ TEST_F(GifTest, ShareId123MakesTheLinkAndAnEmptyAwardMessageSharesTheDefaultText
     EXPECT_EQ(*result, std::pair(true, std::string("?sid=1")));
     transport->answers["GetAnimatedGIFShareID"] = {{"scriptData", {{"shareid", "one"}}}};
     result.reset();
-    gif->Share(GifService::ShareNetwork::Native, [&](bool ok, const std::string& url) { result = {ok, url}; });
+    gif->Share(GifService::ShareNetwork::Native, [&](bool ok, const std::string& url) {
+        result = {ok, url};
+    });
     ASSERT_TRUE(StepUntil([&] { return result.has_value(); }));
     EXPECT_EQ(*result, std::pair(false, std::string()));
     EXPECT_EQ(capture->shares.size(), 2u);
@@ -360,7 +375,8 @@ TEST_F(GifTest, RecordingTwiceOpensTheGifScreenWithItsEventsInOrder) {
     std::vector<std::string> gifEvents;
     for (const std::string& name : events)
         if (name.find("GIF") != std::string::npos) gifEvents.push_back(name);
-    EXPECT_EQ(gifEvents, (std::vector<std::string>{"PlaygroundRecordGIFStarted", "PlaygroundRecordGIFEnded"}));
+    EXPECT_EQ(gifEvents,
+              (std::vector<std::string>{"PlaygroundRecordGIFStarted", "PlaygroundRecordGIFEnded"}));
     engine::Destroy(canvas);
 }
 
@@ -445,6 +461,43 @@ TEST_F(GifTest, ThePopupClosesAfterAFailureAndTwoSecondsAfterAShare) {
             dialog->PopScreen(nullptr, false);
         game.Step(2);
     }
+}
+
+TEST_F(GifTest, ShareAsksForAPrivacyChangeOrThePasscodeBeforeThePopup) {
+    auto& object = engine::GameObject::Create("Gates");
+    auto& privacy = object.AddComponent<PrivacyManager>();
+    auto& parental = object.AddComponent<ParentalControlsManager>();
+    auto* screen = screens->CreateActiveScreen<MediaGIFScreen>(Group::Normal, true);
+    ASSERT_NE(screen, nullptr);
+    game.Step(2);
+
+    privacy.privacySettings.privacyType = PrivacyType::Essential;
+    privacy.privacySettings.region = PrivacyManager::EEARegion;
+    screen->OnShareButtonPressed();
+    game.Step(2);
+    auto* dialog = dynamic_cast<DialogBox*>(screens->CurrentTopmostScreen(Group::Normal));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->messageText->text(),
+              "You must change your privacy settings to \"Personalized\" or \"Non-Personalized\" to share "
+              "animated GIFs.");
+    dialog->PopScreen(dialog, false);
+    game.Step(2);
+
+    privacy.privacySettings.privacyType = PrivacyType::Personalized;
+    parental.settings.passcodeVerifier = "verifier";
+    parental.settings.email = "parent@example.com";
+    parental.settings.parentalControlsEnabled = true;
+    parental.settings.disableSocialSharing = true;
+    ASSERT_TRUE(parental.ShouldDisableSocialSharing());
+    screen->OnShareButtonPressed();
+    game.Step(2);
+    auto* gate = dynamic_cast<ParentalControlsUnlockScreen*>(screens->CurrentTopmostScreen(Group::Normal));
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(screens->GetActiveScreen<ShareGIFPopupScreen>(Group::Normal), nullptr) << "no popup yet";
+    for (const auto& valid : gate->passcodeValidCallback) valid();
+    game.Step(2);
+    EXPECT_NE(screens->GetActiveScreen<ShareGIFPopupScreen>(Group::Normal), nullptr);
+    engine::DestroyImmediate(object);
 }
 
 }  // namespace
