@@ -45,6 +45,7 @@
 #include "events_art.h"
 #include "flip_bobble_art.h"
 #include "food_art.h"
+#include "gif_art.h"
 #include "hygiene_art.h"
 #include "insect_art.h"
 #include "insect_squasher_art.h"
@@ -875,6 +876,7 @@ int main(int argc, char** argv) {
     make_assets::DrawLeaderboardArt(sprite);
     make_assets::DrawMicroscopeModeArt(sprite, sound);
     make_assets::DrawAdsArt(sprite);
+    make_assets::DrawGifArt(sprite);
     make_assets::DrawParentalArt(sprite);
     make_assets::DrawMediaArt(sprite);
     if (!make_assets::DrawClothesArt(

@@ -243,7 +243,8 @@ cp "$1" "$shots/badge_share.png"
 # The gallery on a copy of the first pond's folder, played by tools/input_scripts/gallery.txt: the
 # photo frame over the playground (its white border), the gallery's first page on its pale green
 # background (the photo and the two newborns' birth certificates), and the photo's detail screen
-# with its blue Share and red Delete buttons; the share leaves the framed photo in the outbox.
+# with its blue Share and red Delete buttons; the share leaves the framed photo in the outbox, and
+# the GIF recorded afterwards and shared from the GIF screen leaves the GIF with its link.
 # Kept in BUILD_DIR/screenshots.
 mkdir -p "$work/gallery"
 cp -R "$work/data-pond" "$work/data-gallery"
@@ -261,6 +262,11 @@ cp "$work/gallery/gallery_detail_screen.png" "$shots/gallery_detail_screen.png"
 set -- "$work"/data-gallery/outbox/share-*/image.png
 if [ "$#" -ne 1 ] || [ ! -s "$1" ]; then
   echo "make_screenshots: the photo's share did not leave one picture in the outbox" >&2
+  exit 1
+fi
+set -- "$work"/data-gallery/outbox/share-*/zindelo.gif
+if [ "$#" -ne 1 ] || [ ! -s "$1" ] || ! grep -q '?sid=' "$(dirname "$1")/share.txt"; then
+  echo "make_screenshots: the recorded GIF's share did not leave one GIF with its link in the outbox" >&2
   exit 1
 fi
 
