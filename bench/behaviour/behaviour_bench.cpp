@@ -18,12 +18,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "allocation_count.h"
 #include "amoeba_scene.h"
 #include "base/shell/constants/global_layers.h"
 #include "engine/core/date_time.h"
@@ -47,22 +45,6 @@
 #include "world/enclosure/enclosure.h"
 #include "world/playground/ball_items.h"
 #include "world/playground/item_behaviors.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -169,10 +151,10 @@ void BM_BehaviourFrame(benchmark::State& state) {
             if (scene.ChaseBalls()) scene.Frames(1);  // the new sessions start here, untimed
             state.ResumeTiming();
         }
-        const long before = allocations.load();
+        const long before = bench_support::Allocations();
         if (!chasing) scene.Steer();
         scene.Frames(1);
-        allocs = allocations.load() - before;
+        allocs = bench_support::Allocations() - before;
         mostAllocs = std::max(mostAllocs, allocs);
     }
     state.counters["allocs"] = double(allocs);

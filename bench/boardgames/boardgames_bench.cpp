@@ -6,10 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <array>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,9 +15,7 @@
 #include "activities/toys/boardgames/card_match_item.h"
 #include "activities/toys/boardgames/tic_tac_toe_item.h"
 #include "amoeba_scene.h"
-#include "base/storage/amoeba_file.h"
-#include "base/storage/storage_links.h"
-#include "engine/core/files.h"
+#include "bench_saves.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
@@ -40,12 +35,6 @@
 namespace {
 
 using Symbol = TicTacToeItem::SymbolId;
-
-class BenchAccount final : public AccountLink {
-public:
-    std::string CurrentUserId() const override { return "bench"; }
-    LoginType CurrentLoginType() const override { return LoginType::Device; }
-};
 
 // Every position of a game in which X and O take turns from an empty grid and nobody has a line
 // yet, with the side to move (X opens), as nine cells.
@@ -88,11 +77,6 @@ void Collect(std::array<Symbol, 9>& cells, Symbol toMove, std::set<std::array<in
 struct BoardScene : amoeba_scene::AmoebaScene {
     BoardScene() {
         engine::Log::SetEnabled(false);
-        folder =
-            std::filesystem::temp_directory_path() / ("zindelo_boards_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        engine::Files::SetDataFolder(folder.string());
-        AmoebaFile::SetAccountLink(&account);
         engine::Physics2D::setGravity({0, 0});
         EnclosureLinks::SetInventory(&inventory);
         BoardGameItems::Register();
@@ -125,10 +109,6 @@ struct BoardScene : amoeba_scene::AmoebaScene {
         std::set<std::array<int, 9>> seen;
         Collect(empty, Symbol::X, seen, positions);
     }
-    ~BoardScene() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
     static void Box(engine::GameObject& parent, engine::Vector3 at, engine::Vector2 size) {
         auto& box = engine::GameObject::Create("Box", &parent.transform());
         box.transform().setPosition(at);
@@ -155,13 +135,13 @@ struct BoardScene : amoeba_scene::AmoebaScene {
         }
     }
 
-    std::filesystem::path folder;
-    BenchAccount account;
     StandInInventory inventory;
     Enclosure* enclosure = nullptr;
     TicTacToeItem* ticTacToe = nullptr;
     CardMatchItem* cardMatch = nullptr;
     std::vector<Position> positions;
+    // Last, so that the folder is made after the other members and goes before them.
+    bench_support::BenchSaves saves{"zindelo_boards_bench_"};
 };
 
 BoardScene& Scene() {

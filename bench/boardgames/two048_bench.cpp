@@ -8,14 +8,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "activities/toys/boardgames/two048_item.h"
 #include "activities/toys/boardgames/two048_templates.h"
 #include "activities/toys/boardgames/two048_tile.h"
+#include "allocation_count.h"
 #include "amoeba_scene.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -26,22 +24,6 @@
 #include "engine/physics/rigidbody2d.h"
 #include "world/amoeba/life/scene/amoeba_master.h"
 #include "world/enclosure/enclosure.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -122,9 +104,9 @@ void BM_CalculateBestMove(benchmark::State& state) {
     long allocs = 0;
     for (int k = 0; k < 200; ++k) {
         scene.SeedPosition(random);
-        const long before = allocations.load();
+        const long before = bench_support::Allocations();
         benchmark::DoNotOptimize(scene.board->CalculateBestMove());
-        allocs += allocations.load() - before;
+        allocs += bench_support::Allocations() - before;
     }
     // Each position is searched 256 times (the cached move cleared before each), so that the
     // library's pause around the set-up (about 5 us) is spread over many searches.

@@ -5,12 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "allocation_count.h"
 #include "amoeba_scene.h"
 #include "base/shell/constants/global_layers.h"
 #include "engine/core/date_time.h"
@@ -29,24 +27,6 @@
 #include "world/amoeba/body/mitochondrion_script.h"
 #include "world/amoeba/body/nucleus_script.h"
 #include "world/amoeba/life/scene/amoeba_master.h"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -120,12 +100,12 @@ void BM_DrawingOneFrame(benchmark::State& state) {
     const int parts = int(state.range(0));
     for (int i = 0; i < 3; ++i) scene.DrawingFrame(parts);
     long long frames = 0;
-    const long long before = allocations.load();
+    const long long before = bench_support::Allocations();
     for (auto _ : state) {
         scene.DrawingFrame(parts);
         ++frames;
     }
-    const double perFrame = double(allocations.load() - before) / double(frames);
+    const double perFrame = double(bench_support::Allocations() - before) / double(frames);
     state.counters["allocations_per_frame"] = perFrame;
     state.counters["collider_paths_per_frame"] = scene.ColliderPathsPerFrame();
     state.counters["growth_spheres"] = scene.growthSpheres;

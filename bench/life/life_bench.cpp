@@ -7,15 +7,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "allocation_count.h"
 #include "base/shell/constants/global_layers.h"
 #include "base/storage/amoeba_file.h"
 #include "base/storage/storage_links.h"
@@ -37,24 +35,6 @@
 #include "world/enclosure/enclosure.h"
 #include "world/playground/item_behaviors.h"
 #include "world/playground/transient_playground_items.h"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -211,12 +191,13 @@ void RunLife(benchmark::State& state, bool awardDue) {
     Scene& scene = TheScene();
     const double physicsStep = scene.PhysicsStepSeconds();
     scene.LifeFrame(awardDue);  // warm
-    const long long before = allocations.load();
+    const long long before = bench_support::Allocations();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) scene.LifeFrame(awardDue);
     const double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
                             double(state.iterations());
-    state.counters["allocs_per_frame"] = double(allocations.load() - before) / double(state.iterations());
+    state.counters["allocs_per_frame"] =
+        double(bench_support::Allocations() - before) / double(state.iterations());
     state.counters["physics_step_us"] = physicsStep * 1e6;
     state.counters["share_of_physics_step"] = perFrame / physicsStep;
 }

@@ -16,13 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "activities/minigames/doduvavere/doduvavere_controller.h"
 #include "activities/minigames/doduvavere/doduvavere_game_manager.h"
 #include "activities/minigames/doduvavere/doduvavere_scene.h"
+#include "allocation_count.h"
 #include "amoeba_scene.h"
 #include "base/shell/input/camera_manager.h"
 #include "engine/core/engine.h"
@@ -32,45 +29,6 @@
 #include "engine/core/time.h"
 #include "engine/input/screen.h"
 #include "engine/physics/physics_module.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Every plain form is replaced, so that whatever form allocates, the matching one frees (a
-// sanitizer's own nothrow form would otherwise meet the free below).
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size) {
-    if (void* p = operator new(size, std::nothrow)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return operator new(size, std::nothrow);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -139,9 +97,9 @@ void BM_DoduvavereFrame(benchmark::State& state) {
     const size_t objectsBefore = engine::ObjectRegistry::LiveCount();
     long allocs = 0;
     for (auto _ : state) {
-        const long before = allocations.load();
+        const long before = bench_support::Allocations();
         scene.Frames(1);
-        allocs = allocations.load() - before;
+        allocs = bench_support::Allocations() - before;
     }
     state.counters["allocs"] = double(allocs);
     state.counters["made"] = double(scene.Made() - madeBefore);

@@ -5,16 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/shell/constants/global_layers.h"
 #include "base/storage/amoeba_file.h"
-#include "base/storage/storage_links.h"
+#include "bench_saves.h"
 #include "engine/core/engine.h"
-#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -34,12 +32,6 @@
 
 namespace {
 
-class BenchAccount final : public AccountLink {
-public:
-    std::string CurrentUserId() const override { return "bench"; }
-    LoginType CurrentLoginType() const override { return LoginType::Device; }
-};
-
 class NoUploads final : public UploadSink {
 public:
     void AddEntry(const UploadRequest&) override {}
@@ -50,11 +42,6 @@ public:
 struct PlacementWorld {
     PlacementWorld() {
         engine::Log::SetEnabled(false);
-        folder = std::filesystem::temp_directory_path() /
-                 ("zindelo_placement_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        engine::Files::SetDataFolder(folder.string());
-        AmoebaFile::SetAccountLink(&account);
         AmoebaFile::SetUploadSink(&uploads);
         engine.RequireModule<engine::PhysicsModule>();
         GlobalLayers::SetUpProjectLayers();
@@ -86,11 +73,6 @@ struct PlacementWorld {
         std::optional<engine::Vector3> last;
         placement->PlaceItemsRequiringPlacement(last, false);
     }
-    ~PlacementWorld() {
-        AmoebaFile::FlushPendingSaves();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
 
     // Bought balls added at the centre, waiting to be placed.
     std::vector<PlaygroundItemContainer*> AddBalls(int n) {
@@ -113,14 +95,14 @@ struct PlacementWorld {
     }
 
     engine::Engine engine;
-    BenchAccount account;
     NoUploads uploads;
     StandInInventory inventory;
-    std::filesystem::path folder;
     engine::GameObject* root = nullptr;
     Enclosure* enclosure = nullptr;
     PlaygroundPlacement* placement = nullptr;
     TransientPlaygroundItems* pools = nullptr;
+    // Last, so that the folder is made after the other members and goes before them.
+    bench_support::BenchSaves saves{"zindelo_placement_bench_"};
 };
 
 PlacementWorld& TheWorld() {

@@ -6,16 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/shell/constants/global_layers.h"
 #include "base/storage/amoeba_file.h"
-#include "base/storage/storage_links.h"
+#include "bench_saves.h"
 #include "engine/core/engine.h"
-#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -30,32 +28,17 @@
 
 namespace {
 
-class BenchAccount final : public AccountLink {
-public:
-    std::string CurrentUserId() const override { return "bench"; }
-    LoginType CurrentLoginType() const override { return LoginType::Device; }
-};
-
 // One engine for the whole program, with a data folder of its own.
 struct World {
     World() {
         engine::Log::SetEnabled(false);
-        folder = std::filesystem::temp_directory_path() / ("zindelo_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        engine::Files::SetDataFolder(folder.string());
-        AmoebaFile::SetAccountLink(&account);
         engine.RequireModule<engine::PhysicsModule>();
         GlobalLayers::SetUpProjectLayers();
         engine::Physics2D::setGravity({0, 0});
     }
-    ~World() {
-        AmoebaFile::FlushPendingSaves();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
     engine::Engine engine;
-    BenchAccount account;
-    std::filesystem::path folder;
+    // Last, so that the folder is made after the other members and goes before them.
+    bench_support::BenchSaves saves{"zindelo_bench_"};
 };
 
 World& TheWorld() {

@@ -6,19 +6,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/shell/constants/global_layers.h"
-#include "base/storage/amoeba_file.h"
-#include "base/storage/storage_links.h"
+#include "bench_saves.h"
 #include "engine/core/date_time.h"
 #include "engine/core/engine.h"
-#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -44,23 +39,12 @@
 
 namespace {
 
-class BenchAccount final : public AccountLink {
-public:
-    std::string CurrentUserId() const override { return "bench"; }
-    LoginType CurrentLoginType() const override { return LoginType::Device; }
-};
-
 constexpr float frameTime = 1.0f / 60.0f;
 
 // The playground in play mode, made once for the program.
 struct PlaygroundScene {
     PlaygroundScene() {
         engine::Log::SetEnabled(false);
-        folder =
-            std::filesystem::temp_directory_path() / ("zindelo_frame_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        engine::Files::SetDataFolder(folder.string());
-        AmoebaFile::SetAccountLink(&account);
         engine.RequireModule<engine::PhysicsModule>();
         engine::Random::InitState(7);
         GlobalLayers::SetUpProjectLayers();
@@ -109,11 +93,6 @@ struct PlaygroundScene {
             item->HandleTouchDown(touch);
         }
     }
-    ~PlaygroundScene() {
-        AmoebaFile::FlushPendingSaves();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
     // The fingers move a little each frame.
     void MoveFingers(int frame) {
         for (PlaygroundItem* item : dragged) {
@@ -125,11 +104,11 @@ struct PlaygroundScene {
     }
 
     engine::Engine engine;
-    BenchAccount account;
     StandInInventory inventory;
-    std::filesystem::path folder;
     AmoebaPlayground* playground = nullptr;
     std::vector<PlaygroundItem*> dragged;
+    // Last, so that the folder is made after the other members and goes before them.
+    bench_support::BenchSaves saves{"zindelo_frame_bench_"};
 };
 
 PlaygroundScene& Scene() {

@@ -15,14 +15,10 @@
 // reference.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -35,12 +31,12 @@
 #include "activities/toys/wildlife/hummingbird_item.h"
 #include "activities/toys/wildlife/insect_templates.h"
 #include "activities/toys/wildlife/wildlife_templates.h"
+#include "allocation_count.h"
 #include "amoeba_scene.h"
 #include "base/records/single_owned_item_instance.h"
 #include "base/storage/amoeba_file.h"
-#include "base/storage/storage_links.h"
+#include "bench_saves.h"
 #include "engine/core/date_time.h"
-#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
@@ -60,40 +56,11 @@
 
 namespace {
 
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-namespace {
-
 using engine::Vector3;
-
-class BenchAccount final : public AccountLink {
-public:
-    std::string CurrentUserId() const override { return "bench"; }
-    LoginType CurrentLoginType() const override { return LoginType::Device; }
-};
 
 struct VisitorScene : amoeba_scene::AmoebaScene {
     VisitorScene() {
         engine::Log::SetEnabled(false);
-        folder =
-            std::filesystem::temp_directory_path() / ("zindelo_visitors_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        engine::Files::SetDataFolder(folder.string());
-        AmoebaFile::SetAccountLink(&account);
         AmoebaFile::SetSavesStayOnDevice(true);
         engine::Physics2D::setGravity({0, 0});
         EnclosureLinks::SetInventory(&inventory);
@@ -137,10 +104,6 @@ struct VisitorScene : amoeba_scene::AmoebaScene {
         // Every hummingbird comes in and the stray bird flies at once.
         Frames(12 * 60);
         Collect();
-    }
-    ~VisitorScene() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     // A visitor from its template under the enclosure, as the scheduler makes it.
@@ -188,13 +151,13 @@ struct VisitorScene : amoeba_scene::AmoebaScene {
         for (engine::GameObject* root : visitors) root->SetActive(active);
     }
 
-    std::filesystem::path folder;
-    BenchAccount account;
     StandInInventory inventory;
     Enclosure* enclosure = nullptr;
     AlienShipItem* ship = nullptr;
     std::vector<engine::GameObject*> visitors;
     std::vector<AmoebaObject*> steps;
+    // Last, so that the folder is made after the other members and goes before them.
+    bench_support::BenchSaves saves{"zindelo_visitors_bench_"};
 };
 
 VisitorScene& Scene() {
@@ -223,11 +186,11 @@ void BM_Visitors(benchmark::State& state) {
             scene.Collect();
             state.ResumeTiming();
         }
-        const long before = allocations.load(std::memory_order_relaxed);
+        const long before = bench_support::Allocations();
         scene.Step();
         // The first second of steps may still fill the visitors' lists.
         if (++frames > 60) {
-            allocs += allocations.load(std::memory_order_relaxed) - before;
+            allocs += bench_support::Allocations() - before;
             ++counted;
         }
     }

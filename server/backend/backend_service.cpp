@@ -16,6 +16,7 @@
 #include "backend/clothes_purchase_service.h"
 #include "backend/crypto.h"
 #include "backend/event_reply.h"
+#include "backend/gif_share_service.h"
 #include "backend/leaderboard_service.h"
 #include "backend/parental_controls_service.h"
 
@@ -193,6 +194,11 @@ bool BackendSettings::LoadGeneralSettings(const std::string& path, std::string& 
         miniGameSettings = *found;
         file.erase(found);
     }
+    if (auto found = file.find("animatedGIFAwards"); found != file.end())
+        if (!GifShareService::CheckAwards(*found, error)) {
+            error = "The settings file " + path + ": " + error;
+            return false;
+        }
     if (auto found = file.find("amoebaClothes"); found != file.end()) {
         const auto items = found->is_object() ? found->find("clothes") : found->end();
         const auto groups = found->is_object() ? found->find("clothesGroups") : found->end();
@@ -419,6 +425,7 @@ void BackendService::StartEconomy() {
     }
     if (!settings_.generalSettings.is_object()) settings_.generalSettings = Json::object();
     AdvertisingService::AddDefaults(settings_.generalSettings);
+    GifShareService::AddDefaults(settings_.generalSettings);
     if (!settings_.generalSettings.contains("playgroundCoinsSettings"))
         settings_.generalSettings["playgroundCoinsSettings"] =
             EconomySettings::DefaultPlaygroundCoinsSettings();
@@ -1014,6 +1021,9 @@ BackendReply BackendService::Event(const std::string& player, const Json& reques
 
     if (auto reply = Economy().Handle(Store(), key, player, request, Now())) return *reply;
     if (auto reply = AdvertisingService::Handle(Store(), key, player, request, Now())) return *reply;
+    if (auto reply = GifShareService::Handle(Store(), settings_.limits, settings_.generalSettings, key,
+                                             player, request, Now()))
+        return *reply;
     if (auto reply =
             ParentalControlsService::Handle(Store(), settings_.mailFolder, key, player, request, Now()))
         return *reply;

@@ -98,6 +98,13 @@ const std::vector<std::vector<const char*>> kUpgrades = {
         "NOT NULL, key_requests BIGINT NOT NULL, wrong_passcodes_window BIGINT NOT NULL, wrong_passcodes "
         "BIGINT NOT NULL, updated BIGINT NOT NULL)",
     },
+    {
+        // The animated GIF share ids, numbered over all players, with what the game sent along.
+        "CREATE TABLE IF NOT EXISTS gif_shares (share_id BIGINT PRIMARY KEY, player_id TEXT NOT NULL "
+        "REFERENCES players(id), amoeba_names TEXT NOT NULL, first_launch TEXT NOT NULL, launches BIGINT NOT "
+        "NULL, unique_day_launches BIGINT NOT NULL, share_version BIGINT NOT NULL, created BIGINT NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS gif_shares_by_player ON gif_shares (player_id)",
+    },
 };
 
 // Any number of server processes may start at once on one PostgreSQL database: the first takes

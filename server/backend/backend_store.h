@@ -81,6 +81,18 @@ struct ParentalRow {
     int64_t wrongPasscodesInWindow = 0;
 };
 
+// One animated GIF share id with what the game sent along.
+struct GifShareRow {
+    int64_t id = 0;
+    std::string player;
+    std::string amoebaNames;
+    std::string firstLaunch;
+    int64_t numberOfLaunches = 0;
+    int64_t numberOfUniqueDayLaunches = 0;
+    int64_t version = 0;
+    int64_t created = 0;  // seconds since the epoch
+};
+
 // How often a code was redeemed: by one player and by all.
 struct CodeUseCounts {
     int64_t byPlayer = 0;
@@ -235,6 +247,12 @@ public:
     // when moved now, false when that device player was moved before.
     std::optional<bool> TransferOnce(const std::string& fromPlayer, const std::string& toPlayer, int64_t now);
     std::optional<int64_t> Points(const std::string& player);
+
+    // A new animated GIF share id, one more than the highest so far over all players, stored with
+    // the row's fields (backend_store_gif_shares.cpp).
+    std::optional<int64_t> AddGifShare(const GifShareRow& row);
+    // The player's share ids, lowest first.
+    std::optional<std::vector<GifShareRow>> GifShares(const std::string& player);
 
     // Uploaded pictures, kept as hexadecimal text.
     bool AddUpload(const std::string& uploadId, const std::string& player, const std::string& contentType,

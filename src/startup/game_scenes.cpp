@@ -34,8 +34,11 @@
 #include "activities/media/amoeba_snapshots.h"
 #include "activities/media/gif_service.h"
 #include "activities/media/media_detail_screen.h"
+#include "activities/media/media_gif_screen.h"
 #include "activities/media/media_manager.h"
 #include "activities/media/media_viewer.h"
+#include "activities/media/share_gif_popup_screen.h"
+#include "activities/media/video_player_screen.h"
 #include "activities/microscope/microscope_instructions_screen.h"
 #include "activities/microscope/microscope_screen.h"
 #include "activities/minigames/alienorganizer/alien_organizer_scene.h"
@@ -224,6 +227,9 @@ const std::vector<GameScenes::ScreenEntry>& GameScenes::Screens() {
         Screen<BonusPachinkoScreen>(),
         Screen<MediaViewer>(),
         Screen<MediaDetailScreen>(),
+        Screen<VideoPlayerScreen>(),
+        Screen<MediaGIFScreen>(),
+        Screen<ShareGIFPopupScreen>(),
         Screen<ParentalControlsScreen>(),
         Screen<ParentalControlsUnlockScreen>(),
         Screen<ParentalControlsSetupScreen>(),

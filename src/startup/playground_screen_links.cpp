@@ -6,8 +6,10 @@
 #include "activities/economy/score_manager.h"
 #include "activities/economy/store/store_screen.h"
 #include "activities/media/amoeba_snapshot_maker.h"
+#include "activities/media/animated_gif_panel.h"
 #include "activities/media/birth_certificate_maker.h"
 #include "activities/media/capture_overlay.h"
+#include "activities/media/gif_service.h"
 #include "activities/media/media_manager.h"
 #include "activities/media/media_viewer.h"
 #include "activities/online/account_manager.h"
@@ -117,6 +119,21 @@ void PlaygroundScreenLinksConnector::Connect() {
         return media && media->HasBirthCertificate(amoeba);
     };
     PlaygroundLinks::buildCaptureOverlay = [](engine::GameObject& canvas) { CaptureOverlay::Build(canvas); };
+    PlaygroundLinks::buildAnimatedGIFPanel = [](engine::GameObject& canvas) -> engine::GameObject* {
+        return &AnimatedGIFPanel::Build(canvas);
+    };
+    PlaygroundLinks::allowGifRecordings = [] {
+        GifService* gif = GifService::Manager();
+        return gif && gif->AllowRecordings();
+    };
+    PlaygroundLinks::hasCoinsAndInstallsToTellUser = [] {
+        GifService* gif = GifService::Manager();
+        return gif && gif->HasCoinsAndInstallsToTellUser();
+    };
+    PlaygroundLinks::getGifNotifyStringAndClear = [](bool clear) {
+        GifService* gif = GifService::Manager();
+        return gif ? gif->GetNotifyStringAndClear(clear) : std::string();
+    };
     PlaygroundLinks::openMediaViewer = [](ScreenBase& from) { from.CreateActiveScreen<MediaViewer>(true); };
     PlaygroundLinks::makeOffscreenImage = [](PlaygroundLinks::OffscreenImage kind, AmoebaMaker& amoeba,
                                              engine::Vector3 position,

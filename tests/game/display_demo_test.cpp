@@ -1,6 +1,7 @@
 // The in-store display's demo routine on the game's own playground (nothing in the game starts
 // it; a shop's display would): it follows amoeba 0, then amoeba 1, then nobody, with the camera
-// drawn to the following and the free sizes.
+// drawn to the following and the free sizes. Its trailer plays on the video screen, in the large
+// top border, with no way back, and closes the screen at its end.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,14 @@
 #include <vector>
 
 #include "activities/economy/display/brick_display_manager.h"
+#include "activities/media/video_player_screen.h"
 #include "base/shell/input/touch_camera.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/video/video_player.h"
 #include "game_run/game_run.h"
 #include "world/amoeba/body/amoeba_anchor.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -69,6 +76,51 @@ TEST(DisplayDemo, FollowsAmoebaZeroThenOneThenNobodyAtTheShotsCameraSizes) {
     EXPECT_NEAR(shots[2].size, std::min(100.0f, shots[2].largest), 1.0f);
     EXPECT_GT(shots[2].size, shots[1].size);
     display->StopModeCoroutines();
+}
+
+TEST(DisplayDemo, TheTrailerPlaysOnTheVideoScreenAndClosesItAtItsEnd) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    run.Frames(30);
+    BrickDisplayManager* display = BrickDisplayManager::Manager();
+    ASSERT_NE(display, nullptr);
+    display->setCurrentMode(BrickDisplayManager::Mode::DemoMode);
+    const int rate = engine::Time::targetFrameRate();
+    engine::RoutineHandle trailer = display->StartRoutine(display->TrailerRoutine());
+
+    VideoPlayerScreen* video = nullptr;
+    ASSERT_TRUE(run.FramesUntil(
+        [&] {
+            video = dynamic_cast<VideoPlayerScreen*>(game_run::ScreenInFront());
+            return video && video->videoPlayer->isPlaying();
+        },
+        60 * 60));
+    engine::Ref<VideoPlayerScreen> screen(*video);
+    EXPECT_NE(video->videoPlayer->url().find("Zindelo-Landscape-1280x720.mp4"), std::string::npos);
+    EXPECT_EQ(engine::Time::targetFrameRate(), 30) << "the trailer's own rate while it plays";
+    // The demo's large top border holds the picture, fitted with the trailer's proportions.
+    EXPECT_EQ(video->videoImage->transform().parent(), &video->largeTopVideoContainer->transform());
+    run.Frames(2);
+    const engine::Vector2 area = video->largeTopVideoContainer->rect().size();
+    const engine::Vector2 picture =
+        engine::ui::RectTransform::Of(video->videoImage->gameObject()).sizeDelta();
+    EXPECT_EQ(video->videoPlayerSizer->sizeWhenLayedOut, area);
+    EXPECT_NEAR(picture.x / picture.y, 1280.0f / 720.0f, 0.001f);
+    EXPECT_LE(picture.x, area.x + 0.01f);
+    EXPECT_LE(picture.y, area.y + 0.01f);
+    // No back button, and the back key does not leave.
+    EXPECT_FALSE(video->backButton->gameObject().activeInHierarchy());
+    ASSERT_TRUE(run.Play("key escape\nwait 3\n"));
+    EXPECT_EQ(game_run::ScreenInFront(), screen.get());
+
+    // At the trailer's end the screen closes, the game's rate comes back and the routine ends.
+    ASSERT_TRUE(run.FramesUntil([&] { return !screen; }, 60 * 60));
+    run.Frames(2);
+    EXPECT_EQ(engine::Time::targetFrameRate(), rate);
+    EXPECT_FALSE(trailer.IsRunning());
+    EXPECT_TRUE(game_run::InPlay());
+    display->setCurrentMode(BrickDisplayManager::Mode::PlayMode);
 }
 
 }  // namespace

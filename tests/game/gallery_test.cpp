@@ -2,20 +2,27 @@
 // photo frame, the frame's capture button takes a photo of the playground, and the gallery shows
 // it first (newest first, beside the newborns' birth certificates); its thumbnail opens the detail
 // screen with the photo's title and date, and Share puts the framed photo with its text in the
-// outbox. Every tap is aimed at where its button stands.
+// outbox. Back in the playground the record button records a GIF, the GIF screen shares it and
+// the GIF with its share link lands in the outbox. Every tap is aimed at where its button stands.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "activities/media/animated_gif_panel.h"
 #include "activities/media/capture_overlay.h"
+#include "activities/media/gif_service.h"
 #include "activities/media/media_detail_screen.h"
+#include "activities/media/media_gif_screen.h"
 #include "activities/media/media_manager.h"
 #include "activities/media/media_viewer.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/services/services.h"
+#include "engine/services/share/outbox_share_sheet.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
 #include "world/playground/amoeba_playground.h"
@@ -60,6 +67,7 @@ TEST(Gallery, APhotoOfThePlaygroundIsInTheGalleryAndItsDetailScreenSharesIt) {
     ASSERT_NE(overlay, nullptr);
     ASSERT_TRUE(playground->captureCanvas->activeInHierarchy());
     ASSERT_FALSE(overlay->captureButtons.empty());
+    EXPECT_NE(overlay->captureButtons[0]->sprite, nullptr) << "the round shutter";
     ASSERT_TRUE(run.Play(TapOn(*overlay->captureButtons[0]) + "wait 40\n"));
     ASSERT_EQ(media->GetAllEntries().size(), before + 1);
     const MediaManager::Entry photo = media->GetAllEntries().back();
@@ -88,6 +96,42 @@ TEST(Gallery, APhotoOfThePlaygroundIsInTheGalleryAndItsDetailScreenSharesIt) {
     const std::filesystem::path shared = detail->sharer()->lastLocation();
     EXPECT_TRUE(std::filesystem::exists(shared / "image.png"));
     EXPECT_TRUE(std::filesystem::exists(shared / "share.txt"));
+
+    // Back in the playground, the record button records a GIF; the second press opens the GIF
+    // screen, whose Share asks the backend for a share id and puts the GIF with its link in the
+    // outbox.
+    ASSERT_TRUE(run.Play(TapOn(*detail->backButton) + "wait 30\n"));
+    ASSERT_EQ(ScreenInFront(), viewer);
+    ASSERT_TRUE(run.Play(TapOn(*viewer->backButton) + "wait 30\n"));
+    ASSERT_EQ(PlaygroundInFront(), playground);
+    ASSERT_TRUE(run.Play(TapOn(*playground->closeCaptureButton) + "wait 30\n"));
+    ASSERT_TRUE(playground->AnimatedGIFButtonVisible());
+    GifService* gif = GifService::Manager();
+    ASSERT_NE(gif, nullptr);
+    AnimatedGIFPanel* panel = playground->animatedGIFPanel->GetComponent<AnimatedGIFPanel>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(*panel) + "wait 90\n"));
+    EXPECT_TRUE(gif->IsRecording());
+    ASSERT_TRUE(run.Play(TapOn(*panel) + "wait 30\n"));
+    EXPECT_FALSE(gif->IsRecording());
+    auto* gifScreen = dynamic_cast<MediaGIFScreen*>(ScreenInFront());
+    ASSERT_NE(gifScreen, nullptr);
+    EXPECT_TRUE(engine::Services::Get().gifCapture().hasRecording());
+    const size_t sharesBefore =
+        engine::Files::ListDirectories(engine::OutboxShareSheet::OutboxFolder()).size();
+    ASSERT_TRUE(run.Play(TapOn(*gifScreen->shareButton) + "wait 10\n"));
+    ASSERT_TRUE(run.FramesUntil([&] { return ScreenInFront() == gifScreen; }, 600)) << "the popup closes";
+    const std::vector<std::string> shares =
+        engine::Files::ListDirectories(engine::OutboxShareSheet::OutboxFolder());
+    ASSERT_EQ(shares.size(), sharesBefore + 1);
+    std::string newest;
+    for (const std::string& folder : shares)
+        if (engine::Files::FileExists(engine::Files::Combine(folder, "zindelo.gif"))) newest = folder;
+    ASSERT_FALSE(newest.empty()) << "a GIF in the outbox";
+    const std::string text =
+        engine::Files::ReadAllText(engine::Files::Combine(newest, "share.txt")).value_or("");
+    EXPECT_NE(text.find("Check out my zindelos! #Zindelo"), std::string::npos) << text;
+    EXPECT_NE(text.find("?sid="), std::string::npos) << text;
 }
 
 }  // namespace

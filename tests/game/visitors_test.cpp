@@ -305,23 +305,27 @@ TEST(Visitors, AFeederBoughtInTheStoreBringsItsHummingbirdsToFeed) {
     HummingBirdFeederItem* feeder = PlacedInFront<HummingBirdFeederItem>();
     ASSERT_NE(feeder, nullptr) << "the feeder stands in the playground";
     ASSERT_EQ(feeder->Birds().size(), 2u) << "two birds of its own";
-    // They come 5 to 10 seconds after the feeder, fly to it and drink at a feeding place.
+    // They come 5 to 10 seconds after the feeder, fly to it and drink at a feeding place: the
+    // body within 25 units of the flower's centre.
     HummingBirdItem* feeding = nullptr;
-    ASSERT_TRUE(run.FramesUntil(
-        [&] {
-            for (HummingBirdItem* bird : AllActive<HummingBirdItem>())
-                if (bird->IsShown() && bird->UsingFeeder() == feeder && AtAPlace(*feeder, *bird) &&
-                    (bird->CurrentState() == HummingBirdItem::BirdState::Feed ||
-                     bird->CurrentState() == HummingBirdItem::BirdState::HoverWhileFeeding))
-                    feeding = bird;
-            return feeding != nullptr;
-        },
-        90 * 60));
-    // Over the flower, its beak at the feeding place: the body a bird's length from the centre.
+    auto someoneDrinks = [&] {
+        feeding = nullptr;
+        for (HummingBirdItem* bird : AllActive<HummingBirdItem>())
+            if (bird->IsShown() && bird->UsingFeeder() == feeder && AtAPlace(*feeder, *bird) &&
+                (bird->CurrentState() == HummingBirdItem::BirdState::Feed ||
+                 bird->CurrentState() == HummingBirdItem::BirdState::HoverWhileFeeding) &&
+                glm::distance(engine::Vector2(bird->transform().position()),
+                              engine::Vector2(feeder->GetFeedingCenterPosition())) < 25.0f)
+                feeding = bird;
+        return feeding != nullptr;
+    };
+    ASSERT_TRUE(run.FramesUntil(someoneDrinks, 90 * 60));
     EXPECT_TRUE(InView(*feeding));
-    EXPECT_LT(glm::distance(engine::Vector2(feeding->transform().position()),
-                            engine::Vector2(feeder->GetFeedingCenterPosition())),
-              100.0f);
+    // The picture, with the hints that came meanwhile hidden, while a bird drinks.
+    game_run::CloseShownHints(run);
+    ASSERT_TRUE(run.FramesUntil(someoneDrinks, 90 * 60));
+    ASSERT_TRUE(run.Play("shot visitors_nest_feeder.png\n"));
+    game_run::KeepPictures(run, "visitors");
 }
 
 TEST(Visitors, ABirdNestBoughtInTheStoreBringsItsBirdHome) {

@@ -1,5 +1,7 @@
 #include "insect_art.h"
 
+#include "creature_parts.h"
+
 namespace make_assets {
 
 namespace {
@@ -36,8 +38,7 @@ PixelCanvas Abdomen(const Kind& k) {
         c.Line(32, y, 4, y - 10 + float(pair) * 8, 3, leg);
         c.Line(32, y, 60, y - 10 + float(pair) * 8, 3, leg);
     }
-    c.FillRoundedRect(12, 4, 52, 92, 20, k.bodyDark);
-    c.FillRoundedRect(15, 7, 49, 89, 17, k.body);
+    EdgedRoundedRect(c, 12, 4, 52, 92, 20, 3, k.bodyDark, k.body);
     c.FillRoundedRect(15, 40, 49, 47, 3, k.stripe);
     c.FillRoundedRect(15, 60, 49, 66, 3, k.stripe);
     return c;
@@ -60,12 +61,8 @@ PixelCanvas Wing(const Kind& k) {
 // The head with its two eyes looking forward.
 PixelCanvas Head(const Kind& k) {
     PixelCanvas c(48, 48);
-    c.FillCircle(24, 26, 21, k.bodyDark);
-    c.FillCircle(24, 26, 18, k.body);
-    c.FillCircle(14, 16, 7, eye);
-    c.FillCircle(34, 16, 7, eye);
-    c.FillCircle(12, 14, 2, glint);
-    c.FillCircle(32, 14, 2, glint);
+    RingedCircle(c, 24, 26, 21, 3, k.bodyDark, k.body);
+    EyePair(c, 14, 34, 16, 7, eye, 2, 2, glint);
     return c;
 }
 

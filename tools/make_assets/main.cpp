@@ -45,11 +45,13 @@
 #include "events_art.h"
 #include "flip_bobble_art.h"
 #include "food_art.h"
+#include "gif_art.h"
 #include "hygiene_art.h"
 #include "insect_art.h"
 #include "insect_squasher_art.h"
 #include "intro_art.h"
 #include "leaderboard_art.h"
+#include "media_art.h"
 #include "merchandise_art.h"
 #include "microscope_mode_art.h"
 #include "microscope_tv_art.h"
@@ -874,7 +876,9 @@ int main(int argc, char** argv) {
     make_assets::DrawLeaderboardArt(sprite);
     make_assets::DrawMicroscopeModeArt(sprite, sound);
     make_assets::DrawAdsArt(sprite);
+    make_assets::DrawGifArt(sprite);
     make_assets::DrawParentalArt(sprite);
+    make_assets::DrawMediaArt(sprite);
     if (!make_assets::DrawClothesArt(
             sprite,
             [&w](const std::string& file, const std::vector<uint8_t>& bytes) { w.Bytes(file, bytes); }))

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "creature_parts.h"
+
 namespace make_assets {
 
 namespace {
@@ -62,8 +64,7 @@ const Plumage plumages[] = {
 PixelCanvas BirdBody(const Plumage& p) {
     PixelCanvas c(48, 96);
     c.FillTriangle(24, 60, 8, 94, 40, 94, p.dark);  // tail
-    c.FillRoundedRect(6, 10, 42, 76, 18, p.dark);
-    c.FillRoundedRect(9, 13, 39, 73, 15, p.body);
+    EdgedRoundedRect(c, 6, 10, 42, 76, 18, 3, p.dark, p.body);
     c.FillRoundedRect(16, 20, 32, 60, 8, p.belly);
     return c;
 }
@@ -87,12 +88,8 @@ PixelCanvas BirdWingOuter(const Plumage& p) {
 PixelCanvas BirdHead(const Plumage& p) {
     PixelCanvas c(40, 56);
     c.FillTriangle(20, 0, 13, 18, 27, 18, p.beak);
-    c.FillCircle(20, 32, 18, p.dark);
-    c.FillCircle(20, 32, 15, p.body);
-    c.FillCircle(11, 26, 4, eye);
-    c.FillCircle(29, 26, 4, eye);
-    c.FillCircle(10, 25, 1.5f, glint);
-    c.FillCircle(28, 25, 1.5f, glint);
+    RingedCircle(c, 20, 32, 18, 3, p.dark, p.body);
+    EyePair(c, 11, 29, 26, 4, eye, 1, 1.5f, glint);
     return c;
 }
 
@@ -112,15 +109,13 @@ const Hummer hummers[] = {
 PixelCanvas HummerBody(const Hummer& h) {
     PixelCanvas c(32, 80);
     c.FillTriangle(16, 50, 6, 80, 26, 80, h.dark);
-    c.FillRoundedRect(6, 8, 26, 60, 10, h.dark);
-    c.FillRoundedRect(8, 10, 24, 58, 8, h.body);
+    EdgedRoundedRect(c, 6, 8, 26, 60, 10, 2, h.dark, h.body);
     return c;
 }
 
 PixelCanvas HummerHead(const Hummer& h) {
     PixelCanvas c(32, 32);
-    c.FillCircle(16, 16, 14, h.dark);
-    c.FillCircle(16, 16, 12, h.body);
+    RingedCircle(c, 16, 16, 14, 2, h.dark, h.body);
     c.FillCircle(16, 24, 6, h.throat);
     c.FillCircle(9, 13, 3, eye);
     c.FillCircle(23, 13, 3, eye);

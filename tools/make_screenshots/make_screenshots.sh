@@ -33,7 +33,7 @@ out="$(cd "$out" && pwd)"
 if [ "$build" = 1 ]; then
   cmake --build "$bin" --target zindelo picture_facts qr_picture ui_gallery amoeba_viewer behaviour_sandbox \
     care_scenes food_scene hygiene_scenes world_amoeba_life_tests startup_tests activities_economy_tests \
-    game_tests minigames_tests zindelo_own_ad_clip parental_screens
+    game_tests minigames_tests zindelo_own_ad_clip parental_screens gallery
 fi
 
 work="$(mktemp -d)"
@@ -246,7 +246,8 @@ cp "$1" "$shots/badge_share.png"
 # The gallery on a copy of the first pond's folder, played by tools/input_scripts/gallery.txt: the
 # photo frame over the playground (its white border), the gallery's first page on its pale green
 # background (the photo and the two newborns' birth certificates), and the photo's detail screen
-# with its blue Share and red Delete buttons; the share leaves the framed photo in the outbox.
+# with its blue Share and red Delete buttons; the share leaves the framed photo in the outbox, and
+# the GIF recorded afterwards and shared from the GIF screen leaves the GIF with its link.
 # Kept in BUILD_DIR/screenshots.
 mkdir -p "$work/gallery"
 cp -R "$work/data-pond" "$work/data-gallery"
@@ -264,6 +265,11 @@ cp "$work/gallery/gallery_detail_screen.png" "$shots/gallery_detail_screen.png"
 set -- "$work"/data-gallery/outbox/share-*/image.png
 if [ "$#" -ne 1 ] || [ ! -s "$1" ]; then
   echo "make_screenshots: the photo's share did not leave one picture in the outbox" >&2
+  exit 1
+fi
+set -- "$work"/data-gallery/outbox/share-*/zindelo.gif
+if [ "$#" -ne 1 ] || [ ! -s "$1" ] || ! grep -q '?sid=' "$(dirname "$1")/share.txt"; then
+  echo "make_screenshots: the recorded GIF's share did not leave one GIF with its link in the outbox" >&2
   exit 1
 fi
 
@@ -738,6 +744,13 @@ cp "$work/visitors/visitors_together.png" "$shots/visitors_together.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/visitors_together.png" \
   --colour 140 148 168 0.06 0.12 0.0 0.88 1.0 2000 --colour 89 191 89 0.08 0.12 0.0 0.88 1.0 60 \
   --colour 250 140 38 0.08 0.12 0.0 0.88 1.0 100
+# The bird nest and the hummingbird feeder bought in the store as the same script buys them: the
+# nest's blue bird sitting in its brown nest, and a ruby hummingbird of the feeder's (this run's
+# kind) drinking at its red flower. Kept in BUILD_DIR/screenshots.
+cp "$work/visitors/visitors_nest_feeder.png" "$shots/visitors_nest_feeder.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/visitors_nest_feeder.png" \
+  --colour 235 51 77 0.06 0.13 0.0 0.87 1.0 300 --colour 144 106 49 0.08 0.13 0.0 0.87 1.0 300 \
+  --colour 191 77 89 0.04 0.13 0.0 0.87 1.0 20
 
 # The UI widgets gallery.
 "$bin/examples/ui_gallery/ui_gallery" "$work/ui_gallery.png" >/dev/null
@@ -781,6 +794,29 @@ cp "$work/parental_screens/parental_settings.png" "$shots/parental_screens_setti
   --colour $green 0.03 0.19 0.15 0.23 600 --colour $green 0.03 0.66 0.15 0.7 600 \
   --colour 199 204 214 0.05 0.03 0.55 0.15 0.58 600 --colour 199 204 214 0.05 0.03 0.6 0.15 0.64 600 \
   --colour $green 0.3 0.9 0.7 0.98 20000 --colour 220 236 230 0.04 0.02 0.02 0.98 0.15 50000
+
+# The gallery, headless: its first page of ten entries on the pale green page, the nine
+# thumbnails' white frames with the photos' blue amoeba, the certificate's brown edge in the third
+# and the paintings' paper in the lower rows, the current page's dark bullet and the second page's
+# pale one under the grid; then the newest photo's detail screen with the photo, its blue Share and
+# red Delete buttons; and the newborn's birth certificate upright at 600 x 800, its cream card on the
+# brown edge and the purple tadpole in the middle. The page is kept in docs/images, the detail
+# screen and the certificate in BUILD_DIR/screenshots.
+mkdir -p "$work/gallery_example"
+"$bin/examples/gallery/gallery" "$work/gallery_example" >/dev/null
+keep "$work/gallery_example/gallery.png" gallery.png \
+  --colour 219 237 230 0.03 0.0 0.0 1.0 1.0 100000 --colour 255 255 255 0.02 0.05 0.14 0.95 0.92 20000 \
+  --colour 110 130 255 0.08 0.05 0.14 0.35 0.36 3000 --colour 140 107 51 0.05 0.66 0.14 0.95 0.36 300 \
+  --colour 250 246 232 0.03 0.05 0.4 0.95 0.92 50000 \
+  --colour 51 115 158 0.05 0.4 0.9 0.6 1.0 200 --colour 169 200 208 0.03 0.4 0.9 0.6 1.0 200
+cp "$work/gallery_example/gallery_detail.png" "$shots/gallery_example_detail.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/gallery_example_detail.png" \
+  --colour 110 130 255 0.08 0.05 0.2 0.62 0.8 20000 \
+  --colour 51 115 158 0.05 0.66 0.58 0.96 0.72 5000 --colour 191 64 51 0.05 0.66 0.73 0.96 0.87 5000
+cp "$work/gallery_example/certificate.png" "$shots/gallery_example_certificate.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/gallery_example_certificate.png" --max-size 600 800 \
+  --colour 255 247 224 0.03 0.05 0.05 0.95 0.95 200000 --colour 140 107 51 0.04 0.0 0.0 1.0 1.0 20000 \
+  --colour 150 110 185 0.08 0.2 0.3 0.8 0.75 30000
 
 # An amoeba eating an apple bite by bite.
 mkdir -p "$work/food"

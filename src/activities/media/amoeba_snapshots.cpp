@@ -20,16 +20,15 @@ bool OlderFirst(const SingleSnapshot& a, const SingleSnapshot& b) {
     return a.snapshotDate < b.snapshotDate;
 }
 
-// A portrait goes to the backend's own form over https; plain http only to this machine.
-bool IsAllowedUploadAddress(const std::string& address) {
+}  // namespace
+
+bool AmoebaSnapshots::IsAllowedUploadAddress(const std::string& address) {
     if (address.rfind("https://", 0) == 0) return true;
     for (const char* loopback : {"http://127.0.0.1:", "http://127.0.0.1/",
                                  "http://localhost:", "http://localhost/", "http://[::1]:", "http://[::1]/"})
         if (address.rfind(loopback, 0) == 0) return true;
     return false;
 }
-
-}  // namespace
 
 // ---- The amoeba's record
 

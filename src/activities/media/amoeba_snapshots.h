@@ -63,6 +63,9 @@ public:
     // an empty list, or when the file is missing or its name is not one safe file name.
     static std::shared_ptr<engine::Texture2D> LoadAmoebaSnapshot(const engine::Guid& amoebaGUID);
 
+    // A portrait goes to the backend's own form over https; plain http only to this machine.
+    static bool IsAllowedUploadAddress(const std::string& address);
+
     static constexpr const char* uploadFileType = "amoebasnapshots";
     static constexpr const char* snapshotFilePrefix = "amoebasnapshot-";
 

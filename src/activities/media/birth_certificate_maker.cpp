@@ -1,6 +1,7 @@
 #include "activities/media/birth_certificate_maker.h"
 
 #include "activities/media/media_manager.h"
+#include "base/shell/managers/asset_folder.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -33,7 +34,8 @@ const engine::Color kCard(1.0f, 0.97f, 0.88f, 1.0f);
 const engine::Color kBorder(0.55f, 0.42f, 0.2f, 1.0f);
 const engine::Color kInk(0.22f, 0.16f, 0.08f, 1.0f);
 
-// A flat card drawn by the maker's camera behind the newborn.
+// The card drawn by the maker's camera behind the newborn: the game's picture of it stretched to
+// the card, or a flat card of `color` without the game's pictures.
 void AddCard(engine::GameObject& parent, std::string_view name, const engine::Color& color, float width,
              float height, float z) {
     static std::shared_ptr<engine::Sprite> white;
@@ -46,10 +48,13 @@ void AddCard(engine::GameObject& parent, std::string_view name, const engine::Co
     }
     engine::GameObject& object = engine::GameObject::Create(std::string(name), &parent.transform());
     auto& renderer = object.AddComponent<engine::SpriteRenderer>();
-    renderer.sprite = white;
-    renderer.color = color;
+    std::shared_ptr<engine::Sprite> pictured = AssetFolder::LoadSprite("ui/birth_certificate_card").sprite;
+    renderer.sprite = pictured ? pictured : white;
+    renderer.color = pictured ? engine::Color::white() : color;
+    // The sprite's own size in world units, stretched to the card.
+    const engine::Vector2 size = renderer.sprite->rect().size() / renderer.sprite->pixelsPerUnit();
     object.transform().setLocalPosition({0.0f, 0.0f, z});
-    object.transform().setLocalScale({width, height, 1.0f});
+    object.transform().setLocalScale({width / size.x, height / size.y, 1.0f});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "activities/media/media_manager.h"
 #include "activities/media/media_viewer.h"
 #include "base/shell/input/camera_manager.h"
+#include "base/shell/managers/asset_folder.h"
 #include "base/shell/screens/screen_manager.h"
 #include "base/storage/amoeba_file.h"
 #include "base/ui/layout/rect_transform_calculations.h"
@@ -278,6 +279,11 @@ CaptureOverlay& CaptureOverlay::Build(engine::GameObject& canvas) {
     auto& snapObject = engine::GameObject::Create("Flash", &area.transform());
     overlay.snapImageRT = &centered(snapObject);
     auto& snap = snapObject.AddComponent<ui::Image>();
+    snap.sprite = AssetFolder::LoadSprite("ui/photo_flash").sprite;
+    if (snap.sprite) {
+        snap.type = ui::Image::Type::Sliced;
+        snap.border = engine::Vector4(12.0f);
+    }
     snap.setColor(engine::Color::white());
     snap.raycastTarget = false;
     overlay.snapImage = &snap;
@@ -290,7 +296,11 @@ CaptureOverlay& CaptureOverlay::Build(engine::GameObject& canvas) {
     auto& captureObject = engine::GameObject::Create("Capture", &column.transform());
     ui::RectTransform::Of(captureObject);
     auto& captureImage = captureObject.AddComponent<ui::Image>();
-    captureImage.setColor(engine::Color(0.85f, 0.3f, 0.25f, 1.0f));
+    // The round shutter, or a flat red square without the game's pictures.
+    captureImage.sprite = AssetFolder::LoadSprite("ui/photo_capture_button").sprite;
+    captureImage.preserveAspect = true;
+    captureImage.setColor(captureImage.sprite ? engine::Color::white()
+                                              : engine::Color(0.85f, 0.3f, 0.25f, 1.0f));
     ui::AddButton(captureObject, "Snap", {.size = 24, .color = engine::Color::white()});
     overlay.captureButtons.push_back(&captureImage);
     auto& gifObject = engine::GameObject::Create("CaptureGIF", &column.transform());

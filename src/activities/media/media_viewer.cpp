@@ -4,6 +4,7 @@
 
 #include "activities/ads/amoeba_analytics.h"
 #include "activities/media/media_detail_screen.h"
+#include "base/shell/managers/asset_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
@@ -69,15 +70,18 @@ void MediaViewer::Populate() {
     populated_ = true;
     HorizontalScrollSnap* snap = scrollSnap.get();
     const int rememberedPage = snap ? snap->CurrentPage() : 0;
-    std::vector<engine::Ref<MediaViewerPage>> keptPages = pages;
+    // Kept last page first: taking from the back gives each page its own object again, so a
+    // refill with the same entries moves nothing.
+    std::vector<engine::Ref<MediaViewerPage>> keptPages(pages.rbegin(), pages.rend());
     std::vector<engine::Ref<MediaViewerEntry>> keptEntries;
     if (snap && !pages.empty()) {
-        snap->RemoveAllChildren();
+        snap->ReleaseAllChildren();
         for (const engine::Ref<MediaViewerPage>& page : pages)
             if (MediaViewerPage* p = page.get()) {
                 for (engine::Ref<MediaViewerEntry>& entry : p->RemoveAllEntries())
                     keptEntries.push_back(entry);
-                p->transform().setLocalScale(engine::Vector3(1.0f));
+                if (p->transform().localScale() != engine::Vector3(1.0f))
+                    p->transform().setLocalScale(engine::Vector3(1.0f));
             }
     }
     for (const engine::Ref<engine::GameObject>& bullet : paginationBullets)
@@ -145,10 +149,17 @@ void MediaViewer::Populate() {
             }
         }
 
+    // Switched off first: they may still stand in the view until they are gone.
     for (const engine::Ref<MediaViewerPage>& page : keptPages)
-        if (MediaViewerPage* p = page.get()) engine::Destroy(p->gameObject());
+        if (MediaViewerPage* p = page.get()) {
+            p->gameObject().SetActive(false);
+            engine::Destroy(p->gameObject());
+        }
     for (const engine::Ref<MediaViewerEntry>& entry : keptEntries)
-        if (MediaViewerEntry* e = entry.get()) engine::Destroy(e->gameObject());
+        if (MediaViewerEntry* e = entry.get()) {
+            e->gameObject().SetActive(false);
+            engine::Destroy(e->gameObject());
+        }
 
     if (snap) {
         int page = rememberedPage;
@@ -212,6 +223,9 @@ void MediaViewer::RegisterTemplate() {
         engine::Templates::Register(kBulletTemplate, [](engine::GameObject& root) {
             ui::RectTransform::Of(root);
             auto& image = root.AddComponent<ui::Image>();
+            // A dot drawn in the colour of its state; a plain box without the game's pictures.
+            image.sprite = AssetFolder::LoadSprite("ui/gallery_bullet").sprite;
+            image.preserveAspect = true;
             image.setColor(kBulletOff);
             image.raycastTarget = false;
         });

@@ -39,7 +39,10 @@ int MediaViewerPage::PopulateEntries(const std::vector<MediaManager::Entry>& ent
         thumbnail->scaleMode = MediaManager::ScaleMode::AspectFill;
         thumbnail->clickable = true;
         thumbnail->hideUIIfNoEntry = true;
+        // A thumbnail already on this page stays where it is unless its slot moved.
+        const int slot = int(uiEntries.size());
         thumbnail->transform().SetParent(&transform(), false);
+        if (thumbnail->transform().GetSiblingIndex() != slot) thumbnail->transform().SetSiblingIndex(slot);
         thumbnail->setEntry(entry);
         uiEntries.push_back(thumbnail);
         if (entry) ++placed;
@@ -50,10 +53,7 @@ int MediaViewerPage::PopulateEntries(const std::vector<MediaManager::Entry>& ent
 std::vector<engine::Ref<MediaViewerEntry>> MediaViewerPage::RemoveAllEntries() {
     std::vector<engine::Ref<MediaViewerEntry>> removed;
     for (const engine::Ref<MediaViewerEntry>& thumbnail : uiEntries)
-        if (MediaViewerEntry* entry = thumbnail.get()) {
-            entry->transform().SetParent(nullptr, false);
-            removed.push_back(thumbnail);
-        }
+        if (thumbnail.get()) removed.push_back(thumbnail);
     uiEntries.clear();
     return removed;
 }

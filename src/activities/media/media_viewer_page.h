@@ -27,7 +27,9 @@ public:
     int PopulateEntries(const std::vector<MediaManager::Entry>& entries,
                         std::vector<engine::Ref<MediaViewerEntry>>& cachedUIEntries, int firstIndex,
                         bool delayedLoading);
-    // Detaches every thumbnail from the page (they stay alive for reuse) and returns them.
+    // Takes every thumbnail off the page's list (they stay alive for reuse, and under the page
+    // until placed again or destroyed, so that one going back to its own slot is not moved) and
+    // returns them.
     std::vector<engine::Ref<MediaViewerEntry>> RemoveAllEntries();
     void CalculateSizes();
 

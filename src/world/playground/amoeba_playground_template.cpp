@@ -156,6 +156,10 @@ void AmoebaPlayground::RegisterTemplate() {
         screen.tutorialsContainer = ui::FillChild(play, "Tutorials").transform();
         // The banners (bad states, a too hungry amoeba, growth, no food) rise over the play view.
         screen.onScreenNotifications = ui::FillChild(play, "Banners").AddComponent<OnScreenNotifications>();
+        // The GIF record button, below the side bar.
+        if (PlaygroundLinks::buildAnimatedGIFPanel)
+            if (engine::GameObject* panel = PlaygroundLinks::buildAnimatedGIFPanel(play))
+                screen.animatedGIFPanel = panel;
         // The side bar and the state panel keep clear of a banner ad.
         screen.bannerAdAdjustRectTransforms.emplace_back(ui::RectTransform::Of(sideBar));
         screen.bannerAdAdjustRectTransforms.emplace_back(ui::RectTransform::Of(states));

@@ -66,6 +66,8 @@ struct PlaygroundLinks {
         makeOffscreenImage;
     // Puts the photo frame and its capture button on the playground's capture canvas.
     static inline std::function<void(engine::GameObject& captureCanvas)> buildCaptureOverlay;
+    // Puts the GIF record button on the playground's play canvas; its object, or null.
+    static inline std::function<engine::GameObject*(engine::GameObject& playCanvas)> buildAnimatedGIFPanel;
     static inline std::function<bool()> allowGifRecordings;
     static inline std::function<bool()> hasCoinsAndInstallsToTellUser;
     static inline std::function<std::string(bool clear)> getGifNotifyStringAndClear;
@@ -122,6 +124,7 @@ struct PlaygroundLinks {
         hasBirthCertificate = {};
         makeOffscreenImage = {};
         buildCaptureOverlay = {};
+        buildAnimatedGIFPanel = {};
         allowGifRecordings = {};
         hasCoinsAndInstallsToTellUser = {};
         getGifNotifyStringAndClear = {};

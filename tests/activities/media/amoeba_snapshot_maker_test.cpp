@@ -1,7 +1,8 @@
 // The off-screen makers: a portrait of a stored amoeba, built from its records in front of the
 // maker's own camera, written to the path the caller gives (the texture left to the listener or
 // released) or added to the amoeba's saved snapshots; a maker without an amoeba stays idle; and
-// birth certificates, each under its own name and in the gallery dated at the amoeba's birth.
+// birth certificates, each under its own name and in the gallery dated at the amoeba's birth, and
+// none in the gallery when its file could not be written.
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,30 @@ TEST_F(SnapshotMakerTest, TwoCertificatesGetTwoNamesAndTwoGalleryEntriesDatedAtB
         EXPECT_EQ(entries[i]->amoebaGUIDs, std::vector<engine::Guid>{amoeba});
     }
     EXPECT_TRUE(media.HasBirthCertificate(amoeba));
+    engine::DestroyImmediate(mediaObject);
+}
+
+TEST_F(SnapshotMakerTest, ACertificateWhoseFileWasNotWrittenIsNotInTheGalleryButStillReported) {
+    BirthCertificateMaker::RegisterTemplate();
+    engine::GameObject& mediaObject = engine::GameObject::Create("Media");
+    MediaManager& media = mediaObject.AddComponent<MediaManager>();
+    const engine::Guid amoeba = StoredAmoeba();
+    // A file where the certificates' folder should be.
+    engine::Files::WriteAllBytes(AmoebaFile::CurrentRoot() + "/certificates", std::vector<uint8_t>(4, 1));
+    engine::GameObject* object = engine::Templates::Instantiate(BirthCertificateMaker::TemplateName);
+    ASSERT_NE(object, nullptr);
+    object->transform().setPosition({8000.0f, -20000.0f, 0.0f});
+    auto* maker = object->GetComponent<BirthCertificateMaker>();
+    maker->amoebaGUID = amoeba;
+    int saved = 0;
+    maker->onSaved.AddListener([&saved](BirthCertificateMaker*) { ++saved; });
+    engine::LogCapture log;
+    object->SetActive(true);
+    for (int i = 0; i < 10 && saved == 0; ++i) game.Step();
+    EXPECT_EQ(saved, 1);
+    EXPECT_TRUE(media.GetAllEntries().empty());
+    EXPECT_FALSE(media.HasBirthCertificate(amoeba));
+    EXPECT_TRUE(log.Contains("The birth certificate was not written, so it is not added to the gallery"));
     engine::DestroyImmediate(mediaObject);
 }
 

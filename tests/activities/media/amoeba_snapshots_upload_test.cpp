@@ -2,7 +2,8 @@
 // the pushed upload id lands in its record. The first upload deletes nothing; the second sends the
 // first one's id in "DeleteAmoebaSnapshots" and the first goes once the reply lists it; a refused
 // delete keeps both; an older portrait whose upload never completed goes on this device at once;
-// and a completion for another amoeba's file changes nothing.
+// a completion for another amoeba's file changes nothing; a post the server refuses ends its
+// upload, so the record stops listening; and portraits go over https only, or to this machine.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
@@ -210,6 +212,40 @@ TEST_F(SnapshotUploads, ACompletionForAnotherAmoebasFileChangesNothing) {
     ASSERT_EQ(record->snapshots.size(), 1u);
     EXPECT_TRUE(record->snapshots[0].uploadId.empty());
     EXPECT_FALSE(AmoebaFile::LoadAmoebaSnapshotsData(record->amoebaGUID)) << "nothing saved";
+}
+
+TEST_F(SnapshotUploads, APostTheServerRefusesEndsItsUpload) {
+    Record record = NewRecord();
+    SingleSnapshot damaged = Portrait(record, "", 0);
+    // Not a picture: the server turns the form away.
+    engine::Files::WriteAllBytes(
+        AmoebaFile::GetAmoebaSnapshotImagePath(record->amoebaGUID, damaged.originalFileName),
+        std::vector<uint8_t>(64, 7));
+    engine::LogCapture log;
+    AmoebaSnapshots::UploadSnapshot(record, damaged);
+    ASSERT_TRUE(StepUntil([&] { return log.Contains("Could not upload the portrait"); }));
+    EXPECT_EQ(record->uploadCount, 0);
+    EXPECT_TRUE(record->uploadListeners.empty());
+    ASSERT_EQ(record->snapshots.size(), 1u);
+    EXPECT_TRUE(record->snapshots[0].uploadId.empty());
+}
+
+TEST(SnapshotUploadAddresses, OnlyHttpsOrThisMachine) {
+    struct Case {
+        const char* address;
+        bool allowed;
+    };
+    for (const Case c :
+         {Case{"https://backend.example.com/v1/uploads", true},
+          Case{"http://127.0.0.1:8080/v1/uploads", true}, Case{"http://localhost:8080/v1/uploads", true},
+          Case{"http://[::1]:8080/v1/uploads", true}, Case{"http://backend.example.com/v1/uploads", false},
+          Case{"http://127.0.0.1.example.com/v1/uploads", false},
+          Case{"http://localhost.example.com/v1/uploads", false},
+          Case{"ftp://backend.example.com/v1/uploads", false}, Case{"HTTP://backend.example.com/", false},
+          Case{"", false}}) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(AmoebaSnapshots::IsAllowedUploadAddress(c.address), c.allowed);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The photo frame: its layout for a hole 400 high on a view 1024 pixels wide, the capture
-// rectangle rounded inwards to whole pixels, and two presses before the frame is drawn giving one
-// photo and one gallery entry.
+// rectangle rounded inwards to whole pixels, the amoebas of a photo found in the frame shrunk by
+// 2.5 units on each side, two presses before the frame is drawn giving one photo and one gallery
+// entry, and a photo whose file could not be written giving none.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "base/shell/input/camera_manager.h"
 #include "base/ui/layout/rect_transform_calculations.h"
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_build.h"
 #include "engine/ui/vertical_layout_group.h"
@@ -121,6 +123,46 @@ TEST_F(CaptureOverlayTest, TwoPressesInOneFrameGiveOnePhoto) {
     EXPECT_FALSE(overlay->snapImage->gameObject().activeSelf());
     EXPECT_EQ(overlay->captureButtons[0]->color().a, 1.0f);
     EXPECT_FALSE(overlay->captureGIFButton->gameObject().activeSelf());
+}
+
+// Each case moves the camera so that the right edge of the frame, shrunk by 2.5 units on each
+// side, lies `gap` units left of the amoeba's outline box (a negative gap overlaps it).
+TEST_F(CaptureOverlayTest, AnAmoebaCountsWhenItsBoxReachesTheFrameShrunkByTwoAndAHalfUnits) {
+    FrameHeight(300.0f);
+    overlay->setAmoebaMaster(master);
+    AmoebaMaker& amoeba = MakeAmoeba();
+    ASSERT_TRUE(amoeba.HasBounds());
+    const engine::Bounds box = amoeba.GetAmoebaBounds();
+    const engine::Rect r = RectTransformCalculations::RectTransformToScreenRect(*overlay->snapImageRT);
+    const engine::Vector3 start = camera->transform().position();
+    const engine::Vector3 b = camera->ScreenToWorldPoint({r.x, r.y, 0.0f});
+    const engine::Vector3 t = camera->ScreenToWorldPoint({r.x + r.width, r.y + r.height, 0.0f});
+    const float halfWidth = (t.x - b.x) / 2.0f;
+    ASSERT_GT(halfWidth, 2.5f + box.extents.x) << "the amoeba fits the frame";
+    struct Case {
+        float gap;
+        bool inside;
+    };
+    for (const Case c : {Case{-0.001f, true}, Case{0.001f, false}, Case{2.4f, false}, Case{-1.0f, true}}) {
+        SCOPED_TRACE(c.gap);
+        const float frameCentreX = box.center.x - box.extents.x - c.gap - (halfWidth - 2.5f);
+        camera->transform().setPosition({start.x + frameCentreX - (b.x + t.x) / 2.0f,
+                                         start.y + box.center.y - (b.y + t.y) / 2.0f, start.z});
+        const std::vector<AmoebaMaker*> found = overlay->GetAmoebasInArea(*overlay->snapImageRT, 0.0f);
+        EXPECT_EQ(found, c.inside ? std::vector<AmoebaMaker*>{&amoeba} : std::vector<AmoebaMaker*>{});
+    }
+}
+
+TEST_F(CaptureOverlayTest, APhotoWhoseFileWasNotWrittenAddsNoEntry) {
+    FrameHeight(300.0f);
+    // A file where the photos' folder should be.
+    engine::Files::WriteAllBytes(AmoebaFile::CurrentRoot() + "/screenshots", std::vector<uint8_t>(4, 1));
+    engine::LogCapture log;
+    overlay->RequestCaptureScreenshot(*overlay->holeRT);
+    game.Step(2);
+    EXPECT_TRUE(media->GetAllEntries().empty());
+    EXPECT_TRUE(log.Contains("The photo was not written, so it is not added to the gallery"));
+    EXPECT_TRUE(overlay->snapImage->gameObject().activeSelf()) << "the flash still shows";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The gallery screens: entries newest first on pages of 3 x 3 thumbnails with one bullet per page
 // (none for one page, only the empty text for none), the stored index left in its order, the last
-// page given up when its only entry is deleted, a title saved only when changed, sharing a
-// certificate as its own file and a painting as a framed picture into the outbox, and the
-// parental gate asked first when sharing is switched off.
+// page given up when its only entry is deleted, a refill reusing its pages and thumbnails, a title
+// saved only when changed, sharing a certificate as its own file and a painting as a framed
+// picture into the outbox, and the parental gate asked first when sharing is switched off.
 
 #include <gtest/gtest.h>
 
@@ -157,6 +157,43 @@ TEST_F(GalleryTest, DeletingTheLastPagesOnlyEntryReturnsToTheNewLastPage) {
     ASSERT_EQ(viewer.pages.size(), 1u);
     EXPECT_EQ(viewer.scrollSnap->CurrentPage(), 0);
     EXPECT_EQ(viewer.allEntries.size(), 9u);
+}
+
+// A refill keeps each page and each thumbnail that shows the same entry (an empty cell is made
+// anew); after the newest entry goes, every thumbnail moves up one slot, and each page's children
+// stand in its slots' order.
+TEST_F(GalleryTest, ARefillReusesThePagesAndThumbnailsInTheirSlots) {
+    for (int i = 0; i < 10; ++i) Add(MediaType::AmoebaDrawing, i);
+    MediaViewer& viewer = OpenGallery();
+    game.Step(12);
+    const std::vector<engine::Ref<MediaViewerPage>> pages = viewer.pages;
+    const std::vector<engine::Ref<MediaViewerEntry>> thumbnails = viewer.uiEntries;
+    ASSERT_EQ(thumbnails.size(), 18u);
+    auto inSlotOrder = [&] {
+        for (const auto& page : viewer.pages) {
+            int slot = 0;
+            for (const auto& thumbnail : page->uiEntries) {
+                if (&thumbnail->transform() != page->transform().GetChild(slot)) return false;
+                ++slot;
+            }
+        }
+        return true;
+    };
+    viewer.Populate();
+    game.Step();
+    EXPECT_EQ(viewer.pages, pages);
+    for (size_t i = 0; i < 10; ++i) EXPECT_EQ(viewer.uiEntries[i], thumbnails[i]) << i;
+    EXPECT_TRUE(viewer.uiEntries[0]->thumbnailLoaded) << "no second load";
+    EXPECT_TRUE(inSlotOrder());
+
+    media->DeleteEntry(viewer.allEntries.front());
+    viewer.Populate();
+    game.Step();
+    ASSERT_EQ(viewer.pages.size(), 1u);
+    EXPECT_EQ(viewer.pages[0], pages[0]);
+    for (size_t i = 0; i < 9; ++i) EXPECT_EQ(viewer.uiEntries[i], thumbnails[i + 1]) << i;
+    EXPECT_TRUE(inSlotOrder());
+    EXPECT_EQ(pages[1].get(), nullptr) << "the second page is gone";
 }
 
 TEST_F(GalleryTest, ATitleIsSavedOnLeavingOnlyWhenChanged) {

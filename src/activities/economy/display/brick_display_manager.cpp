@@ -433,24 +433,24 @@ engine::Routine BrickDisplayManager::DemoRoutine() {
 engine::Routine BrickDisplayManager::TrailerRoutine() {
     ScreenManager* screens = ScreenManager::Manager();
     if (!screens) co_return;
-    engine::Ref<DisplayVideoScreen> video(
-        screens->CreateActiveScreenDerivedFrom<DisplayVideoScreen>(screenGroup, false));
+    engine::Ref<VideoPlayerScreen> video(
+        screens->CreateActiveScreenDerivedFrom<VideoPlayerScreen>(screenGroup, false));
     if (!video)
-        video = screens->CreateActiveScreenDerivedFrom<DisplayVideoScreen>(screenGroup, false);
+        video = screens->CreateActiveScreenDerivedFrom<VideoPlayerScreen>(screenGroup, false);
     else
         while (screens->GetCurrentScreen(screenGroup) != video.get())
             if (!screens->PopScreen(screenGroup, nullptr, false)) break;
     if (!video) co_return;
     if (currentMode_ == Mode::DemoMode) video->MakeLargeTopBorder();
-    video->SetBackButtonVisible(false);
+    video->ShowBackButton(false);
     videoFinished_ = false;
     engine::Ref<BrickDisplayManager> self(this);
-    video->onVideoEnded = [self, video] {
+    video->onVideoFinished.AddListener([self](VideoPlayerScreen* screen) {
         if (BrickDisplayManager* manager = self.get()) manager->videoFinished_ = true;
-        if (DisplayVideoScreen* screen = video.get()) screen->PressBackButton();
-    };
+        if (screen) screen->OnBackButtonPressed();
+    });
     video->PlayStreamingClip(TrailerClip, false);
-    co_await engine::WaitUntil([this, video] { return videoFinished_ || !video; });
+    while (!videoFinished_ && video) co_await engine::NextFrame();
 }
 
 engine::Routine BrickDisplayManager::SleepRoutine() {

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "activities/media/video_player_screen.h"
 #include "base/shell/managers/singleton_behaviour.h"
 #include "base/shell/screens/screen_base.h"
 #include "base/shell/screens/screen_manager.h"
@@ -34,16 +35,6 @@ namespace engine {
 class VideoPlayer;
 class Texture2D;
 }  // namespace engine
-
-// The video screen the trailer plays on (the media's); the display only needs these of it.
-class DisplayVideoScreen : public ScreenBase {
-public:
-    virtual void MakeLargeTopBorder() = 0;
-    virtual void SetBackButtonVisible(bool visible) = 0;
-    virtual void PressBackButton() = 0;
-    virtual void PlayStreamingClip(const std::string& file, bool loop) = 0;
-    std::function<void()> onVideoEnded;
-};
 
 class BrickDisplayManager : public Singleton<BrickDisplayManager> {
 public:

@@ -88,16 +88,11 @@ void AlienShipItem::Awake() {
     PopulateAwardItemsInfo(awardItems, awardItemsInfo);
     PopulateAwardItemsInfo(awardFoodItems, awardFoodItemsInfo);
 
-    if (isInPlayground)
-        if (EnclosureMaker* walls = playground->GetEnclosureMaker()) {
-            walls->AddEnclosureSizeChangedListener(*this);
-            listeningTo = walls;
-        }
+    if (isInPlayground) listening.ListenToWalls(*this, playground->GetEnclosureMaker());
 }
 
 void AlienShipItem::OnDestroy() {
-    if (EnclosureMaker* walls = listeningTo.get()) walls->RemoveEnclosureSizeChangedListener(*this);
-    listeningTo = {};
+    listening.Stop(*this);
     FlyingPlaygroundItem::OnDestroy();
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/toys/wildlife/visitor_listening.h"
 #include "base/geometry/float_range.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -145,7 +146,7 @@ private:
     engine::Ref<engine::Rigidbody2D> rb_;
     engine::Ref<engine::AudioSource> audioSource;
     engine::Ref<AudioSourceProcessor> audioProcessor;
-    engine::Ref<EnclosureMaker> listeningTo;
+    VisitorListening listening;
 
     bool elementsActivated = false;
     bool isRunning = false;

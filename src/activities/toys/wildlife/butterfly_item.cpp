@@ -5,9 +5,7 @@
 
 #include "activities/toys/wildlife/wildlife_random.h"
 #include "engine/core/game_object.h"
-#include "engine/core/layers.h"
 #include "engine/core/time.h"
-#include "engine/physics/circle_collider2d.h"
 #include "world/playground/amoeba_playground.h"
 
 using engine::Vector2;
@@ -22,22 +20,14 @@ const std::array<ButterflyItem::FlapData, 4> ButterflyItem::flapData{{
 
 void ButterflyItem::TakeTouchArea() {
     if (gameObject().GetComponentInChildren<engine::Collider2D>(true)) return;
-    auto& area = engine::GameObject::Create("Touch", &transform());
-    const int layer = engine::Layers::NameToLayer("Ignore Raycast");
-    if (layer >= 0) area.setLayer(layer);
-    auto& circle = area.AddComponent<engine::CircleCollider2D>();
-    circle.setRadius(touchRadius);
-    circle.setIsTrigger(true);
+    AddTouchCircle(engine::GameObject::Create("Touch", &transform()), touchRadius);
 }
 
 void ButterflyItem::Start() {
     TakeTouchArea();
     FlyingPlaygroundItem::Start();
     if (AmoebaPlayground* playground = amoebaPlayground())
-        if (EnclosureMaker* walls = playground->GetEnclosureMaker()) {
-            walls->AddEnclosureSizeChangedListener(*this);
-            listeningTo = walls;
-        }
+        listening.ListenToWalls(*this, playground->GetEnclosureMaker());
     UpdateEnclosureLimits();
     StartState(ButterflyState::TinyFlap);
     // The first move settles the wings into a glide.
@@ -46,8 +36,7 @@ void ButterflyItem::Start() {
 }
 
 void ButterflyItem::OnDestroy() {
-    if (EnclosureMaker* walls = listeningTo.get()) walls->RemoveEnclosureSizeChangedListener(*this);
-    listeningTo = {};
+    listening.Stop(*this);
     FlyingPlaygroundItem::OnDestroy();
 }
 

@@ -6,7 +6,9 @@
 
 #include <array>
 
+#include "activities/toys/wildlife/part_looks.h"
 #include "activities/toys/wildlife/visitor_body.h"
+#include "activities/toys/wildlife/visitor_listening.h"
 #include "base/geometry/float_range.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -109,5 +111,5 @@ private:
     engine::Vector2 playgroundExtents{100, 100};
     engine::Vector2 paddedExtents{0.0f};
     float lastTorque = 0;
-    engine::Ref<EnclosureMaker> listeningTo;
+    VisitorListening listening;
 };

@@ -7,13 +7,12 @@
 
 #include "activities/toys/wildlife/general_bird_head.h"
 #include "activities/toys/wildlife/insect_item.h"
+#include "activities/toys/wildlife/visitor_entry.h"
 #include "activities/toys/wildlife/wildlife_random.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/physics/circle_collider2d.h"
 #include "world/enclosure/enclosure.h"
 #include "world/playground/amoeba_playground.h"
 
@@ -74,13 +73,8 @@ void GeneralBirdItem::Awake() {
 void GeneralBirdItem::TakeTouchArea() {
     // The touch area comes with the first flight: a waiting stray bird has none.
     engine::Transform* picture = bird.get();
-    if (picture && !picture->GetComponent<engine::Collider2D>()) {
-        const int layer = engine::Layers::NameToLayer("Ignore Raycast");
-        if (layer >= 0) picture->gameObject().setLayer(layer);
-        auto& circle = picture->gameObject().AddComponent<engine::CircleCollider2D>();
-        circle.setRadius(touchRadius);
-        circle.setIsTrigger(true);
-    }
+    if (picture && !picture->GetComponent<engine::Collider2D>())
+        AddTouchCircle(picture->gameObject(), touchRadius);
     birdColliders.clear();
     topMostColliders.clear();
     if (picture)
@@ -102,25 +96,15 @@ void GeneralBirdItem::Start() {
     if (AmoebaPlayground* playground = amoebaPlayground()) {
         playgroundLight = playground->gameObject().GetComponentInChildren<engine::Light>(true);
         UpdateEnclosureLimits();
-        if (EnclosureMaker* walls = playground->GetEnclosureMaker()) {
-            walls->AddEnclosureSizeChangedListener(*this);
-            listeningTo = walls;
-        }
-        if (Enclosure* home = enclosure()) {
-            home->AddChangeListener<BirdNestItem>(*this, ChangeType::ItemAdded);
-            home->AddChangeListener<BirdNestItem>(*this, ChangeType::ItemRemoved);
-            listeningEnclosure = home;
-        }
+        listening.ListenToWalls(*this, playground->GetEnclosureMaker());
+        listening.ListenToItems<BirdNestItem>(*this, enclosure());
     }
     AddToFlyingManager();
     RestartBird();
 }
 
 void GeneralBirdItem::OnDestroy() {
-    if (EnclosureMaker* walls = listeningTo.get()) walls->RemoveEnclosureSizeChangedListener(*this);
-    if (Enclosure* home = listeningEnclosure.get()) home->RemoveChangeListener(*this);
-    listeningTo = {};
-    listeningEnclosure = {};
+    listening.Stop(*this);
     FlyingPlaygroundItem::OnDestroy();
 }
 
@@ -219,21 +203,14 @@ void GeneralBirdItem::BeginLandOnNest(bool onlyIfNoInsect) {
 
 void GeneralBirdItem::RestartBird() {
     NewNextSitTime();
-    const float r = WildlifeRandom::Range(0.0f, 1.0f);
-    float x = WildlifeRandom::Range(bottomLeftExit.x, topRightExit.x);
-    float y = WildlifeRandom::Range(bottomLeftExit.y, topRightExit.y);
-    if (r < 0.25f)
-        y = topRightExit.y;
-    else if (r < 0.5f)
-        y = bottomLeftExit.y;
-    else if (r < 0.75f)
-        x = bottomLeftExit.x;
-    else
-        x = topRightExit.x;
+    const float side = WildlifeRandom::Range(0.0f, 1.0f);
+    const float x = WildlifeRandom::Range(bottomLeftExit.x, topRightExit.x);
+    const float y = WildlifeRandom::Range(bottomLeftExit.y, topRightExit.y);
+    const Vector2 entry = OnExitSide(bottomLeftExit, topRightExit, x, y, side);
     const Vector3 at = transform().position();
-    transform().setPosition(Vector3(x, y, at.z));
+    transform().setPosition(Vector3(entry.x, entry.y, at.z));
     // Heading (its up) at the world's origin.
-    SetRotation(std::atan2(x, -y) * radToDeg);
+    SetRotation(std::atan2(entry.x, -entry.y) * radToDeg);
     body.Stop();
     StartState(BirdState::Flying);
     flyWithoutNestRemain =
@@ -260,12 +237,6 @@ void GeneralBirdItem::NewNextSitTime() {
         return;
     }
     nextSitTime = engine::Time::time() + double(WildlifeRandom::InRange(nextSitDuration));
-}
-
-void GeneralBirdItem::SetCollidersEnabled(const std::vector<engine::Ref<engine::Collider2D>>& colliders,
-                                          bool on) {
-    for (const auto& ref : colliders)
-        if (engine::Collider2D* collider = ref.get()) collider->setEnabled(on);
 }
 
 void GeneralBirdItem::ShowShadow(bool show) {

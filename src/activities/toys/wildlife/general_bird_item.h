@@ -13,6 +13,7 @@
 
 #include "activities/toys/wildlife/part_looks.h"
 #include "activities/toys/wildlife/visitor_body.h"
+#include "activities/toys/wildlife/visitor_listening.h"
 #include "base/geometry/float_range.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -197,7 +198,6 @@ public:
 private:
     void TakeTouchArea();
     void Unpause();
-    void SetCollidersEnabled(const std::vector<engine::Ref<engine::Collider2D>>& colliders, bool on);
     void ShowShadow(bool show);
     void SetWingTargets(float flap, float pitch, float yaw, float outerYaw, float flapSpeed);
     void UpdateCurrentState();
@@ -216,8 +216,7 @@ private:
     std::vector<engine::Ref<engine::SpriteRenderer>> birdSprites;
     PartLooks shadowLooks;
     engine::Ref<engine::Light> playgroundLight;
-    engine::Ref<EnclosureMaker> listeningTo;
-    engine::Ref<Enclosure> listeningEnclosure;
+    VisitorListening listening;
     int numberOfNests = 0;
     float flyWithoutNestRemain = -1;
     engine::Vector3 noInsectTargetPosition{0.0f};

@@ -6,13 +6,12 @@
 #include <glm/glm.hpp>
 
 #include "activities/toys/wildlife/hummingbird_feeder_item.h"
+#include "activities/toys/wildlife/visitor_entry.h"
 #include "activities/toys/wildlife/wildlife_random.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/physics/circle_collider2d.h"
 #include "world/playground/amoeba_playground.h"
 
 using engine::Vector2;
@@ -56,14 +55,8 @@ void HummingBirdItem::Awake() {
 
 void HummingBirdItem::TakeTouchArea() {
     // The touch area comes with the first flight: a waiting stray bird has none.
-    if (!gameObject().GetComponentInChildren<engine::Collider2D>(true)) {
-        auto& area = engine::GameObject::Create("Touch", &transform());
-        const int layer = engine::Layers::NameToLayer("Ignore Raycast");
-        if (layer >= 0) area.setLayer(layer);
-        auto& circle = area.AddComponent<engine::CircleCollider2D>();
-        circle.setRadius(touchRadius);
-        circle.setIsTrigger(true);
-    }
+    if (!gameObject().GetComponentInChildren<engine::Collider2D>(true))
+        AddTouchCircle(engine::GameObject::Create("Touch", &transform()), touchRadius);
     colliders.clear();
     for (engine::Collider2D* collider : gameObject().GetComponentsInChildren<engine::Collider2D>(true))
         colliders.emplace_back(collider);
@@ -80,15 +73,8 @@ void HummingBirdItem::Start() {
     started = true;
     if (AmoebaPlayground* playground = amoebaPlayground()) {
         UpdateEnclosureLimits();
-        if (EnclosureMaker* walls = playground->GetEnclosureMaker()) {
-            walls->AddEnclosureSizeChangedListener(*this);
-            listeningTo = walls;
-        }
-        if (Enclosure* home = enclosure()) {
-            home->AddChangeListener<HummingBirdFeederItem>(*this, ChangeType::ItemAdded);
-            home->AddChangeListener<HummingBirdFeederItem>(*this, ChangeType::ItemRemoved);
-            listeningEnclosure = home;
-        }
+        listening.ListenToWalls(*this, playground->GetEnclosureMaker());
+        listening.ListenToItems<HummingBirdFeederItem>(*this, enclosure());
         if (!owningFeeder.get()) {
             AddToFlyingManager();
             RestartVisibleBird();
@@ -106,10 +92,7 @@ void HummingBirdItem::Start() {
 
 void HummingBirdItem::OnDestroy() {
     UnregisterFeeding();
-    if (Enclosure* home = listeningEnclosure.get()) home->RemoveChangeListener(*this);
-    if (EnclosureMaker* walls = listeningTo.get()) walls->RemoveEnclosureSizeChangedListener(*this);
-    listeningEnclosure = {};
-    listeningTo = {};
+    listening.Stop(*this);
     FlyingPlaygroundItem::OnDestroy();
 }
 
@@ -163,18 +146,11 @@ void HummingBirdItem::NewLeaveRemain() {
 }
 
 void HummingBirdItem::NewStartingPosition() {
-    float x = WildlifeRandom::Range(bottomLeftExit.x, topRightExit.x);
-    float y = WildlifeRandom::Range(bottomLeftExit.y, topRightExit.y);
-    const float r = WildlifeRandom::Range(0.0f, 1.0f);
-    if (r < 0.25f)
-        y = topRightExit.y;
-    else if (r < 0.5f)
-        y = bottomLeftExit.y;
-    else if (r < 0.75f)
-        x = bottomLeftExit.x;
-    else
-        x = topRightExit.x;
-    transform().setPosition(Vector3(x, y, transform().position().z));
+    const float x = WildlifeRandom::Range(bottomLeftExit.x, topRightExit.x);
+    const float y = WildlifeRandom::Range(bottomLeftExit.y, topRightExit.y);
+    const float side = WildlifeRandom::Range(0.0f, 1.0f);
+    const Vector2 entry = OnExitSide(bottomLeftExit, topRightExit, x, y, side);
+    transform().setPosition(Vector3(entry.x, entry.y, transform().position().z));
     rb.Stop();
 }
 
@@ -187,8 +163,7 @@ void HummingBirdItem::ShowBird(bool show) {
         AddToFlyingManager();
     else
         RemoveFromFlyingManager();
-    for (const auto& ref : colliders)
-        if (engine::Collider2D* collider = ref.get()) collider->setEnabled(show);
+    SetCollidersEnabled(colliders, show);
     rb.simulated = show;
 }
 

@@ -11,6 +11,7 @@
 
 #include "activities/toys/wildlife/part_looks.h"
 #include "activities/toys/wildlife/visitor_body.h"
+#include "activities/toys/wildlife/visitor_listening.h"
 #include "base/geometry/float_range.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/object.h"
@@ -155,8 +156,7 @@ private:
     engine::Ref<HummingBirdFeederItem> usingFeeder;
     std::vector<engine::Ref<engine::Collider2D>> colliders;
     PartLooks beakLooks;
-    engine::Ref<EnclosureMaker> listeningTo;
-    engine::Ref<Enclosure> listeningEnclosure;
+    VisitorListening listening;
     bool started = false;
     bool shown = true;
 

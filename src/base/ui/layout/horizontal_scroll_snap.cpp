@@ -37,8 +37,9 @@ void HorizontalScrollSnap::PlacePage(engine::GameObject& page, int index) {
     ui::RectTransform& rect = ui::RectTransform::Of(page);
     rect.setAnchorMin({float(index), 0.0f});
     rect.setAnchorMax({float(index + 1), 1.0f});
-    rect.setOffsetMin({0.0f, 0.0f});
-    rect.setOffsetMax({0.0f, 0.0f});
+    // A page already in its place is left alone: setting its offsets lays out all it holds again.
+    if (rect.offsetMin() != engine::Vector2(0.0f)) rect.setOffsetMin({0.0f, 0.0f});
+    if (rect.offsetMax() != engine::Vector2(0.0f)) rect.setOffsetMax({0.0f, 0.0f});
 }
 
 void HorizontalScrollSnap::AddChild(engine::GameObject& page) {
@@ -58,6 +59,14 @@ std::vector<engine::GameObject*> HorizontalScrollSnap::RemoveAllChildren() {
         }
     pages_.clear();
     return removed;
+}
+
+std::vector<engine::GameObject*> HorizontalScrollSnap::ReleaseAllChildren() {
+    std::vector<engine::GameObject*> released;
+    for (const engine::Ref<engine::GameObject>& page : pages_)
+        if (engine::GameObject* object = page.get()) released.push_back(object);
+    pages_.clear();
+    return released;
 }
 
 void HorizontalScrollSnap::Update() {

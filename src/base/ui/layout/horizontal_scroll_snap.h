@@ -39,6 +39,9 @@ public:
     void AddChild(engine::GameObject& page);
     // Takes every page out of `content` (parentless, still alive) and returns them in order.
     std::vector<engine::GameObject*> RemoveAllChildren();
+    // Takes every page out of the view's list but leaves it in `content`, so that a page added
+    // again is not moved; returns them in order.
+    std::vector<engine::GameObject*> ReleaseAllChildren();
     int PageCount() const { return int(pages_.size()); }
     const std::vector<engine::Ref<engine::GameObject>>& Pages() const { return pages_; }
 

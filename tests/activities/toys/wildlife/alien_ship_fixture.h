@@ -7,32 +7,31 @@
 #include <string>
 #include <vector>
 
-#include "../activity/activity_fixture.h"
 #include "activities/toys/wildlife/alien_ship_item.h"
 #include "activities/toys/wildlife/alien_ship_templates.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
+#include "visitor_fixture.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/flying_playground_item.h"
 
 namespace alien_test {
 
-class AlienShipTest : public activity_test::ToyTest {
+class AlienShipTest : public visitor_test::VisitorTest {
 protected:
-    AlienShipTest() : ToyTest(120) {}
+    AlienShipTest() : VisitorTest(120) {}
     void RegisterTemplates() override { AlienShipTemplates::Register(); }
     void SetUp() override {
-        ToyTest::SetUp();
-        GiveEnclosureWallsAndInventory();
-        playground = &master->gameObject().AddComponent<AmoebaPlayground>();
+        VisitorTest::SetUp();
+        AddPlayground();
         flyers = &master->gameObject().AddComponent<FlyingPlaygroundItemManager>();
         logToken = engine::Log::AddListener(
             [this](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });
     }
     void TearDown() override {
         engine::Log::RemoveListener(logToken);
-        ToyTest::TearDown();
+        VisitorTest::TearDown();
     }
 
     // The ship as the enclosure's scheduler makes it: under the enclosure, switched off until a
@@ -50,7 +49,6 @@ protected:
         return TouchHandler::TouchInfo(1, {0.0f, 0.0f}, engine::TouchPhase::Began, &ship.gameObject(),
                                        TouchHandler::TouchType::PlaygroundItem, nullptr);
     }
-    void Play(double seconds) { game.Advance(seconds, 0.02f); }
     bool Logged(const std::string& text) const {
         for (const std::string& line : logged)
             if (line.find(text) != std::string::npos) return true;
@@ -60,7 +58,6 @@ protected:
     engine::Vector2 Low() const { return playground->GetEnclosureMaker()->GetMinimumInnerBoundary(); }
     engine::Vector2 High() const { return playground->GetEnclosureMaker()->GetMaximumInnerBoundary(); }
 
-    AmoebaPlayground* playground = nullptr;
     FlyingPlaygroundItemManager* flyers = nullptr;
     std::vector<std::string> logged;
     int logToken = 0;

@@ -6,50 +6,28 @@
 
 #include <string>
 
-#include "../activity/activity_fixture.h"
 #include "activities/toys/wildlife/insect_avoid_behavior.h"
 #include "activities/toys/wildlife/insect_item.h"
 #include "activities/toys/wildlife/insect_parts.h"
 #include "activities/toys/wildlife/insect_templates.h"
+#include "visitor_fixture.h"
 #include "world/amoeba/behaviour/behavior_catalogue.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
-#include "world/playground/amoeba_playground.h"
-#include "world/playground/playground_item_container.h"
 #include "world/playground/transient_playground_items.h"
 
 namespace insect_test {
 
-class InsectTest : public activity_test::ToyTest {
+class InsectTest : public visitor_test::VisitorTest {
 protected:
-    InsectTest() : ToyTest(80) {}
+    InsectTest() : VisitorTest(80) {}
     void RegisterTemplates() override { InsectTemplates::Register(); }
     void SetUp() override {
-        ToyTest::SetUp();
+        VisitorTest::SetUp();
         // The behaviour fixture files a probe in the avoid row; the game's own behaviour instead.
         BehaviorCatalogue::Register<InsectAvoidBehavior>("Insect Avoid");
-        GiveEnclosureWallsAndInventory();
-        playground = &master->gameObject().AddComponent<AmoebaPlayground>();
+        AddPlayground();
     }
 
-    // An insect of kind T from its pool at `at`, in play.
-    template <class T = MpomopoplInsectItem>
-    T& Insect(engine::Vector3 at) {
-        PlaygroundItemContainer* container = coins->NewItem<T>(at, false, true);
-        EXPECT_NE(container, nullptr);
-        T* insect = container->GetComponentInChildren<T>(true);
-        EXPECT_NE(insect, nullptr);
-        // The playground's pools and registry stand beside the enclosure's items here, not above
-        // them as in the game.
-        insect->setTransientItems(coins);
-        insect->setAmoebaMaster(master);
-        insect->setAmoebaPlayground(playground);
-        container->transform().setPosition(at);
-        insect->transform().setPosition(at);
-        game.Step();
-        insect->SetupForPlayground();
-        game.Step();
-        return *insect;
-    }
     static TouchHandler::TouchInfo Touch(InsectItem& insect) {
         return TouchHandler::TouchInfo(1, {0.0f, 0.0f}, engine::TouchPhase::Began, &insect.gameObject(),
                                        TouchHandler::TouchType::PlaygroundItem, nullptr);
@@ -58,7 +36,6 @@ protected:
     int Active() {
         return coins->NumberOfActiveItems<T>(false);
     }
-    void Play(double seconds) { game.Advance(seconds, 0.02f); }
     static bool Avoiding(AmoebaMaker& amoeba) {
         return amoeba.behaviorManager()->IsActiveBehaviorOfType<InsectAvoidBehavior>();
     }
@@ -69,8 +46,6 @@ protected:
             if (session && dynamic_cast<InsectAvoidBehavior*>(session->behavior)) return true;
         return false;
     }
-
-    AmoebaPlayground* playground = nullptr;
 };
 
 }  // namespace insect_test

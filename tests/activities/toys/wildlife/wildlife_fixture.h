@@ -6,33 +6,30 @@
 
 #include <string>
 
-#include "../activity/activity_fixture.h"
 #include "activities/toys/wildlife/insect_item.h"
 #include "activities/toys/wildlife/insect_templates.h"
 #include "activities/toys/wildlife/wildlife_templates.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
 #include "engine/physics/circle_collider2d.h"
+#include "visitor_fixture.h"
 #include "world/care/bird_nest_item.h"
 #include "world/enclosure/enclosure_maker.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/flying_playground_item.h"
-#include "world/playground/playground_item_container.h"
-#include "world/playground/transient_playground_items.h"
 
 namespace wildlife_test {
 
-class WildlifeTest : public activity_test::ToyTest {
+class WildlifeTest : public visitor_test::VisitorTest {
 protected:
-    WildlifeTest() : ToyTest(120) {}
+    WildlifeTest() : VisitorTest(120) {}
     void RegisterTemplates() override {
         WildlifeTemplates::Register();
         InsectTemplates::Register();
     }
     void SetUp() override {
-        ToyTest::SetUp();
-        GiveEnclosureWallsAndInventory();
-        playground = &master->gameObject().AddComponent<AmoebaPlayground>();
+        VisitorTest::SetUp();
+        AddPlayground();
         flyers = &master->gameObject().AddComponent<FlyingPlaygroundItemManager>();
     }
 
@@ -56,25 +53,8 @@ protected:
         nest.mainCollider = &circle;
         return nest;
     }
-    // An insect from its pool at `at`, in play.
-    InsectItem& Insect(engine::Vector3 at) {
-        PlaygroundItemContainer* container = coins->NewItem<MpomopoplInsectItem>(at, false, true);
-        EXPECT_NE(container, nullptr);
-        auto* insect = container->GetComponentInChildren<MpomopoplInsectItem>(true);
-        insect->setTransientItems(coins);
-        insect->setAmoebaMaster(master);
-        insect->setAmoebaPlayground(playground);
-        container->transform().setPosition(at);
-        insect->transform().setPosition(at);
-        game.Step();
-        insect->SetupForPlayground();
-        game.Step();
-        return *insect;
-    }
     EnclosureMaker& Walls() { return *playground->GetEnclosureMaker(); }
-    void Play(double seconds) { game.Advance(seconds, 0.02f); }
 
-    AmoebaPlayground* playground = nullptr;
     FlyingPlaygroundItemManager* flyers = nullptr;
 };
 
