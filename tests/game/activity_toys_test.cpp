@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,6 +29,7 @@
 #include "game_run/game_run.h"
 #include "ledger.h"
 #include "script_steps.h"
+#include "store_rows.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/enclosure/enclosure.h"
@@ -66,6 +68,37 @@ std::vector<engine::Vector2> FingerPoints(const std::string& script, int finger)
     return points;
 }
 
+// The frames of the waits that end `section`, which GameRun::Play leaves out but for one: the
+// next section then starts on the frame it starts on in the whole script.
+void PlayClosingWait(GameRun& run, const std::string& section) {
+    const int rest = game_run::ScriptSteps::ClosingWait(section) - 2;
+    if (rest > 0) run.Frames(rest);
+}
+
+// The section of toys_1.txt from the line starting with `rowMarker` to the one before `to`, its
+// first step (the tap on the store's row) aimed at where the row of `sku` stands.
+::testing::AssertionResult BuyAtRow(GameRun& run, const std::string& rowMarker, const std::string& to,
+                                    const std::string& sku) {
+    const std::string section = ScriptBetween(rowMarker, to);
+    const size_t next = section.find("\n# ");
+    if (section.empty() || next == std::string::npos)
+        return ::testing::AssertionFailure() << "no step after " << rowMarker;
+    const std::optional<engine::Vector2> row = game_run::StoreRowPixel(sku);
+    if (!row) return ::testing::AssertionFailure() << "no store row of " << sku;
+    if (row->y <= 0 || row->y >= float(engine::Screen::height()))
+        return ::testing::AssertionFailure() << "the row of " << sku << " is out of view";
+    const std::string tap = section.substr(0, next + 1);
+    if (!run.Play(game_run::AimedAt(tap, *row)))
+        return ::testing::AssertionFailure() << "the tap on the row of " << sku;
+    PlayClosingWait(run, tap);
+    StoreItemsList* list = game_run::FilledStoreList();
+    if (!list || list->SelectedButton() != list->ButtonWithSKU(sku))
+        return ::testing::AssertionFailure()
+               << "the tap at " << game_run::ScriptPixel(row->x, row->y) << " did not choose " << sku;
+    if (!run.Play(section.substr(next + 1))) return ::testing::AssertionFailure() << "buying " << sku;
+    return ::testing::AssertionSuccess();
+}
+
 template <class Item>
 Item* PlacedToy() {
     for (Item* item : engine::GameObject::FindObjectsOfType<Item>(false))
@@ -92,7 +125,9 @@ TEST(ActivityToys, ThePianoAndTheWhackAMoleBoardAreBoughtPutDownAndPlayed) {
 
     // ---- The piano: bought and standing in the playground.
     ASSERT_TRUE(run.Play(ScriptBetween("", "# ---- The piano")));
-    ASSERT_TRUE(run.Play(ScriptBetween("# ---- The piano", "# A tap on the piano")));
+    ASSERT_TRUE(run.Play(ScriptBetween("# ---- The piano", "# The piano's row")));
+    PlayClosingWait(run, ScriptBetween("# ---- The piano", "# The piano's row"));
+    ASSERT_TRUE(BuyAtRow(run, "# The piano's row", "# A tap on the piano", "item_piano"));
     ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
     PianoItem* piano = nullptr;
     ASSERT_TRUE(run.FramesUntil([&] { return (piano = PlacedToy<PianoItem>()) != nullptr; }, 300));
@@ -143,7 +178,9 @@ TEST(ActivityToys, ThePianoAndTheWhackAMoleBoardAreBoughtPutDownAndPlayed) {
     game_run::KeepPictures(run, "toys_piano");
 
     // ---- The whack-a-mole board: bought and standing beside the piano.
-    ASSERT_TRUE(run.Play(ScriptBetween("shot toys_piano.png", "# A tap on the board")));
+    ASSERT_TRUE(run.Play(ScriptBetween("shot toys_piano.png", "# The board's row")));
+    PlayClosingWait(run, ScriptBetween("shot toys_piano.png", "# The board's row"));
+    ASSERT_TRUE(BuyAtRow(run, "# The board's row", "# A tap on the board", "item_whackamole"));
     ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
     WhackAMoleItem* board = nullptr;
     ASSERT_TRUE(run.FramesUntil([&] { return (board = PlacedToy<WhackAMoleItem>()) != nullptr; }, 300));

@@ -43,6 +43,7 @@
 #include "ledger.h"
 #include "online_play.h"
 #include "script_steps.h"
+#include "store_rows.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/care/bird_nest_item.h"
@@ -229,23 +230,6 @@ TEST(Visitors, TheButterflyTheStrayBirdsAndTheShipWithItsLightsAndTentaclesComeT
     game_run::KeepPictures(run, "visitors");
 }
 
-// The store's item list in front, once its rows are built; null before.
-StoreItemsList* FilledStoreList() {
-    auto* store = dynamic_cast<StoreScreen*>(game_run::ScreenInFront());
-    StoreItemsList* list = store ? store->digitalStoreItemsList.get() : nullptr;
-    return list && !list->buttons.empty() ? list : nullptr;
-}
-
-// The middle of the store row of `sku`, in view pixels.
-std::optional<engine::Vector2> RowPixel(const std::string& sku) {
-    StoreItemsList* list = FilledStoreList();
-    StoreButton* row = list ? list->ButtonWithSKU(sku) : nullptr;
-    if (!row) return std::nullopt;
-    const engine::Rect box =
-        engine::ui::RectTransformUtility::ScreenRect(engine::ui::RectTransform::Of(row->gameObject()));
-    return engine::Vector2(box.x + box.width / 2, box.y + box.height / 2);
-}
-
 template <class T>
 T* PlacedInFront() {
     AmoebaPlayground* playground = PlaygroundInFront();
@@ -278,13 +262,14 @@ void BuyTheNestAndTheFeeder(GameRun& run) {
     ASSERT_TRUE(run.FramesUntil(InPlay, 1200)) << online_play::Stack();
     ASSERT_TRUE(script.SkipTo("# The playground: its store button"));
     ASSERT_TRUE(script.PlayStep(run));
-    ASSERT_TRUE(run.FramesUntil([] { return FilledStoreList() != nullptr; }, 900)) << online_play::Stack();
+    ASSERT_TRUE(run.FramesUntil([] { return game_run::FilledStoreList() != nullptr; }, 900))
+        << online_play::Stack();
     ASSERT_TRUE(script.PlayStep(run));  // the rows dragged down to the nests
     for (const char* sku : {"item_birdnest", "item_hummingbirdfeeder"}) {
-        const std::optional<engine::Vector2> row = RowPixel(sku);
+        const std::optional<engine::Vector2> row = game_run::StoreRowPixel(sku);
         ASSERT_TRUE(row.has_value()) << sku;
         ASSERT_TRUE(script.PlayStepAimedAt(run, *row)) << sku;
-        ASSERT_EQ(FilledStoreList()->detailTitleText->text(),
+        ASSERT_EQ(game_run::FilledStoreList()->detailTitleText->text(),
                   std::string(sku) == "item_birdnest" ? "Bird Nest" : "Hummingbird Feeder");
         ASSERT_TRUE(script.PlayStep(run)) << sku;  // buy, yes, OK
     }
