@@ -84,9 +84,7 @@ void PlayClosingWait(GameRun& run, const std::string& section) {
     if (section.empty() || next == std::string::npos)
         return ::testing::AssertionFailure() << "no step after " << rowMarker;
     const std::optional<engine::Vector2> row = game_run::StoreRowPixel(sku);
-    if (!row) return ::testing::AssertionFailure() << "no store row of " << sku;
-    if (row->y <= 0 || row->y >= float(engine::Screen::height()))
-        return ::testing::AssertionFailure() << "the row of " << sku << " is out of view";
+    if (!row) return ::testing::AssertionFailure() << "no store row of " << sku << " in the store's view";
     const std::string tap = section.substr(0, next + 1);
     if (!run.Play(game_run::AimedAt(tap, *row)))
         return ::testing::AssertionFailure() << "the tap on the row of " << sku;

@@ -9,6 +9,7 @@
 #include "activities/economy/store/store_items_list.h"
 #include "activities/economy/store/store_screen.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/scroll_rect.h"
 #include "game_run/game_run.h"
 
 namespace game_run {
@@ -20,14 +21,21 @@ inline StoreItemsList* FilledStoreList() {
     return list && !list->buttons.empty() ? list : nullptr;
 }
 
-// The middle of the store row of `sku`, in view pixels; none without the list or the row.
+// The middle of the store row of `sku`, in view pixels; none without the list or the row, or when
+// the row's middle is scrolled out of the list's view, where a tap does not reach it.
 inline std::optional<engine::Vector2> StoreRowPixel(const std::string& sku) {
     StoreItemsList* list = FilledStoreList();
     StoreButton* row = list ? list->ButtonWithSKU(sku) : nullptr;
-    if (!row) return std::nullopt;
+    engine::ui::ScrollRect* scroll = list ? list->optionsList.get() : nullptr;
+    if (!row || !scroll) return std::nullopt;
     const engine::Rect box =
         engine::ui::RectTransformUtility::ScreenRect(engine::ui::RectTransform::Of(row->gameObject()));
-    return engine::Vector2(box.x + box.width / 2, box.y + box.height / 2);
+    const engine::Rect view = engine::ui::RectTransformUtility::ScreenRect(
+        scroll->viewport.get() ? *scroll->viewport.get()
+                               : engine::ui::RectTransform::Of(scroll->gameObject()));
+    const engine::Vector2 middle(box.x + box.width / 2, box.y + box.height / 2);
+    if (middle.y <= view.y || middle.y >= view.y + view.height) return std::nullopt;
+    return middle;
 }
 
 }  // namespace game_run

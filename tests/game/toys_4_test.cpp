@@ -42,6 +42,7 @@
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/input/screen.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
@@ -50,6 +51,7 @@
 #include "ledger.h"
 #include "online_play.h"
 #include "script_steps.h"
+#include "store_rows.h"
 #include "visit_again.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_controller.h"
@@ -184,8 +186,23 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     GameRun run;
     ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 1200));
 
-    // ---- Bought in the store and standing in the playground.
-    ASSERT_TRUE(PlaySection(run, "", "# The pachinko board in play"));
+    // ---- Bought in the store and standing in the playground, each row tapped where it stands.
+    game_run::ScriptSteps script(kScript, "# The home screen");
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The pachinko board: its row"));
+    ASSERT_NE(game_run::FilledStoreList(), nullptr) << online_play::Stack();
+    for (const auto& [sku, next] : {std::pair{"item_pachinko", "# The punching bag: its row"},
+                                    {"item_pokerbag", "# The rotating cube: its row"},
+                                    {"item_rotatingcube", "# The rotating gate: its row"},
+                                    {"item_rotatinggate", "# Back to the playground"}}) {
+        const std::optional<engine::Vector2> row = game_run::StoreRowPixel(sku);
+        ASSERT_TRUE(row.has_value()) << sku << " is not in the store's view";
+        ASSERT_TRUE(script.PlayUpToAsWholeAimedAt(run, "# Bought", *row)) << sku;
+        EXPECT_EQ(game_run::FilledStoreList()->SelectedButton(),
+                  game_run::FilledStoreList()->ButtonWithSKU(sku))
+            << sku << " at " << game_run::ScriptPixel(row->x, row->y);
+        ASSERT_TRUE(script.PlayUpToAsWhole(run, next)) << sku;  // bought, yes, OK
+    }
+    ASSERT_TRUE(PlaySection(run, "# Back to the playground", "# The pachinko board in play"));
     ASSERT_TRUE(run.FramesUntil(InPlay, 600));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
               (std::vector<std::string>{"item_pachinko", "item_pokerbag", "item_rotatingcube",
