@@ -37,10 +37,11 @@ Frame Build(engine::GameObject& root, std::string_view title, S*& screen) {
     engine::GameObject& content = engine::ui::FillChild(root, "Content");
     screen = &root.AddComponent<S>();
     screen->bannerAdAdjustRectTransforms.emplace_back(engine::ui::RectTransform::Of(content));
-    engine::ui::Text& titleText = engine::ui::AddLabel(
-        engine::ui::Child(content, "Title", {0.15f, 0.88f}, {0.85f, 0.97f}), title, {.size = 44, .color = kInk});
-    screen->backButton =
-        &Button(content, "Back", {0.02f, 0.88f}, {0.14f, 0.96f}, "Back", engine::Color(0.6f, 0.6f, 0.6f, 1.0f));
+    engine::ui::Text& titleText =
+        engine::ui::AddLabel(engine::ui::Child(content, "Title", {0.15f, 0.88f}, {0.85f, 0.97f}), title,
+                             {.size = 44, .color = kInk});
+    screen->backButton = &Button(content, "Back", {0.02f, 0.88f}, {0.14f, 0.96f}, "Back",
+                                 engine::Color(0.6f, 0.6f, 0.6f, 1.0f));
     return {content, titleText};
 }
 
