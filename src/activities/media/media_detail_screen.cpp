@@ -1,5 +1,6 @@
 #include "activities/media/media_detail_screen.h"
 
+#include "activities/media/media_screen_frame.h"
 #include "base/shell/screens/dialog_box.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -13,7 +14,7 @@ namespace ui = engine::ui;
 
 namespace {
 
-const engine::Color kInk(0.16f, 0.2f, 0.22f, 1.0f);
+using media_screen::kInk;
 
 // The framing of a shared painting or photo: the picture over its title and date, one pixel of
 // the picture to the layout's unit (the maker sizes both to the picture).
@@ -163,22 +164,11 @@ void MediaDetailScreen::RegisterTemplate() {
     RegisterShareImageMaker();
     if (engine::Templates::Has(TemplateName)) return;
     engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
-        ui::Fill(root);
-        root.AddComponent<ui::Canvas>();
-        root.AddComponent<ui::Image>().setColor(engine::Color(0.86f, 0.93f, 0.9f, 1.0f));
-        engine::GameObject& content = ui::FillChild(root, "Content");
-        auto& screen = root.AddComponent<MediaDetailScreen>();
-        screen.bannerAdAdjustRectTransforms.emplace_back(ui::RectTransform::Of(content));
-        screen.screenTitle = &ui::AddLabel(ui::Child(content, "Title", {0.15f, 0.88f}, {0.85f, 0.97f}), "",
-                                           {.size = 44, .color = kInk});
-        auto button = [&](std::string_view name, engine::Vector2 min, engine::Vector2 max,
-                          std::string_view caption, const engine::Color& color) -> ui::Button& {
-            auto& object = ui::Child(content, name, min, max);
-            object.AddComponent<ui::Image>().setColor(color);
-            return ui::AddButton(object, caption, {.size = 28, .color = engine::Color::white()});
-        };
-        screen.backButton =
-            &button("Back", {0.02f, 0.88f}, {0.14f, 0.96f}, "Back", engine::Color(0.6f, 0.6f, 0.6f, 1.0f));
+        MediaDetailScreen* built = nullptr;
+        const media_screen::Frame frame = media_screen::Build(root, "", built);
+        MediaDetailScreen& screen = *built;
+        engine::GameObject& content = frame.content;
+        screen.screenTitle = &frame.title;
         engine::GameObject* thumbnailObject =
             engine::Templates::Instantiate(MediaViewerEntry::TemplateName, &content.transform());
         if (thumbnailObject) {
@@ -205,9 +195,9 @@ void MediaDetailScreen::RegisterTemplate() {
                                         {.size = 28, .color = kInk});
         screen.additionalInfoText = &ui::AddLabel(ui::Child(content, "Age", {0.65f, 0.5f}, {0.97f, 0.61f}),
                                                   "", {.size = 24, .color = kInk});
-        screen.shareButton =
-            &button("Share", {0.67f, 0.3f}, {0.95f, 0.4f}, "Share", engine::Color(0.2f, 0.45f, 0.62f, 1));
-        screen.deleteButton =
-            &button("Delete", {0.67f, 0.15f}, {0.95f, 0.25f}, "Delete", engine::Color(0.75f, 0.25f, 0.2f, 1));
+        screen.shareButton = &media_screen::Button(content, "Share", {0.67f, 0.3f}, {0.95f, 0.4f}, "Share",
+                                                   engine::Color(0.2f, 0.45f, 0.62f, 1));
+        screen.deleteButton = &media_screen::Button(content, "Delete", {0.67f, 0.15f}, {0.95f, 0.25f},
+                                                    "Delete", engine::Color(0.75f, 0.25f, 0.2f, 1));
     });
 }

@@ -1,5 +1,6 @@
 #include "activities/media/media_gif_screen.h"
 
+#include "activities/media/media_screen_frame.h"
 #include "activities/media/share_gif_popup_screen.h"
 #include "activities/online/privacy_manager.h"
 #include "activities/parental/parental_controls_manager.h"
@@ -15,9 +16,7 @@
 
 namespace ui = engine::ui;
 
-namespace {
-const engine::Color kInk(0.16f, 0.2f, 0.22f, 1.0f);
-}
+using media_screen::kInk;
 
 void MediaGIFScreen::Awake() {
     ScreenBase::Awake();
@@ -131,22 +130,9 @@ void MediaGIFScreen::RegisterTemplate() {
     ShareGIFPopupScreen::RegisterTemplate();
     if (engine::Templates::Has(TemplateName)) return;
     engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
-        ui::Fill(root);
-        root.AddComponent<ui::Canvas>();
-        root.AddComponent<ui::Image>().setColor(engine::Color(0.86f, 0.93f, 0.9f, 1.0f));
-        engine::GameObject& content = ui::FillChild(root, "Content");
-        auto& screen = root.AddComponent<MediaGIFScreen>();
-        screen.bannerAdAdjustRectTransforms.emplace_back(ui::RectTransform::Of(content));
-        ui::AddLabel(ui::Child(content, "Title", {0.15f, 0.88f}, {0.85f, 0.97f}), "Animated GIF",
-                     {.size = 44, .color = kInk});
-        auto button = [&](std::string_view name, engine::Vector2 min, engine::Vector2 max,
-                          std::string_view caption, const engine::Color& color) -> ui::Button& {
-            auto& object = ui::Child(content, name, min, max);
-            object.AddComponent<ui::Image>().setColor(color);
-            return ui::AddButton(object, caption, {.size = 28, .color = engine::Color::white()});
-        };
-        screen.backButton =
-            &button("Back", {0.02f, 0.88f}, {0.14f, 0.96f}, "Back", engine::Color(0.6f, 0.6f, 0.6f, 1.0f));
+        MediaGIFScreen* built = nullptr;
+        engine::GameObject& content = media_screen::Build(root, "Animated GIF", built).content;
+        MediaGIFScreen& screen = *built;
         // The recording plays in the middle of its area, in the screen's shape.
         engine::GameObject& area = ui::Child(content, "GifArea", {0.04f, 0.06f}, {0.62f, 0.86f});
         engine::GameObject& container = ui::FillChild(area, "GifContainer");
@@ -155,7 +141,7 @@ void MediaGIFScreen::RegisterTemplate() {
         screen.gifPreview = &ui::FillChild(container, "GifPreview", 4).AddComponent<ui::RawImage>();
         screen.messageText = &ui::AddLabel(ui::Child(content, "Message", {0.65f, 0.3f}, {0.97f, 0.84f}), "",
                                            {.size = 28, .color = kInk});
-        screen.shareButton =
-            &button("Share", {0.7f, 0.1f}, {0.92f, 0.22f}, "Share", engine::Color(0.2f, 0.45f, 0.62f, 1));
+        screen.shareButton = &media_screen::Button(content, "Share", {0.7f, 0.1f}, {0.92f, 0.22f}, "Share",
+                                                   engine::Color(0.2f, 0.45f, 0.62f, 1));
     });
 }

@@ -111,6 +111,23 @@ TEST_F(SnapshotMakerTest, APortraitByGUIDIsWrittenOnlyToTheGivenPath) {
     }
 }
 
+TEST_F(SnapshotMakerTest, APortraitIsCapturedThreeFramesAfterItsCameraIsFitted) {
+    const engine::Guid amoeba = StoredAmoeba();
+    AmoebaSnapshotMaker& maker = Maker();
+    maker.amoebaGUID = amoeba;
+    maker.saveToPath = AmoebaFile::CurrentRoot() + "/portrait.png";
+    int frame = 0, fittedIn = -1, savedIn = -1;
+    maker.onSaved.AddListener([&](AmoebaSnapshotMaker*) { savedIn = frame; });
+    engine::Ref<AmoebaSnapshotMaker> held(maker);
+    maker.gameObject().SetActive(true);
+    for (frame = 1; frame <= 30 && savedIn < 0; ++frame) {
+        game.Step();
+        if (fittedIn < 0 && held.get() && held->cameraResized) fittedIn = frame;
+    }
+    ASSERT_GE(fittedIn, 1) << "the camera was fitted to the copy";
+    EXPECT_EQ(savedIn, fittedIn + 3);
+}
+
 TEST_F(SnapshotMakerTest, AMakerWithoutAnAmoebaStaysIdle) {
     engine::LogCapture log;
     AmoebaSnapshotMaker& maker = Maker();

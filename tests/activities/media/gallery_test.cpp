@@ -16,10 +16,12 @@
 #include "activities/media/media_detail_screen.h"
 #include "activities/media/media_manager.h"
 #include "activities/media/media_viewer.h"
+#include "activities/media/simple_image_maker.h"
 #include "activities/parental/parental_controls_manager.h"
 #include "activities/parental/parental_controls_unlock_screen.h"
 #include "base/shell/screens/dialog_box.h"
 #include "engine/core/files.h"
+#include "engine/core/templates.h"
 #include "engine/render/texture_2d.h"
 #include "engine/services/share/outbox_share_sheet.h"
 
@@ -235,6 +237,29 @@ TEST_F(GalleryTest, ACertificateIsSharedAsItsFileAndAPaintingAsAFramedPicture) {
     EXPECT_EQ(engine::Files::ReadAllText(second.sharer()->lastLocation() + "/share.txt").value_or(""),
               MediaManager::GetSharingString(MediaType::AmoebaDrawing, {}));
     EXPECT_TRUE(second.shareButton->interactable());
+}
+
+TEST_F(GalleryTest, AFramedPictureIsCapturedInItsMakersSecondFrame) {
+    MediaManager::Entry painting = Add(MediaType::AmoebaDrawing, 2, 64, 48);
+    MediaDetailScreen& detail = OpenDetail(painting);
+    detail.OnShareButtonPressed();  // the detail screen's maker template is made with its first share
+    ASSERT_TRUE(StepUntil([&] { return !detail.waitingForShare; }));
+    engine::GameObject* object =
+        engine::Templates::Instantiate(MediaDetailScreen::ShareImageMakerTemplateName);
+    ASSERT_NE(object, nullptr);
+    object->transform().setPosition(engine::Vector3(-5000, -5000, 0));
+    auto* maker = object->GetComponent<SimpleImageMaker>();
+    maker->mediaEntry = painting;
+    int frame = 0, capturedIn = -1;
+    bool successful = false;
+    maker->onCaptured.AddListener([&](SimpleImageMaker*, std::shared_ptr<engine::Texture2D>, bool ok) {
+        capturedIn = frame;
+        successful = ok;
+    });
+    object->SetActive(true);
+    for (frame = 1; frame <= 10 && capturedIn < 0; ++frame) game.Step();
+    EXPECT_TRUE(successful);
+    EXPECT_EQ(capturedIn, 2);
 }
 
 TEST_F(GalleryTest, WithSharingSwitchedOffThePasscodeComesFirstAndCancellingEndsTheShare) {
