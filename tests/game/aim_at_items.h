@@ -191,7 +191,8 @@ inline bool PlayStepsAimedAtTexts(GameRun& run, ScriptSteps& steps, const std::s
         run.FramesUntil([&] { return PixelOnText(*aim).has_value(); }, 240);
         const std::optional<engine::Vector2> pixel = PixelOnText(*aim);
         if (!pixel) {
-            ADD_FAILURE() << "\"" << *aim << "\" is not shown for the step " << next.substr(0, next.find('\n'));
+            ADD_FAILURE() << "\"" << *aim << "\" is not shown for the step "
+                          << next.substr(0, next.find('\n'));
             return false;
         }
         if (!steps.PlayStepFirstTapAt(run, *pixel)) return false;

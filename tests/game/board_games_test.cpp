@@ -33,7 +33,6 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
-#include "aim_at_items.h"
 #include "ledger.h"
 #include "script_steps.h"
 #include "world/amoeba/behaviour/behavior_manager.h"

@@ -257,18 +257,28 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
         }
     EXPECT_GT(coloured, 100);
 
-    // ---- An amoeba comes to the microscope by itself, in its own time, while the player squashes
-    // the insects and taps the poos away: it holds it at its eyes and looks through it with the
-    // lamp lit.
+    // ---- A tap on the microscope sends the closest amoeba: it comes over, noses under the foot
+    // and holds the microscope at its eyes, looking through it with the lamp lit, while the player
+    // squashes the insects and taps the poos away. An amoeba whose head cannot reach the foot
+    // where the microscope stands gives up (pushing it aside as it tries): the player taps again.
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# A tap on the microscope sends"));
+    const std::string tap = script.NextStep();
+    ASSERT_TRUE(script.SkipTo("# It holds the microscope"));
     const std::vector<const PlaygroundItem*> toys{book, crayon, tank, microscope};
-    ASSERT_TRUE(game_run::FramesUntilTidying(
-        run,
-        [] {
-            for (MicroscopeBehavior* b : Running<MicroscopeBehavior>())
-                if (b->IsAmoebaLooking()) return true;
-            return false;
-        },
-        60 * 60 * 5, toys));
+    const auto looking = [] {
+        for (MicroscopeBehavior* b : Running<MicroscopeBehavior>())
+            if (b->IsAmoebaLooking()) return true;
+        return false;
+    };
+    for (int taps = 0; taps < 4 && !looking(); ++taps) {
+        game_run::CloseShownHints(run);
+        const engine::Vector2 onMicroscope = game_run::PixelOnItem(*microscope);
+        ASSERT_TRUE(run.Play(game_run::AimedAt(tap, onMicroscope)));
+        ASSERT_FALSE(Running<MicroscopeBehavior>().empty()) << "the tap calls an amoeba";
+        game_run::FramesUntilTidying(
+            run, [&] { return looking() || Running<MicroscopeBehavior>().empty(); }, 60 * 40, toys);
+    }
+    ASSERT_TRUE(looking());
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# A tap on the microscope while"));
     ASSERT_EQ(Running<MicroscopeBehavior>().size(), 1u);
     MicroscopeBehavior* looker = Running<MicroscopeBehavior>()[0];

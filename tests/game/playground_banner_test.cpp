@@ -65,8 +65,8 @@ TEST(PlaygroundBanner, PlayEditAndCaptureKeepTheirButtonsBelowTheBanner) {
 
     // Edit mode: its Done button below the banner too, and a tap on it ends edit mode.
     ASSERT_TRUE(run.Play(TapOn(playground->editButton->gameObject())));
-    ASSERT_TRUE(run.FramesUntil([&] { return playground->editMode() && playground->editModeCanvas->activeInHierarchy(); },
-                                240));
+    ASSERT_TRUE(run.FramesUntil(
+        [&] { return playground->editMode() && playground->editModeCanvas->activeInHierarchy(); }, 240));
     ASSERT_TRUE(banner->BannerAdCurrentlyVisible()) << "the banner stays over edit mode";
     ASSERT_FLOAT_EQ(banner->BannerAdHeight(), 50.0f);
     ExpectClearOfTheBanner({{"Done", &playground->doneButton->gameObject()}});

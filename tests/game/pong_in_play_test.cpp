@@ -248,7 +248,8 @@ TEST(PongInPlay, ThePongTableIsBoughtPlacedAndPlayedByThePlayerAgainstAnAmoeba) 
 
     // A hint that has come over the play meanwhile is hidden with a second finger (the first keeps
     // the paddle): it may stand over the table.
-    if (std::string hide = game_run::TapOnHintButton([](const std::string& label) { return label == "Hide"; });
+    if (std::string hide =
+            game_run::TapOnHintButton([](const std::string& label) { return label == "Hide"; });
         !hide.empty()) {
         hide.replace(hide.find("down 0 "), 7, "down 1 ");
         hide.replace(hide.find("up 0"), 4, "up 1");

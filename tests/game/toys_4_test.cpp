@@ -248,6 +248,11 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
                                     (board->innerBottomLeft.y + board->innerTopRight.y) / 2, 0);
     const engine::Vector2 onPins = game_run::PixelOf(board->transform().TransformPoint(amongPins));
     EXPECT_TRUE(TouchLandsOn(*board, onPins));
+    // How hungry each amoeba is before the drop: the other amoeba may have come to the board too,
+    // and its head may catch the ball moments after it is let go.
+    std::vector<std::pair<AmoebaMaker*, float>> hunger;
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        hunger.emplace_back(amoeba, amoeba->stateDynamics->GetStateValue("hun"));
     ASSERT_TRUE(PlaySection(run, "# The ball dropped again", "# The punching bag in play",
                             ShiftOnto("# The ball dropped again", onPins)));
     EXPECT_TRUE(player->IsRunning());
@@ -258,9 +263,6 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
         << "falling";
     // An amoeba at the board catches it with its head: it is less hungry at once and keeps still;
     // the ball is back at the top of the board two seconds later.
-    std::vector<std::pair<AmoebaMaker*, float>> hunger;
-    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
-        hunger.emplace_back(amoeba, amoeba->stateDynamics->GetStateValue("hun"));
     ASSERT_TRUE(run.FramesUntil([&] { return !board->IsBallShown(); }, 60 * 10));
     const std::string doings = Doings();
     AmoebaMaker* catcher = nullptr;

@@ -172,10 +172,12 @@ TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScor
     // The swipes one after the other, all moved alike: the points of the first ones may bring the
     // notice of a new level, which is closed before the next swipe as the player would.
     const std::string playerSwipes = script.TextUpTo("# Ten seconds after");
-    const Vector2 swipesBy = PlayAreaPixel(*board) - game_run::FirstTouch(playerSwipes).value_or(Vector2(0.0f));
+    const Vector2 swipesBy =
+        PlayAreaPixel(*board) - game_run::FirstTouch(playerSwipes).value_or(Vector2(0.0f));
     for (size_t at = playerSwipes.find("\ndown "); at != std::string::npos;) {
         const size_t next = playerSwipes.find("\ndown ", at + 1);
-        const std::string swipe = playerSwipes.substr(at + 1, next == std::string::npos ? std::string::npos : next - at);
+        const std::string swipe =
+            playerSwipes.substr(at + 1, next == std::string::npos ? std::string::npos : next - at);
         if (const std::string close = TapClosingTheHint(); !close.empty()) {
             ASSERT_TRUE(run.Play(close));
         }
