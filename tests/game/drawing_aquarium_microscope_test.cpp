@@ -279,6 +279,8 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
             run, [&] { return looking() || Running<MicroscopeBehavior>().empty(); }, 60 * 40, toys);
     }
     ASSERT_TRUE(looking());
+    // A hint that came meanwhile (the day's snails) is closed before the picture.
+    game_run::CloseShownHints(run);
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# A tap on the microscope while"));
     ASSERT_EQ(Running<MicroscopeBehavior>().size(), 1u);
     MicroscopeBehavior* looker = Running<MicroscopeBehavior>()[0];

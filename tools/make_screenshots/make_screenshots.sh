@@ -583,7 +583,7 @@ for shot in in_play screen look; do
   cp "$work/toys_2/microscope_$shot.png" "$shots/microscope_$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/toys_draw.png" \
-  --colour 255 255 255 0.05 0.64 0.25 0.76 0.41 5000 --colour 51 89 166 0.1 0.62 0.23 0.78 0.43 2000
+  --colour 255 255 255 0.05 0.64 0.36 0.76 0.53 5000 --colour 51 89 166 0.1 0.62 0.34 0.78 0.55 2000
 "$bin/tools/make_screenshots/picture_facts" "$shots/aquarium.png" \
   --colour 66 147 207 0.12 0.13 0.0 0.87 1.0 3000 --colour 242 148 56 0.1 0.13 0.0 0.87 1.0 100
 "$bin/tools/make_screenshots/picture_facts" "$shots/microscope_in_play.png"
