@@ -124,6 +124,28 @@ int64_t Number(const SqlRow& row, size_t column) {
     }
 }
 
+// The texts as a PostgreSQL array value, to be bound as one parameter: each text in double
+// quotes, its quotes and backslashes escaped, every other byte as it stands. (A text holding a zero
+// byte, which no PostgreSQL text can, leaves the array unclosed: its statement fails.)
+std::string TextArray(const std::vector<const std::string*>& texts) {
+    size_t size = 2;
+    for (const std::string* text : texts) size += text->size() + 3;
+    std::string array;
+    array.reserve(size + size / 8);
+    array += '{';
+    for (const std::string* text : texts) {
+        if (array.size() > 1) array += ',';
+        array += '"';
+        for (char c : *text) {
+            if (c == '"' || c == '\\') array += '\\';
+            array += c;
+        }
+        array += '"';
+    }
+    array += '}';
+    return array;
+}
+
 }  // namespace
 
 BackendStore::BackendStore(std::unique_ptr<SqlDatabase> database) : db_(std::move(database)) {}
@@ -223,14 +245,15 @@ std::optional<PlayerRow> BackendStore::FindPlayer(const std::string& id) {
 }
 
 bool BackendStore::SetLastSeen(const std::string& player, int64_t now) {
-    const char* update = "UPDATE players SET last_seen = $2 WHERE id = $1 AND last_seen < $2";
-    if (db_->kind() != "postgresql") return Run(update, {player, now});
+    if (db_->kind() != "postgresql")
+        return Run("UPDATE players SET last_seen = $2 WHERE id = $1 AND last_seen < $2", {player, now});
     // A last-seen time lost in a crash of the database costs nothing, so its commit does not wait
-    // for the disk.
-    bool ok = Run("BEGIN", {}) && Run("SET LOCAL synchronous_commit TO OFF", {}) &&
-              Run(update, {player, now}) && Run("COMMIT", {});
-    if (!ok) Rollback();
-    return ok;
+    // for the disk: the statement is a transaction of its own, and sets that for its own commit
+    // alone (a row is written only once every condition before it has held).
+    return Run(
+        "UPDATE players SET last_seen = $2 WHERE id = $1 AND last_seen < $2 "
+        "AND set_config('synchronous_commit', 'off', true) = 'off'",
+        {player, now});
 }
 
 std::string BackendStore::CreatePlayer(const std::string& displayName, int64_t now, int64_t startingCoins) {
@@ -244,6 +267,31 @@ std::string BackendStore::CreatePlayer(const std::string& displayName, int64_t n
     if (startingCoins > 0 && !Run("INSERT INTO coin_transactions (player_id, transaction_id, coins, points, "
                                   "received) VALUES ($1, 'start', $2, 0, $3)",
                                   {id, startingCoins, now}))
+        return {};
+    return id;
+}
+
+std::string BackendStore::CreateDevicePlayer(const NewDevicePlayer& made) {
+    if (db_->kind() != "postgresql") {
+        std::string id = CreatePlayer(made.displayName, made.now, made.startingCoins);
+        if (id.empty() || !AddDevice(made.deviceId, made.secretHash, id) ||
+            !AddSession(made.tokenHash, id, made.expires, made.deviceId))
+            return {};
+        return id;
+    }
+    // One statement, and so one transaction, without a BEGIN and a COMMIT of its own.
+    std::string id = RandomHex(12);
+    int64_t coins = std::clamp<int64_t>(made.startingCoins, 0, 2147483647);
+    if (!Run("WITH player AS (INSERT INTO players (id, display_name, email_opt_in, coins, points, created) "
+             "VALUES ($1, $2, 1, $3, 0, $4) RETURNING id), "
+             "coins AS (INSERT INTO coin_transactions (player_id, transaction_id, coins, points, received) "
+             "SELECT id, 'start', $5::bigint, 0, $4::bigint FROM player WHERE $5::bigint > 0), "
+             "device AS (INSERT INTO devices (device_id, secret_hash, player_id) "
+             "SELECT $6::text, $7::text, id FROM player) "
+             "INSERT INTO sessions (token_hash, player_id, expires, device_id) "
+             "SELECT $8::text, id, $9::bigint, $6::text FROM player",
+             {id, made.displayName, coins, made.now, made.startingCoins, made.deviceId, made.secretHash,
+              made.tokenHash, made.expires}))
         return {};
     return id;
 }
@@ -384,6 +432,25 @@ BackendStore::RecordsWrite BackendStore::RecordsToPut(const std::string& player,
 
 bool BackendStore::PutRecords(const RecordsWrite& write) {
     if (write.count == 0) return true;
+    if (db_->kind() == "postgresql") {
+        // One text for any number of records, its four columns as arrays: PostgreSQL prepares it
+        // once and sets up 6 values a statement instead of 4 a record.
+        std::vector<SqlValue> values{write.values[0], write.values[1]};
+        for (size_t column = 0; column < 4; ++column) {
+            std::vector<const std::string*> texts;
+            texts.reserve(write.count);
+            for (size_t i = 0; i < write.count; ++i)
+                texts.push_back(&std::get<std::string>(write.values[2 + 4 * i + column]));
+            values.emplace_back(TextArray(texts));
+        }
+        return Run(
+            "INSERT INTO records (player_id, directory, guid, file, data, updated) "
+            "SELECT $1::text, directory, guid, file, data, $2::bigint FROM unnest($3::text[], $4::text[], "
+            "$5::text[], "
+            "$6::text[]) AS put(directory, guid, file, data) ON CONFLICT (player_id, directory, guid, file) "
+            "DO UPDATE SET data = excluded.data, updated = excluded.updated",
+            values);
+    }
     // The statement's text depends on the number of records alone: it is made once per number.
     thread_local std::unordered_map<size_t, std::string> texts;
     std::string& sql = texts[write.count];
