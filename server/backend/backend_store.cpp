@@ -105,6 +105,18 @@ const std::vector<std::vector<const char*>> kUpgrades = {
         "NULL, unique_day_launches BIGINT NOT NULL, share_version BIGINT NOT NULL, created BIGINT NOT NULL)",
         "CREATE INDEX IF NOT EXISTS gif_shares_by_player ON gif_shares (player_id)",
     },
+    {
+        // PostgreSQL only (below).
+    },
+};
+
+// The statements of an upgrade that PostgreSQL alone runs, after those above, by the version the
+// upgrade leads to.
+const std::vector<std::pair<size_t, const char*>> kPostgresUpgrades = {
+    // A save's records are checked to be of a player, and the player's row locked, once by the
+    // statement that writes them (PutRecords) instead of once for each record by a foreign key:
+    // that check was two fifths of the statement's work.
+    {6, "ALTER TABLE records DROP CONSTRAINT IF EXISTS records_player_id_fkey"},
 };
 
 // Any number of server processes may start at once on one PostgreSQL database: the first takes
@@ -195,6 +207,9 @@ bool BackendStore::Upgrade(bool postgres, std::string& error) {
     for (size_t step = static_cast<size_t>(version); step < kUpgrades.size(); ++step) {
         for (const char* statement : kUpgrades[step])
             if (!db_->Exec(statement, error)) return fail("Upgrade to version " + std::to_string(step + 1));
+        for (const auto& [leadsTo, statement] : kPostgresUpgrades)
+            if (postgres && leadsTo == step + 1 && !db_->Exec(statement, error))
+                return fail("Upgrade to version " + std::to_string(step + 1));
         if (!db_->Exec("UPDATE schema_version SET version = $1", {static_cast<int64_t>(step + 1)}, nullptr,
                        error))
             return fail("Upgrade to version " + std::to_string(step + 1));
@@ -433,8 +448,10 @@ BackendStore::RecordsWrite BackendStore::RecordsToPut(const std::string& player,
 bool BackendStore::PutRecords(const RecordsWrite& write) {
     if (write.count == 0) return true;
     if (db_->kind() == "postgresql") {
-        // One text for any number of records, its four columns as arrays: PostgreSQL prepares it
-        // once and sets up 6 values a statement instead of 4 a record.
+        // One text for any number of records, its four columns as arrays, prepared once whatever
+        // the number. The player's row is looked up and locked once for the statement (there is no
+        // foreign key to check each record); the records written are counted, so that a player
+        // that is not there is a failure.
         std::vector<SqlValue> values{write.values[0], write.values[1]};
         for (size_t column = 0; column < 4; ++column) {
             std::vector<const std::string*> texts;
@@ -443,13 +460,21 @@ bool BackendStore::PutRecords(const RecordsWrite& write) {
                 texts.push_back(&std::get<std::string>(write.values[2 + 4 * i + column]));
             values.emplace_back(TextArray(texts));
         }
-        return Run(
-            "INSERT INTO records (player_id, directory, guid, file, data, updated) "
-            "SELECT $1::text, directory, guid, file, data, $2::bigint FROM unnest($3::text[], $4::text[], "
-            "$5::text[], "
-            "$6::text[]) AS put(directory, guid, file, data) ON CONFLICT (player_id, directory, guid, file) "
-            "DO UPDATE SET data = excluded.data, updated = excluded.updated",
-            values);
+        std::vector<SqlRow> rows;
+        if (!Run("WITH owner AS (SELECT id FROM players WHERE id = $1 FOR KEY SHARE), "
+                 "written AS (INSERT INTO records (player_id, directory, guid, file, data, updated) "
+                 "SELECT owner.id, put.directory, put.guid, put.file, put.data, $2::bigint FROM owner, "
+                 "unnest($3::text[], $4::text[], $5::text[], $6::text[]) AS put(directory, guid, file, data) "
+                 "ON CONFLICT (player_id, directory, guid, file) DO UPDATE SET data = excluded.data, "
+                 "updated = excluded.updated RETURNING 1) "
+                 "SELECT COUNT(*) FROM written",
+                 values, &rows))
+            return false;
+        if (rows.empty() || Number(rows[0], 0) != static_cast<int64_t>(write.count)) {
+            error_ = "The records' player does not exist";
+            return false;
+        }
+        return true;
     }
     // The statement's text depends on the number of records alone: it is made once per number.
     thread_local std::unordered_map<size_t, std::string> texts;

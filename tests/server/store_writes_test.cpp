@@ -137,6 +137,14 @@ TEST_P(StoreWrites, RecordGroupsOfAnySizeComeBackUnchanged) {
     }
 }
 
+TEST_P(StoreWrites, RecordsOfAPlayerThatIsNotThereAreRefused) {
+    std::vector<StoredRecord> records = {{"amoebas", "g1", "states", "{}"},
+                                         {"amoebas", "g2", "states", "{}"}};
+    EXPECT_FALSE(store_->PutRecords(BackendStore::RecordsToPut("nobody", records, 2000)));
+    EXPECT_FALSE(store_->lastError().empty());
+    EXPECT_EQ(store_->RecordCount("nobody").value_or(-1), 0);
+}
+
 TEST_P(StoreWrites, ANewDevicesPlayerIsWrittenWholeOrNotAtAll) {
     std::string run = std::to_string(::getpid());
     auto made = [&](const std::string& device, const std::string& token) {
