@@ -260,11 +260,12 @@ std::optional<PlayerRow> BackendStore::FindPlayer(const std::string& id) {
 }
 
 bool BackendStore::SetLastSeen(const std::string& player, int64_t now) {
-    if (db_->kind() != "postgresql")
+    // Inside a transaction it is one more write of it, committed as the others are.
+    if (db_->kind() != "postgresql" || db_->inTransaction())
         return Run("UPDATE players SET last_seen = $2 WHERE id = $1 AND last_seen < $2", {player, now});
     // A last-seen time lost in a crash of the database costs nothing, so its commit does not wait
-    // for the disk: the statement is a transaction of its own, and sets that for its own commit
-    // alone (a row is written only once every condition before it has held).
+    // for the disk: the statement is a transaction of its own and sets that for its own commit
+    // alone (the setting is its last condition, so a row it writes has set it).
     return Run(
         "UPDATE players SET last_seen = $2 WHERE id = $1 AND last_seen < $2 "
         "AND set_config('synchronous_commit', 'off', true) = 'off'",
