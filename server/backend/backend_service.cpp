@@ -831,23 +831,14 @@ BackendReply BackendService::Login(std::string player, const std::string& device
         Store().DeleteExpiredSessions(now);
     // A new player, its starting coins and its first session are one transaction. A device holds
     // one session: its new login ends the earlier ones.
-    int64_t expires = now + settings_.limits.sessionSeconds;
-    bool newDevice = made && !made->deviceSecretHash.empty();
-    bool stored = Transaction(
-        [&] {
-            if (newDevice) {
-                player = Store().CreateDevicePlayer({made->displayName, now, Economy().StartingBalance(),
-                                                     deviceId, made->deviceSecretHash, tokenHash, expires});
-                return !player.empty();
-            }
-            if (made) {
-                player = Store().CreatePlayer(made->displayName, now, Economy().StartingBalance());
-                if (player.empty() || !made->add(player)) return false;
-            }
-            return (made || deviceId.empty() || Store().DeleteDeviceSessions(player, deviceId)) &&
-                   Store().AddSession(tokenHash, player, expires, deviceId);
-        },
-        newDevice && Store().writesNewDevicePlayerAtOnce());
+    bool stored = Transaction([&] {
+        if (made) {
+            player = Store().CreatePlayer(made->displayName, now, Economy().StartingBalance());
+            if (player.empty() || !made->add(player)) return false;
+        }
+        return (made || deviceId.empty() || Store().DeleteDeviceSessions(player, deviceId)) &&
+               Store().AddSession(tokenHash, player, now + settings_.limits.sessionSeconds, deviceId);
+    });
     if (!stored)
         return Error(500, "authentication",
                      made ? "The player could not be created" : "The session could not be stored");
@@ -882,8 +873,7 @@ BackendReply BackendService::DeviceAuth(const Json& request) {
     if (player) return Login(*player, deviceId);
     if (known) return Error(401, "authentication", "The device credential does not match");
     NewPlayer made{CleanText(StringOf(request, "displayName"), settings_.limits.maxDisplayNameCodePoints),
-                   {},
-                   secretHash};
+                   [&](const std::string& id) { return Store().AddDevice(deviceId, secretHash, id); }};
     return Login({}, deviceId, &made);
 }
 
@@ -926,8 +916,7 @@ BackendReply BackendService::SocialAuth(const Json& request, const std::string& 
     auto named = settings_.socialNames.find(socialId);
     NewPlayer made{CleanText(named != settings_.socialNames.end() ? named->second : std::string(),
                              settings_.limits.maxDisplayNameCodePoints),
-                   [&](const std::string& id) { return Store().SetSocialId(id, socialId); },
-                   {}};
+                   [&](const std::string& id) { return Store().SetSocialId(id, socialId); }};
     return Login({}, {}, &made);
 }
 
@@ -949,12 +938,10 @@ BackendReply BackendService::Register(const Json& request) {
         BackendReply storing;
         storing.next = [this, userName, name, row]() mutable {
             return InStore([&] {
-                NewPlayer player{name,
-                                 [&](const std::string& id) {
+                NewPlayer player{name, [&](const std::string& id) {
                                      row.playerId = id;
                                      return Store().AddUserName(userName, row);
-                                 },
-                                 {}};
+                                 }};
                 BackendReply made = Login({}, {}, &player);
                 // Another request took the name meanwhile.
                 if (made.status == 500 && Store().FindUserName(userName))

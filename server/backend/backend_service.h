@@ -321,8 +321,6 @@ private:
     struct NewPlayer {
         std::string displayName;
         std::function<bool(const std::string& id)> add;
-        // A new device's secret hash, for the first login of a device (`add` then unused).
-        std::string deviceSecretHash;
     };
     // A new session of the player; with `made`, a new player made in one transaction with it.
     BackendReply Login(std::string player, const std::string& deviceId = {}, const NewPlayer* made = nullptr);

@@ -287,31 +287,6 @@ std::string BackendStore::CreatePlayer(const std::string& displayName, int64_t n
     return id;
 }
 
-std::string BackendStore::CreateDevicePlayer(const NewDevicePlayer& made) {
-    if (db_->kind() != "postgresql") {
-        std::string id = CreatePlayer(made.displayName, made.now, made.startingCoins);
-        if (id.empty() || !AddDevice(made.deviceId, made.secretHash, id) ||
-            !AddSession(made.tokenHash, id, made.expires, made.deviceId))
-            return {};
-        return id;
-    }
-    // One statement, and so one transaction, without a BEGIN and a COMMIT of its own.
-    std::string id = RandomHex(12);
-    int64_t coins = std::clamp<int64_t>(made.startingCoins, 0, 2147483647);
-    if (!Run("WITH player AS (INSERT INTO players (id, display_name, email_opt_in, coins, points, created) "
-             "VALUES ($1, $2, 1, $3, 0, $4) RETURNING id), "
-             "coins AS (INSERT INTO coin_transactions (player_id, transaction_id, coins, points, received) "
-             "SELECT id, 'start', $5::bigint, 0, $4::bigint FROM player WHERE $5::bigint > 0), "
-             "device AS (INSERT INTO devices (device_id, secret_hash, player_id) "
-             "SELECT $6::text, $7::text, id FROM player) "
-             "INSERT INTO sessions (token_hash, player_id, expires, device_id) "
-             "SELECT $8::text, id, $9::bigint, $6::text FROM player",
-             {id, made.displayName, coins, made.now, made.startingCoins, made.deviceId, made.secretHash,
-              made.tokenHash, made.expires}))
-        return {};
-    return id;
-}
-
 bool BackendStore::SetAccountInfo(const std::string& player, const std::string& displayName,
                                   bool emailOptIn) {
     return Run("UPDATE players SET display_name = $2, email_opt_in = $3 WHERE id = $1",
@@ -424,11 +399,8 @@ bool BackendStore::DeleteExpiredSessions(int64_t now) {
 }
 
 bool BackendStore::PutRecord(const std::string& player, const StoredRecord& record, int64_t now) {
-    return Run(
-        "INSERT INTO records (player_id, directory, guid, file, data, updated) "
-        "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (player_id, directory, guid, file) "
-        "DO UPDATE SET data = excluded.data, updated = excluded.updated",
-        {player, record.directory, record.guid, record.file, record.data, now});
+    // A group of one, so that on PostgreSQL its player is checked as any records' are.
+    return PutRecords(RecordsToPut(player, {record}, now));
 }
 
 BackendStore::RecordsWrite BackendStore::RecordsToPut(const std::string& player,

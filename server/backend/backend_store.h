@@ -128,21 +128,6 @@ public:
     // The new player's id, empty on failure. Its starting coins are credited with it, entered in
     // the ledger of credited transactions as "start".
     std::string CreatePlayer(const std::string& displayName, int64_t now, int64_t startingCoins = 0);
-    // A new player made by the first login of a new device: the player with its starting coins
-    // (as CreatePlayer), the device and the device's first session.
-    struct NewDevicePlayer {
-        std::string displayName;
-        int64_t now = 0;
-        int64_t startingCoins = 0;
-        std::string deviceId;
-        std::string secretHash;
-        std::string tokenHash;
-        int64_t expires = 0;
-    };
-    // The new player's id, empty on failure. On PostgreSQL it is one statement, whole or nothing
-    // by itself (writesNewDevicePlayerAtOnce).
-    std::string CreateDevicePlayer(const NewDevicePlayer& made);
-    bool writesNewDevicePlayerAtOnce() const { return db_->kind() == "postgresql"; }
     bool SetAccountInfo(const std::string& player, const std::string& displayName, bool emailOptIn);
     bool SetSocialProfile(const std::string& player, const std::string& json);
     // The player's privacy choice as last reported; replaced whole.

@@ -1,5 +1,5 @@
-// The store's writes on SQLite and PostgreSQL alike: a group of records of any size and holding any
-// text comes back unchanged, and a new device's player is written whole or not at all.
+// The store's writes of records on SQLite and PostgreSQL alike: a group of any size and holding any
+// text comes back unchanged, and a group for a player that is not there is refused.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -143,40 +143,6 @@ TEST_P(StoreWrites, RecordsOfAPlayerThatIsNotThereAreRefused) {
     EXPECT_FALSE(store_->PutRecords(BackendStore::RecordsToPut("nobody", records, 2000)));
     EXPECT_FALSE(store_->lastError().empty());
     EXPECT_EQ(store_->RecordCount("nobody").value_or(-1), 0);
-}
-
-TEST_P(StoreWrites, ANewDevicesPlayerIsWrittenWholeOrNotAtAll) {
-    std::string run = std::to_string(::getpid());
-    auto made = [&](const std::string& device, const std::string& token) {
-        return BackendStore::NewDevicePlayer{"Ann", 1000, 250, device + run, "secret", token + run, 5000};
-    };
-    // As the service runs it: alone where it is one statement, else in a transaction.
-    auto create = [&](const BackendStore::NewDevicePlayer& player) {
-        bool alone = store_->writesNewDevicePlayerAtOnce();
-        if (!alone) {
-            EXPECT_TRUE(store_->Begin()) << store_->lastError();
-        }
-        std::string id = store_->CreateDevicePlayer(player);
-        if (!alone) {
-            if (id.empty() || !store_->Commit()) store_->Rollback();
-        }
-        return id;
-    };
-    std::string id = create(made("device-a-", "token-a-"));
-    ASSERT_FALSE(id.empty()) << store_->lastError();
-    bool known = false;
-    EXPECT_EQ(store_->DevicePlayer("device-a-" + run, "secret", known).value_or(""), id);
-    EXPECT_EQ(store_->SessionPlayer("token-a-" + run, 4999).value_or(""), id);
-    auto row = store_->FindPlayer(id);
-    ASSERT_TRUE(row);
-    EXPECT_EQ(row->displayName, "Ann");
-    EXPECT_EQ(row->coins, 250);
-
-    // A second device whose session cannot be stored (its token is taken): no player, no device.
-    EXPECT_TRUE(create(made("device-b-", "token-a-")).empty());
-    EXPECT_FALSE(store_->DevicePlayer("device-b-" + run, "secret", known));
-    EXPECT_FALSE(known);
-    EXPECT_EQ(store_->SessionPlayer("token-a-" + run, 4999).value_or(""), id);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, StoreWrites, ::testing::Values("sqlite"));
