@@ -105,6 +105,18 @@ const std::vector<std::vector<const char*>> kUpgrades = {
         "NULL, unique_day_launches BIGINT NOT NULL, share_version BIGINT NOT NULL, created BIGINT NOT NULL)",
         "CREATE INDEX IF NOT EXISTS gif_shares_by_player ON gif_shares (player_id)",
     },
+    {
+        // PostgreSQL only (below).
+    },
+};
+
+// The statements of an upgrade that PostgreSQL alone runs, after those above, by the version the
+// upgrade leads to.
+const std::vector<std::pair<size_t, const char*>> kPostgresUpgrades = {
+    // A save's records are checked to be of a player, and the player's row locked, once by the
+    // statement that writes them (PutRecords) instead of once for each record by a foreign key:
+    // that check was two fifths of the statement's work.
+    {6, "ALTER TABLE records DROP CONSTRAINT IF EXISTS records_player_id_fkey"},
 };
 
 // Any number of server processes may start at once on one PostgreSQL database: the first takes
@@ -122,6 +134,28 @@ int64_t Number(const SqlRow& row, size_t column) {
     } catch (...) {
         return 0;
     }
+}
+
+// The texts as a PostgreSQL array value, to be bound as one parameter: each text in double
+// quotes, its quotes and backslashes escaped, every other byte as it stands. (A text holding a zero
+// byte, which no PostgreSQL text can, leaves the array unclosed: its statement fails.)
+std::string TextArray(const std::vector<const std::string*>& texts) {
+    size_t size = 2;
+    for (const std::string* text : texts) size += text->size() + 3;
+    std::string array;
+    array.reserve(size + size / 8);
+    array += '{';
+    for (const std::string* text : texts) {
+        if (array.size() > 1) array += ',';
+        array += '"';
+        for (char c : *text) {
+            if (c == '"' || c == '\\') array += '\\';
+            array += c;
+        }
+        array += '"';
+    }
+    array += '}';
+    return array;
 }
 
 }  // namespace
@@ -173,6 +207,9 @@ bool BackendStore::Upgrade(bool postgres, std::string& error) {
     for (size_t step = static_cast<size_t>(version); step < kUpgrades.size(); ++step) {
         for (const char* statement : kUpgrades[step])
             if (!db_->Exec(statement, error)) return fail("Upgrade to version " + std::to_string(step + 1));
+        for (const auto& [leadsTo, statement] : kPostgresUpgrades)
+            if (postgres && leadsTo == step + 1 && !db_->Exec(statement, error))
+                return fail("Upgrade to version " + std::to_string(step + 1));
         if (!db_->Exec("UPDATE schema_version SET version = $1", {static_cast<int64_t>(step + 1)}, nullptr,
                        error))
             return fail("Upgrade to version " + std::to_string(step + 1));
@@ -223,14 +260,16 @@ std::optional<PlayerRow> BackendStore::FindPlayer(const std::string& id) {
 }
 
 bool BackendStore::SetLastSeen(const std::string& player, int64_t now) {
-    const char* update = "UPDATE players SET last_seen = $2 WHERE id = $1 AND last_seen < $2";
-    if (db_->kind() != "postgresql") return Run(update, {player, now});
+    // Inside a transaction it is one more write of it, committed as the others are.
+    if (db_->kind() != "postgresql" || db_->inTransaction())
+        return Run("UPDATE players SET last_seen = $2 WHERE id = $1 AND last_seen < $2", {player, now});
     // A last-seen time lost in a crash of the database costs nothing, so its commit does not wait
-    // for the disk.
-    bool ok = Run("BEGIN", {}) && Run("SET LOCAL synchronous_commit TO OFF", {}) &&
-              Run(update, {player, now}) && Run("COMMIT", {});
-    if (!ok) Rollback();
-    return ok;
+    // for the disk: the statement is a transaction of its own and sets that for its own commit
+    // alone (the setting is its last condition, so a row it writes has set it).
+    return Run(
+        "UPDATE players SET last_seen = $2 WHERE id = $1 AND last_seen < $2 "
+        "AND set_config('synchronous_commit', 'off', true) = 'off'",
+        {player, now});
 }
 
 std::string BackendStore::CreatePlayer(const std::string& displayName, int64_t now, int64_t startingCoins) {
@@ -360,11 +399,8 @@ bool BackendStore::DeleteExpiredSessions(int64_t now) {
 }
 
 bool BackendStore::PutRecord(const std::string& player, const StoredRecord& record, int64_t now) {
-    return Run(
-        "INSERT INTO records (player_id, directory, guid, file, data, updated) "
-        "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (player_id, directory, guid, file) "
-        "DO UPDATE SET data = excluded.data, updated = excluded.updated",
-        {player, record.directory, record.guid, record.file, record.data, now});
+    // A group of one, so that on PostgreSQL its player is checked as any records' are.
+    return PutRecords(RecordsToPut(player, {record}, now));
 }
 
 BackendStore::RecordsWrite BackendStore::RecordsToPut(const std::string& player,
@@ -384,6 +420,35 @@ BackendStore::RecordsWrite BackendStore::RecordsToPut(const std::string& player,
 
 bool BackendStore::PutRecords(const RecordsWrite& write) {
     if (write.count == 0) return true;
+    if (db_->kind() == "postgresql") {
+        // One text for any number of records, its four columns as arrays, prepared once whatever
+        // the number. The player's row is looked up and locked once for the statement (there is no
+        // foreign key to check each record); the records written are counted, so that a player
+        // that is not there is a failure.
+        std::vector<SqlValue> values{write.values[0], write.values[1]};
+        for (size_t column = 0; column < 4; ++column) {
+            std::vector<const std::string*> texts;
+            texts.reserve(write.count);
+            for (size_t i = 0; i < write.count; ++i)
+                texts.push_back(&std::get<std::string>(write.values[2 + 4 * i + column]));
+            values.emplace_back(TextArray(texts));
+        }
+        std::vector<SqlRow> rows;
+        if (!Run("WITH owner AS (SELECT id FROM players WHERE id = $1 FOR KEY SHARE), "
+                 "written AS (INSERT INTO records (player_id, directory, guid, file, data, updated) "
+                 "SELECT owner.id, put.directory, put.guid, put.file, put.data, $2::bigint FROM owner, "
+                 "unnest($3::text[], $4::text[], $5::text[], $6::text[]) AS put(directory, guid, file, data) "
+                 "ON CONFLICT (player_id, directory, guid, file) DO UPDATE SET data = excluded.data, "
+                 "updated = excluded.updated RETURNING 1) "
+                 "SELECT COUNT(*) FROM written",
+                 values, &rows))
+            return false;
+        if (rows.empty() || Number(rows[0], 0) != static_cast<int64_t>(write.count)) {
+            error_ = "The records' player does not exist";
+            return false;
+        }
+        return true;
+    }
     // The statement's text depends on the number of records alone: it is made once per number.
     thread_local std::unordered_map<size_t, std::string> texts;
     std::string& sql = texts[write.count];
