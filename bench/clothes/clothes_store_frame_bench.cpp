@@ -33,6 +33,7 @@
 #include "engine/input/input_module.h"
 #include "engine/input/screen.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_stats.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
 #include "engine/render/sprite.h"
@@ -205,7 +206,11 @@ void StoreFrame(benchmark::State& state, StoreScreen::StoreCategory category, co
         return;
     }
     store.Show(category);
+    const uint64_t draws = engine::DrawStats::draws();
     for (auto _ : state) store.scene->Frames(1);
+    // Draw calls a frame, to see where a change of the frame's cost comes from.
+    if (state.iterations() > 0)
+        state.counters["draws"] = double(engine::DrawStats::draws() - draws) / double(state.iterations());
     state.SetLabel(label);
 }
 

@@ -233,8 +233,9 @@ void AmoebaGroupPresenter::CreateAmoebas(AmoebaMaker* initialCentralAmoeba) {
         vial->onClick.AddListener(*this, &AmoebaGroupPresenter::HandleVialClick);
         if (camera) {
             vial->setCam(camera);
-            // The other vials lie far outside this camera's view: it draws its own vial only.
-            engine::LimitCameraDrawing(*camera, &vialObject->transform());
+            // The other vials lie far outside this camera's view: it draws its own vial only. The
+            // whole stage lies far outside the other cameras' views, which leave the vial undrawn.
+            engine::LimitCameraDrawing(*camera, &vialObject->transform(), true);
         }
         info.vial = engine::Ref<AmoebaVial>(vial);
 

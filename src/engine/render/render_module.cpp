@@ -43,6 +43,7 @@ bool Culled(int layer, const Camera& camera) {
 struct DrawingRoot {
     Ref<Camera> camera;
     Ref<Transform> root;
+    bool kept = false;  // left undrawn by the cameras limited to no part
 };
 std::vector<DrawingRoot>& DrawingRoots() {
     static std::vector<DrawingRoot> roots;
@@ -54,9 +55,17 @@ bool OutsideDrawRoot(const Renderer& renderer, const Transform* root) {
     return root && !renderer.transform().IsChildOf(*root);
 }
 
+// Under a part kept to the cameras limited to it.
+bool InKeptPart(const Renderer& renderer) {
+    for (const DrawingRoot& r : DrawingRoots())
+        if (r.kept && r.camera && r.root && renderer.transform().IsChildOf(*r.root)) return true;
+    return false;
+}
+
 bool Culled(const Renderer& renderer, const Camera& camera) {
-    return Culled(renderer.gameObject().layer(), camera) ||
-           OutsideDrawRoot(renderer, CameraDrawingRoot(camera));
+    const Transform* root = CameraDrawingRoot(camera);
+    return Culled(renderer.gameObject().layer(), camera) || OutsideDrawRoot(renderer, root) ||
+           (!root && InKeptPart(renderer));
 }
 
 template <class T>
@@ -66,10 +75,10 @@ void Prune(std::vector<Ref<T>>& list) {
 
 }  // namespace
 
-void LimitCameraDrawing(Camera& camera, Transform* root) {
+void LimitCameraDrawing(Camera& camera, Transform* root, bool keptToIt) {
     auto& roots = DrawingRoots();
     std::erase_if(roots, [&](const DrawingRoot& r) { return !r.camera || r.camera.get() == &camera; });
-    if (root) roots.push_back({Ref<Camera>(camera), Ref<Transform>(*root)});
+    if (root) roots.push_back({Ref<Camera>(camera), Ref<Transform>(*root), keptToIt});
 }
 
 Transform* CameraDrawingRoot(const Camera& camera) {
@@ -182,17 +191,24 @@ void RenderModule::RenderFrame() {
     ResetDrawState();
     Graphics::SetRenderTarget(nullptr);
     std::vector<Camera*> order = cameras();
-    // The first camera clears the whole screen anyway when it draws into it edge to edge.
+    // The cameras that draw into textures go first (each group in depth order): the screen's
+    // cameras then see this frame's pictures, and the screen is drawn in one go, not broken off
+    // by drawing elsewhere in between (which would make the device finish its work on the
+    // screen so far and start it anew).
+    const auto screenCameras = std::stable_partition(order.begin(), order.end(),
+                                                     [](const Camera* c) { return bool(c->targetTexture); });
+    for (auto it = order.begin(); it != screenCameras; ++it) RenderCamera(**it);
+    Graphics::SetRenderTarget(nullptr);
+    // The first camera of the screen clears it whole anyway when it draws into it edge to edge.
     bool clearedByCamera = false;
-    if (!order.empty() && !order.front()->targetTexture &&
-        order.front()->clearFlags == CameraClearFlags::SolidColor) {
-        Rect r = order.front()->pixelRect();
+    if (screenCameras != order.end() && (*screenCameras)->clearFlags == CameraClearFlags::SolidColor) {
+        Rect r = (*screenCameras)->pixelRect();
         clearedByCamera = std::lround(r.x) <= 0 && std::lround(r.y) <= 0 &&
                           std::lround(r.xMax()) >= Graphics::targetWidth() &&
                           std::lround(r.yMax()) >= Graphics::targetHeight();
     }
     if (!clearedByCamera) Graphics::Clear(true, true, Color::black());
-    for (Camera* camera : order) RenderCamera(*camera);
+    for (auto it = screenCameras; it != order.end(); ++it) RenderCamera(**it);
     Graphics::SetRenderTarget(nullptr);
     ScreenDraw::Flush();
     device::PresentScreen();
@@ -258,6 +274,15 @@ void RenderModule::CollectRenderers(Camera& camera, DrawList& list, const Render
     constexpr size_t rendererAhead = 8, transformAhead = 4;
     const size_t count = collecting_.size();
     const Transform* root = CameraDrawingRoot(camera);
+    // A camera limited to no part leaves out the parts kept to their cameras: their renderers
+    // are gathered first, a walk over those parts only.
+    keptOut_.clear();
+    if (!root)
+        for (const DrawingRoot& r : DrawingRoots())
+            if (r.kept && r.camera && r.root)
+                for (Renderer* kept : r.root->gameObject().GetComponentsInChildren<Renderer>())
+                    keptOut_.push_back(kept);
+    std::sort(keptOut_.begin(), keptOut_.end());
     for (size_t i = 0; i < count; ++i) {
         if (i + rendererAhead < count) {
             const char* next = reinterpret_cast<const char*>(collecting_[i + rendererAhead]);
@@ -272,7 +297,8 @@ void RenderModule::CollectRenderers(Camera& camera, DrawList& list, const Render
         }
         Renderer* renderer = collecting_[i];
         if (!renderer->isActiveAndEnabled() || Culled(renderer->drawLayer_, camera) ||
-            OutsideDrawRoot(*renderer, root))
+            OutsideDrawRoot(*renderer, root) ||
+            (!keptOut_.empty() && std::binary_search(keptOut_.begin(), keptOut_.end(), renderer)))
             continue;
         renderer->Collect(list, view);
         renderer->lastDrawnFrame_ = view.frame;

@@ -74,6 +74,7 @@ private:
     std::vector<Ref<Renderer>> renderers_;
     std::vector<Renderer*> collecting_;   // the live renderers of the camera being drawn, kept room
     uint64_t layersSeen_ = ~uint64_t(0);  // the objects' layer change count the renderers have seen
+    std::vector<Renderer*> keptOut_;      // of the camera being drawn: parts kept to other cameras
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<Light>> lights_;
     // Hands the first directional light to the shaders as the frame's light.

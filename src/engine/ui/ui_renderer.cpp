@@ -82,6 +82,18 @@ const std::shared_ptr<Material>& MaskMaterial() {
     return material;
 }
 
+// Marks each mask that holds no graphic at all (only switched-off or empty children): its
+// stencil would cut nothing, so its two passes are left out, and a mask that shows its graphic
+// draws it as a plain graphic.
+std::vector<bool> EmptyMasks(const std::vector<UiModule::DrawItem>& items) {
+    std::vector<bool> empty(items.size(), false);
+    for (size_t i = 0; i + 1 < items.size(); ++i)
+        if (items[i].kind == UiModule::DrawItem::Kind::MaskBegin &&
+            items[i + 1].kind == UiModule::DrawItem::Kind::MaskEnd && items[i + 1].graphic == items[i].graphic)
+            empty[i] = empty[i + 1] = true;
+    return empty;
+}
+
 }  // namespace
 
 void UiRenderer::Submit(UiModule& module) {
@@ -109,7 +121,14 @@ void UiRenderer::Submit(UiModule& module) {
             if (!cam) continue;
             base.viewProjection = cam->viewProjection();
         }
-        for (const UiModule::DrawItem& item : drawItems[c]) {
+        const std::vector<bool> emptyMasks = EmptyMasks(drawItems[c]);
+        for (size_t k = 0; k < drawItems[c].size(); ++k) {
+            UiModule::DrawItem item = drawItems[c][k];
+            if (emptyMasks[k]) {
+                const auto* mask = item.graphic->gameObject().GetComponent<Mask>();
+                if (item.kind == UiModule::DrawItem::Kind::MaskEnd || (mask && !mask->showMaskGraphic)) continue;
+                item.kind = UiModule::DrawItem::Kind::Graphic;
+            }
             Graphic& g = *item.graphic;
             ScreenDrawState state = base;
             if (item.clipped) state.clip = item.clip;

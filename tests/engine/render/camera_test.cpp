@@ -156,6 +156,57 @@ TEST_F(CameraTest, CameraRendersOnceIntoItsTargetOnRequest) {
     EXPECT_EQ(At(*Frame(), 32, 32), kBlack);
 }
 
+// A camera that draws into a texture draws before the screen's cameras, whatever its depth: the
+// screen shows the picture of the same frame.
+TEST_F(CameraTest, TheScreenShowsTheTexturesOfCamerasDrawnInTheSameFrame) {
+    auto target = engine::RenderTexture::Create(16, 16, 24);
+    auto& screen = MakeCamera(4);
+    screen.depth = 0;
+    auto& pictures = MakeCamera(4, engine::Color::green());
+    pictures.depth = 5;
+    pictures.cullingMask = 0;
+    pictures.targetTexture = target;
+    auto& view = engine::GameObject::Create("View");
+    view.AddComponent<engine::SpriteRenderer>().sprite =
+        engine::Sprite::Create(target, {0, 0, 16, 16}, {0.5f, 0.5f}, 4.0f);
+    EXPECT_EQ(At(*Frame(), 32, 32), Color32(0, 255, 0, 255));
+    for (const engine::Color background : {engine::Color::blue(), engine::Color::red()}) {
+        pictures.backgroundColor = background;
+        EXPECT_EQ(At(*Frame(), 32, 32), background.ToColor32());
+    }
+    EXPECT_EQ(At(*Frame(), 2, 2), kBlack);
+}
+
+// A part of the world kept to the camera limited to it is left undrawn by the cameras limited to
+// no part, and drawn by them again once the limit is lifted.
+TEST_F(CameraTest, APartKeptToItsCameraIsLeftOutByTheOtherCameras) {
+    const Color32 kBlue{0, 0, 255, 255};
+    auto target = engine::RenderTexture::Create(64, 64, 24);
+    auto& screen = MakeCamera(4);
+    auto& own = MakeCamera(4);
+    own.targetTexture = target;
+    auto& part = engine::GameObject::Create("Part");
+    auto& inside = MakeSprite(kRed, {-2, 0, 0}, 2.0f);
+    inside.transform().SetParent(&part.transform(), true);
+    MakeSprite(kBlue, {2, 0, 0}, 2.0f);
+    engine::LimitCameraDrawing(own, &part.transform(), true);
+    auto frame = Frame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(At(*frame, 16, 32), kBlack);
+    EXPECT_EQ(At(*frame, 48, 32), kBlue);
+    auto picture = target->ReadToTexture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(At(*picture, 16, 32), kRed);
+    EXPECT_EQ(At(*picture, 48, 32), kBlack);
+    EXPECT_EQ(engine::RenderModule::Get().DrawingOrder(screen).size(), 1u);
+
+    engine::LimitCameraDrawing(own, nullptr);
+    frame = Frame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(At(*frame, 16, 32), kRed);
+    EXPECT_EQ(At(*frame, 48, 32), kBlue);
+}
+
 // A camera limited to one part of the world draws only what lies at or under that part's root,
 // and the whole world again once the limit is lifted.
 TEST_F(CameraTest, ALimitedCameraDrawsOnlyThePartOfTheWorldUnderItsRoot) {

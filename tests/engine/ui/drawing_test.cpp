@@ -97,6 +97,45 @@ TEST_F(DrawingTest, SpriteMaskCutsChildrenToItsShapeAndClipMaskToItsRectangle) {
     EXPECT_LT(PixelAt({600 + 70, 300}).b, 0.1f);  // beyond the clip rectangle
 }
 
+TEST_F(DrawingTest, AMaskWithNothingInsideCostsNoStencilPassAndStillShowsItsGraphic) {
+    auto& canvas = MakeCanvas();
+    auto& hidden = MakeRect("Hidden", canvas, {-200, 0}, {200, 200});
+    hidden.AddComponent<engine::ui::Image>().sprite = Disc(64);
+    hidden.AddComponent<engine::ui::Mask>().showMaskGraphic = false;
+    auto& child = MakeRect("Child", hidden, {0, 0}, {300, 300});
+    child.AddComponent<engine::ui::Image>().setColor(Color::green());
+    child.SetActive(false);
+    auto& shown = MakeRect("Shown", canvas, {200, 0}, {200, 200});
+    auto& shownImage = shown.AddComponent<engine::ui::Image>();
+    shownImage.sprite = Disc(64);
+    shownImage.setColor(Color::red());
+    shown.AddComponent<engine::ui::Mask>().showMaskGraphic = true;
+
+    auto drawsOfOneFrame = [&] {
+        const uint64_t before = engine::DrawStats::draws();
+        game.Step();
+        return engine::DrawStats::draws() - before;
+    };
+    drawsOfOneFrame();
+    const uint64_t withMasks = drawsOfOneFrame();
+    hidden.SetActive(false);
+    drawsOfOneFrame();
+    EXPECT_EQ(drawsOfOneFrame(), withMasks);  // the empty hidden mask drew nothing
+    shown.SetActive(false);
+    drawsOfOneFrame();
+    EXPECT_EQ(drawsOfOneFrame() + 1, withMasks);  // the shown one only its graphic
+    hidden.SetActive(true);
+    shown.SetActive(true);
+
+    EXPECT_GT(PixelAt({600, 300}).r, 0.9f);            // the shown mask's disc
+    EXPECT_LT(PixelAt({600 + 95, 300 + 95}).r, 0.1f);  // and not its square's corner
+    EXPECT_LT(PixelAt({200, 300}).g, 0.1f);            // the hidden mask shows nothing
+    // With something inside again, the mask cuts it to its disc.
+    child.SetActive(true);
+    EXPECT_GT(PixelAt({200, 300}).g, 0.9f);
+    EXPECT_LT(PixelAt({200 - 95, 300 + 95}).g, 0.1f);
+}
+
 TEST_F(DrawingTest, TextDrawsDarkGlyphsOnLightGround) {
     auto& canvas = MakeCanvas();
     auto& ground = MakeRect("Ground", canvas, {0, 0}, {400, 100});
