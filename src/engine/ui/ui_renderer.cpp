@@ -89,7 +89,8 @@ std::vector<bool> EmptyMasks(const std::vector<UiModule::DrawItem>& items) {
     std::vector<bool> empty(items.size(), false);
     for (size_t i = 0; i + 1 < items.size(); ++i)
         if (items[i].kind == UiModule::DrawItem::Kind::MaskBegin &&
-            items[i + 1].kind == UiModule::DrawItem::Kind::MaskEnd && items[i + 1].graphic == items[i].graphic)
+            items[i + 1].kind == UiModule::DrawItem::Kind::MaskEnd &&
+            items[i + 1].graphic == items[i].graphic)
             empty[i] = empty[i + 1] = true;
     return empty;
 }
@@ -126,7 +127,8 @@ void UiRenderer::Submit(UiModule& module) {
             UiModule::DrawItem item = drawItems[c][k];
             if (emptyMasks[k]) {
                 const auto* mask = item.graphic->gameObject().GetComponent<Mask>();
-                if (item.kind == UiModule::DrawItem::Kind::MaskEnd || (mask && !mask->showMaskGraphic)) continue;
+                if (item.kind == UiModule::DrawItem::Kind::MaskEnd || (mask && !mask->showMaskGraphic))
+                    continue;
                 item.kind = UiModule::DrawItem::Kind::Graphic;
             }
             Graphic& g = *item.graphic;

@@ -40,6 +40,12 @@ protected:
         EXPECT_NE(frame, nullptr);
         return frame ? frame->GetPixel(int(p.x), int(p.y)) : Color::clear();
     }
+    // The draw calls of the next frame.
+    uint64_t DrawsOfOneFrame() {
+        const uint64_t before = engine::DrawStats::draws();
+        game.Step();
+        return engine::DrawStats::draws() - before;
+    }
     static std::shared_ptr<engine::Sprite> Disc(int size) {
         auto t = engine::Texture2D::Create(size, size);
         for (int y = 0; y < size; ++y)
@@ -111,19 +117,14 @@ TEST_F(DrawingTest, AMaskWithNothingInsideCostsNoStencilPassAndStillShowsItsGrap
     shownImage.setColor(Color::red());
     shown.AddComponent<engine::ui::Mask>().showMaskGraphic = true;
 
-    auto drawsOfOneFrame = [&] {
-        const uint64_t before = engine::DrawStats::draws();
-        game.Step();
-        return engine::DrawStats::draws() - before;
-    };
-    drawsOfOneFrame();
-    const uint64_t withMasks = drawsOfOneFrame();
+    DrawsOfOneFrame();
+    const uint64_t withMasks = DrawsOfOneFrame();
     hidden.SetActive(false);
-    drawsOfOneFrame();
-    EXPECT_EQ(drawsOfOneFrame(), withMasks);  // the empty hidden mask drew nothing
+    DrawsOfOneFrame();
+    EXPECT_EQ(DrawsOfOneFrame(), withMasks);  // the empty hidden mask drew nothing
     shown.SetActive(false);
-    drawsOfOneFrame();
-    EXPECT_EQ(drawsOfOneFrame() + 1, withMasks);  // the shown one only its graphic
+    DrawsOfOneFrame();
+    EXPECT_EQ(DrawsOfOneFrame() + 1, withMasks);  // the shown one only its graphic
     hidden.SetActive(true);
     shown.SetActive(true);
 
@@ -238,17 +239,12 @@ TEST_F(DrawingTest, GraphicsWhollyOutsideTheirClipRectangleAreNotDrawn) {
     masked.AddComponent<engine::ui::Mask>().showMaskGraphic = false;
     MakeRect("Fill", masked, {0, 0}, {60, 60}).AddComponent<engine::ui::Image>().sprite = Disc(8);
 
-    auto drawsOfOneFrame = [&] {
-        const uint64_t before = engine::DrawStats::draws();
-        game.Step();
-        return engine::DrawStats::draws() - before;
-    };
-    drawsOfOneFrame();
-    const uint64_t withAll = drawsOfOneFrame();
+    DrawsOfOneFrame();
+    const uint64_t withAll = DrawsOfOneFrame();
     beside.SetActive(false);
     masked.SetActive(false);
-    drawsOfOneFrame();
-    EXPECT_EQ(drawsOfOneFrame(), withAll);
+    DrawsOfOneFrame();
+    EXPECT_EQ(DrawsOfOneFrame(), withAll);
     beside.SetActive(true);
     masked.SetActive(true);
 
