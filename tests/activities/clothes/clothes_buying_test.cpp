@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../online/recording_transport.h"
 #include "activities/clothes/clothes_info.h"
 #include "activities/clothes/clothes_manager.h"
 #include "activities/clothes/clothes_screen_organizer.h"
@@ -29,40 +30,6 @@ namespace {
 
 using Json = nlohmann::json;
 using Status = ClothesManager::BuyClothesStatus;
-
-// The in-process backend, with the events sent kept and an event answered by the test where one
-// is given.
-class RecordingTransport : public engine::BackendTransport {
-public:
-    explicit RecordingTransport(backend::BackendService& service)
-        : inner_(service, engine::Services::Get().mainThread()) {}
-    void Post(const std::string& path, const Json& body, const std::string& token, Callback done) override {
-        const std::string key = body.value("eventKey", "");
-        if (path == "/v1/event") sent.push_back(body);
-        if (auto answer = answers.find(key); answer != answers.end()) {
-            engine::BackendTransportReply reply;
-            reply.status = 200;
-            // A failed request: no reply body, only the transport's error.
-            reply.error = answer->second.value("transportError", "");
-            if (reply.error.empty()) reply.body = answer->second;
-            done(reply);
-            return;
-        }
-        inner_.Post(path, body, token, std::move(done));
-    }
-    std::string Describe() const override { return "the test's backend"; }
-    std::vector<Json> Sent(const std::string& key) const {
-        std::vector<Json> out;
-        for (const Json& event : sent)
-            if (event.value("eventKey", "") == key) out.push_back(event);
-        return out;
-    }
-    std::vector<Json> sent;
-    std::map<std::string, Json> answers;
-
-private:
-    InProcessBackendTransport inner_;
-};
 
 class ClothesBuying : public ::testing::Test {
 protected:

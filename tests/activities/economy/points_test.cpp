@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../online/recording_transport.h"
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/score_manager.h"
 #include "activities/online/account_manager.h"
@@ -29,38 +30,6 @@
 namespace {
 
 using Json = nlohmann::json;
-
-// The in-process backend, with the events the game sent kept, and an event answered by the test
-// where one is given.
-class RecordingTransport : public engine::BackendTransport {
-public:
-    explicit RecordingTransport(backend::BackendService& service)
-        : inner_(service, engine::Services::Get().mainThread()) {}
-    void Post(const std::string& path, const Json& body, const std::string& token, Callback done) override {
-        const std::string key = body.value("eventKey", "");
-        if (path == "/v1/event") sent.push_back(body);
-        if (auto answer = answers.find(key); answer != answers.end()) {
-            engine::BackendTransportReply reply;
-            reply.status = 200;
-            reply.body = {{"scriptData", answer->second}};
-            done(reply);
-            return;
-        }
-        inner_.Post(path, body, token, std::move(done));
-    }
-    std::string Describe() const override { return "the test's backend"; }
-    std::vector<Json> Sent(const std::string& key) const {
-        std::vector<Json> out;
-        for (const Json& event : sent)
-            if (event.value("eventKey", "") == key) out.push_back(event);
-        return out;
-    }
-    std::vector<Json> sent;
-    std::map<std::string, Json> answers;
-
-private:
-    InProcessBackendTransport inner_;
-};
 
 backend::BackendSettings SmallLevels() {
     backend::BackendSettings settings;
@@ -233,7 +202,7 @@ TEST_F(Points, TheMarkedLevelsReplyIsReadPartByPart) {
         badge.iconName = "Pond";
         score->AddBadgeInfo(badge);
     }
-    transport->answers["MarkLevelsNotified"] = {{"levels", "5,,2,7,x"}};
+    transport->answers["MarkLevelsNotified"] = {{"scriptData", {{"levels", "5,,2,7,x"}}}};
     bool told = false;
     ASSERT_TRUE(score->MarkAllLevelsNotified([&](bool ok) { told = ok; }));
     game.Step(2);

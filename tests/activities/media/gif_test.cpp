@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../../world/amoeba/life/screens/screens_fixture.h"
+#include "../online/recording_transport.h"
 #include "activities/media/animated_gif_panel.h"
 #include "activities/media/gif_service.h"
 #include "activities/media/media_gif_screen.h"
@@ -96,44 +97,6 @@ public:
 
 private:
     std::vector<std::string>& names_;
-};
-
-// The in-process backend, with the events sent kept and an event answered by the test where one
-// is given.
-class RecordingTransport : public engine::BackendTransport {
-public:
-    explicit RecordingTransport(backend::BackendService& service)
-        : inner_(service, engine::Services::Get().mainThread()) {}
-    void Post(const std::string& path, const Json& body, const std::string& token, Callback done) override {
-        const std::string key = body.value("eventKey", "");
-        if (path == "/v1/event") sent.push_back(key);
-        if (auto answer = answers.find(key); answer != answers.end()) {
-            engine::BackendTransportReply reply;
-            reply.status = 200;
-            reply.body = answer->second;
-            if (holdAnswers)
-                held.push_back([done, reply] { done(reply); });
-            else
-                done(reply);
-            return;
-        }
-        inner_.Post(path, body, token, std::move(done));
-    }
-    std::string Describe() const override { return "the test's backend"; }
-    int Count(const std::string& key) const { return int(std::count(sent.begin(), sent.end(), key)); }
-    // Answers the held replies, in order.
-    void Release() {
-        auto replies = std::move(held);
-        held.clear();
-        for (auto& reply : replies) reply();
-    }
-    std::vector<std::string> sent;
-    std::map<std::string, Json> answers;
-    bool holdAnswers = false;
-    std::vector<std::function<void()>> held;
-
-private:
-    InProcessBackendTransport inner_;
 };
 
 Json AwardData(const std::string& deadline, const std::string& shareMessage = "Dance! #Zindelo") {
