@@ -638,34 +638,45 @@ void BM_ServerThreeProcessesAgainstOnePostgres(benchmark::State& state) {
         return;
     }
     RaiseOpenFileLimit();
+    // One run of each is as noisy as the difference it looks for, so the two take turns, each on a
+    // database of its own, and their medians are compared.
+    constexpr int kRounds = 5;
     for (auto _ : state) {
         std::string settings =
             SettingsFile({{"maxConnectionsPerAddress", 5000}, {"fileSigningKey", std::string(40, 'k')}});
         std::string run = std::to_string(::getpid() % 10000);
-        Database oneDatabase(true), threeDatabase(true);
-        double one = 0, three = 0;
+        std::vector<double> one, three;
         int errors = 0;
-        {
-            Server server(oneDatabase.address(), settings);
-            auto [rate, failed] = Throughput({server.port()}, run);
-            one = rate;
-            errors += failed;
-        }
-        {
+        auto measure = [&](int processes, std::vector<double>& rates) {
+            Database database(true);
             std::vector<std::unique_ptr<Server>> servers;
-            for (int i = 0; i < 3; ++i)
-                servers.push_back(std::make_unique<Server>(threeDatabase.address(), settings));
+            for (int i = 0; i < processes; ++i)
+                servers.push_back(std::make_unique<Server>(database.address(), settings));
             std::vector<int> ports;
             for (auto& server : servers) ports.push_back(server->port());
             auto [rate, failed] = Throughput(ports, run);
-            three = rate;
+            rates.push_back(rate);
             errors += failed;
+        };
+        for (int round = 0; round < kRounds; ++round) {
+            // Which goes first alternates, so that a drift of the machine falls on both alike.
+            if (round % 2 == 0) {
+                measure(1, one);
+                measure(3, three);
+            } else {
+                measure(3, three);
+                measure(1, one);
+            }
         }
         std::filesystem::remove(settings);
+        auto median = [](std::vector<double> values) {
+            std::sort(values.begin(), values.end());
+            return values[values.size() / 2];
+        };
         state.counters["errors"] = errors;
-        state.counters["one_players_per_s"] = one;
-        state.counters["three_players_per_s"] = three;
-        state.counters["three_vs_one"] = three / one;
+        state.counters["one_players_per_s"] = median(one);
+        state.counters["three_players_per_s"] = median(three);
+        state.counters["three_vs_one"] = median(three) / median(one);
     }
 }
 

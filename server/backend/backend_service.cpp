@@ -750,10 +750,11 @@ BackendReply BackendService::Route(const std::string& path, const std::string& b
         path != "/v1/leaderboard/data" && path != "/v1/leaderboard/entries")
         return Error(404, "request", "Unknown request");
     std::string tokenHash;
-    auto player = SessionPlayer(bearerToken, &tokenHash);
+    int64_t lastSeen = 0;
+    auto player = SessionPlayer(bearerToken, &tokenHash, &lastSeen);
     if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
     if (!AllowRequest(tokenHash)) return Error(429, "request", "Too many requests");
-    SeenOnline(*player);
+    SeenOnline(*player, lastSeen);
     if (path == "/v1/push") return Push(*player, request);
     if (path == "/v1/uploads/url") return UploadUrl(*player, request);
     if (path == "/v1/uploads/address") return Script({{"url", "/v1/uploads"}});
@@ -782,10 +783,11 @@ BackendReply BackendService::Logout(const std::string& bearer) {
     return reply;
 }
 
-std::optional<std::string> BackendService::SessionPlayer(const std::string& bearer, std::string* tokenHash) {
+std::optional<std::string> BackendService::SessionPlayer(const std::string& bearer, std::string* tokenHash,
+                                                         int64_t* lastSeen) {
     if (bearer.size() != 64 || !IsHex(bearer)) return std::nullopt;
     std::string hash = Sha256Hex(bearer);
-    auto player = Store().SessionPlayer(hash, Now());
+    auto player = Store().SessionPlayer(hash, Now(), lastSeen);
     if (tokenHash) *tokenHash = std::move(hash);
     return player;
 }
@@ -1518,10 +1520,11 @@ void BackendService::StartLivePoll(const std::string& bearer, const std::string&
     std::optional<Json> list;
     BackendReply refused = InStore([&] {
         std::string tokenHash;
-        player = SessionPlayer(bearer, &tokenHash);
+        int64_t lastSeen = 0;
+        player = SessionPlayer(bearer, &tokenHash, &lastSeen);
         if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
         if (!AllowRequest(tokenHash)) return Error(429, "request", "Too many requests");
-        SeenOnline(*player);
+        SeenOnline(*player, lastSeen);
         if (!acknowledged.empty() && !Store().AcknowledgeLiveMessages(*player, acknowledged))
             return Error(500, "server", "The live messages could not be acknowledged");
         auto taken = Store().LiveMessages(*player);
@@ -1645,12 +1648,19 @@ void BackendService::RunLiveWaiters() {
     }
 }
 
-void BackendService::SeenOnline(const std::string& player) {
+void BackendService::SeenOnline(const std::string& player, int64_t stored) {
     int64_t now = Now();
+    auto recent = [now](int64_t at) { return now - at < kSeenWriteSeconds && now >= at; };
     {
         std::lock_guard lock(seenMutex_);
         auto [at, fresh] = seenWritten_.try_emplace(player, now);
-        if (!fresh && now - at->second < kSeenWriteSeconds && now >= at->second) return;
+        if (!fresh && recent(at->second)) return;
+        // Another process behind the same database may have stored it a moment ago: the player's
+        // requests need not all come to this one.
+        if (stored > 0 && recent(stored)) {
+            at->second = stored;
+            return;
+        }
         at->second = now;
         // Players long gone need no entry: their next request stores its time anyway. The entries
         // are looked over only when they have doubled since the last time, so that a crowd seen
@@ -1946,10 +1956,11 @@ BackendReply BackendService::HandleUpload(const std::string& bearer, const std::
         return Error(400, "upload", "The picture's size is out of range");
     Lease lease(*this);
     std::string tokenHash;
-    auto player = SessionPlayer(bearer, &tokenHash);
+    int64_t lastSeen = 0;
+    auto player = SessionPlayer(bearer, &tokenHash, &lastSeen);
     if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
     if (!AllowRequest(tokenHash)) return Error(429, "request", "Too many requests");
-    SeenOnline(*player);
+    SeenOnline(*player, lastSeen);
     std::string id = RandomHex(16);
     const int64_t now = Now();
     if (!Store().Begin()) return Error(500, "upload", "The picture could not be stored");

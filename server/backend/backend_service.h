@@ -363,11 +363,15 @@ private:
     // Whether the other player is a friend of the player (by their social identities).
     bool AreFriends(const std::string& player, const std::string& other);
     std::set<std::string> FriendSocialIds(const std::string& socialId) const;
-    void SeenOnline(const std::string& player);
+    // Stores the player's last-seen time unless this process, or another by the time it stored
+    // (`stored`, read with the session), did so within the last seconds.
+    void SeenOnline(const std::string& player, int64_t stored);
     bool IsOnline(const PlayerRow& player) const;
 
-    // The player of a session's token; `tokenHash`, when given, receives the token's hash.
-    std::optional<std::string> SessionPlayer(const std::string& bearer, std::string* tokenHash = nullptr);
+    // The player of a session's token; `tokenHash`, when given, receives the token's hash, and
+    // `lastSeen` the player's stored last-seen time.
+    std::optional<std::string> SessionPlayer(const std::string& bearer, std::string* tokenHash = nullptr,
+                                             int64_t* lastSeen = nullptr);
     // The session's request bucket, by the token's hash: false past its rate.
     bool AllowRequest(const std::string& tokenHash);
     bool VerifySocialToken(const std::string& token, std::string& socialId) const;

@@ -385,12 +385,15 @@ std::optional<bool> BackendStore::DeleteSession(const std::string& tokenHash) {
     return !rows.empty();
 }
 
-std::optional<std::string> BackendStore::SessionPlayer(const std::string& tokenHash, int64_t now) {
+std::optional<std::string> BackendStore::SessionPlayer(const std::string& tokenHash, int64_t now,
+                                                       int64_t* lastSeen) {
     std::vector<SqlRow> rows;
-    if (!Run("SELECT player_id FROM sessions WHERE token_hash = $1 AND expires > $2", {tokenHash, now},
-             &rows) ||
+    if (!Run("SELECT s.player_id, p.last_seen FROM sessions s JOIN players p ON p.id = s.player_id "
+             "WHERE s.token_hash = $1 AND s.expires > $2",
+             {tokenHash, now}, &rows) ||
         rows.empty())
         return std::nullopt;
+    if (lastSeen) *lastSeen = Number(rows[0], 1);
     return Text(rows[0], 0);
 }
 

@@ -153,7 +153,10 @@ public:
     bool DeleteDeviceSessions(const std::string& player, const std::string& deviceId);
     // True when the session existed.
     std::optional<bool> DeleteSession(const std::string& tokenHash);
-    std::optional<std::string> SessionPlayer(const std::string& tokenHash, int64_t now);
+    // The player of a live session; `lastSeen`, when given, receives the player's stored last-seen
+    // time.
+    std::optional<std::string> SessionPlayer(const std::string& tokenHash, int64_t now,
+                                             int64_t* lastSeen = nullptr);
     bool DeleteExpiredSessions(int64_t now);
 
     bool PutRecord(const std::string& player, const StoredRecord& record, int64_t now);

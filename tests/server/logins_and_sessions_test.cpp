@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backend/backend_service.h"
+#include "backend/sql_database.h"
 
 namespace {
 
@@ -35,7 +38,7 @@ protected:
         settings.clock = [this] { return now.load(); };
     }
     void Open() {
-        std::string address = TempPath(".sqlite");
+        address = TempPath(".sqlite");
         if (GetParam() == "postgres") address = std::getenv("ZINDELO_TEST_POSTGRES");
         std::string error;
         service = backend::BackendService::Open(address, settings, error);
@@ -57,6 +60,7 @@ protected:
 
     std::atomic<int64_t> now{1'000'000};
     backend::BackendSettings settings;
+    std::string address;
     std::unique_ptr<backend::BackendService> service;
 };
 
@@ -127,6 +131,48 @@ TEST_P(Logins, ALogOutEndsTheSessionAndASessionEndsAfterItsTime) {
     EXPECT_EQ(status(second), 200);
     now += 1;
     EXPECT_EQ(status(second), 401);
+}
+
+// Behind a load balancer a player's requests go to any process: a last-seen time that another
+// process stored a moment ago is not written again.
+TEST_P(Logins, ALastSeenTimeStoredByAnotherProcessIsNotWrittenAgainWithinTenSeconds) {
+    Open();
+    std::string error;
+    auto other = backend::BackendService::Open(address, settings, error);
+    ASSERT_TRUE(other) << error;
+    auto database = backend::SqlDatabase::Open(address, error);
+    ASSERT_TRUE(database) << error;
+    auto login =
+        Call("/v1/auth/device", {{"deviceId", std::string(30, '5') + std::to_string(::getpid() % 100)},
+                                 {"deviceSecret", std::string(64, 'b')}})
+            .body;
+    std::string token = login.value("authToken", ""), player = login.value("userId", "");
+    ASSERT_EQ(token.size(), 64u);
+    auto stored = [&] {
+        std::vector<backend::SqlRow> rows;
+        EXPECT_TRUE(database->Exec("SELECT last_seen FROM players WHERE id = $1", {player}, &rows, error))
+            << error;
+        return rows.empty() || !rows[0][0] ? int64_t{-1} : std::stoll(*rows[0][0]);
+    };
+    // SQLite's writer commits a last-seen time with the next group of writes, a moment later.
+    auto storedSoon = [&](int64_t expected) {
+        for (int wait = 0; wait < 200 && stored() != expected; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return stored();
+    };
+    auto request = [&](backend::BackendService& through) {
+        return through.Handle("/v1/event", token, Json{{"eventKey", "GetGeneralSettings"}}.dump()).status;
+    };
+    now = 1'000'100;
+    EXPECT_EQ(request(*service), 200);
+    EXPECT_EQ(storedSoon(1'000'100), 1'000'100);
+    now = 1'000'109;
+    EXPECT_EQ(request(*other), 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(stored(), 1'000'100);
+    now = 1'000'110;
+    EXPECT_EQ(request(*other), 200);
+    EXPECT_EQ(storedSoon(1'000'110), 1'000'110);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, Logins, ::testing::Values("sqlite"));
