@@ -292,7 +292,7 @@ void Play(int port, const std::string& deviceId, Timings& timings, int readPort 
         ++timings.errors;
 }
 
-// Players driven over non-blocking connections by two client threads, as players on machines of
+// Players driven over non-blocking connections by four client threads, as players on machines of
 // their own would come: a thousand blocking client threads on this machine would take the processor
 // from the server and measure the scheduler instead. Each player connects (a new connection),
 // logs in by device and saves a group; with `readPort`, reads it back over a new connection there.
@@ -311,7 +311,10 @@ public:
         // that wait would count in their login.
         for (int i = 0; i < std::min(total, atOnce); ++i) net::post(io_, [this] { StartNext(); });
         std::vector<std::thread> threads;
-        for (int t = 0; t < 2; ++t) threads.emplace_back([this] { io_.run(); });
+        // With two threads the client's own work (making and reading the bodies) held the players
+        // of the throughput benchmark back on a quiet machine; more than four add nothing.
+        constexpr int kClientThreads = 4;
+        for (int t = 0; t < kClientThreads; ++t) threads.emplace_back([this] { io_.run(); });
         for (auto& thread : threads) thread.join();
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
