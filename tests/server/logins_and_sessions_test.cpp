@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -142,12 +143,16 @@ TEST_P(Logins, ALastSeenTimeStoredByAnotherProcessIsNotWrittenAgainWithinTenSeco
     ASSERT_TRUE(other) << error;
     auto database = backend::SqlDatabase::Open(address, error);
     ASSERT_TRUE(database) << error;
+    // A device of its own for each run, since the PostgreSQL database is shared by the runs.
+    char device[40];
+    std::snprintf(device, sizeof device, "5555%028lld",
+                  static_cast<long long>(std::chrono::system_clock::now().time_since_epoch().count() %
+                                         1'000'000'000'000'000));
     auto login =
-        Call("/v1/auth/device", {{"deviceId", std::string(30, '5') + std::to_string(::getpid() % 100)},
-                                 {"deviceSecret", std::string(64, 'b')}})
+        Call("/v1/auth/device", {{"deviceId", std::string(device)}, {"deviceSecret", std::string(64, 'b')}})
             .body;
     std::string token = login.value("authToken", ""), player = login.value("userId", "");
-    ASSERT_EQ(token.size(), 64u);
+    ASSERT_EQ(token.size(), 64u) << login.dump();
     auto stored = [&] {
         std::vector<backend::SqlRow> rows;
         EXPECT_TRUE(database->Exec("SELECT last_seen FROM players WHERE id = $1", {player}, &rows, error))
