@@ -363,8 +363,8 @@ private:
     // Whether the other player is a friend of the player (by their social identities).
     bool AreFriends(const std::string& player, const std::string& other);
     std::set<std::string> FriendSocialIds(const std::string& socialId) const;
-    // Stores the player's last-seen time unless this process, or another by the time it stored
-    // (`stored`, read with the session), did so within the last seconds.
+    // Stores the player's last-seen time unless it was stored within the last seconds, by this
+    // process or by another (`stored`: the time the database held when the session was read).
     void SeenOnline(const std::string& player, int64_t stored);
     bool IsOnline(const PlayerRow& player) const;
 
