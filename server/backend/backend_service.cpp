@@ -1649,28 +1649,11 @@ void BackendService::RunLiveWaiters() {
 }
 
 void BackendService::SeenOnline(const std::string& player, int64_t stored) {
-    int64_t now = Now();
-    auto recent = [now](int64_t at) { return now - at < kSeenWriteSeconds && now >= at; };
-    {
-        std::lock_guard lock(seenMutex_);
-        auto [at, fresh] = seenWritten_.try_emplace(player, now);
-        if (!fresh && recent(at->second)) return;
-        // Another process behind the same database may have stored it a moment ago: the player's
-        // requests need not all come to this one.
-        if (stored > 0 && recent(stored)) {
-            at->second = stored;
-            return;
-        }
-        at->second = now;
-        // Players long gone need no entry: their next request stores its time anyway. The entries
-        // are looked over only when they have doubled since the last time, so that a crowd seen
-        // within the last seconds is not walked through again at every request.
-        if (seenWritten_.size() > seenPruneAt_) {
-            std::erase_if(seenWritten_,
-                          [&](const auto& entry) { return now - entry.second > kSeenWriteSeconds; });
-            seenPruneAt_ = std::max(kTrackedEntries, 2 * seenWritten_.size());
-        }
-    }
+    // The time the database held when the session was read, whichever process stored it: a
+    // player's requests need not all come to this one. On SQLite a time still waiting for its
+    // commit reads as the older one, and a request in that moment stores it again.
+    const int64_t now = Now();
+    if (stored > 0 && now - stored < kSeenWriteSeconds && now >= stored) return;
     // On SQLite a write of its own would take a commit of its own; there it joins the others.
     if (writer_)
         WriteSoon([this, player, now] { return Store().SetLastSeen(player, now); });

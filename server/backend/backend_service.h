@@ -363,8 +363,8 @@ private:
     // Whether the other player is a friend of the player (by their social identities).
     bool AreFriends(const std::string& player, const std::string& other);
     std::set<std::string> FriendSocialIds(const std::string& socialId) const;
-    // Stores the player's last-seen time unless it was stored within the last seconds, by this
-    // process or by another (`stored`: the time the database held when the session was read).
+    // Stores the player's last-seen time unless the database held one of the last seconds when the
+    // session was read (`stored`), whichever process wrote it.
     void SeenOnline(const std::string& player, int64_t stored);
     bool IsOnline(const PlayerRow& player) const;
 
@@ -391,12 +391,9 @@ private:
     std::condition_variable poolFree_;
     std::mutex bucketsMutex_;
     std::map<std::string, Bucket> buckets_;
-    std::mutex seenMutex_;
-    std::map<std::string, int64_t> seenWritten_;  // player -> the last-seen time last stored
-    // The buckets and the last-seen times are looked over for entries that can go past these sizes.
+    // The request buckets are looked over for entries that can go past this size.
     static constexpr size_t kTrackedEntries = 100000;
     size_t bucketsPruneAt_ = kTrackedEntries;
-    size_t seenPruneAt_ = kTrackedEntries;
     std::mutex liveMutex_;
     std::condition_variable liveWake_;
     std::map<std::string, uint64_t> livePolls_;  // session (hashed) -> its newest poll
