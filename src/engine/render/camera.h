@@ -38,6 +38,11 @@ public:
     unsigned cullingMask = 0xffffffffu;
     float depth = 0;
     std::shared_ptr<RenderTexture> targetTexture;
+    // With a target texture: the picture is left as it is in a frame where nothing the camera
+    // draws has changed (the same draws at the same places, their meshes, textures, materials
+    // and the shaders' shared values as they were, the camera where it was, and nothing else
+    // drawn into the target since), rather than cleared and drawn again.
+    bool keepUnchangedPicture = false;
 
     // The first enabled camera tagged "MainCamera", else the first enabled camera; null if none.
     static Camera* main();

@@ -111,6 +111,13 @@ public:
     void Execute(const Matrix4x4& viewProjection);
 
     size_t size() const { return itemCount_; }
+    // After Sort: the items are the last collection's, at the same places, and no geometry was
+    // written since the last Execute.
+    bool SameAsLast() const {
+        return !itemsChanged_ && itemCount_ == lastItemCount_ && verticesWrittenSinceExecute_ == 0;
+    }
+    // An item's call, by its position in the order they were added.
+    const DrawCall& call(size_t item) const { return items_[item].call; }
     // After Sort: the items' positions (in the order they were added) in drawing order.
     const std::vector<uint32_t>& drawingOrder() const { return order_; }
     // The immediate geometry added since Reset.

@@ -58,6 +58,8 @@ void DrawQuad(const Vector3 corners[4], const Vector2 uvs[4], const Color& tint,
 void Graphics::SetRenderTarget(RenderTexture* target) {
     GraphicsState& s = State();
     if (target && target->isDestroyed()) target = nullptr;
+    // Whatever binds a texture as the target may draw into it.
+    if (target) target->MarkChanged();
     s.target = target;
     s.alive = target ? target->weak_from_this() : std::weak_ptr<Texture>{};
     if (!gl::Alive(gl::Generation())) return;

@@ -5,11 +5,12 @@
 
 #include "engine/core/log.h"
 #include "engine/render/device_state.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/gl.h"
 
 namespace engine {
 
-Mesh::Mesh() : submeshes_(1) {}
+Mesh::Mesh() : submeshes_(1), changeStamp_(DrawList::NewStamp()) {}
 
 Mesh::~Mesh() {
     ReleaseGpu();
@@ -22,7 +23,18 @@ Mesh::Mesh(const Mesh& other)
       uv_(other.uv_),
       submeshes_(other.submeshes_),
       bounds_(other.bounds_),
-      dynamic_(other.dynamic_) {}
+      dynamic_(other.dynamic_),
+      changeStamp_(DrawList::NewStamp()) {}
+
+void Mesh::VerticesChanged() {
+    verticesDirty_ = true;
+    changeStamp_ = DrawList::NewStamp();
+}
+
+void Mesh::IndicesChanged() {
+    indicesDirty_ = true;
+    changeStamp_ = DrawList::NewStamp();
+}
 
 void Mesh::ReleaseGpu() {
     if (gl::Alive(glGeneration_)) {
@@ -43,50 +55,51 @@ void Mesh::Clear() {
     submeshes_.resize(1);
     submeshes_[0].clear();
     bounds_ = {};
-    verticesDirty_ = indicesDirty_ = true;
+    VerticesChanged();
+    IndicesChanged();
 }
 
 namespace {
 // A list set anew every frame (an outline that gains a point now and then) keeps its room, and
 // grows by half again when it must, so that reaching a new largest size seldom allocates
 // (assign() would make room for exactly the new size; resize() already grows geometrically).
+// False when the list already held exactly that: a mesh remade every frame from a shape at rest
+// then neither uploads again nor counts as changed.
 template <class T, class Range>
-void AssignKeepingRoom(std::vector<T>& list, const Range& from) {
+bool AssignKeepingRoom(std::vector<T>& list, const Range& from) {
+    if (list.size() == from.size() && std::equal(from.begin(), from.end(), list.begin())) return false;
     if (from.size() > list.capacity())
         list.reserve(std::max(from.size(), list.capacity() + list.capacity() / 2));
     list.assign(from.begin(), from.end());
+    return true;
 }
 }  // namespace
 
 void Mesh::SetVertices(std::span<const Vector3> vertices) {
-    AssignKeepingRoom(vertices_, vertices);
-    verticesDirty_ = true;
+    if (AssignKeepingRoom(vertices_, vertices)) VerticesChanged();
 }
 
 void Mesh::SetNormals(std::span<const Vector3> normals) {
-    AssignKeepingRoom(normals_, normals);
-    verticesDirty_ = true;
+    if (AssignKeepingRoom(normals_, normals)) VerticesChanged();
 }
 
 void Mesh::SetColors(std::span<const Color32> colors) {
-    AssignKeepingRoom(colors_, colors);
-    verticesDirty_ = true;
+    if (AssignKeepingRoom(colors_, colors)) VerticesChanged();
 }
 
 void Mesh::SetColors(std::span<const Color> colors) {
     colors_.resize(colors.size());
     for (size_t i = 0; i < colors.size(); ++i) colors_[i] = colors[i].ToColor32();
-    verticesDirty_ = true;
+    VerticesChanged();
 }
 
 void Mesh::SetUVs(std::span<const Vector2> uv) {
-    AssignKeepingRoom(uv_, uv);
-    verticesDirty_ = true;
+    if (AssignKeepingRoom(uv_, uv)) VerticesChanged();
 }
 
 void Mesh::setSubMeshCount(int count) {
     submeshes_.resize(size_t(std::max(1, count)));
-    indicesDirty_ = true;
+    IndicesChanged();
 }
 
 bool Mesh::SetTriangles(std::span<const int> triangles, int submesh) {
@@ -104,9 +117,12 @@ bool Mesh::SetTriangles(std::span<const int> triangles, int submesh) {
         return false;
     }
     auto& list = submeshes_[size_t(submesh)];
+    if (list.size() == triangles.size() && std::equal(list.begin(), list.end(), triangles.begin(),
+                                                      [](uint32_t a, int b) { return a == uint32_t(b); }))
+        return true;
     list.resize(triangles.size());
     for (size_t i = 0; i < triangles.size(); ++i) list[i] = uint32_t(triangles[i]);
-    indicesDirty_ = true;
+    IndicesChanged();
     return true;
 }
 

@@ -52,6 +52,11 @@ public:
     void setBounds(const Bounds& b) { bounds_ = b; }
     void RecalculateBounds();
 
+    // Renewed whenever the geometry changes (arrays set to something other than they held):
+    // a picture drawn with the mesh is out of date when this differs from the stamp it had then.
+    // Never handed out twice.
+    uint64_t changeStamp() const { return changeStamp_; }
+
     // Uploads what changed and binds the vertex array; false without vertices or device.
     bool BindForDraw();
     // First index (in the shared index buffer) and count of a submesh, valid after BindForDraw.
@@ -59,6 +64,8 @@ public:
 
 private:
     void ReleaseGpu();
+    void VerticesChanged();
+    void IndicesChanged();
 
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
@@ -69,6 +76,7 @@ private:
     bool dynamic_ = false;
     bool verticesDirty_ = true;
     bool indicesDirty_ = true;
+    uint64_t changeStamp_ = 0;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     size_t vboVertices_ = 0, iboIndices_ = 0;
     uint64_t glGeneration_ = 0;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
 
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -33,6 +37,94 @@ RenderView ViewOf(Camera& camera) {
     view.cullingMask = camera.cullingMask;
     view.frame = Time::frameCount();
     return view;
+}
+
+// What a picture is drawn from, beyond the list's items: the camera's view and target, the
+// shaders' shared values, and the contents of every mesh, texture, material and block the items
+// use. Equal keys (with the list unchanged) draw the same picture.
+class PictureKey {
+public:
+    void Add(uint64_t value) {
+        for (int i = 0; i < 8; ++i) {
+            hash_ = (hash_ ^ (value & 0xffu)) * 1099511628211ull;
+            value >>= 8;
+        }
+    }
+    void Add(const void* pointer) { Add(uint64_t(reinterpret_cast<uintptr_t>(pointer))); }
+    void Add(float value) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        Add(uint64_t(bits));
+    }
+    void Add(const Vector4& v) {
+        for (int i = 0; i < 4; ++i) Add(v[i]);
+    }
+    void Add(std::string_view text) {
+        Add(uint64_t(text.size()));
+        for (char c : text) Add(uint64_t(uint8_t(c)));
+    }
+    void Add(const Texture* texture) {
+        Add(static_cast<const void*>(texture));
+        if (texture) Add(texture->changeStamp());
+    }
+    template <class Values>
+    void AddValues(const Values& values) {
+        Add(uint64_t(values.size()));
+        for (const auto& [name, value] : values) {
+            Add(std::string_view(name));
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::shared_ptr<Texture>>)
+                Add(value.get());
+            else
+                Add(value);
+        }
+    }
+    void Add(const Material& material) {
+        Add(static_cast<const void*>(material.shader().get()));
+        Add(uint64_t(material.blend));
+        Add(uint64_t(material.stencil.enabled) | uint64_t(material.stencil.reference & 0xff) << 8 |
+            uint64_t(material.stencil.comparison) << 16 | uint64_t(material.stencil.pass) << 24 |
+            uint64_t(material.stencil.fail) << 32 | uint64_t(material.stencil.depthFail) << 40 |
+            uint64_t(material.stencil.readMask & 0xff) << 48 |
+            uint64_t(material.stencil.writeMask & 0xff) << 56);
+        Add(uint64_t(material.colorWrite) | uint64_t(material.depthTest) << 8 |
+            uint64_t(material.depthWrite) << 16);
+        AddValues(material.textures());
+        AddValues(material.vectors());
+        AddValues(material.floats());
+    }
+    void Add(const DrawCall& call) {
+        Add(static_cast<const void*>(call.material));
+        if (call.material) Add(*call.material);
+        Add(call.mainTexture);
+        Add(static_cast<const void*>(call.properties));
+        if (call.properties) {
+            AddValues(call.properties->textures());
+            AddValues(call.properties->vectors());
+            AddValues(call.properties->floats());
+        }
+        Add(static_cast<const void*>(call.mesh));
+        if (call.mesh) Add(call.mesh->changeStamp());
+    }
+    uint64_t value() const { return hash_ ? hash_ : 1; }
+
+private:
+    uint64_t hash_ = 1469598103934665603ull;
+};
+
+uint64_t PictureKeyOf(const Camera& camera, const DrawList& list, const RenderView& view,
+                      const Rect& pixels) {
+    PictureKey key;
+    for (int column = 0; column < 4; ++column) key.Add(Vector4(view.viewProjection[column]));
+    key.Add(pixels.x), key.Add(pixels.y), key.Add(pixels.width), key.Add(pixels.height);
+    key.Add(uint64_t(camera.clearFlags));
+    const Color& bg = camera.backgroundColor;
+    key.Add(Vector4(bg.r, bg.g, bg.b, bg.a));
+    key.Add(static_cast<const void*>(camera.targetTexture.get()));
+    key.Add(gl::Generation());
+    key.Add(Shader::globalsStamp());
+    key.Add(uint64_t(list.size()));
+    for (size_t i = 0; i < list.size(); ++i) key.Add(list.call(i));
+    return key.value();
 }
 
 bool Culled(int layer, const Camera& camera) {
@@ -160,12 +252,12 @@ std::vector<Camera*> RenderModule::cameras() const {
     return out;
 }
 
-DrawList& RenderModule::ListFor(Camera& camera) {
+RenderModule::CameraList& RenderModule::ListFor(Camera& camera) {
     Ref<Camera> ref(camera);
     for (auto& entry : lists_)
-        if (entry.camera == ref) return *entry.list;
+        if (entry.camera == ref) return entry;
     lists_.push_back({ref, std::make_unique<DrawList>()});
-    return *lists_.back().list;
+    return lists_.back();
 }
 
 void RenderModule::LateFrame() {
@@ -221,10 +313,25 @@ void RenderModule::RenderCamera(Camera& camera) {
     // A target that is destroyed or cannot be drawn into draws nothing, rather than the screen.
     if (camera.targetTexture && !camera.targetTexture->Framebuffer()) return;
     SetFrameLight();
-    RenderTargetScope scope(camera.targetTexture.get());
     Rect r = camera.pixelRect();
     int x = int(std::lround(r.x)), y = int(std::lround(r.y));
     int w = int(std::lround(r.xMax())) - x, h = int(std::lround(r.yMax())) - y;
+    CameraList& entry = ListFor(camera);
+    DrawList& list = *entry.list;
+    RenderView view = ViewOf(camera);
+    const bool keeping = camera.keepUnchangedPicture && camera.targetTexture;
+    uint64_t pictureKey = 0;
+    if (keeping && w > 0 && h > 0) {
+        list.Reset();
+        CollectRenderers(camera, list, view);
+        list.Sort();
+        pictureKey = PictureKeyOf(camera, list, view, r);
+        if (list.SameAsLast() && pictureKey == entry.pictureKey &&
+            camera.targetTexture->changeStamp() == entry.targetStamp)
+            return;
+    }
+    entry.pictureKey = 0;
+    RenderTargetScope scope(camera.targetTexture.get());
     if (w > 0 && h > 0) {
         ResetDrawState();
         glViewport(x, y, w, h);
@@ -248,14 +355,18 @@ void RenderModule::RenderCamera(Camera& camera) {
             if (bits) glClear(bits);
             glDisable(GL_SCISSOR_TEST);
         }
-        RenderView view = ViewOf(camera);
-        DrawList& list = ListFor(camera);
-        list.Reset();
-        CollectRenderers(camera, list, view);
-        list.Sort();
+        if (!keeping) {
+            list.Reset();
+            CollectRenderers(camera, list, view);
+            list.Sort();
+        }
         list.Execute(view.viewProjection);
         ResetDrawState();
         glViewport(0, 0, Graphics::targetWidth(), Graphics::targetHeight());
+        if (keeping) {
+            entry.pictureKey = pictureKey;
+            entry.targetStamp = camera.targetTexture->changeStamp();
+        }
     }
 }
 

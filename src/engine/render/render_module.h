@@ -66,8 +66,12 @@ private:
     struct CameraList {
         Ref<Camera> camera;
         std::unique_ptr<DrawList> list;
+        // Of a camera that keeps an unchanged picture: what its last drawn picture was drawn from,
+        // and its target's stamp just after (0: no picture kept).
+        uint64_t pictureKey = 0;
+        uint64_t targetStamp = 0;
     };
-    DrawList& ListFor(Camera& camera);
+    CameraList& ListFor(Camera& camera);
     // Adds what each live renderer the camera sees draws to the camera's list.
     void CollectRenderers(Camera& camera, DrawList& list, const RenderView& view);
     std::vector<CameraList> lists_;

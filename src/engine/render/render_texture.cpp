@@ -48,6 +48,7 @@ unsigned RenderTexture::Framebuffer() {
     if (GpuValid() && framebuffer_) return framebuffer_;
     // A new device: the old names went with the old context.
     framebuffer_ = depthStencil_ = 0;
+    MarkChanged();
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     CreateGpuTexture();
@@ -94,8 +95,15 @@ void RenderTexture::Clear(const Color& color) {
 std::shared_ptr<Texture2D> RenderTexture::ReadToTexture(TextureFormat format) {
     if (destroyed_ || !Framebuffer()) return nullptr;
     auto texture = Texture2D::Create(width_, height_, format);
-    RenderTargetScope scope(this);
-    return Graphics::ReadPixels(*texture, {0, 0, width_, height_}) ? texture : nullptr;
+    // Bound only to be read: what it shows stays as it was.
+    const uint64_t stamp = changeStamp_;
+    bool read = false;
+    {
+        RenderTargetScope scope(this);
+        read = Graphics::ReadPixels(*texture, {0, 0, width_, height_});
+    }
+    changeStamp_ = stamp;
+    return read ? texture : nullptr;
 }
 
 void RenderTexture::Destroy() {

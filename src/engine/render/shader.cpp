@@ -179,10 +179,24 @@ std::map<std::string, Shader::Value, std::less<>>& Globals() {
     return globals;
 }
 
+uint64_t& GlobalsStamp() {
+    static uint64_t stamp = 1;
+    return stamp;
+}
+
 }  // namespace
 
 void Shader::SetGlobal(const std::string& property, Value value) {
-    Globals()[property] = value;
+    auto [it, added] = Globals().try_emplace(property, value);
+    if (!added) {
+        if (it->second == value) return;
+        it->second = value;
+    }
+    ++GlobalsStamp();
+}
+
+uint64_t Shader::globalsStamp() {
+    return GlobalsStamp();
 }
 
 const Shader::Value* Shader::FindGlobal(const std::string& property) {

@@ -13,6 +13,7 @@
 //                          covers (defaults: the whole texture)
 //   "Unlit/Color"          _Color x vertex colour, no texture
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,8 @@ public:
     // default (the frame's light, say).
     static void SetGlobal(const std::string& property, Value value);
     static const Value* FindGlobal(const std::string& property);
+    // Renewed whenever a shared value is set to something other than it was.
+    static uint64_t globalsStamp();
 
     // True when the program has a uniform of that name (compiles the program on first call).
     bool HasProperty(std::string_view name);

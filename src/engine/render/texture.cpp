@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/gl.h"
 
 namespace engine {
@@ -21,7 +22,13 @@ int BytesPerPixel(TextureFormat format) {
 }
 
 Texture::Texture(int width, int height, TextureFormat format)
-    : width_(ClampSize(width)), height_(ClampSize(height)), format_(format) {}
+    : width_(ClampSize(width)), height_(ClampSize(height)), format_(format) {
+    MarkChanged();
+}
+
+void Texture::MarkChanged() {
+    changeStamp_ = DrawList::NewStamp();
+}
 
 int Texture::ClampSize(int size) {
     if (size > maxSize)
@@ -37,16 +44,19 @@ Texture::~Texture() {
 void Texture::setFilterMode(FilterMode mode) {
     filter_ = mode;
     samplingDirty_ = true;
+    MarkChanged();
 }
 
 void Texture::setWrapMode(TextureWrapMode mode) {
     wrap_ = mode;
     samplingDirty_ = true;
+    MarkChanged();
 }
 
 void Texture::Destroy() {
     destroyed_ = true;
     ReleaseGpu();
+    MarkChanged();
 }
 
 bool Texture::GpuValid() const {

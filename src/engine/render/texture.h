@@ -41,6 +41,13 @@ public:
     // The GL texture name to bind, uploading what changed; 0 when destroyed or without a device.
     virtual unsigned BindableName() = 0;
 
+    // Renewed whenever what the texture shows may have changed (new pixels applied, drawn into,
+    // sampled differently, destroyed): a picture drawn with it is out of date when this differs
+    // from the stamp it had then. Never handed out twice, so a texture made anew at the same
+    // address does not pass for an old one.
+    uint64_t changeStamp() const { return changeStamp_; }
+    void MarkChanged();
+
 protected:
     Texture(int width, int height, TextureFormat format);
     static int ClampSize(int size);  // logs a size it had to change from above maxSize
@@ -56,6 +63,7 @@ protected:
     TextureWrapMode wrap_ = TextureWrapMode::Clamp;
     bool destroyed_ = false;
     bool hasMipmaps_ = false;
+    uint64_t changeStamp_ = 0;
     unsigned glName_ = 0;
     uint64_t glGeneration_ = 0;  // which device made glName_
     bool samplingDirty_ = true;

@@ -83,6 +83,7 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
             std::memcpy(&pixels_[i * 3], &image.rgba[i * 4], 3);
     }
     uploadPending_ = true;
+    MarkChanged();
     return true;
 }
 
@@ -95,6 +96,7 @@ void Texture2D::Reinitialize(int width, int height, TextureFormat format, bool m
     hasMipmaps_ = mipmaps;
     pixels_.assign(size_t(width_) * size_t(height_) * size_t(BytesPerPixel(format_)), 0);
     uploadPending_ = true;
+    MarkChanged();
 }
 
 size_t Texture2D::Offset(int x, int y) const {
@@ -204,12 +206,14 @@ bool Texture2D::LoadRawTextureData(std::span<const uint8_t> bytes) {
     }
     std::memcpy(pixels_.data(), bytes.data(), bytes.size());
     uploadPending_ = true;
+    MarkChanged();
     return true;
 }
 
 // Mipmaps are always rebuilt with the upload; the flag is kept for callers that pass it.
 void Texture2D::Apply(bool /*updateMipmaps*/) {
     uploadPending_ = true;
+    MarkChanged();
 }
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {

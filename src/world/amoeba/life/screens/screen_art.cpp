@@ -115,6 +115,8 @@ engine::ui::RawImage& ScreenArt::AddCameraView(engine::GameObject& content, engi
     view.raycastTarget = false;
     camera.clearFlags = engine::CameraClearFlags::SolidColor;
     camera.backgroundColor = engine::Color(0, 0, 0, 0);
+    // A still view is not drawn again frame after frame.
+    camera.keepUnchangedPicture = true;
     return view;
 }
 
