@@ -7,8 +7,9 @@
 // BM_StoreFrameOnItems, the reference: one whole frame (the frame steps of every component, the
 //   interface laid out and everything drawn) with the Items tab shown.
 // BM_StoreFrameOnClothes: the same frame with the Clothes tab shown: the lists' and rows' polling,
-//   the cart entries' icon checks, the stage moving its three cameras onto their slots, and the
-//   three vial cameras' pictures drawn.
+//   the cart entries' icon checks, the stage moving its three cameras onto their slots, the three
+//   vials' coins spinning over their pictures, and the vial cameras' pictures, whose copies hold
+//   still by then, kept as they are.
 
 #include <benchmark/benchmark.h>
 
@@ -193,9 +194,11 @@ struct StoreScene {
         engine::RenderDevice::Close();
     }
 
+    // Shown for a second and a half: long enough for the copies, last changed by their try-ons,
+    // to hold still.
     void Show(StoreScreen::StoreCategory category) {
         store->setCurrentStoreCategory(category);
-        scene->Frames(30);
+        scene->Frames(90);
     }
 };
 

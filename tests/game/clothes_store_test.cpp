@@ -28,10 +28,14 @@
 #include "activities/economy/store/store_screen.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/render/render_module.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture_2d.h"
 #include "engine/services/device/desktop_device.h"
 #include "engine/services/services.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
 #include "online_play.h"
@@ -109,6 +113,7 @@ void SetOffline(bool offline) {
 // The store open on its clothes from the details screen of the playground's first amoeba, after
 // the first pond.
 struct ClothesStoreOpen {
+    explicit ClothesStoreOpen(GameRun::Settings settings = {}) : run(settings) {}
     GameRun run;
     game_run::ScriptSteps steps{"clothes_store.txt", "# The home screen"};
     ClothesScreenOrganizer* organizer = nullptr;
@@ -494,6 +499,94 @@ TEST(ClothesStore, APurchaseForAnAmoebaGoneIsKeptAndLeavingKeepsTheBoughtHatOver
         EXPECT_EQ(owned->amoebaGUID,
                   owned->FullClothesId() == "clothes_tophat-red" ? store.first : engine::Guid());
     }
+}
+
+// The store's vials at rest: a copy left alone for a second holds still (its body out of the
+// simulation, its spheres where they were) and its picture is not drawn again, while the coin of
+// a vial with a cart entry spins over the picture, drawn with the interface. A try-on wakes the
+// copy and its picture is drawn anew, until it holds still again.
+TEST(ClothesStore, TheVialsHoldStillWhileTheirCoinSpinsOverThePicture) {
+    ClothesStoreOpen store(GameRun::Settings{.drawEveryFrame = true});
+    ASSERT_NO_FATAL_FAILURE(store.Open());
+    GameRun& run = store.run;
+    ASSERT_NO_FATAL_FAILURE(store.OpenTheTopHat());
+    ASSERT_TRUE(store.TryOn("red", 1));
+    AmoebaGroupPresenter::AmoebaInfo& selected = store.Entry(store.first);
+    auto still = [](const AmoebaGroupPresenter::AmoebaInfo& info) {
+        AmoebaController* controller = info.displayAmoeba ? info.displayAmoeba->amoebaController() : nullptr;
+        if (!controller || controller->LiveSpheres().empty()) return false;
+        for (AmoebaSphere* sphere : controller->LiveSpheres())
+            if (!sphere->rb || sphere->rb->simulated() || sphere->isActiveAndEnabled()) return false;
+        return true;
+    };
+    auto pictureStamp = [](const AmoebaGroupPresenter::AmoebaInfo& info) {
+        return info.camera->targetTexture->changeStamp();
+    };
+
+    // Half a second after the try-on the copy still moves; a second and a half after it, both
+    // copies hold still and their pictures stay as they are.
+    run.Frames(30);
+    EXPECT_FALSE(still(selected));
+    run.Frames(60);
+    for (const auto& info : store.stage->amoebaInfo) {
+        ASSERT_TRUE(info->camera && info->camera->targetTexture);
+        EXPECT_TRUE(still(*info));
+    }
+    const engine::Vector3 head =
+        selected.displayAmoeba->amoebaController()->LiveSpheres()[0]->transform().position();
+    std::vector<uint64_t> stamps;
+    for (const auto& info : store.stage->amoebaInfo) stamps.push_back(pictureStamp(*info));
+    run.Frames(30);
+    for (size_t i = 0; i < stamps.size(); ++i)
+        EXPECT_EQ(pictureStamp(*store.stage->amoebaInfo[i]), stamps[i]);
+    EXPECT_EQ(selected.displayAmoeba->amoebaController()->LiveSpheres()[0]->transform().position(), head);
+
+    // The selected vial's coin spins over the kept picture: the vial's camera leaves it out, and
+    // the screen shows it in gold where the camera sees it.
+    ASSERT_TRUE(ShowsCoin(selected));
+    RotatingCoin* coin = selected.vial->rotatingCoin.get();
+    const std::vector<engine::Renderer*> drawn = engine::RenderModule::Get().DrawingOrder(*selected.camera);
+    EXPECT_TRUE(std::none_of(drawn.begin(), drawn.end(), [&](engine::Renderer* r) {
+        return r->transform().IsChildOf(coin->transform());
+    }));
+    const engine::Quaternion turned = coin->transform().rotation();
+    run.Frames(1);
+    EXPECT_NE(coin->transform().rotation(), turned) << "the coin spins";
+    engine::ui::RawImage* view = nullptr;
+    for (size_t i = 0; i < store.stage->amoebaInfo.size(); ++i)
+        if (store.stage->amoebaInfo[i].get() == &selected) view = store.stage->cameraViews.at(i).get();
+    ASSERT_NE(view, nullptr);
+    const engine::Camera& camera = *selected.camera;
+    const engine::Vector3 seen = camera.WorldToScreenPoint(coin->transform().position());
+    const engine::Rect onScreen =
+        engine::ui::RectTransformUtility::ScreenRect(engine::ui::RectTransform::Of(view->gameObject()));
+    const float u = (seen.x / float(camera.targetWidth()) - view->uvRect.x) / view->uvRect.width;
+    const float v = (seen.y / float(camera.targetHeight()) - view->uvRect.y) / view->uvRect.height;
+    const auto frame = engine::RenderModule::Get().CaptureFrame(engine::TextureFormat::RGBA32);
+    ASSERT_TRUE(frame);
+    // Gold around the coin's centre, whichever way it is turned: its faces, its inner disc, its rim.
+    const int cx = int(onScreen.x + u * onScreen.width), cy = int(onScreen.y + v * onScreen.height);
+    int gold = 0;
+    for (int y = cy - 8; y <= cy + 8; ++y)
+        for (int x = cx - 8; x <= cx + 8; ++x) {
+            const engine::Color32 c = frame->GetPixel(x, y).ToColor32();
+            if (c.r >= 190 && c.g >= 130 && c.b <= 120) ++gold;
+        }
+    EXPECT_GE(gold, 20) << "around " << cx << ", " << cy;
+
+    // The blue band tried on instead: the copy moves again and its picture is drawn anew, then it
+    // holds still again.
+    const uint64_t before = pictureStamp(selected);
+    ClothesInfo::ClothesVariant* blue = store.Variant("blue");
+    ASSERT_NE(blue, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(RowOf(store.organizer->clothesVariantsList.get(), "", "blue")->mainButton)));
+    ASSERT_TRUE(run.FramesUntil(
+        [&] { return store.TryOns(store.first) == std::vector<ClothesInfo::ClothesVariant*>{blue}; }, 120));
+    run.Frames(2);
+    EXPECT_FALSE(still(selected));
+    EXPECT_NE(pictureStamp(selected), before);
+    run.Frames(90);
+    EXPECT_TRUE(still(selected));
 }
 
 }  // namespace

@@ -364,7 +364,8 @@ done
 # The clothes store (tools/input_scripts/clothes_store.txt), from its whole-game test on the game's
 # test clock: the store on its clothes over the playground's two amoebas in their vials, the centre
 # one (the details screen's amoeba) trying on the top hat with the red band (the black hat in the
-# centre vial), its one cart entry with the hat's picture and its cost; and that amoeba wearing the
+# centre vial, its gold coin spinning at the vial's lower right), its one cart entry with the
+# hat's picture and its cost; and that amoeba wearing the
 # bought hat back in the playground. Kept in
 # BUILD_DIR/screenshots.
 mkdir -p "$work/clothes_store"
@@ -373,8 +374,8 @@ for shot in tryon playground; do
   cp "$work/clothes_store/clothes_store_$shot.png" "$shots/clothes_store_$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/clothes_store_tryon.png" \
-  --colour 20 20 26 0.1 0.74 0.23 0.8 0.32 300 --colour 224 48 60 0.12 0.74 0.23 0.8 0.32 40 \
-  --colour 20 20 26 0.1 0.49 0.49 0.53 0.56 40
+  --colour 20 20 26 0.1 0.74 0.28 0.8 0.37 300 --colour 224 48 60 0.12 0.74 0.28 0.8 0.37 40 \
+  --colour 20 20 26 0.1 0.49 0.55 0.53 0.62 40 --colour 250 204 56 0.15 0.53 0.64 0.59 0.73 200
 "$bin/tools/make_screenshots/picture_facts" "$shots/clothes_store_playground.png" \
   --colour 20 20 26 0.1 0.13 0.02 0.87 0.98 60
 # The clothes example: a grown-up blue amoeba in the mint stripes body skin (inside its outline),

@@ -21,7 +21,9 @@
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_mesh_wrapper.h"
 #include "world/amoeba/life/screens/amoeba_vial.h"
+#include "world/amoeba/life/screens/rotating_coin.h"
 #include "world/amoeba/life/screens/screen_art.h"
+#include "world/amoeba/life/screens/world_mesh_overlay.h"
 #include "world/playground/amoeba_playground.h"
 
 namespace {
@@ -80,7 +82,13 @@ bool AmoebaGroupPresenter::AmoebaInfo::RemoveTemporaryVariantWithReplacement(
     return true;
 }
 
+void AmoebaGroupPresenter::AmoebaInfo::Wake() {
+    if (AmoebaMaker* copy = displayAmoeba.get()) copy->HoldStill(false);
+    stillIn = secondsBeforeStill;
+}
+
 void AmoebaGroupPresenter::AmoebaInfo::GenerateFullSkinSprite() {
+    Wake();
     RecalculateClothesOrder();
     if (fullSkinSprite && fullSkinSprite->texture()) fullSkinSprite->texture()->Destroy();
     fullSkinSprite = AmoebaClothes::GenerateFullBodySkinSprite(currentClothes, guid);
@@ -138,10 +146,19 @@ void AmoebaGroupPresenter::Update() {
     if (own->rect().size() != lastRectSize_) {
         lastRectSize_ = own->rect().size();
         for (const auto& info : amoebaInfo)
-            if (AmoebaVial* vial = info->vial.get())
+            if (AmoebaVial* vial = info->vial.get()) {
+                info->Wake();
                 vial->SetContainedAmoeba(info->displayAmoeba.get(), true, false);
+            }
     }
     PositionCamerasAndAmoebas(true);
+    const float dt = engine::Time::deltaTime();
+    for (const auto& info : amoebaInfo) {
+        if (info->stillIn < 0.0f) continue;
+        info->stillIn -= dt;
+        if (info->stillIn < 0.0f)
+            if (AmoebaMaker* copy = info->displayAmoeba.get()) copy->HoldStill(true);
+    }
 }
 
 void AmoebaGroupPresenter::OnDestroy() {
@@ -238,6 +255,11 @@ void AmoebaGroupPresenter::CreateAmoebas(AmoebaMaker* initialCentralAmoeba) {
             engine::LimitCameraDrawing(*camera, &vialObject->transform(), true);
         }
         info.vial = engine::Ref<AmoebaVial>(vial);
+        // The vial's coin spins over its picture, drawn with the interface: the picture itself
+        // stays the same while the copy in it holds still.
+        if (RotatingCoin* coin = vial->rotatingCoin.get(); coin && camera && i < cameraViews.size())
+            if (auto* filter = coin->GetComponent<engine::MeshFilter>(); filter && cameraViews[i])
+                WorldMeshOverlay::Show(*filter, *camera, *cameraViews[i]);
 
         engine::GameObject* copyObject = engine::Templates::Instantiate(amoebaPrefab, &StageTransform());
         AmoebaMaker* copy = copyObject ? copyObject->GetComponent<AmoebaMaker>() : nullptr;
@@ -319,6 +341,7 @@ void AmoebaGroupPresenter::PositionCamerasAndAmoebas(bool animated) {
         } else {
             camera->orthographicSize = T;
             camera->transform().setPosition(target);
+            info.Wake();
             vial->SetContainedAmoeba(info.displayAmoeba.get(), true, false);
         }
         CropCameraToVial(info, i < cameraViews.size() ? cameraViews[i].get() : nullptr);

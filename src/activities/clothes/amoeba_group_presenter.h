@@ -59,7 +59,12 @@ public:
         bool cropped = false;
         float fullViewSize = 0.0f;
         engine::Vector3 fullViewLocalPosition{0.0f};
+        // Seconds until the copy holds still (negative: not counting).
+        float stillIn = -1.0f;
 
+        // The copy moves again (it is being changed) and holds still once it has rested for
+        // secondsBeforeStill.
+        void Wake();
         // Worn instances of the group; try-ons count only when asked.
         int NumWornLastClothesInGroup(const std::string& groupId, bool includeUnboughtClothes) const;
         // Worn and set-aside instances get their list position as their sub-order.
@@ -69,6 +74,10 @@ public:
         // The worn body skins composited into the copy's skin, and its accessories rebuilt.
         void GenerateFullSkinSprite();
     };
+
+    // A display copy left alone this long holds still in its vial, a picture of itself that
+    // is not drawn again until something about it changes.
+    static constexpr float secondsBeforeStill = 1.0f;
 
     // ---- Template settings
     std::string amoebaPrefab;

@@ -623,6 +623,16 @@ bool DrawList::Kept(uint64_t stamp, size_t vertexCount, size_t indexCount) const
            vertexCount_ + vertexCount <= vertices_.size() && indexCount_ + indexCount <= indices_.size();
 }
 
+bool DrawList::Holds(const DrawVertex* v, size_t vertexCount, const uint32_t* k, size_t indexCount,
+                     uint32_t base) const {
+    if (vertexCount_ + vertexCount > vertices_.size() || indexCount_ + indexCount > indices_.size())
+        return false;
+    if (std::memcmp(vertices_.data() + vertexCount_, v, vertexCount * sizeof(DrawVertex)) != 0) return false;
+    for (size_t i = 0; i < indexCount; ++i)
+        if (indices_[indexCount_ + i] != base + k[i]) return false;
+    return true;
+}
+
 DrawVertex* DrawList::WriteVertices(size_t count) {
     size_t at = vertexCount_;
     if (at + count > vertices_.size()) vertices_.resize(at + count);
@@ -649,7 +659,7 @@ DrawCall DrawList::AddGeometry(const DrawVertex* v, size_t vertexCount, const ui
     call.stream = &stream_;
     call.opaqueVertices =
         std::all_of(v, v + vertexCount, [](const DrawVertex& d) { return d.color.a == 255; });
-    if (!Kept(stamp, vertexCount, indexCount)) {
+    if (!Kept(stamp, vertexCount, indexCount) && !Holds(v, vertexCount, idx, indexCount, base)) {
         std::copy(v, v + vertexCount, WriteVertices(vertexCount));
         uint32_t* k = WriteIndices(indexCount);
         for (size_t i = 0; i < indexCount; ++i) k[i] = base + idx[i];
@@ -665,15 +675,19 @@ uint32_t DrawList::AppendQuad(const Vector3 corners[4], const Vector2 uvs[4], co
     auto base = uint32_t(vertexCount_);
     auto first = uint32_t(indexCount_);
     if (!Kept(stamp, 4, 6)) {
-        DrawVertex* v = WriteVertices(4);
+        DrawVertex quad[4];
         for (int i = 0; i < 4; ++i) {
-            v[i].position = corners[i];
-            v[i].normal = Vector3(0.0f, 0.0f, -1.0f);
-            v[i].uv = uvs[i];
-            v[i].color = color;
+            quad[i].position = corners[i];
+            quad[i].normal = Vector3(0.0f, 0.0f, -1.0f);
+            quad[i].uv = uvs[i];
+            quad[i].color = color;
         }
-        uint32_t* k = WriteIndices(6);
-        k[0] = base, k[1] = base + 1, k[2] = base + 2, k[3] = base, k[4] = base + 2, k[5] = base + 3;
+        static constexpr uint32_t corner[6] = {0, 1, 2, 0, 2, 3};
+        if (!Holds(quad, 4, corner, 6, base)) {
+            std::copy(quad, quad + 4, WriteVertices(4));
+            uint32_t* k = WriteIndices(6);
+            for (int i = 0; i < 6; ++i) k[i] = base + corner[i];
+        }
     }
     pieces_.push_back({stamp, base, first});
     vertexCount_ += 4;

@@ -82,7 +82,8 @@ public:
     void Reset();
     // A stamp for immediate geometry: its owner takes a new one whenever the vertices it adds
     // change, and adds the same vertices under the same stamp until then. Never 0 and never
-    // handed out twice. Geometry added with stamp 0 is written anew every time.
+    // handed out twice. Geometry added with stamp 0, or under a new stamp, is compared with what
+    // stood at its place last time and written only when it differs.
     static uint64_t NewStamp();
     // Appends immediate geometry and returns a call drawing it (indices relative to `vertices`).
     DrawCall AddGeometry(const DrawVertex* vertices, size_t vertexCount, const uint32_t* indices,
@@ -144,6 +145,10 @@ private:
         uint32_t firstVertex, firstIndex;
     };
     bool Kept(uint64_t stamp, size_t vertexCount, size_t indexCount) const;
+    // The geometry at the next piece's place is already exactly this (indices relative to
+    // `base`): the same piece added again under a new stamp needs no writing.
+    bool Holds(const DrawVertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
+               uint32_t base) const;
     // Room for `count` vertices or indices at the ends, marked written.
     DrawVertex* WriteVertices(size_t count);
     uint32_t* WriteIndices(size_t count);

@@ -212,15 +212,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeptDrawing,
                                     (std::get<1>(p.param) ? "_DrawnRearranged" : "_DrawnAsAdded");
                          });
 
-// The list itself: what comes again as it was is neither written nor sorted and merged again.
+// The list itself: what comes again as it was (under its stamp, or as the same vertices) is
+// neither written nor sorted and merged again.
 class KeptList : public render_test::RenderTest {
 protected:
-    void Collect(engine::DrawList& list, const std::vector<uint64_t>& stamps,
-                 const std::vector<int>& orders) {
+    // Quad i stands at x = i - 2, raised by lifts[i] (none when not given).
+    void Collect(engine::DrawList& list, const std::vector<uint64_t>& stamps, const std::vector<int>& orders,
+                 const std::vector<float>& lifts = {}) {
         list.Reset();
         for (size_t i = 0; i < stamps.size(); ++i) {
-            float x = float(i) - 2.0f;
-            const engine::Vector3 corners[4] = {{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0}, {x, 1, 0}};
+            float x = float(i) - 2.0f, y = i < lifts.size() ? lifts[i] : 0.0f;
+            const engine::Vector3 corners[4] = {{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}};
             const engine::Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             engine::DrawCall call = list.AddQuad(corners, uvs, {255, 255, 255, 255}, stamps[i]);
             call.material = material.get();
@@ -245,21 +247,31 @@ TEST_F(KeptList, UnchangedCollectionWritesNothingAndKeepsItsDraws) {
     EXPECT_EQ(list.verticesWritten(), 0u);
     EXPECT_FALSE(list.drawsRebuilt());
 
-    // One quad made anew: only its four vertices are written, the draws stay.
+    // One quad made anew elsewhere: only its four vertices are written, the draws stay.
+    const std::vector<float> lifted = {0, 0.5f, 0, 0};
     stamps[1] = engine::DrawList::NewStamp();
-    Collect(list, stamps, orders);
+    Collect(list, stamps, orders, lifted);
     EXPECT_EQ(list.verticesWritten(), 4u);
     EXPECT_FALSE(list.drawsRebuilt());
 
+    // Made anew just as it was: nothing to write.
+    stamps[1] = engine::DrawList::NewStamp();
+    Collect(list, stamps, orders, lifted);
+    EXPECT_EQ(list.verticesWritten(), 0u);
+    EXPECT_FALSE(list.drawsRebuilt());
+
     // A new order in layer: the same geometry, sorted and merged again.
-    Collect(list, stamps, {0, 0, 0, 0});
+    Collect(list, stamps, {0, 0, 0, 0}, lifted);
     EXPECT_EQ(list.verticesWritten(), 0u);
     EXPECT_TRUE(list.drawsRebuilt());
 
-    // Geometry without a stamp is written every time; the rest stands where it stood.
-    Collect(list, {0, stamps[1], stamps[2]}, {0, 0, 0});
+    // Geometry without a stamp is compared with what stands at its place, and written when it
+    // differs; the rest stands where it stood.
+    Collect(list, {0, stamps[1], stamps[2]}, {0, 0, 0}, {0.25f, 0.5f, 0});
     EXPECT_EQ(list.verticesWritten(), 4u);
     EXPECT_TRUE(list.drawsRebuilt());
+    Collect(list, {0, stamps[1], stamps[2]}, {0, 0, 0}, {0.25f, 0.5f, 0});
+    EXPECT_EQ(list.verticesWritten(), 0u);
 }
 
 TEST_F(KeptList, StampsAreNeverHandedOutTwice) {
@@ -273,9 +285,10 @@ TEST_F(KeptList, AStampAtAnotherPlaceIsWrittenThere) {
     engine::DrawList list;
     uint64_t a = engine::DrawList::NewStamp(), b = engine::DrawList::NewStamp();
     Collect(list, {a, b}, {0, 0});
-    Collect(list, {b}, {0});
+    Collect(list, {b}, {0}, {0.5f});
     EXPECT_EQ(list.verticesWritten(), 4u);
     EXPECT_FLOAT_EQ(list.vertices()[0].position.x, -2.0f);
+    EXPECT_FLOAT_EQ(list.vertices()[0].position.y, 0.5f);
 }
 
 // The transform's stamp changes exactly when its world matrix may have.

@@ -118,6 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         true,
                         {{12, 32, kRed}, {20, 32, kClear}}},
+        KeptPictureCase{"SpritePlacedWhereItWas",
+                        [](Scene& s) {
+                            s.sprite->transform().setPosition({-1.5f, 0, 0});
+                        },
+                        false,
+                        {{20, 32, kRed}}},
         KeptPictureCase{"SpriteTinted",
                         [](Scene& s) { s.sprite->color = engine::Color::blue(); },
                         true,

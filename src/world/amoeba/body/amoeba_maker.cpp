@@ -18,6 +18,8 @@
 #include "world/amoeba/body/amoeba_sphere.h"
 #include "world/amoeba/body/body_links.h"
 #include "world/amoeba/body/eye_script.h"
+#include "world/amoeba/body/mitochondrion_script.h"
+#include "world/amoeba/body/nucleus_script.h"
 #include "world/amoeba/life/amoeba_family.h"
 #include "world/amoeba/life/amoeba_genetics.h"
 #include "world/amoeba/life/amoeba_skills.h"
@@ -357,6 +359,19 @@ void AmoebaMaker::PauseSpherePhysics(bool pause) {
         if (engine::Rigidbody2D* body = sphere->rb.get()) body->setSimulated(!pause);
     for (AmoebaAnchor* anchor : controller->LiveAnchors())
         if (auto* body = anchor->GetComponent<engine::Rigidbody2D>()) body->setSimulated(!pause);
+}
+
+void AmoebaMaker::HoldStill(bool still) {
+    PauseSpherePhysics(still);
+    engine::GameObject& self = gameObject();
+    for (AmoebaSphere* sphere : self.GetComponentsInChildren<AmoebaSphere>(true)) sphere->setEnabled(!still);
+    for (NucleusScript* nucleus : self.GetComponentsInChildren<NucleusScript>(true))
+        nucleus->setEnabled(!still);
+    for (MitochondrionScript* m : self.GetComponentsInChildren<MitochondrionScript>(true))
+        m->setEnabled(!still);
+    for (EyeScript* eye : self.GetComponentsInChildren<EyeScript>(true)) eye->setEnabled(!still);
+    for (RandomEyeDirection* eye : self.GetComponentsInChildren<RandomEyeDirection>(true))
+        eye->setEnabled(!still);
 }
 
 void AmoebaMaker::StartAmoebaSound(AmoebaSounds::Sounds soundType) {

@@ -209,6 +209,10 @@ public:
     void PauseAmoebaMeshWrapper(bool pause);
     // The rigid bodies of every sphere and anchor taken out of (pause) or put back in the world.
     void PauseSpherePhysics(bool pause);
+    // A display copy held still (true) looks the same frame after frame: its body is out of the
+    // simulation and its spheres, nucleus, mitochondria and eyes stop moving; false lets it move
+    // again. Its outline and skin still follow what is done to it (clothes tried on).
+    void HoldStill(bool still);
     // The amoeba's sounds; nothing without a sound component.
     void StartAmoebaSound(AmoebaSounds::Sounds soundType);
     void StartAmoebaSoundWithAutoFadeOut(AmoebaSounds::Sounds soundType, float duration);

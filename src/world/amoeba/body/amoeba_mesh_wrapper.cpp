@@ -132,22 +132,23 @@ void AmoebaMeshWrapper::CreateWrapping() {
         firstVerticesIndex = int(vertices().size());
     } else {
         firstVerticesIndex = 0;
-        // The bounds of the last upload stay until the next one: the bounding collider is sized
-        // from them during the pass, before this pass's mesh is uploaded.
-        if (_mesh) {
-            const engine::Bounds last = _mesh->bounds();
-            _mesh->Clear();
-            _mesh->setBounds(last);
-        }
         vertices().clear();
         normals().clear();
         triangles().clear();
         uvs().clear();
         bodyColliderPath.clear();
     }
-    if (allCircles.empty()) return;
+    // The mesh keeps the last upload until this pass uploads its own (the bounding collider is
+    // sized from its bounds during the pass); a pass that makes no outline leaves it empty.
+    auto noOutline = [this] {
+        if (isSubWrapper || !_mesh) return;
+        const engine::Bounds last = _mesh->bounds();
+        _mesh->Clear();
+        _mesh->setBounds(last);
+    };
+    if (allCircles.empty()) return noOutline();
     SetupWrapCircles();
-    if (circleInfo.empty()) return;
+    if (circleInfo.empty()) return noOutline();
     if (circleInfo.size() == 1) {
         CreateMeshForSingleCircle();
     } else {
@@ -175,11 +176,15 @@ void AmoebaMeshWrapper::CreateWrapping() {
 
 void AmoebaMeshWrapper::UploadMesh() {
     if (!_mesh) return;
-    _mesh->Clear();
     _mesh->MarkDynamic();
+    // Set over what the mesh held rather than after emptying it: an outline that came out as it
+    // was last frame (a body at rest) leaves the mesh unchanged, neither uploaded nor drawn anew.
+    if (_mesh->subMeshCount() != 1) _mesh->setSubMeshCount(1);
     _mesh->SetVertices(vertices());
     _mesh->SetNormals(normals());
-    if (useTexture && uvs().size() == vertices().size()) _mesh->SetUVs(uvs());
+    const bool textured = useTexture && uvs().size() == vertices().size();
+    _mesh->SetUVs(textured ? std::span<const engine::Vector2>(uvs()) : std::span<const engine::Vector2>());
+    _mesh->SetColors(std::span<const engine::Color32>());
     _mesh->SetTriangles(triangles(), 0);
     _mesh->RecalculateBounds();
 }

@@ -24,5 +24,6 @@ public:
 
     // Draws `source` over `view` from now on: its own renderer is switched off and the view's
     // overlay (made the first time) draws it instead.
-    static WorldMeshOverlay& Show(engine::MeshFilter& source, engine::Camera& camera, engine::ui::RawImage& view);
+    static WorldMeshOverlay& Show(engine::MeshFilter& source, engine::Camera& camera,
+                                  engine::ui::RawImage& view);
 };
