@@ -172,8 +172,8 @@ done
 # Before, the three digits of 505 take more ink than the one of 5 after.
 for shot in balance_before:350 balance_after:60; do
   "$bin/tools/make_screenshots/picture_facts" "$shots/purchase_${shot%:*}.png" \
-    --colour 230 100 85 0.12 0.84 0.03 0.96 0.11 3000 --colour $blue 0.5 0.03 0.8 0.11 5000 \
-    --colour $ink 0.56 0.03 0.64 0.11 "${shot#*:}" --colour 250 204 56 0.08 0.05 0.24 0.11 0.33 200
+    --colour 230 100 85 0.12 0.84 0.097 0.96 0.172 3000 --colour $blue 0.5 0.097 0.8 0.172 5000 \
+    --colour $ink 0.56 0.097 0.64 0.172 "${shot#*:}" --colour 250 204 56 0.08 0.05 0.293 0.11 0.376 200
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/purchase_prices.png" \
   --colour $green 0.12 0.35 0.46 0.65 50000 --colour $green 0.54 0.35 0.88 0.65 50000
@@ -287,16 +287,16 @@ for shot in email passcode settings guarded; do
   cp "$work/parental/parental_$shot.png" "$shots/parental_$shot.png"
 done
 green="89 179 77 0.08"
-keys="95 135 200 0.12 0.1 0.4 0.9 0.85 50000"
+keys="95 135 200 0.12 0.1 0.44 0.9 0.86 50000"
 "$bin/tools/make_screenshots/picture_facts" "$shots/parental_email.png" \
-  --colour 245 245 245 0.02 0.1 0.43 0.9 0.51 40000
+  --colour 245 245 245 0.02 0.1 0.468 0.9 0.543 40000
 "$bin/tools/make_screenshots/picture_facts" "$shots/parental_passcode.png" \
-  --colour 40 50 62 0.06 0.15 0.29 0.85 0.37 1200 --colour $keys
+  --colour 40 50 62 0.06 0.15 0.337 0.85 0.412 1200 --colour $keys
 "$bin/tools/make_screenshots/picture_facts" "$shots/parental_settings.png" \
-  --colour $green 0.03 0.18 0.15 0.24 600 --colour $green 0.03 0.66 0.15 0.71 600 \
-  --colour 199 204 214 0.05 0.03 0.3 0.15 0.355 600
+  --colour $green 0.03 0.235 0.15 0.291 600 --colour $green 0.03 0.683 0.15 0.729 600 \
+  --colour 199 204 214 0.05 0.03 0.347 0.15 0.398 600
 "$bin/tools/make_screenshots/picture_facts" "$shots/parental_guarded.png" \
-  --colour 195 205 205 0.04 0.15 0.28 0.85 0.37 3000 --colour $keys
+  --colour 195 205 205 0.04 0.15 0.328 0.85 0.412 3000 --colour $keys
 parental=$(sqlite3 "$work/data-parental/backend.sqlite" "SELECT passcode_hash, email FROM parental_controls;")
 if [ "$parental" != "e10adc3949ba59abbe56e057f20f883e|parent@example.com" ]; then
   echo "make_screenshots: the backend does not hold the digest of 123456 and the parent's address: $parental" >&2
@@ -359,8 +359,8 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/clothes_worn_playground.png" \
   --colour 20 20 26 0.1 0.13 0.02 0.87 0.98 60
 "$bin/tools/make_screenshots/picture_facts" "$shots/clothes_worn_details.png" \
-  --colour 20 20 26 0.1 0.24 0.19 0.31 0.3 1500 --colour 224 48 60 0.12 0.24 0.25 0.31 0.29 300 \
-  --colour 255 210 60 0.2 0.22 0.28 0.32 0.4 100
+  --colour 20 20 26 0.1 0.24 0.29 0.31 0.4 1500 --colour 224 48 60 0.12 0.24 0.35 0.31 0.38 300 \
+  --colour 255 210 60 0.2 0.22 0.38 0.32 0.48 100
 # The clothes store (tools/input_scripts/clothes_store.txt), from its whole-game test on the game's
 # test clock: the store on its clothes over the playground's two amoebas in their vials, the centre
 # one (the details screen's amoeba) trying on the top hat with the red band (the black hat in the
