@@ -336,15 +336,15 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/boards_store.png" \
   --colour 255 217 115 0.12 0.03 0.7 0.46 0.8 5000 --colour 102 189 82 0.15 0.76 0.78 0.96 0.93 5000
 "$bin/tools/make_screenshots/picture_facts" "$shots/boards_cardmatch.png" \
-  --colour 75 140 100 0.12 0.28 0.46 0.4 0.68 5000 --colour 60 90 200 0.15 0.28 0.46 0.4 0.68 2000 \
-  --colour 255 255 255 0.05 0.28 0.46 0.4 0.68 300
+  --colour 75 140 100 0.12 0.52 0.375 0.645 0.642 5000 --colour 60 90 200 0.15 0.52 0.375 0.645 0.642 2000 \
+  --colour 255 255 255 0.05 0.52 0.375 0.645 0.642 300
 "$bin/tools/make_screenshots/picture_facts" "$shots/boards_cardmatch_result.png" \
-  --colour 140 77 140 0.08 0.28 0.415 0.4 0.455 2000 --colour 255 255 255 0.1 0.28 0.415 0.4 0.455 10
+  --colour 140 77 140 0.08 0.52 0.375 0.645 0.417 2000 --colour 255 255 255 0.1 0.52 0.375 0.645 0.417 10
 "$bin/tools/make_screenshots/picture_facts" "$shots/boards_tictactoe.png" \
-  --colour 215 55 55 0.15 0.576 0.5 0.688 0.694 150 --colour 50 110 210 0.15 0.576 0.5 0.688 0.694 150
+  --colour 215 55 55 0.15 0.312 0.5 0.424 0.694 150 --colour 50 110 210 0.15 0.312 0.5 0.424 0.694 150
 "$bin/tools/make_screenshots/picture_facts" "$shots/boards_tictactoe_result.png" \
-  --colour 77 115 178 0.12 0.576 0.452 0.688 0.495 1500 --colour 255 255 255 0.1 0.576 0.452 0.688 0.495 30 \
-  --colour 215 55 55 0.15 0.576 0.5 0.688 0.694 150
+  --colour 77 115 178 0.12 0.312 0.452 0.424 0.495 1500 --colour 255 255 255 0.1 0.312 0.452 0.424 0.495 30 \
+  --colour 215 55 55 0.15 0.312 0.5 0.424 0.694 150
 
 # Clothes an amoeba wears (tools/input_scripts/clothes_worn.txt), from its whole-game test on the
 # game's test clock: the first amoeba of the pond, dressed in the local catalogue's yellow spots
@@ -734,7 +734,7 @@ done
   --colour 140 148 168 0.06 0.12 0.0 0.88 1.0 2000 --colour 138 222 171 0.08 0.12 0.0 0.88 1.0 100 \
   --colour 77 64 153 0.06 0.2 0.1 0.85 0.85 30
 "$bin/tools/make_screenshots/picture_facts" "$shots/alien_visit_gift.png" \
-  --colour 255 255 255 0.05 0.22 0.06 0.65 0.14 300 --colour 140 148 168 0.06 0.12 0.3 0.88 1.0 2000
+  --colour 255 255 255 0.05 0.22 0.123 0.65 0.197 300 --colour 140 148 168 0.06 0.12 0.3 0.88 1.0 2000
 # The playground's other visitors together (tools/input_scripts/visitors.txt), played by its
 # whole-game test on the game's test clock: Zuze's grey saucer with its green tentacle lines
 # trailing behind it and the butterfly's orange wings over the enclosure, the stray hummingbird
