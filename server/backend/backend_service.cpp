@@ -749,12 +749,9 @@ BackendReply BackendService::Route(const std::string& path, const std::string& b
         path != "/v1/uploads/address" && path != "/v1/virtualgoods" && path != "/v1/account" &&
         path != "/v1/leaderboard/data" && path != "/v1/leaderboard/entries")
         return Error(404, "request", "Unknown request");
-    std::string tokenHash;
-    int64_t lastSeen = 0;
-    auto player = SessionPlayer(bearerToken, &tokenHash, &lastSeen);
-    if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
-    if (!AllowRequest(tokenHash)) return Error(429, "request", "Too many requests");
-    SeenOnline(*player, lastSeen);
+    BackendReply refused;
+    auto player = AdmittedPlayer(bearerToken, refused);
+    if (!player) return refused;
     if (path == "/v1/push") return Push(*player, request);
     if (path == "/v1/uploads/url") return UploadUrl(*player, request);
     if (path == "/v1/uploads/address") return Script({{"url", "/v1/uploads"}});
@@ -781,6 +778,22 @@ BackendReply BackendService::Logout(const std::string& bearer) {
     BackendReply reply;
     reply.body = {{"loggedOut", true}};
     return reply;
+}
+
+std::optional<std::string> BackendService::AdmittedPlayer(const std::string& bearer, BackendReply& refused) {
+    std::string tokenHash;
+    int64_t lastSeen = 0;
+    auto player = SessionPlayer(bearer, &tokenHash, &lastSeen);
+    if (!player) {
+        refused = Error(401, "authentication", "NOTAUTHORIZED");
+        return std::nullopt;
+    }
+    if (!AllowRequest(tokenHash)) {
+        refused = Error(429, "request", "Too many requests");
+        return std::nullopt;
+    }
+    SeenOnline(*player, lastSeen);
+    return player;
 }
 
 std::optional<std::string> BackendService::SessionPlayer(const std::string& bearer, std::string* tokenHash,
@@ -1519,12 +1532,9 @@ void BackendService::StartLivePoll(const std::string& bearer, const std::string&
     std::optional<std::string> player;
     std::optional<Json> list;
     BackendReply refused = InStore([&] {
-        std::string tokenHash;
-        int64_t lastSeen = 0;
-        player = SessionPlayer(bearer, &tokenHash, &lastSeen);
-        if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
-        if (!AllowRequest(tokenHash)) return Error(429, "request", "Too many requests");
-        SeenOnline(*player, lastSeen);
+        BackendReply denied;
+        player = AdmittedPlayer(bearer, denied);
+        if (!player) return denied;
         if (!acknowledged.empty() && !Store().AcknowledgeLiveMessages(*player, acknowledged))
             return Error(500, "server", "The live messages could not be acknowledged");
         auto taken = Store().LiveMessages(*player);
@@ -1938,12 +1948,9 @@ BackendReply BackendService::HandleUpload(const std::string& bearer, const std::
         size->second > limits.maxUploadPixels)
         return Error(400, "upload", "The picture's size is out of range");
     Lease lease(*this);
-    std::string tokenHash;
-    int64_t lastSeen = 0;
-    auto player = SessionPlayer(bearer, &tokenHash, &lastSeen);
-    if (!player) return Error(401, "authentication", "NOTAUTHORIZED");
-    if (!AllowRequest(tokenHash)) return Error(429, "request", "Too many requests");
-    SeenOnline(*player, lastSeen);
+    BackendReply refused;
+    auto player = AdmittedPlayer(bearer, refused);
+    if (!player) return refused;
     std::string id = RandomHex(16);
     const int64_t now = Now();
     if (!Store().Begin()) return Error(500, "upload", "The picture could not be stored");

@@ -372,6 +372,9 @@ private:
     // `lastSeen` the player's stored last-seen time.
     std::optional<std::string> SessionPlayer(const std::string& bearer, std::string* tokenHash = nullptr,
                                              int64_t* lastSeen = nullptr);
+    // The player of a request's session when it may go on: its token live and its rate not passed,
+    // its last-seen time kept. Otherwise none, with `refused` the reply that says why.
+    std::optional<std::string> AdmittedPlayer(const std::string& bearer, BackendReply& refused);
     // The session's request bucket, by the token's hash: false past its rate.
     bool AllowRequest(const std::string& tokenHash);
     bool VerifySocialToken(const std::string& token, std::string& socialId) const;

@@ -87,6 +87,13 @@ void AmoebaGroupPresenter::AmoebaInfo::Wake() {
     stillIn = secondsBeforeStill;
 }
 
+void AmoebaGroupPresenter::AmoebaInfo::CenterCopyInVial() {
+    AmoebaVial* shown = vial.get();
+    if (!shown) return;
+    Wake();
+    shown->SetContainedAmoeba(displayAmoeba.get(), true, false);
+}
+
 void AmoebaGroupPresenter::AmoebaInfo::GenerateFullSkinSprite() {
     Wake();
     RecalculateClothesOrder();
@@ -145,11 +152,7 @@ void AmoebaGroupPresenter::Update() {
     const engine::ui::RectTransform* own = &engine::ui::RectTransform::Of(gameObject());
     if (own->rect().size() != lastRectSize_) {
         lastRectSize_ = own->rect().size();
-        for (const auto& info : amoebaInfo)
-            if (AmoebaVial* vial = info->vial.get()) {
-                info->Wake();
-                vial->SetContainedAmoeba(info->displayAmoeba.get(), true, false);
-            }
+        for (const auto& info : amoebaInfo) info->CenterCopyInVial();
     }
     PositionCamerasAndAmoebas(true);
     const float dt = engine::Time::deltaTime();
@@ -341,8 +344,7 @@ void AmoebaGroupPresenter::PositionCamerasAndAmoebas(bool animated) {
         } else {
             camera->orthographicSize = T;
             camera->transform().setPosition(target);
-            info.Wake();
-            vial->SetContainedAmoeba(info.displayAmoeba.get(), true, false);
+            info.CenterCopyInVial();
         }
         CropCameraToVial(info, i < cameraViews.size() ? cameraViews[i].get() : nullptr);
     }

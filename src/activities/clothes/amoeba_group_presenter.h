@@ -65,6 +65,8 @@ public:
         // The copy moves again (it is being changed) and holds still once it has rested for
         // secondsBeforeStill.
         void Wake();
+        // The copy woken and centred in its vial, which moves its body.
+        void CenterCopyInVial();
         // Worn instances of the group; try-ons count only when asked.
         int NumWornLastClothesInGroup(const std::string& groupId, bool includeUnboughtClothes) const;
         // Worn and set-aside instances get their list position as their sub-order.

@@ -39,9 +39,10 @@ RenderView ViewOf(Camera& camera) {
     return view;
 }
 
-// What a picture is drawn from, beyond the list's items: the camera's view and target, the
-// shaders' shared values, and the contents of every mesh, texture, material and block the items
-// use. Equal keys (with the list unchanged) draw the same picture.
+// What a picture is drawn from beyond the list's items, which the list compares itself (their
+// places, matrices and the objects they name): the camera's view, the shaders' shared values,
+// and the contents of every mesh, texture, material and block the items use. Equal keys, with
+// the list unchanged, draw the same picture.
 class PictureKey {
 public:
     void Add(uint64_t value) {
@@ -93,16 +94,13 @@ public:
         AddValues(material.floats());
     }
     void Add(const DrawCall& call) {
-        Add(static_cast<const void*>(call.material));
         if (call.material) Add(*call.material);
-        Add(call.mainTexture);
-        Add(static_cast<const void*>(call.properties));
+        if (call.mainTexture) Add(call.mainTexture->changeStamp());
         if (call.properties) {
             AddValues(call.properties->textures());
             AddValues(call.properties->vectors());
             AddValues(call.properties->floats());
         }
-        Add(static_cast<const void*>(call.mesh));
         if (call.mesh) Add(call.mesh->changeStamp());
     }
     uint64_t value() const { return hash_ ? hash_ : 1; }
@@ -119,10 +117,8 @@ uint64_t PictureKeyOf(const Camera& camera, const DrawList& list, const RenderVi
     key.Add(uint64_t(camera.clearFlags));
     const Color& bg = camera.backgroundColor;
     key.Add(Vector4(bg.r, bg.g, bg.b, bg.a));
-    key.Add(static_cast<const void*>(camera.targetTexture.get()));
     key.Add(gl::Generation());
     key.Add(Shader::globalsStamp());
-    key.Add(uint64_t(list.size()));
     for (size_t i = 0; i < list.size(); ++i) key.Add(list.call(i));
     return key.value();
 }
@@ -321,14 +317,18 @@ void RenderModule::RenderCamera(Camera& camera) {
     RenderView view = ViewOf(camera);
     const bool keeping = camera.keepUnchangedPicture && camera.targetTexture;
     uint64_t pictureKey = 0;
-    if (keeping && w > 0 && h > 0) {
+    if (w > 0 && h > 0) {
         list.Reset();
         CollectRenderers(camera, list, view);
         list.Sort();
-        pictureKey = PictureKeyOf(camera, list, view, r);
-        if (list.SameAsLast() && pictureKey == entry.pictureKey &&
-            camera.targetTexture->changeStamp() == entry.targetStamp)
-            return;
+        if (keeping) {
+            pictureKey = PictureKeyOf(camera, list, view, r);
+            // The same target, not drawn into since: its stamp is the one it had after this
+            // camera's last picture.
+            if (list.SameAsLast() && pictureKey == entry.pictureKey &&
+                camera.targetTexture->changeStamp() == entry.targetStamp)
+                return;
+        }
     }
     entry.pictureKey = 0;
     RenderTargetScope scope(camera.targetTexture.get());
@@ -354,11 +354,6 @@ void RenderModule::RenderCamera(Camera& camera) {
             glClearStencil(0);
             if (bits) glClear(bits);
             glDisable(GL_SCISSOR_TEST);
-        }
-        if (!keeping) {
-            list.Reset();
-            CollectRenderers(camera, list, view);
-            list.Sort();
         }
         list.Execute(view.viewProjection);
         ResetDrawState();

@@ -82,8 +82,7 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
         for (size_t i = 0, n = size_t(image.width) * size_t(image.height); i < n; ++i)
             std::memcpy(&pixels_[i * 3], &image.rgba[i * 4], 3);
     }
-    uploadPending_ = true;
-    MarkChanged();
+    PixelsChanged();
     return true;
 }
 
@@ -95,8 +94,7 @@ void Texture2D::Reinitialize(int width, int height, TextureFormat format, bool m
     format_ = format;
     hasMipmaps_ = mipmaps;
     pixels_.assign(size_t(width_) * size_t(height_) * size_t(BytesPerPixel(format_)), 0);
-    uploadPending_ = true;
-    MarkChanged();
+    PixelsChanged();
 }
 
 size_t Texture2D::Offset(int x, int y) const {
@@ -205,15 +203,18 @@ bool Texture2D::LoadRawTextureData(std::span<const uint8_t> bytes) {
         return false;
     }
     std::memcpy(pixels_.data(), bytes.data(), bytes.size());
+    PixelsChanged();
+    return true;
+}
+
+void Texture2D::PixelsChanged() {
     uploadPending_ = true;
     MarkChanged();
-    return true;
 }
 
 // Mipmaps are always rebuilt with the upload; the flag is kept for callers that pass it.
 void Texture2D::Apply(bool /*updateMipmaps*/) {
-    uploadPending_ = true;
-    MarkChanged();
+    PixelsChanged();
 }
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {

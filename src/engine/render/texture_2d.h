@@ -65,6 +65,8 @@ public:
 private:
     Texture2D(int width, int height, TextureFormat format, bool mipmaps);
     size_t Offset(int x, int y) const;
+    // New pixels to upload at the next draw: what the texture shows changes.
+    void PixelsChanged();
 
     bool ScanOpaque() const;
 

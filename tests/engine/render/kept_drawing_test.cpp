@@ -19,13 +19,13 @@ namespace {
 
 using engine::Color32;
 
-const Color32 kBlack{0, 0, 0, 255};
-const Color32 kRed{255, 0, 0, 255};
-const Color32 kGreen{0, 255, 0, 255};
-const Color32 kBlue{0, 0, 255, 255};
-const Color32 kWhite{255, 255, 255, 255};
-const Color32 kYellow{255, 255, 0, 255};
-const Color32 kMagenta{255, 0, 255, 255};
+using render_test::kBlack;
+using render_test::kBlue;
+using render_test::kGreen;
+using render_test::kMagenta;
+using render_test::kRed;
+using render_test::kWhite;
+using render_test::kYellow;
 
 // A 64 x 64 view, 8 pixels a unit, centre (32, 32). One-unit sprites:
 //   a: red at (-1.5, 0), pixels 16..23 across;

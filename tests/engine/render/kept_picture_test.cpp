@@ -18,11 +18,10 @@
 namespace {
 
 using engine::Color32;
-
-const Color32 kRed{255, 0, 0, 255};
-const Color32 kGreen{0, 255, 0, 255};
-const Color32 kBlue{0, 0, 255, 255};
-const Color32 kClear{0, 0, 0, 0};
+using render_test::kBlue;
+using render_test::kClear;
+using render_test::kGreen;
+using render_test::kRed;
 
 // The picture: 64 x 64, 8 pixels a unit, centre (32, 32). A red one-unit sprite at (-1.5, 0)
 // (pixels 16..23 across) and a green two-by-two quad mesh at (1.5, 0) (pixels 36..51), on a

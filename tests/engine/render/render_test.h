@@ -18,6 +18,16 @@
 
 namespace render_test {
 
+// Colours the drawing tests draw and look for.
+inline constexpr engine::Color32 kBlack{0, 0, 0, 255};
+inline constexpr engine::Color32 kRed{255, 0, 0, 255};
+inline constexpr engine::Color32 kGreen{0, 255, 0, 255};
+inline constexpr engine::Color32 kBlue{0, 0, 255, 255};
+inline constexpr engine::Color32 kWhite{255, 255, 255, 255};
+inline constexpr engine::Color32 kYellow{255, 255, 0, 255};
+inline constexpr engine::Color32 kMagenta{255, 0, 255, 255};
+inline constexpr engine::Color32 kClear{0, 0, 0, 0};
+
 class RenderTest : public engine_test::EngineTest {
 protected:
     void OpenDevice(int width, int height) {

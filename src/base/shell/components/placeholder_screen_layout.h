@@ -1,7 +1,7 @@
 #pragma once
-// The look of a screen that is still in its minimal form: a full-screen panel with its title
-// across the top, so a player (or a screenshot) sees which screen is in front. What the screen
-// shows sits on a content area that keeps clear of the banner ad.
+// The plain look the game's screens share: a full-screen panel with its title across the top,
+// so a player (or a screenshot) sees which screen is in front. What the screen shows sits on a
+// content area that keeps clear of the banner ad.
 
 #include <string_view>
 
