@@ -34,7 +34,7 @@ bool Shown(const std::string& words) {
     return false;
 }
 
-TEST(MiniGamesPanel, EachGameHasItsButtonAndTheInsectSquasherButtonLaunchesItsGame) {
+TEST(MiniGamesPanel, EachGameHasItsButtonAndTheDovoraRarezavaButtonLaunchesItsGame) {
     GameRun run;
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
@@ -54,10 +54,10 @@ TEST(MiniGamesPanel, EachGameHasItsButtonAndTheInsectSquasherButtonLaunchesItsGa
     run.Frames(2);
     ASSERT_TRUE(home->stupidFishButton->activeInHierarchy());
     for (const char* game :
-         {"Vevidi Zaru", "Veri vad Uveduz", "Insect Squasher", "Zorev Oderudidu", "Doduvavere"})
+         {"Vevidi Zaru", "Veri vad Uveduz", "Dovora Rarezava", "Zorev Oderudidu", "Doduvavere"})
         EXPECT_TRUE(Shown(game)) << game;
 
-    // Every game is built: the Insect Squasher button loads Dovora Rarezava.
+    // Every game is built: the Dovora Rarezava button loads its game.
     ASSERT_TRUE(run.Play(TapOn(*home->insectSquasherButton)));
     run.Frames(2);
     EXPECT_FALSE(Shown("Sorry, we could not launch the mini game!"));

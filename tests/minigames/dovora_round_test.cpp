@@ -1,5 +1,5 @@
 // Dovora Rarezava in the running game (tools/input_scripts/dovora.txt): the home screen's Games
-// panel holds the Insect Squasher button, which launches the game; its first round opens with the
+// panel holds the Dovora Rarezava button, which launches the game; its first round opens with the
 // tutorial, Play swaps in the easy field and counts down, taps at the crawling insects squash them
 // while the waves come faster, and once a wave leaves five alive the end screen shows the score
 // the device and the backend keep.
@@ -34,11 +34,11 @@ AmoebaHomeScreen* Home() {
     return screens ? screens->GetActiveScreen<AmoebaHomeScreen>(ScreenManager::ScreenGroup::Normal) : nullptr;
 }
 
-TEST(DovoraRound, ARoundFromTheInsectSquasherButtonEndsOnTheEndScreenWithTheServersScore) {
+TEST(DovoraRound, ARoundFromTheDovoraRarezavaButtonEndsOnTheEndScreenWithTheServersScore) {
     GameRun run;
     ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
     game_run::ScriptSteps steps("dovora.txt", "# The home screen's Games button");
-    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# The Insect Squasher button"));
+    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# The Dovora Rarezava button"));
     ASSERT_NE(Home(), nullptr);
     ASSERT_TRUE(Home()->insectSquasherButton->activeInHierarchy()) << "the Games panel is open";
     ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# Easy"));

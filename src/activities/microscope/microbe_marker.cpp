@@ -258,10 +258,13 @@ void MicrobeMarker::PlaceText() {
         transform().position() + engine::Vector3(0, targetWorldRadius + 12, 0));
     const float w = std::max(1.0f, float(engine::Screen::width())),
                 h = std::max(1.0f, float(engine::Screen::height()));
-    const engine::Vector2 fraction(std::clamp(at.x / w, 0.22f, 0.78f), std::clamp(at.y / h, 0.06f, 0.85f));
+    // Room for the longest hint on two lines, kept on the screen.
+    const engine::Vector2 half(0.3f, 0.06f);
+    const engine::Vector2 fraction(std::clamp(at.x / w, half.x + 0.01f, 0.99f - half.x),
+                                   std::clamp(at.y / h, half.y + 0.01f, 0.88f - half.y));
     ui::RectTransform& rect = ui::RectTransform::Of(message->gameObject());
-    rect.setAnchorMin(fraction - engine::Vector2(0.21f, 0.035f));
-    rect.setAnchorMax(fraction + engine::Vector2(0.21f, 0.035f));
+    rect.setAnchorMin(fraction - half);
+    rect.setAnchorMax(fraction + half);
 }
 
 bool MicrobeMarker::HandleTouchDown(TouchHandler::TouchInfo& touch) {
@@ -284,7 +287,7 @@ void MicrobeMarker::Awake() {
     }
     if (MicroscopeScreen* screen = screen_.get())
         if (ui::RectTransform* container = screen->tutorialsContainer.get()) {
-            auto& bubble = ui::Child(container->gameObject(), "MicrobeHint", {0.4f, 0.5f}, {0.6f, 0.56f});
+            auto& bubble = ui::Child(container->gameObject(), "MicrobeHint", {0.2f, 0.44f}, {0.8f, 0.56f});
             textMessage = &ui::AddLabel(bubble, "", {.size = 22, .color = engine::Color::white()});
         }
     HideAll();

@@ -111,6 +111,7 @@ void AmoebaHomeScreen::Awake() {
     bind(insectSquasherButton.get(), &AmoebaHomeScreen::LaunchInsectSquasher);
     bind(alienOrganizerButton.get(), &AmoebaHomeScreen::LaunchAlienOrganizer);
     bind(doduvavereButton.get(), &AmoebaHomeScreen::LaunchDoduvavere);
+    bind(redoPachinkoButton.get(), &AmoebaHomeScreen::OnRedoPachinkoPressed);
     bind(exitButton.get(), &AmoebaHomeScreen::ShowExitDialog);
     for (const auto& [name, handler] : SettingsEntries())
         if (settingsPanel)
@@ -542,20 +543,23 @@ void AmoebaHomeScreen::RegisterTemplate() {
         screen.merchandiseButton = &addMain("Shop");
         screen.miniGamesMainButton = &addMain("Mini Games");
         screen.scanCodeButton = &addMain("Scan Code");
-        // One button per mini game on the mini games panel, top to bottom in catalogue order.
+        // One button per mini game on the mini games panel, top to bottom in catalogue order, and
+        // under them, a little lower, the bonus pachinko's once more.
         const auto addGame = [&](const char* caption, int row) -> engine::GameObject& {
-            const float top = 0.86f - 0.15f * float(row);
+            const float top = row < 5 ? 0.86f - 0.15f * float(row) : 0.115f;
+            const float bottom = row < 5 ? top - 0.12f : 0.005f;
             auto& game =
-                ui::Child(screen.miniGamesPanel->gameObject(), caption, {0.2f, top - 0.12f}, {0.8f, top});
+                ui::Child(screen.miniGamesPanel->gameObject(), caption, {0.2f, bottom}, {0.8f, top});
             game.AddComponent<ui::Image>().setColor(tab);
             ui::AddButton(game, caption, {.size = 28, .color = engine::Color::white()});
             return game;
         };
         screen.stupidFishButton = &addGame("Vevidi Zaru", 0);
         screen.veriVadUveduzButton = &addGame("Veri vad Uveduz", 1);
-        screen.insectSquasherButton = &addGame("Insect Squasher", 2);
+        screen.insectSquasherButton = &addGame("Dovora Rarezava", 2);
         screen.alienOrganizerButton = &addGame("Zorev Oderudidu", 3);
         screen.doduvavereButton = &addGame("Doduvavere", 4);
+        screen.redoPachinkoButton = &addGame("Bonus Pachinko", 5);
 
         auto& exitObject = ui::Child(content, "Exit", {0.02f, 0.02f}, {0.3f, 0.08f});
         exitObject.AddComponent<ui::Image>().setColor(engine::Color(0.6f, 0.6f, 0.6f, 1));

@@ -58,7 +58,7 @@ public:
     engine::Ref<engine::GameObject> merchandiseButton, miniGamesMainButton, scanCodeButton;
     engine::Ref<engine::GameObject> insectSquasherButton, exitButton, toggleAdsButton;
     engine::Ref<engine::GameObject> stupidFishButton, veriVadUveduzButton, alienOrganizerButton,
-        doduvavereButton;
+        doduvavereButton, redoPachinkoButton;
     engine::Ref<engine::ui::RectTransform> tutorialsContainer, logOnToFacebookButton, catchAmoebasButton;
     Panels firstPanel = Panels::None;
 

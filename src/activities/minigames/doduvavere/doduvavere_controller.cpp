@@ -348,6 +348,10 @@ void DoduvavereController::Update() {
             // The frame's own length, unrounded: a round's seconds add up to its real length.
             elapsedSeconds += double(engine::Time::deltaTime());
             elapsed = engine::TimeSpan::FromSeconds(elapsedSeconds);
+            // The countdown's last word goes once its backdrop has faded.
+            if (MiniGame::MiniGameCountdown* c = countdown.get(); c && c->gameObject().activeSelf() &&
+                                                                 elapsedSeconds > double(MiniGame::MiniGameCountdown::fadeOutDuration))
+                c->gameObject().SetActive(false);
             ProcessTouches();
             CreateNewItems();
             break;

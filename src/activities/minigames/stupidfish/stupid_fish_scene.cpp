@@ -51,6 +51,8 @@ using MiniGame::SceneParts::DialogFrame;
 const Vector3 fieldCentre{0, 4000, 0};
 constexpr float barrierDepth = -1.0f;
 constexpr float platformDepth = 2.0f;
+// The coins come at depth -20 (in front of the fish and barriers): the camera stands behind them.
+constexpr float cameraDepth = -30.0f;
 const Color ink(0.30f, 0.20f, 0.55f, 1);
 
 std::shared_ptr<engine::Sprite> Art(const char* name) {
@@ -253,7 +255,7 @@ void BuildScene(engine::Scene& scene) {
     }
 
     GameObject& cameraObject = GameObject::Create("GameCamera", &root.transform());
-    cameraObject.transform().setPosition(fieldCentre + Vector3(0, 0, -10));
+    cameraObject.transform().setPosition(fieldCentre + Vector3(0, 0, cameraDepth));
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.orthographicSize = 5;
     camera.depth = 50;
