@@ -12,7 +12,10 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
+#include "activities/minigames/bonus/bonus_pachinko_screen.h"
+#include "world/playground/playground_item_container.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "world/playground/amoeba_home_screen.h"
 
 namespace {
@@ -62,6 +65,40 @@ TEST(MiniGamesPanel, EachGameHasItsButtonAndTheDovoraRarezavaButtonLaunchesItsGa
     run.Frames(2);
     EXPECT_FALSE(Shown("Sorry, we could not launch the mini game!"));
     EXPECT_TRUE(run.FramesUntil([] { return Shown("Dovora Rarezava"); }, 600)) << "its home screen comes";
+}
+
+// The Games panel as the player sees it: each game's button and, under them, the bonus pachinko's,
+// every one drawn uncovered with its name legible; the pachinko's opens the bonus pachinko screen
+// with no gift behind it (occurrence 0).
+TEST(MiniGamesPanel, EveryButtonIsSeenAndTheBonusPachinkoButtonOpensThePachinkoWithNoGift) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    run.Quit();
+    run.Start();
+    run.Frames(400);
+    auto* home =
+        ScreenManager::Manager()->GetActiveScreen<AmoebaHomeScreen>(ScreenManager::ScreenGroup::Normal);
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(*home->miniGamesMainButton)));
+    run.Frames(30);
+    const std::pair<engine::GameObject*, const char*> buttons[] = {
+        {home->stupidFishButton.get(), "Vevidi Zaru"},       {home->veriVadUveduzButton.get(), "Veri vad Uveduz"},
+        {home->insectSquasherButton.get(), "Dovora Rarezava"}, {home->alienOrganizerButton.get(), "Zorev Oderudidu"},
+        {home->doduvavereButton.get(), "Doduvavere"},         {home->redoPachinkoButton.get(), "Bonus Pachinko"}};
+    for (const auto& [button, name] : buttons) {
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(game_run::Seen(*button)) << name;
+        auto* caption = button->GetComponentInChildren<engine::ui::Text>();
+        ASSERT_NE(caption, nullptr) << name;
+        EXPECT_EQ(caption->text(), name);
+        EXPECT_TRUE(game_run::Legible(*caption)) << name;
+    }
+    ASSERT_TRUE(run.Play(TapOn(*home->redoPachinkoButton)));
+    ASSERT_TRUE(run.FramesUntil([] { return dynamic_cast<BonusPachinkoScreen*>(game_run::ScreenInFront()); }, 300));
+    auto* pachinko = dynamic_cast<BonusPachinkoScreen*>(game_run::ScreenInFront());
+    EXPECT_EQ(pachinko->bonusOccurrenceNumber, 0);
+    EXPECT_EQ(pachinko->initiatingPlaygroundItem.get(), nullptr);
 }
 
 }  // namespace

@@ -17,12 +17,14 @@
 #include "activities/minigames/doduvavere/doduvavere_game_item.h"
 #include "activities/minigames/mini_game_dialogs.h"
 #include "activities/minigames/mini_game_menu.h"
+#include "activities/minigames/mini_game_round_pieces.h"
 #include "activities/minigames/mini_game_tutorial.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/screen.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "mini_game_harness.h"
 
 namespace {
@@ -191,6 +193,38 @@ TEST(DoduvavereRound, TheScriptedRoundFromTheGamesPanelEndsOnTheEndScreenWithThe
     for (const char* picture : {"doduvavere_round.png", "doduvavere_end.png"}) KeepPicture(run, picture);
     EXPECT_EQ(minigame_run::StoredRecord("Doduvavere", "Doduvavere.levelID.easy"), score);
     EXPECT_EQ(minigame_run::ServerScore(run, "Doduvavere.levelID.easy"), score) << "the backend stored it";
+}
+
+// The countdown over the board: "3", "2", "1" half a second apart, then "GO!", which is seen over
+// the board as the round starts and gone again once the countdown's backdrop has faded (0.4 s), so
+// that the round's middle is clear.
+TEST(DoduvavereRound, TheCountdownsGoIsSeenAndGoneWithinItsFadeOnceTheRoundStarts) {
+    GameRun run;
+    ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
+    game_run::ScriptSteps script("doduvavere.txt", "# The home screen's Games button");
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The tutorial's last button"));
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::Doduvavere);
+    ASSERT_NE(game, nullptr);
+    auto* controller = dynamic_cast<DoduvavereController*>(game->gameController.get());
+    ASSERT_NE(controller, nullptr);
+    MiniGame::MiniGameCountdown* countdown = controller->countdown.get();
+    ASSERT_NE(countdown, nullptr);
+    ASSERT_NE(countdown->text.get(), nullptr);
+    ASSERT_TRUE(run.Play("down 0 0.5000 0.9750\nwait 2\nup 0\n"));
+    ASSERT_TRUE(run.FramesUntil([&] { return minigame_run::Shown("GO!"); }, 60 * 3));
+    EXPECT_TRUE(game_run::Legible(*countdown->text));
+    int frames = 0;
+    ASSERT_TRUE(run.FramesUntil(
+        [&] {
+            ++frames;
+            return !countdown->gameObject().activeInHierarchy();
+        },
+        60 * 3));
+    EXPECT_EQ(controller->currentState, DoduvavereController::GameState::Playing);
+    EXPECT_LE(frames, 30) << "gone within half a second of GO!";
+    EXPECT_FALSE(minigame_run::Shown("GO!"));
+    run.Frames(600);
+    EXPECT_FALSE(countdown->gameObject().activeInHierarchy()) << "and not back during the round";
 }
 
 }  // namespace

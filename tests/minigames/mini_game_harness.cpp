@@ -8,6 +8,7 @@
 #include "base/storage/amoeba_file.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
+#include "game_run/visibility.h"
 #include "world/playground/amoeba_home_screen.h"
 
 namespace minigame_run {
@@ -118,6 +119,38 @@ bool Shown(const std::string& words) {
     for (engine::ui::Text* text : engine::GameObject::FindObjectsOfType<engine::ui::Text>())
         if (text->text() == words && text->gameObject().activeInHierarchy()) return true;
     return false;
+}
+
+MiniGame::MiniGameCoin* WaitForCoin(game_run::GameRun& run, MiniGame::MiniGameController& controller,
+                                    int maxFrames) {
+    MiniGame::MiniGameCoin* found = nullptr;
+    run.FramesUntil(
+        [&] {
+            for (const auto& ref : controller.activeCoinItems)
+                if (MiniGame::MiniGameCoin* coin = ref.get();
+                    coin && coin->gameObject().activeInHierarchy() && !coin->scalingIn() && !coin->scalingOut())
+                    found = coin;
+            return found != nullptr;
+        },
+        maxFrames);
+    return found;
+}
+
+::testing::AssertionResult EndScreenClear(const MiniGame::MiniGameEndScreen& end) {
+    const engine::ui::Text* title = end.titleText.get();
+    const engine::ui::Text* message = end.messageText.get();
+    if (!title) return ::testing::AssertionFailure() << "the end screen has no title";
+    if (auto legible = game_run::Legible(*title); !legible) return legible << " (the title)";
+    if (!message || !message->gameObject().activeInHierarchy()) return ::testing::AssertionSuccess();
+    if (auto legible = game_run::Legible(*message); !legible) return legible << " (the message)";
+    const engine::RectInt a = game_run::Look(*title).bounds, b = game_run::Look(*message).bounds;
+    const bool meet = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    if (meet)
+        return ::testing::AssertionFailure()
+               << "the title \"" << title->text() << "\" at " << a.x << "," << a.y << " " << a.width << "x"
+               << a.height << " meets the message \"" << message->text() << "\" at " << b.x << "," << b.y << " "
+               << b.width << "x" << b.height;
+    return ::testing::AssertionSuccess();
 }
 
 std::optional<int64_t> StoredRecord(const std::string& leaderboardGameID, const std::string& leaderboardID) {

@@ -10,13 +10,18 @@
 //   MiniGameManager* game = minigame_run::LaunchFromGamesPanel(run, MiniGameId::StupidFish);
 //   run.Play(minigame_run::TapOn(*button));
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "activities/minigames/mini_game_controller.h"
+#include "activities/minigames/mini_game_dialogs.h"
 #include "activities/minigames/mini_game_info_manager.h"
 #include "activities/minigames/mini_game_manager.h"
 #include "activities/minigames/mini_game_menu.h"
+#include "activities/minigames/mini_game_round_pieces.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
@@ -48,6 +53,14 @@ std::string TapOnWorld(const engine::Camera& camera, const engine::Vector3& worl
 std::string SaveFrame(game_run::GameRun& run, const std::string& name);
 // A text is shown (active) somewhere.
 bool Shown(const std::string& words);
+
+// Frames of the round until one of its coins has grown in fully; that coin (null when none did
+// within `maxFrames`).
+MiniGame::MiniGameCoin* WaitForCoin(game_run::GameRun& run, MiniGame::MiniGameController& controller,
+                                    int maxFrames = 1800);
+// The end screen's title and message are both legible and their drawn boxes do not meet (a hidden
+// message counts as clear).
+::testing::AssertionResult EndScreenClear(const MiniGame::MiniGameEndScreen& end);
 
 // The player's best on the device for a leaderboard id, as the record file holds it.
 std::optional<int64_t> StoredRecord(const std::string& leaderboardGameID, const std::string& leaderboardID);

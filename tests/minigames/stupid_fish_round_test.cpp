@@ -23,6 +23,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "mini_game_harness.h"
 #include "world/playground/amoeba_home_screen.h"
 #include "world/playground/amoeba_playground.h"
@@ -138,6 +139,39 @@ TEST(StupidFishRound, ARoundFromTheGamesPanelEndsOnTheEndScreenWithTheServersSco
     EXPECT_EQ(minigame_run::StoredRecord("StupidFish", "StupidFish.levelID.easy"), score);
     EXPECT_EQ(minigame_run::ServerScore(run, "StupidFish.levelID.easy"), score);
     game_run::KeepPictures(run, "vevidi_zaru");
+}
+
+// The round as the player sees it: the first coin shows on the platform (the game's camera looks
+// at it) and is collected by a tap, the score reads whole, and the end screen's title and message
+// stand apart.
+TEST(StupidFishRound, ACoinIsSeenAndCollectedTheScoreIsLegibleAndTheEndScreenReadsClear) {
+    GameRun run;
+    ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
+    MiniGame::MiniGameManager* game = minigame_run::LaunchFromGamesPanel(run, MiniGameId::StupidFish);
+    ASSERT_NE(game, nullptr);
+    auto* controller = dynamic_cast<StupidFishController*>(game->gameController.get());
+    ASSERT_NE(controller, nullptr);
+    auto* home = game->gameObject().GetComponentInChildren<MiniGame::MiniGameHomeScreen>(true);
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(
+        run.FramesUntil([&] { return home->gameObject().activeInHierarchy() && !home->IsAnimating(); }, 600));
+    game_run::ScriptSteps steps("vevidi_zaru.txt", "# Easy");
+    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# The round's end"));
+    ASSERT_EQ(controller->currentState, State::Playing);
+
+    MiniGame::MiniGameCoin* coin = minigame_run::WaitForCoin(run, *controller, 600);
+    ASSERT_NE(coin, nullptr) << "a coin within ten seconds of the round";
+    EXPECT_TRUE(game_run::Seen(coin->gameObject()));
+    ASSERT_NE(controller->scoreText.get(), nullptr);
+    EXPECT_TRUE(game_run::Legible(*controller->scoreText));
+    ASSERT_TRUE(run.Play(minigame_run::TapOnWorld(*game->camera, coin->transform().position())));
+    EXPECT_EQ(controller->coins, 1) << "the tap collected the coin";
+
+    ASSERT_TRUE(run.FramesUntil([&] { return controller->currentState == State::GameEnded; }, 60 * 120));
+    auto* end = game->endScreen.get();
+    ASSERT_NE(end, nullptr);
+    ASSERT_TRUE(run.FramesUntil([&] { return end->gameObject().activeInHierarchy() && !end->IsAnimating(); }, 600));
+    EXPECT_TRUE(minigame_run::EndScreenClear(*end));
 }
 
 }  // namespace
