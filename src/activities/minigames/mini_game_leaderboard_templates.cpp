@@ -4,8 +4,10 @@
 #include "base/shell/managers/asset_folder.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
+#include "engine/input/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/content_size_fitter.h"
+#include "engine/ui/grid_layout_group.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
@@ -168,23 +170,35 @@ void BuildSelectLeaderboardEntry(GameObject& root) {
     entry.image->preserveAspect = true;
 }
 
+// Across, the level cards stand in one centred row; upright, two to a row in a grid narrow enough
+// that three rows (five levels) fit the panel's height.
 void BuildSelectLeaderboard(GameObject& root) {
-    GameObject& box = Panel(root, {0.08f, 0.1f}, {0.92f, 0.9f});
+    const bool upright = engine::Screen::width() < engine::Screen::height();
+    GameObject& box = upright ? Panel(root, {0.04f, 0.04f}, {0.96f, 0.92f}) : Panel(root, {0.08f, 0.1f}, {0.92f, 0.9f});
     auto& panel = root.AddComponent<MiniGameSelectLeaderboard>();
     engine::Ref<MiniGameSelectLeaderboard> self(panel);
     panel.leaderboardPrefab = LeaderboardTemplates::leaderboard;
     panel.entryPrefab = LeaderboardTemplates::selectLeaderboardEntry;
-    panel.title = ui::AddLabel(ui::Child(box, "Title", {0.2f, 0.86f}, {0.8f, 0.97f}), "",
+    const float head = upright ? 0.9f : 0.86f;
+    panel.title = ui::AddLabel(ui::Child(box, "Title", {0.2f, head}, {0.8f, 0.97f}), "",
                                {.size = 40, .color = titleInk});
-    panel.subTitle = ui::AddLabel(ui::Child(box, "SubTitle", {0.2f, 0.77f}, {0.8f, 0.86f}), "",
+    panel.subTitle = ui::AddLabel(ui::Child(box, "SubTitle", {0.2f, head - 0.07f}, {0.8f, head}), "",
                                   {.size = 28, .color = ink});
-    GameObject& reference = ui::Child(box, "Entries", {0.03f, 0.05f}, {0.97f, 0.75f});
+    GameObject& reference = upright ? ui::Child(box, "Entries", {0.1f, 0.02f}, {0.9f, 0.8f})
+                                    : ui::Child(box, "Entries", {0.03f, 0.05f}, {0.97f, 0.75f});
     panel.containerSizeReference = ui::RectTransform::Of(reference);
-    auto& row = ui::AddHorizontalStack(reference, {.spacing = 24, .alignment = ui::TextAnchor::MiddleLeft});
-    row.childControlWidth = true;
-    row.childControlHeight = true;
+    if (upright) {
+        auto& grid = reference.AddComponent<ui::GridLayoutGroup>();
+        grid.constraint = ui::GridLayoutGroup::Constraint::FixedColumnCount;
+        grid.constraintCount = 2;
+        grid.childAlignment = ui::TextAnchor::UpperCenter;
+    } else {
+        auto& row = ui::AddHorizontalStack(reference, {.spacing = 24, .alignment = ui::TextAnchor::MiddleLeft});
+        row.childControlWidth = true;
+        row.childControlHeight = true;
+    }
     panel.container = ui::RectTransform::Of(reference);
-    ui::Button& back = AddPictureButton(box, "BackButton", {0.02f, 0.85f}, {0.17f, 0.97f}, "Back",
+    ui::Button& back = AddPictureButton(box, "BackButton", {0.02f, head - 0.02f}, {0.17f, 0.97f}, "Back",
                                         "minigames/leaderboard_button");
     back.onClick.AddListener([self] {
         if (auto* p = self.get()) p->CloseLeaderboards();

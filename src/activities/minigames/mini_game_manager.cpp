@@ -58,6 +58,14 @@ void MiniGameManager::Awake() {
     if (engine::Camera* own = camera.get(); own && engine::Camera::main() != own)
         if (auto* listener = own->GetComponent<engine::AudioListener>()) listener->setEnabled(false);
 
+    // The game's display draws in screen space through the game's camera, one plane ahead of it,
+    // as the leaderboard panels do: those sort above it.
+    if (engine::ui::Canvas* canvas = mainCanvas.get(); canvas && camera.get()) {
+        canvas->setRenderMode(engine::ui::RenderMode::ScreenSpaceCamera);
+        canvas->worldCamera = camera;
+        canvas->planeDistance = 1;
+    }
+
     hasSeenTutorial_ = engine::Preferences::GetInt(hasSeenTutorialKey, 0) != 0;
     if (auto* controller = GetComponentInChildren<MiniGameController>(true)) gameController = *controller;
 
