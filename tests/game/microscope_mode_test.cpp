@@ -26,7 +26,15 @@
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "activities/microscope/flagellum.h"
+#include "activities/microscope/microbe_line_renderer.h"
+#include "activities/microscope/microscope_instructions_screen.h"
+#include "engine/core/preferences.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/text.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "ledger.h"
 #include "script_steps.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
@@ -76,8 +84,9 @@ bool PlaySection(GameRun& run, const std::string& name, const std::string& from,
     return true;
 }
 
-TEST(MicroscopeMode, AColonyIsHatchedFedAndKeptByItsMicroscope) {
-    GameRun run;
+// A player with 600 coins buys the microscope, an amoeba looks through it and a tap on it opens
+// its new colony (the script up to the colony's first egg).
+void OpenNewColony(GameRun& run, const std::string& name) {
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
     run.Frames(60);
@@ -85,7 +94,6 @@ TEST(MicroscopeMode, AColonyIsHatchedFedAndKeptByItsMicroscope) {
     Ledger(run.dataFolder()).Column("UPDATE players SET coins = 600");
     run.Start();
 
-    const std::string name = "microscope.txt";
     ASSERT_TRUE(PlaySection(run, name, "", "# An amoeba comes"));
     ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
     // An amoeba that has not come by itself is called by a tap on the microscope; the tap that
@@ -107,6 +115,12 @@ TEST(MicroscopeMode, AColonyIsHatchedFedAndKeptByItsMicroscope) {
     }
     ASSERT_TRUE(PlaySection(run, name, "# A tap on the microscope while", "# The colony's first egg",
                             game_run::PixelOnItem(*held)));
+}
+
+TEST(MicroscopeMode, AColonyIsHatchedFedAndKeptByItsMicroscope) {
+    GameRun run;
+    const std::string name = "microscope.txt";
+    ASSERT_NO_FATAL_FAILURE(OpenNewColony(run, name));
     // A new colony for this microscope: saved at once, a score of 0 and its first egg.
     MicroscopeScreen* screen = Colony();
     ASSERT_NE(screen, nullptr);
@@ -186,6 +200,77 @@ TEST(MicroscopeMode, AColonyIsHatchedFedAndKeptByItsMicroscope) {
         }
     EXPECT_TRUE(foundFirst);
     EXPECT_EQ(again->tutorialPanel.get(), nullptr);
+}
+
+std::string TapOn(engine::GameObject& object) {
+    const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(engine::ui::RectTransform::Of(object));
+    return "down 0 " + game_run::ScriptPixel(box.x + box.width / 2.0f, box.y + box.height / 2.0f) +
+           "\nwait 3\nup 0\nwait 10\n";
+}
+
+// The colony as the player sees it: the back key first closes the start-up instructions; the
+// music button reads what the setting holds and turns it; Help opens the instructions screen
+// over the dish and the back key closes it again; the grown microbe is drawn with its tail, the
+// hint over it reads whole, and two days later its rings stand over it.
+TEST(MicroscopeMode, TheControlsReadAndWorkAndAGrownMicrobeIsSeenWithItsTailAndRings) {
+    GameRun run;
+    const std::string name = "microscope.txt";
+    ASSERT_NO_FATAL_FAILURE(OpenNewColony(run, name));
+    MicroscopeScreen* screen = Colony();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->tutorialPanel.get(), nullptr);
+    ASSERT_TRUE(run.Play("key escape\nwait 3\n"));
+    EXPECT_EQ(screen->tutorialPanel.get(), nullptr) << "the first back key closes the instructions";
+    EXPECT_EQ(Colony(), screen) << "and leaves the colony open";
+
+    // Music: on by default, off and stored by a tap, on again by the next.
+    ASSERT_NE(screen->musicText.get(), nullptr);
+    EXPECT_EQ(screen->musicText->text(), "Music on");
+    EXPECT_TRUE(game_run::Legible(*screen->musicText));
+    ASSERT_TRUE(run.Play(TapOn(screen->musicButton->gameObject())));
+    EXPECT_EQ(engine::Preferences::GetInt("micromusic", 1), 0);
+    EXPECT_EQ(screen->musicText->text(), "Music off");
+    EXPECT_TRUE(game_run::Legible(*screen->musicText));
+    ASSERT_TRUE(run.Play(TapOn(screen->musicButton->gameObject())));
+    EXPECT_EQ(engine::Preferences::GetInt("micromusic", 0), 1);
+    EXPECT_EQ(screen->musicText->text(), "Music on");
+
+    // Help: the instructions screen over the colony; the back key closes it.
+    ASSERT_TRUE(run.Play(TapOn(screen->helpButton->gameObject())));
+    auto* instructions = dynamic_cast<MicroscopeInstructionsScreen*>(game_run::ScreenInFront());
+    ASSERT_NE(instructions, nullptr) << "Help opens the instructions";
+    run.Frames(30);
+    EXPECT_TRUE(game_run::Seen(instructions->gameObject()));
+    ASSERT_TRUE(run.Play("key escape\nwait 10\n"));
+    EXPECT_EQ(Colony(), screen) << "the back key closes the instructions, the colony stays";
+
+    // The egg hatched and fed: the grown microbe with its tail, drawn in the dish.
+    ASSERT_TRUE(PlaySection(run, name, "# The colony's first egg", "# Food dropped"));
+    ASSERT_FALSE(Microbes(*screen).empty());
+    Microbe* first = Microbes(*screen).front();
+    ASSERT_TRUE(PlaySection(run, name, "# Food dropped", "# Two days away"));
+    EXPECT_GE(first->NumberOfGrowthCycles(), 2);
+    EXPECT_TRUE(game_run::Seen(first->gameObject()));
+    EXPECT_GE(game_run::Look(first->gameObject()).bounds.width, 24) << "wide enough to make out";
+    // Its tails: a chain of two segments or more is drawn as a line (a one-segment stub, as a
+    // pudgy microbe's may stay, draws none).
+    for (Flagellum* flagellum : first->gameObject().GetComponentsInChildren<Flagellum>())
+        if (MicrobeLineRenderer* line = flagellum->flagellumRenderer.get(); line && flagellum->segments.size() >= 2) {
+            EXPECT_TRUE(game_run::Seen(line->gameObject(), 0.5f, 8)) << flagellum->segments.size() << " segments";
+        }
+
+    // Two days away: the rings over it and the hint beside them.
+    ASSERT_TRUE(PlaySection(run, name, "# Two days away", "# The back button"));
+    ASSERT_NE(first->microbeMarker.get(), nullptr);
+    MicrobeMarker* marker = first->microbeMarker.get();
+    engine::GameObject* ring = marker->touchCollider->gameObject().activeInHierarchy()
+                                   ? &marker->touchCollider->gameObject()
+                                   : marker->highlightObject.get();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(game_run::Seen(*ring));
+    if (marker->textMessage.get() && marker->textMessage->gameObject().activeInHierarchy()) {
+        EXPECT_TRUE(game_run::Legible(*marker->textMessage)) << marker->textMessage->text();
+    }
 }
 
 }  // namespace

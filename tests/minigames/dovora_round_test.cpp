@@ -19,6 +19,7 @@
 #include "base/shell/screens/screen_manager.h"
 #include "engine/core/game_object.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "mini_game_harness.h"
 #include "world/playground/amoeba_home_screen.h"
 
@@ -93,6 +94,40 @@ TEST(DovoraRound, ARoundFromTheDovoraRarezavaButtonEndsOnTheEndScreenWithTheServ
     EXPECT_EQ(minigame_run::StoredRecord("InsectSquasher", "InsectSquasher.levelID.easy"), score);
     EXPECT_EQ(minigame_run::ServerScore(run, "InsectSquasher.levelID.easy"), score);
     game_run::KeepPictures(run, "dovora");
+}
+
+// A first round in which the player squashes nothing: a coin shows on the field and its tap
+// collects it, the score reads whole, and the end screen's message (no insect squashed, so the
+// record of none is missed by a point) stands clear of its title.
+TEST(DovoraRound, ACoinIsSeenAndCollectedAndTheEndScreensMessageStandsClearOfItsTitle) {
+    GameRun run;
+    ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
+    game_run::ScriptSteps steps("dovora.txt", "# The home screen's Games button");
+    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# The round"));
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::InsectSquasher);
+    ASSERT_NE(game, nullptr);
+    auto* controller = dynamic_cast<InsectSquasherController*>(game->gameController.get());
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(controller->gameState, State::Playing);
+    ASSERT_NE(controller->scoreText.get(), nullptr);
+    EXPECT_TRUE(game_run::Legible(*controller->scoreText));
+
+    MiniGame::MiniGameCoin* coin = minigame_run::WaitForCoin(run, *controller, 60 * 30);
+    ASSERT_NE(coin, nullptr) << "a coin while the round lasts";
+    EXPECT_TRUE(game_run::Seen(coin->gameObject()));
+    ASSERT_TRUE(run.Play(minigame_run::TapOnWorld(*game->camera, coin->transform().position())));
+    EXPECT_GE(controller->coins(), 1) << "the tap collected the coin";
+
+    ASSERT_TRUE(run.FramesUntil([&] { return controller->gameState == State::GameEnded; }, 60 * 120));
+    auto* end = game->endScreen.get();
+    ASSERT_NE(end, nullptr);
+    ASSERT_TRUE(run.FramesUntil([&] { return end->gameObject().activeInHierarchy() && !end->IsAnimating(); }, 600));
+    if (controller->CurrentScore() == 0) {
+        EXPECT_TRUE(minigame_run::Shown("You missed a new record by 1 point!"));
+    }
+    EXPECT_TRUE(minigame_run::EndScreenClear(*end));
+    minigame_run::SaveFrame(run, "dovora_first_end");
+    game_run::KeepPictures(run, "dovora_first");
 }
 
 }  // namespace

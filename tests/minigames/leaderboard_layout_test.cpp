@@ -10,6 +10,7 @@
 #include "activities/minigames/mini_game_leaderboards.h"
 #include "engine/core/game_object.h"
 #include "engine/input/screen.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
 #include "../game/script_steps.h"
 #include "game_run/game_run.h"
@@ -33,6 +34,10 @@ engine::GameObject* Find(engine::GameObject& root, const std::string& name) {
     if (auto* text = object->GetComponentInChildren<engine::ui::Text>(false))
         if (auto legible = game_run::Legible(*text); !legible) return legible << " (" << what << ")";
     return ::testing::AssertionSuccess();
+}
+
+engine::Rect ScreenRect(engine::GameObject& object) {
+    return engine::ui::RectTransformUtility::ScreenRect(engine::ui::RectTransform::Of(object));
 }
 
 struct Case {
@@ -62,10 +67,19 @@ TEST(LeaderboardLayout, EveryCardAndButtonOfBothPanelsIsSeenOverTheGamesDisplayA
         ASSERT_EQ(select->entries.size(), c.levels);
         minigame_run::SaveFrame(run, "leaderboards_select_" + std::to_string(int(c.game)));
         EXPECT_TRUE(SeenAndLegible(Find(select->gameObject(), "BackButton"), "the list's Back"));
+        engine::GameObject* box = Find(select->gameObject(), "Box");
+        ASSERT_NE(box, nullptr);
+        const engine::Rect panel = ScreenRect(*box);
         for (size_t i = 0; i < select->entries.size(); ++i) {
             MiniGame::MiniGameSelectLeaderboardEntry* entry = select->entries[i].get();
             ASSERT_NE(entry, nullptr);
             EXPECT_TRUE(SeenAndLegible(&entry->gameObject(), "card " + std::to_string(i)));
+            const engine::Rect card = ScreenRect(entry->gameObject());
+            EXPECT_TRUE(card.x >= panel.x && card.y >= panel.y && card.x + card.width <= panel.x + panel.width &&
+                        card.y + card.height <= panel.y + panel.height)
+                << "card " << i << " at " << card.x << "," << card.y << " " << card.width << "x" << card.height
+                << " lies on the panel at " << panel.x << "," << panel.y << " " << panel.width << "x"
+                << panel.height;
         }
         for (size_t i = 0; i < select->entries.size(); ++i) {
             const std::string card = "card " + std::to_string(i);
@@ -75,7 +89,20 @@ TEST(LeaderboardLayout, EveryCardAndButtonOfBothPanelsIsSeenOverTheGamesDisplayA
             EXPECT_EQ(board->leaderboardID(), select->entries[i]->leaderboardID());
             run.FramesUntil([&] { return board->globalPopulator->isPopulated; }, 300);
             run.Frames(5);
-            if (i == 0) minigame_run::SaveFrame(run, "leaderboards_board_" + std::to_string(int(c.game)));
+            ASSERT_TRUE(board->gameObject().activeInHierarchy()) << card;
+            ASSERT_TRUE(run.Play(minigame_run::TapOn(*Find(board->gameObject(), "BackButton"))));
+            run.Frames(2);
+            ASSERT_TRUE(select->gameObject().activeInHierarchy()) << card << "'s Back leads to the list";
+        }
+        // One level's panel looked at closely (every card opens the same panel).
+        {
+            const std::string card = "card 0";
+            ASSERT_TRUE(run.Play(minigame_run::TapOn(select->entries[0]->gameObject())));
+            MiniGame::MiniGameLeaderboard* board = select->leaderboard.get();
+            ASSERT_NE(board, nullptr);
+            run.FramesUntil([&] { return board->globalPopulator->isPopulated; }, 300);
+            run.Frames(5);
+            minigame_run::SaveFrame(run, "leaderboards_board_" + std::to_string(int(c.game)));
             EXPECT_TRUE(SeenAndLegible(Find(board->gameObject(), "BackButton"), card + "'s Back"));
             EXPECT_TRUE(SeenAndLegible(Find(board->gameObject(), "PeriodButton"), card + "'s period"));
             for (const char* list : {"Friends", "Players"})

@@ -156,6 +156,14 @@ TEST(StupidFishRound, ACoinIsSeenAndCollectedTheScoreIsLegibleAndTheEndScreenRea
     ASSERT_TRUE(
         run.FramesUntil([&] { return home->gameObject().activeInHierarchy() && !home->IsAnimating(); }, 600));
     game_run::ScriptSteps steps("vevidi_zaru.txt", "# Easy");
+    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# A tap on the platform"));
+    // The tutorial's words whole inside their box.
+    MiniGame::MiniGameTutorialScreen* tutorial = controller->tutorialScreen.get();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_NE(tutorial->tutorialBox.get(), nullptr);
+    ASSERT_NE(tutorial->tutorialBox->messageText.get(), nullptr);
+    run.Frames(60);
+    EXPECT_TRUE(game_run::Legible(*tutorial->tutorialBox->messageText));
     ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# The round's end"));
     ASSERT_EQ(controller->currentState, State::Playing);
 

@@ -27,6 +27,7 @@
 #include "engine/core/time.h"
 #include "engine/input/screen.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "mini_game_harness.h"
 
 namespace {
@@ -199,6 +200,61 @@ TEST(VeriVadUveduzRound, TheSameScriptedRoundAt30_60And120FramesASecondScoresWit
     }
     EXPECT_LE(
         *std::max_element(scores.begin(), scores.end()) - *std::min_element(scores.begin(), scores.end()), 1);
+}
+
+engine::GameObject* FindActive(engine::GameObject& root, const std::string& name) {
+    for (engine::Transform* t : root.GetComponentsInChildren<engine::Transform>(false))
+        if (t->gameObject().name() == name) return &t->gameObject();
+    return nullptr;
+}
+
+// Rounds tapped in different rhythms, one after the other by the end screen's Retry: in each the
+// figure climbs to the pickups above the view and collects one (a coin, a refill of its boosts or
+// a nitro push), and the score reads whole over the sky.
+TEST(VeriVadUveduzRound, RoundsTappedInDifferentRhythmsClimbToAPickup) {
+    GameRun run;
+    ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
+    game_run::ScriptSteps steps("veri_vad_uveduz.txt", "# The home screen");
+    ASSERT_TRUE(steps.PlayUpTo(run, "# The game's home screen"));
+    ASSERT_TRUE(run.FramesUntil([] { return Controller() != nullptr; }, 600));
+    FlipBobbleController* controller = Controller();
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::VeriVadUveduz);
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(run.Play("down 0 0.4032 0.2739\nwait 2\nup 0\nwait 30\n"));
+    for (const int gap : {15, 20, 30, 45}) {
+        SCOPED_TRACE("a tap every " + std::to_string(gap) + " frames");
+        ASSERT_TRUE(run.FramesUntil([&] { return controller->IsPlaying(); }, 600));
+        FlipBobbleItem* figure = controller->bobbleItem.get();
+        ASSERT_NE(figure, nullptr);
+        const float startY = figure->GetPosition().y;
+        float highest = startY;
+        int collected = 0, boosts = figure->remainingBoosts(), coins = controller->coins;
+        bool scoreLegible = false;
+        for (int tap = 0; tap < 200 && controller->currentState == State::Playing; ++tap) {
+            ASSERT_TRUE(run.Play("down 0 0.5 0.5\nwait 2\nup 0\n"));
+            run.FramesUntil(
+                [&] {
+                    if (figure->remainingBoosts() > boosts || controller->coins > coins) ++collected;
+                    boosts = figure->remainingBoosts();
+                    coins = controller->coins;
+                    highest = std::max(highest, figure->GetPosition().y);
+                    return controller->currentState != State::Playing;
+                },
+                gap);
+            if (tap == 10 && controller->mainText.get()) scoreLegible = bool(game_run::Legible(*controller->mainText));
+        }
+        std::printf("A tap every %d frames: %.0f units up, %d pickups, score %d\n", gap, highest - startY, collected,
+                    controller->CurrentScore());
+        EXPECT_GE(collected, 1) << "climbed " << highest - startY << " units";
+        EXPECT_TRUE(scoreLegible);
+        ASSERT_TRUE(run.FramesUntil([&] { return controller->currentState == State::GameEnded; }, 60 * 60));
+        auto* end = game->endScreen.get();
+        ASSERT_NE(end, nullptr);
+        ASSERT_TRUE(run.FramesUntil([&] { return end->gameObject().activeInHierarchy() && !end->IsAnimating(); }, 600));
+        engine::GameObject* retry = FindActive(end->gameObject(), "RetryButton");
+        ASSERT_NE(retry, nullptr);
+        ASSERT_TRUE(run.Play(minigame_run::TapOn(*retry)));
+    }
 }
 
 }  // namespace

@@ -545,7 +545,7 @@ void MicroscopeScreen::RegisterTemplate() {
         screen.backButton = &AddControlButton(controls, "Back", "Back", {0.01f, 0.9f}, {0.13f, 0.99f});
         screen.helpButton = &AddControlButton(controls, "Help", "Help", {0.87f, 0.9f}, {0.99f, 0.99f});
         screen.musicButton = &AddControlButton(controls, "Music", "Music on", {0.87f, 0.8f}, {0.99f, 0.89f});
-        screen.musicText = screen.musicButton->GetComponentInChildren<ui::Text>();
+        screen.musicText = screen.musicButton->GetComponentInChildren<ui::Text>(true);
         screen.scoreText = &ui::AddLabel(ui::Child(controls, "Score", {0.15f, 0.9f}, {0.45f, 0.99f}),
                                          "Score: {0}", {.size = 30, .color = engine::Color::white()});
         auto& bar = ui::Child(controls, "HealthBar", {0.55f, 0.92f}, {0.85f, 0.97f});

@@ -172,6 +172,16 @@ void MiniGameEndScreen::Awake() {
     MiniGameDialogBox::Awake();
     PopulateInitialValues();
     delayAnimateInDuration = fadeInBackgroundDuration;
+}
+
+// Once, at creation or at the first showing, whichever comes first: a screen made under a
+// switched-off parent is shown before it wakes, and its layout must still have the template's
+// anchors to go back to.
+void MiniGameEndScreen::PopulateInitialValues() {
+    if (initialValuesTaken_) return;
+    initialValuesTaken_ = true;
+    if (engine::ui::Text* text = scoreText.get()) initialScoreString = text->text();
+    if (engine::ui::Text* text = coinsText.get()) initialCoinsString = text->text();
     if (engine::ui::Image* image = levelImage.get()) {
         auto& rt = engine::ui::RectTransform::Of(image->gameObject());
         levelImageAnchorMin_ = rt.anchorMin();
@@ -182,13 +192,6 @@ void MiniGameEndScreen::Awake() {
         titleAnchorMin_ = rt.anchorMin();
         titleAnchorMax_ = rt.anchorMax();
     }
-}
-
-void MiniGameEndScreen::PopulateInitialValues() {
-    if (initialValuesTaken_) return;
-    initialValuesTaken_ = true;
-    if (engine::ui::Text* text = scoreText.get()) initialScoreString = text->text();
-    if (engine::ui::Text* text = coinsText.get()) initialCoinsString = text->text();
 }
 
 void MiniGameEndScreen::SetDataAndShow(bool isNewRecord, MiniGameLevelInfo* level, int roundScore,

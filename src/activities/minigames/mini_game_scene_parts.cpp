@@ -83,7 +83,7 @@ void BuildEndScreen(GameObject& root, engine::Color titleColor, const char* leve
         ui::AddLabel(ui::Child(box, "Title", {0.05f, 0.8f}, {0.95f, 0.95f}), "Game Over!", big);
     GameObject& noMessageTitle = ui::Child(box, "TitleNoMessage", {0.05f, 0.72f}, {0.95f, 0.9f});
     screen.titleNoMessagePosition = ui::RectTransform::Of(noMessageTitle);
-    screen.messageText = ui::AddLabel(ui::Child(box, "Message", {0.05f, 0.64f}, {0.95f, 0.8f}), "", line);
+    screen.messageText = ui::AddLabel(ui::Child(box, "Message", {0.05f, 0.64f}, {0.95f, 0.785f}), "", line);
     GameObject& icon = ui::Child(box, "LevelImage", {0.4f, 0.48f}, {0.6f, 0.64f});
     screen.levelImage = AddImage(icon, levelSprite, levelTint);
     screen.levelImage->preserveAspect = true;

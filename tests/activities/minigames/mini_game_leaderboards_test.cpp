@@ -179,11 +179,16 @@ TEST_F(LeaderboardPanelsTest, FiveEntriesInAGridMakeThreeRowsCentredUpright) {
     engine::GameObject* made =
         engine::Templates::Instantiate(MiniGame::LeaderboardTemplates::selectLeaderboard);
     auto* select = made->GetComponent<MiniGame::MiniGameSelectLeaderboard>();
-    // A grid in place of the row: two columns, centred vertically.
+    // A grid (the template's own on an upright view, else in place of the row): two columns,
+    // centred vertically.
     engine::GameObject& holder = select->container->gameObject();
-    engine::Destroy(*holder.GetComponent<engine::ui::HorizontalLayoutGroup>());
-    game.Step();
-    auto& grid = holder.AddComponent<engine::ui::GridLayoutGroup>();
+    auto* ownGrid = holder.GetComponent<engine::ui::GridLayoutGroup>();
+    if (!ownGrid) {
+        engine::Destroy(*holder.GetComponent<engine::ui::HorizontalLayoutGroup>());
+        game.Step();
+        ownGrid = &holder.AddComponent<engine::ui::GridLayoutGroup>();
+    }
+    auto& grid = *ownGrid;
     for (int i = 0; i < 5; ++i)
         select->AddEntry("Fish.levelID." + std::to_string(i), "Level", "Fish: Level", nullptr);
     select->DoLayout();

@@ -440,10 +440,11 @@ void BuildScene(engine::Scene& scene) {
     controls.controlKnob = JoystickPart(hud, "JoystickKnob", "alienorganizer/joystick_knob", 70);
     controller.controls = controls;
 
+    // The score reaches to the middle: the menu's row, out, pushes its left edge past its own.
     controller.scoreText =
-        HudLabel(hud, "ScoreText", {0.055f, 0.9f}, {0.3f, 0.99f}, "Score: 0", ui::TextAnchor::MiddleLeft);
+        HudLabel(hud, "ScoreText", {0.055f, 0.9f}, {0.5f, 0.99f}, "Score: 0", ui::TextAnchor::MiddleLeft);
     controller.recordText =
-        HudLabel(hud, "RecordText", {0.3f, 0.9f}, {0.7f, 0.99f}, "", ui::TextAnchor::MiddleCenter);
+        HudLabel(hud, "RecordText", {0.5f, 0.9f}, {0.8f, 0.99f}, "", ui::TextAnchor::MiddleCenter);
     controller.coinsText =
         HudLabel(hud, "CoinsText", {0.86f, 0.9f}, {0.98f, 0.99f}, "0", ui::TextAnchor::MiddleRight);
     GameObject& coinIcon = ui::Child(hud, "CoinIcon", {0.8f, 0.905f}, {0.86f, 0.985f});

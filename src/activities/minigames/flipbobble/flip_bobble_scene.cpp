@@ -202,7 +202,8 @@ const std::array<FigureLook, 5> figureLooks = {{{FlipBobbleItem::BobbleType::Tov
 
 // A heavy torso with a small core (so that a boost's spin turns it briskly) and a light head on a
 // limited hinge at the neck, which bobs as the torso turns. The physics moves a body at most 100
-// units a second, and a boost of the plainest figure throws it up at about 70.
+// units a second, and a boost of the plainest figure throws it up at about that; under a light
+// pull it coasts on some 600 units, so that a round of taps climbs past the pickups above the view.
 FlipBobbleItem& BuildFigure(GameObject& parent, const FigureLook& look) {
     GameObject& root = GameObject::Create(std::string("Figure_") + look.art, &parent.transform());
     root.setTag(figureTag);
@@ -218,7 +219,7 @@ FlipBobbleItem& BuildFigure(GameObject& parent, const FigureLook& look) {
     GameObject& torso = GameObject::Create("Torso", &root.transform());
     torso.setTag(figureTag);
     auto& torsoBody = torso.AddComponent<engine::Rigidbody2D>(
-        engine::Rigidbody2DDef{.mass = 1500, .angularDrag = 2, .gravityScale = 2.5f});
+        engine::Rigidbody2DDef{.mass = 1000, .angularDrag = 2, .gravityScale = 0.8f});
     torso.AddComponent<engine::CircleCollider2D>(engine::CircleCollider2DDef{.radius = 12});
     torso.AddComponent<engine::BoxCollider2D>(
         engine::BoxCollider2DDef{.size = Vector2(14, 22), .isTrigger = true, .density = 0});
@@ -229,7 +230,7 @@ FlipBobbleItem& BuildFigure(GameObject& parent, const FigureLook& look) {
     head.setTag(figureTag);
     head.transform().setLocalPosition(Vector3(0, 21, 0));
     head.AddComponent<engine::Rigidbody2D>(
-        engine::Rigidbody2DDef{.mass = 20, .angularDrag = 1, .gravityScale = 2.5f});
+        engine::Rigidbody2DDef{.mass = 20, .angularDrag = 1, .gravityScale = 0.8f});
     head.AddComponent<engine::CircleCollider2D>(engine::CircleCollider2DDef{.radius = 10});
     SpriteChild(head, std::string("flipbobble/") + look.art + "_head", 1, 3);
     engine::HingeJoint2DDef neck;
@@ -402,6 +403,10 @@ void Build(engine::Scene& scene) {
         manager._initGameLevels.push_back(level);
     }
 
+    // A shade under the white texts at the top, so that they read over the white clouds too.
+    GameObject& shade = ui::Child(hud, "TopShade", {0, 0.82f}, {1, 1});
+    AddImage(shade, nullptr).setColor(engine::Color(0.05f, 0.1f, 0.25f, 0.45f));
+    shade.GetComponent<ui::Image>()->raycastTarget = false;
     controller.mainText =
         HudLabel(hud, "Score", {0.03f, 0.93f}, {0.5f, 0.99f}, "Score: 0", ui::TextAnchor::MiddleLeft);
     controller.recordText =
