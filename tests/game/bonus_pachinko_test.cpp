@@ -24,6 +24,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "ledger.h"
 #include "online_play.h"
 #include "script_steps.h"
@@ -101,6 +102,8 @@ TEST(BonusPachinko, TheDailyGiftOpensThePachinkoWhosePrizeRaisesTheBalanceOnce) 
     if (waited < 298) run.Frames(298 - waited);
     ASSERT_TRUE(run.Play("shot pachinko.png\n"));
     ASSERT_TRUE(steps.SkipTo("# The prize counted up"));
+    // The prize reads whole (no part of the board drawn over it).
+    EXPECT_TRUE(game_run::Legible(*screen->coinsWonLabel));
     const int prize = board.CoinsWon();
     EXPECT_EQ(screen->coinsWon, prize);
     EXPECT_TRUE(screen->coinsAwarded);

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "activities/microscope/flagellum.h"
 #include "activities/microscope/microbe.h"
 #include "activities/microscope/microbe_egg.h"
 #include "activities/microscope/microbe_food.h"
+#include "activities/microscope/microbe_line_renderer.h"
 #include "activities/microscope/microbe_marker.h"
+#include "activities/microscope/microscope_instructions_screen.h"
 #include "activities/microscope/microscope_screen.h"
 #include "activities/toys/aquarium/microscope/microscope_behavior.h"
 #include "activities/toys/aquarium/microscope/microscope_item.h"
@@ -25,11 +28,8 @@
 #include "base/storage/microscope_files.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
-#include "activities/microscope/flagellum.h"
-#include "activities/microscope/microbe_line_renderer.h"
-#include "activities/microscope/microscope_instructions_screen.h"
 #include "engine/core/preferences.h"
+#include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
@@ -103,7 +103,8 @@ void OpenNewColony(GameRun& run, const std::string& name) {
     for (MicroscopeItem* item : engine::GameObject::FindObjectsOfType<MicroscopeItem>(false))
         if (item->ownedInstance && item->IsInPlaygroundMode()) held = item;
     ASSERT_NE(held, nullptr);
-    if (!Looking()) {
+    // (A tap that a hint or a busy amoeba took is made again, up to three times.)
+    for (int tries = 0; tries < 3 && !Looking(); ++tries) {
         if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) {
             ASSERT_TRUE(run.Play(hide));
         }
@@ -111,8 +112,9 @@ void OpenNewColony(GameRun& run, const std::string& name) {
             run.Play("down 0 " +
                      game_run::ScriptPixel(game_run::PixelOnItem(*held).x, game_run::PixelOnItem(*held).y) +
                      "\nwait 3\nup 0\n"));
-        ASSERT_TRUE(run.FramesUntil(Looking, 60 * 20)) << "the tap calls an amoeba to look";
+        run.FramesUntil(Looking, 60 * 20);
     }
+    ASSERT_TRUE(Looking()) << "a tap calls an amoeba to look";
     ASSERT_TRUE(PlaySection(run, name, "# A tap on the microscope while", "# The colony's first egg",
                             game_run::PixelOnItem(*held)));
 }
@@ -203,7 +205,8 @@ TEST(MicroscopeMode, AColonyIsHatchedFedAndKeptByItsMicroscope) {
 }
 
 std::string TapOn(engine::GameObject& object) {
-    const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(engine::ui::RectTransform::Of(object));
+    const engine::Rect box =
+        engine::ui::RectTransformUtility::ScreenRect(engine::ui::RectTransform::Of(object));
     return "down 0 " + game_run::ScriptPixel(box.x + box.width / 2.0f, box.y + box.height / 2.0f) +
            "\nwait 3\nup 0\nwait 10\n";
 }
@@ -248,19 +251,32 @@ TEST(MicroscopeMode, TheControlsReadAndWorkAndAGrownMicrobeIsSeenWithItsTailAndR
     ASSERT_TRUE(PlaySection(run, name, "# The colony's first egg", "# Food dropped"));
     ASSERT_FALSE(Microbes(*screen).empty());
     Microbe* first = Microbes(*screen).front();
-    ASSERT_TRUE(PlaySection(run, name, "# Food dropped", "# Two days away"));
+    // Meals dropped just beside its head (the taps above have moved it from where the script's
+    // own meals fall), two of them a day after the first.
+    const auto feed = [&] {
+        const engine::Vector2 head = first->HeadPosition();
+        const engine::Vector3 pixel =
+            screen->microscopeCamera->WorldToScreenPoint(engine::Vector3(head.x + 6, head.y, 0));
+        return run.Play("down 0 " + game_run::ScriptPixel(pixel.x, pixel.y) + "\nwait 3\nup 0\nwait 240\n");
+    };
+    ASSERT_TRUE(feed());
+    ASSERT_TRUE(run.Play("clock +86400\nwait 60\n"));
+    ASSERT_TRUE(feed());
+    ASSERT_TRUE(feed());
     EXPECT_GE(first->NumberOfGrowthCycles(), 2);
     EXPECT_TRUE(game_run::Seen(first->gameObject()));
     EXPECT_GE(game_run::Look(first->gameObject()).bounds.width, 24) << "wide enough to make out";
     // Its tails: a chain of two segments or more is drawn as a line (a one-segment stub, as a
     // pudgy microbe's may stay, draws none).
     for (Flagellum* flagellum : first->gameObject().GetComponentsInChildren<Flagellum>())
-        if (MicrobeLineRenderer* line = flagellum->flagellumRenderer.get(); line && flagellum->segments.size() >= 2) {
-            EXPECT_TRUE(game_run::Seen(line->gameObject(), 0.5f, 8)) << flagellum->segments.size() << " segments";
+        if (MicrobeLineRenderer* line = flagellum->flagellumRenderer.get();
+            line && flagellum->segments.size() >= 2) {
+            EXPECT_TRUE(game_run::Seen(line->gameObject(), 0.5f, 8))
+                << flagellum->segments.size() << " segments";
         }
 
     // Two days away: the rings over it and the hint beside them.
-    ASSERT_TRUE(PlaySection(run, name, "# Two days away", "# The back button"));
+    ASSERT_TRUE(run.Play("clock +172800\nwait 900\n"));
     ASSERT_NE(first->microbeMarker.get(), nullptr);
     MicrobeMarker* marker = first->microbeMarker.get();
     engine::GameObject* ring = marker->touchCollider->gameObject().activeInHierarchy()

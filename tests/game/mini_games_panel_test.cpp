@@ -7,16 +7,16 @@
 #include <cstdio>
 #include <string>
 
+#include "activities/minigames/bonus/bonus_pachinko_screen.h"
 #include "activities/minigames/mini_game_info_manager.h"
 #include "base/shell/screens/screen_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
-#include "activities/minigames/bonus/bonus_pachinko_screen.h"
-#include "world/playground/playground_item_container.h"
 #include "game_run/game_run.h"
 #include "game_run/visibility.h"
 #include "world/playground/amoeba_home_screen.h"
+#include "world/playground/playground_item_container.h"
 
 namespace {
 
@@ -37,16 +37,21 @@ bool Shown(const std::string& words) {
     return false;
 }
 
-TEST(MiniGamesPanel, EachGameHasItsButtonAndTheDovoraRarezavaButtonLaunchesItsGame) {
-    GameRun run;
+// A new player's first pond, then a start again on that folder: the home screen in front.
+void StartAtHome(GameRun& run, AmoebaHomeScreen*& home) {
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
     run.Quit();
     run.Start();
     run.Frames(400);
-    auto* home =
-        ScreenManager::Manager()->GetActiveScreen<AmoebaHomeScreen>(ScreenManager::ScreenGroup::Normal);
+    home = ScreenManager::Manager()->GetActiveScreen<AmoebaHomeScreen>(ScreenManager::ScreenGroup::Normal);
     ASSERT_NE(home, nullptr);
+}
+
+TEST(MiniGamesPanel, EachGameHasItsButtonAndTheDovoraRarezavaButtonLaunchesItsGame) {
+    GameRun run;
+    AmoebaHomeScreen* home = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartAtHome(run, home));
     auto* catalogue = MiniGame::MiniGameInfoManager::Manager();
     ASSERT_NE(catalogue, nullptr);
     ASSERT_EQ(catalogue->miniGames.size(), 5u);
@@ -72,20 +77,17 @@ TEST(MiniGamesPanel, EachGameHasItsButtonAndTheDovoraRarezavaButtonLaunchesItsGa
 // with no gift behind it (occurrence 0).
 TEST(MiniGamesPanel, EveryButtonIsSeenAndTheBonusPachinkoButtonOpensThePachinkoWithNoGift) {
     GameRun run;
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Quit();
-    run.Start();
-    run.Frames(400);
-    auto* home =
-        ScreenManager::Manager()->GetActiveScreen<AmoebaHomeScreen>(ScreenManager::ScreenGroup::Normal);
-    ASSERT_NE(home, nullptr);
+    AmoebaHomeScreen* home = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartAtHome(run, home));
     ASSERT_TRUE(run.Play(TapOn(*home->miniGamesMainButton)));
     run.Frames(30);
     const std::pair<engine::GameObject*, const char*> buttons[] = {
-        {home->stupidFishButton.get(), "Vevidi Zaru"},       {home->veriVadUveduzButton.get(), "Veri vad Uveduz"},
-        {home->insectSquasherButton.get(), "Dovora Rarezava"}, {home->alienOrganizerButton.get(), "Zorev Oderudidu"},
-        {home->doduvavereButton.get(), "Doduvavere"},         {home->redoPachinkoButton.get(), "Bonus Pachinko"}};
+        {home->stupidFishButton.get(), "Vevidi Zaru"},
+        {home->veriVadUveduzButton.get(), "Veri vad Uveduz"},
+        {home->insectSquasherButton.get(), "Dovora Rarezava"},
+        {home->alienOrganizerButton.get(), "Zorev Oderudidu"},
+        {home->doduvavereButton.get(), "Doduvavere"},
+        {home->redoPachinkoButton.get(), "Bonus Pachinko"}};
     for (const auto& [button, name] : buttons) {
         ASSERT_NE(button, nullptr) << name;
         EXPECT_TRUE(game_run::Seen(*button)) << name;
@@ -95,7 +97,8 @@ TEST(MiniGamesPanel, EveryButtonIsSeenAndTheBonusPachinkoButtonOpensThePachinkoW
         EXPECT_TRUE(game_run::Legible(*caption)) << name;
     }
     ASSERT_TRUE(run.Play(TapOn(*home->redoPachinkoButton)));
-    ASSERT_TRUE(run.FramesUntil([] { return dynamic_cast<BonusPachinkoScreen*>(game_run::ScreenInFront()); }, 300));
+    ASSERT_TRUE(
+        run.FramesUntil([] { return dynamic_cast<BonusPachinkoScreen*>(game_run::ScreenInFront()); }, 300));
     auto* pachinko = dynamic_cast<BonusPachinkoScreen*>(game_run::ScreenInFront());
     EXPECT_EQ(pachinko->bonusOccurrenceNumber, 0);
     EXPECT_EQ(pachinko->initiatingPlaygroundItem.get(), nullptr);

@@ -121,7 +121,8 @@ TEST(DovoraRound, ACoinIsSeenAndCollectedAndTheEndScreensMessageStandsClearOfIts
     ASSERT_TRUE(run.FramesUntil([&] { return controller->gameState == State::GameEnded; }, 60 * 120));
     auto* end = game->endScreen.get();
     ASSERT_NE(end, nullptr);
-    ASSERT_TRUE(run.FramesUntil([&] { return end->gameObject().activeInHierarchy() && !end->IsAnimating(); }, 600));
+    ASSERT_TRUE(
+        run.FramesUntil([&] { return end->gameObject().activeInHierarchy() && !end->IsAnimating(); }, 600));
     if (controller->CurrentScore() == 0) {
         EXPECT_TRUE(minigame_run::Shown("You missed a new record by 1 point!"));
     }

@@ -7,12 +7,12 @@
 
 #include <string>
 
+#include "../game/script_steps.h"
 #include "activities/minigames/mini_game_leaderboards.h"
 #include "engine/core/game_object.h"
 #include "engine/input/screen.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
-#include "../game/script_steps.h"
 #include "game_run/game_run.h"
 #include "game_run/visibility.h"
 #include "mini_game_harness.h"
@@ -23,9 +23,7 @@ using game_run::GameRun;
 using minigame_run::MiniGameId;
 
 engine::GameObject* Find(engine::GameObject& root, const std::string& name) {
-    for (engine::Transform* t : root.GetComponentsInChildren<engine::Transform>(true))
-        if (t->gameObject().name() == name && t->gameObject().activeInHierarchy()) return &t->gameObject();
-    return nullptr;
+    return minigame_run::FindShown(root, name);
 }
 
 ::testing::AssertionResult SeenAndLegible(engine::GameObject* object, const std::string& what) {
@@ -75,11 +73,12 @@ TEST(LeaderboardLayout, EveryCardAndButtonOfBothPanelsIsSeenOverTheGamesDisplayA
             ASSERT_NE(entry, nullptr);
             EXPECT_TRUE(SeenAndLegible(&entry->gameObject(), "card " + std::to_string(i)));
             const engine::Rect card = ScreenRect(entry->gameObject());
-            EXPECT_TRUE(card.x >= panel.x && card.y >= panel.y && card.x + card.width <= panel.x + panel.width &&
+            EXPECT_TRUE(card.x >= panel.x && card.y >= panel.y &&
+                        card.x + card.width <= panel.x + panel.width &&
                         card.y + card.height <= panel.y + panel.height)
-                << "card " << i << " at " << card.x << "," << card.y << " " << card.width << "x" << card.height
-                << " lies on the panel at " << panel.x << "," << panel.y << " " << panel.width << "x"
-                << panel.height;
+                << "card " << i << " at " << card.x << "," << card.y << " " << card.width << "x"
+                << card.height << " lies on the panel at " << panel.x << "," << panel.y << " " << panel.width
+                << "x" << panel.height;
         }
         for (size_t i = 0; i < select->entries.size(); ++i) {
             const std::string card = "card " + std::to_string(i);

@@ -22,9 +22,7 @@ using game_run::GameRun;
 using minigame_run::MiniGameId;
 
 engine::GameObject* Find(engine::GameObject& root, const std::string& name) {
-    for (engine::Transform* t : root.GetComponentsInChildren<engine::Transform>(true))
-        if (t->gameObject().name() == name && t->gameObject().activeInHierarchy()) return &t->gameObject();
-    return nullptr;
+    return minigame_run::FindShown(root, name);
 }
 
 std::string TextOf(engine::GameObject* root, const std::string& name) {

@@ -115,6 +115,12 @@ std::string SaveFrame(game_run::GameRun& run, const std::string& name) {
     return run.shots().size() > before ? run.shots().back() : std::string();
 }
 
+engine::GameObject* FindShown(engine::GameObject& root, const std::string& name) {
+    for (engine::Transform* t : root.GetComponentsInChildren<engine::Transform>(true))
+        if (t->gameObject().name() == name && t->gameObject().activeInHierarchy()) return &t->gameObject();
+    return nullptr;
+}
+
 bool Shown(const std::string& words) {
     for (engine::ui::Text* text : engine::GameObject::FindObjectsOfType<engine::ui::Text>())
         if (text->text() == words && text->gameObject().activeInHierarchy()) return true;
@@ -127,8 +133,9 @@ MiniGame::MiniGameCoin* WaitForCoin(game_run::GameRun& run, MiniGame::MiniGameCo
     run.FramesUntil(
         [&] {
             for (const auto& ref : controller.activeCoinItems)
-                if (MiniGame::MiniGameCoin* coin = ref.get();
-                    coin && coin->gameObject().activeInHierarchy() && !coin->scalingIn() && !coin->scalingOut())
+                if (MiniGame::MiniGameCoin* coin = ref.get(); coin &&
+                                                              coin->gameObject().activeInHierarchy() &&
+                                                              !coin->scalingIn() && !coin->scalingOut())
                     found = coin;
             return found != nullptr;
         },
@@ -144,12 +151,13 @@ MiniGame::MiniGameCoin* WaitForCoin(game_run::GameRun& run, MiniGame::MiniGameCo
     if (!message || !message->gameObject().activeInHierarchy()) return ::testing::AssertionSuccess();
     if (auto legible = game_run::Legible(*message); !legible) return legible << " (the message)";
     const engine::RectInt a = game_run::Look(*title).bounds, b = game_run::Look(*message).bounds;
-    const bool meet = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    const bool meet =
+        a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
     if (meet)
         return ::testing::AssertionFailure()
                << "the title \"" << title->text() << "\" at " << a.x << "," << a.y << " " << a.width << "x"
-               << a.height << " meets the message \"" << message->text() << "\" at " << b.x << "," << b.y << " "
-               << b.width << "x" << b.height;
+               << a.height << " meets the message \"" << message->text() << "\" at " << b.x << "," << b.y
+               << " " << b.width << "x" << b.height;
     return ::testing::AssertionSuccess();
 }
 

@@ -51,6 +51,8 @@ std::string TapAtPixel(float x, float y);
 std::string TapOnWorld(const engine::Camera& camera, const engine::Vector3& world);
 // The frame as a PNG in the run's shots folder; its path (empty on failure).
 std::string SaveFrame(game_run::GameRun& run, const std::string& name);
+// The first object below `root` named `name` that is shown (active in the hierarchy), or null.
+engine::GameObject* FindShown(engine::GameObject& root, const std::string& name);
 // A text is shown (active) somewhere.
 bool Shown(const std::string& words);
 

@@ -178,7 +178,8 @@ TEST(StupidFishRound, ACoinIsSeenAndCollectedTheScoreIsLegibleAndTheEndScreenRea
     ASSERT_TRUE(run.FramesUntil([&] { return controller->currentState == State::GameEnded; }, 60 * 120));
     auto* end = game->endScreen.get();
     ASSERT_NE(end, nullptr);
-    ASSERT_TRUE(run.FramesUntil([&] { return end->gameObject().activeInHierarchy() && !end->IsAnimating(); }, 600));
+    ASSERT_TRUE(
+        run.FramesUntil([&] { return end->gameObject().activeInHierarchy() && !end->IsAnimating(); }, 600));
     EXPECT_TRUE(minigame_run::EndScreenClear(*end));
 }
 

@@ -202,12 +202,6 @@ TEST(VeriVadUveduzRound, TheSameScriptedRoundAt30_60And120FramesASecondScoresWit
         *std::max_element(scores.begin(), scores.end()) - *std::min_element(scores.begin(), scores.end()), 1);
 }
 
-engine::GameObject* FindActive(engine::GameObject& root, const std::string& name) {
-    for (engine::Transform* t : root.GetComponentsInChildren<engine::Transform>(false))
-        if (t->gameObject().name() == name) return &t->gameObject();
-    return nullptr;
-}
-
 // Rounds tapped in different rhythms, one after the other by the end screen's Retry: in each the
 // figure climbs to the pickups above the view and collects one (a coin, a refill of its boosts or
 // a nitro push), and the score reads whole over the sky.
@@ -241,17 +235,19 @@ TEST(VeriVadUveduzRound, RoundsTappedInDifferentRhythmsClimbToAPickup) {
                     return controller->currentState != State::Playing;
                 },
                 gap);
-            if (tap == 10 && controller->mainText.get()) scoreLegible = bool(game_run::Legible(*controller->mainText));
+            if (tap == 10 && controller->mainText.get())
+                scoreLegible = bool(game_run::Legible(*controller->mainText));
         }
-        std::printf("A tap every %d frames: %.0f units up, %d pickups, score %d\n", gap, highest - startY, collected,
-                    controller->CurrentScore());
+        std::printf("A tap every %d frames: %.0f units up, %d pickups, score %d\n", gap, highest - startY,
+                    collected, controller->CurrentScore());
         EXPECT_GE(collected, 1) << "climbed " << highest - startY << " units";
         EXPECT_TRUE(scoreLegible);
         ASSERT_TRUE(run.FramesUntil([&] { return controller->currentState == State::GameEnded; }, 60 * 60));
         auto* end = game->endScreen.get();
         ASSERT_NE(end, nullptr);
-        ASSERT_TRUE(run.FramesUntil([&] { return end->gameObject().activeInHierarchy() && !end->IsAnimating(); }, 600));
-        engine::GameObject* retry = FindActive(end->gameObject(), "RetryButton");
+        ASSERT_TRUE(run.FramesUntil(
+            [&] { return end->gameObject().activeInHierarchy() && !end->IsAnimating(); }, 600));
+        engine::GameObject* retry = minigame_run::FindShown(end->gameObject(), "RetryButton");
         ASSERT_NE(retry, nullptr);
         ASSERT_TRUE(run.Play(minigame_run::TapOn(*retry)));
     }

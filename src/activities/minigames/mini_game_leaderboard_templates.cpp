@@ -170,11 +170,12 @@ void BuildSelectLeaderboardEntry(GameObject& root) {
     entry.image->preserveAspect = true;
 }
 
-// Across, the level cards stand in one centred row, four of them within the panel; upright, two to a row in a grid narrow enough
-// that three rows (five levels) fit the panel's height.
+// Across, the level cards stand in one centred row, four of them within the panel; upright, two to a row in a
+// grid narrow enough that three rows (five levels) fit the panel's height.
 void BuildSelectLeaderboard(GameObject& root) {
     const bool upright = engine::Screen::width() < engine::Screen::height();
-    GameObject& box = upright ? Panel(root, {0.04f, 0.04f}, {0.96f, 0.92f}) : Panel(root, {0.02f, 0.08f}, {0.98f, 0.9f});
+    GameObject& box =
+        upright ? Panel(root, {0.04f, 0.04f}, {0.96f, 0.92f}) : Panel(root, {0.02f, 0.08f}, {0.98f, 0.9f});
     auto& panel = root.AddComponent<MiniGameSelectLeaderboard>();
     engine::Ref<MiniGameSelectLeaderboard> self(panel);
     panel.leaderboardPrefab = LeaderboardTemplates::leaderboard;
@@ -193,7 +194,8 @@ void BuildSelectLeaderboard(GameObject& root) {
         grid.constraintCount = 2;
         grid.childAlignment = ui::TextAnchor::UpperCenter;
     } else {
-        auto& row = ui::AddHorizontalStack(reference, {.spacing = 16, .alignment = ui::TextAnchor::MiddleLeft});
+        auto& row =
+            ui::AddHorizontalStack(reference, {.spacing = 16, .alignment = ui::TextAnchor::MiddleLeft});
         row.childControlWidth = true;
         row.childControlHeight = true;
     }

@@ -548,8 +548,7 @@ void AmoebaHomeScreen::RegisterTemplate() {
         const auto addGame = [&](const char* caption, int row) -> engine::GameObject& {
             const float top = row < 5 ? 0.86f - 0.15f * float(row) : 0.115f;
             const float bottom = row < 5 ? top - 0.12f : 0.005f;
-            auto& game =
-                ui::Child(screen.miniGamesPanel->gameObject(), caption, {0.2f, bottom}, {0.8f, top});
+            auto& game = ui::Child(screen.miniGamesPanel->gameObject(), caption, {0.2f, bottom}, {0.8f, top});
             game.AddComponent<ui::Image>().setColor(tab);
             ui::AddButton(game, caption, {.size = 28, .color = engine::Color::white()});
             return game;

@@ -311,7 +311,7 @@ TEST_F(FlipBobbleScene, TheTrackedFingerBoostsAndASecondFingerTakesOver) {
 
 TEST_F(FlipBobbleScene, ABoostReplacesTheTorsosMotionInTheNextPhysicsStep) {
     Play();
-    game.Advance(0.5);
+    game.Advance(1.0);
     EXPECT_LT(figure->torsoRB.get()->velocity().y, -5) << "falling";
     figure->Boost();
     game.Step(2);

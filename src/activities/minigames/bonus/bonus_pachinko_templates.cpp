@@ -261,7 +261,7 @@ void Build(engine::GameObject& root) {
     cameraCanvas.setRenderMode(ui::RenderMode::WorldSpace);
     cameraCanvas.worldCamera = &camera;
     auto& screen = root.AddComponent<BonusPachinkoScreen>();
-    screen.pachinkoPosition = &Area(cameraCanvasObject, "PachinkoPosition", {0.04f, 0.13f}, {0.96f, 0.8f});
+    screen.pachinkoPosition = &Area(cameraCanvasObject, "PachinkoPosition", {0.04f, 0.13f}, {0.96f, 0.78f});
     screen.coinLoadPosition = &Area(cameraCanvasObject, "CoinLoad", {0.4f, 0.52f}, {0.6f, 0.66f});
     screen.coinBeforeDropPosition =
         &Area(cameraCanvasObject, "CoinBeforeDrop", {0.84f, 0.82f}, {0.96f, 0.9f});
@@ -277,10 +277,11 @@ void Build(engine::GameObject& root) {
     auto& instructions = ui::AddLabel(ui::Child(content, "Instructions", {0.05f, 0.82f}, {0.8f, 0.95f}),
                                       "Tap the board to drop the ball!", {.size = 34, .color = ink});
     screen.instructionsText = &instructions;
-    auto& won = ui::AddLabel(ui::Child(content, "YouWon", {0.05f, 0.9f}, {0.95f, 0.98f}), "You won",
-                             {.size = 30, .color = ink});
+    // "You won" and the prize on one line above the board, clear of its top.
+    auto& won = ui::AddLabel(ui::Child(content, "YouWon", {0.05f, 0.87f}, {0.49f, 0.97f}), "You won",
+                             {.size = 30, .color = ink, .alignment = ui::TextAnchor::MiddleRight});
     screen.showTextAtEnd = {&won};
-    auto& countObject = ui::Child(content, "CoinsWon", {0.38f, 0.81f}, {0.8f, 0.91f});
+    auto& countObject = ui::Child(content, "CoinsWon", {0.51f, 0.85f}, {0.9f, 0.99f});
     auto& count = ui::AddLabel(countObject, "0",
                                {.size = 52,
                                 .color = ink,

@@ -349,8 +349,9 @@ void DoduvavereController::Update() {
             elapsedSeconds += double(engine::Time::deltaTime());
             elapsed = engine::TimeSpan::FromSeconds(elapsedSeconds);
             // The countdown's last word goes once its backdrop has faded.
-            if (MiniGame::MiniGameCountdown* c = countdown.get(); c && c->gameObject().activeSelf() &&
-                                                                 elapsedSeconds > double(MiniGame::MiniGameCountdown::fadeOutDuration))
+            if (MiniGame::MiniGameCountdown* c = countdown.get();
+                c && c->gameObject().activeSelf() &&
+                elapsedSeconds > double(MiniGame::MiniGameCountdown::fadeOutDuration))
                 c->gameObject().SetActive(false);
             ProcessTouches();
             CreateNewItems();
