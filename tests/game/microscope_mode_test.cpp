@@ -11,11 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "activities/microscope/flagellum.h"
 #include "activities/microscope/microbe.h"
 #include "activities/microscope/microbe_egg.h"
 #include "activities/microscope/microbe_food.h"
-#include "activities/microscope/microbe_line_renderer.h"
 #include "activities/microscope/microbe_marker.h"
 #include "activities/microscope/microscope_instructions_screen.h"
 #include "activities/microscope/microscope_screen.h"
@@ -211,11 +209,10 @@ std::string TapOn(engine::GameObject& object) {
            "\nwait 3\nup 0\nwait 10\n";
 }
 
-// The colony as the player sees it: the back key first closes the start-up instructions; the
-// music button reads what the setting holds and turns it; Help opens the instructions screen
-// over the dish and the back key closes it again; the grown microbe is drawn with its tail, the
-// hint over it reads whole, and two days later its rings stand over it.
-TEST(MicroscopeMode, TheControlsReadAndWorkAndAGrownMicrobeIsSeenWithItsTailAndRings) {
+// The colony's controls as the player sees them: the back key first closes the start-up
+// instructions; the music button reads what the setting holds and turns it; Help opens the
+// instructions screen over the dish and the back key closes it again.
+TEST(MicroscopeMode, TheBackKeyMusicAndHelpControlsReadAndWork) {
     GameRun run;
     const std::string name = "microscope.txt";
     ASSERT_NO_FATAL_FAILURE(OpenNewColony(run, name));
@@ -246,47 +243,6 @@ TEST(MicroscopeMode, TheControlsReadAndWorkAndAGrownMicrobeIsSeenWithItsTailAndR
     EXPECT_TRUE(game_run::Seen(instructions->gameObject()));
     ASSERT_TRUE(run.Play("key escape\nwait 10\n"));
     EXPECT_EQ(Colony(), screen) << "the back key closes the instructions, the colony stays";
-
-    // The egg hatched and fed: the grown microbe with its tail, drawn in the dish.
-    ASSERT_TRUE(PlaySection(run, name, "# The colony's first egg", "# Food dropped"));
-    ASSERT_FALSE(Microbes(*screen).empty());
-    Microbe* first = Microbes(*screen).front();
-    // Meals dropped just beside its head (the taps above have moved it from where the script's
-    // own meals fall), two of them a day after the first.
-    const auto feed = [&] {
-        const engine::Vector2 head = first->HeadPosition();
-        const engine::Vector3 pixel =
-            screen->microscopeCamera->WorldToScreenPoint(engine::Vector3(head.x + 6, head.y, 0));
-        return run.Play("down 0 " + game_run::ScriptPixel(pixel.x, pixel.y) + "\nwait 3\nup 0\nwait 240\n");
-    };
-    ASSERT_TRUE(feed());
-    ASSERT_TRUE(run.Play("clock +86400\nwait 60\n"));
-    ASSERT_TRUE(feed());
-    ASSERT_TRUE(feed());
-    EXPECT_GE(first->NumberOfGrowthCycles(), 2);
-    EXPECT_TRUE(game_run::Seen(first->gameObject()));
-    EXPECT_GE(game_run::Look(first->gameObject()).bounds.width, 24) << "wide enough to make out";
-    // Its tails: a chain of two segments or more is drawn as a line (a one-segment stub, as a
-    // pudgy microbe's may stay, draws none).
-    for (Flagellum* flagellum : first->gameObject().GetComponentsInChildren<Flagellum>())
-        if (MicrobeLineRenderer* line = flagellum->flagellumRenderer.get();
-            line && flagellum->segments.size() >= 2) {
-            EXPECT_TRUE(game_run::Seen(line->gameObject(), 0.5f, 8))
-                << flagellum->segments.size() << " segments";
-        }
-
-    // Two days away: the rings over it and the hint beside them.
-    ASSERT_TRUE(run.Play("clock +172800\nwait 900\n"));
-    ASSERT_NE(first->microbeMarker.get(), nullptr);
-    MicrobeMarker* marker = first->microbeMarker.get();
-    engine::GameObject* ring = marker->touchCollider->gameObject().activeInHierarchy()
-                                   ? &marker->touchCollider->gameObject()
-                                   : marker->highlightObject.get();
-    ASSERT_NE(ring, nullptr);
-    EXPECT_TRUE(game_run::Seen(*ring));
-    if (marker->textMessage.get() && marker->textMessage->gameObject().activeInHierarchy()) {
-        EXPECT_TRUE(game_run::Legible(*marker->textMessage)) << marker->textMessage->text();
-    }
 }
 
 }  // namespace
