@@ -42,6 +42,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine_test/temp_folder.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "online_play.h"
 #include "startup/first_login_screen.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -384,6 +385,10 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
                    hat->spriteRenderer->sprite != nullptr;
         },
         600));
+    second.Frames(30);
+    if (ClothesAccessoryItem* hat = game_run::HatOf(*wearer)) {
+        EXPECT_TRUE(game_run::Seen(hat->gameObject(), 0.5f, 4)) << "the hat on the restored amoeba";
+    }
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
         if (amoeba != wearer) EXPECT_EQ(game_run::HatOf(*amoeba), nullptr);
     }
