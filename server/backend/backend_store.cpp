@@ -780,7 +780,15 @@ std::optional<bool> BackendStore::TransferOnce(const std::string& fromPlayer, co
     if (!Run("UPDATE players SET coins = coins + $2, points = points + $3 WHERE id = $1",
              {toPlayer, coins, points}) ||
         !Run("UPDATE players SET coins = coins - $2, points = points - $3 WHERE id = $1",
-             {fromPlayer, coins, points}))
+             {fromPlayer, coins, points}) ||
+        // The levels its points reached go with them (their coins were credited once already),
+        // and so do the pictures it posted (its bought clothes).
+        !Run("INSERT INTO badges (player_id, level, awarded, notified) "
+             "SELECT CAST($2 AS TEXT), level, awarded, notified FROM badges WHERE player_id = $1 "
+             "ON CONFLICT (player_id, level) DO NOTHING",
+             {fromPlayer, toPlayer}) ||
+        !Run("DELETE FROM badges WHERE player_id = $1", {fromPlayer}) ||
+        !Run("UPDATE uploads SET player_id = $2 WHERE player_id = $1", {fromPlayer, toPlayer}))
         return std::nullopt;
     return true;
 }

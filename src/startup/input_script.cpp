@@ -1,5 +1,6 @@
 #include "startup/input_script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <utility>
@@ -93,6 +94,51 @@ bool InputScript::Parse(std::string_view text, InputScript& script, std::string&
             if (words.size() != 4 || !Finger(words[1], action.finger) || !Fraction(words[2], action.x) ||
                 !Fraction(words[3], action.y))
                 return fail(command + " takes a finger 0 to 9 and two view fractions between 0 and 1");
+        } else if (command == "pinch") {
+            float x = 0, y = 0, from = 0, to = 0;
+            auto steps = words.size() == 6 ? engine::ParseInt(words[5]) : std::nullopt;
+            if (words.size() != 6 || !Fraction(words[1], x) || !Fraction(words[2], y) ||
+                !Fraction(words[3], from) || !Fraction(words[4], to) || !steps || *steps < 1 || *steps > 600)
+                return fail(
+                    "pinch takes a centre, two distances as view fractions between 0 and 1 and 1 to "
+                    "600 steps");
+            if (x - std::max(from, to) / 2 < 0 || x + std::max(from, to) / 2 > 1)
+                return fail("pinch's fingers must stay inside the view");
+            if (int64_t(frame) + int64_t(*steps) + 1 > int64_t(maxFrame))
+                return fail("the waits add up to more than " + std::to_string(maxFrame) + " frames");
+            const auto at = [&](int step, Action::Kind kind, int finger) {
+                const float apart = from + (to - from) * float(step) / float(*steps);
+                Action touch;
+                touch.kind = kind;
+                touch.finger = finger;
+                touch.x = x + (finger == 0 ? -apart : apart) / 2;
+                touch.y = y;
+                return touch;
+            };
+            for (int step = 0; step <= *steps + 1; ++step) {
+                script.frames.push_back({frame + step, {}});
+                std::vector<Action>& actions = script.frames.back().actions;
+                for (int finger : {0, 1}) {
+                    if (step == *steps + 1) {
+                        Action lift;
+                        lift.kind = Action::Kind::Up;
+                        lift.finger = finger;
+                        actions.push_back(lift);
+                    } else {
+                        actions.push_back(
+                            at(step, step == 0 ? Action::Kind::Down : Action::Kind::Move, finger));
+                    }
+                }
+            }
+            frame += *steps + 2;
+            if (end == text.size()) break;
+            continue;
+        } else if (command == "wheel") {
+            action.kind = Action::Kind::Wheel;
+            auto steps = words.size() == 2 ? engine::ParseDouble(words[1]) : std::nullopt;
+            if (!steps || !std::isfinite(*steps) || *steps == 0 || std::abs(*steps) > 100)
+                return fail("wheel takes the steps the wheel turns, not 0, at most 100 either way");
+            action.seconds = *steps;
         } else if (command == "up") {
             action.kind = Action::Kind::Up;
             if (words.size() != 2 || !Finger(words[1], action.finger))
@@ -176,6 +222,9 @@ std::vector<std::string> InputScript::Apply(int frame, engine::ScriptedInput& in
                     break;
                 case Action::Kind::Shot:
                     shots.push_back(a.text);
+                    break;
+                case Action::Kind::Wheel:
+                    input.Scroll(engine::Vector2(0.0f, float(a.seconds)));
                     break;
                 case Action::Kind::Clock:
                     engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromTicks(

@@ -7,6 +7,11 @@
 //   down F X Y        finger F (0 to 9) touches the view at (X, Y)
 //   move F X Y        finger F moves to (X, Y)
 //   up F              finger F lifts
+//   pinch X Y A B N   fingers 0 and 1 touch the view side by side around (X, Y), A apart (a
+//                     fraction of the view's width), move apart or together in N equal steps, one
+//                     a frame, until they are B apart, and lift the frame after; the following
+//                     commands happen once they have lifted (N from 1 to 600)
+//   wheel STEPS       the mouse wheel turns STEPS (away from the player when above 0) in that frame
 //   key NAME          a key goes down and comes up the frame after: escape (the back key),
 //                     return, backspace, delete, tab, space, left, right, up, down, home, end
 //   text WORDS        types the rest of the line (UTF-8) into the focused text field
@@ -30,13 +35,13 @@ class ScriptedInput;
 class InputScript {
 public:
     struct Action {
-        enum class Kind { Down, Move, Up, Key, Text, Shot, Clock };
+        enum class Kind { Down, Move, Up, Key, Text, Shot, Clock, Wheel };
         Kind kind = Kind::Down;
         int finger = 0;
         float x = 0.0f, y = 0.0f;  // view fractions, y from the top
         engine::KeyCode key = engine::KeyCode::None;
         std::string text;    // typed text, or the picture's file
-        double seconds = 0;  // how far the clock moves
+        double seconds = 0;  // how far the clock moves, or the wheel's steps
     };
     struct Frame {
         int frame = 0;  // 0: the run's first frame

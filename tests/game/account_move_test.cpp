@@ -9,18 +9,24 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "activities/clothes/clothes_manager.h"
+#include "activities/economy/iap_manager.h"
+#include "activities/economy/score_manager.h"
 #include "activities/online/account_manager.h"
 #include "activities/online/privacy_manager.h"
 #include "activities/online/remote_update_manager.h"
 #include "activities/online/screens/display_name_screen.h"
+#include "activities/parental/parental_controls_manager.h"
 #include "backend/backend_service.h"
 #include "backend/http_server.h"
+#include "base/records/amoeba_skills_info.h"
 #include "base/shell/screens/dialog_box.h"
 #include "base/shell/screens/screen_manager.h"
 #include "base/storage/backend_serializer.h"
@@ -29,10 +35,14 @@
 #include "base/ui/popup/info_multi_line_text.h"
 #include "base/ui/popup/info_popup_panel.h"
 #include "base/ui/tutorial/tutorial_popup_panel.h"
+#include "dressing.h"
 #include "engine/core/files.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/storage/nrbf.h"
 #include "engine/ui/rect_transform.h"
 #include "engine_test/temp_folder.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "online_play.h"
 #include "startup/first_login_screen.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -59,6 +69,18 @@ const std::string kIdentities =
                         "friends": ["10002"]},
                        {"id": "10002", "name": "Ben Example"}]})";
 
+// A step that waits on the server's thread: frames with a pause between them until it is done,
+// for at least the frames given and, when those pass first, until a minute of the wall's time has
+// (a loaded machine answers late, whatever the frames count).
+bool UntilAnswered(GameRun& run, const std::function<bool()>& done, int frames) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0;; i += 10) {
+        if (run.FramesUntil(done, 10)) return true;
+        if (i >= frames && std::chrono::steady_clock::now() - start > std::chrono::minutes(1)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 // Linked, logged in and nothing left to send.
 bool LinkedAndUploaded() {
     AccountManager* account = AccountManager::Manager();
@@ -83,6 +105,32 @@ std::map<std::string, Json> CloudCopies(const std::string& accountFolder) {
         }
     }
     return copies;
+}
+
+// Each amoeba's skills by amoeba folder and skill id, read from its skills.dat as a reader of the
+// record file reads it.
+std::map<std::string, AmoebaSkillEntry> Skills(const std::string& accountFolder) {
+    std::map<std::string, AmoebaSkillEntry> skills;
+    for (const auto& file : fs::recursive_directory_iterator(fs::path(accountFolder) / "amoebas")) {
+        if (file.path().filename() != "skills.dat") continue;
+        auto bytes = Files::ReadAllBytes(file.path().string());
+        AmoebaSkillsInfo info;
+        EXPECT_TRUE(bytes && engine::nrbf::Decode(*bytes, info).ok()) << file.path();
+        for (const auto& [id, entry] : info.skills)
+            skills[file.path().parent_path().filename().string() + "/" + id] = entry;
+    }
+    return skills;
+}
+
+// The same moment as the cloud copy keeps it: to the minute, and the earliest one as it is.
+void ExpectSameDate(const engine::DateTime& restored, const engine::DateTime& original) {
+    if (original == engine::DateTime::MinValue()) {
+        EXPECT_EQ(restored.Ticks(), 0);
+        EXPECT_EQ(restored.Kind(), original.Kind());
+        return;
+    }
+    const int64_t minute = engine::TimeSpan::TicksPerMinute;
+    EXPECT_EQ(restored.ToUniversalTime().Ticks() / minute, original.ToUniversalTime().Ticks() / minute);
 }
 
 std::vector<std::string> Names(const std::vector<AmoebaMaker*>& amoebas) {
@@ -142,10 +190,12 @@ class LiveMessages : public ServerGame {};
 
 // The first pond, then Home and the home screen's Facebook button, which makes the new account
 // and moves the device's amoebas into it; the name the new account asks for is confirmed.
-void FirstPondThenLink(GameRun& run) {
+void FirstPondThenLink(GameRun& run, const std::function<void()>& beforeLink = {}) {
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond()) << "the first pond does not end in play";
     run.Frames(60);
+    if (beforeLink) beforeLink();
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(run.Play(TapOn(PlaygroundInFront()->homeButton)));
     ASSERT_TRUE(run.FramesUntil([] { return HomeInFront() != nullptr; }, 600)) << Stack();
     run.Frames(30);
@@ -154,7 +204,7 @@ void FirstPondThenLink(GameRun& run) {
     ASSERT_NE(transfer, nullptr);
     ASSERT_TRUE(run.Play(TapOn(transfer->buttonYes)));
     // The restart after the move asks for the new account's name, the identity's own at first.
-    ASSERT_TRUE(Until(
+    ASSERT_TRUE(UntilAnswered(
         run, [] { return dynamic_cast<DisplayNameScreen*>(ScreenInFront()) != nullptr; }, 3000))
         << Stack();
     run.Frames(5);
@@ -167,9 +217,29 @@ void FirstPondThenLink(GameRun& run) {
 TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
     GameRun first(Device());
     GiveIdentities(first);
-    FirstPondThenLink(first);
+    // Before the link: the first amoeba wears a spotted skin and a top hat, the parents have
+    // switched mini games and insect squashing off, and the player has coins and points.
+    engine::Guid dressed;
+    FirstPondThenLink(first, [&] {
+        const std::vector<AmoebaMaker*> amoebas = game_run::LiveAmoebas();
+        ASSERT_FALSE(amoebas.empty());
+        dressed = amoebas.front()->guid;
+        ASSERT_NE(ClothesManager::Manager(), nullptr);
+        ClothesManager::Manager()->PopulateClothes();
+        game_run::Dress(first, dressed, "clothes_spots", "sun");
+        game_run::Dress(first, dressed, "clothes_tophat", "red");
+        ParentalControlsManager* parents = ParentalControlsManager::Manager();
+        ASSERT_NE(parents, nullptr);
+        parents->setDisableMiniGames(true);
+        parents->setDisableInsectSquashing(true);
+        IAPManager::Manager()->AwardFreeCoins(250, "account move test");
+        ScoreManager::Manager()->AddScore("account move test", 1500);
+        ScoreManager::Manager()->UploadAccumulatedScoreIfPossible();
+        ASSERT_TRUE(UntilAnswered(
+            first, [] { return ScoreManager::Manager()->accumulatedScore == 0; }, 600));
+    });
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(Until(first, LinkedAndUploaded, 3000)) << Stack();
+    ASSERT_TRUE(UntilAnswered(first, LinkedAndUploaded, 3000)) << Stack();
     const std::string player = AccountManager::Manager()->userId;
     const std::string firstAccount = first.dataFolder() + "/p2/" + player;
 
@@ -186,12 +256,32 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
     first.Quit();
     // Started again, the first push of the run sends what the quit saved.
     first.Start();
-    ASSERT_TRUE(Until(
+    ASSERT_TRUE(UntilAnswered(
         first, [] { return HomeInFront() != nullptr; }, 900))
         << Stack();
-    ASSERT_TRUE(Until(first, LinkedAndUploaded, 3000)) << Stack();
+    // The bought pictures go to the server too, and the clothes record with their ids after them;
+    // the points are handed over.
+    const auto picturesKept = [] {
+        ClothesManager* clothes = ClothesManager::Manager();
+        if (!clothes || clothes->amoebaClothes.ownedClothesInstances.size() != 2) return false;
+        for (const auto& instance : clothes->amoebaClothes.ownedClothesInstances)
+            if (instance->clothesUploadId.empty()) return false;
+        return ScoreManager::Manager()->accumulatedScore == 0 && LinkedAndUploaded();
+    };
+    ASSERT_TRUE(UntilAnswered(first, picturesKept, 3000)) << Stack();
     first.Frames(60);
+    ASSERT_TRUE(UntilAnswered(
+        first, [] { return IAPManager::Manager()->NumberOfCoins() >= 250; }, 600));
+    const int coins = IAPManager::Manager()->NumberOfCoins();
+    const int level = ScoreManager::Manager()->CurrentLevelNumber();
+    const size_t badges = ScoreManager::Manager()->GetUserBadges().size();
+    const std::optional<int64_t> points =
+        service->WithStore([&](backend::BackendStore& onServer) { return onServer.Points(player); });
+    ASSERT_TRUE(points);
+    EXPECT_GE(*points, 1500);
     first.Quit();
+    const std::map<std::string, AmoebaSkillEntry> firstSkills = Skills(firstAccount);
+    ASSERT_FALSE(firstSkills.empty());
 
     // Every mirrored record of the first folder is on the server, as the cloud copy it makes.
     const std::map<std::string, Json> kept = CloudCopies(firstAccount);
@@ -225,13 +315,13 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
     DialogBox* restore = AwaitDialog(second, "You have previously saved data for Ann Example!");
     ASSERT_NE(restore, nullptr);
     ASSERT_TRUE(second.Play(TapOn(restore->buttonYes)));
-    ASSERT_TRUE(Until(
+    ASSERT_TRUE(UntilAnswered(
         second, [] { return HomeInFront() != nullptr && AccountManager::Manager()->IsSocialLinked(); }, 3000))
         << Stack();
     EXPECT_EQ(AccountManager::Manager()->userId, player);
     // Its start reports the privacy choice again, as every start does; once that is answered the
     // folder holds what the server holds, but for the launch record, which counts this launch.
-    ASSERT_TRUE(Until(
+    ASSERT_TRUE(UntilAnswered(
         second,
         [] {
             PrivacyManager* privacy = PrivacyManager::Manager();
@@ -247,9 +337,71 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
             copy["numberOfLaunches"] = copy["numberOfLaunches"].get<int>() + 1;
         EXPECT_EQ(found->second, copy);
     }
+    // Each skill as the first device kept it, its dates included.
+    const std::map<std::string, AmoebaSkillEntry> restoredSkills =
+        Skills(second.dataFolder() + "/p2/" + player);
+    ASSERT_EQ(restoredSkills.size(), firstSkills.size());
+    for (const auto& [id, original] : firstSkills) {
+        SCOPED_TRACE(id);
+        auto found = restoredSkills.find(id);
+        ASSERT_NE(found, restoredSkills.end());
+        EXPECT_EQ(found->second.totalExperience, original.totalExperience);
+        EXPECT_EQ(found->second.currentValue, original.currentValue);
+        ExpectSameDate(found->second.lastExperience, original.lastExperience);
+        ExpectSameDate(found->second.firstExperience, original.firstExperience);
+    }
+    // The parents' settings, the coins and the points' levels come back.
+    ParentalControlsManager* parents = ParentalControlsManager::Manager();
+    ASSERT_NE(parents, nullptr);
+    EXPECT_TRUE(parents->disableMiniGames());
+    EXPECT_TRUE(parents->disableInsectSquashing());
+    EXPECT_FALSE(parents->disableSocialSharing());
+    EXPECT_TRUE(UntilAnswered(
+        second, [&] { return IAPManager::Manager()->NumberOfCoins() == coins; }, 600))
+        << IAPManager::Manager()->NumberOfCoins() << " coins, not " << coins;
+    EXPECT_TRUE(UntilAnswered(
+        second,
+        [&] {
+            return ScoreManager::Manager()->CurrentLevelNumber() == level &&
+                   ScoreManager::Manager()->GetUserBadges().size() == badges;
+        },
+        600))
+        << "level " << ScoreManager::Manager()->CurrentLevelNumber() << " of " << level << ", "
+        << ScoreManager::Manager()->GetUserBadges().size() << " badges of " << badges;
+
     IntoTheEnclosure(second);
     if (HasFatalFailure()) return;
     EXPECT_EQ(Names(game_run::LiveAmoebas()), names);
+    // The dressed amoeba wears its hat again, its picture fetched from the server.
+    AmoebaMaker* wearer = nullptr;
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        if (amoeba->guid == dressed) wearer = amoeba;
+    ASSERT_NE(wearer, nullptr);
+    EXPECT_TRUE(UntilAnswered(
+        second,
+        [&] {
+            ClothesAccessoryItem* hat = game_run::HatOf(*wearer);
+            return hat && hat->gameObject().activeInHierarchy() && hat->spriteRenderer &&
+                   hat->spriteRenderer->sprite != nullptr;
+        },
+        600));
+    second.Frames(30);
+    if (ClothesAccessoryItem* hat = game_run::HatOf(*wearer)) {
+        EXPECT_TRUE(game_run::Seen(hat->gameObject(), 0.5f, 4)) << "the hat on the restored amoeba";
+    }
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
+        if (amoeba != wearer) EXPECT_EQ(game_run::HatOf(*amoeba), nullptr);
+    }
+    // Both pictures are on this device now, as the server kept them.
+    EXPECT_TRUE(UntilAnswered(
+        second,
+        [] {
+            const auto& owned = ClothesManager::Manager()->amoebaClothes.ownedClothesInstances;
+            return owned.size() == 2 && std::all_of(owned.begin(), owned.end(), [](const auto& instance) {
+                       return instance->ClothesImageFileExists();
+                   });
+        },
+        600));
 }
 
 // A live message, as `zindelo-server message --live` leaves it (its own connection to the

@@ -16,6 +16,7 @@
 #include "activities/clothes/clothes_accessory_item.h"
 #include "activities/clothes/clothes_manager.h"
 #include "base/storage/amoeba_file.h"
+#include "dressing.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
@@ -32,35 +33,8 @@ namespace {
 
 using game_run::GameRun;
 
-ClothesInfo::ClothesVariant* LocalVariant(const std::string& clothesId, const std::string& variantId) {
-    ClothesManager* manager = ClothesManager::Manager();
-    if (!manager) return nullptr;
-    for (const auto& item : manager->clothes) {
-        if (item->clothesId != clothesId) continue;
-        item->PopulateVariants(nullptr);
-        for (const auto& variant : item->variants)
-            if (variant->variantId == variantId) return variant.get();
-    }
-    return nullptr;
-}
-
-// Buys the variant for the amoeba as the store does: its composite made, then added and saved.
-void Dress(GameRun& run, const engine::Guid& amoeba, const std::string& clothesId,
-           const std::string& variantId) {
-    ClothesInfo::ClothesVariant* variant = LocalVariant(clothesId, variantId);
-    ASSERT_NE(variant, nullptr) << clothesId << "-" << variantId;
-    bool made = false;
-    variant->GenerateSprite([&made](ClothesInfo::ClothesVariant*, bool success) { made = success; });
-    ASSERT_TRUE(run.FramesUntil([&made] { return made; }, 120)) << clothesId;
-    ClothesManager::Manager()->amoebaClothes.AddClothesVariant(variant, amoeba, 0, true);
-}
-
-ClothesAccessoryItem* HatOf(AmoebaMaker& amoeba) {
-    AmoebaSphere* head = amoeba.amoebaController() ? amoeba.amoebaController()->head.get() : nullptr;
-    if (!head) return nullptr;
-    engine::Transform* hat = head->transform().Find("clothes_tophat-red");
-    return hat ? hat->gameObject().GetComponent<ClothesAccessoryItem>() : nullptr;
-}
+using game_run::Dress;
+using game_run::HatOf;
 
 // The hat stands where its formulas put it, shown with the hat's picture, and the skin has
 // the spots.

@@ -80,6 +80,15 @@ TEST(InputScriptTest, ABadLineStopsReadingAndNamesItsLine) {
         "clock +soon",
         "clock +1 +2",
         "clock +315360001",
+        "pinch 0.5 0.5 0.1 0.4",
+        "pinch 0.5 0.5 0.1 0.4 0",
+        "pinch 0.5 0.5 0.1 0.4 601",
+        "pinch 0.5 0.5 0.1 1.2 10",
+        "pinch 0.9 0.5 0.1 0.4 10",
+        "wheel",
+        "wheel 0",
+        "wheel 101",
+        "wheel up",
     };
     for (const char* line : bad) {
         InputScript script;
@@ -169,6 +178,36 @@ TEST(InputScriptTest, TheClockCommandMovesTheDeviceClockInItsFrame) {
     engine::DateTime::SetDeviceClock(std::make_shared<engine::ManualDeviceClock>(start));
     EXPECT_EQ(engine::DateTime::UtcNow(), start);
     engine::DateTime::ResetDeviceClock();
+}
+
+// Two fingers down around the centre, apart by the first distance, one step a frame to the
+// second, lifted the frame after; what follows comes once they are up.
+TEST(InputScriptTest, APinchMovesTwoFingersApartFrameByFrameAndLiftsThem) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse("wait 1\npinch 0.5 0.25 0.2 0.6 4\nwheel -1.5\n", script, error)) << error;
+    ASSERT_EQ(script.frames.size(), 7u);
+    for (int step = 0; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        const InputScript::Frame& frame = script.frames[size_t(step)];
+        EXPECT_EQ(frame.frame, 1 + step);
+        ASSERT_EQ(frame.actions.size(), 2u);
+        const float apart = 0.2f + 0.1f * float(step);
+        EXPECT_EQ(frame.actions[0].kind, step == 0 ? Kind::Down : Kind::Move);
+        EXPECT_EQ(frame.actions[0].finger, 0);
+        EXPECT_FLOAT_EQ(frame.actions[0].x, 0.5f - apart / 2);
+        EXPECT_EQ(frame.actions[1].finger, 1);
+        EXPECT_FLOAT_EQ(frame.actions[1].x, 0.5f + apart / 2);
+        EXPECT_FLOAT_EQ(frame.actions[1].y, 0.25f);
+    }
+    EXPECT_EQ(script.frames[5].frame, 6);
+    ASSERT_EQ(script.frames[5].actions.size(), 2u);
+    EXPECT_EQ(script.frames[5].actions[0].kind, Kind::Up);
+    EXPECT_EQ(script.frames[5].actions[1].kind, Kind::Up);
+    EXPECT_EQ(script.frames[6].frame, 7);
+    ASSERT_EQ(script.frames[6].actions.size(), 1u);
+    EXPECT_EQ(script.frames[6].actions[0].kind, Kind::Wheel);
+    EXPECT_DOUBLE_EQ(script.frames[6].actions[0].seconds, -1.5);
 }
 
 TEST(InputScriptTest, AMissingFileIsAnError) {

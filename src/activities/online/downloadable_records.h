@@ -38,6 +38,10 @@ public:
         };
     }
     static bool IsAllowed(std::string_view directory, std::string_view className);
+    // Puts the activities' own mirrored classes on the list (once): the parents' settings in
+    // "userinfo" and the bought clothes in "clothes". The upload queue and every download call it
+    // before they look at a class.
+    static void ListActivityClasses();
 
 private:
     using Saver = std::function<Result(const nlohmann::json&, std::string_view, std::string_view,

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "activities/online/account_manager.h"
+#include "activities/online/downloadable_records.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/online_events/log_event_requests.h"
 #include "base/storage/amoeba_file.h"
+#include "base/storage/backend_serializer.h"
 #include "base/storage/mirrored_records.h"
 #include "engine/core/files.h"
 #include "engine/core/guid.h"
@@ -170,6 +172,7 @@ std::string RemoteUpdateManager::UpdateEntry::ObjectPath() const {
 // Life
 
 RemoteUpdateManager::RemoteUpdateManager() {
+    DownloadableRecords::ListActivityClasses();
     if (Manager() == this) AmoebaFile::SetUploadSink(this);
 }
 
@@ -312,6 +315,19 @@ void RemoteUpdateManager::AddEntry(std::function<Json()> obj, std::string_view o
     updateEntries_.push_back(std::move(wanted));
 }
 
+namespace {
+
+// Whether the file holds a class its folder mirrors: the device's own records (coins, points,
+// the ad and play-time counts and the like) sit beside the mirrored ones and stay where they are.
+bool HoldsMirroredRecord(const std::string& directory, const std::string& path) {
+    auto bytes = engine::Files::ReadAllBytes(path);
+    if (!bytes) return true;  // the push tells what went wrong
+    std::optional<nlohmann::json> copy = BackendSerializer::RecordFileToBackendData(*bytes);
+    return copy && MirroredRecords::IsMirrored(directory, engine::JsonUtil::StringOr(*copy, "type", ""));
+}
+
+}  // namespace
+
 void RemoteUpdateManager::AddAllUserFilesForUpdate(UploadPriority priority) {
     std::string root = AmoebaFile::CurrentRoot();
     if (root.empty()) return;
@@ -323,13 +339,15 @@ void RemoteUpdateManager::AddAllUserFilesForUpdate(UploadPriority priority) {
             const std::string name = engine::Files::FileName(file);
             // The account record stays on the device.
             if (base == AmoebaFile::userInfoDirectory && name == AmoebaFile::accountInfoFile) continue;
+            if (!HoldsMirroredRecord(base, file)) continue;
             AddEntry({}, "", base, "", name, "", true, priority, false, 0);
         }
         for (const std::string& sub : engine::Files::ListDirectories(folder)) {
             std::string guid = engine::Files::FileName(sub);
             if (!engine::Guid::Parse(guid)) continue;
             for (const std::string& file : engine::Files::ListFiles(sub, pattern))
-                AddEntry({}, "", base, guid, engine::Files::FileName(file), "", true, priority, false, 0);
+                if (HoldsMirroredRecord(base, file))
+                    AddEntry({}, "", base, guid, engine::Files::FileName(file), "", true, priority, false, 0);
         }
     }
 }

@@ -75,6 +75,11 @@ double BrickClientManager::RequestNow() const {
     return engine::Time::RealNow() + engine::DateTime::DeviceClockShift().TotalSeconds();
 }
 
+double BrickClientManager::WallRequestNow() const {
+    if (clock_) return clock_();
+    return NetworkNow() + engine::DateTime::DeviceClockShift().TotalSeconds();
+}
+
 double BrickClientManager::NetworkNow() const {
     if (clock_) return clock_();
     // The server holds a live poll on the wall's time, whatever the game's clock does.
@@ -211,9 +216,14 @@ void BrickClientManager::Update() {
     // Requests that had no answer in time end with an error; their late answers are ignored.
     std::vector<uint64_t> expired;
     const double requestNow = RequestNow();
+    const double wallNow = WallRequestNow();
     const double networkNow = NetworkNow();
-    for (auto& [id, request] : inFlight_)
-        if ((request.heldByServer ? networkNow : requestNow) >= request.deadline) expired.push_back(id);
+    for (auto& [id, request] : inFlight_) {
+        const bool due = request.heldByServer
+                             ? networkNow >= request.deadline
+                             : requestNow >= request.deadline && wallNow >= request.wallDeadline;
+        if (due) expired.push_back(id);
+    }
     for (uint64_t id : expired) {
         auto found = inFlight_.find(id);
         if (found == inFlight_.end()) continue;
@@ -246,8 +256,8 @@ void BrickClientManager::Post(const std::string& path, const Json& body,
     }
     uint64_t id = nextRequest_++;
     const bool heldByServer = path == livePollPath;
-    inFlight_[id] = {(heldByServer ? NetworkNow() : RequestNow()) + requestTimeoutSeconds, heldByServer,
-                     std::move(done)};
+    inFlight_[id] = {(heldByServer ? NetworkNow() : RequestNow()) + requestTimeoutSeconds,
+                     WallRequestNow() + requestTimeoutSeconds, heldByServer, std::move(done)};
     std::weak_ptr<int> life = lifetime_;
     uint64_t generation = generation_;
     transport_->Post(path, body, sessionToken_, [this, life, id, generation](const auto& reply) {

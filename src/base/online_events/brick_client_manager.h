@@ -226,8 +226,12 @@ public:
 
 private:
     struct InFlight {
+        // A request gives up once both have passed: the game's time and the wall's, each with the
+        // device clock's moves, so a run whose frames race ahead of the network still waits the
+        // whole 30 s of the wall's, and a test that moves the clock on ends it at once.
         double deadline = 0;
-        // The live poll, held by the server on the wall's time: its deadline is the wall's.
+        double wallDeadline = 0;
+        // The live poll, held by the server on the wall's time: its deadline is the wall's only.
         bool heldByServer = false;
         std::function<void(const engine::BackendTransportReply&)> done;
     };
@@ -248,6 +252,8 @@ private:
     // the time the device's clock was moved on (an input script's clock command, or a test letting
     // hours pass), or the test's clock when one is set.
     double RequestNow() const;
+    // The wall's time with the device clock's moves, or the test's clock when one is set.
+    double WallRequestNow() const;
     // The clock of the live poll's deadline: the wall's, or the test's clock when one is set.
     double NetworkNow() const;
     void Post(const std::string& path, const nlohmann::json& body,

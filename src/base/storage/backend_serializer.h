@@ -6,7 +6,8 @@
 //
 //   text, bool          as themselves          32/64-bit integers   numbers
 //   float               widened to double      double               number
-//   DateTime            UTC "yyyy-MM-ddTHH:mmZ" (seconds dropped), read back as local time
+//   DateTime            UTC "yyyy-MM-ddTHH:mmZ" (seconds dropped), read back as local time; the
+//                       earliest moment reads back as itself
 //   Guid                its 36-character text  enumerations         the value's name
 //   nested records      nested cloud copies    lists and arrays     lists of the above
 //   dictionaries        lists of entry records {"type", "Key", "Value"} of this class's own
@@ -274,7 +275,10 @@ private:
             if (!value.is_string()) return false;
             auto moment = ParseDateText(value.get<std::string>());
             if (!moment) return false;
-            out = moment->ToLocalTime();
+            // The earliest moment is a record's "no date yet": it comes back as it was written,
+            // not as a local time that lies before the calendar's start east of Greenwich.
+            out = moment->Ticks() == engine::DateTime::MinValue().Ticks() ? engine::DateTime::MinValue()
+                                                                          : moment->ToLocalTime();
             return true;
         } else if constexpr (std::is_same_v<M, engine::Guid>) {
             if (!value.is_string()) return false;

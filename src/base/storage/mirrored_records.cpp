@@ -6,8 +6,8 @@
 
 namespace {
 
-const std::map<std::string, std::set<std::string>, std::less<>>& ClassesByDirectory() {
-    static const auto table = [] {
+std::map<std::string, std::set<std::string>, std::less<>>& ClassesByDirectory() {
+    static auto table = [] {
         std::map<std::string, std::set<std::string>, std::less<>> filled;
         ForEachMirroredRecordClass([&]<class T>(std::string_view directory) {
             filled[std::string(directory)].insert(std::string(T::RecordClassName));
@@ -28,6 +28,10 @@ std::vector<std::string> MirroredRecords::Directories() {
 bool MirroredRecords::IsMirroredDirectory(std::string_view directory) {
     auto directories = Directories();
     return std::find(directories.begin(), directories.end(), directory) != directories.end();
+}
+
+void MirroredRecords::AddClass(std::string_view directory, std::string_view className) {
+    ClassesByDirectory()[std::string(directory)].insert(std::string(className));
 }
 
 bool MirroredRecords::IsMirrored(std::string_view directory, std::string_view className) {

@@ -5,6 +5,8 @@
 // queue refuses to send a record that is not on the list, and a download refuses to write one.
 //
 // ForEachMirroredRecordClass(visit) calls visit.template operator()<T>(folder) for every pair.
+// Classes of the tiers above (the parents' settings, the bought clothes) join the list through
+// MirroredRecords::Add, before the game first sends or restores anything.
 
 #include <string>
 #include <string_view>
@@ -38,6 +40,7 @@
 #include "base/records/two048_records.h"
 #include "base/records/whack_a_mole_records.h"
 #include "base/storage/amoeba_file.h"
+#include "base/storage/backend_serializer.h"
 
 template <class Visit>
 void ForEachMirroredRecordClass(Visit&& visit) {
@@ -89,4 +92,13 @@ struct MirroredRecords {
     static bool IsMirroredDirectory(std::string_view directory);
     // True when `className` is one of the classes kept in `directory`.
     static bool IsMirrored(std::string_view directory, std::string_view className);
+    // Puts a class of a tier above on the list of its folder, and makes its cloud copies known.
+    template <engine::Record T>
+    static void Add(std::string_view directory) {
+        BackendSerializer::Register<T>();
+        AddClass(directory, T::RecordClassName);
+    }
+
+private:
+    static void AddClass(std::string_view directory, std::string_view className);
 };

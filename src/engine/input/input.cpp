@@ -93,6 +93,10 @@ bool Input::simulateMouseWithTouches() {
     auto* m = Module();
     return m && m->simulateMouseWithTouches;
 }
+int Input::mouseFinger() {
+    auto* m = Module();
+    return m ? m->mouseFinger() : -1;
+}
 void Input::setSimulateMouseWithTouches(bool simulate) {
     if (auto* m = Module()) m->simulateMouseWithTouches = simulate;
 }

@@ -42,6 +42,8 @@ public:
     // The first finger also drives mouse button 0, so mouse-reading code works on a touch screen.
     static bool simulateMouseWithTouches();
     static void setSimulateMouseWithTouches(bool simulate);
+    // The touch whose finger drives the simulated mouse; -1 when none does.
+    static int mouseFinger();
 };
 
 }  // namespace engine

@@ -41,6 +41,7 @@ public:
     Vector2 mousePosition() const { return mousePosition_; }
     Vector2 scrollDelta() const { return scrollDelta_; }
     bool mousePresent() const { return mousePresent_; }
+    int mouseFinger() const { return primaryFinger_; }
     bool keyDown(KeyCode k) const { return ValidKey(k) && keys_[size_t(k)].down; }
     bool keyHeld(KeyCode k) const { return ValidKey(k) && keys_[size_t(k)].held; }
     bool keyUp(KeyCode k) const { return ValidKey(k) && keys_[size_t(k)].up; }

@@ -6,10 +6,14 @@
 
 #include "activities/online/account_manager.h"
 #include "activities/online/remote_update_manager.h"
+#include "base/records/account_info.h"
+#include "base/records/amoeba_state_values.h"
+#include "base/records/coins_info.h"
 #include "base/storage/amoeba_file.h"
 #include "base/storage/backend_serializer.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/storage/nrbf.h"
 #include "engine_test/temp_folder.h"
 
 namespace {
@@ -87,14 +91,23 @@ TEST_F(UploadQueueTest, AnUnderscoreInANameSurvivesARestart) {
     EXPECT_EQ(queue->updateEntries()[0].fileName, "my_coat.dat");
 }
 
+// Every mirrored record file of the account's folders and GUID folders; the device's own records
+// (the coin record) and anything else stay unsent.
 TEST_F(UploadQueueTest, AllUserFilesAreQueuedFromTheirFoldersAndGuidFolders) {
     std::string root = AmoebaFile::CurrentRoot();
-    for (const std::string& file :
-         {root + "/userinfo/launches.dat", root + "/amoebas/" + std::string(kGuid) + "/states.dat",
-          root + "/amoebas/not-a-guid/states.dat", root + "/userinfo/notes.txt"}) {
+    const auto write = [](const std::string& file, const std::vector<uint8_t>& bytes) {
         engine::Files::CreateDirectory(engine::Files::ParentFolder(file));
-        engine::Files::WriteAllText(file, "x");
-    }
+        ASSERT_TRUE(engine::Files::WriteAllBytes(file, bytes));
+    };
+    const std::vector<uint8_t> launches = engine::nrbf::Encode(LaunchInfo{}, AmoebaFile::recordLibraryName);
+    const std::vector<uint8_t> states =
+        engine::nrbf::Encode(AmoebaStateValues{}, AmoebaFile::recordLibraryName);
+    write(root + "/userinfo/launches.dat", launches);
+    write(root + "/amoebas/" + std::string(kGuid) + "/states.dat", states);
+    write(root + "/amoebas/not-a-guid/states.dat", states);
+    write(root + "/userinfo/generalc.dat", engine::nrbf::Encode(CoinsInfo{}, AmoebaFile::recordLibraryName));
+    write(root + "/userinfo/damaged.dat", {'x'});
+    write(root + "/userinfo/notes.txt", launches);
     queue->AddAllUserFilesForUpdate(UploadPriority::High);
     ASSERT_EQ(queue->updateEntries().size(), 2u);
     for (const auto& entry : queue->updateEntries()) {

@@ -326,6 +326,16 @@ std::vector<engine::Vector2> TouchCamera::GatherFingers(bool& twistMode) {
         fingers.push_back(engine::Input::mousePosition());
         twistMode = engine::Input::GetMouseButton(1);
     }
+    // A touch screen on the desktop: the finger that drives the mouse is the mouse above, the
+    // others are followed as fingers are on a phone, so that two of them pan and pinch the view.
+    const int mouseFinger = engine::Input::mouseFinger();
+    for (const engine::Touch& touch : engine::Input::touches()) {
+        if (touch.fingerId == mouseFinger) continue;
+        if (touch.phase == engine::TouchPhase::Began && !OverUI(touch.position)) FollowTouch(touch.fingerId);
+        if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled)
+            UnfollowTouch(touch.fingerId);
+        if (fingers.size() < 2 && IsFollowed(touch.fingerId)) fingers.push_back(touch.position);
+    }
     const float wheel = engine::Input::mouseScrollDelta().y;
     if (wheel != 0.0f) {
         SetLastTouchTimeToNow();
