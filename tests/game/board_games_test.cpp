@@ -16,6 +16,7 @@
 
 #include "activities/economy/iap_manager.h"
 #include "activities/toys/boardgames/card_match_behavior.h"
+#include "activities/toys/boardgames/card_match_card.h"
 #include "activities/toys/boardgames/card_match_item.h"
 #include "activities/toys/boardgames/tic_tac_toe_behavior.h"
 #include "activities/toys/boardgames/tic_tac_toe_item.h"
@@ -33,6 +34,7 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "ledger.h"
 #include "script_steps.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
@@ -390,6 +392,113 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
     EXPECT_TRUE(ticTacToe->resultsText.get()->gameObject().activeInHierarchy());
     EXPECT_EQ(run.shots().size(), 4u + 5u) << "the first pond's and the boards' pictures";
     game_run::KeepPictures(run, "boards_");
+}
+
+// The player against an amoeba at card match, to the game's end: once the amoebas have left the
+// board, a tap on it takes a seat for the player and calls the closest amoeba to the other. In the
+// player's turns the player's taps turn two cards (the player remembers every card seen, so turns
+// the pair it knows, else a card not seen yet and, when its match was seen, that match); in the
+// amoeba's turns the amoeba turns its own. The board shows the result when the last pair is found.
+TEST(BoardGames, ThePlayerPlaysCardMatchAgainstAnAmoebaToItsEnd) {
+    GameRun run;
+    NewPlayerBuysBothBoards(run, "# Card match's level");
+    run.Frames(30);
+    TicTacToeItem* ticTacToe = PlacedBoard<TicTacToeItem>();
+    CardMatchItem* cardMatch = PlacedBoard<CardMatchItem>();
+    ASSERT_NE(cardMatch, nullptr);
+    AmoebaGames games{ticTacToe, cardMatch};
+    const std::vector<PlaygroundItem*> boards{ticTacToe, cardMatch};
+    for (int tries = 0; cardMatch->IsPlaying() || cardMatch->NumMissingPlayers() < 2 || Covered(); ++tries) {
+        ASSERT_LT(tries, 2400) << "the amoebas did not leave card match";
+        WatchUntil(
+            run, games, [&] { return !cardMatch->IsPlaying() && cardMatch->NumMissingPlayers() == 2; }, 30);
+        ASSERT_TRUE(HideWhatCovers(run));
+        ASSERT_TRUE(Tidy(run, boards));
+    }
+    ASSERT_TRUE(run.Play(TapAt(engine::Vector3(cardMatch->contentsCollider.get()->bounds().center(), 0))));
+    ASSERT_TRUE(run.FramesUntil([&] { return cardMatch->IsPlaying(); }, 60 * 20));
+    ASSERT_TRUE(cardMatch->HasUserPlayer());
+    AmoebaMaker* opponent = nullptr;
+    for (int seat = 0; seat < 2; ++seat)
+        if (AmoebaMaker* amoeba = cardMatch->PlayerAt(seat)->amoeba()) opponent = amoeba;
+    ASSERT_NE(opponent, nullptr);
+
+    // Faces the player has seen, by card: a card's match is known once both were seen face up.
+    std::vector<CardMatchCard*> seen;
+    const auto remember = [&] {
+        for (const auto& ref : cardMatch->flippedCards)
+            if (CardMatchCard* card = ref.get();
+                card && std::find(seen.begin(), seen.end(), card) == seen.end())
+                seen.push_back(card);
+    };
+    const auto known = [&](CardMatchCard* card) {
+        return std::find(seen.begin(), seen.end(), card) != seen.end();
+    };
+    const auto next = [&]() -> CardMatchCard* {
+        std::vector<CardMatchCard*> up;
+        for (const auto& ref : cardMatch->flippedCards) up.push_back(ref.get());
+        const auto free = [&](CardMatchCard* card) {
+            return card && !card->IsHidden() && std::find(up.begin(), up.end(), card) == up.end();
+        };
+        if (up.size() == 1) {
+            CardMatchCard* match = up[0] ? up[0]->matchingCard.get() : nullptr;
+            if (free(match) && known(match)) return match;
+        } else {
+            for (CardMatchCard* card : seen)
+                if (free(card) && free(card->matchingCard.get()) && known(card->matchingCard.get()))
+                    return card;
+        }
+        for (const auto& ref : cardMatch->cards)
+            if (free(ref.get()) && !known(ref.get())) return ref.get();
+        for (const auto& ref : cardMatch->cards)
+            if (free(ref.get())) return ref.get();
+        return nullptr;
+    };
+    int playerFlips = 0;
+    bool opponentSeen = false;
+    const int64_t from = engine::Time::frameCount();
+    while (!cardMatch->IsFinished()) {
+        ASSERT_LT(engine::Time::frameCount() - from, 60 * 60 * 10) << "the game did not end";
+        ASSERT_TRUE(cardMatch->HasUserPlayer()) << "the player's seat was lost";
+        WatchUntil(
+            run, games,
+            [&] {
+                remember();
+                return cardMatch->IsFinished() ||
+                       (cardMatch->IsUsersTurn() &&
+                        cardMatch->currentState == CardMatchItem::GameState::WaitingForSelection &&
+                        cardMatch->flippedCards.size() < 2) ||
+                       Covered();
+            },
+            60);
+        if (cardMatch->IsFinished()) break;
+        ASSERT_TRUE(HideWhatCovers(run));
+        if (!opponentSeen && !cardMatch->IsUsersTurn()) {
+            EXPECT_TRUE(game_run::Seen(opponent->gameObject())) << "the amoeba at the board";
+            opponentSeen = true;
+        }
+        if (!cardMatch->IsUsersTurn() ||
+            cardMatch->currentState != CardMatchItem::GameState::WaitingForSelection)
+            continue;
+        CardMatchCard* card = next();
+        ASSERT_NE(card, nullptr);
+        const size_t up = cardMatch->flippedCards.size();
+        ASSERT_TRUE(run.Play(TapAt(card->FaceObject()->transform().position()) + "wait 2\n"));
+        remember();
+        EXPECT_EQ(cardMatch->flippedCards.size(), up + 1)
+            << "the player's tap turns " << card->GridPosition();
+        ++playerFlips;
+    }
+    EXPECT_GE(playerFlips, 2);
+    EXPECT_TRUE(opponentSeen);
+    run.Frames(60);
+    ASSERT_TRUE(HideWhatCovers(run));
+    engine::ui::Text* result = cardMatch->resultText.get();
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(result->gameObject().activeInHierarchy());
+    EXPECT_TRUE(result->text() == "Tie!" || result->text().ends_with(" wins!")) << result->text();
+    EXPECT_TRUE(game_run::Legible(*result));
+    EXPECT_TRUE(game_run::Seen(cardMatch->gameObject()));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "ledger.h"
 #include "script_steps.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
@@ -136,6 +137,8 @@ TEST(DeskInPlay, TheBoughtDeskIsTappedAnAmoebaWorksAtItAndTheBellRings) {
     run.Frames(1);
     EXPECT_TRUE(desk->drawableItem->hasMarks);
     EXPECT_EQ(worker->currentState, State::Draw);
+    // The worker is seen at the desk, drawn over the desktop and its paper.
+    EXPECT_TRUE(game_run::Seen(worker->amoebaMaker()->gameObject()));
     ASSERT_TRUE(run.Play("shot desk_in_play.png\n"));
     game_run::KeepPictures(run, "desk_");
 }

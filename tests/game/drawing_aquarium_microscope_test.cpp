@@ -34,9 +34,11 @@
 #include "base/storage/amoeba_file.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "ledger.h"
 #include "script_steps.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
@@ -104,14 +106,20 @@ bool InWater(FishAquariumItem& tank, FishFoodItem* pellet) {
     return false;
 }
 
+// The first pond, then the script's store trip that buys the four toys, up to the tap on the
+// crayon, with the playground in play.
+void BuyTheFourToys(GameRun& run, game_run::ScriptSteps& script) {
+    ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 1260));
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# A tap on the crayon"));
+    ASSERT_TRUE(InPlay());
+}
+
 TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas) {
     GameRun run;
-    ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 1260));
     game_run::ScriptSteps script("toys_2.txt", "# The home screen");
 
     // ---- Bought and standing in the playground.
-    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# A tap on the crayon"));
-    ASSERT_TRUE(InPlay());
+    ASSERT_NO_FATAL_FAILURE(BuyTheFourToys(run, script));
     DrawingBookItem* book = PlacedToy<DrawingBookItem>();
     CrayonItem* crayon = PlacedToy<CrayonItem>();
     FishAquariumItem* tank = PlacedToy<FishAquariumItem>();
@@ -297,6 +305,66 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
     EXPECT_EQ(screen->microscopeGUID, microscope->ownedInstance->guid);
 
     game_run::KeepPictures(run, "microscope_");
+}
+
+// A tap on the crayon sends an amoeba to draw, and it draws for the 30 to 50 s of game time a
+// drawing lasts, holding the crayon to its end while the other amoeba goes about its day; the
+// drawer and the crayon are seen on the page meanwhile, and the page is stored as its painting.
+TEST(DrawingAquariumAndMicroscopeInPlay, ADrawingLastsItsTimeAndLeavesItsPainting) {
+    GameRun run;
+    game_run::ScriptSteps script("toys_2.txt", "# The home screen");
+    ASSERT_NO_FATAL_FAILURE(BuyTheFourToys(run, script));
+    DrawingBookItem* book = PlacedToy<DrawingBookItem>();
+    CrayonItem* crayon = PlacedToy<CrayonItem>();
+    ASSERT_NE(book, nullptr);
+    ASSERT_NE(crayon, nullptr);
+    game_run::CloseShownHints(run);
+    ASSERT_TRUE(run.Play("down 0 " + game_run::ScriptPoint(crayon->transform().position()) +
+                         "\nwait 3\nup 0\nwait 2\n"));
+    ASSERT_EQ(Running<DrawBehavior>().size(), 1u);
+    DrawBehavior* draw = Running<DrawBehavior>()[0];
+    ASSERT_EQ(draw->crayonItem.get(), crayon);
+    AmoebaMaker* artist = draw->amoebaMaker();
+    const std::vector<const PlaygroundItem*> toys{book, crayon};
+    ASSERT_TRUE(game_run::FramesUntilTidying(
+        run, [&] { return !draw->IsRunning() || draw->currentDrawState == DrawBehavior::DrawState::Draw; },
+        60 * 30, toys));
+    ASSERT_EQ(draw->currentDrawState, DrawBehavior::DrawState::Draw);
+    const double began = engine::Time::time();
+
+    // Some seconds into the drawing, the drawer is seen with its crayon over the page.
+    ASSERT_TRUE(game_run::FramesUntilTidying(
+        run, [&] { return engine::Time::time() - began >= 5; }, 60 * 10, toys));
+    ASSERT_TRUE(draw->IsRunning());
+    EXPECT_TRUE(draw->HoldsCrayon());
+    EXPECT_TRUE(game_run::Seen(artist->gameObject()));
+    EXPECT_TRUE(game_run::Seen(crayon->gameObject()));
+
+    // It draws to the end of its time with the crayon in its head.
+    bool heldThroughout = true;
+    ASSERT_TRUE(game_run::FramesUntilTidying(
+        run,
+        [&] {
+            if (draw->IsRunning() && !draw->HoldsCrayon()) heldThroughout = false;
+            return !draw->IsRunning();
+        },
+        60 * 60, toys));
+    const double lasted = engine::Time::time() - began;
+    EXPECT_TRUE(heldThroughout);
+    EXPECT_GE(lasted, 30.0);
+    EXPECT_LE(lasted, 50.5);
+
+    // The page is stored as the drawer's painting.
+    std::vector<MediaManager::Entry> paintings;
+    ASSERT_TRUE(run.FramesUntil(
+        [&] {
+            paintings.clear();
+            for (const MediaManager::Entry& entry : Paintings())
+                if (entry->amoebaGUIDs == std::vector<engine::Guid>{artist->guid}) paintings.push_back(entry);
+            return !paintings.empty();
+        },
+        60 * 5));
+    EXPECT_TRUE(run.FramesUntil([&] { return engine::Files::FileExists(paintings[0]->GetFullPath()); }, 120));
 }
 
 }  // namespace

@@ -48,6 +48,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "ledger.h"
 #include "online_play.h"
 #include "script_steps.h"
@@ -447,6 +448,8 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
         EXPECT_EQ(b->currentState, SpinningRideBehavior::RideState::Riding);
     }
     EXPECT_NE(riders[0], riders[1]);
+    // Both riders are seen in their seats as the ride turns, drawn over its floor.
+    for (AmoebaMaker* rider : riders) EXPECT_TRUE(game_run::Seen(rider->gameObject())) << Doings();
     int lit = 0;
     for (const auto& light : ride->lights) lit += light.IsLit();
     EXPECT_GE(lit, 1);

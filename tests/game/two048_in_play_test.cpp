@@ -32,6 +32,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "script_steps.h"
 #include "startup/launch_payload.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
@@ -244,6 +245,11 @@ TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScor
     EXPECT_TRUE(board->gameEndedOverlay->activeInHierarchy());
     const std::string banner = board->gameEndedText->text();
     EXPECT_TRUE(banner == "New Record!" || banner == "Game Over!") << banner;
+    // The banner reads clear of the tiles' numbers under the overlay: all of it is seen, with
+    // nothing drawn over it.
+    const game_run::TextSight shown = game_run::Look(*board->gameEndedText.get());
+    EXPECT_GE(shown.share(), 0.95f) << shown.Report();
+    EXPECT_TRUE(shown.over.empty()) << shown.Report();
     EXPECT_EQ(board->bestScoreText->text(), engine::StringFormat("{0:n0}", best));
     game_run::KeepPictures(run, "2048_");
 

@@ -25,6 +25,29 @@ void DrawBallArt(const SpriteSink& sprite) {
     }
     canvas.Ring(r, r, r - 2, 3, rim);
     sprite("items/ball_striped", canvas);
+    DrawZorkBallArt(sprite);
+}
+
+// The zork ball: a sea-green disc with a zork's violet eye spots round a big middle one, so that it
+// tells apart from the striped ball across the playground.
+void DrawZorkBallArt(const SpriteSink& sprite) {
+    constexpr int size = 128;
+    constexpr float r = size / 2.0f;
+    constexpr float pi = 3.14159265f;
+    const Rgba sea{0.2f, 0.72f, 0.6f, 1}, violet{0.5f, 0.25f, 0.7f, 1}, pupil{0.12f, 0.06f, 0.2f, 1},
+        rim{0.08f, 0.3f, 0.25f, 1};
+    PixelCanvas canvas(size, size);
+    canvas.FillCircle(r, r, r - 1, sea);
+    canvas.FillCircle(r, r, 18, violet);
+    canvas.FillCircle(r, r, 8, pupil);
+    for (int k = 0; k < 5; ++k) {
+        const float a = 2 * pi * float(k) / 5 + pi / 2;
+        const float x = r + std::cos(a) * 38, y = r + std::sin(a) * 38;
+        canvas.FillCircle(x, y, 9, violet);
+        canvas.FillCircle(x, y, 4, pupil);
+    }
+    canvas.Ring(r, r, r - 2, 3, rim);
+    sprite("items/ball_zork", canvas);
 }
 
 }  // namespace make_assets

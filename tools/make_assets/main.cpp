@@ -323,6 +323,7 @@ const std::map<std::string, std::string>& StoreIconArt() {
     static const std::map<std::string, std::string> art = {
         {"item_amoebabed", "items/bed_ring"},
         {"item_ball", "items/ball_striped"},
+        {"item_zorkball", "items/ball_zork"},
         {"item_coin", "items/coin"},
         {"item_poo", "items/poo"},
         {"item_gift", "items/gift"},

@@ -34,6 +34,10 @@ engine::BoxCollider2D& ContainerBox(engine::GameObject& root, engine::Vector2 si
 // A plain white square one world unit wide, for a part whose art is not there (tests run without
 // the asset folder).
 const std::shared_ptr<engine::Sprite>& PlainSquare();
+// The depth of a part that amoebas go over or sit on (a desktop, a ride's floor). Pictures of one
+// sorting order draw from far to near, and the amoebas stand one depth step apart from 0 on, so
+// such a part lies behind all of them and they are drawn over it.
+constexpr float underAmoebasDepth = 10;
 // A body without gravity; the angular drag is the drag unless given.
 engine::Rigidbody2D& FloatingBody(engine::GameObject& object, float mass, float drag, float angularDrag = -1);
 

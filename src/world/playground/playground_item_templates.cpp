@@ -77,8 +77,12 @@ void BuildItem(engine::GameObject& root, const ItemLook& look,
     drawn.transform().setLocalScale(
         {look.width, look.shape == Shape::Circle ? look.width : look.height, 1.0f});
     auto& renderer = drawn.AddComponent<engine::SpriteRenderer>();
-    renderer.sprite = look.shape == Shape::Circle ? Disc() : Square();
-    renderer.color = look.color;
+    if (auto art = look.art ? CareItems::Art(look.art) : nullptr) {
+        renderer.sprite = std::move(art);
+    } else {
+        renderer.sprite = look.shape == Shape::Circle ? Disc() : Square();
+        renderer.color = look.color;
+    }
     PlaygroundItem& item = addItem(child);
     item.rb = &body;
     // The container's own box: what edit mode measures and what keeps other items off it.
@@ -111,7 +115,13 @@ std::function<PlaygroundItem&(engine::GameObject&)> Adds() {
 void Register() {
     RegisterItem("item_amoebabed", {Shape::Box, 30.0f, 14.0f, engine::Color(0.55f, 0.42f, 0.75f, 1.0f)},
                  Adds<BedItem>());
-    RegisterItem("item_ball", {Shape::Circle, 12.0f, 12.0f, engine::Color(0.95f, 0.35f, 0.30f, 1.0f)},
+    RegisterItem(
+        "item_ball",
+        {Shape::Circle, 12.0f, 12.0f, engine::Color(0.95f, 0.35f, 0.30f, 1.0f), "items/ball_striped"},
+        Adds<BallItem>());
+    // The ball that zorks chase: its SKU marks it.
+    RegisterItem("item_zorkball",
+                 {Shape::Circle, 12.0f, 12.0f, engine::Color(0.2f, 0.72f, 0.6f, 1.0f), "items/ball_zork"},
                  Adds<BallItem>());
     RegisterItem("item_coin", {Shape::Circle, 6.0f, 6.0f, engine::Color(0.98f, 0.80f, 0.20f, 1.0f)},
                  Adds<CoinItem>());

@@ -21,6 +21,9 @@ struct ItemLook {
     float width = 10.0f;   // diameter for a circle
     float height = 10.0f;  // boxes only
     engine::Color color = engine::Color::white();
+    // The made art it is drawn with, as its store icon shows it; without it (or without the asset
+    // folder) a plain disc or square of `color`.
+    const char* art = nullptr;
 };
 
 // Builds a container with one item child; `addItem` adds the item component to the child.

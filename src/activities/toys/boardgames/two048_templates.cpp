@@ -32,6 +32,7 @@ constexpr Vector2 playAreaSize{50, 50};
 constexpr Vector2 playAreaCenter{0, -6};
 // The canvas over the frame: pixels per board unit.
 constexpr float canvasPixelsPerUnit = 10;
+constexpr int overTilesSortingOrder = 1;  // the tiles' canvases keep 0
 const Color ink(0.36f, 0.31f, 0.27f, 1);
 const Color paper(0.98f, 0.96f, 0.92f, 1);
 
@@ -114,9 +115,13 @@ void BuildItem(engine::GameObject& root) {
     // The amoebas playing the board stand on it: neither part pushes them.
     board.collidersForIgnoringAmoebas = {&frameCollider, &areaCollider};
 
-    // Scores, buttons and the overlays on a canvas in front of the tiles.
+    // Scores, buttons and the overlays on a canvas in front of the tiles: it sorts after the tiles'
+    // own canvases (made later, one a tile), so the overlays' banners read over their numbers; the
+    // playground's own canvases still sort after it.
     auto& canvas = engine::GameObject::Create("Canvas", &child.transform());
-    canvas.AddComponent<engine::ui::Canvas>().setRenderMode(engine::ui::RenderMode::WorldSpace);
+    auto& boardCanvas = canvas.AddComponent<engine::ui::Canvas>();
+    boardCanvas.setRenderMode(engine::ui::RenderMode::WorldSpace);
+    boardCanvas.setSortingOrder(overTilesSortingOrder);
     auto& canvasRect = engine::ui::RectTransform::Of(canvas);
     canvasRect.setSizeDelta({frameWidth * canvasPixelsPerUnit, frameHeight * canvasPixelsPerUnit});
     canvas.transform().setLocalPosition(Vector3(0, 0, -0.05f));

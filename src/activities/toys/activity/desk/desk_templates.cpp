@@ -75,7 +75,8 @@ void BuildDesk(engine::GameObject& root) {
     top.setIsTrigger(true);
     auto& look =
         CareItems::LookOrSquare(child, "Desk", "items/officedesk", deskSize, Color(0.55f, 0.38f, 0.22f, 1));
-    look.transform().setLocalPosition(Vector3(0, 0, 0.02f));
+    // The desktop and what lies on it are drawn under the worker, who sits over them.
+    look.transform().setLocalPosition(Vector3(0, 0, CareItems::underAmoebasDepth + 0.02f));
     look.sortingOrder = 0;
 
     auto& desk = child.AddComponent<DeskItem>();
@@ -93,23 +94,23 @@ void BuildDesk(engine::GameObject& root) {
     // The computer: a screen the typist looks at.
     auto& computer = CareItems::LookOrSquare(child, "Computer", "items/desk_computer", computerSize,
                                              Color(0.25f, 0.27f, 0.32f, 1));
-    computer.transform().setLocalPosition(computerAt + Vector3(0, 0, -0.01f));
-    computer.sortingOrder = 1;
+    computer.transform().setLocalPosition(computerAt + Vector3(0, 0, CareItems::underAmoebasDepth - 0.01f));
+    computer.sortingOrder = 0;
     desk.typingLookTarget = &computer.gameObject();
     auto& keys = CareItems::LookOrSquare(child, "Keys", "items/desk_keyboard", keyboardSize,
                                          Color(0.85f, 0.85f, 0.82f, 1));
-    keys.transform().setLocalPosition(keyboardAt + Vector3(0, 0, -0.01f));
-    keys.sortingOrder = 1;
+    keys.transform().setLocalPosition(keyboardAt + Vector3(0, 0, CareItems::underAmoebasDepth - 0.01f));
+    keys.sortingOrder = 0;
 
     // The paper: a canvas the worker and the player draw on.
     auto& paper = engine::GameObject::Create("Paper", &child.transform());
-    paper.transform().setLocalPosition(paperAt + Vector3(0, 0, -0.01f));
+    paper.transform().setLocalPosition(paperAt + Vector3(0, 0, CareItems::underAmoebasDepth - 0.01f));
     auto& edge = paper.AddComponent<engine::BoxCollider2D>();
     edge.setSize(paperSize);
     edge.setIsTrigger(true);
     auto& sheet = paper.AddComponent<engine::SpriteRenderer>();
     sheet.sprite = CareItems::PlainSquare();
-    sheet.sortingOrder = 1;
+    sheet.sortingOrder = 0;
     auto& canvas = paper.AddComponent<DrawableItem>();
     canvas.drawingRenderer = &sheet;
     canvas.boxCollider = &edge;
@@ -122,7 +123,8 @@ void BuildDesk(engine::GameObject& root) {
     drawer.setEnabled(false);
     auto& drawerLook = CareItems::LookOrSquare(drawer.gameObject(), "Look", "items/desk_drawer", drawerSize,
                                                Color(0.45f, 0.30f, 0.17f, 1));
-    drawerLook.sortingOrder = 1;
+    drawerLook.transform().setLocalPosition(Vector3(0, 0, CareItems::underAmoebasDepth));
+    drawerLook.sortingOrder = 0;
     desk.drawerCollider = &drawer;
 
     // The bell, which amoebas hit and the player touches.

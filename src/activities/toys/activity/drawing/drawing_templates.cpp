@@ -33,6 +33,7 @@ constexpr int bookUsers = 2;
 
 // ---- The crayon's values
 constexpr float crayonLength = 12, crayonThickness = 2.4f, tipRadius = 0.8f;
+constexpr int crayonUsers = 1;
 
 std::shared_ptr<engine::Sprite> SoftRoundBrush() {
     static const std::shared_ptr<engine::Sprite> brush = [] {
@@ -116,7 +117,11 @@ void BuildCrayon(engine::GameObject& root) {
         look.transform().setLocalScale(Vector3(crayonLength, crayonThickness, 1));
     }
 
+    // One head holds a crayon: a second amoeba that took hold of it too would pull it out of the
+    // first one's head while that one draws.
     auto& crayon = child.AddComponent<CrayonItem>();
+    crayon.maxAmoebasAtOnce = crayonUsers;
+    crayon.defaultMaxAmoebasAtOnce = crayonUsers;
     crayon.rb = &body;
     crayon.crayonCollider = &shape;
     crayon.tipCollider = &tip;

@@ -74,8 +74,10 @@ void BuildSeat(engine::GameObject& section, SpinningRideItem& ride, bool left) {
     marker.setRadius(seatRadius);
     marker.setIsTrigger(true);
 
+    // The riders sit on the floor, under the seat's rim and its door.
     auto& floor = engine::GameObject::Create("Floor", &seat.transform());
-    Look(floor, "items/ride_seat_floor", 2 * seatRadius, 2, Color(0.22f, 0.42f, 0.78f, 1));
+    floor.transform().setLocalPosition(Vector3(0, 0, CareItems::underAmoebasDepth - 0.01f));
+    Look(floor, "items/ride_seat_floor", 2 * seatRadius, 0, Color(0.22f, 0.42f, 0.78f, 1));
     Look(seat, "items/ride_seat_rim", 2 * wallRadius + 1.2f, 3, Color(0.95f, 0.75f, 0.2f, 1), "Rim");
 
     engine::GameObject& closed = Wall(seat, "ClosedWall", true, ride.collidersForIgnoringAmoebas);
@@ -115,8 +117,9 @@ void BuildRide(engine::GameObject& root) {
     music.setVolume(0.6f);
     music.setClip(CareItems::Sound("items/ride_music"));
 
+    // The base and the turning disc lie under the riders, the disc's seat floors over it.
     auto& base = Look(child, "items/ride_base", 2 * rideRadius + 2, 0, Color(0.45f, 0.47f, 0.55f, 1), "Base");
-    base.transform().setLocalPosition(Vector3(0, 0, 0.02f));
+    base.transform().setLocalPosition(Vector3(0, 0, CareItems::underAmoebasDepth + 0.02f));
 
     auto& ride = child.AddComponent<SpinningRideItem>();
     ride.rb = &body;
@@ -127,8 +130,8 @@ void BuildRide(engine::GameObject& root) {
     sectionBody.setBodyType(engine::RigidbodyType2D::Kinematic);
     sectionBody.setGravityScale(0);
     auto& disc =
-        Look(section, "items/ride_section", 2 * rideRadius, 1, Color(0.86f, 0.22f, 0.24f, 1), "Disc");
-    disc.transform().setLocalPosition(Vector3(0, 0, 0.01f));
+        Look(section, "items/ride_section", 2 * rideRadius, 0, Color(0.86f, 0.22f, 0.24f, 1), "Disc");
+    disc.transform().setLocalPosition(Vector3(0, 0, CareItems::underAmoebasDepth + 0.01f));
     ride.spinningSection = &sectionBody;
     BuildSeat(section, ride, true);
     BuildSeat(section, ride, false);
