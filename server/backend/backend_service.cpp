@@ -209,6 +209,10 @@ bool BackendSettings::LoadGeneralSettings(const std::string& path, std::string& 
                     "\"clothesGroups\" object";
             return false;
         }
+        if (!ClothesPurchaseService::CheckFormulas(*found, error)) {
+            error = "The settings file " + path + ": " + error;
+            return false;
+        }
         amoebaClothes = *found;
         file.erase(found);
     }
@@ -1275,6 +1279,11 @@ BackendReply BackendService::UnauthenticatedData(const std::string& player, cons
     std::string deviceGuid = StringOf(request, "deviceAccountGUID");
     if (!deviceGuid.empty() && !IsGuidText(deviceGuid)) return EventError("deviceAccountGUID", "INVALID");
     if (!Store().Begin()) return EventError("server", "UNAVAILABLE");
+    // The day's coins so far are read and then written: the player's row is held until the commit.
+    if (!Store().LockPlayers({player})) {
+        Store().Rollback();
+        return EventError("server", "UNAVAILABLE");
+    }
     int64_t now = Now();
     // A batch credits at most its ceilings, and coins at most the day's; the rest is reported and
     // dropped, and the reply's balance tells the game what was credited, so the batch settles.
@@ -1347,7 +1356,9 @@ BackendReply BackendService::Transfer(const std::string& player, const Json& req
     auto fromRow = Store().FindPlayer(from);
     if (!fromRow || !fromRow->socialId.empty()) return EventError("fromUserId", "NOT_A_DEVICE_ACCOUNT");
     if (!Store().Begin()) return EventError("server", "UNAVAILABLE");
-    auto moved = Store().TransferOnce(from, player, Now());
+    // The device player's coins are read and then moved: both rows are held until the commit.
+    auto moved =
+        Store().LockPlayers({from, player}) ? Store().TransferOnce(from, player, Now()) : std::nullopt;
     if (!moved || !Store().Commit()) {
         Store().Rollback();
         return EventError("server", "UPDATE_FAILED");

@@ -108,6 +108,9 @@ const std::vector<std::vector<const char*>> kUpgrades = {
     {
         // PostgreSQL only (below).
     },
+    {
+        // PostgreSQL only (below).
+    },
 };
 
 // The statements of an upgrade that PostgreSQL alone runs, after those above, by the version the
@@ -117,6 +120,12 @@ const std::vector<std::pair<size_t, const char*>> kPostgresUpgrades = {
     // statement that writes them (PutRecords) instead of once for each record by a foreign key:
     // that check was two fifths of the statement's work.
     {6, "ALTER TABLE records DROP CONSTRAINT IF EXISTS records_player_id_fkey"},
+    // The animated GIF share ids come from a sequence, which requests of many connections draw
+    // from at once, and go on from the highest id given so far.
+    {7, "CREATE SEQUENCE IF NOT EXISTS gif_share_ids"},
+    {7,
+     "SELECT setval('gif_share_ids', GREATEST((SELECT COALESCE(MAX(share_id), 0) FROM gif_shares), 1), "
+     "EXISTS (SELECT 1 FROM gif_shares))"},
 };
 
 // Any number of server processes may start at once on one PostgreSQL database: the first takes
@@ -257,6 +266,22 @@ std::optional<PlayerRow> BackendStore::FindPlayer(const std::string& id) {
     player.socialId = Text(rows[0], 4);
     player.lastSeen = Number(rows[0], 5);
     return player;
+}
+
+bool BackendStore::LockPlayers(std::vector<std::string> players) {
+    if (db_->kind() != "postgresql") return true;
+    std::sort(players.begin(), players.end());
+    players.erase(std::unique(players.begin(), players.end()), players.end());
+    for (const std::string& player : players) {
+        // Not FOR UPDATE: a save's check that its player is there (FOR KEY SHARE) is not held up.
+        std::vector<SqlRow> rows;
+        if (!Run("SELECT id FROM players WHERE id = $1 FOR NO KEY UPDATE", {player}, &rows)) return false;
+        if (rows.empty()) {
+            error_ = "There is no player " + player;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool BackendStore::SetLastSeen(const std::string& player, int64_t now) {

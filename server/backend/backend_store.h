@@ -123,6 +123,12 @@ public:
     bool inTransaction() const { return db_->inTransaction(); }
 
     std::optional<PlayerRow> FindPlayer(const std::string& id);
+    // Inside the caller's transaction: the players' rows locked until it ends, so that a request
+    // that reads the players' coins, counts or limits and then writes them waits for any other
+    // doing the same (several players are locked in the order of their ids, so that two such
+    // requests never deadlock). On SQLite the write transaction is such a lock already. False
+    // when a player is not there or the store failed.
+    bool LockPlayers(std::vector<std::string> players);
     // Moves the player's last-seen time forward to `now`.
     bool SetLastSeen(const std::string& player, int64_t now);
     // The new player's id, empty on failure. Its starting coins are credited with it, entered in
@@ -251,7 +257,8 @@ public:
     std::optional<bool> TransferOnce(const std::string& fromPlayer, const std::string& toPlayer, int64_t now);
     std::optional<int64_t> Points(const std::string& player);
 
-    // A new animated GIF share id, one more than the highest so far over all players, stored with
+    // A new animated GIF share id, higher than any so far over all players (on PostgreSQL from a
+    // sequence, so that requests at once never take one id), stored with
     // the row's fields (backend_store_gif_shares.cpp).
     std::optional<int64_t> AddGifShare(const GifShareRow& row);
     // The player's share ids, lowest first.

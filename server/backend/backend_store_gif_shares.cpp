@@ -5,15 +5,18 @@
 namespace backend {
 
 std::optional<int64_t> BackendStore::AddGifShare(const GifShareRow& row) {
-    // One statement: the new id is read and written under the table's write lock.
+    // PostgreSQL draws the id from its sequence, which any number of requests may do at once. SQLite
+    // reads the highest and writes one more in one statement, under its one writer's lock.
+    const std::string id = db_->kind() == "postgresql"
+                               ? "nextval('gif_share_ids')"
+                               : "(SELECT COALESCE(MAX(share_id), 0) + 1 FROM gif_shares)";
     std::vector<SqlRow> rows;
-    if (!Run(
-            "INSERT INTO gif_shares (share_id, player_id, amoeba_names, first_launch, launches, "
-            "unique_day_launches, share_version, created) SELECT COALESCE(MAX(share_id), 0) + 1, $1, $2, $3, "
-            "$4, $5, $6, $7 FROM gif_shares RETURNING share_id",
-            {row.player, row.amoebaNames, row.firstLaunch, row.numberOfLaunches,
-             row.numberOfUniqueDayLaunches, row.version, row.created},
-            &rows) ||
+    if (!Run("INSERT INTO gif_shares (share_id, player_id, amoeba_names, first_launch, launches, "
+             "unique_day_launches, share_version, created) VALUES (" +
+                 id + ", $1, $2, $3, $4, $5, $6, $7) RETURNING share_id",
+             {row.player, row.amoebaNames, row.firstLaunch, row.numberOfLaunches,
+              row.numberOfUniqueDayLaunches, row.version, row.created},
+             &rows) ||
         rows.empty() || rows[0].empty() || !rows[0][0])
         return std::nullopt;
     try {

@@ -34,7 +34,48 @@ Json Item(const char* id, int64_t cost, std::vector<const char*> variants) {
     return {{"clothesId", id}, {"cost", cost}, {"variants", list}};
 }
 
+// The longest run of digits, points and exponents in the text: a number token as the game reads one.
+size_t LongestNumber(const std::string& text) {
+    size_t longest = 0, run = 0;
+    for (char c : text) {
+        const bool part = (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E';
+        run = part ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
 }  // namespace
+
+bool ClothesPurchaseService::CheckFormulas(const Json& catalogue, std::string& error) {
+    // Walked with a list of its own, not by recursion: the depth is the file's.
+    std::vector<const Json*> left = {&catalogue};
+    while (!left.empty()) {
+        const Json* value = left.back();
+        left.pop_back();
+        if (value->is_array()) {
+            for (const Json& element : *value) left.push_back(&element);
+            continue;
+        }
+        if (!value->is_object()) continue;
+        for (const auto& [key, member] : value->items()) {
+            if ((key == "pos" || key == "size" || key == "rotation") && member.is_array())
+                for (const Json& formula : member) {
+                    if (!formula.is_string()) continue;
+                    const std::string& text = formula.get_ref<const std::string&>();
+                    if (text.size() > maxFormulaLength || LongestNumber(text) > maxFormulaNumberLength) {
+                        error = "\"amoebaClothes\" has a \"" + key + "\" formula longer than " +
+                                std::to_string(maxFormulaLength) +
+                                " characters or with a number longer than " +
+                                std::to_string(maxFormulaNumberLength);
+                        return false;
+                    }
+                }
+            left.push_back(&member);
+        }
+    }
+    return true;
+}
 
 Json ClothesPurchaseService::DefaultCatalogue() {
     // The game's local clothes items (tools/make_assets), each with its variants and price.
@@ -102,6 +143,7 @@ BackendReply ClothesPurchaseService::Buy(const PurchaseService::Transaction& tra
     auto work = [&](BackendStore& store) {
         charged = false;
         int64_t balance = 0;
+        // The charge is taken only from coins that are there (one conditional update).
         auto charge = store.ChargeCoins(player, total, &balance);
         if (!charge) return false;
         if (!*charge) {

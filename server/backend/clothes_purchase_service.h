@@ -28,6 +28,12 @@ public:
                                         const std::string& variantId);
     // The game's own clothes items with their variants and prices (the local catalogue).
     static nlohmann::json DefaultCatalogue();
+    // The catalogue's placement formulas (the texts of every "pos", "size" and "rotation" list) as
+    // the game reads them: at most maxFormulaLength characters, no number longer than
+    // maxFormulaNumberLength. False, with the error, for a catalogue that holds a longer one.
+    static constexpr size_t maxFormulaLength = 16384;
+    static constexpr size_t maxFormulaNumberLength = 64;
+    static bool CheckFormulas(const nlohmann::json& catalogue, std::string& error);
     static BackendReply Buy(const PurchaseService::Transaction& transaction, const nlohmann::json& catalogue,
                             const std::string& player, const nlohmann::json& request, int64_t now);
     static constexpr int maximumItems = 64;

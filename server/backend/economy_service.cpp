@@ -195,6 +195,12 @@ BackendReply EconomyService::FreeCoins(BackendStore& store, const std::string& p
         return EventError("Reason", "UNKNOWN");
     }
     if (!store.Begin()) return EventError("server", "UNAVAILABLE");
+    // The day's coins so far, the prizes left and the gifts given are read and then written: the
+    // player's row is held until the commit, so that requests sent together are counted in turn.
+    if (!store.LockPlayers({player})) {
+        store.Rollback();
+        return EventError("server", "UNAVAILABLE");
+    }
     if (reason == "BonusPachinko") {
         if (auto refused = CheckBonusPachinkoAward(store, player, *coins)) {
             store.Rollback();
@@ -471,6 +477,12 @@ BackendReply BackendService::RegisterBabysit(const std::string& player, const Js
     }
     const int64_t day = EconomyService::Day(Now());
     if (!Store().Begin()) return EventError("server", "UNAVAILABLE");
+    // Both players' counts of the day are read and then written: both rows are held until the
+    // commit, so that visits registered together are counted in turn.
+    if (!Store().LockPlayers({player, owner})) {
+        Store().Rollback();
+        return EventError("server", "UNAVAILABLE");
+    }
     auto given = Store().BabysitsGiven(player, day);
     auto received = Store().BabysitsReceived(owner, day);
     auto visited = Store().BabysitVisited(player, owner, day);
@@ -485,8 +497,15 @@ BackendReply BackendService::RegisterBabysit(const std::string& player, const Js
     if (credit) {
         givingCoins = settings_.babysitGivingCoins;
         receivingCoins = settings_.babysitReceivingCoins;
-        if (!Store().AddBabysit(player, owner, day) || !Store().AdjustCoins(player, givingCoins) ||
-            !Store().AdjustCoins(owner, receivingCoins)) {
+        // The visit's row is the pay-out's own: a visit stored already pays nothing again.
+        auto added = Store().AddBabysit(player, owner, day);
+        if (!added) {
+            Store().Rollback();
+            return EventError("server", "UPDATE_FAILED");
+        }
+        if (!*added) {
+            givingCoins = receivingCoins = 0;
+        } else if (!Store().AdjustCoins(player, givingCoins) || !Store().AdjustCoins(owner, receivingCoins)) {
             Store().Rollback();
             return EventError("server", "UPDATE_FAILED");
         }

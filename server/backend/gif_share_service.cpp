@@ -12,11 +12,18 @@ bool GifShareService::CheckAwards(const Json& awards, std::string& error) {
         error = "\"animatedGIFAwards\" is not a list";
         return false;
     }
-    for (const Json& award : awards)
+    for (const Json& award : awards) {
         if (!award.is_object()) {
             error = "\"animatedGIFAwards\" holds an entry that is not an object";
             return false;
         }
+        // The game reads a deadline of at most 64 characters; a longer one is no deadline there.
+        auto deadline = award.find("deadline");
+        if (deadline != award.end() && deadline->is_string() && deadline->get<std::string>().size() > 64) {
+            error = "\"animatedGIFAwards\" holds a \"deadline\" longer than 64 characters";
+            return false;
+        }
+    }
     return true;
 }
 

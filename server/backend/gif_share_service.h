@@ -3,7 +3,7 @@
 // under "animatedGIFAwards" (a list of objects with "title", "shareMessage", "instructions",
 // "deadline", "coins" and "numWinners"; none without it), sent with the general settings and
 // on their own ("GetAnimatedGIFAwardsInfo"), and the share ids ("GetAnimatedGIFShareID"): each
-// request gets a new id, one more than any before over all players, kept with the amoeba names
+// request gets a new id, higher than any before over all players, kept with the amoeba names
 // and the launch counts it came with.
 
 #include <cstdint>
@@ -20,7 +20,7 @@ struct BackendLimits;
 
 struct GifShareService {
     // Checks the settings file's award list; false (with the error) when it is not a list of
-    // objects.
+    // objects, or an award's "deadline" is a text longer than 64 characters.
     static bool CheckAwards(const nlohmann::json& awards, std::string& error);
     // Adds an empty award list to general settings that name none.
     static void AddDefaults(nlohmann::json& generalSettings);

@@ -222,7 +222,10 @@ std::optional<BackendReply> ParentalControlsService::Handle(BackendStore& store,
         return Script({{"pcpasscodeHash", row->passcodeHash}, {"pcemail", row->email}});
     }
     if (!store.Begin()) return EventError("server", "UNAVAILABLE");
-    std::optional<ParentalRow> row = store.ParentalControls(player);
+    // The row and its limits are read, decided on and written whole: the player's row is held
+    // until the commit, so that requests sent together are decided in turn.
+    std::optional<ParentalRow> row =
+        store.LockPlayers({player}) ? store.ParentalControls(player) : std::nullopt;
     if (!row) {
         store.Rollback();
         return EventError("server", "UNAVAILABLE");

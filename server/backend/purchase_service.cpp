@@ -284,6 +284,9 @@ BackendReply PurchaseService::Buy(const Transaction& transaction, const StoreCat
             reply = std::move(with);
             return false;
         };
+        // The purchases so far are counted and then added to: the player's row is held until the
+        // commit, so that purchases sent together are counted in turn.
+        if (!store.LockPlayers({player})) return answer(EventError("server", "UNAVAILABLE"));
         // The same purchase again: its recorded receipt, and nothing charged.
         auto recorded = store.FindPurchase(guid);
         if (!recorded) return answer(EventError("server", "UNAVAILABLE"));

@@ -218,6 +218,21 @@ std::unique_ptr<SqlDatabase> SqlDatabase::OpenSqlite(const std::string& path, st
         return true;
     }();
     (void)configured;
+    // A store file that is there but holds nothing was emptied or cut short: opened, it would be
+    // made anew with none of its players. (A new store is made where no file is; one just begun
+    // holds its pages in the write-ahead log until they are copied over.)
+    auto bytes = [](const std::string& file) {
+        std::error_code unknown;
+        const uintmax_t size = std::filesystem::file_size(file, unknown);
+        return unknown ? uintmax_t(0) : size;
+    };
+    std::error_code unknown;
+    if (std::filesystem::is_regular_file(path, unknown) && bytes(path) == 0 && bytes(path + "-wal") == 0) {
+        error = "The store " + path +
+                " is an empty file: it was emptied or cut short, and is not made anew; move it away to begin "
+                "a new store";
+        return nullptr;
+    }
     sqlite3* db = nullptr;
     // A connection serves one thread at a time (the store hands it from one to the next under a
     // lock of its own), so SQLite need not lock it again at every call.

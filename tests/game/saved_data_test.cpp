@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +18,11 @@
 #include "engine/core/log.h"
 #include "engine_test/temp_folder.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "startup/first_login_screen.h"
 #include "startup/launch_payload.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/playground/amoeba_playground.h"
 
 namespace {
 
@@ -69,6 +74,12 @@ std::vector<uint8_t> Bytes(const std::string& path) {
     return Files::ReadAllBytes(path).value_or(std::vector<uint8_t>());
 }
 
+// The file's bytes as they are on disk, past the file layer's read seam.
+std::vector<uint8_t> BytesOnDisk(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // A run on a copy of the first pond's folder, with one file hurt before the start.
 class SavedDataTest : public ::testing::Test {
 protected:
@@ -89,8 +100,9 @@ protected:
 };
 
 // The records of a first pond's folder, one of each kind.
-const char* const recordKinds[] = {"genetics.dat",       "traits.dat", "states.dat",   "enclosure.dat",
-                                   "enclosureshape.dat", "group.dat",  "launches.dat", "privacy.dat"};
+const char* const recordKinds[] = {"genetics.dat",  "traits.dat",         "states.dat",
+                                   "enclosure.dat", "enclosureshape.dat", "group.dat",
+                                   "launches.dat",  "privacy.dat",        "accountvalid.dat"};
 // Those whose owner starts afresh when it finds none: the enclosure and group records are the
 // enclosure and the group themselves, and without one there is nothing to make afresh.
 bool RemadeWhenMissing(const std::string& kind) {
@@ -108,17 +120,28 @@ TEST_F(SavedDataTest, EachRecordThatCannotBeReadIsLeftAsItIsAndTold) {
             if (p == path) return std::string("Input/output error");
             return std::nullopt;
         });
-        testing::internal::CaptureStderr();
-        fresh.Start(IntoThePlayground(fresh.dataFolder()));
-        fresh.Frames(300);
-        fresh.Quit();
-        const std::string printed = testing::internal::GetCapturedStderr();
+        // A run of 300 frames, and a restart that meets the file as it was (into the same
+        // enclosure: a run without one to show begins another).
+        const std::string payload = IntoThePlayground(fresh.dataFolder());
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start == 0 ? "the first run" : "the restart");
+            testing::internal::CaptureStderr();
+            fresh.Start(payload);
+            fresh.Frames(300);
+            fresh.Quit();
+            const std::string printed = testing::internal::GetCapturedStderr();
+            // The restart may open another enclosure, which does not read the record.
+            if (start == 0) {
+                EXPECT_NE(
+                    printed.find(std::string("Error: Your saved game could not be read (") + kind + ")"),
+                    std::string::npos)
+                    << printed.substr(0, 2000);
+            }
+            EXPECT_EQ(BytesOnDisk(path), before);
+        }
         Files::SetReadFailureHookForTests(nullptr);
 
         EXPECT_EQ(Bytes(path), before);
-        EXPECT_NE(printed.find(std::string("Error: Your saved game could not be read (") + kind + ")"),
-                  std::string::npos)
-            << printed.substr(0, 2000);
         EXPECT_TRUE(Files::ListFiles(Files::ParentFolder(path), std::string(kind) + ".corrupt-*").empty());
     }
 }
@@ -176,6 +199,94 @@ TEST_F(SavedDataTest, AFolderWhereARecordGoesIsToldAndCountsAsAFailedSave) {
         << printed.substr(0, 2000);
     // The program's exit status follows this count.
     EXPECT_GT(SaveFailures::count(), 0);
+}
+
+// The first pond's enclosure, by its GUID folder's name.
+std::string EnclosureGuid(const std::string& dataFolder) {
+    auto enclosures = Files::ListDirectories(dataFolder + "/p2/0/enclosures");
+    return enclosures.empty() ? std::string() : Files::FileName(enclosures[0]);
+}
+
+// Starts into the enclosure's playground and sees its two amoebas there.
+void SeesTheEnclosureWithItsAmoebas(GameRun& run, const std::string& guid) {
+    auto parsed = engine::Guid::Parse(guid);
+    ASSERT_TRUE(parsed);
+    run.Start(LaunchPayload::MakeEnclosurePayload(*parsed));
+    ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
+    run.Frames(60);
+    AmoebaPlayground* playground = game_run::PlaygroundInFront();
+    ASSERT_NE(playground, nullptr);
+    EXPECT_EQ(playground->enclosureGUID.ToString(), guid);
+    const std::vector<AmoebaMaker*> amoebas = game_run::LiveAmoebas();
+    EXPECT_EQ(amoebas.size(), 2u);
+    for (AmoebaMaker* amoeba : amoebas) EXPECT_TRUE(game_run::Seen(amoeba->gameObject()));
+    run.Quit();
+}
+
+// The owned-item record of the enclosure is what makes it the player's: one that cannot be opened
+// is kept as it is through a run and a restart, the player is told, and once it reads again the
+// enclosure and its amoebas are back.
+TEST_F(SavedDataTest, AnEnclosureWhoseOwnedItemRecordCannotBeReadIsKeptWithItsAmoebas) {
+    const std::string guid = EnclosureGuid(run.dataFolder());
+    ASSERT_FALSE(guid.empty());
+    const std::string path = run.dataFolder() + "/p2/0/inventory/" + guid + ".dat";
+    ASSERT_TRUE(Files::FileExists(path));
+    const auto before = BytesOnDisk(path);
+    ASSERT_FALSE(before.empty());
+    const auto enclosureFiles =
+        Files::ListFiles(run.dataFolder() + "/p2/0/enclosures/" + guid, "*", engine::ListMode::Recursive);
+    const auto amoebaFolders = Files::ListDirectories(run.dataFolder() + "/p2/0/amoebas");
+    ASSERT_EQ(amoebaFolders.size(), 2u);
+    Files::SetReadFailureHookForTests([path](const std::string& p) -> std::optional<std::string> {
+        if (p == path) return std::string("Permission denied");
+        return std::nullopt;
+    });
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "the first run" : "the restart");
+        testing::internal::CaptureStderr();
+        run.Start(IntoThePlayground(run.dataFolder()));
+        run.Frames(300);
+        run.Quit();
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(BytesOnDisk(path), before);
+        EXPECT_NE(printed.find("Error: Your saved game could not be read (" + guid + ".dat)"),
+                  std::string::npos)
+            << printed.substr(0, 2000);
+        EXPECT_NE(printed.find(path), std::string::npos) << "the log names the file";
+        for (const std::string& file : enclosureFiles) EXPECT_TRUE(Files::FileExists(file)) << file;
+        EXPECT_EQ(Files::ListDirectories(run.dataFolder() + "/p2/0/amoebas"), amoebaFolders);
+    }
+    Files::SetReadFailureHookForTests(nullptr);
+    SeesTheEnclosureWithItsAmoebas(run, guid);
+}
+
+// A folder where the enclosure's record goes is a record that cannot be read: the enclosure, its
+// shape and its amoebas stay, and are back once the record is. (Without an enclosure to show, the
+// run begins a new one beside it.)
+TEST_F(SavedDataTest, AFolderWhereTheEnclosureRecordGoesKeepsTheEnclosure) {
+    const std::string guid = EnclosureGuid(run.dataFolder());
+    ASSERT_FALSE(guid.empty());
+    const std::string folder = run.dataFolder() + "/p2/0/enclosures/" + guid;
+    const std::string record = folder + "/enclosure.dat";
+    const auto recordBytes = Bytes(record);
+    const auto shape = Bytes(folder + "/enclosureshape.dat");
+    const auto amoebaFolders = Files::ListDirectories(run.dataFolder() + "/p2/0/amoebas");
+    ASSERT_EQ(amoebaFolders.size(), 2u);
+    ASSERT_FALSE(recordBytes.empty());
+    ASSERT_FALSE(shape.empty());
+    ASSERT_TRUE(Files::DeleteFile(record));
+    ASSERT_TRUE(Files::CreateDirectory(record));
+    const std::string printed = Play();
+    EXPECT_TRUE(Files::DirectoryExists(record));
+    EXPECT_EQ(Bytes(folder + "/enclosureshape.dat"), shape);
+    EXPECT_TRUE(Files::FileExists(run.dataFolder() + "/p2/0/inventory/" + guid + ".dat"));
+    for (const std::string& amoeba : amoebaFolders) EXPECT_TRUE(Files::DirectoryExists(amoeba)) << amoeba;
+    EXPECT_NE(printed.find("Error: Your saved game could not be read (enclosure.dat)"), std::string::npos)
+        << printed.substr(0, 2000);
+    EXPECT_EQ(printed.find("Deleting enclosure"), std::string::npos) << printed.substr(0, 2000);
+    ASSERT_TRUE(Files::DeleteDirectory(record, true));
+    ASSERT_TRUE(Files::WriteAllBytes(record, recordBytes));
+    SeesTheEnclosureWithItsAmoebas(run, guid);
 }
 
 int Players(const std::string& dataFolder) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "backend/backend_service.h"
@@ -138,6 +139,48 @@ TEST_F(ClothesPurchase, TheSettingsCatalogueReplacesTheGamesOwn) {
     const Json reply =
         Buy(Json::array({Json::array({"clothes_cape", "red"}), Json::array({"clothes_cape", "gold"})}));
     EXPECT_EQ(reply["scriptData"]["NewNumberOfCoins"], 250 - 35 - 100) << reply.dump();
+}
+
+}  // namespace
+
+namespace {
+
+// The catalogue's placement formulas are passed to the game as they stand: one the game would not
+// read (a formula past 16,384 characters, a number past 64) keeps the settings file out.
+TEST(ClothesSettings, AFormulaTooLongForTheGameKeepsTheSettingsFileOut) {
+    struct Case {
+        std::string formula;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"eyeRadius * 2", true},
+        {std::string(64, '9'), true},
+        {std::string(65, '9'), false},
+        {std::string(30000, '9'), false},
+        {"1" + std::string(16383, ' '), true},
+        {"1" + std::string(16384, ' '), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula.substr(0, 40) + " " + std::to_string(c.formula.size()));
+        const Json catalogue = {
+            {"clothes",
+             Json::array(
+                 {{{"clothesId", "clothes_spots"},
+                   {"cost", 40},
+                   {"variants",
+                    Json::array({{{"variantId", "pink"},
+                                  {"positionings", Json::array({{{"pos", {c.formula, "0", "0"}}}})}}})}}})}};
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("zindelo-clothes-formula-" + std::to_string(::getpid()) + ".json");
+        std::ofstream(path) << Json{{"amoebaClothes", catalogue}}.dump();
+        backend::BackendSettings settings;
+        std::string error;
+        EXPECT_EQ(settings.LoadGeneralSettings(path.string(), error), c.loads) << error;
+        if (!c.loads) {
+            EXPECT_NE(error.find("\"pos\" formula"), std::string::npos) << error;
+        }
+        std::filesystem::remove(path);
+    }
 }
 
 }  // namespace

@@ -76,7 +76,13 @@ TEST(GifShareService, AwardsComeWithTheGeneralSettingsAndOnTheirOwnFromTheSettin
 }
 
 TEST(GifShareService, ASettingsFileWhoseAwardsAreNotAListOfObjectsIsRefused) {
-    for (const Json& awards : {Json("soon"), Json::array({1, 2}), Json(Json::object())}) {
+    // A deadline the game would not read: longer than its 64 characters.
+    const Json longDeadline =
+        Json::array({{{"title", "T"}, {"deadline", std::string(50000, ' ') + "2026-06-01"}}});
+    const Json atTheLimit =
+        Json::array({{{"title", "T"}, {"deadline", std::string(54, ' ') + "2026-06-01"}}});
+    for (const Json& awards : {Json("soon"), Json::array({1, 2}), Json(Json::object()), longDeadline,
+                               Json::array({{{"deadline", std::string(65, '1')}}})}) {
         SCOPED_TRACE(awards.dump());
         const std::string path = TempPath(".json");
         std::ofstream(path) << Json{{"animatedGIFAwards", awards}}.dump();
@@ -91,6 +97,8 @@ TEST(GifShareService, ASettingsFileWhoseAwardsAreNotAListOfObjectsIsRefused) {
     std::string error;
     ASSERT_TRUE(settings.LoadGeneralSettings(path, error)) << error;
     EXPECT_EQ(settings.generalSettings["animatedGIFAwards"], kAwards);
+    std::ofstream(path) << Json{{"animatedGIFAwards", atTheLimit}}.dump();
+    ASSERT_TRUE(settings.LoadGeneralSettings(path, error)) << error;
 }
 
 TEST(GifShareService, ShareIdsCountUpOverAllPlayersAndKeepTheNames) {

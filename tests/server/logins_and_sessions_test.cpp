@@ -262,4 +262,35 @@ TEST(BackendUpgrade, AnEarlierDatabaseIsUpgradedAndANewerOneRefused) {
     std::filesystem::remove(path);
 }
 
+// A store file emptied while the server was away (or under it) is refused, not made anew with no
+// players: every device would get a new one. Where no file is, a new store is made.
+TEST(BackendUpgrade, AnEmptiedStoreFileIsRefusedAndAMissingOneMadeAnew) {
+    const std::string path = TempPath(".sqlite");
+    std::string error;
+    std::string player;
+    {
+        auto service = backend::BackendService::Open(path, {}, error);
+        ASSERT_TRUE(service) << error;
+        auto login = service->Handle(
+            "/v1/auth/device", {},
+            nlohmann::json{{"deviceId", std::string(32, '7')}, {"deviceSecret", std::string(64, 'a')}}
+                .dump());
+        ASSERT_EQ(login.status, 200);
+        player = login.body.value("userId", "");
+    }
+    ASSERT_FALSE(player.empty());
+    std::filesystem::remove(path + "-wal");
+    std::filesystem::remove(path + "-shm");
+    std::filesystem::resize_file(path, 0);
+    EXPECT_FALSE(backend::BackendService::Open(path, {}, error));
+    EXPECT_NE(error.find("The store " + path + " is an empty file"), std::string::npos) << error;
+    EXPECT_EQ(std::filesystem::file_size(path), 0u) << "left as it is";
+    std::filesystem::remove(path);
+    auto fresh = backend::BackendService::Open(path, {}, error);
+    ASSERT_TRUE(fresh) << error;
+    EXPECT_FALSE(fresh->WithStore([&](auto& s) { return s.FindPlayer(player); }));
+    fresh.reset();
+    std::filesystem::remove(path);
+}
+
 }  // namespace

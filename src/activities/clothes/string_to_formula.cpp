@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <regex>
 
 #include "engine/core/log.h"
 #include "engine/core/number_format.h"
@@ -22,9 +21,23 @@ int RankOf(const std::string& token) {
 }
 
 // Decimal digits with an optional fraction and an unsigned exponent; "." whatever the locale.
+// Read in one pass, and no longer than maxNumberLength characters.
 std::optional<double> ReadNumber(const std::string& token) {
-    static const std::regex number(R"(([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][0-9]+)?)");
-    if (!std::regex_match(token, number)) return std::nullopt;
+    if (token.empty() || token.size() > StringToFormula::maxNumberLength) return std::nullopt;
+    auto digit = [&](size_t i) { return i < token.size() && token[i] >= '0' && token[i] <= '9'; };
+    size_t at = 0, whole = 0, fraction = 0;
+    while (digit(at)) ++at, ++whole;
+    if (at < token.size() && token[at] == '.') {
+        ++at;
+        while (digit(at)) ++at, ++fraction;
+    }
+    if (whole == 0 && fraction == 0) return std::nullopt;
+    if (at < token.size() && (token[at] == 'e' || token[at] == 'E')) {
+        ++at;
+        if (!digit(at)) return std::nullopt;
+        while (digit(at)) ++at;
+    }
+    if (at != token.size()) return std::nullopt;
     return engine::ParseDouble(token);
 }
 
@@ -251,6 +264,11 @@ bool StringToFormula::ParseFormula(std::optional<std::string> expr, OperandStack
         savedEvalOperands.clear();
         savedEvalOperators.clear();
         nesting_ = 0;
+        if (expr && expr->size() > maxLength) {
+            engine::Log::Error("Formula Error: Formula longer than " + std::to_string(maxLength) +
+                               " characters");
+            return MarkFormulaIsBad();
+        }
     }
     const std::string text = expr.value_or("");
     const std::vector<std::string> tokens = GetTokens(text);

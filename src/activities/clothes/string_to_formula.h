@@ -108,6 +108,10 @@ public:
     static constexpr int maxNesting = 64;
     // Binary operands nest at most this deep inside one parenthesised part.
     static constexpr int maxOperandDepth = 1024;
+    // A number is at most this many characters, and a whole text at most maxLength; a longer one
+    // is a bad formula.
+    static constexpr size_t maxNumberLength = 64;
+    static constexpr size_t maxLength = 16384;
 
     // Compiles `expression` at once when it is given; an empty text compiles to a bad formula.
     StringToFormula(std::optional<std::string> expression, AmoebaMaker* amoebaMaker,

@@ -18,13 +18,16 @@ const char* TrueFalse(bool value) {
     return value ? "True" : "False";
 }
 
-// The enclosure's record is on disk: the file itself, or a damaged copy the storage layer moved
-// aside beside it.
+// The enclosure's record is on disk: the file itself, a damaged copy the storage layer moved
+// aside beside it, or anything else standing in its place (a folder is a record that cannot be
+// read, not a missing one).
 bool EnclosureRecordOnDisk(const engine::Guid& guid) {
     const std::string root = AmoebaFile::CurrentRoot();
     if (root.empty()) return true;
     const std::string folder =
         root + AmoebaFile::GetDataFileSubDirectory(AmoebaFile::amoebaEnclosuresDirectory, guid.ToString());
+    const std::string record = engine::Files::Combine(folder, AmoebaFile::enclosureFile);
+    if (engine::Files::FileExists(record) || engine::Files::DirectoryExists(record)) return true;
     for (const std::string& path : engine::Files::ListFiles(folder, "*"))
         if (engine::Files::FileName(path).rfind(AmoebaFile::enclosureFile, 0) == 0) return true;
     return false;
@@ -44,7 +47,11 @@ void InventoryManager::LoadFullInventoryFromDisk() {
     for (const std::string& file : AmoebaFile::GetInventoryOwnedItemsFiles()) {
         std::optional<SingleOwnedItemInstance> loaded = AmoebaFile::LoadOwnedInstance(file);
         if (!loaded) {
-            AmoebaFile::DeleteOwnedItemFile(file);
+            // The storage layer kept a file it could not open as it is, and moved a damaged one
+            // aside, each logged and told; what is left is never deleted, so that the item (an
+            // enclosure with its amoebas, say) is back once its record reads again.
+            engine::Log::Error("Leaving out an owned item that failed to load: " + file +
+                               "; its file is kept");
             continue;
         }
         AddSingleOwnedInstance(std::make_shared<SingleOwnedItemInstance>(std::move(*loaded)));

@@ -1,7 +1,8 @@
 #include "activities/media/gif_service.h"
 
+#include <cctype>
 #include <map>
-#include <regex>
+#include <string_view>
 
 #include "activities/ads/amoeba_analytics.h"
 #include "activities/online/account_manager.h"
@@ -37,6 +38,60 @@ int ZoneMinutes(const std::string& zone) {
         if (c >= '0' && c <= '9') digits += c;
     return sign * (std::stoi(digits.substr(0, 2)) * 60 + std::stoi(digits.substr(2, 2)));
 }
+
+// A cursor over a deadline text: each step either reads what it names and moves past it, or
+// moves nothing and answers false. No step looks back, so a text is read in one pass.
+struct DeadlineReader {
+    const std::string& text;
+    size_t at = 0;
+
+    bool Char(char c) {
+        if (at >= text.size() || text[at] != c) return false;
+        ++at;
+        return true;
+    }
+    bool CharOf(std::string_view any) {
+        if (at >= text.size() || any.find(text[at]) == std::string_view::npos) return false;
+        ++at;
+        return true;
+    }
+    size_t Blanks() {
+        const size_t from = at;
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+        return at - from;
+    }
+    bool IsDigit(size_t i) const { return i < text.size() && text[i] >= '0' && text[i] <= '9'; }
+    // Between `fewest` and `most` digits, as many as there are; their value in `out`.
+    bool Digits(size_t fewest, size_t most, int& out) {
+        size_t count = 0;
+        int value = 0;
+        while (count < most && IsDigit(at + count)) value = value * 10 + (text[at + count++] - '0');
+        if (count < fewest) return false;
+        at += count;
+        out = value;
+        return true;
+    }
+    bool SkipDigits() {
+        const size_t from = at;
+        while (IsDigit(at)) ++at;
+        return at > from;
+    }
+    // An optional zone: "Z", "z", or a sign, two digits, an optional colon and two digits.
+    bool Zone(std::string& zone) {
+        const size_t from = at;
+        if (CharOf("Zz")) {
+            zone = text.substr(from, 1);
+            return true;
+        }
+        if (!CharOf("+-")) return true;
+        int hours = 0, minutes = 0;
+        if (!Digits(2, 2, hours)) return false;
+        Char(':');
+        if (!Digits(2, 2, minutes)) return false;
+        zone = text.substr(from, at - from);
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -88,33 +143,60 @@ std::string GifService::AnimatedGIFAward::ToString() const {
 
 // The forms a backend writes a date and time in, read as a US English device reads them: ISO
 // 8601 (with a blank or a "T", seconds and fractions optional) or month/day/year with a 12- or
-// 24-hour time, each with an optional zone ("Z", "+02:00").
+// 24-hour time, each with an optional zone ("Z", "+02:00"). Read in one pass, and only up to
+// maxDeadlineLength characters: the text comes from the backend.
 std::optional<engine::DateTime> GifService::ParseDeadline(const std::string& text) {
-    static const std::regex iso(
-        R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[T ](\d{1,2}):(\d{2})(?::(\d{2})(?:\.\d+)?)?)?\s*(Z|z|[+-]\d{2}:?\d{2})?\s*$)");
-    static const std::regex us(
-        R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?\s*([AaPp][Mm])?)?\s*(Z|z|[+-]\d{2}:?\d{2})?\s*$)");
-    std::smatch m;
+    if (text.size() > maxDeadlineLength) return std::nullopt;
+    DeadlineReader read{text};
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     std::string zone, designator;
-    auto number = [&](size_t i) { return m[i].matched ? std::stoi(m[i].str()) : 0; };
-    if (std::regex_match(text, m, iso)) {
-        year = number(1), month = number(2), day = number(3);
-        hour = number(4), minute = number(5), second = number(6);
-        zone = m[7].str();
-    } else if (std::regex_match(text, m, us)) {
-        month = number(1), day = number(2), year = number(3);
-        hour = number(4), minute = number(5), second = number(6);
-        designator = m[7].str();
-        zone = m[8].str();
+    read.Blanks();
+    const size_t start = read.at;
+    if (read.Digits(4, 4, year) && read.Char('-') && read.Digits(1, 2, month) && read.Char('-') &&
+        read.Digits(1, 2, day)) {
+        // The time is there only when all of its hours and minutes are: "2024-01-02 " has none.
+        const size_t date = read.at;
+        if (!(read.CharOf("T ") && read.Digits(1, 2, hour) && read.Char(':') && read.Digits(2, 2, minute))) {
+            read.at = date;
+            hour = minute = 0;
+        } else if (const size_t time = read.at; read.Char(':') && read.Digits(2, 2, second)) {
+            if (const size_t seconds = read.at; !(read.Char('.') && read.SkipDigits())) read.at = seconds;
+        } else {
+            read.at = time;
+            second = 0;
+        }
+    } else {
+        read.at = start;
+        year = month = day = 0;
+        if (!(read.Digits(1, 2, month) && read.Char('/') && read.Digits(1, 2, day) && read.Char('/') &&
+              read.Digits(4, 4, year)))
+            return std::nullopt;
+        const size_t date = read.at;
+        if (read.Blanks() > 0 && read.Digits(1, 2, hour) && read.Char(':') && read.Digits(2, 2, minute)) {
+            if (const size_t time = read.at; !(read.Char(':') && read.Digits(2, 2, second))) {
+                read.at = time;
+                second = 0;
+            }
+            const size_t beforeDesignator = read.at;
+            read.Blanks();
+            if (read.CharOf("AaPp") && read.CharOf("Mm"))
+                designator = text.substr(read.at - 2, 2);
+            else
+                read.at = beforeDesignator;
+        } else {
+            read.at = date;
+            hour = minute = 0;
+        }
         if (!designator.empty()) {
             if (hour < 1 || hour > 12) return std::nullopt;
             const bool pm = designator[0] == 'P' || designator[0] == 'p';
             hour = hour % 12 + (pm ? 12 : 0);
         }
-    } else {
-        return std::nullopt;
     }
+    read.Blanks();
+    if (!read.Zone(zone)) return std::nullopt;
+    read.Blanks();
+    if (read.at != text.size()) return std::nullopt;
     if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
         minute > 59 || second > 59)
         return std::nullopt;

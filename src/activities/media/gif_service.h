@@ -102,7 +102,9 @@ public:
     // dialog offers to change it and the answer is false.
     bool PrivacyAllowsSharing() const;
 
-    // A deadline text as the backend writes it, in local time; a text without a zone is UTC.
+    // A deadline text as the backend writes it, in local time; a text without a zone is UTC. A
+    // text longer than maxDeadlineLength is no deadline.
+    static constexpr size_t maxDeadlineLength = 64;
     static std::optional<engine::DateTime> ParseDeadline(const std::string& text);
 
     void Awake() override;

@@ -126,6 +126,9 @@ std::optional<AmoebaGroupValues> AmoebaFile::LoadAmoebaGroup(const Guid& group) 
 }
 
 bool AmoebaFile::MarkCurrentAccountDirectoryAsValid() {
+    // The mark is read before it is written, as every record is: a damaged one is set aside and
+    // logged, and one that cannot be read is kept as it is (its save refused).
+    if (LoadUserInfoRecord<AccountValidInfo>(accountValidFile)) return true;
     return SaveUserInfoRecord(AccountValidInfo{}, accountValidFile, UploadPriority::Never);
 }
 

@@ -114,6 +114,39 @@ TEST(StringToFormula, ALongChainInsideParenthesesIsRefusedRatherThanOverflowing)
     EXPECT_DOUBLE_EQ(Value(shortChain + ")"), 501);
 }
 
+// A catalogue or a restored account may hold any text: a number or a formula past its length is
+// refused in one pass, without a crash.
+TEST(StringToFormula, ANumberOfThirtyThousandDigitsIsRefusedAndShortNumbersStillRead) {
+    engine::LogCapture log;
+    for (const std::string& text :
+         {std::string(30000, '9'), "1+" + std::string(30000, '9'), std::string(65, '1'),
+          "1." + std::string(63, '0'), std::string(30000, '9') + "e" + std::string(30000, '9')}) {
+        StringToFormula formula(text, nullptr, nullptr);
+        EXPECT_TRUE(formula.FormulaIsBad) << text.size();
+        EXPECT_EQ(formula.EvalDouble(std::nullopt), 0) << text.size();
+    }
+    EXPECT_DOUBLE_EQ(Value(std::string(64, '1')), std::stod(std::string(64, '1')));
+    EXPECT_DOUBLE_EQ(Value("1." + std::string(62, '5')), std::stod("1." + std::string(62, '5')));
+    for (const char* text : {"1.", ".5", "2e3", "2E3", "1.5e2"})
+        EXPECT_DOUBLE_EQ(Value(text), std::stod(text)) << text;
+    for (const char* text : {".", "e3", "1e", "1.2.3", "1e3e3", "1e+3"}) {
+        StringToFormula formula(text, nullptr, nullptr);
+        EXPECT_TRUE(formula.FormulaIsBad) << text;
+    }
+}
+
+TEST(StringToFormula, AFormulaOfMoreThanSixteenThousandCharactersIsRefused) {
+    // Blanks are dropped where they stand, so these are the number 2 at the boundary and past it.
+    const std::string longest = "2" + std::string(16383, ' ');
+    EXPECT_DOUBLE_EQ(Value(longest), 2);
+    engine::LogCapture log;
+    StringToFormula longer(longest + " ", nullptr, nullptr);
+    EXPECT_TRUE(longer.FormulaIsBad);
+    EXPECT_EQ(longer.EvalDouble(std::nullopt), 0);
+    EXPECT_EQ(Messages(log), (std::vector<std::string>{"Formula Error: Formula longer than 16384 characters",
+                                                       "!!!!!!!!!!!!BAD"}));
+}
+
 TEST(StringToFormula, ANewTextIsCompiledTheSameTextIsNot) {
     StringToFormula formula("1+1", nullptr, nullptr);
     EXPECT_DOUBLE_EQ(formula.EvalDouble("2*3"), 6);

@@ -259,6 +259,55 @@ TEST_F(GifTest, ADeadlineWithoutAZoneIsUtcShownInLocalTimeAndSkippedOncePassed) 
     EXPECT_TRUE(gif->allAnimatedGIFAwardsExpired);
 }
 
+// The deadline as the backend may write it; a text past 64 characters is none, read in one pass.
+TEST(GifDeadline, TheBackendsFormsReadAndLongTextsAreRefusedWithoutACrash) {
+    engine::DateTime::SetLocalOffsetForTests(engine::TimeSpan::Zero());
+    struct Case {
+        std::string text;
+        std::optional<engine::DateTime> utc;
+    };
+    auto at = [](int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+        return std::optional<engine::DateTime>(
+            engine::DateTime(y, mo, d, h, mi, s, 0, engine::DateTimeKind::Utc));
+    };
+    const std::vector<Case> cases = {
+        {"2026-06-01T17:00:00", at(2026, 6, 1, 17)},
+        {"  2026-6-1 17:05  ", at(2026, 6, 1, 17, 5)},
+        {"2026-06-01", at(2026, 6, 1)},
+        {"2026-06-01 ", at(2026, 6, 1)},
+        {"2026-06-01T17:00:30.125Z", at(2026, 6, 1, 17, 0, 30)},
+        {"2026-06-01T17:00+02:00", at(2026, 6, 1, 15)},
+        {"2026-06-01T17:00 -0130", at(2026, 6, 1, 18, 30)},
+        {"2026-06-01-05:00", at(2026, 6, 1, 5)},
+        {"6/1/2026 5:00 PM", at(2026, 6, 1, 17)},
+        {"6/1/2026 12:00:10am", at(2026, 6, 1, 0, 0, 10)},
+        {"06/01/2026 17:00 Z", at(2026, 6, 1, 17)},
+        {"6/1/2026", at(2026, 6, 1)},
+        {"2026-02-29", std::nullopt},
+        {"2026-06-01T24:00", std::nullopt},
+        {"6/1/2026 13:00 PM", std::nullopt},
+        {"2026-06-01T17", std::nullopt},
+        {"2026-06-01T17:00:3", std::nullopt},
+        {"2026-06-01+2", std::nullopt},
+        {"20260-06-01", std::nullopt},
+        {"6/1/20261", std::nullopt},
+        {"", std::nullopt},
+        {"soon", std::nullopt},
+        {std::string(50000, ' ') + "2026-06-01", std::nullopt},
+        {"2026-06-01T17:00:00." + std::string(50000, '0'), std::nullopt},
+        {std::string(59, ' ') + "6/1/2026", std::nullopt},
+        {std::string(56, ' ') + "6/1/2026", at(2026, 6, 1)},
+    };
+    for (const Case& c : cases) {
+        const auto read = GifService::ParseDeadline(c.text);
+        EXPECT_EQ(read.has_value(), c.utc.has_value()) << c.text.substr(0, 80);
+        if (read && c.utc) {
+            EXPECT_EQ(read->ToUniversalTime(), *c.utc) << c.text.substr(0, 80);
+        }
+    }
+    engine::DateTime::SetLocalOffsetForTests(std::nullopt);
+}
+
 TEST_F(GifTest, AwardTextsFillInCoinsWinnersAndDeadline) {
     struct Case {
         int coins;
