@@ -14,6 +14,15 @@ namespace amoeba_crowd {
 
 namespace {
 
+std::vector<b2Body*> DynamicBodies(b2World& world) {
+    std::vector<b2Body*> out;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() != b2_staticBody) out.push_back(b);
+    return out;
+}
+
+}  // namespace
+
 GeneticsValues CrowdGenes() {
     GeneticsValues genes = amoeba_scene::BaseGenes();
     genes.eyePupilRadius = 0.22f;
@@ -24,15 +33,6 @@ GeneticsValues CrowdGenes() {
     genes.eyePupilColor = Float4(0, 0, 0, 1);
     return genes;
 }
-
-std::vector<b2Body*> DynamicBodies(b2World& world) {
-    std::vector<b2Body*> out;
-    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
-        if (b->GetType() != b2_staticBody) out.push_back(b);
-    return out;
-}
-
-}  // namespace
 
 Crowd::Crowd(int count, int spheres, uint64_t seed) : AmoebaScene(seed) {
     auto& playground = engine::GameObject::Create("Playground");

@@ -13,6 +13,10 @@
 
 namespace amoeba_crowd {
 
+// Grown-up genes with side growths, a blue body and black pupils: the crowd's and the drawing
+// benchmark's amoebas.
+GeneticsValues CrowdGenes();
+
 struct Crowd : amoeba_scene::AmoebaScene {
     // `count` amoebas 25 units apart, grown to `spheres` spheres and settled for a second.
     explicit Crowd(int count, int spheres = 10, uint64_t seed = 7);
