@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "allocation_count.h"
+#include "amoeba_crowd.h"
 #include "amoeba_scene.h"
 #include "base/shell/constants/global_layers.h"
 #include "engine/core/date_time.h"
@@ -32,18 +33,6 @@ namespace {
 
 using amoeba_scene::kFrameTime;
 
-GeneticsValues BenchGenes() {
-    GeneticsValues genes = amoeba_scene::BaseGenes();
-    genes.eyePupilRadius = 0.22f;
-    genes.appendageProbability = 1.0f;
-    genes.defaultAppendageDepth = 3;
-    genes.defaultAppendageStretch = 0.4f;
-    genes.defaultAppendageScaleFactor = 0.55f;
-    genes.bodyColor = Float4(0.43f, 0.51f, 1.0f, 1.0f);
-    genes.eyePupilColor = Float4(0, 0, 0, 1);
-    return genes;
-}
-
 struct Scene : amoeba_scene::AmoebaScene {
     std::vector<AmoebaMeshWrapper*> wrappers;
     std::vector<EyeScript*> eyes;
@@ -55,7 +44,7 @@ struct Scene : amoeba_scene::AmoebaScene {
     Scene() {
         auto& playground = engine::GameObject::Create("Playground");
         playground.AddComponent<AmoebaMaster>();
-        const GeneticsValues genes = BenchGenes();
+        const GeneticsValues genes = amoeba_crowd::CrowdGenes();
         for (int i = 0; i < 3; ++i)
             AddAmoeba(playground.transform(), {-25.0f + 25.0f * float(i), 0, 0}, genes);
         GrowTo(10, 60);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/core/game_object.h"
 #include "engine/render/draw_stats.h"
 #include "game_run/game_run.h"
 
@@ -29,6 +30,21 @@ TEST(PlaygroundDrawing, TheFloorAndItsBorderAreDrawnWithoutBlending) {
     // Before opaque draws and joined quads, a frame of this playground took 92 draws, 77 blended.
     EXPECT_LT(draws, 92u);
     EXPECT_LT(blended, 77u);
+}
+
+// Every look-up of a component by type in a steady frame is answered from what earlier frames
+// learnt: once the playground has settled, frames drawn and undrawn, the UI's layout passes
+// included, make no cast of their own.
+TEST(PlaygroundDrawing, ASteadyFrameLooksUpComponentsWithoutCasting) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    run.Frames(120);
+    ASSERT_TRUE(run.Play("shot warm.png"));
+    size_t before = engine::detail::ComponentCastMisses();
+    run.Frames(60);
+    ASSERT_TRUE(run.Play("shot steady.png"));
+    EXPECT_EQ(engine::detail::ComponentCastMisses(), before);
 }
 
 }  // namespace

@@ -162,4 +162,16 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return out;
 }
 
+namespace detail {
+namespace {
+thread_local size_t componentCastMisses = 0;
+}
+size_t ComponentCastMisses() {
+    return componentCastMisses;
+}
+void CountComponentCastMiss() {
+    ++componentCastMisses;
+}
+}  // namespace detail
+
 }  // namespace engine

@@ -167,9 +167,10 @@ template <class T>
 inline constexpr char componentTypeKey = 0;
 
 // What a cast from a component of one type to T gives is the same for every component of that
-// type: null, or the same step from the component's address. Each T keeps the last answers for a
-// few types, so that a look-up by type costs a compare instead of a walk over the classes'
-// bases (which compares type names).
+// type: null, or the same step from the component's address. Each T keeps the answer for every type
+// it has been asked about, so that a look-up by type costs a compare or two instead of a walk over
+// the classes' bases (which compares type names). The table only grows: an answer once found is
+// never pushed out by another type's, so a frame that asks what earlier frames asked never casts.
 template <class T>
 struct ComponentCastCache {
     static constexpr ptrdiff_t notA = PTRDIFF_MIN;
@@ -177,8 +178,42 @@ struct ComponentCastCache {
         const void* key = nullptr;
         ptrdiff_t offset = notA;
     };
-    static inline thread_local Entry entries[32];
+    // Open addressing with linear probing, at most half full; the size is a power of two.
+    struct Table {
+        std::vector<Entry> entries = std::vector<Entry>(32);
+        size_t used = 0;
+        int shift = 59;  // 64 - log2(entries.size())
+
+        size_t Slot(const void* key) const {
+            // The keys are one byte each and often lie side by side: a multiplicative hash spreads
+            // them.
+            return size_t((uint64_t(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ull) >> shift);
+        }
+        Entry& Find(const void* key) {
+            size_t mask = entries.size() - 1;
+            size_t i = Slot(key);
+            while (entries[i].key && entries[i].key != key) i = (i + 1) & mask;
+            return entries[i];
+        }
+        void Add(const void* key, ptrdiff_t offset) {
+            if (2 * (used + 1) > entries.size()) {
+                std::vector<Entry> old(entries.size() * 2);
+                old.swap(entries);
+                --shift;
+                for (auto& e : old)
+                    if (e.key) Find(e.key) = e;
+            }
+            Find(key) = Entry{key, offset};
+            ++used;
+        }
+    };
+    static inline thread_local Table table;
 };
+
+// Casts that look-ups by type have made on this thread, over every T: a frame that asks only what
+// earlier frames asked adds none.
+size_t ComponentCastMisses();
+void CountComponentCastMiss();
 
 template <class T>
 T* ComponentCast(Component* c) {
@@ -186,15 +221,17 @@ T* ComponentCast(Component* c) {
         return c;
     } else {
         const void* key = c->typeKey_;
-        if (!key) return dynamic_cast<T*>(c);
-        // The keys are one byte each and lie side by side: a multiplicative hash spreads them.
-        uint64_t hash = uint64_t(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ull;
-        auto& entry = ComponentCastCache<T>::entries[hash >> 59];
-        if (entry.key != key) {
+        if (!key) {
+            CountComponentCastMiss();
+            return dynamic_cast<T*>(c);
+        }
+        auto& table = ComponentCastCache<T>::table;
+        auto& entry = table.Find(key);
+        if (!entry.key) {
             T* t = dynamic_cast<T*>(c);
-            entry.key = key;
-            entry.offset =
-                t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : ComponentCastCache<T>::notA;
+            CountComponentCastMiss();
+            table.Add(key, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c)
+                             : ComponentCastCache<T>::notA);
             return t;
         }
         if (entry.offset == ComponentCastCache<T>::notA) return nullptr;

@@ -88,7 +88,7 @@ void ShapeSink::AddChain(std::span<const Vector2> points, bool loop) {
 Rigidbody2D* WorldState::ResolveBody(const Collider2D& c) const {
     for (Transform* t = &c.transform(); t; t = t->parent()) {
         for (auto& comp : t->gameObject().components()) {
-            auto* rb = dynamic_cast<Rigidbody2D*>(comp.get());
+            auto* rb = ComponentCast<Rigidbody2D>(comp.get());
             if (rb && rb->state() && rb->state()->body && !rb->state()->removing) return rb;
         }
     }

@@ -114,12 +114,12 @@ bool WorldState::SyncListed() {
         if (!t || !t->hasChanged) continue;
         for (auto& comp : t->gameObject().components()) {
             Component* c = comp.get();
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(c)) {
+            if (auto* rb = ComponentCast<Rigidbody2D>(c)) {
                 BodyState* s = rb->state();
                 if (s && s->transform == t && s->listIndex < bodies_.size() &&
                     bodies_[s->listIndex].state == s)
                     movedBodies_.push_back(s->listIndex);
-            } else if (auto* col = dynamic_cast<Collider2D*>(c)) {
+            } else if (auto* col = ComponentCast<Collider2D>(c)) {
                 ColliderState* s = col->state();
                 if (s && s->listed && s->transform == t && s->listIndex < colliders_.size() &&
                     colliders_[s->listIndex].get() == col)
