@@ -177,6 +177,21 @@ TEST_F(BuyingRules, AChangedPriceIsAskedAndNoCancels) {
     EXPECT_TRUE(Ledger(run.dataFolder()).Rows("SELECT sku FROM purchases").empty());
 }
 
+TEST_F(BuyingRules, APriceThatDroppedWhileThePurchaseWaitedIsAskedToo) {
+    // The store showed 140 coins; the backend now asks 120, less than the player agreed to.
+    InventoryItem* book = inventory->GetInventoryItemBySKU("item_drawingbook");
+    ASSERT_NE(book, nullptr);
+    book->coinsCost = 140;
+    RecordingWorkflow workflow;
+    EXPECT_TRUE(inventory->StartBuyItemWorkflow(nullptr, workflow, *book));
+    ASSERT_TRUE(run.FramesUntil([&] { return DialogInFront() != nullptr; }, 300));
+    EXPECT_EQ(DialogInFront()->messageText->text(),
+              "The cost of the item you are trying to purchase has changed from 140 coins to 120 coins.\n\n"
+              "Would you like to continue with the purchase?");
+    EXPECT_TRUE(workflow.answers.empty());
+    EXPECT_TRUE(Ledger(run.dataFolder()).Rows("SELECT sku FROM purchases").empty());
+}
+
 TEST_F(BuyingRules, TheExtraGuidsGoWithThePurchase) {
     struct Case {
         const char* sku;
