@@ -14,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/camera_draw_root.h"
 #include "engine/render/device_state.h"
+#include "engine/render/draw_filter.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gl.h"
 #include "engine/render/graphics.h"
@@ -404,7 +405,8 @@ void RenderModule::CollectRenderers(Camera& camera, DrawList& list, const Render
         Renderer* renderer = collecting_[i];
         if (!renderer->isActiveAndEnabled() || Culled(renderer->drawLayer_, camera) ||
             OutsideDrawRoot(*renderer, root) ||
-            (!keptOut_.empty() && std::binary_search(keptOut_.begin(), keptOut_.end(), renderer)))
+            (!keptOut_.empty() && std::binary_search(keptOut_.begin(), keptOut_.end(), renderer)) ||
+            DrawFilter::Hides(*renderer))
             continue;
         renderer->Collect(list, view);
         renderer->lastDrawnFrame_ = view.frame;

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_filter.h"
 #include "engine/render/material.h"
 #include "engine/render/screen_draw.h"
 #include "engine/ui/canvas.h"
@@ -132,6 +133,7 @@ void UiRenderer::Submit(UiModule& module) {
                 item.kind = UiModule::DrawItem::Kind::Graphic;
             }
             Graphic& g = *item.graphic;
+            if (DrawFilter::Hides(g)) continue;
             ScreenDrawState state = base;
             if (item.clipped) state.clip = item.clip;
             StencilState stencil;
