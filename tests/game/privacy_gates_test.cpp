@@ -1,8 +1,8 @@
 // Every feature that asks the privacy choice, in the first pond's game, for each privacy type in a
 // known region other than "Europe", in "Europe" and in an unknown region: a rewarded video, the
 // sharing of an animated GIF and analytics are open where the choice allows them; a refused video
-// or share shows the refusal dialog instead, with the privacy message in "Europe" and the region
-// message elsewhere.
+// or share shows the refusal dialog instead, its text legible, with the privacy message in "Europe"
+// and the region message elsewhere.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "engine/services/services.h"
 #include "engine/ui/button.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "online_play.h"
 
 namespace {
@@ -43,6 +44,7 @@ void Close(GameRun& run, DialogBox& dialog) {
 bool CloseDialogSaying(GameRun& run, const std::string& text) {
     DialogBox* dialog = DialogSaying(text);
     if (!dialog) return false;
+    EXPECT_TRUE(game_run::Legible(*dialog->messageText));
     Close(run, *dialog);
     return true;
 }
