@@ -34,7 +34,7 @@ namespace {
 constexpr int screenWidth = 1280;
 constexpr int screenHeight = 720;
 // Frames of a headless run that names no count.
-constexpr int headlessFrames = 600;
+constexpr int headlessFrames = 1200;
 // The real-time clock of a replay (--start-time), in seconds since the start.
 double replaySeconds = 0;
 
@@ -78,11 +78,6 @@ int main(int argc, char** argv) {
     // A replay's clocks: the device's from the start time, the real-time one from 0, both moved
     // by each frame's time before the frame, so every run of the same script meets the same times.
     std::shared_ptr<engine::ManualDeviceClock> replayClock;
-    if (options.startTime) {
-        replayClock = std::make_shared<engine::ManualDeviceClock>(*options.startTime);
-        engine::DateTime::SetDeviceClock(replayClock);
-        engine::Time::SetRealClock([] { return replaySeconds; });
-    }
     const auto moveReplayClocks = [&] {
         if (!replayClock) return;
         replaySeconds += double(options.frameTime);
@@ -107,6 +102,18 @@ int main(int argc, char** argv) {
     if (!headless && !engine::FrameLoop::DisplayAvailable()) {
         engine::Log::Warning("No display found: running headless");
         headless = true;
+    }
+    // A headless run that names neither a frame count nor a script is a look at the game: its
+    // clocks follow its frames from now on, so the intro has played into the first screen by its
+    // last frame, which is kept as a picture in the data folder unless one is named.
+    const bool lookAtTheGame = headless && options.frames < 0 && options.inputScript.empty();
+    if (lookAtTheGame && !options.startTime) options.startTime = engine::DateTime::UtcNow();
+    if (lookAtTheGame && options.screenshot.empty())
+        options.screenshot = engine::Files::Combine(engine::Files::DataFolder(), "headless.png");
+    if (options.startTime) {
+        replayClock = std::make_shared<engine::ManualDeviceClock>(*options.startTime);
+        engine::DateTime::SetDeviceClock(replayClock);
+        engine::Time::SetRealClock([] { return replaySeconds; });
     }
     const std::optional<std::string> folderProblem = DataFolderProblem();
     if (folderProblem && headless) {
@@ -175,6 +182,7 @@ int main(int argc, char** argv) {
         }
         writeShots();
     }
+    if (lookAtTheGame && result == 0) std::printf("The last frame is in %s\n", options.screenshot.c_str());
     engine::Preferences::Save();
     // A save that failed is an error of the run, told once if the game has not told it yet.
     for (std::string message; SaveFailures::TakeMessageToTell(message);)

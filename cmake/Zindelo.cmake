@@ -6,6 +6,12 @@ set(ZINDELO_WARNINGS
 
 add_library(zindelo_options INTERFACE)
 target_compile_options(zindelo_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:${ZINDELO_WARNINGS}>)
+# GCC's -O3 inlines the standard library's, Boost's and the JSON library's code into ours and then
+# reports null-pointer and overlapping-copy paths that no caller takes (hundreds of them, most in
+# those libraries' headers). The null-pointer warning is checked at -O2 (RelWithDebInfo), where
+# its paths are the code's own; without optimisation GCC does not look for them at all.
+target_compile_options(zindelo_options INTERFACE
+  $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CONFIG:Release>>:-Wno-null-dereference -Wno-restrict>)
 if(ZINDELO_SANITIZE)
   target_compile_options(zindelo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)

@@ -64,6 +64,8 @@ void ConnectBadgesPanel() {
 }  // namespace
 
 void EconomyLinksConnector::Connect() {
+    // Purchases an earlier run left waiting answer to nothing of this one.
+    PondPurchases().clear();
     ConnectBadgesPanel();
     PondLinks::hasFreeEnclosure = [] {
         InventoryManager* inventory = InventoryManager::Manager();

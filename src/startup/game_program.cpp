@@ -2,8 +2,18 @@
 
 #include <cstdlib>
 
+#include "activities/ads/advertising_manager.h"
+#include "activities/ads/amoeba_analytics.h"
+#include "activities/economy/coins_sealer.h"
+#include "activities/economy/shopify_manager.h"
+#include "activities/online/account_manager.h"
+#include "activities/toys/activity/whackamole/whack_a_mole_item.h"
+#include "activities/toys/boardgames/two048_item.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/shell/constants/scenes.h"
+#include "base/shell/input/camera_manager.h"
+#include "base/shell/managers/sound_player.h"
+#include "base/storage/amoeba_file.h"
 #include "base/storage/background_image_write_module.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
@@ -14,6 +24,46 @@
 #include "engine/services/device/desktop_device.h"
 #include "engine/services/services.h"
 #include "startup/game_scenes.h"
+#include "startup/startup_manager.h"
+#include "world/amoeba/life/random_name_generator.h"
+#include "world/care/food_capsule_item.h"
+#include "world/care/poo_robot_controller.h"
+#include "world/care/poo_robot_item.h"
+
+namespace {
+
+// What the game keeps for the whole process, back to what a new process starts with: a later start
+// in the same process begins from nothing an earlier run left. The backend's address and the
+// offline switch are the program's options, named before the start, and stay.
+void ForgetEarlierRuns() {
+    // A launch payload belongs to the start it came with.
+    StartupManager::payload.reset();
+    // Files and cameras of the earlier run's scenes.
+    AmoebaFile::ForgetKeptFiles();
+    CameraManager::Reset();
+    // The saved best scores are read again from the player's own folder.
+    WhackAMoleItem::record = 0;
+    WhackAMoleItem::recordDate = engine::DateTime();
+    Two048Item::highScores.reset();
+    Two048Item::highScoresRoot.clear();
+    // What the earlier run's player, backend and privacy choice set.
+    AccountManager::previousUsedPlayerId.clear();
+    PlayServicesManager::hasTestedGooglePlayServicesAvailability = false;
+    PlayServicesManager::googlePlayServicesAvailability = 1;
+    AmoebaAnalytics::disableAllAnalytics = false;
+    CoinsSealer::TakeTampered();
+    AdvertisingManager::RewardedVideoCoins = 0;
+    AdvertisingManager::rewardBasedVideo = nullptr;
+    ShopifyManager::colorCodes.clear();
+    ShopifyManager::colorCodesVersion = 0;
+    // Counters and name lists start again.
+    FoodCapsuleItem::nextFoodID = 0;
+    SoundPlayer::GeneralAudioSource::nextPlayId = 0;
+    RandomNameGenerator::Reset();
+    PooRobotFollow::Reset();
+}
+
+}  // namespace
 
 void GameProgram::SetUpModules(engine::Engine& engine, bool openSoundDevice) {
     engine.RequireModule<engine::InputModule>();
@@ -42,6 +92,7 @@ void GameProgram::UseBackend(const std::string& address) {
 }
 
 void GameProgram::Start() {
+    ForgetEarlierRuns();
     engine::Time::setTargetFrameRate(60);
     GameScenes::Register();
     engine::SceneManager::LoadScene(Scenes::OpeningSequence);

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 #include "activities/ads/advertising_manager.h"
 #include "activities/economy/inventory_manager.h"
 #include "activities/economy/score_manager.h"
@@ -106,7 +108,8 @@ void StartupManager::ResetSingleton() {
 
 engine::Routine StartupManager::BeginRoutine() {
     co_await engine::NextFrame{};
-    ProcessNotificationPayloadString(payload);
+    // A launch from a reminder opens its playground on this start only.
+    ProcessNotificationPayloadString(std::exchange(payload, std::nullopt));
     singletonLoadingPercentComplete = 100.0f;
     isSingletonLoaded = true;
 

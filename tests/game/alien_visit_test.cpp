@@ -149,6 +149,7 @@ TEST(AlienVisit, TheDailyAlienComesGivesOneGiftAtATapAndLeaves) {
     } else {
         EXPECT_GE(ship->GiftCoins(), 100);
         EXPECT_LE(ship->GiftCoins(), 500);
+        EXPECT_EQ(ship->GiftCoins() % 10, 0) << "paid in tens";
         EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), coinsBefore + ship->GiftCoins());
     }
     // The gift's popup: Zuze's words and the gift's picture.
@@ -163,9 +164,10 @@ TEST(AlienVisit, TheDailyAlienComesGivesOneGiftAtATapAndLeaves) {
     const std::string ok = TapHintButton("OK");
     ASSERT_FALSE(ok.empty());
     ASSERT_TRUE(run.Play(ok));
-    if (ship->IsRunning() && InOpenView(*ship))
+    if (ship->IsRunning() && InOpenView(*ship)) {
         ASSERT_TRUE(
             run.Play("down 0 " + game_run::ScriptPoint(ship->transform().position()) + "\nwait 3\nup 0\n"));
+    }
     EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), coinsAfter);
     EXPECT_EQ(ship->GetGiftString(), gift);
     EXPECT_TRUE(run.FramesUntil([&] { return !ship->IsRunning(); }, 20 * 60));

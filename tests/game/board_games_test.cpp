@@ -277,7 +277,9 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
     // result. Meanwhile the player hides the hints and notices that come and keeps the playground
     // clean. The pictures, each taken while nothing covers the game: a card match turn mid-game
     // (both cards up, a pair found), then the end of a card match game with its result.
-    AmoebaGames games{ticTacToe, cardMatch};
+    AmoebaGames games;
+    games.ticTacToe = ticTacToe;
+    games.cardMatch = cardMatch;
     const std::vector<PlaygroundItem*> boards{ticTacToe, cardMatch};
     ASSERT_TRUE(script.SkipTo("# The playground's hint"));
     bool midGameShot = false, resultShot = false;

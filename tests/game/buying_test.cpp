@@ -140,6 +140,16 @@ protected:
     bool Answered(const RecordingWorkflow& workflow) {
         return run.FramesUntil([&] { return !workflow.answers.empty(); }, 300);
     }
+    // The drawing book bought at the price the store showed, `shown` coins; the question in front
+    // once the backend's price is in, or null.
+    DialogBox* BuyTheBookShownAt(int shown, RecordingWorkflow& workflow) {
+        InventoryItem* book = inventory->GetInventoryItemBySKU("item_drawingbook");
+        if (!book) return nullptr;
+        book->coinsCost = shown;
+        EXPECT_TRUE(inventory->StartBuyItemWorkflow(nullptr, workflow, *book));
+        run.FramesUntil([&] { return DialogInFront() != nullptr; }, 300);
+        return DialogInFront();
+    }
     DialogBox* DialogInFront() {
         ScreenManager* screens = ScreenManager::Manager();
         return screens ? dynamic_cast<DialogBox*>(
@@ -152,13 +162,9 @@ protected:
 
 TEST_F(BuyingRules, AChangedPriceIsAskedAndNoCancels) {
     // The store showed 100 coins; the backend now asks 120.
-    InventoryItem* book = inventory->GetInventoryItemBySKU("item_drawingbook");
-    ASSERT_NE(book, nullptr);
-    book->coinsCost = 100;
     RecordingWorkflow workflow;
-    EXPECT_TRUE(inventory->StartBuyItemWorkflow(nullptr, workflow, *book));
-    ASSERT_TRUE(run.FramesUntil([&] { return DialogInFront() != nullptr; }, 300));
-    DialogBox* dialog = DialogInFront();
+    DialogBox* dialog = BuyTheBookShownAt(100, workflow);
+    ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->messageText->text(),
               "The cost of the item you are trying to purchase has changed from 100 coins to 120 coins.\n\n"
               "Would you like to continue with the purchase?");
@@ -174,6 +180,18 @@ TEST_F(BuyingRules, AChangedPriceIsAskedAndNoCancels) {
     ASSERT_EQ(workflow.answers.size(), 1u);
     EXPECT_EQ(workflow.answers[0], "cancelled item_drawingbook");
     EXPECT_EQ(inventory->buyItemInProgress, nullptr);
+    EXPECT_TRUE(Ledger(run.dataFolder()).Rows("SELECT sku FROM purchases").empty());
+}
+
+TEST_F(BuyingRules, APriceThatDroppedWhileThePurchaseWaitedIsAskedToo) {
+    // The store showed 140 coins; the backend now asks 120, less than the player agreed to.
+    RecordingWorkflow workflow;
+    DialogBox* dialog = BuyTheBookShownAt(140, workflow);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->messageText->text(),
+              "The cost of the item you are trying to purchase has changed from 140 coins to 120 coins.\n\n"
+              "Would you like to continue with the purchase?");
+    EXPECT_TRUE(workflow.answers.empty());
     EXPECT_TRUE(Ledger(run.dataFolder()).Rows("SELECT sku FROM purchases").empty());
 }
 

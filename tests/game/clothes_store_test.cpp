@@ -506,7 +506,9 @@ TEST(ClothesStore, APurchaseForAnAmoebaGoneIsKeptAndLeavingKeepsTheBoughtHatOver
 // a vial with a cart entry spins over the picture, drawn with the interface. A try-on wakes the
 // copy and its picture is drawn anew, until it holds still again.
 TEST(ClothesStore, TheVialsHoldStillWhileTheirCoinSpinsOverThePicture) {
-    ClothesStoreOpen store(GameRun::Settings{.drawEveryFrame = true});
+    GameRun::Settings settings;
+    settings.drawEveryFrame = true;
+    ClothesStoreOpen store(settings);
     ASSERT_NO_FATAL_FAILURE(store.Open());
     GameRun& run = store.run;
     ASSERT_NO_FATAL_FAILURE(store.OpenTheTopHat());

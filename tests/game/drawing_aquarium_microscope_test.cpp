@@ -77,19 +77,6 @@ std::vector<MediaManager::Entry> Paintings() {
                  : std::vector<MediaManager::Entry>{};
 }
 
-// A feeding amoeba pushing its head over the tank's edge, its pellet with it.
-AquariumBehavior* HeadInTheTank(FishAquariumItem& tank) {
-    const engine::BoxCollider2D& box = *tank.fullCollider.get();
-    for (AquariumBehavior* b : Running<AquariumBehavior>()) {
-        AmoebaSphere* head = b->amoebaController()->head.get();
-        if (b->currentState != FeedState::FeedFish || !b->pickupFood.get() || !head) continue;
-        const Vector3 p = box.transform().InverseTransformPoint(head->transform().position());
-        const float r = head->Radius();
-        if (std::abs(p.x) < box.size().x / 2 + r && std::abs(p.y) < box.size().y / 2 + r) return b;
-    }
-    return nullptr;
-}
-
 // What the feeding amoebas do, and where they and the tank stand, for a failed step's message.
 std::string Feeding(FishAquariumItem& tank) {
     std::string text = "the tank at " + game_run::ScriptPoint(tank.transform().position());

@@ -197,8 +197,9 @@ TEST_F(EnclosureParts, TheExpansionEntryIsWrittenAgainWhenTheStoreFills) {
     // The playground leaves once its amoebas' portraits are made, a few frames after the key; a
     // hint in front (the GIF record button's) is closed by the key first.
     ASSERT_TRUE(run.Play("key escape\n"));
-    if (!run.FramesUntil([] { return PlaygroundInFront() == nullptr; }, 120))
+    if (!run.FramesUntil([] { return PlaygroundInFront() == nullptr; }, 120)) {
         ASSERT_TRUE(run.Play("key escape\n"));
+    }
     ASSERT_TRUE(run.FramesUntil([] { return PlaygroundInFront() == nullptr; }, 120));
     run.Frames(2);
     EXPECT_FALSE(inventory->HasPopulatedListener(*gone));

@@ -233,10 +233,15 @@ TEST(EnclosureVisits, ASecondStartShowsTheAmoebasOnTheirBedsAndTheBallAgain) {
     expectAsLeft(left, 2);
     run.Quit();
 
-    // Started plainly, the program opens the enclosure last shown.
+    // Started plainly, the program opens the home screen, whose row of the enclosure leads back in.
     run.Start();
-    ASSERT_TRUE(run.FramesUntil(InPlay, 900))
+    EnclosureAmoebasListEntry* listed = nullptr;
+    ASSERT_TRUE(run.FramesUntil([&] { return (listed = ListedRow(enclosure)) != nullptr; }, 900))
         << "in front: " << (ScreenInFront() ? typeid(*ScreenInFront()).name() : "nothing");
+    EXPECT_EQ(PlaygroundInFront(), nullptr);
+    run.Frames(30);
+    ASSERT_TRUE(run.Play(TapOn(engine::ui::RectTransform::Of(listed->gameObject()))));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 900));
     EXPECT_EQ(PlaygroundInFront()->enclosureGUID, enclosure);
     expectAsLeft(left, 3);
 

@@ -13,8 +13,10 @@
 #include "engine/core/date_time.h"
 #include "game_run/game_run.h"
 #include "startup/launch_payload.h"
+#include "startup/startup_manager.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/life/amoeba_traits.h"
+#include "world/playground/amoeba_home_screen.h"
 #include "world/playground/amoeba_playground.h"
 
 namespace {
@@ -64,6 +66,42 @@ TEST(GameRunTest, AStartFromTheReminderOpensTheSameEnclosureWithTheSameAmoebas) 
     ASSERT_TRUE(run.FramesUntil([&] { return InPlay(); }, 900));
     EXPECT_EQ(PlaygroundInFront()->enclosureGUID, enclosure);
     EXPECT_EQ(Names(*PlaygroundInFront()), before);
+}
+
+// The home screen up with no playground in front: a start without a launch from a reminder.
+bool HomeScreenInFront(GameRun& run) {
+    const auto home = [] {
+        ScreenManager* screens = ScreenManager::Manager();
+        return screens && screens->GetActiveScreen<AmoebaHomeScreen>(Group::Normal) != nullptr;
+    };
+    return run.FramesUntil(home, 900) && PlaygroundInFront() == nullptr;
+}
+
+TEST(GameRunTest, ALaunchFromTheReminderOpensItsPlaygroundOnThatStartOnly) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    const engine::Guid enclosure = PlaygroundInFront()->enclosureGUID;
+    run.Quit();
+    run.Start(LaunchPayload::MakeEnclosurePayload(enclosure));
+    ASSERT_TRUE(run.FramesUntil([&] { return InPlay(); }, 900));
+    run.Quit();
+
+    run.Start();
+    EXPECT_TRUE(HomeScreenInFront(run));
+}
+
+TEST(GameRunTest, APayloadAnEarlierRunLeftInTheProcessOpensNothing) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    const engine::Guid enclosure = PlaygroundInFront()->enclosureGUID;
+    run.Quit();
+    // A reminder received while the earlier run played, which that run never used.
+    StartupManager::payload = LaunchPayload::MakeEnclosurePayload(enclosure);
+
+    run.Start();
+    EXPECT_TRUE(HomeScreenInFront(run));
 }
 
 TEST(GameRunTest, TheScriptsClockCommandMovesTheGamesDateOn) {

@@ -192,7 +192,9 @@ TEST(InsectsInPlay, DaysOfPooBringTheSwarmWarningThenASwarmAndItsHint) {
         run.Start(LaunchPayload::MakeEnclosurePayload(enclosureGUID));
         // A prompt of the start (such as the rating prompt) goes with its button.
         run.Frames(400);
-        if (const std::string tap = TapDialogButton(); !tap.empty()) ASSERT_TRUE(run.Play(tap));
+        if (const std::string tap = TapDialogButton(); !tap.empty()) {
+            ASSERT_TRUE(run.Play(tap));
+        }
         ASSERT_TRUE(run.FramesUntil(
             [] {
                 const std::vector<AmoebaMaker*> amoebas = game_run::LiveAmoebas();

@@ -27,7 +27,8 @@ std::string TapOn(engine::GameObject& object) {
         engine::ui::RectTransformUtility::ScreenRect(engine::ui::RectTransform::Of(object));
     char text[96];
     std::snprintf(text, sizeof text, "down 0 %.4f %.4f\nwait 2\nup 0\nwait 20\n",
-                  (box.x + box.width / 2.0f) / 1280.0f, 1.0f - (box.y + box.height / 2.0f) / 720.0f);
+                  double((box.x + box.width / 2.0f) / 1280.0f),
+                  double(1.0f - (box.y + box.height / 2.0f) / 720.0f));
     return text;
 }
 

@@ -89,7 +89,8 @@ std::string DraggedFrom(const std::string& drag, Vector2 from) {
     std::vector<Vector2> way;
     std::istringstream in(drag);
     for (std::string text; std::getline(in, text);) {
-        Line line{text};
+        Line line;
+        line.text = text;
         float x = 0, y = 0;
         if (game_run::ReadTouch(text, line.command, line.finger, x, y) &&
             (line.command == "down" || line.command == "move"))

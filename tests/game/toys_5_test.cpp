@@ -211,7 +211,9 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
                                        game_run::PixelOf(blower->transform().position())));
     const engine::Vector2 blowerShift = script.shift();
     EXPECT_EQ(blower->IsOn(), !wasOn) << "a tap switches the blower over";
-    if (!blower->IsOn()) ASSERT_TRUE(run.Play(TapAt(blower->transform().position())));
+    if (!blower->IsOn()) {
+        ASSERT_TRUE(run.Play(TapAt(blower->transform().position())));
+    }
     EXPECT_TRUE(blower->IsOn());
     EXPECT_NE(blower->rotation, 180.0f);
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {

@@ -173,7 +173,9 @@ TEST(DoduvavereRound, TheScriptedRoundFromTheGamesPanelEndsOnTheEndScreenWithThe
     size_t at = 0;
     for (const auto& [type, collection] : controller->gameItems)
         for (const auto& ref : collection.activeItems)
-            if (at < still.size()) EXPECT_EQ(ref->transform().position(), still[at++]) << "paused";
+            if (at < still.size()) {
+                EXPECT_EQ(ref->transform().position(), still[at++]) << "paused";
+            }
     EXPECT_TRUE(controller->IsPlaying());
     ASSERT_TRUE(run.Play(minigame_run::TapOn(pause->gameObject())));
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);

@@ -32,8 +32,8 @@ std::string TempDatabase() {
     return path.string();
 }
 
-std::string SocialToken(const std::string& id) {
-    std::string text = "zt1." + backend::ToHex(id) + ".99999999999.0a0b";
+std::string SocialToken(const std::string& id, int64_t expiry = 99999999999) {
+    std::string text = "zt1." + backend::ToHex(id) + "." + std::to_string(expiry) + ".0a0b";
     return text + "." + backend::HmacSha256Hex(kKey, text);
 }
 
@@ -157,6 +157,22 @@ TEST_P(Ownership, EveryRouteThatTakesATokenRefusesItFromItsExpiryOn) {
         Login outside = Device();
         now = kStart + 3600;
         EXPECT_FALSE(route.accepted(outside)) << route.name << " at 3600 s";
+    }
+}
+
+TEST_P(Ownership, ASocialAccessTokenLogsInUntilTheSecondOfItsExpiry) {
+    // A token expiring one second from now logs in; one expiring now or a second ago does not.
+    for (const auto& [expiry, status] :
+         {std::pair{kStart + 1, 200}, std::pair{kStart, 401}, std::pair{kStart - 1, 401}}) {
+        now = kStart;
+        const std::string identity =
+            "expiry" + std::to_string(expiry - kStart) + "-" + std::to_string(::getpid());
+        EXPECT_EQ(
+            Call("/v1/auth/social",
+                 {{"accessToken", SocialToken(identity, expiry)}, {"doNotLinkToCurrentPlayer", true}}, "")
+                .status,
+            status)
+            << expiry - kStart;
     }
 }
 

@@ -110,12 +110,6 @@ void IAPManager::SetNumberOfCoins(int64_t value) {
     SaveCoins();
 }
 
-bool IAPManager::SpendCoins(int64_t coins) {
-    if (coins < 0 || coins > coinsInfo.numberOfCoins) return false;
-    SetNumberOfCoins(int64_t(coinsInfo.numberOfCoins) - coins);
-    return true;
-}
-
 void IAPManager::SaveCoins() {
     AccountManager* account = AccountManager::Manager();
     if (account && account->isDownloading) return;

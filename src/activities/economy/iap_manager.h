@@ -34,8 +34,6 @@ public:
     // The balance; setting it clamps to 0..maximumCoins and saves the record.
     int32_t NumberOfCoins() const { return coinsInfo.numberOfCoins; }
     void SetNumberOfCoins(int64_t value);
-    // Takes the coins off the balance; false (and nothing taken) when there are too few.
-    bool SpendCoins(int64_t coins);
     // Saves the coin record, except while the account manager downloads an account.
     void SaveCoins();
 

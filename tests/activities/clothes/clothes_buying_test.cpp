@@ -107,16 +107,21 @@ protected:
 };
 
 TEST_F(ClothesBuying, TooFewCoinsRefusesOnTheDeviceBeforeTheConnectionIsAsked) {
+    // Two variants of 6 and 5 coins: a balance of 10 is below their 11, a balance of exactly 11
+    // passes the coin check and meets the next one, the missing connection.
     Variant(0)->cost = 6;
     Variant(1)->cost = 5;
-    iap->SetNumberOfCoins(10);
     SetOnline(false);
-    bool sent = true;
-    const auto outcome = Buy({Variant(0), Variant(1)}, &sent);
-    EXPECT_FALSE(sent);
-    ASSERT_TRUE(outcome);
-    EXPECT_EQ(outcome->first, Status::NotEnoughCoins);
-    EXPECT_EQ(outcome->second, "");
+    for (const auto& [coins, status] :
+         {std::pair{10, Status::NotEnoughCoins}, std::pair{11, Status::NoInternet}}) {
+        iap->SetNumberOfCoins(coins);
+        bool sent = true;
+        const auto outcome = Buy({Variant(0), Variant(1)}, &sent);
+        EXPECT_FALSE(sent) << coins;
+        ASSERT_TRUE(outcome) << coins;
+        EXPECT_EQ(outcome->first, status) << coins;
+        EXPECT_EQ(outcome->second, "") << coins;
+    }
     EXPECT_TRUE(transport->Sent("BuyAmoebaClothes").empty());
 }
 

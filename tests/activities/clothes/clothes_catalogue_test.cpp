@@ -191,7 +191,9 @@ TEST_F(ClothesCatalogue, UnusableItemsAreRefusedWithoutThrowing) {
         engine::LogCapture log;
         auto item = Read(c.json, false);
         EXPECT_TRUE(item->IsInvalidClothes) << c.json;
-        if (*c.message) EXPECT_TRUE(log.Contains(c.message)) << c.json;
+        if (*c.message) {
+            EXPECT_TRUE(log.Contains(c.message)) << c.json;
+        }
     }
     auto lower = Read(R"({"clothesId": "a", "clothesName": "A", "category": "ACCESSORIES"})");
     EXPECT_EQ(lower->category, ClothesInfo::Category::Accessories);

@@ -287,11 +287,14 @@ TEST(ClothesPositioning, AllNineFormulasOrNoneAtAll) {
         ClothesInfo::Positioning positioning;
         EXPECT_EQ(positioning.ParseData(nlohmann::json::parse(c.json), true), c.valid) << c.json;
         EXPECT_EQ(positioning.IsInvalidPositioning(), !c.valid) << c.json;
-        if (!c.valid) EXPECT_TRUE(log.Contains("Invalid positioning formula")) << c.json;
-        if (c.valid)
+        if (!c.valid) {
+            EXPECT_TRUE(log.Contains("Invalid positioning formula")) << c.json;
+        }
+        if (c.valid) {
             EXPECT_EQ(positioning.Pos(),
                       engine::Vector3(positioning.HasEquations() ? 1 : 0, positioning.HasEquations() ? 2 : 0,
                                       positioning.HasEquations() ? 3 : 0));
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/preferences.h"
+#include "engine/core/time.h"
 #include "engine/ui/text.h"
 #include "engine_test/headless_engine.h"
 
@@ -117,6 +118,26 @@ TEST_F(Coins, OnlineTheBackendsFigureWinsAndTheBatchSettles) {
     reply.ScriptData = {{"other", 1}};
     iap->UpdateNumberOfCoinsFromBackendResponse(reply);
     EXPECT_EQ(iap->NumberOfCoins(), 120) << "a reply without the key changes nothing";
+}
+
+TEST_F(Coins, TheBalanceIsFetchedAgainEveryThirtySeconds) {
+    // The refreshes after the start, as the seconds since the start at which each was asked.
+    std::vector<double> asked;
+    double started = 0;
+    IAPManager::SetAccountDetailsSender([&](IAPManager::AccountDetailsDone done) {
+        asked.push_back(engine::Time::unscaledTime() - started);
+        done(false, int64_t(250));
+    });
+    started = engine::Time::unscaledTime();
+    StartGame();
+    ASSERT_TRUE(LoggedIn());
+    game.Advance(100);
+    IAPManager::SetAccountDetailsSender({});
+    std::vector<double> refreshes;
+    for (double at : asked)
+        if (at > 1) refreshes.push_back(at);
+    ASSERT_EQ(refreshes.size(), 3u);
+    for (size_t i = 0; i < refreshes.size(); ++i) EXPECT_NEAR(refreshes[i], 30.0 * double(i + 1), 0.1) << i;
 }
 
 TEST_F(Coins, BalancesStopAtTheLargest32BitNumberAndNegativeAwardsAreRefused) {

@@ -136,7 +136,9 @@ TEST_F(GalleryTest, ThumbnailsOfTheCurrentPageLoadOnePerFrame) {
         return true;
     }));
     for (const auto& thumbnail : viewer.pages[0]->uiEntries) {
-        if (thumbnail->entry()) EXPECT_NE(thumbnail->thumbnailImage->sprite, nullptr);
+        if (thumbnail->entry()) {
+            EXPECT_NE(thumbnail->thumbnailImage->sprite, nullptr);
+        }
     }
 }
 

@@ -331,7 +331,9 @@ TEST_F(GifTest, AwardTextsFillInCoinsWinnersAndDeadline) {
         SCOPED_TRACE(p.text);
         const Award award(AwardData(p.text));
         EXPECT_EQ(award.isValid, p.valid);
-        if (p.valid) EXPECT_EQ(award.deadline, engine::DateTime(2026, 6, 1, 17, 0));
+        if (p.valid) {
+            EXPECT_EQ(award.deadline, engine::DateTime(2026, 6, 1, 17, 0));
+        }
     }
 }
 

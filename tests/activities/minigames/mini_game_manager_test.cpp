@@ -297,8 +297,11 @@ TEST_F(MiniGameManagerTest, CoinsOfARoundRaiseTheBalanceAndNoneOrFewerChangeNoth
     controller->AwardCoins(0);
     controller->AwardCoins(-3);
     EXPECT_EQ(iap.NumberOfCoins(), before);
+    // A single coin is an award too.
+    controller->AwardCoins(1);
+    EXPECT_EQ(iap.NumberOfCoins(), before + 1);
     controller->AwardCoins(4);
-    EXPECT_EQ(iap.NumberOfCoins(), before + 4);
+    EXPECT_EQ(iap.NumberOfCoins(), before + 5);
 }
 
 TEST_F(MiniGameManagerTest, AWaitPanelComesInFrontOfTheGamesCanvasWithItsText) {

@@ -142,6 +142,11 @@ TEST_F(ParentalControlsManagerTest, AWeekOfLimitsGivesTheNextLockAndPlayTimes) {
          At(3, 10, 0),
          At(3, 10, 30)},
         {"outside the only window", {{18, 0, 19, 0}}, {}, 86400, 0, 17, 0, At(3, 0, 0), At(3, 18, 0)},
+        {"the minute before the window", {{18, 0, 19, 0}}, {}, 86400, 0, 17, 59, At(3, 0, 0), At(3, 18, 0)},
+        {"the window's first minute", {{18, 0, 19, 0}}, {}, 86400, 0, 18, 0, At(3, 19, 0), {}},
+        {"the window's last minute", {{18, 0, 19, 0}}, {}, 86400, 0, 18, 59, At(3, 19, 0), {}},
+        // At its end the lock time is now: the game locks.
+        {"the window's end", {{18, 0, 19, 0}}, {}, 86400, 0, 19, 0, At(3, 19, 0), {}},
         {"no play today", {}, {}, 0, 0, 10, 0, At(3, 0, 0), At(4, 0, 0)},
         {"24:00 joins the next day's first window",
          {{22, 0, 24, 0}},

@@ -135,7 +135,9 @@ TEST_P(FlatCoverTest, AOneColourCoverIsAClearWithTheDrawnCoversPixels) {
     EXPECT_EQ(drawn.draws, 3u);
     EXPECT_EQ(whole.draws, c.cleared ? 1u : 2u);
     EXPECT_EQ(whole.centre, drawn.centre);
-    if (!c.twoColours) EXPECT_EQ(whole.corner, drawn.centre);
+    if (!c.twoColours) {
+        EXPECT_EQ(whole.corner, drawn.centre);
+    }
     EXPECT_EQ(whole.front, kBlue);
 }
 

@@ -10,10 +10,8 @@
 #include <optional>
 
 #include "base/online_events/brick_client_manager.h"
-#include "base/shell/input/camera_manager.h"
 #include "base/shell/managers/save_failures.h"
 #include "base/shell/screens/screen_manager.h"
-#include "base/storage/amoeba_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/guid_seed.h"
@@ -101,11 +99,9 @@ void GameRun::Start(const std::string& launchNotification) {
     engine::DateTime::SetDeviceClock(deviceClock_);
     engine::DateTime::SetLocalOffsetForTests(engine::TimeSpan::Zero());
     engine::Preferences::ResetForTests();
-    // A new process has told no failed save yet and keeps no file from an earlier run.
+    // A new process has told no failed save yet (the program's own start forgets the rest).
     SaveFailures::Reset();
-    AmoebaFile::ForgetKeptFiles();
     engine::Log::SetEnabled(true);
-    CameraManager::Reset();
     if (!engine::RenderDevice::IsOpen()) {
         ASSERT_TRUE(engine::RenderDevice::OpenHeadless(viewWidth, viewHeight));
     }

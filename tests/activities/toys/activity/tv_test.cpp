@@ -133,7 +133,7 @@ TEST_F(TVTest, AnAmoebaThatChoseADarkSetFacesItForTwoToThreeSecondsThenSwitchesI
     const float wait = behavior.waitToTurnOnRemain;
     const float begun = engine::Time::time();
     ASSERT_TRUE(RunUntil([&] { return tv.IsPlaying(); }, 60 * 4));
-    EXPECT_NEAR(engine::Time::time() - begun, wait, 0.05f);
+    EXPECT_NEAR(double(engine::Time::time()) - double(begun), double(wait), 0.05);
     EXPECT_EQ(behavior.currentState, State::Watch);
     EXPECT_FALSE(behavior.requiresTurnOn);
     EXPECT_GE(behavior.watchRemain, 20);
@@ -160,7 +160,9 @@ TEST_F(TVTest, AClipThatCannotBePreparedSwitchesTheSetOffAndIsLogged) {
     // behaviour has begun; that amoeba then finds the set off and comes to switch it on.
     game.Step(2);
     const TVBehavior& watcher = Get<TVBehavior>(amoeba);
-    if (watcher.IsRunning()) EXPECT_TRUE(watcher.requiresTurnOn) << "a watcher of a set that went off stays";
+    if (watcher.IsRunning()) {
+        EXPECT_TRUE(watcher.requiresTurnOn) << "a watcher of a set that went off stays";
+    }
     // A later tap tries again.
     tv.HandleSingleTap(tap);
     EXPECT_TRUE(tv.playWhenReady);

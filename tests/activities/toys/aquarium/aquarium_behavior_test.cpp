@@ -206,9 +206,12 @@ TEST_F(AquariumBehaviorTest, EndingInAnyStateLeavesNoJointNoHeldPelletAndNormalP
         FishFoodItem* held = behavior.pickupFood.get();
         Manager(amoeba).EndActiveBehaviors();
         EXPECT_TRUE(behavior.collisionJoints.empty()) << s;
-        if (held) EXPECT_FALSE(held->IsPickedUp()) << s;
-        if (auto* holds = Head(amoeba).gameObject().GetComponent<PickedUpItems>())
+        if (held) {
+            EXPECT_FALSE(held->IsPickedUp()) << s;
+        }
+        if (auto* holds = Head(amoeba).gameObject().GetComponent<PickedUpItems>()) {
             EXPECT_TRUE(holds->pickedUpItems.empty()) << s;
+        }
         EXPECT_EQ(behavior.pickupFood.get(), nullptr) << s;
         EXPECT_FALSE(amoeba.pathFinder()->useDirectPath) << s;
         EXPECT_FALSE(tank.IsInUseByAmoeba(amoeba)) << s;

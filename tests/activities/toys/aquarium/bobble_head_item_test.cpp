@@ -113,9 +113,10 @@ TEST_F(BobbleHeadItemTest, TheAngleTowardsTheFingerIsSignedFromThePartsReference
         EXPECT_NEAR(std::abs(BobbleHeadItem::ObjectConfig::AngleTowards(c.d, c.flip)), std::abs(c.degrees),
                     1e-3f);
     for (const Case& c : cases)
-        if (std::abs(c.degrees) != 180.0f)
+        if (std::abs(c.degrees) != 180.0f) {
             EXPECT_NEAR(BobbleHeadItem::ObjectConfig::AngleTowards(c.d, c.flip), c.degrees, 1e-3f)
                 << c.d.x << "," << c.d.y << " " << c.flip;
+        }
 }
 
 TEST_F(BobbleHeadItemTest, AGiggleNeverStartsOverAnotherAndNeverRepeatsTheLastClip) {

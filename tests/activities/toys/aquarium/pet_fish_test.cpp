@@ -78,7 +78,9 @@ TEST_F(PetFishTest, APelletIsEatenWithinAboutSevenTenthsOfTheMouth) {
         game.Step();
         EXPECT_EQ(!pellet->gameObject().activeSelf(), c.eaten) << c.distance;
         EXPECT_EQ(fish.currentState == PetFish::FishState::HoverAfterEat, c.eaten) << c.distance;
-        if (c.eaten) EXPECT_EQ(fish.targetFishFood.get(), nullptr);
+        if (c.eaten) {
+            EXPECT_EQ(fish.targetFishFood.get(), nullptr);
+        }
     }
 }
 

@@ -148,8 +148,9 @@ TEST_F(RideTimeOuts, ABodyWedgedOnItsWayOutIsLetGoAfterTenSeconds) {
     EXPECT_FALSE(b.IsRunning());
     EXPECT_GT(waited, 9.5) << "it tried for ten seconds";
     EXPECT_EQ(ride.SeatOf(&rider), nullptr);
-    if (rider.HasAmoebaOverlap(*ride.mainCollider.get()))
+    if (rider.HasAmoebaOverlap(*ride.mainCollider.get())) {
         EXPECT_TRUE(ride.IsIgnoringAmoebaCollisionsUntilExited(rider)) << "ignored until it is out";
+    }
     game.Step();
     EXPECT_EQ(ride.currentState, SpinningRideItem::RideState::Stationary) << "free for the next riders";
 }

@@ -119,7 +119,9 @@ TEST(ZorkStates, TheNextStateFollowsTheDrawFromEachState) {
     for (const Case& c : cases) {
         States next = States::SitAndRotate;
         EXPECT_EQ(ZorkItem::NextIsMovement(c.from, c.r, next), c.movement) << int(c.from) << " " << c.r;
-        if (!c.movement) EXPECT_EQ(next, c.next) << int(c.from) << " " << c.r;
+        if (!c.movement) {
+            EXPECT_EQ(next, c.next) << int(c.from) << " " << c.r;
+        }
     }
 }
 
@@ -274,8 +276,9 @@ TEST_F(ZorkItemTest, BumpsTurnAForwardSwimmerThreeTimesInFourAndWakeASleeperButN
         zork.forceTargetAngle = 5;
         zork.OnCollisionEnter2D(Bump(other, Vector2(-1, 0)));
         EXPECT_EQ(zork.currentState, c.after) << int(c.state) << " " << c.draw;
-        if (c.state != States::Sleep)
+        if (c.state != States::Sleep) {
             EXPECT_NEAR(zork.forceTargetAngle, c.angle, 1e-3f) << int(c.state) << " " << c.draw;
+        }
     }
 }
 

@@ -118,7 +118,7 @@ TEST_F(TentacleTest, ALightFlashesPaletteColoursAndFadesBack) {
     const engine::Color resting(0.2f, 0.3f, 0.4f, 1);
     std::set<int> seen;
     engine::Color previous = look.color;
-    for (int frame = 0; frame < 3000; ++frame) {
+    for (int step = 0; step < 3000; ++step) {
         game.Step(1, 0.01f);
         bool flashed = false;
         for (int k = 0; k < 7; ++k)
@@ -127,7 +127,9 @@ TEST_F(TentacleTest, ALightFlashesPaletteColoursAndFadesBack) {
                 flashed = true;
             }
         // Between flashes the colour only fades back towards its resting one.
-        if (!flashed) EXPECT_LE(distance(look.color, resting), distance(previous, resting) + 1e-5f);
+        if (!flashed) {
+            EXPECT_LE(distance(look.color, resting), distance(previous, resting) + 1e-5f);
+        }
         EXPECT_LE(light.TimeToNextFlash(), 0.5f);
         previous = look.color;
     }

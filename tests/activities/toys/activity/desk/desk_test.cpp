@@ -514,7 +514,9 @@ TEST_F(DeskTest, TypingIsJabsOfATenthOfASecondOrLessAndNoPettingWhileTheLoopPlay
          ++i) {
         game.Step();
         if (behavior.currentState != state) {
-            if (state == State::TypeLungeForward) EXPECT_EQ(behavior.currentState, State::TypePullBack);
+            if (state == State::TypeLungeForward) {
+                EXPECT_EQ(behavior.currentState, State::TypePullBack);
+            }
             jabs.push_back(engine::Time::time() - since);
             since = engine::Time::time();
             state = behavior.currentState;
@@ -523,7 +525,7 @@ TEST_F(DeskTest, TypingIsJabsOfATenthOfASecondOrLessAndNoPettingWhileTheLoopPlay
     ASSERT_GE(jabs.size(), 6u);
     for (double jab : jabs) {
         EXPECT_GE(jab, 0.06 - 1e-6);
-        EXPECT_LE(jab, 0.1 + dt + 1e-6);
+        EXPECT_LE(jab, 0.1 + double(dt) + 1e-6);
     }
     EXPECT_NE(behavior.currentState, State::TypeLungeForward);
     EXPECT_NE(behavior.currentState, State::TypePullBack);

@@ -184,7 +184,9 @@ TEST_F(PachinkoBehaviorTest, AwardsRiseWithinFiveSecondsOfThePlayersTouchOnTheBo
     EXPECT_FLOAT_EQ(behavior->awardUnitsPerSecondGoodMultiplier, 2.5f);
     EXPECT_FLOAT_EQ(behavior->awardUnitsPerSecondBadMultiplier, 1.0f);
     Seconds(5.1f);
-    if (behavior->IsRunning()) EXPECT_FLOAT_EQ(behavior->awardUnitsPerSecondGoodMultiplier, 1.0f);
+    if (behavior->IsRunning()) {
+        EXPECT_FLOAT_EQ(behavior->awardUnitsPerSecondGoodMultiplier, 1.0f);
+    }
 }
 
 TEST_F(PachinkoBehaviorTest, WithoutABoardTheWeightIsZeroAndARunEndsAtOnce) {

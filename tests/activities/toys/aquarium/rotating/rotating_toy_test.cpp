@@ -39,7 +39,9 @@ protected:
     // Every save of a toy's state goes to the queue with priority Never, which uploads nothing.
     void ExpectNoUploadAsked() const {
         for (const UploadRequest& entry : uploads.entries)
-            if (entry.fileName == "itemstate.dat") EXPECT_EQ(entry.priority, UploadPriority::Never);
+            if (entry.fileName == "itemstate.dat") {
+                EXPECT_EQ(entry.priority, UploadPriority::Never);
+            }
     }
     static void Tap(PlaygroundItem& toy) {
         TouchHandler::TouchInfo tap(1, {0, 0}, engine::TouchPhase::Ended, &toy.gameObject(),
