@@ -16,7 +16,9 @@
 #include "base/shell/screens/overlay_canvas.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/date_time.h"
+#include "engine/ui/text.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "online_play.h"
 #include "parental_on_backend.h"
 
@@ -184,6 +186,67 @@ TEST(ParentalPlayTimes, TodaysWindowAndMaximumShowTheTimeLeftAndThenLock) {
         nullptr);
     EXPECT_TRUE(countdown->lockedObject->activeInHierarchy());
     EXPECT_FALSE(countdown->countdown->gameObject().activeSelf());
+}
+
+// Forty minutes of play allowed today: the time left is drawn whole above the home screen and the
+// playground, and goes down as the minutes pass; when it runs out the locked sign shows above the
+// lock screen.
+TEST(ParentalPlayTimeCountdown, TheTimeLeftIsReadOnEveryScreenAndTheLockedSignAboveTheLock) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    ParentalControlsSettings stored;
+    stored.passcodeHash = "e10adc3949ba59abbe56e057f20f883e";  // the digest of 123456
+    stored.email = "parent@example.com";
+    stored.limitPlayTime = true;
+    const int monday = 1;
+    stored.daySettings[size_t(monday)].maxPlayTime = 40 * 60;
+    ASSERT_NO_FATAL_FAILURE(game_run::KeepParentalSettingsAndQuit(run, stored));
+
+    // Monday 2 March 2026, noon.
+    run.SetClock(DateTime(2026, 3, 2, 12, 0, 0, 0, engine::DateTimeKind::Utc));
+    run.Start();
+    ASSERT_TRUE(run.FramesUntil([] { return HomeInFront() != nullptr; }, 1800)) << Stack();
+    run.Frames(30);
+    ParentalControlsCountdown* countdown = Overlay();
+    ASSERT_NE(countdown, nullptr);
+    engine::ui::Text& left = *countdown->countdown->timeSpanText;
+    EXPECT_EQ(left.text(), "Play time left: 0:39") << "forty minutes less the start's seconds";
+    EXPECT_TRUE(game_run::Legible(left));
+    EXPECT_TRUE(game_run::Seen(countdown->countdown->gameObject()));
+
+    run.PassTime(10 * 60, 30);
+    run.Frames(2);
+    EXPECT_EQ(left.text(), "Play time left: 0:29");
+    EXPECT_TRUE(game_run::Legible(left));
+
+    ASSERT_NO_FATAL_FAILURE(IntoTheEnclosure(run));
+    run.Frames(30);
+    const std::string onArrival = left.text();
+    EXPECT_TRUE(onArrival == "Play time left: 0:28" || onArrival == "Play time left: 0:29") << onArrival;
+    EXPECT_TRUE(game_run::Legible(left));
+    run.PassTime(20 * 60, 30);
+    run.Frames(2);
+    EXPECT_EQ(left.text(),
+              onArrival == "Play time left: 0:29" ? "Play time left: 0:09" : "Play time left: 0:08");
+    EXPECT_TRUE(game_run::Legible(left));
+
+    // The rest of the forty minutes: the lock falls, its sign above the lock screen.
+    run.PassTime(10 * 60, 30);
+    ASSERT_TRUE(run.FramesUntil([] { return ParentalControlsManager::Manager()->IsLocked(); }, 600));
+    ASSERT_TRUE(run.FramesUntil(
+        [] {
+            return dynamic_cast<ParentalControlsLockScreen*>(
+                       ScreenManager::Manager()->CurrentTopmostScreen(Group::ParentalControls)) != nullptr;
+        },
+        60));
+    run.Frames(5);
+    EXPECT_FALSE(countdown->countdown->gameObject().activeSelf());
+    EXPECT_TRUE(game_run::Seen(*countdown->lockedObject));
+    engine::ui::Text* sign = countdown->lockedObject->GetComponentInChildren<engine::ui::Text>();
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->text(), "Locked");
+    EXPECT_TRUE(game_run::Legible(*sign));
 }
 
 }  // namespace
