@@ -20,51 +20,17 @@
 #include "game_run/game_run.h"
 #include "game_run/visibility.h"
 #include "online_play.h"
+#include "parental_gate.h"
 #include "parental_on_backend.h"
 
 namespace {
 
 using namespace online_play;
+using namespace parental_gate;
 using engine::DateTime;
 using Group = ScreenManager::ScreenGroup;
 using game_run::GameRun;
 using game_run::ScreenInFront;
-
-engine::Transform* FindDeep(engine::Transform& parent, const std::string& name) {
-    for (int i = 0; i < parent.childCount(); ++i) {
-        engine::Transform* child = parent.GetChild(i);
-        if (child->gameObject().name() == name) return child;
-        if (engine::Transform* found = FindDeep(*child, name)) return found;
-    }
-    return nullptr;
-}
-
-std::string TapOnObject(engine::Transform& object) {
-    return TapOn(engine::ui::RectTransform::Of(object.gameObject())) + "wait 3\n";
-}
-
-std::string TapKeys(ScreenBase& screen, const std::string& digits) {
-    std::string script;
-    for (char digit : digits)
-        if (engine::Transform* key = FindDeep(screen.transform(), std::string("Key") + digit))
-            script += TapOnObject(*key);
-    return script;
-}
-
-template <class T>
-T* InFront() {
-    return dynamic_cast<T*>(ScreenInFront());
-}
-
-// The passcode on the gate that stands in front, then the screen it lets through to.
-template <class T>
-T* ThroughTheGate(GameRun& run) {
-    auto* gate = InFront<ParentalControlsUnlockScreen>();
-    if (!gate) return nullptr;
-    if (!run.Play(TapKeys(*gate, "123456"))) return nullptr;
-    run.Frames(5);
-    return InFront<T>();
-}
 
 // Opens the picker's list and taps its row that reads `text`.
 void Choose(GameRun& run, engine::ui::Dropdown& list, const std::string& text) {
