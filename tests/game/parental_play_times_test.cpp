@@ -161,9 +161,7 @@ TEST(ParentalPlayTimeCountdown, TheTimeLeftIsReadOnEveryScreenAndTheLockedSignAb
     GameRun run;
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
-    ParentalControlsSettings stored;
-    stored.passcodeHash = "e10adc3949ba59abbe56e057f20f883e";  // the digest of 123456
-    stored.email = "parent@example.com";
+    ParentalControlsSettings stored = game_run::SetUpByTheParent();
     stored.limitPlayTime = true;
     const int monday = 1;
     stored.daySettings[size_t(monday)].maxPlayTime = 40 * 60;

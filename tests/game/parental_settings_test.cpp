@@ -31,9 +31,7 @@ using namespace parental_gate;
 void StartWithParentalControls(GameRun& run, bool disableMiniGames) {
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
-    ParentalControlsSettings stored;
-    stored.passcodeHash = "e10adc3949ba59abbe56e057f20f883e";
-    stored.email = "parent@example.com";
+    ParentalControlsSettings stored = game_run::SetUpByTheParent();
     stored.disableMiniGames = disableMiniGames;
     ASSERT_NO_FATAL_FAILURE(game_run::KeepParentalSettingsAndQuit(run, stored));
     run.Start();
