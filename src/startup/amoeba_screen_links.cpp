@@ -105,6 +105,12 @@ void AmoebaScreenLinksConnector::Connect() {
             if (entry) entries.push_back({entry, entry->dateCreated});
         return entries;
     };
+    AmoebaScreenLinks::mediaThumbnail = [](const std::any& entry, float ratio,
+                                           std::shared_ptr<engine::Texture2D>& texture) {
+        const auto* held = std::any_cast<MediaManager::Entry>(&entry);
+        return held && *held ? (*held)->CreateSprite(MediaManager::ScaleMode::AspectFill, texture, ratio)
+                             : nullptr;
+    };
     AmoebaScreenLinks::openMediaDetail = [](ScreenBase& from, const std::any& entry) {
         const auto* held = std::any_cast<MediaManager::Entry>(&entry);
         if (!held || !*held) return;

@@ -26,6 +26,7 @@
 #include "engine/ui/text_generator.h"
 #include "engine/ui/utf8.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
@@ -384,6 +385,54 @@ TEST_F(AmoebaScreens, TheDetailsScreensStateBarsKeepToTheirRow) {
     for (size_t i = 1; i < bars.size(); ++i) {
         EXPECT_FALSE(Overlap(icons[i - 1], icons[i])) << i;
         EXPECT_FALSE(Overlap(labels[i - 1], labels[i])) << i;
+    }
+}
+
+// What the player sees of the details and the "Laying Eggs" screens: every text whole in its
+// place, and each gallery slot of the details holding its entry's picture.
+TEST_F(AmoebaScreens, TheDetailsAndLayingScreensShowEveryPartWhole) {
+    TapAmoeba(Amoeba(0));
+    Press(playground->amoebaInfoPopup->contents->GetComponentInChildren<InfoButton>());
+    auto* details = InFront<AmoebaDetailsScreen>();
+    ASSERT_NE(details, nullptr);
+    run.Frames(30);
+    EXPECT_TRUE(game_run::Legible(*details->screenTitle));
+    for (const auto& line : details->textEntries)
+        if (line && !line->text().empty()) EXPECT_TRUE(game_run::Legible(*line));
+    for (auto* bar :
+         details->barEntriesLayout->gameObject().GetComponentsInChildren<InfoVerticalImageProgress>())
+        EXPECT_TRUE(game_run::Seen(bar->gameObject())) << bar->text();
+    int slots = 0;
+    for (const auto& held : details->mediaEntries) {
+        AmoebaMediaSlot* slot = held.get();
+        if (!slot || !slot->gameObject().activeInHierarchy()) continue;
+        ++slots;
+        if (slot->HasEntry()) {
+            ASSERT_TRUE(slot->picture->gameObject().activeInHierarchy()) << "a slot without its picture";
+            EXPECT_TRUE(game_run::Seen(slot->picture->gameObject()));
+        }
+    }
+    EXPECT_GT(slots, 0) << "the new amoeba's birth certificate";
+    for (auto* button : {details->backButton.get(), details->changeNameButton.get()})
+        EXPECT_TRUE(game_run::Legible(*button->gameObject().GetComponentInChildren<engine::ui::Text>()));
+    ASSERT_TRUE(run.Play("key escape\nwait 1\n"));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 300));
+
+    PlaygroundItemContainer* nestBox =
+        playground->AddAndPlaceNewPlaygroundItem(EggNestItem::SKU, engine::Vector3(-45.0f, -25.0f, 0.0f));
+    ASSERT_NE(nestBox, nullptr);
+    auto* nest = dynamic_cast<EggNestItem*>(nestBox->playgroundItem.get());
+    ASSERT_NE(nest, nullptr);
+    run.Frames(10);
+    ASSERT_TRUE(run.Play(Tap(At(nest->transform().position()))));
+    run.Frames(30);
+    ASSERT_TRUE(run.Play(Tap(At(nest->helpCanvas->transform().position()))));
+    run.Frames(30);
+    auto* laying = InFront<LayEggDetailsScreen>();
+    ASSERT_NE(laying, nullptr);
+    for (LayEggDetailsPanel* panel : {laying->leftPanel.get(), laying->rightPanel.get()}) {
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(game_run::Legible(*panel->messageText));
     }
 }
 

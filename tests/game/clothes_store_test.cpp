@@ -38,6 +38,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "online_play.h"
 #include "script_steps.h"
 #include "world/amoeba/body/amoeba_controller.h"
@@ -589,6 +590,40 @@ TEST(ClothesStore, TheVialsHoldStillWhileTheirCoinSpinsOverThePicture) {
     EXPECT_NE(pictureStamp(selected), before);
     run.Frames(90);
     EXPECT_TRUE(still(selected));
+}
+
+// What the list rows show: every item row of the clothes part its preview, the body skins' in
+// their own colours on the white rows, and every variant row of the top hat its picture.
+TEST(ClothesStore, EveryItemAndVariantRowShowsItsPicture) {
+    ClothesStoreOpen store;
+    ASSERT_NO_FATAL_FAILURE(store.Open());
+    GameRun& run = store.run;
+    run.Frames(30);
+    int rows = 0;
+    for (const auto& button : store.organizer->clothesTopLevelList->buttons) {
+        auto* row = dynamic_cast<ClothesListButton*>(button.get());
+        if (!row || !row->gameObject().activeInHierarchy() || !row->Clothes()) continue;
+        // Rows scrolled out of the list's view are not drawn.
+        const engine::Rect box =
+            engine::ui::RectTransformUtility::ScreenRect(engine::ui::RectTransform::Of(row->gameObject()));
+        if (box.y < 0 || box.y + box.height > 720) continue;
+        ++rows;
+        SCOPED_TRACE(row->Clothes()->clothesName);
+        ASSERT_TRUE(row->icon->gameObject().activeInHierarchy());
+        EXPECT_TRUE(game_run::Seen(row->icon->gameObject()));
+    }
+    EXPECT_GE(rows, 3);
+
+    ASSERT_NO_FATAL_FAILURE(store.OpenTheTopHat());
+    run.Frames(30);
+    for (const char* id : {"red", "blue"}) {
+        ClothesListButton* row = RowOf(store.organizer->clothesVariantsList.get(), "", id);
+        ASSERT_NE(row, nullptr) << id;
+        SCOPED_TRACE(row->Variant()->variantName);
+        ASSERT_TRUE(row->icon->gameObject().activeInHierarchy());
+        EXPECT_TRUE(game_run::Seen(row->icon->gameObject()));
+        EXPECT_TRUE(game_run::Legible(*row->text));
+    }
 }
 
 }  // namespace

@@ -15,6 +15,15 @@
 
 namespace game_run {
 
+// Parental settings set up as the parent leaves them: the passcode 123456 (kept as its digest)
+// and an address.
+inline ParentalControlsSettings SetUpByTheParent() {
+    ParentalControlsSettings stored;
+    stored.passcodeHash = "e10adc3949ba59abbe56e057f20f883e";
+    stored.email = "parent@example.com";
+    return stored;
+}
+
 // Saves `stored` into the running game's pc.dat, quits the run and writes the same digest and
 // address to the account on the backend. The next Start reads them back.
 inline void KeepParentalSettingsAndQuit(GameRun& run, ParentalControlsSettings stored) {

@@ -16,53 +16,21 @@
 #include "base/shell/screens/overlay_canvas.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/date_time.h"
+#include "engine/ui/text.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "online_play.h"
+#include "parental_gate.h"
 #include "parental_on_backend.h"
 
 namespace {
 
 using namespace online_play;
+using namespace parental_gate;
 using engine::DateTime;
 using Group = ScreenManager::ScreenGroup;
 using game_run::GameRun;
 using game_run::ScreenInFront;
-
-engine::Transform* FindDeep(engine::Transform& parent, const std::string& name) {
-    for (int i = 0; i < parent.childCount(); ++i) {
-        engine::Transform* child = parent.GetChild(i);
-        if (child->gameObject().name() == name) return child;
-        if (engine::Transform* found = FindDeep(*child, name)) return found;
-    }
-    return nullptr;
-}
-
-std::string TapOnObject(engine::Transform& object) {
-    return TapOn(engine::ui::RectTransform::Of(object.gameObject())) + "wait 3\n";
-}
-
-std::string TapKeys(ScreenBase& screen, const std::string& digits) {
-    std::string script;
-    for (char digit : digits)
-        if (engine::Transform* key = FindDeep(screen.transform(), std::string("Key") + digit))
-            script += TapOnObject(*key);
-    return script;
-}
-
-template <class T>
-T* InFront() {
-    return dynamic_cast<T*>(ScreenInFront());
-}
-
-// The passcode on the gate that stands in front, then the screen it lets through to.
-template <class T>
-T* ThroughTheGate(GameRun& run) {
-    auto* gate = InFront<ParentalControlsUnlockScreen>();
-    if (!gate) return nullptr;
-    if (!run.Play(TapKeys(*gate, "123456"))) return nullptr;
-    run.Frames(5);
-    return InFront<T>();
-}
 
 // Opens the picker's list and taps its row that reads `text`.
 void Choose(GameRun& run, engine::ui::Dropdown& list, const std::string& text) {
@@ -184,6 +152,65 @@ TEST(ParentalPlayTimes, TodaysWindowAndMaximumShowTheTimeLeftAndThenLock) {
         nullptr);
     EXPECT_TRUE(countdown->lockedObject->activeInHierarchy());
     EXPECT_FALSE(countdown->countdown->gameObject().activeSelf());
+}
+
+// Forty minutes of play allowed today: the time left is drawn whole above the home screen and the
+// playground, and goes down as the minutes pass; when it runs out the locked sign shows above the
+// lock screen.
+TEST(ParentalPlayTimeCountdown, TheTimeLeftIsReadOnEveryScreenAndTheLockedSignAboveTheLock) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    ParentalControlsSettings stored = game_run::SetUpByTheParent();
+    stored.limitPlayTime = true;
+    const int monday = 1;
+    stored.daySettings[size_t(monday)].maxPlayTime = 40 * 60;
+    ASSERT_NO_FATAL_FAILURE(game_run::KeepParentalSettingsAndQuit(run, stored));
+
+    // Monday 2 March 2026, noon.
+    run.SetClock(DateTime(2026, 3, 2, 12, 0, 0, 0, engine::DateTimeKind::Utc));
+    run.Start();
+    ASSERT_TRUE(run.FramesUntil([] { return HomeInFront() != nullptr; }, 1800)) << Stack();
+    run.Frames(30);
+    ParentalControlsCountdown* countdown = Overlay();
+    ASSERT_NE(countdown, nullptr);
+    engine::ui::Text& left = *countdown->countdown->timeSpanText;
+    EXPECT_EQ(left.text(), "Play time left: 0:39") << "forty minutes less the start's seconds";
+    EXPECT_TRUE(game_run::Legible(left));
+    EXPECT_TRUE(game_run::Seen(countdown->countdown->gameObject()));
+
+    run.PassTime(10 * 60, 30);
+    run.Frames(2);
+    EXPECT_EQ(left.text(), "Play time left: 0:29");
+    EXPECT_TRUE(game_run::Legible(left));
+
+    ASSERT_NO_FATAL_FAILURE(IntoTheEnclosure(run));
+    run.Frames(30);
+    const std::string onArrival = left.text();
+    EXPECT_TRUE(onArrival == "Play time left: 0:28" || onArrival == "Play time left: 0:29") << onArrival;
+    EXPECT_TRUE(game_run::Legible(left));
+    run.PassTime(20 * 60, 30);
+    run.Frames(2);
+    EXPECT_EQ(left.text(),
+              onArrival == "Play time left: 0:29" ? "Play time left: 0:09" : "Play time left: 0:08");
+    EXPECT_TRUE(game_run::Legible(left));
+
+    // The rest of the forty minutes: the lock falls, its sign above the lock screen.
+    run.PassTime(10 * 60, 30);
+    ASSERT_TRUE(run.FramesUntil([] { return ParentalControlsManager::Manager()->IsLocked(); }, 600));
+    ASSERT_TRUE(run.FramesUntil(
+        [] {
+            return dynamic_cast<ParentalControlsLockScreen*>(
+                       ScreenManager::Manager()->CurrentTopmostScreen(Group::ParentalControls)) != nullptr;
+        },
+        60));
+    run.Frames(5);
+    EXPECT_FALSE(countdown->countdown->gameObject().activeSelf());
+    EXPECT_TRUE(game_run::Seen(*countdown->lockedObject));
+    engine::ui::Text* sign = countdown->lockedObject->GetComponentInChildren<engine::ui::Text>();
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->text(), "Locked");
+    EXPECT_TRUE(game_run::Legible(*sign));
 }
 
 }  // namespace

@@ -175,81 +175,115 @@ std::vector<Item> Items() {
                (colour.empty() ? "" : ", \"colorMultiplier\": \"" + colour + "\"") + "}";
     };
     std::vector<Item> items;
-    items.push_back({"clothes_spots", R"({"clothesId": "clothes_spots", "clothesName": "Spots",
+    items.push_back(
+        {"clothes_spots",
+         R"({"clothesId": "clothes_spots", "clothesName": "Spots",
   "clothesDescription": "Polka dots all over.", "groupId": "bodyskins", "category": "BodySkins", "cost": 40,
   "sortOrder": 1, "hasVariants": true, "previewImage": )" +
-                                          image("skin_spots") + R"(,
+             image("skin_spots", "#FF6FB5") + R"(,
   "commonColors": [{"name": "pink", "color": "#FF6FB5"}, {"name": "sky", "color": "#5AB4FF"},
                    {"name": "sun", "color": "#FFD23C"}],
   "commonLayers": [{"layerId": "spots", "imageInfo": {"imageId": "skin_spots"}}],
   "variants": [
-    {"variantId": "pink", "variantName": "Pink", "layers": [{"layerId": "spots", "imageInfo": {"imageId": "skin_spots", "colorMultiplier": "pink"}}]},
-    {"variantId": "sky", "variantName": "Sky", "layers": [{"layerId": "spots", "imageInfo": {"imageId": "skin_spots", "colorMultiplier": "sky"}}]},
-    {"variantId": "sun", "variantName": "Sun", "layers": [{"layerId": "spots", "imageInfo": {"imageId": "skin_spots", "colorMultiplier": "sun"}}]}]})"});
-    items.push_back({"clothes_stripes", R"({"clothesId": "clothes_stripes", "clothesName": "Stripes",
+    {"variantId": "pink", "variantName": "Pink", "previewImage": )" +
+             image("skin_spots", "pink") +
+             R"(, "layers": [{"layerId": "spots", "imageInfo": {"imageId": "skin_spots", "colorMultiplier": "pink"}}]},
+    {"variantId": "sky", "variantName": "Sky", "previewImage": )" +
+             image("skin_spots", "sky") +
+             R"(, "layers": [{"layerId": "spots", "imageInfo": {"imageId": "skin_spots", "colorMultiplier": "sky"}}]},
+    {"variantId": "sun", "variantName": "Sun", "previewImage": )" +
+             image("skin_spots", "sun") +
+             R"(, "layers": [{"layerId": "spots", "imageInfo": {"imageId": "skin_spots", "colorMultiplier": "sun"}}]}]})"});
+    items.push_back(
+        {"clothes_stripes",
+         R"({"clothesId": "clothes_stripes", "clothesName": "Stripes",
   "clothesDescription": "Bold diagonal stripes.", "groupId": "bodyskins", "category": "BodySkins", "cost": 45,
   "sortOrder": 2, "hasVariants": true, "previewImage": )" +
-                                            image("skin_stripes") + R"(,
+             image("skin_stripes", "#5CE0A0") + R"(,
   "commonColors": [{"name": "mint", "color": "#5CE0A0"}, {"name": "plum", "color": "#9B5CD6"}],
   "variants": [
-    {"variantId": "mint", "variantName": "Mint", "layers": [{"layerId": "stripes", "imageInfo": {"imageId": "skin_stripes", "colorMultiplier": "mint"}}]},
-    {"variantId": "belly", "variantName": "Belly", "layers": [{"layerId": "stripes", "imageInfo": {"imageId": "skin_stripes", "colorMultiplier": "plum"}, "maskInfo": {"imageId": "mask_belly"}}]}]})"});
+    {"variantId": "mint", "variantName": "Mint", "previewImage": )" +
+             image("skin_stripes", "mint") +
+             R"(, "layers": [{"layerId": "stripes", "imageInfo": {"imageId": "skin_stripes", "colorMultiplier": "mint"}}]},
+    {"variantId": "belly", "variantName": "Belly", "previewImage": )" +
+             image("skin_stripes", "plum") +
+             R"(, "layers": [{"layerId": "stripes", "imageInfo": {"imageId": "skin_stripes", "colorMultiplier": "plum"}, "maskInfo": {"imageId": "mask_belly"}}]}]})"});
     items.push_back({"clothes_stars", R"({"clothesId": "clothes_stars", "clothesName": "Stars",
   "clothesDescription": "A sky of little stars.", "groupId": "bodyskins", "category": "BodySkins", "cost": 50,
-  "sortOrder": 3, "previewImage": )" + image("skin_stars") +
+  "sortOrder": 3, "previewImage": )" + image("skin_stars", "#F0B428") +
                                           R"(,
   "defaultLayers": [{"layerId": "stars", "imageInfo": {"imageId": "skin_stars", "colorMultiplier": "#FFF3A0"}}]})"});
-    items.push_back({"clothes_checks", R"({"clothesId": "clothes_checks", "clothesName": "Checks",
+    items.push_back(
+        {"clothes_checks",
+         R"({"clothesId": "clothes_checks", "clothesName": "Checks",
   "clothesDescription": "A checked pattern with a star on the belly.", "groupId": "bodyskins",
   "category": "BodySkins", "cost": 55, "sortOrder": 4, "hasVariants": true, "previewImage": )" +
-                                           image("skin_checks") + R"(,
+             image("skin_checks", "#6C7CE0") + R"(,
   "defaultLayers": [{"layerId": "checks", "imageInfo": {"imageId": "skin_checks", "colorMultiplier": "#FFFFFF80"}}],
   "variants": [
-    {"variantId": "plain", "variantName": "Plain"},
-    {"variantId": "starry", "variantName": "Starry", "layers": [{"layerId": "stars", "imageInfo": {"imageId": "skin_stars", "colorMultiplier": "#FF8A3C"}, "maskInfo": {"imageId": "mask_belly"}}]}]})"});
-    items.push_back({"clothes_tophat", R"({"clothesId": "clothes_tophat", "clothesName": "Top Hat",
+    {"variantId": "plain", "variantName": "Plain", "previewImage": )" +
+             image("skin_checks", "#6C7CE0") + R"(},
+    {"variantId": "starry", "variantName": "Starry", "previewImage": )" +
+             image("skin_stars", "#FF8A3C") +
+             R"(, "layers": [{"layerId": "stars", "imageInfo": {"imageId": "skin_stars", "colorMultiplier": "#FF8A3C"}, "maskInfo": {"imageId": "mask_belly"}}]}]})"});
+    items.push_back(
+        {"clothes_tophat", R"({"clothesId": "clothes_tophat", "clothesName": "Top Hat",
   "clothesDescription": "Tall, black and very proper.", "groupId": "hats", "category": "accessories", "cost": 60,
   "sortOrder": 10, "hasVariants": true, "previewImage": )" +
-                                           image("hat_top") + R"(, )" + kOnTop + R"(,
+                               image("hat_top") + R"(, )" + kOnTop + R"(,
   "commonColors": [{"name": "red", "color": "#E0303C"}, {"name": "blue", "color": "#3C6CE0"}],
   "defaultLayers": [{"layerId": "hat", "imageInfo": {"imageId": "hat_top"}},
                     {"layerId": "band", "imageInfo": {"imageId": "hat_band"}}],
   "variants": [
-    {"variantId": "red", "variantName": "Red Band", "positioning": {"positioningId": "ontop"},
+    {"variantId": "red", "variantName": "Red Band", "previewImage": )" +
+                               image("hat_band", "red") + R"(, "positioning": {"positioningId": "ontop"},
      "layers": [{"layerId": "band", "imageInfo": {"imageId": "hat_band", "colorMultiplier": "red"}}]},
-    {"variantId": "blue", "variantName": "Blue Band", "positioning": {"positioningId": "ontop"},
+    {"variantId": "blue", "variantName": "Blue Band", "previewImage": )" +
+                               image("hat_band", "blue") + R"(, "positioning": {"positioningId": "ontop"},
      "layers": [{"layerId": "band", "imageInfo": {"imageId": "hat_band", "colorMultiplier": "blue"}}]}]})"});
-    items.push_back({"clothes_cap", R"({"clothesId": "clothes_cap", "clothesName": "Cap",
+    items.push_back(
+        {"clothes_cap", R"({"clothesId": "clothes_cap", "clothesName": "Cap",
   "clothesDescription": "A sporty cap.", "groupId": "hats", "category": "accessories", "cost": 35, "sortOrder": 11,
   "hasVariants": true, "previewImage": )" +
-                                        image("hat_cap", "#3CA0FF") + R"(, )" + kOnTop + R"(,
+                            image("hat_cap", "#3CA0FF") + R"(, )" + kOnTop + R"(,
   "commonColors": [{"name": "lime", "color": "#8CE03C"}, {"name": "sky", "color": "#3CA0FF"}],
   "variants": [
-    {"variantId": "lime", "variantName": "Lime", "positioning": {"positioningId": "ontop"},
+    {"variantId": "lime", "variantName": "Lime", "previewImage": )" +
+                            image("hat_cap", "lime") + R"(, "positioning": {"positioningId": "ontop"},
      "layers": [{"layerId": "cap", "imageInfo": {"imageId": "hat_cap", "colorMultiplier": "lime"}}]},
-    {"variantId": "sky", "variantName": "Sky", "positioning": {"positioningId": "ontop"},
+    {"variantId": "sky", "variantName": "Sky", "previewImage": )" +
+                            image("hat_cap", "sky") + R"(, "positioning": {"positioningId": "ontop"},
      "layers": [{"layerId": "cap", "imageInfo": {"imageId": "hat_cap", "colorMultiplier": "sky"}}]}]})"});
     items.push_back({"clothes_crown", R"({"clothesId": "clothes_crown", "clothesName": "Crown",
   "clothesDescription": "Fit for royalty.", "groupId": "hats", "category": "accessories", "cost": 90, "sortOrder": 12,
   "hasVariants": true, "previewImage": )" +
                                           image("crown") + R"(, )" + kOnTop + R"(,
-  "variants": [{"variantId": "gold", "variantName": "Gold", "positioning": {"positioningId": "ontop"},
+  "variants": [{"variantId": "gold", "variantName": "Gold", "previewImage": )" +
+                                          image("crown") + R"(, "positioning": {"positioningId": "ontop"},
                 "layers": [{"layerId": "crown", "imageInfo": {"imageId": "crown"}}]}]})"});
     items.push_back({"clothes_glasses", R"({"clothesId": "clothes_glasses", "clothesName": "Glasses",
   "clothesDescription": "Round glasses for a clever look.", "groupId": "face", "category": "accessories",
   "cost": 30, "sortOrder": 20, "hasVariants": true, "previewImage": )" +
                                             image("glasses_round") + R"(, )" + kOverEyes + R"(,
-  "variants": [{"variantId": "round", "variantName": "Round", "positioning": {"positioningId": "overeyes"},
+  "variants": [{"variantId": "round", "variantName": "Round", "previewImage": )" +
+                                            image("glasses_round") +
+                                            R"(, "positioning": {"positioningId": "overeyes"},
                 "layers": [{"layerId": "glasses", "imageInfo": {"imageId": "glasses_round"}}]}]})"});
-    items.push_back({"clothes_bow", R"({"clothesId": "clothes_bow", "clothesName": "Bow",
+    items.push_back(
+        {"clothes_bow",
+         R"({"clothesId": "clothes_bow", "clothesName": "Bow",
   "clothesDescription": "A bow to wear on top.", "groupId": "hats", "category": "accessories", "cost": 25,
   "sortOrder": 13, "hasVariants": true, "previewImage": )" +
-                                        image("bow", "#FF5CA8") + R"(, )" + kOnTop + R"(,
+             image("bow", "#FF5CA8") + R"(, )" + kOnTop + R"(,
   "commonColors": [{"name": "rose", "color": "#FF5CA8"}, {"name": "violet", "color": "#8C5CFF"}],
   "variants": [
-    {"variantId": "rose", "variantName": "Rose", "positioning": {"positioningId": "ontop", "size": ["eyeFullWidth", "eyeFullWidth", "1"]},
+    {"variantId": "rose", "variantName": "Rose", "previewImage": )" +
+             image("bow", "rose") +
+             R"(, "positioning": {"positioningId": "ontop", "size": ["eyeFullWidth", "eyeFullWidth", "1"]},
      "layers": [{"layerId": "bow", "imageInfo": {"imageId": "bow", "colorMultiplier": "rose"}}]},
-    {"variantId": "violet", "variantName": "Violet", "positioning": {"positioningId": "ontop", "size": ["eyeFullWidth", "eyeFullWidth", "1"]},
+    {"variantId": "violet", "variantName": "Violet", "previewImage": )" +
+             image("bow", "violet") +
+             R"(, "positioning": {"positioningId": "ontop", "size": ["eyeFullWidth", "eyeFullWidth", "1"]},
      "layers": [{"layerId": "bow", "imageInfo": {"imageId": "bow", "colorMultiplier": "violet"}}]}]})"});
     return items;
 }

@@ -5,6 +5,7 @@
 #include "activities/minigames/mini_game_catalogue_settings.h"
 #include "activities/minigames/mini_game_manager.h"
 #include "activities/online/account_manager.h"
+#include "activities/parental/parental_controls_manager.h"
 #include "base/online_events/log_event_requests.h"
 #include "base/shell/input/camera_manager.h"
 #include "base/shell/screens/overlay_canvas.h"
@@ -243,6 +244,13 @@ void MiniGameInfoManager::ShowMainBanner(bool show) {
 bool MiniGameInfoManager::LaunchMiniGame(MiniGameId gameId, MiniGameExited onExit) {
     MiniGameInfo* info = GetMiniGameInfo(gameId);
     if (!info) return false;
+    // The parents' switch holds for every way in, not only for the home screen's buttons.
+    ParentalControlsManager* parental = ParentalControlsManager::Manager();
+    if (parental && parental->ShouldDisableMiniGames()) {
+        engine::Log::Error("Mini games are switched off by the parental controls; " + IdName(gameId) +
+                           " is not launched");
+        return false;
+    }
     // A game whose scene this build does not have is refused at once, so the launcher can say so.
     if (!engine::SceneManager::IsRegistered(info->sceneName)) {
         engine::Log::Error("The mini game scene " + info->sceneName + " does not exist");

@@ -3,6 +3,7 @@
 #include "activities/parental/parental_controls_manager.h"
 #include "base/shell/screens/overlay_canvas.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_build.h"
 
@@ -83,9 +84,15 @@ ParentalControlsCountdown* ParentalControlsCountdown::AddToOverlayCanvas() {
     OverlayCanvas* overlay = OverlayCanvas::Manager();
     ui::Canvas* canvas = overlay ? overlay->canvas.get() : nullptr;
     if (!canvas) return nullptr;
+    // A strip tall enough for its 26 px line inside the labels' padding.
     GameObject& root =
-        ui::Child(canvas->gameObject(), "ParentalControlsCountdown", {0.36f, 0.955f}, {0.64f, 0.995f});
+        ui::Child(canvas->gameObject(), "ParentalControlsCountdown", {0.34f, 0.945f}, {0.66f, 0.995f});
     root.SetActive(false);
+    // The locked sign shows over the lock screen, which sorts above every other screen and above
+    // the overlay canvas itself.
+    auto& own = root.AddComponent<ui::Canvas>();
+    own.setOverrideSorting(true);
+    own.setSortingOrder(ParentalControlsManager::lockScreenOrder + 1);
     const auto addBox = [&](const char* name, engine::Color color) -> GameObject& {
         GameObject& box = ui::FillChild(root, name);
         auto& image = box.AddComponent<ui::Image>();

@@ -60,6 +60,9 @@ const EntrySpec kEntries[] = {
      &Screen::ShowMicrobeDeathsHelp},
 };
 
+// The help buttons' "?", small enough for its line inside a button as tall as a settings line.
+constexpr int helpMarkSize = 20;
+
 // One line of the settings list: a switch, its caption and its help button.
 engine::GameObject& AddEntry(Screen& screen, engine::GameObject& container, const EntrySpec& entry, int index,
                              int count) {
@@ -93,8 +96,8 @@ engine::GameObject& AddEntry(Screen& screen, engine::GameObject& container, cons
             playTimes, "ui/badge_ok_button", engine::Color(0.3f, 0.45f, 0.7f, 1), "Play Times", 24);
     }
     engine::GameObject& helpButton = ui::Child(line, "Help", {0.88f, 0.15f}, {1.0f, 0.85f});
-    screen.helpButtons.emplace_back(&store_look::AddButton(helpButton, "ui/badge_ok_button",
-                                                           engine::Color(0.3f, 0.45f, 0.7f, 1), "?", 26));
+    screen.helpButtons.emplace_back(&store_look::AddButton(
+        helpButton, "ui/badge_ok_button", engine::Color(0.3f, 0.45f, 0.7f, 1), "?", helpMarkSize));
     return line;
 }
 
@@ -120,8 +123,8 @@ void AddPlayTimeEntries(Screen& screen, engine::GameObject& container, int first
         &store_look::AddButton(end, "ui/badge_ok_button", engine::Color(0.8f, 0.3f, 0.3f, 1), "End", 24);
     shown.buttonWhenInPlayTime = screen.clearTemporaryPlayTimeButton;
     engine::GameObject& help = ui::Child(temporary, "Help", {0.88f, 0.15f}, {1.0f, 0.85f});
-    screen.temporaryPlayTimeHelpButton =
-        &store_look::AddButton(help, "ui/badge_ok_button", engine::Color(0.3f, 0.45f, 0.7f, 1), "?", 26);
+    screen.temporaryPlayTimeHelpButton = &store_look::AddButton(
+        help, "ui/badge_ok_button", engine::Color(0.3f, 0.45f, 0.7f, 1), "?", helpMarkSize);
 }
 
 }  // namespace

@@ -132,6 +132,7 @@ void AmoebaHomeScreen::Start() {
 }
 
 void AmoebaHomeScreen::ShowPanel(Panels panel, bool checkParentalControls) {
+    if (panel == Panels::MiniGamesList && Links::Ask(Links::shouldDisableMiniGames)) return;
     if (!hasStarted) {
         firstPanel = panel;
         return;
@@ -254,7 +255,11 @@ void AmoebaHomeScreen::AdjustedForBannerAds(float height) {
 void AmoebaHomeScreen::EnteringScreen(bool wasActive) {
     ScreenBase::EnteringScreen(wasActive);
     ShowMainButton(merchandiseButton.get(), Links::Ask(AmoebaScreenLinks::allowShopify));
-    ShowMainButton(miniGamesMainButton.get(), !Links::Ask(Links::shouldDisableMiniGames));
+    const bool miniGamesDisabled = Links::Ask(Links::shouldDisableMiniGames);
+    ShowMainButton(miniGamesMainButton.get(), !miniGamesDisabled);
+    // The Games tab and its panel go with the main button.
+    if (ui::Button* tab = miniGamesButton.get()) tab->gameObject().SetActive(!miniGamesDisabled);
+    if (miniGamesDisabled && currentPanel == Panels::MiniGamesList) ShowPanel(Panels::AmoebasList, false);
     if (insectSquasherButton)
         insectSquasherButton->SetActive(!Links::Ask(Links::shouldDisableInsectSquashing));
 }
@@ -384,6 +389,8 @@ void AmoebaHomeScreen::OnPondButtonPressed() {
 }
 
 void AmoebaHomeScreen::OnRedoPachinkoPressed() {
+    // Played again for its own sake it is one of the home screen's games.
+    if (Links::Ask(Links::shouldDisableMiniGames)) return;
     Push("BonusPachinkoScreen");
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "activities/ads/ad_player.h"
@@ -51,8 +53,13 @@ protected:
             ++closes;
             lastSkipped = skipped;
         });
-        for (int i = 0; i < 600 && !player->isPrepared && !player->ShowingStillPage(); ++i)
+        // The video opens on its worker thread in wall-clock time, however fast the frames run.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!player->isPrepared && !player->ShowingStillPage() &&
+               std::chrono::steady_clock::now() < until) {
             game.Step(1, 0.05f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     // Game time on the video's clock, in steps of 1/20 s.
     void Play(double seconds) { game.Advance(seconds, 0.05f); }

@@ -110,6 +110,12 @@ void DisplayNameScreen::RegisterTemplate() {
         screen.nameField = engine::Ref<ui::InputField>(&field);
         engine::GameObject& optIn = ui::Child(content, "EmailOptIn", {0.15f, 0.4f}, {0.85f, 0.52f});
         auto& toggle = optIn.AddComponent<ui::Toggle>();
+        // The switch has no picture of its own to tint: its colours are its label's, dark while it
+        // can be used and a paler grey, still read on the screen's ground, while it cannot.
+        ui::ColorBlock colors = toggle.colors;
+        colors.normalColor = engine::Color(0.1f, 0.12f, 0.13f, 1);
+        colors.disabledColor = engine::Color(0.36f, 0.4f, 0.42f, 1);
+        toggle.colors = colors;
         engine::GameObject& mark = ui::Child(optIn, "Checkmark", {0, 0.2f}, {0.08f, 0.8f});
         auto& markImage = mark.AddComponent<ui::Image>();
         markImage.setColor(engine::Color(0.2f, 0.6f, 0.3f, 1));

@@ -1,5 +1,7 @@
 #include "base/shell/screens/dialog_box.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
@@ -60,7 +62,27 @@ Button* DialogBox::AddButton(const std::string& text) {
     if (!button) return nullptr;
     SetLabel(button, text);
     BindEnd(*button);
+    FitFrameToButtons();
     return button;
+}
+
+void DialogBox::FitFrameToButtons() {
+    engine::ui::RectTransform* box = frame.get();
+    engine::ui::RectTransform* main = mainArea.get();
+    engine::ui::RectTransform* container = buttonContainer.get();
+    Button* prefab = buttonPrefab.get();
+    if (!box || !main || !container || !prefab) return;
+    int count = 0;
+    for (int i = 0; i < container->transform().childCount(); ++i)
+        if (container->transform().GetChild(i)->gameObject().activeSelf()) ++count;
+    const float height = engine::ui::RectTransform::Of(prefab->gameObject()).sizeDelta().y;
+    const float buttons = float(count) * height + float(std::max(count - 1, 0)) * extraButtonSpacing;
+    const float grown = count > 0 ? buttons + 2 * extraButtonSpacing : 0.0f;
+    container->setSizeDelta({container->sizeDelta().x, buttons});
+    container->setAnchoredPosition({container->anchoredPosition().x, extraButtonSpacing});
+    main->setOffsetMin({main->offsetMin().x, grown});
+    box->setOffsetMin({box->offsetMin().x, -grown / 2});
+    box->setOffsetMax({box->offsetMax().x, grown / 2});
 }
 
 std::string DialogBox::LabelOf(const Button* button) {

@@ -23,8 +23,15 @@ public:
     engine::Ref<engine::ui::Button> buttonPrefab;  // a switched-off button copied by AddButton
     bool destroyWhenButtonPressed = true;
     engine::Ref<engine::ui::RectTransform> buttonContainer;
+    // The dialog's frame and the part of it above the extra buttons (message and standard
+    // buttons): each added button grows the frame by its height, about its centre, and the part
+    // above keeps its size. Without them the container is left as the template places it.
+    engine::Ref<engine::ui::RectTransform> frame;
+    engine::Ref<engine::ui::RectTransform> mainArea;
     engine::Ref<engine::Component> disableScript;  // switched off while the dialog shows
-    bool alwaysAllowEscape = false;                // the back key works with both standard buttons hidden
+    bool alwaysAllowEscape = false;
+    // Pixels between the extra buttons, and between them and the frame's lower edge.
+    static constexpr float extraButtonSpacing = 8;  // the back key works with both standard buttons hidden
 
     std::string buttonYesText() const { return LabelOf(buttonYes.get()); }
     void setButtonYesText(const std::string& text) { SetLabel(buttonYes.get(), text); }
@@ -46,6 +53,7 @@ public:
 
 protected:
     void EndDialog();
+    void FitFrameToButtons();
     // Binds a button's click to ending this dialog, through a handle to the dialog.
     void BindEnd(engine::ui::Button& button);
 };

@@ -73,20 +73,26 @@ void BuildDialog(GameObject& root, DialogBox& dialog) {
     dialog.allowAds = false;
     GameObject& box = ui::Child(root, "Box", {0.08f, 0.32f}, {0.92f, 0.68f});
     AddImage(box, "ui/dialog_frame", kPanel, 24);
+    dialog.frame = Ref<ui::RectTransform>(ui::RectTransform::Of(box));
+    // The message and the standard buttons; added buttons stack below them inside the frame.
+    GameObject& main = ui::FillChild(box, "Main");
+    dialog.mainArea = Ref<ui::RectTransform>(ui::RectTransform::Of(main));
 
-    auto& message = ui::AddLabel(ui::Child(box, "Message", {0.06f, 0.42f}, {0.94f, 0.94f}), "",
+    auto& message = ui::AddLabel(ui::Child(main, "Message", {0.06f, 0.42f}, {0.94f, 0.94f}), "",
                                  {.size = 30, .color = kInk});
     message.resizeTextForBestFit = true;
     dialog.messageText = Ref<ui::Text>(message);
 
     dialog.buttonYes =
-        Ref<ui::Button>(AddButton(box, "ButtonYes", {0.54f, 0.06f}, {0.94f, 0.34f}, "ui/button", kYes));
+        Ref<ui::Button>(AddButton(main, "ButtonYes", {0.54f, 0.06f}, {0.94f, 0.34f}, "ui/button", kYes));
     dialog.buttonCancel = Ref<ui::Button>(
-        AddButton(box, "ButtonCancel", {0.06f, 0.06f}, {0.46f, 0.34f}, "ui/button_cancel", kCancel));
+        AddButton(main, "ButtonCancel", {0.06f, 0.06f}, {0.46f, 0.34f}, "ui/button_cancel", kCancel));
 
-    GameObject& container = ui::Child(box, "Buttons", {0.06f, -0.9f}, {0.94f, -0.04f});
-    ui::AddVerticalStack(container, {.spacing = 8, .expandAlong = true});
-    dialog.buttonContainer = Ref<ui::RectTransform>(ui::RectTransform::Of(container));
+    GameObject& container = ui::Child(box, "Buttons", {0.06f, 0.0f}, {0.94f, 0.0f});
+    auto& containerRect = ui::RectTransform::Of(container);
+    containerRect.setPivot({0.5f, 0.0f});
+    ui::AddVerticalStack(container, {.spacing = DialogBox::extraButtonSpacing, .expandAlong = true});
+    dialog.buttonContainer = Ref<ui::RectTransform>(containerRect);
 
     ui::Button& extra = AddButton(root, "ButtonTemplate", {0, 0}, {1, 0}, "ui/button", kPlain);
     ui::RectTransform::Of(extra.gameObject()).setSizeDelta({0.0f, 72.0f});

@@ -14,6 +14,7 @@
 #include "engine/core/templates.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/ui_build.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_controller.h"
@@ -44,6 +45,19 @@ void AmoebaMediaSlot::SetText(const std::string& text) {
         label->setText(text);
         label->gameObject().SetActive(!text.empty());
     }
+}
+
+void AmoebaMediaSlot::ShowPicture() {
+    ui::Image* image = picture.get();
+    if (!image) return;
+    image->sprite = nullptr;
+    texture.reset();
+    if (entry.has_value() && AmoebaScreenLinks::mediaThumbnail) {
+        const engine::Rect rect = ui::RectTransform::Of(image->gameObject()).rect();
+        const float ratio = rect.height > 0.0f ? rect.width / rect.height : 1.0f;
+        image->sprite = AmoebaScreenLinks::mediaThumbnail(entry, ratio, texture);
+    }
+    image->gameObject().SetActive(image->sprite != nullptr);
 }
 
 void AmoebaMediaSlot::Awake() {
@@ -200,6 +214,11 @@ void AmoebaDetailsScreen::RepopulateMediaEntries() {
         slot->SetText(hasMoreButton && i == numberOfUsedMediaEntries ? "More..." : "");
     }
     LayoutMediaEntries();
+    // The pictures once the slots have their sizes.
+    if (ui::HorizontalLayoutGroup* layout = mediaEntriesLayout.get())
+        ui::LayoutRebuilder::ForceRebuildLayoutImmediate(ui::RectTransform::Of(layout->gameObject()));
+    for (const auto& held : mediaEntries)
+        if (AmoebaMediaSlot* slot = held.get()) slot->ShowPicture();
     UpdateNoMediaText();
 }
 
@@ -402,10 +421,14 @@ void AmoebaDetailsScreen::RegisterTemplate() {
         root.AddComponent<ui::LayoutElement>();
         root.AddComponent<ui::Image>().setColor(engine::Color(1, 1, 1, 1));
         auto& button = root.AddComponent<ui::Button>();
+        auto& picture = ui::FillChild(root, "Picture", 6).AddComponent<ui::Image>();
+        picture.raycastTarget = false;
+        picture.gameObject().SetActive(false);
         auto& caption = ui::AddLabel(ui::FillChild(root, "Caption", 4), "", {.size = 24, .color = ink});
         auto& slot = root.AddComponent<AmoebaMediaSlot>();
         slot.caption = &caption;
         slot.button = &button;
+        slot.picture = &picture;
     });
     engine::Templates::Register(TemplateName, [](engine::GameObject& root) {
         // The screen's own object stays unscaled: the vial and the amoeba copy live under it. The

@@ -7,6 +7,7 @@
 
 #include <any>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/core/guid.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture_2d.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event.h"
 #include "engine/ui/horizontal_layout_group.h"
@@ -40,8 +42,13 @@ public:
     engine::ui::Event<AmoebaMediaSlot*> onClicked;
     engine::Ref<engine::ui::Text> caption;
     engine::Ref<engine::ui::Button> button;
+    // The entry's picture inside the slot's white frame, and what it is drawn from.
+    engine::Ref<engine::ui::Image> picture;
+    std::shared_ptr<engine::Texture2D> texture;
 
     bool HasEntry() const { return entry.has_value(); }
+    // The picture of the entry, or none without one.
+    void ShowPicture();
     std::string Text() const { return caption ? caption->text() : std::string(); }
     // The caption; hidden when empty.
     void SetText(const std::string& text);

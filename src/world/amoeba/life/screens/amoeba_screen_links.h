@@ -16,7 +16,9 @@
 #include "base/records/upload_priority.h"
 #include "engine/core/date_time.h"
 #include "engine/core/guid.h"
+#include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_2d.h"
 
 class ScreenBase;
 class AmoebaMaker;
@@ -40,6 +42,11 @@ struct AmoebaScreenLinks {
     // Media: the full-size screen of one entry; the gallery filtered to an amoeba.
     static inline std::function<void(ScreenBase& from, const std::any& entry)> openMediaDetail;
     static inline std::function<void(ScreenBase& from, const engine::Guid& amoebaGUID)> openMediaViewer;
+    // Media: an entry's picture filling a frame of that width-to-height ratio; `texture` keeps
+    // what the picture is drawn from. Null when the picture cannot be read.
+    static inline std::function<std::shared_ptr<engine::Sprite>(const std::any& entry, float ratio,
+                                                                std::shared_ptr<engine::Texture2D>& texture)>
+        mediaThumbnail;
     // Media: the newest portrait of an amoeba, or none.
     static inline std::function<std::shared_ptr<engine::Texture>(const engine::Guid&)> loadAmoebaSnapshot;
     // Store: the clothes part with the amoeba in the centre; the merchandise-only view.
@@ -59,6 +66,7 @@ struct AmoebaScreenLinks {
         mediaEntries = {};
         openMediaDetail = {};
         openMediaViewer = {};
+        mediaThumbnail = {};
         loadAmoebaSnapshot = {};
         openClothesStore = {};
         openMerchandiseStore = {};
