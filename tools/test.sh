@@ -13,11 +13,10 @@ JOBS=$(nproc 2>/dev/null || echo 4)
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-test --output-on-failure -j "$JOBS" "$@"
 # Without options (as CI runs it): the whole game and the mini games once more in the optimised
-# build players get, on the same compiler cache, building only what those tests need. The
-# one-process run of the whole game stays the Debug build's.
+# build players get, on the same compiler cache, building only what those tests need, with the
+# whole game once more in one process (game.one_process).
 if [ $# -eq 0 ]; then
   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZINDELO_WERROR=ON >/dev/null
   cmake --build build-rel --target game_tests minigames_tests zindelo_assets
-  ctest --test-dir build-rel --output-on-failure -j "$JOBS" -L '^(game|minigames)$' \
-    -E '^game[.]one_process$'
+  ctest --test-dir build-rel --output-on-failure -j "$JOBS" -L '^(game|minigames)$'
 fi

@@ -247,8 +247,8 @@ TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScor
     EXPECT_TRUE(banner == "New Record!" || banner == "Game Over!") << banner;
     // The banner reads clear of the tiles' numbers under the overlay: all of it is seen, with
     // nothing drawn over it.
+    EXPECT_TRUE(game_run::Legible(*board->gameEndedText.get(), 0.95f));
     const game_run::TextSight shown = game_run::Look(*board->gameEndedText.get());
-    EXPECT_GE(shown.share(), 0.95f) << shown.Report();
     EXPECT_TRUE(shown.over.empty()) << shown.Report();
     EXPECT_EQ(board->bestScoreText->text(), engine::StringFormat("{0:n0}", best));
     game_run::KeepPictures(run, "2048_");

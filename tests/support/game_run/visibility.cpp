@@ -17,6 +17,7 @@
 #include "engine/render/material.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_2d.h"
 #include "engine/ui/canvas.h"
@@ -72,10 +73,14 @@ Picture Draw(Hidden hidden) {
     return picture;
 }
 
-// A mask keeps what it cuts in both the "alone" and the "nothing" pictures, so that what lies
-// inside it is drawn there as in the real frame and cancels out where the mask itself draws.
-bool IsMask(const engine::Component& c) {
+// What stays in both the "alone" and the "nothing" pictures: a mask keeps what it cuts, so that
+// what lies inside it is drawn there as in the real frame, and a graphic that shows a camera's
+// picture (an amoeba in its vial) carries what that camera draws to the view. Where they draw
+// themselves, the two pictures are alike and cancel out.
+bool StaysForTheLook(const engine::Component& c) {
     if (c.gameObject().GetComponent<engine::ui::Mask>()) return true;
+    if (const auto* graphic = dynamic_cast<const engine::ui::Graphic*>(&c))
+        return bool(std::dynamic_pointer_cast<engine::RenderTexture>(graphic->mainTexture()));
     if (const auto* renderer = dynamic_cast<const engine::Renderer*>(&c))
         for (const auto& material : renderer->sharedMaterials)
             if (material && material->stencil.enabled && material->stencil.pass != engine::StencilOp::Keep)
@@ -92,8 +97,8 @@ Pictures DrawAll(const std::function<bool(const engine::Component&)>& belongs) {
     Pictures p;
     p.real = Draw(nullptr);
     p.without = Draw([&](const engine::Component& c) { return belongs(c); });
-    p.alone = Draw([&](const engine::Component& c) { return !belongs(c) && !IsMask(c); });
-    p.nothing = Draw([&](const engine::Component& c) { return !IsMask(c); });
+    p.alone = Draw([&](const engine::Component& c) { return !belongs(c) && !StaysForTheLook(c); });
+    p.nothing = Draw([&](const engine::Component& c) { return !StaysForTheLook(c); });
     return p;
 }
 
@@ -113,16 +118,20 @@ void Grow(std::optional<engine::Rect>& box, const engine::Vector2& p) {
                                    std::max(box->xMax(), p.x), std::max(box->yMax(), p.y));
 }
 
+// The camera that shows a graphic of a world-space canvas (null for one over the screen).
+engine::Camera* CanvasCamera(const engine::ui::Graphic& graphic) {
+    engine::ui::Canvas* canvas = graphic.canvas();
+    if (!canvas || canvas->rootCanvas().renderMode() != engine::ui::RenderMode::WorldSpace) return nullptr;
+    engine::ui::Canvas& root = canvas->rootCanvas();
+    return root.worldCamera.get() ? root.worldCamera.get() : engine::Camera::main();
+}
+
 // Where a UI graphic's rectangle lies on the view.
 std::optional<engine::Rect> ScreenRect(const engine::ui::Graphic& graphic) {
-    const engine::ui::Canvas* canvas = graphic.canvas();
-    if (!canvas) return std::nullopt;
-    engine::ui::Canvas& root = const_cast<engine::ui::Canvas*>(canvas)->rootCanvas();
-    engine::Camera* camera = nullptr;
-    if (root.renderMode() == engine::ui::RenderMode::WorldSpace) {
-        camera = root.worldCamera.get() ? root.worldCamera.get() : engine::Camera::main();
-        if (!camera) return std::nullopt;
-    }
+    if (!graphic.canvas()) return std::nullopt;
+    engine::Camera* camera = CanvasCamera(graphic);
+    if (!camera && graphic.canvas()->rootCanvas().renderMode() == engine::ui::RenderMode::WorldSpace)
+        return std::nullopt;
     std::optional<engine::Rect> box;
     for (const engine::Vector3& corner : graphic.rectTransform().GetWorldCorners()) {
         const engine::Vector3 p = camera ? camera->WorldToScreenPoint(corner) : corner;
@@ -298,6 +307,8 @@ TextSight Look(const engine::ui::Text& text) {
             if (item.graphic == &text && item.clipped) clip = item.clip;
     const engine::Rect local = text.rectTransform().rect();
     const engine::Matrix4x4& toWorld = text.transform().localToWorldMatrix();
+    // A world-space canvas stands in the world: its glyphs are where its camera shows them.
+    engine::Camera* camera = CanvasCamera(text);
     const float viewWidth = float(engine::RenderDevice::width()),
                 viewHeight = float(engine::RenderDevice::height());
     std::vector<bool> counted(codepoints.size(), false);
@@ -312,7 +323,9 @@ TextSight Look(const engine::ui::Text& text) {
         for (const engine::Vector2& corner :
              {glyph.rect.position(), engine::Vector2(glyph.rect.xMax(), glyph.rect.yMax())}) {
             const engine::Vector4 p = toWorld * engine::Vector4(local.x + corner.x, local.y + corner.y, 0, 1);
-            Grow(onView, {p.x, p.y});
+            const engine::Vector3 q =
+                camera ? camera->WorldToScreenPoint({p.x, p.y, p.z}) : engine::Vector3(p);
+            Grow(onView, {q.x, q.y});
         }
         const engine::Rect g = *onView;
         const bool inView = g.xMin() >= -kGlyphMargin && g.yMin() >= -kGlyphMargin &&
