@@ -101,7 +101,7 @@ keep "$work/pond/playground.png" playground.png \
   --colour 250 20 97 0.1 0.15 0.05 0.87 0.95 20
 
 # The same folder started again with the new enclosure's reminder payload opens that enclosure as
-# it was left, not a new one: the banner over it, its walls, the pink and the green amoeba and the ball inside them.
+# it was left, not a new one: the banner over it, its walls, the pink and the green amoeba and the ball's red stripes inside them.
 # Pictured soon after play begins, before a hint panel can cover the upper half: the babies leave
 # their beds to chase the ball within seconds, sooner when they grew meanwhile (their life runs on
 # the device's clock), so the picture looks for them anywhere on the floor; the whole-game visits
@@ -119,7 +119,7 @@ fi
   --colour $wall 0.2 0.97 0.8 1 2000 \
   --colour $wall 0.03 0.3 0.12 0.7 2000 --colour $wall 0.83 0.3 0.875 0.7 1000 \
   --colour 250 20 97 0.1 0.15 0.05 0.87 0.95 30 --colour 176 236 194 0.08 0.15 0.05 0.87 0.95 60 \
-  --colour 242 89 77 0.1 0.15 0.05 0.87 0.95 800
+  --colour 224 61 51 0.1 0.15 0.05 0.87 0.95 300
 
 [ "$reduced" = 1 ] && exit 0
 
