@@ -69,18 +69,6 @@ const std::string kIdentities =
                         "friends": ["10002"]},
                        {"id": "10002", "name": "Ben Example"}]})";
 
-// A step that waits on the server's thread: frames with a pause between them until it is done,
-// for at least the frames given and, when those pass first, until a minute of the wall's time has
-// (a loaded machine answers late, whatever the frames count).
-bool UntilAnswered(GameRun& run, const std::function<bool()>& done, int frames) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0;; i += 10) {
-        if (run.FramesUntil(done, 10)) return true;
-        if (i >= frames && std::chrono::steady_clock::now() - start > std::chrono::minutes(1)) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
 // Linked, logged in and nothing left to send.
 bool LinkedAndUploaded() {
     AccountManager* account = AccountManager::Manager();
@@ -204,7 +192,7 @@ void FirstPondThenLink(GameRun& run, const std::function<void()>& beforeLink = {
     ASSERT_NE(transfer, nullptr);
     ASSERT_TRUE(run.Play(TapOn(transfer->buttonYes)));
     // The restart after the move asks for the new account's name, the identity's own at first.
-    ASSERT_TRUE(UntilAnswered(
+    ASSERT_TRUE(online_play::UntilAnswered(
         run, [] { return dynamic_cast<DisplayNameScreen*>(ScreenInFront()) != nullptr; }, 3000))
         << Stack();
     run.Frames(5);
@@ -235,11 +223,11 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
         IAPManager::Manager()->AwardFreeCoins(250, "account move test");
         ScoreManager::Manager()->AddScore("account move test", 1500);
         ScoreManager::Manager()->UploadAccumulatedScoreIfPossible();
-        ASSERT_TRUE(UntilAnswered(
+        ASSERT_TRUE(online_play::UntilAnswered(
             first, [] { return ScoreManager::Manager()->accumulatedScore == 0; }, 600));
     });
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(UntilAnswered(first, LinkedAndUploaded, 3000)) << Stack();
+    ASSERT_TRUE(online_play::UntilAnswered(first, LinkedAndUploaded, 3000)) << Stack();
     const std::string player = AccountManager::Manager()->userId;
     const std::string firstAccount = first.dataFolder() + "/p2/" + player;
 
@@ -256,7 +244,7 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
     first.Quit();
     // Started again, the first push of the run sends what the quit saved.
     first.Start();
-    ASSERT_TRUE(UntilAnswered(
+    ASSERT_TRUE(online_play::UntilAnswered(
         first, [] { return HomeInFront() != nullptr; }, 900))
         << Stack();
     // The bought pictures go to the server too, and the clothes record with their ids after them;
@@ -268,9 +256,9 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
             if (instance->clothesUploadId.empty()) return false;
         return ScoreManager::Manager()->accumulatedScore == 0 && LinkedAndUploaded();
     };
-    ASSERT_TRUE(UntilAnswered(first, picturesKept, 3000)) << Stack();
+    ASSERT_TRUE(online_play::UntilAnswered(first, picturesKept, 3000)) << Stack();
     first.Frames(60);
-    ASSERT_TRUE(UntilAnswered(
+    ASSERT_TRUE(online_play::UntilAnswered(
         first, [] { return IAPManager::Manager()->NumberOfCoins() >= 250; }, 600));
     const int coins = IAPManager::Manager()->NumberOfCoins();
     const int level = ScoreManager::Manager()->CurrentLevelNumber();
@@ -315,13 +303,13 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
     DialogBox* restore = AwaitDialog(second, "You have previously saved data for Ann Example!");
     ASSERT_NE(restore, nullptr);
     ASSERT_TRUE(second.Play(TapOn(restore->buttonYes)));
-    ASSERT_TRUE(UntilAnswered(
+    ASSERT_TRUE(online_play::UntilAnswered(
         second, [] { return HomeInFront() != nullptr && AccountManager::Manager()->IsSocialLinked(); }, 3000))
         << Stack();
     EXPECT_EQ(AccountManager::Manager()->userId, player);
     // Its start reports the privacy choice again, as every start does; once that is answered the
     // folder holds what the server holds, but for the launch record, which counts this launch.
-    ASSERT_TRUE(UntilAnswered(
+    ASSERT_TRUE(online_play::UntilAnswered(
         second,
         [] {
             PrivacyManager* privacy = PrivacyManager::Manager();
@@ -356,10 +344,10 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
     EXPECT_TRUE(parents->disableMiniGames());
     EXPECT_TRUE(parents->disableInsectSquashing());
     EXPECT_FALSE(parents->disableSocialSharing());
-    EXPECT_TRUE(UntilAnswered(
+    EXPECT_TRUE(online_play::UntilAnswered(
         second, [&] { return IAPManager::Manager()->NumberOfCoins() == coins; }, 600))
         << IAPManager::Manager()->NumberOfCoins() << " coins, not " << coins;
-    EXPECT_TRUE(UntilAnswered(
+    EXPECT_TRUE(online_play::UntilAnswered(
         second,
         [&] {
             return ScoreManager::Manager()->CurrentLevelNumber() == level &&
@@ -377,7 +365,7 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
         if (amoeba->guid == dressed) wearer = amoeba;
     ASSERT_NE(wearer, nullptr);
-    EXPECT_TRUE(UntilAnswered(
+    EXPECT_TRUE(online_play::UntilAnswered(
         second,
         [&] {
             ClothesAccessoryItem* hat = game_run::HatOf(*wearer);
@@ -393,7 +381,7 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
         if (amoeba != wearer) EXPECT_EQ(game_run::HatOf(*amoeba), nullptr);
     }
     // Both pictures are on this device now, as the server kept them.
-    EXPECT_TRUE(UntilAnswered(
+    EXPECT_TRUE(online_play::UntilAnswered(
         second,
         [] {
             const auto& owned = ClothesManager::Manager()->amoebaClothes.ownedClothesInstances;

@@ -19,6 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/video/video_player.h"
 #include "game_run/game_run.h"
+#include "online_play.h"
 #include "world/amoeba/body/amoeba_anchor.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/playground/amoeba_playground.h"
@@ -89,8 +90,10 @@ TEST(DisplayDemo, TheTrailerPlaysOnTheVideoScreenAndClosesItAtItsEnd) {
     const int rate = engine::Time::targetFrameRate();
     engine::RoutineHandle trailer = display->StartRoutine(display->TrailerRoutine());
 
+    // The video is prepared on a thread of its own, in the wall's time.
     VideoPlayerScreen* video = nullptr;
-    ASSERT_TRUE(run.FramesUntil(
+    ASSERT_TRUE(online_play::UntilAnswered(
+        run,
         [&] {
             video = dynamic_cast<VideoPlayerScreen*>(game_run::ScreenInFront());
             return video && video->videoPlayer->isPlaying();
@@ -115,7 +118,8 @@ TEST(DisplayDemo, TheTrailerPlaysOnTheVideoScreenAndClosesItAtItsEnd) {
     EXPECT_EQ(game_run::ScreenInFront(), screen.get());
 
     // At the trailer's end the screen closes, the game's rate comes back and the routine ends.
-    ASSERT_TRUE(run.FramesUntil([&] { return !screen; }, 60 * 60));
+    ASSERT_TRUE(online_play::UntilAnswered(
+        run, [&] { return !screen; }, 60 * 60));
     run.Frames(2);
     EXPECT_EQ(engine::Time::targetFrameRate(), rate);
     EXPECT_FALSE(trailer.IsRunning());

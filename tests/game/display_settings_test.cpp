@@ -212,7 +212,7 @@ TEST_F(DisplaySettings, ASilentBackendEndsTheValidationWhenItsRequestTimesOut) {
     std::this_thread::sleep_for(std::chrono::seconds(28));
     run.Frames(2);
     EXPECT_TRUE(screen->validatingData);
-    ASSERT_TRUE(online_play::Until(
+    ASSERT_TRUE(online_play::UntilAnswered(
         run, [&] { return !screen->validatingData; }, 6000));
     run.Frames(3);
     auto* answer = dynamic_cast<DialogBox*>(ScreenInFront());

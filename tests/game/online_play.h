@@ -63,6 +63,18 @@ inline bool Until(GameRun& run, const std::function<bool()>& done, int frames) {
     return done();
 }
 
+// A step that waits on another thread (the server, a video being prepared): frames with a pause between them
+// until it is done, for at least the frames given and, when those pass first, until a minute of the wall's
+// time has (a loaded machine answers late, whatever the frames count).
+inline bool UntilAnswered(GameRun& run, const std::function<bool()>& done, int frames) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0;; i += 10) {
+        if (run.FramesUntil(done, 10)) return true;
+        if (i >= frames && std::chrono::steady_clock::now() - start > std::chrono::minutes(1)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 // Frames until the dialog saying `text` is in front (the server answering in between); null when
 // none came.
 inline DialogBox* AwaitDialog(GameRun& run, const std::string& text) {

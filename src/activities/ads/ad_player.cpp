@@ -1,7 +1,6 @@
 #include "activities/ads/ad_player.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "activities/ads/ads_links.h"
@@ -12,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
+#include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -145,13 +145,10 @@ engine::Routine AdPlayer::PlayRoutine() {
     });
     video->SetTargetAudioSource(video->gameObject().GetComponent<engine::AudioSource>());
     video->Prepare();
-    // A video that cannot be played, or takes too long, leaves the still page with its close. The
-    // file is opened on the video's worker thread, in the time of the wall clock, so the wait is
-    // measured on that clock: frames that pass quickly must not run it out.
-    const auto started = std::chrono::steady_clock::now();
-    const auto timeout = std::chrono::duration<double>(double(preparedTimeoutSeconds));
+    // A video that cannot be played, or takes too long, leaves the still page with its close.
+    const double started = engine::Time::unscaledTime();
     while (!video->isPrepared()) {
-        if (videoFailed_ || std::chrono::steady_clock::now() - started >= timeout) {
+        if (videoFailed_ || engine::Time::unscaledTime() - started >= double(preparedTimeoutSeconds)) {
             ShowStillPage();
             co_return;
         }

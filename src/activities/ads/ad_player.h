@@ -4,8 +4,7 @@
 // still page. The action opens the advertised app's store page; the close button ends the ad and
 // calls back. While it shows, the main camera clears to black and the objects and sounds named on
 // the template rest. A video that cannot be played, or is not ready within
-// preparedTimeoutSeconds of wall-clock time, gives way to the still page, so the ad can always be
-// closed.
+// preparedTimeoutSeconds, gives way to the still page, so the ad can always be closed.
 
 #include <functional>
 #include <memory>
