@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "backend/backend_service.h"
+#include "backend/backend_service_parts.h"
 #include "backend/backend_store.h"
 #include "backend/event_reply.h"
 
@@ -32,19 +33,6 @@ std::string Text(const Json& object, const char* key) {
     if (!object.is_object()) return {};
     auto found = object.find(key);
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-bool IsGuid(const std::string& text) {
-    if (text.size() != 36) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (c != '-') return false;
-        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string Lower(std::string text) {
@@ -268,7 +256,7 @@ BackendReply PurchaseService::Buy(const Transaction& transaction, const StoreCat
                                   const std::string& player, const Json& request, int64_t now) {
     const std::string sku = Text(request, "sku");
     const std::string guid = Lower(Text(request, "guid"));
-    if (!IsGuid(guid)) return EventError("guid", "INVALID");
+    if (!service_parts::IsGuidText(guid)) return EventError("guid", "INVALID");
     auto quantity = request.find("quantity");
     if (quantity != request.end() && (!quantity->is_number_integer() || quantity->get<int64_t>() != 1))
         return EventError("quantity", "INVALID");
@@ -280,7 +268,8 @@ BackendReply PurchaseService::Buy(const Transaction& transaction, const StoreCat
         const size_t comma = extraText.find(',', start);
         std::string extra =
             Lower(extraText.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (!IsGuid(extra) || extra == guid || std::find(extras.begin(), extras.end(), extra) != extras.end())
+        if (!service_parts::IsGuidText(extra) || extra == guid ||
+            std::find(extras.begin(), extras.end(), extra) != extras.end())
             return EventError("extraGUIDs", "INVALID");
         extras.push_back(std::move(extra));
         if (comma == std::string::npos) break;
