@@ -273,6 +273,7 @@ TEST(DoduvavereRound, ACoinIsSeenAndCollectedTheScoreIsLegibleAndTheEndScreenRea
         << "a coin comes within the round's first seconds";
     run.Frames(30);
     EXPECT_TRUE(game_run::Seen(coin->gameObject()));
+    minigame_run::SaveFrame(run, "doduvavere_coin");
     for (int throws = 0; throws < 12 && controller->coins == 0 && controller->IsPlaying(); ++throws) {
         const engine::Vector3 pixel = game->camera->WorldToScreenPoint(coin->transform().position());
         ASSERT_TRUE(run.Play(ThrowUpAt(pixel.x)));
@@ -292,6 +293,7 @@ TEST(DoduvavereRound, ACoinIsSeenAndCollectedTheScoreIsLegibleAndTheEndScreenRea
     ASSERT_TRUE(
         run.FramesUntil([&] { return end->gameObject().activeInHierarchy() && !end->IsAnimating(); }, 600));
     EXPECT_TRUE(minigame_run::EndScreenClear(*end));
+    game_run::KeepPictures(run, "doduvavere_coin");
 }
 
 }  // namespace

@@ -203,19 +203,24 @@ TEST(VeriVadUveduzRound, TheSameScriptedRoundAt30_60And120FramesASecondScoresWit
         *std::max_element(scores.begin(), scores.end()) - *std::min_element(scores.begin(), scores.end()), 1);
 }
 
+// The game launched by its script from the home screen's Games panel, and Tovak's level tapped:
+// its round counts down.
+void ToTovaksRound(GameRun& run) {
+    ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
+    game_run::ScriptSteps steps("veri_vad_uveduz.txt", "# The home screen");
+    ASSERT_TRUE(steps.PlayUpTo(run, "# The game's home screen"));
+    ASSERT_TRUE(run.FramesUntil([] { return Controller() != nullptr; }, 600));
+    ASSERT_TRUE(run.Play("down 0 0.4032 0.2739\nwait 2\nup 0\nwait 30\n"));
+}
+
 // Rounds tapped in different rhythms, one after the other by the end screen's Retry: in each the
 // figure climbs to the pickups above the view and collects one (a coin, a refill of its boosts or
 // a nitro push), and the score reads whole over the sky.
 TEST(VeriVadUveduzRound, RoundsTappedInDifferentRhythmsClimbToAPickup) {
     GameRun run;
-    ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
-    game_run::ScriptSteps steps("veri_vad_uveduz.txt", "# The home screen");
-    ASSERT_TRUE(steps.PlayUpTo(run, "# The game's home screen"));
-    ASSERT_TRUE(run.FramesUntil([] { return Controller() != nullptr; }, 600));
+    ASSERT_NO_FATAL_FAILURE(ToTovaksRound(run));
     FlipBobbleController* controller = Controller();
     MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::VeriVadUveduz);
-    ASSERT_NE(game, nullptr);
-    ASSERT_TRUE(run.Play("down 0 0.4032 0.2739\nwait 2\nup 0\nwait 30\n"));
     for (const int gap : {15, 20, 30, 45}) {
         SCOPED_TRACE("a tap every " + std::to_string(gap) + " frames");
         ASSERT_TRUE(run.FramesUntil([&] { return controller->IsPlaying(); }, 600));
@@ -254,13 +259,14 @@ TEST(VeriVadUveduzRound, RoundsTappedInDifferentRhythmsClimbToAPickup) {
     }
 }
 
-// The coin pickups of the round inside camera A's view now (or their copies inside camera B's).
+// The coin pickups of the round inside camera A's view now (or their copies inside camera B's),
+// below the shade behind the top texts.
 std::vector<FlipBobbleGame::FlipBobbleForegroundItem*> CoinsInView(FlipBobbleController& controller) {
     std::vector<FlipBobbleGame::FlipBobbleForegroundItem*> found;
     const auto inside = [](FlipBobbleGame::FlipBobbleForegroundItem* item, engine::Camera* camera) {
         if (!item || !camera || !item->gameObject().activeInHierarchy()) return false;
         const engine::Vector3 at = camera->WorldToViewportPoint(item->transform().position());
-        return at.x > 0.05f && at.x < 0.95f && at.y > 0.05f && at.y < 0.95f;
+        return at.x > 0.05f && at.x < 0.95f && at.y > 0.05f && at.y < 0.8f;
     };
     for (const auto& info : controller.foregroundItemsInfo)
         for (const auto& held : info.activePool)
@@ -277,15 +283,10 @@ std::vector<FlipBobbleGame::FlipBobbleForegroundItem*> CoinsInView(FlipBobbleCon
 // end screen's title and message stand apart.
 TEST(VeriVadUveduzRound, ACoinIsSeenAndCollectedTheScoreIsLegibleAndTheEndScreenReadsClear) {
     GameRun run;
-    ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
-    game_run::ScriptSteps steps("veri_vad_uveduz.txt", "# The home screen");
-    ASSERT_TRUE(steps.PlayUpTo(run, "# The game's home screen"));
-    ASSERT_TRUE(run.FramesUntil([] { return Controller() != nullptr; }, 600));
+    ASSERT_NO_FATAL_FAILURE(ToTovaksRound(run));
     FlipBobbleController* controller = Controller();
     MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::VeriVadUveduz);
-    ASSERT_NE(game, nullptr);
-    ASSERT_TRUE(run.Play("down 0 0.4032 0.2739\nwait 2\nup 0\nwait 30\n"));
-    bool collected = false;
+    bool collected = false, pictured = false;
     for (int round = 0; round < 8 && !collected; ++round) {
         SCOPED_TRACE("round " + std::to_string(round + 1));
         ASSERT_TRUE(run.FramesUntil([&] { return controller->IsPlaying(); }, 600));
@@ -308,6 +309,8 @@ TEST(VeriVadUveduzRound, ACoinIsSeenAndCollectedTheScoreIsLegibleAndTheEndScreen
                             {&coin->gameObject(),
                              coin->matchItem.get() ? &coin->matchItem->gameObject() : nullptr});
                         EXPECT_TRUE(shown) << "a coin inside the view";
+                        if (shown && !pictured)
+                            pictured = !minigame_run::SaveFrame(run, "veri_vad_uveduz_coin").empty();
                         seen += shown ? 1 : 0;
                     }
             }
@@ -335,6 +338,7 @@ TEST(VeriVadUveduzRound, ACoinIsSeenAndCollectedTheScoreIsLegibleAndTheEndScreen
         ASSERT_TRUE(run.Play(minigame_run::TapOn(*retry)));
     }
     EXPECT_TRUE(collected) << "a coin seen, then collected";
+    game_run::KeepPictures(run, "veri_vad_uveduz_coin");
 }
 
 }  // namespace

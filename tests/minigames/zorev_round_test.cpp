@@ -134,6 +134,7 @@ TEST(ZorevRound, TheCoinsAreSeenAndCollectedTheScoreIsLegibleAndTheEndScreenRead
         ++coinsSeen;
     }
     EXPECT_EQ(coinsSeen, 12) << "every easy item carries a coin";
+    minigame_run::SaveFrame(run, "zorev_coins");
     ASSERT_NE(controller->scoreText.get(), nullptr);
     EXPECT_EQ(controller->scoreText->text(), "Score: 0");
     EXPECT_TRUE(game_run::Legible(*controller->scoreText));
@@ -154,6 +155,7 @@ TEST(ZorevRound, TheCoinsAreSeenAndCollectedTheScoreIsLegibleAndTheEndScreenRead
     ASSERT_TRUE(
         run.FramesUntil([&] { return end->gameObject().activeInHierarchy() && !end->IsAnimating(); }, 600));
     EXPECT_TRUE(minigame_run::EndScreenClear(*end));
+    game_run::KeepPictures(run, "zorev_coins");
 }
 
 }  // namespace
