@@ -7,13 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "activities/microscope/flagellum.h"
 #include "activities/microscope/microbe.h"
 #include "activities/microscope/microbe_egg.h"
 #include "activities/microscope/microbe_food.h"
+#include "activities/microscope/microbe_line_renderer.h"
 #include "activities/microscope/microbe_marker.h"
 #include "activities/microscope/microscope_instructions_screen.h"
 #include "activities/microscope/microscope_screen.h"
@@ -211,7 +214,8 @@ std::string TapOn(engine::GameObject& object) {
 
 // The colony's controls as the player sees them: the back key first closes the start-up
 // instructions; the music button reads what the setting holds and turns it; Help opens the
-// instructions screen over the dish and the back key closes it again.
+// instructions screen over the dish, every text of it whole, and the back key closes it again, as
+// its OK button does.
 TEST(MicroscopeMode, TheBackKeyMusicAndHelpControlsReadAndWork) {
     GameRun run;
     const std::string name = "microscope.txt";
@@ -241,8 +245,167 @@ TEST(MicroscopeMode, TheBackKeyMusicAndHelpControlsReadAndWork) {
     ASSERT_NE(instructions, nullptr) << "Help opens the instructions";
     run.Frames(30);
     EXPECT_TRUE(game_run::Seen(instructions->gameObject()));
-    ASSERT_TRUE(run.Play("key escape\nwait 10\n"));
+    // Every text of the page reads whole; without parental controls, microbes die in the red zone.
+    ASSERT_NE(instructions->dangerZoneText.get(), nullptr);
+    EXPECT_EQ(instructions->dangerZoneText->text(),
+              "Microbes will start to die when in the red danger zone.");
+    int texts = 0;
+    for (engine::ui::Text* text : instructions->gameObject().GetComponentsInChildren<engine::ui::Text>())
+        if (!text->text().empty()) {
+            EXPECT_TRUE(game_run::Legible(*text)) << text->text();
+            ++texts;
+        }
+    EXPECT_GE(texts, 2) << "the danger line and the OK button's label at least";
+    ASSERT_NE(instructions->okButton.get(), nullptr);
+    EXPECT_TRUE(game_run::Seen(instructions->okButton->gameObject()));
+    ASSERT_NE(instructions->ringsSystem.get(), nullptr);
+    EXPECT_TRUE(game_run::Seen(*instructions->ringsSystem)) << "the example rings";
+    ASSERT_TRUE(run.Play("shot microscope_mode_help.png\nkey escape\nwait 10\n"));
     EXPECT_EQ(Colony(), screen) << "the back key closes the instructions, the colony stays";
+    // Opened again, its OK button closes it too.
+    ASSERT_TRUE(run.Play(TapOn(screen->helpButton->gameObject())));
+    instructions = dynamic_cast<MicroscopeInstructionsScreen*>(game_run::ScreenInFront());
+    ASSERT_NE(instructions, nullptr);
+    run.Frames(30);
+    ASSERT_TRUE(run.Play(TapOn(instructions->okButton->gameObject())));
+    run.Frames(20);
+    EXPECT_EQ(Colony(), screen) << "OK closes the instructions, the colony stays";
+    game_run::KeepPictures(run, "microscope_mode_help");
+}
+
+// Meals dropped by taps just beside a microbe's head, as the script drops its meals beside the
+// young microbe, until it has eaten one (another microbe may eat it first); whether it has.
+bool FeedBeside(GameRun& run, MicroscopeScreen& screen, Microbe& microbe) {
+    const engine::DateTime lastMeal = microbe.microbeData->lastFoodTime;
+    for (int tries = 0; tries < 4; ++tries) {
+        const engine::Vector2 head = microbe.HeadPosition();
+        const engine::Vector3 pixel =
+            screen.microscopeCamera->WorldToScreenPoint(engine::Vector3(head.x, head.y, 0));
+        if (!run.Play("down 0 " + game_run::ScriptPixel(pixel.x + 12, pixel.y + 10) + "\nwait 3\nup 0\n"))
+            return false;
+        if (run.FramesUntil([&] { return microbe.microbeData->lastFoodTime != lastMeal; }, 300)) {
+            run.Frames(60);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The wheel zooms the view in as far as it goes, and a drag brings the microbe to the view's
+// middle, as a player looks closer at one microbe.
+std::string ZoomInOn(MicroscopeScreen& screen, Microbe& microbe) {
+    const engine::Vector2 head = microbe.HeadPosition();
+    engine::Camera& camera = *screen.microscopeCamera;
+    const engine::Vector3 at = camera.WorldToScreenPoint(engine::Vector3(head.x, head.y, 0));
+    const engine::Vector2 middle(float(camera.pixelWidth()) / 2, float(camera.pixelHeight()) / 2);
+    // Zoomed about the view's middle from the largest view (170 units) to the closest (50), the
+    // microbe moves away from the middle by their ratio; the drag starts on it, inside the view.
+    engine::Vector2 from = middle + (engine::Vector2(at.x, at.y) - middle) * (170.0f / 50.0f);
+    from.x = std::clamp(from.x, 1.0f, 2 * middle.x - 1);
+    from.y = std::clamp(from.y, 1.0f, 2 * middle.y - 1);
+    std::string script = "wheel 30\nwait 30\n";
+    const engine::Vector2 start = from, end = middle;
+    script += "down 0 " + game_run::ScriptPixel(start.x, start.y) + "\nwait 2\n";
+    for (int step = 1; step <= 10; ++step) {
+        const float f = float(step) / 10;
+        script += "move 0 " +
+                  game_run::ScriptPixel(start.x + (end.x - start.x) * f, start.y + (end.y - start.y) * f) +
+                  "\nwait 1\n";
+    }
+    return script + "up 0\nwait 30\n";
+}
+
+// Grown microbes as the player sees them: the first, which has only stubs, fed on two days, and one
+// with a tail hatched from a later egg and fed on three; the first is drawn in the dish wide enough
+// to make out, and looked at closer the second is too, its tail drawn along its chain, with the
+// hints over the dish whole and apart; two days later their rings stand over them with the hint
+// beside them whole.
+TEST(MicroscopeMode, AGrownMicrobeIsSeenWithItsTailAndRings) {
+    GameRun run;
+    const std::string name = "microscope.txt";
+    ASSERT_NO_FATAL_FAILURE(OpenNewColony(run, name));
+    MicroscopeScreen* screen = Colony();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(PlaySection(run, name, "# The colony's first egg", "# Food dropped"));
+    ASSERT_FALSE(Microbes(*screen).empty());
+    Microbe* first = Microbes(*screen).front();
+    ASSERT_TRUE(first->hasHatched());
+    // Its meals, two of them a day after the first; the colony lays more eggs meanwhile.
+    ASSERT_TRUE(PlaySection(run, name, "# Food dropped", "# Two days away"));
+    EXPECT_GE(first->NumberOfGrowthCycles(), 2);
+
+    // A later egg whose microbe grows a tail: a tap hatches it, and it is fed on two days too.
+    MicrobeEgg* egg = nullptr;
+    for (const auto& ref : screen->eggs)
+        if (MicrobeEgg* e = ref.get(); e && !e->isPopped && e->microbe.get() && !egg)
+            for (Flagellum* flagellum : e->microbe->gameObject().GetComponentsInChildren<Flagellum>(true))
+                if (flagellum->startingSegments >= 2) egg = e;
+    ASSERT_NE(egg, nullptr) << "the colony laid an egg of a microbe with a tail";
+    Microbe* tailed = egg->microbe.get();
+    const engine::Vector3 eggPixel =
+        screen->microscopeCamera->WorldToScreenPoint(egg->transform().position());
+    ASSERT_TRUE(
+        run.Play("down 0 " + game_run::ScriptPixel(eggPixel.x, eggPixel.y) + "\nwait 3\nup 0\nwait 30\n"));
+    ASSERT_TRUE(tailed->hasHatched()) << "the tap hatched it";
+    ASSERT_TRUE(FeedBeside(run, *screen, *tailed));
+    for (int day = 0; day < 2; ++day) {
+        ASSERT_TRUE(run.Play("clock +86400\nwait 60\n"));
+        ASSERT_TRUE(FeedBeside(run, *screen, *tailed));
+        ASSERT_TRUE(FeedBeside(run, *screen, *tailed));
+    }
+    EXPECT_GE(tailed->NumberOfGrowthCycles(), 4);
+
+    // The first microbe as the dish shows it whole.
+    EXPECT_TRUE(game_run::Seen(first->gameObject()));
+    EXPECT_GE(game_run::Look(first->gameObject()).bounds.width, 24) << "wide enough to make out";
+    // The one with the tail, looked at closer: its body and its tail drawn along its chain (a
+    // one-segment stub, as the first microbe's stay, draws none).
+    ASSERT_TRUE(run.Play(ZoomInOn(*screen, *tailed)));
+    EXPECT_TRUE(game_run::Seen(tailed->gameObject()));
+    EXPECT_GE(game_run::Look(tailed->gameObject()).bounds.width, 24) << "wide enough to make out";
+    int tails = 0;
+    for (Flagellum* flagellum : tailed->gameObject().GetComponentsInChildren<Flagellum>())
+        if (MicrobeLineRenderer* line = flagellum->flagellumRenderer.get();
+            line && flagellum->segments.size() >= 2) {
+            EXPECT_TRUE(game_run::Seen(line->gameObject(), 0.5f, 8))
+                << flagellum->segments.size() << " segments";
+            ++tails;
+        }
+    EXPECT_GE(tails, 1) << "its tail has grown a second segment";
+    // The hints shown over the dish (the rings' and the sucker's, both near the top of the closer
+    // view) read whole and stand apart.
+    std::vector<engine::ui::Text*> hints;
+    for (engine::ui::Text* text :
+         screen->tutorialsContainer->gameObject().GetComponentsInChildren<engine::ui::Text>(false))
+        if (!text->text().empty()) {
+            EXPECT_TRUE(game_run::Legible(*text)) << text->text();
+            hints.push_back(text);
+        }
+    for (size_t i = 0; i < hints.size(); ++i)
+        for (size_t j = i + 1; j < hints.size(); ++j) {
+            const engine::RectInt a = game_run::Look(*hints[i]).bounds, b = game_run::Look(*hints[j]).bounds;
+            EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                         b.y < a.y + a.height)
+                << "\"" << hints[i]->text() << "\" meets \"" << hints[j]->text() << "\"";
+        }
+    ASSERT_TRUE(run.Play("shot microscope_mode_closer.png\nwait 2\nwheel -30\nwait 30\n"));
+
+    // Two days away: the rings over each and the hint beside them.
+    ASSERT_TRUE(PlaySection(run, name, "# Two days away", "# The back button"));
+    for (Microbe* grown : {first, tailed}) {
+        SCOPED_TRACE(grown->microbeData->microbeType);
+        MicrobeMarker* marker = grown->microbeMarker.get();
+        ASSERT_NE(marker, nullptr);
+        engine::GameObject* ring = marker->touchCollider->gameObject().activeInHierarchy()
+                                       ? &marker->touchCollider->gameObject()
+                                       : marker->highlightObject.get();
+        ASSERT_NE(ring, nullptr);
+        EXPECT_TRUE(game_run::Seen(*ring));
+        if (marker->textMessage.get() && marker->textMessage->gameObject().activeInHierarchy()) {
+            EXPECT_TRUE(game_run::Legible(*marker->textMessage)) << marker->textMessage->text();
+        }
+    }
+    game_run::KeepPictures(run, "microscope_mode_closer");
 }
 
 }  // namespace

@@ -229,4 +229,71 @@ TEST(DoduvavereRound, TheCountdownsGoIsSeenAndGoneWithinItsFadeOnceTheRoundStart
     EXPECT_FALSE(countdown->gameObject().activeInHierarchy()) << "and not back during the round";
 }
 
+// A throw straight up from below the board at the view's column `x` (pixels), as the script's
+// throws are made.
+std::string ThrowUpAt(float x) {
+    const float h = float(engine::Screen::height());
+    return "down 0 " + game_run::ScriptPixel(x, 0.05f * h) + "\nwait 2\nmove 0 " +
+           game_run::ScriptPixel(x, 0.1f * h) + "\nwait 1\nmove 0 " + game_run::ScriptPixel(x, 0.4f * h) +
+           "\nwait 1\nup 0\nwait 24\n";
+}
+
+// The round as the player sees it: the score reads whole as it rises under the script's throws, the
+// first coin shows on the board and balls thrown at it collect it, and once the lives are gone the
+// end screen's title and message stand apart.
+TEST(DoduvavereRound, ACoinIsSeenAndCollectedTheScoreIsLegibleAndTheEndScreenReadsClear) {
+    GameRun run;
+    ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
+    game_run::ScriptSteps script("doduvavere.txt", "# The home screen's Games button");
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The round"));
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::Doduvavere);
+    ASSERT_NE(game, nullptr);
+    auto* controller = dynamic_cast<DoduvavereController*>(game->gameController.get());
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(controller->IsPlaying());
+    ASSERT_NE(controller->scoreText.get(), nullptr);
+    EXPECT_EQ(controller->scoreText->text(), "Score: 0");
+    EXPECT_TRUE(game_run::Legible(*controller->scoreText));
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# More throws"));
+    ASSERT_TRUE(controller->IsPlaying());
+    ASSERT_GE(controller->CurrentScore(), 1) << "a ball hit an item";
+    EXPECT_EQ(controller->scoreText->text(), "Score: " + std::to_string(controller->CurrentScore()));
+    EXPECT_TRUE(game_run::Legible(*controller->scoreText));
+
+    auto* coins = controller->GameItems(DoduvavereController::ItemType::Coin);
+    ASSERT_NE(coins, nullptr);
+    DoduvavereGame::DoduvavereGameItem* coin = nullptr;
+    ASSERT_TRUE(run.FramesUntil(
+        [&] {
+            for (const auto& ref : coins->activeItems)
+                if (ref.get() && ref->gameObject().activeInHierarchy()) coin = ref.get();
+            return coin != nullptr;
+        },
+        60 * 20))
+        << "a coin comes within the round's first seconds";
+    run.Frames(30);
+    EXPECT_TRUE(game_run::Seen(coin->gameObject()));
+    minigame_run::SaveFrame(run, "doduvavere_coin");
+    for (int throws = 0; throws < 12 && controller->coins == 0 && controller->IsPlaying(); ++throws) {
+        const engine::Vector3 pixel = game->camera->WorldToScreenPoint(coin->transform().position());
+        ASSERT_TRUE(run.Play(ThrowUpAt(pixel.x)));
+        if (std::find_if(coins->activeItems.begin(), coins->activeItems.end(),
+                         [&](const auto& ref) { return ref.get() == coin; }) == coins->activeItems.end())
+            break;
+    }
+    EXPECT_EQ(controller->coins, 1) << "the balls thrown at the coin collected it";
+    ASSERT_NE(controller->coinsText.get(), nullptr);
+    EXPECT_EQ(controller->coinsText->text(), std::to_string(controller->coins));
+    EXPECT_TRUE(game_run::Legible(*controller->coinsText));
+
+    ASSERT_TRUE(run.FramesUntil(
+        [&] { return controller->currentState == DoduvavereController::GameState::GameEnded; }, 60 * 120));
+    auto* end = game->endScreen.get();
+    ASSERT_NE(end, nullptr);
+    ASSERT_TRUE(
+        run.FramesUntil([&] { return end->gameObject().activeInHierarchy() && !end->IsAnimating(); }, 600));
+    EXPECT_TRUE(minigame_run::EndScreenClear(*end));
+    game_run::KeepPictures(run, "doduvavere_coin");
+}
+
 }  // namespace

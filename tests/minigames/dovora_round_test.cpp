@@ -115,6 +115,7 @@ TEST(DovoraRound, ACoinIsSeenAndCollectedAndTheEndScreensMessageStandsClearOfIts
     MiniGame::MiniGameCoin* coin = minigame_run::WaitForCoin(run, *controller, 60 * 30);
     ASSERT_NE(coin, nullptr) << "a coin while the round lasts";
     EXPECT_TRUE(game_run::Seen(coin->gameObject()));
+    minigame_run::SaveFrame(run, "dovora_first_coin");
     ASSERT_TRUE(run.Play(minigame_run::TapOnWorld(*game->camera, coin->transform().position())));
     EXPECT_GE(controller->coins(), 1) << "the tap collected the coin";
 

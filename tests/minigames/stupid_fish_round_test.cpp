@@ -172,6 +172,7 @@ TEST(StupidFishRound, ACoinIsSeenAndCollectedTheScoreIsLegibleAndTheEndScreenRea
     EXPECT_TRUE(game_run::Seen(coin->gameObject()));
     ASSERT_NE(controller->scoreText.get(), nullptr);
     EXPECT_TRUE(game_run::Legible(*controller->scoreText));
+    minigame_run::SaveFrame(run, "vevidi_zaru_coin");
     ASSERT_TRUE(run.Play(minigame_run::TapOnWorld(*game->camera, coin->transform().position())));
     EXPECT_EQ(controller->coins, 1) << "the tap collected the coin";
 
@@ -181,6 +182,7 @@ TEST(StupidFishRound, ACoinIsSeenAndCollectedTheScoreIsLegibleAndTheEndScreenRea
     ASSERT_TRUE(
         run.FramesUntil([&] { return end->gameObject().activeInHierarchy() && !end->IsAnimating(); }, 600));
     EXPECT_TRUE(minigame_run::EndScreenClear(*end));
+    game_run::KeepPictures(run, "vevidi_zaru_coin");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -202,19 +203,24 @@ TEST(VeriVadUveduzRound, TheSameScriptedRoundAt30_60And120FramesASecondScoresWit
         *std::max_element(scores.begin(), scores.end()) - *std::min_element(scores.begin(), scores.end()), 1);
 }
 
+// The game launched by its script from the home screen's Games panel, and Tovak's level tapped:
+// its round counts down.
+void ToTovaksRound(GameRun& run) {
+    ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
+    game_run::ScriptSteps steps("veri_vad_uveduz.txt", "# The home screen");
+    ASSERT_TRUE(steps.PlayUpTo(run, "# The game's home screen"));
+    ASSERT_TRUE(run.FramesUntil([] { return Controller() != nullptr; }, 600));
+    ASSERT_TRUE(run.Play("down 0 0.4032 0.2739\nwait 2\nup 0\nwait 30\n"));
+}
+
 // Rounds tapped in different rhythms, one after the other by the end screen's Retry: in each the
 // figure climbs to the pickups above the view and collects one (a coin, a refill of its boosts or
 // a nitro push), and the score reads whole over the sky.
 TEST(VeriVadUveduzRound, RoundsTappedInDifferentRhythmsClimbToAPickup) {
     GameRun run;
-    ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
-    game_run::ScriptSteps steps("veri_vad_uveduz.txt", "# The home screen");
-    ASSERT_TRUE(steps.PlayUpTo(run, "# The game's home screen"));
-    ASSERT_TRUE(run.FramesUntil([] { return Controller() != nullptr; }, 600));
+    ASSERT_NO_FATAL_FAILURE(ToTovaksRound(run));
     FlipBobbleController* controller = Controller();
     MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::VeriVadUveduz);
-    ASSERT_NE(game, nullptr);
-    ASSERT_TRUE(run.Play("down 0 0.4032 0.2739\nwait 2\nup 0\nwait 30\n"));
     for (const int gap : {15, 20, 30, 45}) {
         SCOPED_TRACE("a tap every " + std::to_string(gap) + " frames");
         ASSERT_TRUE(run.FramesUntil([&] { return controller->IsPlaying(); }, 600));
@@ -251,6 +257,88 @@ TEST(VeriVadUveduzRound, RoundsTappedInDifferentRhythmsClimbToAPickup) {
         ASSERT_NE(retry, nullptr);
         ASSERT_TRUE(run.Play(minigame_run::TapOn(*retry)));
     }
+}
+
+// The coin pickups of the round inside camera A's view now (or their copies inside camera B's),
+// below the shade behind the top texts.
+std::vector<FlipBobbleGame::FlipBobbleForegroundItem*> CoinsInView(FlipBobbleController& controller) {
+    std::vector<FlipBobbleGame::FlipBobbleForegroundItem*> found;
+    const auto inside = [](FlipBobbleGame::FlipBobbleForegroundItem* item, engine::Camera* camera) {
+        if (!item || !camera || !item->gameObject().activeInHierarchy()) return false;
+        const engine::Vector3 at = camera->WorldToViewportPoint(item->transform().position());
+        return at.x > 0.05f && at.x < 0.95f && at.y > 0.05f && at.y < 0.8f;
+    };
+    for (const auto& info : controller.foregroundItemsInfo)
+        for (const auto& held : info.activePool)
+            if (FlipBobbleGame::FlipBobbleForegroundItem* item = held.get(); item && item->coins)
+                if (inside(item, controller.bobbleCameraA.get()) ||
+                    inside(item->matchItem.get(), controller.bobbleCameraB.get()))
+                    found.push_back(item);
+    return found;
+}
+
+// The round as the player sees it, tapped quickly and a little slower in each next round (the end
+// screen's Retry starts it) until a coin is collected: every coin that comes into the view shows
+// there before the figure flies into one, the score reads whole over the sky as it rises, and the
+// end screen's title and message stand apart.
+TEST(VeriVadUveduzRound, ACoinIsSeenAndCollectedTheScoreIsLegibleAndTheEndScreenReadsClear) {
+    GameRun run;
+    ASSERT_NO_FATAL_FAILURE(ToTovaksRound(run));
+    FlipBobbleController* controller = Controller();
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::VeriVadUveduz);
+    bool collected = false, pictured = false;
+    for (int round = 0; round < 8 && !collected; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        ASSERT_TRUE(run.FramesUntil([&] { return controller->IsPlaying(); }, 600));
+        ASSERT_NE(controller->mainText.get(), nullptr);
+        const int coinsBefore = controller->coins;
+        std::set<FlipBobbleGame::FlipBobbleForegroundItem*> looked;
+        int seen = 0;
+        bool scoreRoseLegible = false;
+        const int gap = 12 + 4 * round;
+        for (int tap = 0; tap < 200 && controller->currentState == State::Playing; ++tap) {
+            ASSERT_TRUE(run.Play("down 0 0.5 0.5\nwait 2\nup 0\n"));
+            for (int frame = 0; frame < gap && controller->currentState == State::Playing; ++frame) {
+                run.Frames(1);
+                if (controller->coins > coinsBefore && seen > 0) collected = true;
+                for (FlipBobbleGame::FlipBobbleForegroundItem* coin : CoinsInView(*controller))
+                    if (looked.insert(coin).second) {
+                        run.Frames(2);
+                        // The coin and its copy at camera B draw at the same place of the view.
+                        const ::testing::AssertionResult shown = game_run::Seen(
+                            {&coin->gameObject(),
+                             coin->matchItem.get() ? &coin->matchItem->gameObject() : nullptr});
+                        EXPECT_TRUE(shown) << "a coin inside the view";
+                        if (shown && !pictured)
+                            pictured = !minigame_run::SaveFrame(run, "veri_vad_uveduz_coin").empty();
+                        seen += shown ? 1 : 0;
+                    }
+            }
+            if (!scoreRoseLegible && controller->CurrentScore() >= 1 &&
+                controller->currentState == State::Playing) {
+                run.Frames(1);
+                EXPECT_EQ(controller->mainText->text(),
+                          "Score: " + std::to_string(controller->CurrentScore()));
+                EXPECT_TRUE(game_run::Legible(*controller->mainText));
+                scoreRoseLegible = true;
+            }
+        }
+        std::printf("Round %d, a tap every %d frames: %zu coins came into view, %d seen, %d collected\n",
+                    round + 1, gap, looked.size(), seen, controller->coins - coinsBefore);
+        EXPECT_TRUE(scoreRoseLegible) << "the score rose while the round played";
+        ASSERT_TRUE(run.FramesUntil([&] { return controller->currentState == State::GameEnded; }, 60 * 60));
+        auto* end = game->endScreen.get();
+        ASSERT_NE(end, nullptr);
+        ASSERT_TRUE(run.FramesUntil(
+            [&] { return end->gameObject().activeInHierarchy() && !end->IsAnimating(); }, 600));
+        EXPECT_TRUE(minigame_run::EndScreenClear(*end));
+        if (collected) break;
+        engine::GameObject* retry = minigame_run::FindShown(end->gameObject(), "RetryButton");
+        ASSERT_NE(retry, nullptr);
+        ASSERT_TRUE(run.Play(minigame_run::TapOn(*retry)));
+    }
+    EXPECT_TRUE(collected) << "a coin seen, then collected";
+    game_run::KeepPictures(run, "veri_vad_uveduz_coin");
 }
 
 }  // namespace

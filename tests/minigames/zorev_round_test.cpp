@@ -15,10 +15,13 @@
 #include "activities/minigames/alienorganizer/alien_organizer_field.h"
 #include "activities/minigames/alienorganizer/alien_organizer_game_manager.h"
 #include "activities/minigames/mini_game_dialogs.h"
+#include "activities/minigames/mini_game_round_pieces.h"
 #include "activities/toys/wildlife/alien_ship_item.h"
 #include "base/shell/screens/screen_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/text.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "mini_game_harness.h"
 #include "world/playground/amoeba_home_screen.h"
 
@@ -100,6 +103,59 @@ TEST(ZorevRound, ARoundFromTheGamesPanelEndsOnTheEndScreenWithTheServersScore) {
     EXPECT_EQ(minigame_run::StoredRecord("AlienOrganizer", "AlienOrganizer.levelID.easy"), score);
     EXPECT_EQ(minigame_run::ServerScore(run, "AlienOrganizer.levelID.easy"), score);
     game_run::KeepPictures(run, "zorev");
+}
+
+// The round as the player sees it: every coin an item carries shows on the easy field as the round
+// starts, a sweep pushes coin items into their collectors and the coins count up, the score reads
+// whole before and after it rises, and the end screen's title and message stand apart.
+TEST(ZorevRound, TheCoinsAreSeenAndCollectedTheScoreIsLegibleAndTheEndScreenReadsClear) {
+    GameRun run;
+    ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
+    game_run::ScriptSteps steps("zorev.txt", "# The home screen");
+    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# The playground's side bar"));
+    ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 900));
+    run.Frames(60);
+    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# Sweeps"));
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::AlienOrganizer);
+    ASSERT_NE(game, nullptr);
+    auto* controller = dynamic_cast<AlienOrganizerController*>(game->gameController.get());
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(controller->gameState, State::Playing);
+    AlienOrganizerGame::AlienOrganizerField* field = controller->CurrentField();
+    ASSERT_NE(field, nullptr);
+
+    int coinsSeen = 0;
+    for (const auto& ref : field->allItems) {
+        AlienOrganizerGame::AlienOrganizerItem* item = ref.get();
+        if (!item || !item->awardCoins()) continue;
+        MiniGame::MiniGameCoin* coin = item->coin.get();
+        ASSERT_NE(coin, nullptr) << "an item that awards a coin carries one";
+        EXPECT_TRUE(game_run::Seen(coin->gameObject())) << item->gameObject().name();
+        ++coinsSeen;
+    }
+    EXPECT_EQ(coinsSeen, 12) << "every easy item carries a coin";
+    minigame_run::SaveFrame(run, "zorev_coins");
+    ASSERT_NE(controller->scoreText.get(), nullptr);
+    EXPECT_EQ(controller->scoreText->text(), "Score: 0");
+    EXPECT_TRUE(game_run::Legible(*controller->scoreText));
+
+    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# The round's end"));
+    ASSERT_EQ(controller->gameState, State::Playing) << "the sweeps end before the 45 seconds";
+    EXPECT_GE(controller->coins(), 1) << "an item pushed into its collector gave its coin";
+    ASSERT_GE(controller->CurrentScore(), 1);
+    EXPECT_EQ(controller->scoreText->text(), "Score: " + std::to_string(controller->CurrentScore()));
+    EXPECT_TRUE(game_run::Legible(*controller->scoreText));
+    ASSERT_NE(controller->coinsText.get(), nullptr);
+    EXPECT_EQ(controller->coinsText->text(), std::to_string(controller->coins()));
+    EXPECT_TRUE(game_run::Legible(*controller->coinsText));
+
+    ASSERT_TRUE(run.FramesUntil([&] { return controller->gameState == State::GameEnded; }, 60 * 60));
+    auto* end = game->endScreen.get();
+    ASSERT_NE(end, nullptr);
+    ASSERT_TRUE(
+        run.FramesUntil([&] { return end->gameObject().activeInHierarchy() && !end->IsAnimating(); }, 600));
+    EXPECT_TRUE(minigame_run::EndScreenClear(*end));
+    game_run::KeepPictures(run, "zorev_coins");
 }
 
 }  // namespace

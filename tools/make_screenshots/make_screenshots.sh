@@ -433,10 +433,11 @@ keep "$shots/doduvavere_round.png" doduvavere.png \
 # panel and played by its whole-game test on the game's test clock, in portrait: the round in
 # flight (the pale blue sky with its white clouds, Tovak's blue body and pale face) and its end
 # screen ("New Record!" in purple, the score in ink on the pale box, the orange Home and green
-# Retry buttons). Kept in BUILD_DIR/screenshots.
+# Retry buttons). Kept in BUILD_DIR/screenshots. The first coin its coin test sees in the sky
+# below the shade of the top texts, in docs/images.
 mkdir -p "$work/veri_vad_uveduz"
 ZINDELO_TEST_PICTURES="$work/veri_vad_uveduz" "$bin/tests/minigames/minigames_tests" \
-  --gtest_filter='VeriVadUveduzRound.AScriptedRound*' >/dev/null
+  --gtest_filter='VeriVadUveduzRound.AScriptedRound*:VeriVadUveduzRound.ACoin*' >/dev/null
 for shot in round end; do
   cp "$work/veri_vad_uveduz/veri_vad_uveduz_$shot.png" "$shots/veri_vad_uveduz_$shot.png"
 done
@@ -447,6 +448,18 @@ done
   --colour 77 51 140 0.12 0.2 0.3 0.8 0.4 1000 --colour 240 235 250 0.04 0.1 0.27 0.9 0.73 150000 \
   --colour 41 46 61 0.15 0.35 0.54 0.65 0.64 400 --colour 245 174 54 0.15 0.15 0.66 0.46 0.72 5000 \
   --colour 102 204 95 0.15 0.54 0.66 0.85 0.72 5000
+keep "$work/veri_vad_uveduz/veri_vad_uveduz_coin.png" veri_vad_uveduz.png \
+  --colour 250 200 40 0.1 0.45 0.15 0.65 0.3 80 --colour 140 199 242 0.04 0 0.2 1 1 100000
+
+# The leaderboard panels over each game's display, by their layout test: across for Vevidi Zaru,
+# upright for Veri vad Uveduz and Doduvavere. Veri vad Uveduz's list of its five figures' boards, two
+# cards to a row on the pale panel with the orange Back button, in docs/images.
+mkdir -p "$work/leaderboards"
+ZINDELO_TEST_PICTURES="$work/leaderboards" "$bin/tests/minigames/minigames_tests" \
+  --gtest_filter='LeaderboardLayout.*' >/dev/null
+keep "$work/leaderboards/leaderboards_select_2.png" leaderboards.png \
+  --colour 255 210 100 0.12 0.15 0.25 0.85 0.95 15000 --colour 240 235 250 0.05 0.05 0.1 0.95 0.95 40000 \
+  --colour 245 174 54 0.15 0.05 0.1 0.2 0.2 500
 
 # The six toys of the fourth set (tools/input_scripts/toys_4.txt), bought and used in their
 # whole-game test on the game's test clock: the blue board with its white pins and ball and an
@@ -490,7 +503,9 @@ keep "$work/bonus_pachinko/games.png" games.png \
 # Vevidi Zaru (tools/input_scripts/vevidi_zaru.txt), launched from the home screen's Games panel
 # and played by its whole-game test on the game's test clock: mid-round, the sandy platform with
 # the fish and the coral barriers at the player's taps (one beside the right edge, standing on it),
-# and the end screen's light box with its green Retry button. Kept in BUILD_DIR/screenshots.
+# and the end screen's light box with its green Retry button. Kept in BUILD_DIR/screenshots. The
+# round of its coin test with the gold coin on the platform before the tap collects it, in
+# docs/images.
 mkdir -p "$work/vevidi_zaru"
 ZINDELO_TEST_PICTURES="$work/vevidi_zaru" "$bin/tests/minigames/minigames_tests" \
   --gtest_filter='StupidFishRound.*' >/dev/null
@@ -501,12 +516,15 @@ done
   --colour 235 215 160 0.1 0.3 0.25 0.7 0.8 20000 --colour 235 82 107 0.12 0.6 0.45 0.8 0.62 300
 "$bin/tools/make_screenshots/picture_facts" "$shots/vevidi_zaru_end.png" \
   --colour 245 240 252 0.05 0.25 0.2 0.75 0.8 20000 --colour 70 180 75 0.15 0.52 0.7 0.74 0.82 2000
+keep "$work/vevidi_zaru/vevidi_zaru_coin.png" vevidi_zaru.png \
+  --colour 250 200 40 0.1 0.5 0.45 0.65 0.65 300 --colour 235 215 160 0.1 0.3 0.25 0.7 0.8 60000
 
 # Zorev Oderudidu (tools/input_scripts/zorev.txt), launched from the home screen's Games panel and
 # played by its whole-game test on the game's test clock: mid-round, the dusky field with the
 # grey saucer in the middle (the camera follows it), the joystick's light knob beside it and the
 # time slider's green fill (the items' and collectors' colours are drawn anew each round), and
-# the end screen's light box with its green Retry button. Kept in BUILD_DIR/screenshots.
+# the end screen's light box with its green Retry button. Kept in BUILD_DIR/screenshots. The
+# round's start in its coin test, every item with its gold coin, in docs/images.
 mkdir -p "$work/zorev"
 ZINDELO_TEST_PICTURES="$work/zorev" "$bin/tests/minigames/minigames_tests" \
   --gtest_filter='ZorevRound.*' >/dev/null
@@ -518,13 +536,16 @@ done
   --colour 140 160 190 0.12 0.43 0.38 0.53 0.62 1000 --colour 128 255 140 0.1 0.13 0.11 0.4 0.16 1000
 "$bin/tools/make_screenshots/picture_facts" "$shots/zorev_end.png" \
   --colour 245 240 252 0.05 0.25 0.2 0.75 0.8 20000 --colour 70 180 75 0.15 0.52 0.7 0.74 0.82 2000
+keep "$work/zorev/zorev_coins.png" zorev.png \
+  --colour 250 200 40 0.1 0.2 0.3 0.8 0.7 200 --colour 50 45 75 0.06 0.1 0.3 0.9 0.95 200000
 
 # Dovora Rarezava (tools/input_scripts/dovora.txt), launched from the home screen's Games panel by
 # its Insect Squasher button and played by its whole-game test on the game's test clock: mid-round,
 # the green meadow under the easy field with its grey pebbles and the snails' pale feet, the red
 # record label over the score it beats and the row of red beetle life markers at the upper right;
 # at the end the end screen ("New Record!" in green ink on the light box, the red beetle, the green
-# Retry button). Kept in BUILD_DIR/screenshots.
+# Retry button). Kept in BUILD_DIR/screenshots. A first round's coin on the meadow before the tap
+# collects it, in docs/images.
 mkdir -p "$work/dovora"
 ZINDELO_TEST_PICTURES="$work/dovora" "$bin/tests/minigames/minigames_tests" \
   --gtest_filter='DovoraRound.*' >/dev/null
@@ -538,6 +559,8 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/dovora_end.png" \
   --colour 245 240 252 0.05 0.25 0.2 0.75 0.8 20000 --colour 70 180 75 0.15 0.52 0.7 0.74 0.82 2000 \
   --colour 56 97 41 0.1 0.35 0.24 0.65 0.33 400 --colour 191 46 31 0.1 0.45 0.4 0.55 0.52 500
+keep "$work/dovora/dovora_first_coin.png" dovora.png \
+  --colour 250 200 40 0.1 0.55 0.6 0.67 0.78 150 --colour 110 172 78 0.08 0.05 0.2 0.95 0.95 300000
 
 # The 2048 board (tools/input_scripts/2048.txt), played by its whole-game test on the game's test
 # clock: its store row chosen (yellow, the green buy button), the board as it arrives (the start
@@ -598,7 +621,9 @@ done
 # dish (the blue Hide button, the green health bar), and the colony after a day and three meals
 # (the dish's dark water, the health bar and the back button), and two days later, the colony in
 # danger with red rings over its dead microbe and the dead hint's text. Kept in
-# BUILD_DIR/screenshots; the grown colony is the README's picture of the mode.
+# BUILD_DIR/screenshots. The README's pictures of the mode: the colony looked at closer after the
+# meals of two microbes (the dark water, the blue rings over the one that needs food, the green
+# health bar), and the Help page (the blue example rings, the dark lines and the green OK).
 mkdir -p "$work/microscope_mode"
 ZINDELO_TEST_PICTURES="$work/microscope_mode" "$bin/tests/game/game_tests" --gtest_filter='MicroscopeMode.*' >/dev/null
 for shot in new grown ill; do
@@ -608,9 +633,15 @@ done
   --colour 220 20 20 0.15 0.3 0.2 0.7 0.8 60 --colour 255 255 255 0.05 0.3 0.2 0.75 0.45 150
 "$bin/tools/make_screenshots/picture_facts" "$shots/microscope_mode_new.png" \
   --colour 77 204 115 0.1 0.55 0.03 0.85 0.08 3000 --colour 74 148 232 0.15 0.45 0.55 0.55 0.65 1000
-keep "$shots/microscope_mode_grown.png" microscope_mode.png \
+"$bin/tools/make_screenshots/picture_facts" "$shots/microscope_mode_grown.png" \
   --colour 30 62 74 0.12 0.3 0.2 0.7 0.8 50000 --colour 77 204 115 0.1 0.55 0.03 0.85 0.08 3000 \
   --colour 56 128 158 0.08 0.0 0.0 0.15 0.12 3000
+keep "$work/microscope_mode/microscope_mode_closer.png" microscope_mode.png \
+  --colour 40 80 90 0.12 0.2 0.1 0.8 0.95 200000 --colour 70 130 190 0.15 0.5 0.2 0.7 0.5 300 \
+  --colour 77 204 115 0.1 0.55 0.03 0.85 0.08 1000
+keep "$work/microscope_mode/microscope_mode_help.png" microscope_help.png \
+  --colour 110 180 240 0.15 0.44 0.4 0.56 0.6 300 --colour 38 52 56 0.15 0.2 0.67 0.8 0.78 500 \
+  --colour 88 180 78 0.15 0.35 0.8 0.65 0.95 10000
 
 # The television (tools/input_scripts/toys_3.txt, after the book and the phone), played by its
 # whole-game test on the game's test clock: bought in the store and switched on by a tap, the

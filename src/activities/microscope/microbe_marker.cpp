@@ -260,8 +260,30 @@ void MicrobeMarker::PlaceText() {
                 h = std::max(1.0f, float(engine::Screen::height()));
     // Room for the longest hint on two lines, kept on the screen.
     const engine::Vector2 half(0.3f, 0.06f);
-    const engine::Vector2 fraction(std::clamp(at.x / w, half.x + 0.01f, 0.99f - half.x),
-                                   std::clamp(at.y / h, half.y + 0.01f, 0.88f - half.y));
+    engine::Vector2 fraction(std::clamp(at.x / w, half.x + 0.01f, 0.99f - half.x),
+                             std::clamp(at.y / h, half.y + 0.01f, 0.88f - half.y));
+    // Another hint shown over the dish (two targets near the top edge keep theirs on one line)
+    // keeps its place: this one goes below its target, and further down until the two stand apart.
+    const auto meetsAnother = [&](engine::Vector2 f) {
+        ui::RectTransform* container = screen->tutorialsContainer.get();
+        if (!container) return false;
+        for (ui::Text* other : container->gameObject().GetComponentsInChildren<ui::Text>(false)) {
+            if (other == message || other->text().empty() ||
+                other->transform().parent() != &container->transform())
+                continue;
+            const ui::RectTransform& o = ui::RectTransform::Of(other->gameObject());
+            if (f.x - half.x < o.anchorMax().x && o.anchorMin().x < f.x + half.x &&
+                f.y - half.y < o.anchorMax().y && o.anchorMin().y < f.y + half.y)
+                return true;
+        }
+        return false;
+    };
+    if (meetsAnother(fraction)) {
+        const engine::Vector3 below = screen->microscopeCamera->WorldToScreenPoint(
+            transform().position() - engine::Vector3(0, targetWorldRadius + 12, 0));
+        fraction.y = std::clamp(below.y / h, half.y + 0.01f, 0.88f - half.y);
+        while (meetsAnother(fraction) && fraction.y - 2 * half.y >= half.y + 0.01f) fraction.y -= 2 * half.y;
+    }
     ui::RectTransform& rect = ui::RectTransform::Of(message->gameObject());
     rect.setAnchorMin(fraction - half);
     rect.setAnchorMax(fraction + half);

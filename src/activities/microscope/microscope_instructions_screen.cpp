@@ -4,6 +4,7 @@
 
 #include "activities/parental/parental_controls_manager.h"
 #include "base/shell/components/placeholder_screen_layout.h"
+#include "base/shell/managers/asset_folder.h"
 #include "base/shell/screens/screen_manager.h"
 #include "base/ui/store_look.h"
 #include "engine/core/game_object.h"
@@ -84,7 +85,11 @@ void MicroscopeInstructionsScreen::RegisterTemplate() {
             "Tap inside the dish to feed. Tap eggs to hatch them. Rings show a microbe that needs food.",
             {.size = 26, .color = store_look::ink});
         auto& rings = ui::Child(content, "Rings", {0.4f, 0.44f}, {0.6f, 0.64f});
-        rings.AddComponent<ui::Image>().setColor(engine::Color(0.4f, 0.7f, 1.0f, 0.6f));
+        // The rings as the colony draws them over a microbe that needs food.
+        auto& ringsImage = rings.AddComponent<ui::Image>();
+        ringsImage.sprite = AssetFolder::LoadSprite("microscope/ring").sprite;
+        ringsImage.preserveAspect = true;
+        ringsImage.setColor(engine::Color(0.4f, 0.7f, 1.0f, 1.0f));
         screen.ringsSystem = &rings;
         auto& flash = ui::Child(content, "DangerFlash", {0.2f, 0.36f}, {0.8f, 0.42f});
         auto& flashImage = flash.AddComponent<ui::Image>();

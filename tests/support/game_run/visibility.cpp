@@ -253,25 +253,34 @@ std::string TextSight::Report() const {
 }
 
 Sight Look(const engine::GameObject& object) {
-    const engine::Transform& root = object.transform();
-    const auto belongs = [&root](const engine::Component& c) {
-        return c.gameObject().transform().IsChildOf(root);
+    return Look(std::vector<const engine::GameObject*>{&object});
+}
+
+Sight Look(const std::vector<const engine::GameObject*>& objects) {
+    const auto belongs = [&objects](const engine::Component& c) {
+        for (const engine::GameObject* object : objects)
+            if (object && c.gameObject().transform().IsChildOf(object->transform())) return true;
+        return false;
     };
     std::optional<engine::Rect> box;
-    for (const engine::Renderer* r : object.GetComponentsInChildren<engine::Renderer>())
-        if (r->isActiveAndEnabled())
-            if (const auto rect = ScreenRect(*r)) {
-                Grow(box, rect->position());
-                Grow(box, {rect->xMax(), rect->yMax()});
-            }
-    for (const engine::ui::Graphic* g : object.GetComponentsInChildren<engine::ui::Graphic>())
-        if (g->isActiveAndEnabled())
-            if (const auto rect = ScreenRect(*g)) {
-                Grow(box, rect->position());
-                Grow(box, {rect->xMax(), rect->yMax()});
-            }
+    for (const engine::GameObject* object : objects) {
+        if (!object) continue;
+        for (const engine::Renderer* r : object->GetComponentsInChildren<engine::Renderer>())
+            if (r->isActiveAndEnabled())
+                if (const auto rect = ScreenRect(*r)) {
+                    Grow(box, rect->position());
+                    Grow(box, {rect->xMax(), rect->yMax()});
+                }
+        for (const engine::ui::Graphic* g : object->GetComponentsInChildren<engine::ui::Graphic>())
+            if (g->isActiveAndEnabled())
+                if (const auto rect = ScreenRect(*g)) {
+                    Grow(box, rect->position());
+                    Grow(box, {rect->xMax(), rect->yMax()});
+                }
+    }
     Sight sight = Count(DrawAll(belongs), belongs, box);
-    sight.name = object.name();
+    for (const engine::GameObject* object : objects)
+        if (object) sight.name += (sight.name.empty() ? "" : " + ") + object->name();
     return sight;
 }
 
@@ -339,7 +348,12 @@ TextSight Look(const engine::ui::Text& text) {
 }
 
 ::testing::AssertionResult Seen(const engine::GameObject& object, float share, int minPixels) {
-    const Sight sight = Look(object);
+    return Seen(std::vector<const engine::GameObject*>{&object}, share, minPixels);
+}
+
+::testing::AssertionResult Seen(const std::vector<const engine::GameObject*>& objects, float share,
+                                int minPixels) {
+    const Sight sight = Look(objects);
     if (sight.own >= minPixels && sight.share() >= share)
         return ::testing::AssertionSuccess() << sight.Report();
     return ::testing::AssertionFailure() << "not seen (at least " << Percent(share) << " of at least "

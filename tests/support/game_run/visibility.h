@@ -58,12 +58,17 @@ struct TextSight : Sight {
 
 // The object and everything under it, as drawn now.
 Sight Look(const engine::GameObject& object);
+// Objects that make one picture together, hidden and drawn alone together: a pickup and its copy
+// that a second camera draws at the same place of the view.
+Sight Look(const std::vector<const engine::GameObject*>& objects);
 // The text alone (not the graphics under its object), as drawn now.
 TextSight Look(const engine::ui::Text& text);
 
 // At least `share` of the object's own picture shows in the real frame, and it draws at least
 // `minPixels` pixels on its own.
 ::testing::AssertionResult Seen(const engine::GameObject& object, float share = 0.5f, int minPixels = 16);
+::testing::AssertionResult Seen(const std::vector<const engine::GameObject*>& objects, float share = 0.5f,
+                                int minPixels = 16);
 // The text is seen (`share` of its glyph pixels), none of its glyph pixels lie outside its
 // rectangle, and every character of it is laid out and none cut off.
 ::testing::AssertionResult Legible(const engine::ui::Text& text, float share = 0.75f);

@@ -1,5 +1,6 @@
 // The harness's eyes on planted cases in the real playground: an amoeba is seen until a panel is
-// put over it, and a text is legible until it is cut off, covered or drawn in the colour under it.
+// put over it, a picture and its copy at one place are seen together, and a text is legible until
+// it is cut off, covered or drawn in the colour under it.
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,21 @@ TEST_F(Visibility, AnAmoebaIsSeenUntilAPanelIsDrawnOverIt) {
     EXPECT_FALSE(game_run::Seen(amoeba->gameObject()));
     // The failure names what lies over it.
     EXPECT_NE(std::find(sight.over.begin(), sight.over.end(), "Lid"), sight.over.end()) << sight.Report();
+}
+
+// A picture and its copy drawn at the same place (as a second camera draws a pickup's copy): hiding
+// one leaves the other, so neither is seen alone, and both are seen as one.
+TEST_F(Visibility, APictureAndItsCopyAtTheSamePlaceAreSeenTogetherNotOneByOne) {
+    auto& canvas = TopCanvas();
+    GameObject& picture = Box("Picture", canvas, {600, 300}, {80, 80});
+    picture.AddComponent<engine::ui::Image>().setColor(Color(0.9f, 0.7f, 0.1f, 1));
+    GameObject& copy = Box("Copy", canvas, {600, 300}, {80, 80});
+    copy.AddComponent<engine::ui::Image>().setColor(Color(0.9f, 0.7f, 0.1f, 1));
+    run.Frames(2);
+    EXPECT_FALSE(game_run::Seen(picture));
+    EXPECT_FALSE(game_run::Seen(copy));
+    EXPECT_TRUE(game_run::Seen({&picture, &copy}));
+    EXPECT_EQ(game_run::Look({&picture, &copy}).name, "Picture + Copy");
 }
 
 TEST_F(Visibility, ATextIsLegibleOnlyWholeUncoveredAndInAColourOfItsOwn) {
