@@ -275,6 +275,20 @@ Sight Look(const engine::GameObject& object) {
     return sight;
 }
 
+std::vector<engine::Vector2> OwnPixels(const engine::GameObject& object) {
+    const engine::Transform& root = object.transform();
+    const Picture alone = Draw([&root](const engine::Component& c) {
+        return !c.gameObject().transform().IsChildOf(root) && !StaysForTheLook(c);
+    });
+    const Picture nothing = Draw([](const engine::Component& c) { return !StaysForTheLook(c); });
+    std::vector<engine::Vector2> pixels;
+    if (alone.width == 0 || nothing.width != alone.width) return pixels;
+    for (int y = 0; y < alone.height; ++y)
+        for (int x = 0; x < alone.width; ++x)
+            if (alone.Differs(nothing, x, y)) pixels.emplace_back(float(x) + 0.5f, float(y) + 0.5f);
+    return pixels;
+}
+
 TextSight Look(const engine::ui::Text& text) {
     const auto belongs = [&text](const engine::Component& c) { return &c == &text; };
     const Pictures pictures = DrawAll(belongs);

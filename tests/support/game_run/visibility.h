@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/transform.h"
 #include "engine/render/rect.h"
 
 namespace engine {
@@ -60,6 +61,10 @@ struct TextSight : Sight {
 Sight Look(const engine::GameObject& object);
 // The text alone (not the graphics under its object), as drawn now.
 TextSight Look(const engine::ui::Text& text);
+
+// The pixels of the object's own picture (alone against nothing), as drawn now: their centres on
+// the view, origin at the lower left.
+std::vector<engine::Vector2> OwnPixels(const engine::GameObject& object);
 
 // At least `share` of the object's own picture shows in the real frame, and it draws at least
 // `minPixels` pixels on its own.
