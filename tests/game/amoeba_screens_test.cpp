@@ -199,6 +199,26 @@ protected:
         Press(engine::ui::RectTransform::Of(control->gameObject()));
     }
 
+    // An egg nest put down the way the game puts down a new item, away from the amoebas.
+    EggNestItem* PutDownNest() {
+        PlaygroundItemContainer* box =
+            playground->AddAndPlaceNewPlaygroundItem(EggNestItem::SKU, engine::Vector3(-45.0f, -25.0f, 0.0f));
+        auto* nest = box ? dynamic_cast<EggNestItem*>(box->playgroundItem.get()) : nullptr;
+        EXPECT_NE(nest, nullptr);
+        run.Frames(10);
+        return nest;
+    }
+
+    // A tap on the thing in the nest shows the nest's help card; a tap on the card opens what it
+    // tells of, which is in front then.
+    void OpenNestCard(EggNestItem& nest, const engine::Vector3& at) {
+        ASSERT_TRUE(run.Play(Tap(At(at))));
+        run.Frames(30);
+        ASSERT_TRUE(nest.helpCanvas->activeInHierarchy());
+        ASSERT_TRUE(run.Play(Tap(At(nest.helpCanvas->transform().position()))));
+        run.Frames(5);
+    }
+
     GameRun run;
     AmoebaPlayground* playground = nullptr;
 };
@@ -294,21 +314,12 @@ TEST_F(AmoebaScreens, FromThePopupToTheDetailsToANewName) {
 }
 
 TEST_F(AmoebaScreens, TheEggNestsHelpCardOpensTheLayingAndTheEggDetails) {
-    // A nest placed the way the game places a new item, away from the amoebas.
-    const engine::Vector3 spot(-45.0f, -25.0f, 0.0f);
-    PlaygroundItemContainer* nestBox = playground->AddAndPlaceNewPlaygroundItem(EggNestItem::SKU, spot);
-    ASSERT_NE(nestBox, nullptr);
-    auto* nest = dynamic_cast<EggNestItem*>(nestBox->playgroundItem.get());
+    EggNestItem* nest = PutDownNest();
     ASSERT_NE(nest, nullptr);
-    run.Frames(10);
     const engine::Vector3 at = nest->transform().position();
 
     // Empty: a tap shows the card, the card opens the laying details of both amoebas.
-    ASSERT_TRUE(run.Play(Tap(At(at))));
-    run.Frames(30);
-    ASSERT_TRUE(nest->helpCanvas->activeInHierarchy());
-    ASSERT_TRUE(run.Play(Tap(At(nest->helpCanvas->transform().position()))));
-    run.Frames(5);
+    OpenNestCard(*nest, at);
     auto* laying = InFront<LayEggDetailsScreen>();
     ASSERT_NE(laying, nullptr);
     EXPECT_EQ(laying->leftPanel->templateAmoeba.get(), &Amoeba(0));
@@ -320,11 +331,7 @@ TEST_F(AmoebaScreens, TheEggNestsHelpCardOpensTheLayingAndTheEggDetails) {
     ASSERT_NE(playground->AddAndPlaceNewPlaygroundItem(EggItem::SKU, at), nullptr);
     ASSERT_TRUE(run.FramesUntil([&] { return nest->HasEggInNest(); }, 300));
     run.Frames(30);
-    ASSERT_TRUE(run.Play(Tap(At(nest->eggItem()->transform().position()))));
-    run.Frames(30);
-    ASSERT_TRUE(nest->helpCanvas->activeInHierarchy());
-    ASSERT_TRUE(run.Play(Tap(At(nest->helpCanvas->transform().position()))));
-    run.Frames(5);
+    OpenNestCard(*nest, nest->eggItem()->transform().position());
     auto* eggScreen = InFront<EggDetailsScreen>();
     ASSERT_NE(eggScreen, nullptr);
     ASSERT_NE(eggScreen->eggItem, nullptr);
@@ -459,16 +466,10 @@ TEST_F(AmoebaScreens, TheDetailsAndLayingScreensShowEveryPartWhole) {
     ASSERT_TRUE(run.Play("key escape\nwait 1\n"));
     ASSERT_TRUE(run.FramesUntil(InPlay, 300));
 
-    PlaygroundItemContainer* nestBox =
-        playground->AddAndPlaceNewPlaygroundItem(EggNestItem::SKU, engine::Vector3(-45.0f, -25.0f, 0.0f));
-    ASSERT_NE(nestBox, nullptr);
-    auto* nest = dynamic_cast<EggNestItem*>(nestBox->playgroundItem.get());
+    EggNestItem* nest = PutDownNest();
     ASSERT_NE(nest, nullptr);
-    run.Frames(10);
-    ASSERT_TRUE(run.Play(Tap(At(nest->transform().position()))));
-    run.Frames(30);
-    ASSERT_TRUE(run.Play(Tap(At(nest->helpCanvas->transform().position()))));
-    run.Frames(30);
+    OpenNestCard(*nest, nest->transform().position());
+    run.Frames(25);
     auto* laying = InFront<LayEggDetailsScreen>();
     ASSERT_NE(laying, nullptr);
     for (LayEggDetailsPanel* panel : {laying->leftPanel.get(), laying->rightPanel.get()}) {
@@ -480,10 +481,7 @@ TEST_F(AmoebaScreens, TheDetailsAndLayingScreensShowEveryPartWhole) {
 // A baby, a child and an adult each fit their vial on the details screen and on the "Laying Eggs"
 // screen, and the glass behind them shows whole inside the rim.
 TEST_F(AmoebaScreens, FromBabyToAdultEachAmoebaFitsItsVialOnTheDetailsAndLayingScreens) {
-    PlaygroundItemContainer* nestBox =
-        playground->AddAndPlaceNewPlaygroundItem(EggNestItem::SKU, engine::Vector3(-45.0f, -25.0f, 0.0f));
-    ASSERT_NE(nestBox, nullptr);
-    auto* nest = dynamic_cast<EggNestItem*>(nestBox->playgroundItem.get());
+    EggNestItem* nest = PutDownNest();
     ASSERT_NE(nest, nullptr);
     struct Stage {
         const char* name;
@@ -512,11 +510,8 @@ TEST_F(AmoebaScreens, FromBabyToAdultEachAmoebaFitsItsVialOnTheDetailsAndLayingS
         ASSERT_TRUE(run.Play("key escape\nwait 1\n"));
         ASSERT_TRUE(run.FramesUntil(InPlay, 300));
 
-        ASSERT_TRUE(run.Play(Tap(At(nest->transform().position()))));
-        run.Frames(30);
-        ASSERT_TRUE(nest->helpCanvas->activeInHierarchy());
-        ASSERT_TRUE(run.Play(Tap(At(nest->helpCanvas->transform().position()))));
-        run.Frames(30);
+        OpenNestCard(*nest, nest->transform().position());
+        run.Frames(25);
         auto* laying = InFront<LayEggDetailsScreen>();
         ASSERT_NE(laying, nullptr);
         for (LayEggDetailsPanel* panel : {laying->leftPanel.get(), laying->rightPanel.get()}) {

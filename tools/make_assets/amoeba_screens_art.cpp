@@ -40,7 +40,9 @@ void DrawAmoebaScreensArt(const ScreenSpriteSink& sprite) {
     sprite("screens/vial_glass", Glass());
 
     PixelCanvas rim(size, size);
-    rim.Ring(r, r, r - 3, 6, Rgba{0.35f, 0.55f, 0.7f, 1});
+    // A texel inside the picture's edge, so that its soft outer edge is not cut flat where the
+    // ring meets the edge.
+    rim.Ring(r, r, r - 4, 6, Rgba{0.35f, 0.55f, 0.7f, 1});
     sprite("screens/vial_rim", rim);
 
     // Three quarters of a ring, open at the upper right.
