@@ -98,6 +98,47 @@ std::string Describe(const engine::Rect& r) {
     return text;
 }
 
+// A vial's round frame on the view, as its camera draws it: centre and radius in view pixels.
+struct Circle {
+    engine::Vector2 centre;
+    float radius = 0.0f;
+};
+
+Circle OnScreen(const AmoebaVial& vial) {
+    const engine::Camera* camera = vial.cam();
+    if (!camera || !vial.vialCollider) return {};
+    const engine::Vector3 at = vial.vialCollider->transform().position();
+    const engine::Vector3 centre = camera->WorldToScreenPoint(at);
+    const engine::Vector3 edge = camera->WorldToScreenPoint(at + engine::Vector3(vial.WorldRadius(), 0, 0));
+    return {{centre.x, centre.y}, edge.x - centre.x};
+}
+
+// How many pixels of the object's own picture lie outside the circle (a pixel and a half of slack
+// for soft edges).
+int PixelsOutside(const engine::GameObject& object, const Circle& circle) {
+    int outside = 0;
+    for (const engine::Vector2& p : game_run::OwnPixels(object))
+        if (glm::length(p - circle.centre) > circle.radius + 1.5f) ++outside;
+    return outside;
+}
+
+// The vial as the player sees it: the amoeba copy seen and the inner glass seen around it (the
+// share the amoeba leaves in sight), both inside the rim, the glass in its resting white.
+void ExpectHeldWithinTheRim(const AmoebaVial& vial, float glassSeen) {
+    const Circle rim = OnScreen(vial);
+    ASSERT_GT(rim.radius, 40.0f);
+    AmoebaMaker* copy = vial.containedAmoeba();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(game_run::Seen(copy->gameObject()));
+    EXPECT_EQ(PixelsOutside(copy->gameObject(), rim), 0)
+        << "the amoeba of " << copy->numberOfSpheres() << " spheres reaches past its vial";
+    ASSERT_NE(vial.innerVial.get(), nullptr);
+    EXPECT_TRUE(game_run::Seen(vial.innerVial->gameObject(), glassSeen));
+    EXPECT_EQ(PixelsOutside(vial.innerVial->gameObject(), rim), 0) << "the glass spills past the rim";
+    const engine::Color tint = vial.innerVial->color;
+    EXPECT_EQ(std::vector<float>({tint.r, tint.g, tint.b, tint.a}), std::vector<float>({1, 1, 1, 1}));
+}
+
 // The whole text stands in its rectangle: every letter shown, the lines within its width and
 // height.
 void ExpectReadable(const engine::ui::Text& text) {
@@ -156,6 +197,26 @@ protected:
     void Press(T* control) {
         ASSERT_NE(control, nullptr);
         Press(engine::ui::RectTransform::Of(control->gameObject()));
+    }
+
+    // An egg nest put down the way the game puts down a new item, away from the amoebas.
+    EggNestItem* PutDownNest() {
+        PlaygroundItemContainer* box =
+            playground->AddAndPlaceNewPlaygroundItem(EggNestItem::SKU, engine::Vector3(-45.0f, -25.0f, 0.0f));
+        auto* nest = box ? dynamic_cast<EggNestItem*>(box->playgroundItem.get()) : nullptr;
+        EXPECT_NE(nest, nullptr);
+        run.Frames(10);
+        return nest;
+    }
+
+    // A tap on the thing in the nest shows the nest's help card; a tap on the card opens what it
+    // tells of, which is in front then.
+    void OpenNestCard(EggNestItem& nest, const engine::Vector3& at) {
+        ASSERT_TRUE(run.Play(Tap(At(at))));
+        run.Frames(30);
+        ASSERT_TRUE(nest.helpCanvas->activeInHierarchy());
+        ASSERT_TRUE(run.Play(Tap(At(nest.helpCanvas->transform().position()))));
+        run.Frames(5);
     }
 
     GameRun run;
@@ -253,21 +314,12 @@ TEST_F(AmoebaScreens, FromThePopupToTheDetailsToANewName) {
 }
 
 TEST_F(AmoebaScreens, TheEggNestsHelpCardOpensTheLayingAndTheEggDetails) {
-    // A nest placed the way the game places a new item, away from the amoebas.
-    const engine::Vector3 spot(-45.0f, -25.0f, 0.0f);
-    PlaygroundItemContainer* nestBox = playground->AddAndPlaceNewPlaygroundItem(EggNestItem::SKU, spot);
-    ASSERT_NE(nestBox, nullptr);
-    auto* nest = dynamic_cast<EggNestItem*>(nestBox->playgroundItem.get());
+    EggNestItem* nest = PutDownNest();
     ASSERT_NE(nest, nullptr);
-    run.Frames(10);
     const engine::Vector3 at = nest->transform().position();
 
     // Empty: a tap shows the card, the card opens the laying details of both amoebas.
-    ASSERT_TRUE(run.Play(Tap(At(at))));
-    run.Frames(30);
-    ASSERT_TRUE(nest->helpCanvas->activeInHierarchy());
-    ASSERT_TRUE(run.Play(Tap(At(nest->helpCanvas->transform().position()))));
-    run.Frames(5);
+    OpenNestCard(*nest, at);
     auto* laying = InFront<LayEggDetailsScreen>();
     ASSERT_NE(laying, nullptr);
     EXPECT_EQ(laying->leftPanel->templateAmoeba.get(), &Amoeba(0));
@@ -279,11 +331,7 @@ TEST_F(AmoebaScreens, TheEggNestsHelpCardOpensTheLayingAndTheEggDetails) {
     ASSERT_NE(playground->AddAndPlaceNewPlaygroundItem(EggItem::SKU, at), nullptr);
     ASSERT_TRUE(run.FramesUntil([&] { return nest->HasEggInNest(); }, 300));
     run.Frames(30);
-    ASSERT_TRUE(run.Play(Tap(At(nest->eggItem()->transform().position()))));
-    run.Frames(30);
-    ASSERT_TRUE(nest->helpCanvas->activeInHierarchy());
-    ASSERT_TRUE(run.Play(Tap(At(nest->helpCanvas->transform().position()))));
-    run.Frames(5);
+    OpenNestCard(*nest, nest->eggItem()->transform().position());
     auto* eggScreen = InFront<EggDetailsScreen>();
     ASSERT_NE(eggScreen, nullptr);
     ASSERT_NE(eggScreen->eggItem, nullptr);
@@ -418,21 +466,61 @@ TEST_F(AmoebaScreens, TheDetailsAndLayingScreensShowEveryPartWhole) {
     ASSERT_TRUE(run.Play("key escape\nwait 1\n"));
     ASSERT_TRUE(run.FramesUntil(InPlay, 300));
 
-    PlaygroundItemContainer* nestBox =
-        playground->AddAndPlaceNewPlaygroundItem(EggNestItem::SKU, engine::Vector3(-45.0f, -25.0f, 0.0f));
-    ASSERT_NE(nestBox, nullptr);
-    auto* nest = dynamic_cast<EggNestItem*>(nestBox->playgroundItem.get());
+    EggNestItem* nest = PutDownNest();
     ASSERT_NE(nest, nullptr);
-    run.Frames(10);
-    ASSERT_TRUE(run.Play(Tap(At(nest->transform().position()))));
-    run.Frames(30);
-    ASSERT_TRUE(run.Play(Tap(At(nest->helpCanvas->transform().position()))));
-    run.Frames(30);
+    OpenNestCard(*nest, nest->transform().position());
+    run.Frames(25);
     auto* laying = InFront<LayEggDetailsScreen>();
     ASSERT_NE(laying, nullptr);
     for (LayEggDetailsPanel* panel : {laying->leftPanel.get(), laying->rightPanel.get()}) {
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(game_run::Legible(*panel->messageText));
+    }
+}
+
+// A baby, a child and an adult each fit their vial on the details screen and on the "Laying Eggs"
+// screen, and the glass behind them shows whole inside the rim.
+TEST_F(AmoebaScreens, FromBabyToAdultEachAmoebaFitsItsVialOnTheDetailsAndLayingScreens) {
+    EggNestItem* nest = PutDownNest();
+    ASSERT_NE(nest, nullptr);
+    struct Stage {
+        const char* name;
+        double daysBefore;
+        int fewestSpheres, mostSpheres;
+        float glassSeen;
+    };
+    // A baby of one sphere; a child that cannot lay eggs yet (eight spheres at most); an adult of
+    // all ten.
+    for (const Stage& stage :
+         {Stage{"baby", 0, 1, 1, 0.3f}, Stage{"child", 3, 2, 8, 0.05f}, Stage{"adult", 7, 10, 10, 0.05f}}) {
+        SCOPED_TRACE(stage.name);
+        if (stage.daysBefore > 0) run.PassTime(stage.daysBefore * 86400.0, 3600);
+        run.Frames(30);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_GE(Amoeba(i).numberOfSpheres(), stage.fewestSpheres);
+            EXPECT_LE(Amoeba(i).numberOfSpheres(), stage.mostSpheres);
+        }
+
+        Press(playground->gameStateInfoPanel->amoebaStatePanels[0].get());
+        auto* details = InFront<AmoebaDetailsScreen>();
+        ASSERT_NE(details, nullptr);
+        run.Frames(30);
+        ASSERT_NE(details->vial.get(), nullptr);
+        ExpectHeldWithinTheRim(*details->vial, stage.glassSeen);
+        ASSERT_TRUE(run.Play("key escape\nwait 1\n"));
+        ASSERT_TRUE(run.FramesUntil(InPlay, 300));
+
+        OpenNestCard(*nest, nest->transform().position());
+        run.Frames(25);
+        auto* laying = InFront<LayEggDetailsScreen>();
+        ASSERT_NE(laying, nullptr);
+        for (LayEggDetailsPanel* panel : {laying->leftPanel.get(), laying->rightPanel.get()}) {
+            ASSERT_NE(panel, nullptr);
+            ASSERT_NE(panel->vial.get(), nullptr);
+            ExpectHeldWithinTheRim(*panel->vial, stage.glassSeen);
+        }
+        ASSERT_TRUE(run.Play("key escape\nwait 1\n"));
+        ASSERT_TRUE(run.FramesUntil(InPlay, 300));
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -21,10 +23,12 @@
 #include "activities/media/media_viewer.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/render/texture_2d.h"
 #include "engine/services/services.h"
 #include "engine/services/share/outbox_share_sheet.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "world/playground/amoeba_playground.h"
 
 namespace {
@@ -46,6 +50,27 @@ std::string TapOn(const engine::ui::RectTransform& rect) {
 
 std::string TapOn(const engine::Component& component) {
     return TapOn(engine::ui::RectTransform::Of(component.gameObject()));
+}
+
+// A photo's pixel and the frame's at the same place of the view agree up to the JPEG's rounding.
+bool Agree(const engine::Color& a, const engine::Color& b) {
+    constexpr float step = 32.0f / 255.0f;
+    return std::abs(a.r - b.r) <= step && std::abs(a.g - b.g) <= step && std::abs(a.b - b.b) <= step;
+}
+
+// The share of the photo's pixels inside `area` (view pixels) that disagree with the frame; the
+// photo's lower left lies at `origin` on the view.
+float Disagreeing(const engine::Texture2D& photo, const engine::Texture2D& frame, engine::Vector2 origin,
+                  const engine::Rect& area) {
+    int all = 0, off = 0;
+    for (int y = int(std::ceil(area.y)); y < int(area.y + area.height); ++y)
+        for (int x = int(std::ceil(area.x)); x < int(area.x + area.width); ++x) {
+            const int px = x - int(origin.x), py = y - int(origin.y);
+            if (px < 0 || py < 0 || px >= photo.width() || py >= photo.height()) continue;
+            ++all;
+            if (!Agree(photo.GetPixel(px, py), frame.GetPixel(x, y))) ++off;
+        }
+    return all > 0 ? float(off) / float(all) : 1.0f;
 }
 
 TEST(Gallery, APhotoOfThePlaygroundIsInTheGalleryAndItsDetailScreenSharesIt) {
@@ -132,6 +157,62 @@ TEST(Gallery, APhotoOfThePlaygroundIsInTheGalleryAndItsDetailScreenSharesIt) {
         engine::Files::ReadAllText(engine::Files::Combine(newest, "share.txt")).value_or("");
     EXPECT_NE(text.find("Check out my zindelos! #Zindelo"), std::string::npos) << text;
     EXPECT_NE(text.find("?sid="), std::string::npos) << text;
+}
+
+// The photo is the hole's rectangle rounded inwards to whole pixels, and holds the playground as it
+// lies under the hole: the frame's border and shadow stay outside it, and the Snap button, whose
+// column overlaps the hole's right edge, is missing from it.
+TEST(PhotoCaptureOverlay, ThePhotoIsTheHoleWithNothingOfTheSnapButtonOrTheFrame) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    MediaManager* media = MediaManager::Manager();
+    ASSERT_NE(media, nullptr);
+    AmoebaPlayground* playground = PlaygroundInFront();
+    ASSERT_NE(playground, nullptr);
+    ASSERT_TRUE(run.Play(TapOn(*playground->socialButton) + "wait 30\n"));
+    CaptureOverlay* overlay = playground->captureCanvas->GetComponent<CaptureOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_FALSE(overlay->captureButtons.empty());
+    const engine::Rect hole = engine::ui::RectTransformUtility::ScreenRect(*overlay->holeRT);
+    const engine::Vector2 origin(std::ceil(hole.x), std::ceil(hole.y));
+    const int width = int(std::floor(hole.width - (origin.x - hole.x)));
+    const int height = int(std::floor(hole.height - (origin.y - hole.y)));
+    ASSERT_GT(width, 100);
+    const engine::Rect snap = engine::ui::RectTransformUtility::ScreenRect(
+        engine::ui::RectTransform::Of(overlay->captureButtons[0]->gameObject()));
+    ASSERT_LT(snap.x, hole.x + hole.width) << "the Snap button overlaps the hole";
+    const engine::Rect snapInHole(
+        snap.x, std::max(snap.y, hole.y), hole.x + hole.width - snap.x,
+        std::min(snap.y + snap.height, hole.y + hole.height) - std::max(snap.y, hole.y));
+    ASSERT_GT(snapInHole.height, 10.0f);
+
+    const size_t before = media->GetAllEntries().size();
+    ASSERT_TRUE(run.Play(TapOn(*overlay->captureButtons[0])));
+    ASSERT_EQ(media->GetAllEntries().size(), before + 1);
+    const MediaManager::Entry photo = media->GetAllEntries().back();
+    const auto bytes = engine::Files::ReadAllBytes(photo->GetFullPath());
+    ASSERT_TRUE(bytes.has_value());
+    auto picture = engine::Texture2D::Create(1, 1, engine::TextureFormat::RGBA32, false);
+    ASSERT_TRUE(picture->LoadImage(*bytes));
+    EXPECT_EQ(picture->width(), width);
+    EXPECT_EQ(picture->height(), height);
+
+    // The frame of the photo as it stands, drawn without the overlay.
+    const std::shared_ptr<engine::Texture2D> frame = game_run::DrawnWithout(*playground->captureCanvas);
+    ASSERT_NE(frame, nullptr);
+    const engine::Rect whole(origin.x, origin.y, float(width), float(height));
+    EXPECT_LE(Disagreeing(*picture, *frame, origin, whole), 0.01f);
+    // Eight pixels along each edge: a photo off the hole, or the frame reaching into it, shows there.
+    constexpr float strip = 8.0f;
+    const engine::Rect edges[] = {{whole.x, whole.y, strip, whole.height},
+                                  {whole.x + whole.width - strip, whole.y, strip, whole.height},
+                                  {whole.x, whole.y, whole.width, strip},
+                                  {whole.x, whole.y + whole.height - strip, whole.width, strip}};
+    for (const engine::Rect& edge : edges) EXPECT_LE(Disagreeing(*picture, *frame, origin, edge), 0.01f);
+    // A piece of the caption's first letter is half a per cent of the overlap.
+    EXPECT_LE(Disagreeing(*picture, *frame, origin, snapInHole), 0.001f) << "the Snap button is in the photo";
 }
 
 }  // namespace

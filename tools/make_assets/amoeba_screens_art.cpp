@@ -12,9 +12,10 @@ constexpr float r = size / 2.0f;
 // A disc lit from the upper left, like light on glass.
 PixelCanvas Glass() {
     PixelCanvas canvas(size, size);
-    const Rgba deep{0.8f, 0.92f, 0.98f, 0.9f}, light{0.95f, 0.99f, 1.0f, 0.9f};
+    const Rgba deep{0.7f, 0.85f, 0.96f, 0.9f}, light{1.0f, 1.0f, 1.0f, 0.9f};
     canvas.FillCircle(r, r, r - 1, deep);
-    canvas.FillCircle(r * 0.8f, r * 1.2f, r * 0.6f, light, r * 0.4f);
+    // Up and to the left (rows run down), its soft edge inside the disc.
+    canvas.FillCircle(r * 0.8f, r * 0.8f, r * 0.5f, light, r * 0.4f);
     return canvas;
 }
 
@@ -39,7 +40,9 @@ void DrawAmoebaScreensArt(const ScreenSpriteSink& sprite) {
     sprite("screens/vial_glass", Glass());
 
     PixelCanvas rim(size, size);
-    rim.Ring(r, r, r - 3, 6, Rgba{0.35f, 0.55f, 0.7f, 1});
+    // A texel inside the picture's edge, so that its soft outer edge is not cut flat where the
+    // ring meets the edge.
+    rim.Ring(r, r, r - 4, 6, Rgba{0.35f, 0.55f, 0.7f, 1});
     sprite("screens/vial_rim", rim);
 
     // Three quarters of a ring, open at the upper right.

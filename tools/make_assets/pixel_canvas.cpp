@@ -73,7 +73,9 @@ void PixelCanvas::Paint(float x0, float y0, float x1, float y1, Rgba colour, Cov
 }
 
 void PixelCanvas::FillCircle(float cx, float cy, float radius, Rgba colour, float feather) {
-    Paint(cx - radius, cy - radius, cx + radius, cy + radius, colour, [&](float x, float y, Rgba&) {
+    // The soft edge reaches half the feather past the radius.
+    const float reach = radius + feather * 0.5f;
+    Paint(cx - reach, cy - reach, cx + reach, cy + reach, colour, [&](float x, float y, Rgba&) {
         return FromDistance(std::hypot(x - cx, y - cy) - radius, feather);
     });
 }

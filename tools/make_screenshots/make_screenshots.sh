@@ -278,12 +278,13 @@ fi
 # six digits entered (the dark dots); the settings with their switches green for the master switch
 # and the mini games and grey for the play-time limit; the home screen's settings asking for the
 # passcode on the keypad (the digits' grey wells empty again). The backend then holds the passcode's digest and the address,
-# and the device's parental file holds neither the digest nor the digits. Kept in
+# and the device's parental file holds neither the digest nor the digits. The settings are kept in
+# docs/images (with the green help buttons and their white "?" down the right), the others in
 # BUILD_DIR/screenshots.
 mkdir -p "$work/parental"
 (cd "$work/parental" && "$bin/zindelo" --headless --seed 1 --start-time "$scan_time" \
   --data-dir "$work/data-parental" --input-script "$root/tools/input_scripts/parental.txt" >/dev/null)
-for shot in email passcode settings guarded; do
+for shot in email passcode guarded; do
   cp "$work/parental/parental_$shot.png" "$shots/parental_$shot.png"
 done
 green="89 179 77 0.08"
@@ -292,9 +293,10 @@ keys="95 135 200 0.12 0.1 0.44 0.9 0.86 50000"
   --colour 245 245 245 0.02 0.1 0.468 0.9 0.543 40000
 "$bin/tools/make_screenshots/picture_facts" "$shots/parental_passcode.png" \
   --colour 40 50 62 0.06 0.15 0.337 0.85 0.412 1200 --colour $keys
-"$bin/tools/make_screenshots/picture_facts" "$shots/parental_settings.png" \
+keep "$work/parental/parental_settings.png" parental_settings.png \
   --colour $green 0.03 0.235 0.15 0.291 600 --colour $green 0.03 0.683 0.15 0.729 600 \
-  --colour 199 204 214 0.05 0.03 0.347 0.15 0.398 600
+  --colour 199 204 214 0.05 0.03 0.347 0.15 0.398 600 \
+  --colour $green 0.85 0.24 0.97 0.77 6000 --colour 255 255 255 0.1 0.9 0.24 0.93 0.77 60
 "$bin/tools/make_screenshots/picture_facts" "$shots/parental_guarded.png" \
   --colour 195 205 205 0.04 0.15 0.328 0.85 0.412 3000 --colour $keys
 parental=$(sqlite3 "$work/data-parental/backend.sqlite" "SELECT passcode_hash, email FROM parental_controls;")
@@ -366,16 +368,14 @@ done
 # one (the details screen's amoeba) trying on the top hat with the red band (the black hat in the
 # centre vial, its gold coin spinning at the vial's lower right), its one cart entry with the
 # hat's picture and its cost; and that amoeba wearing the
-# bought hat back in the playground. Kept in
+# bought hat back in the playground. The try-on is kept in docs/images, the playground in
 # BUILD_DIR/screenshots.
 mkdir -p "$work/clothes_store"
 ZINDELO_TEST_PICTURES="$work/clothes_store" "$bin/tests/game/game_tests" --gtest_filter='ClothesStore.*' >/dev/null
-for shot in tryon playground; do
-  cp "$work/clothes_store/clothes_store_$shot.png" "$shots/clothes_store_$shot.png"
-done
-"$bin/tools/make_screenshots/picture_facts" "$shots/clothes_store_tryon.png" \
+cp "$work/clothes_store/clothes_store_playground.png" "$shots/clothes_store_playground.png"
+keep "$work/clothes_store/clothes_store_tryon.png" clothes_store.png \
   --colour 20 20 26 0.1 0.74 0.28 0.8 0.37 300 --colour 224 48 60 0.12 0.74 0.28 0.8 0.37 40 \
-  --colour 20 20 26 0.1 0.49 0.55 0.53 0.62 40 --colour 250 204 56 0.15 0.53 0.64 0.59 0.73 200
+  --colour 20 20 26 0.1 0.49 0.52 0.53 0.58 40 --colour 250 204 56 0.15 0.53 0.6 0.59 0.72 200
 "$bin/tools/make_screenshots/picture_facts" "$shots/clothes_store_playground.png" \
   --colour 20 20 26 0.1 0.13 0.02 0.87 0.98 60
 # The clothes example: a grown-up blue amoeba in the mint stripes body skin (inside its outline),
@@ -815,11 +815,12 @@ keep "$work/care/care_sleep.png" amoeba_asleep.png
 # The parental controls' week of play-time limits: a window and a maximum on school days, two
 # windows on Wednesday, "None" on Sunday and "All Day" on Saturday. Then the same family's settings
 # upright at 720 x 1280 on their pale page: the green switch of the parental controls and of the
-# mini games, the grey one of insect squashing and of rewarded videos, the green Done button. The
-# week is kept in docs/images, the settings in BUILD_DIR/screenshots.
+# mini games, the grey one of insect squashing and of rewarded videos, the green Done button. Kept
+# in BUILD_DIR/screenshots: docs/images has the game's own settings screen.
 mkdir -p "$work/parental_screens"
 "$bin/examples/parental_screens/parental_screens" "$work/parental_screens" >/dev/null
-keep "$work/parental_screens/week.png" parental_week.png \
+cp "$work/parental_screens/week.png" "$shots/parental_week.png"
+"$bin/tools/make_screenshots/picture_facts" "$shots/parental_week.png" \
   --colour 237 240 245 0.02 0.02 0.1 0.98 0.9 60000 --colour 90 180 75 0.1 0.15 0.1 0.45 0.9 15000
 cp "$work/parental_screens/parental_settings.png" "$shots/parental_screens_settings.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/parental_screens_settings.png" --max-size 720 1280 \

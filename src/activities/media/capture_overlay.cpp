@@ -11,6 +11,7 @@
 #include "base/storage/amoeba_file.h"
 #include "base/ui/layout/rect_transform_calculations.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -18,14 +19,30 @@
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/render_device.h"
+#include "engine/render/render_module.h"
 #include "engine/render/texture_2d.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_build.h"
+#include "engine/ui/ui_module.h"
+#include "engine/ui/ui_renderer.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/life/scene/amoeba_master.h"
 
 namespace ui = engine::ui;
+
+namespace {
+
+// A capture button's opacity: its picture's and its caption's, their colours otherwise kept.
+void SetButtonOpacity(ui::Image& button, float alpha) {
+    for (ui::Graphic* graphic : button.gameObject().GetComponentsInChildren<ui::Graphic>(true)) {
+        engine::Color color = graphic->color();
+        color.a = alpha;
+        graphic->setColor(color);
+    }
+}
+
+}  // namespace
 
 void CaptureOverlay::Start() {
     for (const engine::Ref<ui::Image>& image : captureButtons)
@@ -69,19 +86,21 @@ void CaptureOverlay::Layout() {
     const float viewWidth = float(CameraManager::mainPixelWidth());
     const float b = viewWidth * borderSizeFrac, s = viewWidth * shadowSizeFrac;
     // Frames drawn as their edges only: the playground shows through the hole.
-    auto frameWidth = [b](ui::RectTransform& rect) {
+    auto frameWidth = [](ui::RectTransform& rect, float width) {
         if (auto* image = rect.gameObject().GetComponent<ui::Image>();
             image && image->type == ui::Image::Type::Sliced)
-            image->border = engine::Vector4(b);
+            image->border = engine::Vector4(width);
     };
     if (ui::RectTransform* border = holeBorderRT.get()) {
         border->setSizeDelta(hole->sizeDelta() + engine::Vector2(2.0f * b, 2.0f * b));
-        frameWidth(*border);
+        frameWidth(*border, b);
     }
     if (ui::RectTransform* shadow = holeShadowRT.get()) {
         shadow->setOffsetMin({-w / 2.0f - b + s, -b - s});
         shadow->setOffsetMax({w / 2.0f + b + s, b - s});
-        frameWidth(*shadow);
+        // The shadow's edges stop where the hole begins: it falls beside the border, never into
+        // the picture.
+        frameWidth(*shadow, std::max(b - s, 0.0f));
     }
     int n = 0;
     for (const engine::Ref<ui::Image>& button : captureButtons)
@@ -107,11 +126,7 @@ void CaptureOverlay::RequestCaptureScreenshot(ui::RectTransform& location) {
     captureScreenshotRect = GetCaptureRect(location);
     if (ui::Image* snap = snapImage.get()) snap->gameObject().SetActive(false);
     for (const engine::Ref<ui::Image>& button : captureButtons)
-        if (ui::Image* image = button.get()) {
-            engine::Color color = image->color();
-            color.a = 0.0f;
-            image->setColor(color);
-        }
+        if (ui::Image* image = button.get()) SetButtonOpacity(*image, 0.0f);
     // One capture however often the buttons are pressed before the frame is drawn.
     if (!captureWaiting_) {
         captureWaiting_ = true;
@@ -138,6 +153,15 @@ void CaptureOverlay::TakeImmediateScreenshot(const engine::Rect& rect) {
     if (width <= 0 || height <= 0 || !engine::RenderDevice::IsOpen()) {
         engine::Log::Error("Could not take a photo: there is nothing to capture");
         return;
+    }
+    // A frame the program does not draw (a headless run draws only the frames it shows) is drawn
+    // now, so that the photo holds this frame, with the buttons faded, and not an older one.
+    if (engine::RenderModule* render = engine::Engine::Instance().GetModule<engine::RenderModule>();
+        render && !render->drawing()) {
+        ui::UiModule& interface = ui::UiModule::Get();
+        interface.LayoutAll();
+        ui::UiRenderer::Submit(interface);
+        render->RenderFrame();
     }
     auto texture = engine::Texture2D::Create(width, height, engine::TextureFormat::RGB24, false);
     engine::Graphics::ReadPixels(*texture, engine::RectInt{int(rect.x), int(rect.y), width, height}, 0, 0);
@@ -192,11 +216,7 @@ void CaptureOverlay::ApplySnapAlpha(float alpha) {
         snap->setColor(color);
     }
     for (const engine::Ref<ui::Image>& button : captureButtons)
-        if (ui::Image* image = button.get()) {
-            engine::Color color = image->color();
-            color.a = 1.0f - alpha;
-            image->setColor(color);
-        }
+        if (ui::Image* image = button.get()) SetButtonOpacity(*image, 1.0f - alpha);
 }
 
 void CaptureOverlay::FadeOutSnapImage() {

@@ -54,8 +54,7 @@ struct Picture {
 using Hidden = engine::DrawFilter::Hidden;
 
 // The frame drawn now, without stepping the game, leaving out what `hidden` names.
-Picture Draw(Hidden hidden) {
-    Picture picture;
+std::shared_ptr<engine::Texture2D> DrawFrame(Hidden hidden) {
     {
         engine::DrawFilter::Scope scope(std::move(hidden));
         auto& ui = engine::ui::UiModule::Get();
@@ -63,8 +62,12 @@ Picture Draw(Hidden hidden) {
         engine::ui::UiRenderer::Submit(ui);
         engine::RenderModule::Get().RenderFrame();
     }
-    std::shared_ptr<engine::Texture2D> frame =
-        engine::RenderModule::Get().CaptureFrame(engine::TextureFormat::RGBA32);
+    return engine::RenderModule::Get().CaptureFrame(engine::TextureFormat::RGBA32);
+}
+
+Picture Draw(Hidden hidden) {
+    Picture picture;
+    std::shared_ptr<engine::Texture2D> frame = DrawFrame(std::move(hidden));
     if (!frame) return picture;
     picture.width = frame->width();
     picture.height = frame->height();
@@ -282,6 +285,26 @@ Sight Look(const std::vector<const engine::GameObject*>& objects) {
     for (const engine::GameObject* object : objects)
         if (object) sight.name += (sight.name.empty() ? "" : " + ") + object->name();
     return sight;
+}
+
+std::vector<engine::Vector2> OwnPixels(const engine::GameObject& object) {
+    const engine::Transform& root = object.transform();
+    const Picture alone = Draw([&root](const engine::Component& c) {
+        return !c.gameObject().transform().IsChildOf(root) && !StaysForTheLook(c);
+    });
+    const Picture nothing = Draw([](const engine::Component& c) { return !StaysForTheLook(c); });
+    std::vector<engine::Vector2> pixels;
+    if (alone.width == 0 || nothing.width != alone.width) return pixels;
+    for (int y = 0; y < alone.height; ++y)
+        for (int x = 0; x < alone.width; ++x)
+            if (alone.Differs(nothing, x, y)) pixels.emplace_back(float(x) + 0.5f, float(y) + 0.5f);
+    return pixels;
+}
+
+std::shared_ptr<engine::Texture2D> DrawnWithout(const engine::GameObject& object) {
+    const engine::Transform& root = object.transform();
+    return DrawFrame(
+        [&root](const engine::Component& c) { return c.gameObject().transform().IsChildOf(root); });
 }
 
 TextSight Look(const engine::ui::Text& text) {

@@ -10,14 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/transform.h"
 #include "engine/render/rect.h"
 
 namespace engine {
 class GameObject;
-}
+class Texture2D;
+}  // namespace engine
 namespace engine::ui {
 class Text;
 }
@@ -63,6 +66,13 @@ Sight Look(const engine::GameObject& object);
 Sight Look(const std::vector<const engine::GameObject*>& objects);
 // The text alone (not the graphics under its object), as drawn now.
 TextSight Look(const engine::ui::Text& text);
+
+// The pixels of the object's own picture (alone against nothing), as drawn now: their centres on
+// the view, origin at the lower left.
+std::vector<engine::Vector2> OwnPixels(const engine::GameObject& object);
+
+// The frame as drawn now without the object and everything under it, bottom row first.
+std::shared_ptr<engine::Texture2D> DrawnWithout(const engine::GameObject& object);
 
 // At least `share` of the object's own picture shows in the real frame, and it draws at least
 // `minPixels` pixels on its own.

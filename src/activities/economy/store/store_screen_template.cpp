@@ -209,8 +209,10 @@ void StoreScreen::RegisterTemplate() {
             Ref<StoreItemsList>(BuildItemsList(merch, InventoryItem::StoreCategory::Merchandise));
         GameObject& clothes = addContainer("Clothes");
         screen._clothesListContainer = Ref<ui::RectTransform>(ui::RectTransform::Of(clothes));
+        // The clothes' stage spans the whole screen, not the area a banner shrinks: its cameras'
+        // pictures lie on the screen pixel for pixel, and the vials stay round.
         screen.clothesScreenOrganizer =
-            Ref<ClothesScreenOrganizer>(clothes_store_templates::Build(content, clothes));
+            Ref<ClothesScreenOrganizer>(clothes_store_templates::Build(root, clothes));
 
         auto& cart = ui::Child(content, "ViewCart", {0.6f, 0.79f}, {0.78f, 0.87f});
         screen.cartButton =

@@ -326,6 +326,12 @@ void AmoebaDetailsScreen::Update() {
             amoebaPlaced = true;
         }
     }
+    // A grown amoeba, or one that put on a hat in the store, is seen from farther away.
+    AmoebaVial* v = vial.get();
+    if (amoebaPlaced && v && vialCamera && AmoebaVial::WidenCameraToHold(*vialCamera, {v})) {
+        v->LayoutVial(vialCamera.get(), vialLocation.get());
+        v->CenterAmoeba();
+    }
     if (ScreenManager::BackPressed(this) && IsTopmostScreen()) OnBackButtonPressed();
 }
 
@@ -485,6 +491,6 @@ void AmoebaDetailsScreen::RegisterTemplate() {
         camera.clearFlags = engine::CameraClearFlags::Depth;
         camera.depth = 5.0f;
         screen.vialCamera = &camera;
-        screen.vialView = &ScreenArt::AddCameraView(content, camera);
+        screen.vialView = &ScreenArt::AddCameraView(canvasObject, camera);
     });
 }

@@ -141,6 +141,30 @@ void AmoebaVial::SetRadius(float radius) {
     collider->transform().setLocalScale({s * radius / current, s * radius / current, 1.0f});
 }
 
+float AmoebaVial::ZoomToHold(float share) {
+    AmoebaMaker* held = _containedAmoeba.get();
+    const float radius = WorldRadius();
+    if (!held || !vialCollider || radius <= 0.0f || share <= 0.0f || !held->HasBounds()) return 0.0f;
+    const engine::Bounds bounds = held->GetAmoebaAndClothesBounds();
+    const engine::Vector3 centre = vialCollider->transform().position();
+    const float offset = std::hypot(bounds.center.x - centre.x, bounds.center.y - centre.y);
+    // An outline still drawn where the amoeba stood before it entered.
+    if (offset > radius) return 0.0f;
+    // The body is round at its ends: the ellipse in its box, not the box's corners.
+    const float reach = offset + std::max(bounds.extents.x, bounds.extents.y);
+    return std::max(1.0f, reach / (share * radius));
+}
+
+bool AmoebaVial::WidenCameraToHold(engine::Camera& camera, std::initializer_list<AmoebaVial*> vials) {
+    float zoom = 1.0f;
+    for (AmoebaVial* vial : vials)
+        if (vial && vial->gameObject().activeInHierarchy())
+            zoom = std::max(zoom, vial->ZoomToHold(heldAmoebaShare));
+    if (zoom <= 1.0f) return false;
+    camera.orthographicSize *= zoom;
+    return true;
+}
+
 void AmoebaVial::SetVialLayer(int layer) {
     if (engine::CircleCollider2D* collider = vialCollider.get()) collider->gameObject().setLayer(layer);
 }

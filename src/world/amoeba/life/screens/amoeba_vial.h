@@ -5,6 +5,8 @@
 // that grows in and shrinks away, an optional spinning coin, and a blocking overlay with a loader
 // or an error message and a cancel button. It reports a completed tap and a long press.
 
+#include <initializer_list>
+
 #include "base/shell/input/touch_handler.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -36,6 +38,9 @@ public:
     static constexpr float amoebaZOffset = -5.0f;
     static constexpr float vialZPosition = 0.0f;
     static constexpr float tagIconScaleSpeed = 8.0f;
+    // The share of the radius a held amoeba may reach from the centre, so that a grown one stays
+    // inside the rim too.
+    static constexpr float heldAmoebaShare = 0.85f;
 
     // Template fields.
     engine::Ref<engine::CircleCollider2D> blockingOverlay;
@@ -87,6 +92,14 @@ public:
     // (nothing changed) for an empty rectangle.
     bool LayoutVial(engine::Camera* vialCamera, engine::ui::RectTransform* vialLocation);
     void SetRadius(float radius);
+    // How many times wider the vial's camera must see for the held amoeba and its clothes to lie
+    // within `share` of the vial's radius: 1 when they do already, 0 while no amoeba is drawn in
+    // the vial yet.
+    float ZoomToHold(float share);
+    // Widens the camera that draws these vials until each holds its amoeba within
+    // `heldAmoebaShare` of its radius; true when it widened, and the vials are to be laid out and
+    // their amoebas centred again.
+    static bool WidenCameraToHold(engine::Camera& camera, std::initializer_list<AmoebaVial*> vials);
     void SetVialLayer(int layer);
     void SelectVial(bool select);
     void UpdateVialColors();

@@ -212,7 +212,7 @@ void EggDetailsScreen::RegisterTemplate() {
         camera.orthographicSize = 5.0f;
         camera.depth = 5.0f;
         screen.eggCamera = &camera;
-        screen.eggView = &ScreenArt::AddCameraView(content, camera);
+        screen.eggView = &ScreenArt::AddCameraView(canvasObject, camera);
         auto& eggObject = engine::GameObject::Create("Egg", &root.transform());
         eggObject.transform().setPosition({eggX, 0, -5});
         auto& eggCollider = eggObject.AddComponent<engine::CircleCollider2D>();
@@ -336,6 +336,19 @@ void LayEggDetailsScreen::Awake() {
 void LayEggDetailsScreen::Update() {
     ScreenBase::Update();
     if (isPreloading) return;
+    // Both vials are drawn by one camera: it widens until the larger amoeba fits its vial.
+    LayEggDetailsPanel* left = leftPanel.get();
+    LayEggDetailsPanel* right = rightPanel.get();
+    const auto placed = [](LayEggDetailsPanel* panel) {
+        return panel && panel->amoebaPlaced ? panel->vial.get() : nullptr;
+    };
+    if (vialCamera && AmoebaVial::WidenCameraToHold(*vialCamera, {placed(left), placed(right)})) {
+        for (LayEggDetailsPanel* panel : {left, right})
+            if (AmoebaVial* v = placed(panel)) {
+                v->LayoutVial(vialCamera.get(), panel->vialPosition.get());
+                v->CenterAmoeba();
+            }
+    }
     if (ScreenManager::BackPressed(this) && IsTopmostScreen()) CloseScreen();
 }
 
@@ -357,7 +370,7 @@ void LayEggDetailsScreen::RegisterTemplate() {
         camera.clearFlags = engine::CameraClearFlags::Depth;
         camera.depth = 5.0f;
         screen.vialCamera = &camera;
-        screen.vialView = &ScreenArt::AddCameraView(content, camera);
+        screen.vialView = &ScreenArt::AddCameraView(canvasObject, camera);
         for (int side = 0; side < 2; ++side) {
             const float x0 = side == 0 ? 0.03f : 0.52f;
             auto& panelObject =

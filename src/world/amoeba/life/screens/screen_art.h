@@ -28,9 +28,11 @@ struct ScreenArt {
     static std::shared_ptr<engine::Sprite> ReadyMark();
 
     // A screen's own world view: a camera whose picture, of the screen's size, is shown over the
-    // whole screen at the back of the interface (first child of `content`), so what the camera
-    // sees shows through the screen's background and below its texts. ConnectCameraView gives
-    // the camera its picture when the screen wakes.
+    // whole of `content` at the back of the interface (its first child), so what the camera sees
+    // shows through the screen's background and below its texts. Where `content` covers the
+    // whole screen (the canvas, not an area a banner shrinks), the picture lies on the screen
+    // pixel for pixel, as the camera's own screen points say. ConnectCameraView gives the camera
+    // its picture when the screen wakes.
     static engine::ui::RawImage& AddCameraView(engine::GameObject& content, engine::Camera& camera);
     static void ConnectCameraView(engine::Camera* camera, engine::ui::RawImage* view);
 };
