@@ -293,6 +293,8 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
     // A fresh folder: the first-login prompt's Log In finds the account and downloads it.
     GameRun second(Device());
     GiveIdentities(second);
+    // Its launch is counted at its start, on its own clock (the cloud copies keep the minute).
+    const std::string launched = second.Now().ToUniversalTime().ToString("yyyy'-'MM'-'dd'T'HH':'mm") + "Z";
     second.Start();
     ASSERT_TRUE(second.Play(game_run::InputScriptUpTo("first_pond.txt", "# Log in")));
     ASSERT_TRUE(
@@ -321,8 +323,10 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
         SCOPED_TRACE(path);
         auto found = restored.find(path);
         ASSERT_NE(found, restored.end());
-        if (path == "userinfo/launches.dat")
+        if (path == "userinfo/launches.dat") {
             copy["numberOfLaunches"] = copy["numberOfLaunches"].get<int>() + 1;
+            copy["lastLaunch"] = launched;
+        }
         EXPECT_EQ(found->second, copy);
     }
     // Each skill as the first device kept it, its dates included.
