@@ -11,6 +11,8 @@
 #include "engine/core/number_format.h"
 #include "engine/input/scripted_input.h"
 #include "engine/render/camera.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
@@ -232,6 +234,18 @@ std::optional<engine::Vector2> MiddleOnView(engine::GameObject& object, int view
         const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(*rect);
         if (box.width <= 0 || box.height <= 0) return std::nullopt;
         middle = {box.x + box.width / 2, box.y + box.height / 2};
+        // A row scrolled out of its list's view is not there to tap.
+        for (engine::Transform* up = object.transform().parent(); up; up = up->parent()) {
+            engine::GameObject& holder = up->gameObject();
+            if (!holder.GetComponent<engine::ui::Mask>() && !holder.GetComponent<engine::ui::RectMask2D>())
+                continue;
+            auto* clip = holder.GetComponent<engine::ui::RectTransform>();
+            if (!clip) continue;
+            const engine::Rect shown = engine::ui::RectTransformUtility::ScreenRect(*clip);
+            if (middle.x < shown.x || middle.y < shown.y || middle.x > shown.x + shown.width ||
+                middle.y > shown.y + shown.height)
+                return std::nullopt;
+        }
     } else if (engine::Camera* camera = engine::Camera::main()) {
         const engine::Vector3 screen = camera->WorldToScreenPoint(object.transform().position());
         middle = {screen.x, screen.y};

@@ -293,9 +293,9 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
     // A fresh folder: the first-login prompt's Log In finds the account and downloads it.
     GameRun second(Device());
     GiveIdentities(second);
+    second.Start();
     // Its launch is counted at its start, on its own clock (the cloud copies keep the minute).
     const std::string launched = second.Now().ToUniversalTime().ToString("yyyy'-'MM'-'dd'T'HH':'mm") + "Z";
-    second.Start();
     ASSERT_TRUE(second.Play(game_run::InputScriptUpTo("first_pond.txt", "# Log in")));
     ASSERT_TRUE(
         second.FramesUntil([] { return dynamic_cast<FirstLoginScreen*>(ScreenInFront()) != nullptr; }, 600))
