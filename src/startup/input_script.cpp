@@ -10,12 +10,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/number_format.h"
 #include "engine/input/scripted_input.h"
+#include "engine/physics/collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
+#include "world/playground/playground_item.h"
 
 namespace {
 
@@ -247,7 +249,20 @@ std::optional<engine::Vector2> MiddleOnView(engine::GameObject& object, int view
                 return std::nullopt;
         }
     } else if (engine::Camera* camera = engine::Camera::main()) {
-        const engine::Vector3 screen = camera->WorldToScreenPoint(object.transform().position());
+        // A thing of the world: the middle of its largest solid shape where that middle lies on
+        // the shape (a toy's body moves apart from where it was put down), else its position.
+        engine::Vector3 at = object.transform().position();
+        float largest = 0;
+        for (engine::Collider2D* collider : object.GetComponentsInChildren<engine::Collider2D>(false)) {
+            if (collider->isTrigger() || !collider->isInWorld()) continue;
+            const engine::Bounds2D box = collider->bounds();
+            const float area = box.size().x * box.size().y;
+            if (area > largest && collider->OverlapPoint(box.center())) {
+                largest = area;
+                at = engine::Vector3(box.center(), at.z);
+            }
+        }
+        const engine::Vector3 screen = camera->WorldToScreenPoint(at);
         middle = {screen.x, screen.y};
     } else {
         return std::nullopt;
@@ -265,8 +280,13 @@ std::optional<engine::Vector2> InputScript::Locate(const std::string& name, int 
     for (auto text = texts.rbegin(); text != texts.rend(); ++text)
         if ((*text)->enabled() && (*text)->text() == name)
             if (auto middle = MiddleOnView((*text)->gameObject(), viewWidth, viewHeight)) return middle;
-    if (engine::GameObject* object = engine::GameObject::Find(name))
-        return MiddleOnView(*object, viewWidth, viewHeight);
+    // A bought item in play, by its store id.
+    for (PlaygroundItem* item : engine::GameObject::FindObjectsOfType<PlaygroundItem>(false))
+        if (item->IsInPlaygroundMode() && item->ownedInstance && item->ownedInstance->sku == name)
+            if (auto middle = MiddleOnView(item->gameObject(), viewWidth, viewHeight)) return middle;
+    for (engine::Transform* each : engine::GameObject::FindObjectsOfType<engine::Transform>(false))
+        if (each->gameObject().name() == name)
+            if (auto middle = MiddleOnView(each->gameObject(), viewWidth, viewHeight)) return middle;
     return std::nullopt;
 }
 

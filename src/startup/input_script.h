@@ -14,8 +14,9 @@
 //   tap NAME          finger 0 touches the middle of what the view shows named NAME (the rest of
 //                     the line) and lifts 3 frames later; the following commands happen the frame
 //                     after it lifts. NAME is a text of the interface, such as a button's label or
-//                     a store row's title, or else an active object's name. It is looked for in the
-//                     frame it plays, so it lands wherever the game has put it
+//                     a store row's title, else the store id of a bought item in play (item_crayon),
+//                     else an active object's name. It is looked for in the frame it plays, so it
+//                     lands wherever the game has put it
 //   wheel STEPS       the mouse wheel turns STEPS (away from the player when above 0) in that frame
 //   key NAME          a key goes down and comes up the frame after: escape (the back key),
 //                     return, backspace, delete, tab, space, left, right, up, down, home, end
