@@ -276,7 +276,8 @@ std::optional<engine::Vector2> MiddleOnView(engine::GameObject& object, int view
 
 std::optional<engine::Vector2> InputScript::Locate(const std::string& name, int viewWidth, int viewHeight) {
     // A text the interface shows, the last made first: a dialog over a screen is made after it.
-    const std::vector<engine::ui::Text*> texts = engine::GameObject::FindObjectsOfType<engine::ui::Text>(false);
+    const std::vector<engine::ui::Text*> texts =
+        engine::GameObject::FindObjectsOfType<engine::ui::Text>(false);
     for (auto text = texts.rbegin(); text != texts.rend(); ++text)
         if ((*text)->enabled() && (*text)->text() == name)
             if (auto middle = MiddleOnView((*text)->gameObject(), viewWidth, viewHeight)) return middle;

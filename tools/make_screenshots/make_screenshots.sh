@@ -33,7 +33,7 @@ out="$(cd "$out" && pwd)"
 if [ "$build" = 1 ]; then
   cmake --build "$bin" --target zindelo picture_facts qr_picture ui_gallery amoeba_viewer behaviour_sandbox \
     care_scenes food_scene hygiene_scenes world_amoeba_life_tests startup_tests activities_economy_tests \
-    game_tests minigames_tests zindelo_own_ad_clip parental_screens gallery
+    activities_toys_tests game_tests minigames_tests zindelo_own_ad_clip parental_screens gallery clothes_on_amoeba
 fi
 
 work="$(mktemp -d)"
