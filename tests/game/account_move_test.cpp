@@ -382,7 +382,9 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
         EXPECT_TRUE(game_run::Seen(hat->gameObject(), 0.5f, 4)) << "the hat on the restored amoeba";
     }
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
-        if (amoeba != wearer) EXPECT_EQ(game_run::HatOf(*amoeba), nullptr);
+        if (amoeba != wearer) {
+            EXPECT_EQ(game_run::HatOf(*amoeba), nullptr);
+        }
     }
     // Both pictures are on this device now, as the server kept them.
     EXPECT_TRUE(online_play::UntilAnswered(
