@@ -171,8 +171,13 @@ int main(int argc, char** argv) {
             playScript = [&](int frame) {
                 writeShots();
                 moveReplayClocks();
+                std::string missed;
                 shots = script.Apply(frame, engine.RequireModule<engine::InputModule>().scripted(),
-                                     engine::Screen::width(), engine::Screen::height());
+                                     engine::Screen::width(), engine::Screen::height(), &missed);
+                if (!missed.empty()) {
+                    std::fprintf(stderr, "%s\n", missed.c_str());
+                    result = 1;
+                }
             };
         else if (replayClock)
             playScript = [&](int) { moveReplayClocks(); };

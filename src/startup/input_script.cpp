@@ -7,8 +7,17 @@
 
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
+#include "engine/core/game_object.h"
 #include "engine/core/number_format.h"
 #include "engine/input/scripted_input.h"
+#include "engine/physics/collider2d.h"
+#include "engine/render/camera.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/text.h"
+#include "world/playground/playground_item.h"
 
 namespace {
 
@@ -133,6 +142,26 @@ bool InputScript::Parse(std::string_view text, InputScript& script, std::string&
             frame += *steps + 2;
             if (end == text.size()) break;
             continue;
+        } else if (command == "tap") {
+            const size_t at = line.find("tap");
+            std::string_view rest = line.substr(at + 3);
+            while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+            while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+            if (rest.empty() || (line.size() > at + 3 && line[at + 3] != ' '))
+                return fail("tap takes the name of what it taps");
+            if (int64_t(frame) + 4 > int64_t(maxFrame))
+                return fail("the waits add up to more than " + std::to_string(maxFrame) + " frames");
+            action.kind = Action::Kind::Tap;
+            action.text = std::string(rest);
+            if (script.frames.empty() || script.frames.back().frame != frame)
+                script.frames.push_back({frame, {}});
+            script.frames.back().actions.push_back(std::move(action));
+            Action lift;
+            lift.kind = Action::Kind::Up;
+            script.frames.push_back({frame + 3, {lift}});
+            frame += 4;
+            if (end == text.size()) break;
+            continue;
         } else if (command == "wheel") {
             action.kind = Action::Kind::Wheel;
             auto steps = words.size() == 2 ? engine::ParseDouble(words[1]) : std::nullopt;
@@ -197,8 +226,73 @@ bool InputScript::HasShots() const {
     return false;
 }
 
+namespace {
+
+// The middle of an object on a view of that size, y up: its interface rectangle's, or where the
+// main camera shows its position; none when that is off the view.
+std::optional<engine::Vector2> MiddleOnView(engine::GameObject& object, int viewWidth, int viewHeight) {
+    engine::Vector2 middle(0.0f);
+    if (auto* rect = object.GetComponent<engine::ui::RectTransform>()) {
+        const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(*rect);
+        if (box.width <= 0 || box.height <= 0) return std::nullopt;
+        middle = {box.x + box.width / 2, box.y + box.height / 2};
+        // A row scrolled out of its list's view is not there to tap.
+        for (engine::Transform* up = object.transform().parent(); up; up = up->parent()) {
+            engine::GameObject& holder = up->gameObject();
+            if (!holder.GetComponent<engine::ui::Mask>() && !holder.GetComponent<engine::ui::RectMask2D>())
+                continue;
+            auto* clip = holder.GetComponent<engine::ui::RectTransform>();
+            if (!clip) continue;
+            const engine::Rect shown = engine::ui::RectTransformUtility::ScreenRect(*clip);
+            if (middle.x < shown.x || middle.y < shown.y || middle.x > shown.x + shown.width ||
+                middle.y > shown.y + shown.height)
+                return std::nullopt;
+        }
+    } else if (engine::Camera* camera = engine::Camera::main()) {
+        // A thing of the world: the middle of its largest solid shape where that middle lies on
+        // the shape (a toy's body moves apart from where it was put down), else its position.
+        engine::Vector3 at = object.transform().position();
+        float largest = 0;
+        for (engine::Collider2D* collider : object.GetComponentsInChildren<engine::Collider2D>(false)) {
+            if (collider->isTrigger() || !collider->isInWorld()) continue;
+            const engine::Bounds2D box = collider->bounds();
+            const float area = box.size().x * box.size().y;
+            if (area > largest && collider->OverlapPoint(box.center())) {
+                largest = area;
+                at = engine::Vector3(box.center(), at.z);
+            }
+        }
+        const engine::Vector3 screen = camera->WorldToScreenPoint(at);
+        middle = {screen.x, screen.y};
+    } else {
+        return std::nullopt;
+    }
+    if (middle.x < 0 || middle.y < 0 || middle.x > float(viewWidth) || middle.y > float(viewHeight))
+        return std::nullopt;
+    return middle;
+}
+
+}  // namespace
+
+std::optional<engine::Vector2> InputScript::Locate(const std::string& name, int viewWidth, int viewHeight) {
+    // A text the interface shows, the last made first: a dialog over a screen is made after it.
+    const std::vector<engine::ui::Text*> texts =
+        engine::GameObject::FindObjectsOfType<engine::ui::Text>(false);
+    for (auto text = texts.rbegin(); text != texts.rend(); ++text)
+        if ((*text)->enabled() && (*text)->text() == name)
+            if (auto middle = MiddleOnView((*text)->gameObject(), viewWidth, viewHeight)) return middle;
+    // A bought item in play, by its store id.
+    for (PlaygroundItem* item : engine::GameObject::FindObjectsOfType<PlaygroundItem>(false))
+        if (item->IsInPlaygroundMode() && item->ownedInstance && item->ownedInstance->sku == name)
+            if (auto middle = MiddleOnView(item->gameObject(), viewWidth, viewHeight)) return middle;
+    for (engine::Transform* each : engine::GameObject::FindObjectsOfType<engine::Transform>(false))
+        if (each->gameObject().name() == name)
+            if (auto middle = MiddleOnView(each->gameObject(), viewWidth, viewHeight)) return middle;
+    return std::nullopt;
+}
+
 std::vector<std::string> InputScript::Apply(int frame, engine::ScriptedInput& input, int viewWidth,
-                                            int viewHeight) const {
+                                            int viewHeight, std::string* missed) const {
     std::vector<std::string> shots;
     for (const Frame& f : frames) {
         if (f.frame != frame) continue;
@@ -213,6 +307,13 @@ std::vector<std::string> InputScript::Apply(int frame, engine::ScriptedInput& in
                     break;
                 case Action::Kind::Up:
                     input.TouchUp(a.finger);
+                    break;
+                case Action::Kind::Tap:
+                    if (auto at = Locate(a.text, viewWidth, viewHeight))
+                        input.TouchDown(a.finger, *at);
+                    else if (missed)
+                        *missed += (missed->empty() ? "" : "\n") + ("tap " + a.text) +
+                                   ": nothing on the view is named so";
                     break;
                 case Action::Kind::Key:
                     input.KeyPress(a.key);

@@ -11,6 +11,12 @@
 //                     fraction of the view's width), move apart or together in N equal steps, one
 //                     a frame, until they are B apart, and lift the frame after; the following
 //                     commands happen once they have lifted (N from 1 to 600)
+//   tap NAME          finger 0 touches the middle of what the view shows named NAME (the rest of
+//                     the line) and lifts 3 frames later; the following commands happen the frame
+//                     after it lifts. NAME is a text of the interface, such as a button's label or
+//                     a store row's title, else the store id of a bought item in play (item_crayon),
+//                     else an active object's name. It is looked for in the frame it plays, so it
+//                     lands wherever the game has put it
 //   wheel STEPS       the mouse wheel turns STEPS (away from the player when above 0) in that frame
 //   key NAME          a key goes down and comes up the frame after: escape (the back key),
 //                     return, backspace, delete, tab, space, left, right, up, down, home, end
@@ -22,10 +28,12 @@
 // Commands before the first wait happen in the run's first frame.
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/transform.h"
 #include "engine/input/key_code.h"
 
 namespace engine {
@@ -35,12 +43,12 @@ class ScriptedInput;
 class InputScript {
 public:
     struct Action {
-        enum class Kind { Down, Move, Up, Key, Text, Shot, Clock, Wheel };
+        enum class Kind { Down, Move, Up, Key, Text, Shot, Clock, Wheel, Tap };
         Kind kind = Kind::Down;
         int finger = 0;
         float x = 0.0f, y = 0.0f;  // view fractions, y from the top
         engine::KeyCode key = engine::KeyCode::None;
-        std::string text;    // typed text, or the picture's file
+        std::string text;    // typed text, the picture's file, or the name a tap looks for
         double seconds = 0;  // how far the clock moves, or the wheel's steps
     };
     struct Frame {
@@ -64,7 +72,11 @@ public:
     bool HasShots() const;
     // Queues the touches, keys and text of `frame` into the scripted input, as pixels of a view of
     // that size (y up from the bottom), moves the device clock on, and returns the pictures to
-    // write once it is drawn.
-    std::vector<std::string> Apply(int frame, engine::ScriptedInput& input, int viewWidth,
-                                   int viewHeight) const;
+    // write once it is drawn. A tap whose name is on no part of the view touches nothing and is
+    // told in `missed` ("tap NAME: nothing on the view is named so"), when given.
+    std::vector<std::string> Apply(int frame, engine::ScriptedInput& input, int viewWidth, int viewHeight,
+                                   std::string* missed = nullptr) const;
+    // Where the view shows what is named `name` (see tap), in view pixels with y up from the
+    // bottom; none when nothing on a view of that size is.
+    static std::optional<engine::Vector2> Locate(const std::string& name, int viewWidth, int viewHeight);
 };

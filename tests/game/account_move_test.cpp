@@ -294,6 +294,8 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
     GameRun second(Device());
     GiveIdentities(second);
     second.Start();
+    // Its launch is counted at its start, on its own clock (the cloud copies keep the minute).
+    const std::string launched = second.Now().ToUniversalTime().ToString("yyyy'-'MM'-'dd'T'HH':'mm") + "Z";
     ASSERT_TRUE(second.Play(game_run::InputScriptUpTo("first_pond.txt", "# Log in")));
     ASSERT_TRUE(
         second.FramesUntil([] { return dynamic_cast<FirstLoginScreen*>(ScreenInFront()) != nullptr; }, 600))
@@ -321,8 +323,10 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
         SCOPED_TRACE(path);
         auto found = restored.find(path);
         ASSERT_NE(found, restored.end());
-        if (path == "userinfo/launches.dat")
+        if (path == "userinfo/launches.dat") {
             copy["numberOfLaunches"] = copy["numberOfLaunches"].get<int>() + 1;
+            copy["lastLaunch"] = launched;
+        }
         EXPECT_EQ(found->second, copy);
     }
     // Each skill as the first device kept it, its dates included.
@@ -378,7 +382,9 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
         EXPECT_TRUE(game_run::Seen(hat->gameObject(), 0.5f, 4)) << "the hat on the restored amoeba";
     }
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
-        if (amoeba != wearer) EXPECT_EQ(game_run::HatOf(*amoeba), nullptr);
+        if (amoeba != wearer) {
+            EXPECT_EQ(game_run::HatOf(*amoeba), nullptr);
+        }
     }
     // Both pictures are on this device now, as the server kept them.
     EXPECT_TRUE(online_play::UntilAnswered(

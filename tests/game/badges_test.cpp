@@ -32,6 +32,8 @@
 #include "engine/services/image_file.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
+#include "online_play.h"
+#include "script_steps.h"
 #include "world/playground/amoeba_home_screen.h"
 #include "world/playground/amoeba_playground.h"
 
@@ -111,9 +113,15 @@ TEST_F(Badges, EarnedBadgesListOpenAndShareFromTheHomeScreen) {
     run.Quit();
     // The player comes back and plays the badges script.
     run.Start();
-    ASSERT_TRUE(run.PlayFile(game_run::InputScriptPath("badges.txt")));
+    // Up to the home screen; the two badges come back from the server in its own time, which the
+    // frames may race ahead of, before the Badges tab opens; then the rest of the script.
+    game_run::ScriptSteps steps("badges.txt", "");
+    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# The Badges tab."));
     ScoreManager* score = ScoreManager::Manager();
     ASSERT_NE(score, nullptr);
+    ASSERT_TRUE(online_play::UntilAnswered(
+        run, [&] { return score->userBadges.badges.size() == 2; }, 0));
+    ASSERT_TRUE(steps.PlayToEndAsWhole(run));
     ASSERT_EQ(score->userBadges.badges.size(), 2u);
     ASSERT_TRUE(score->GetNextUserBadge());
     const BadgeInfo next = *score->GetNextUserBadge();

@@ -21,6 +21,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "script_steps.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -78,13 +79,25 @@ TEST(ClothesWorn, TheDressedAmoebaWearsItsSkinAndHatInThePlaygroundAndItsDetails
 
     run.Start();
     game_run::ScriptSteps steps("clothes_worn.txt", "# The home screen");
-    ASSERT_TRUE(steps.PlayUpTo(run, "# The amoeba's details"));
+    ASSERT_TRUE(steps.PlayUpTo(run, "# The playground's hint"));
+    // The hint hidden; the picture is taken once the hat is in view (the amoebas may be chasing
+    // the ball under the banner).
+    const std::string hide = steps.NextStep();
+    ASSERT_TRUE(steps.SkipTo("# The amoeba's details"));
+    const size_t shot = hide.find("shot clothes_worn_playground.png");
+    ASSERT_NE(shot, std::string::npos);
+    ASSERT_TRUE(run.Play(hide.substr(0, shot)));
     ASSERT_TRUE(game_run::InPlay());
     AmoebaMaker* dressed = nullptr;
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
         if (amoeba->guid == guid) dressed = amoeba;
     ASSERT_NE(dressed, nullptr);
     ExpectDressed(*dressed);
+    ClothesAccessoryItem* hat = HatOf(*dressed);
+    ASSERT_NE(hat, nullptr);
+    for (int tries = 0; tries < 60 && !game_run::Seen(hat->gameObject()); ++tries) run.Frames(20);
+    EXPECT_TRUE(game_run::Seen(hat->gameObject()));
+    ASSERT_TRUE(run.Play(hide.substr(shot)));
     // The other amoeba wears nothing.
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
         if (amoeba != dressed) {

@@ -161,10 +161,9 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
     }
     EXPECT_TRUE(Paintings().empty());
 
-    // ---- The tap on the crayon, where the game put it down: the closest amoeba fetches it and
-    // draws in the book.
-    ASSERT_TRUE(script.PlayUpToAsWholeAimedAt(run, "# The amoeba draws",
-                                              game_run::PixelOf(crayon->transform().position())));
+    // ---- The script's tap on the crayon, where the game put it down: the closest amoeba fetches
+    // it and draws in the book.
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The amoeba draws"));
     ASSERT_EQ(Running<DrawBehavior>().size(), 1u);
     DrawBehavior* draw = Running<DrawBehavior>()[0];
     EXPECT_EQ(draw->crayonItem.get(), crayon);

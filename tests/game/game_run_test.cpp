@@ -1,11 +1,13 @@
 // The whole game through its own start, as a new player meets it: the first pond played by the
 // script the pictures use, then quitting and starting again, and time moving on in between.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "activities/economy/store/store_screen.h"
 #include "base/records/enclosure_meta_data.h"
 #include "base/shell/managers/singleton_manager.h"
 #include "base/shell/screens/screen_manager.h"
@@ -113,6 +115,20 @@ TEST(GameRunTest, TheScriptsClockCommandMovesTheGamesDateOn) {
     const double passed = (run.Now() - before).TotalSeconds();
     // A day and half a second, plus the three frames' own time.
     EXPECT_NEAR(passed, 86400.5 + 3.0 / 60.0, 1e-3);
+}
+
+// A script's tap finds what it names where the game has put it; a name nothing on the view bears
+// fails the run and touches nothing.
+TEST(GameRunTest, AScriptsTapLandsOnWhatItNamesAndANameNotShownFailsTheRun) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    run.Frames(60);
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(run.Play("tap No Such Button\nwait 5\n")),
+                            "tap No Such Button: nothing on the view is named so");
+    EXPECT_TRUE(game_run::InPlay());
+    ASSERT_TRUE(run.Play("tap Store\nwait 120\n"));
+    EXPECT_NE(dynamic_cast<StoreScreen*>(game_run::ScreenInFront()), nullptr);
 }
 
 TEST(GameRunTest, PassingTimeMovesTheClockFrameByFrame) {

@@ -320,11 +320,14 @@ TEST_F(ScanCodes, ASilentServerEndsProcessingAfterThirtySeconds) {
         run.PassTime(29 - (run.Now() - sent).TotalSeconds(), 1);
         EXPECT_TRUE(processingShown()) << online_play::Stack();
         EXPECT_TRUE(scan->processing());
+        // The request also waits for 30 s of the wall's time, which the frames may race ahead of.
         run.PassTime(1, 1);
-        run.Frames(2);
-        DialogBox* dialog = online_play::DialogSaying(
-            "Could not process code. Please ensure you are connected to the Internet and try again.");
-        ASSERT_NE(dialog, nullptr) << online_play::Stack();
+        const char* couldNot =
+            "Could not process code. Please ensure you are connected to the Internet and try again.";
+        ASSERT_TRUE(online_play::UntilAnswered(
+            run, [&] { return online_play::DialogSaying(couldNot) != nullptr; }, 2))
+            << online_play::Stack();
+        DialogBox* dialog = online_play::DialogSaying(couldNot);
         EXPECT_EQ(dialog->buttonYesText(), "OK");
         dialog->buttonYes->onClick.Invoke();
         run.Frames(5);

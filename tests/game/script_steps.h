@@ -178,7 +178,7 @@ public:
     }
     bool AtEnd() const { return at_ >= whole_.size(); }
 
-    // The frames of the waits after the last command of `section`.
+    // The frames of the waits after the last command of `section` (after a tap's lift).
     static int ClosingWait(const std::string& section) {
         int frames = 0;
         size_t at = 0;
@@ -191,7 +191,8 @@ public:
             if (line.rfind("wait ", 0) == 0)
                 frames += std::stoi(line.substr(5));
             else
-                frames = 0;
+                // A tap's finger lifts 3 frames after it touches, and what follows comes a frame later.
+                frames = line.rfind("tap ", 0) == 0 ? 1 : 0;
         }
         return frames;
     }

@@ -41,6 +41,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "ledger.h"
 #include "online_play.h"
 #include "script_steps.h"
@@ -288,6 +289,8 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
     const engine::Vector3 apart =
         explorer->amoebaController()->head.get()->transform().position() - zork->transform().position();
     EXPECT_LT(glm::length(engine::Vector2(apart.x, apart.y)), 30.0f) << "the explorer is beside it";
+    // In the picture the player sees the zork's body in the colour this run drew for it.
+    EXPECT_TRUE(game_run::Seen(zork->body.get()->gameObject()));
     EXPECT_NE(run.shots().back().find("toys5_zork.png"), std::string::npos);
     game_run::KeepPictures(run, "toys5_zork");
 }

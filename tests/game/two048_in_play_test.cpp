@@ -217,17 +217,11 @@ TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScor
         ASSERT_TRUE(run.Play(close));
     }
     ASSERT_TRUE(run.Play(TapAt(game_run::PixelOf(board->difficultyButton->transform().position()))));
-    // The smallest board is the dialog's first size button, tapped where the dialog lays it out.
+    // The smallest board: the script's tap on the dialog's "3x3" button, wherever the dialog lays it.
     run.Frames(10);
-    auto* sizes = dynamic_cast<DialogBox*>(game_run::ScreenInFront());
-    ASSERT_NE(sizes, nullptr);
-    ASSERT_GT(sizes->buttonContainer->transform().childCount(), 0);
-    const auto corners =
-        engine::ui::RectTransform::Of(sizes->buttonContainer->transform().GetChild(0)->gameObject())
-            .GetWorldCorners();
-    ASSERT_TRUE(run.Play(
-        TapAt(Vector2((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2)) + "wait 30\n"));
-    ASSERT_TRUE(script.SkipTo("# The player swipes on"));
+    ASSERT_NE(dynamic_cast<DialogBox*>(game_run::ScreenInFront()), nullptr);
+    ASSERT_TRUE(script.SkipTo("# The smallest board"));
+    ASSERT_TRUE(script.PlayUpTo(run, "# The player swipes on"));
     EXPECT_EQ(board->currentDifficultyIndex, 0);
     EXPECT_EQ(board->Dim(), 3);
 

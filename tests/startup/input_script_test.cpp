@@ -210,6 +210,28 @@ TEST(InputScriptTest, APinchMovesTwoFingersApartFrameByFrameAndLiftsThem) {
     EXPECT_DOUBLE_EQ(script.frames[6].actions[0].seconds, -1.5);
 }
 
+TEST(InputScriptTest, ATapLooksForItsNameInItsFrameAndLiftsThreeFramesLater) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse("wait 2\ntap  Zork Ball \nkey escape\n", script, error)) << error;
+    ASSERT_EQ(script.frames.size(), 3u);
+    EXPECT_EQ(script.frames[0].frame, 2);
+    ASSERT_EQ(script.frames[0].actions.size(), 1u);
+    EXPECT_EQ(script.frames[0].actions[0].kind, Kind::Tap);
+    EXPECT_EQ(script.frames[0].actions[0].finger, 0);
+    EXPECT_EQ(script.frames[0].actions[0].text, "Zork Ball");
+    EXPECT_EQ(script.frames[1].frame, 5);
+    ASSERT_EQ(script.frames[1].actions.size(), 1u);
+    EXPECT_EQ(script.frames[1].actions[0].kind, Kind::Up);
+    EXPECT_EQ(script.frames[1].actions[0].finger, 0);
+    EXPECT_EQ(script.frames[2].frame, 6);
+    EXPECT_EQ(script.frames[2].actions[0].kind, Kind::Key);
+    for (const char* bad : {"tap", "tap   ", "taps OK"}) {
+        InputScript refused;
+        EXPECT_FALSE(InputScript::Parse(bad, refused, error)) << bad;
+    }
+}
+
 TEST(InputScriptTest, AMissingFileIsAnError) {
     InputScript script;
     std::string error;

@@ -33,7 +33,7 @@ out="$(cd "$out" && pwd)"
 if [ "$build" = 1 ]; then
   cmake --build "$bin" --target zindelo picture_facts qr_picture ui_gallery amoeba_viewer behaviour_sandbox \
     care_scenes food_scene hygiene_scenes world_amoeba_life_tests startup_tests activities_economy_tests \
-    game_tests minigames_tests zindelo_own_ad_clip parental_screens gallery
+    activities_toys_tests game_tests minigames_tests zindelo_own_ad_clip parental_screens gallery clothes_on_amoeba
 fi
 
 work="$(mktemp -d)"
@@ -742,14 +742,13 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/toys5_bubbles.png" \
   --colour 180 220 250 0.1 0.13 0.0 0.87 1.0 200 --colour 255 140 51 0.1 0.13 0.0 0.87 1.0 80
 # The zork of the same run (tools/input_scripts/toys_5.txt), bought last at the foot of the list:
-# the tapped zork in the colour this run drew of its six (its red body, tinted by "body=1,0,0", and
-# its white eye), and the pink amoeba the tap sent to explore it. The game puts bought items at a
-# free spot of its own choosing, so the facts look for the toys' colours over the whole enclosure.
-# Kept in BUILD_DIR/screenshots.
+# the tapped zork with its white eye, in the colour this run drew of its six (the test sees its body
+# in the picture, whichever colour it is), and the pink amoeba the tap sent to explore it. The game
+# puts bought items at a free spot of its own choosing, so the facts look for the toys' colours over
+# the whole enclosure. Kept in BUILD_DIR/screenshots.
 cp "$work/toys5/toys5_zork.png" "$shots/toys5_zork.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/toys5_zork.png" \
-  --colour 245 0 0 0.1 0.13 0.0 0.87 1.0 500 --colour 255 255 255 0.05 0.13 0.0 0.87 1.0 40 \
-  --colour 240 30 100 0.15 0.13 0.0 0.87 1.0 300
+  --colour 255 255 255 0.05 0.13 0.0 0.87 1.0 40 --colour 240 30 100 0.15 0.13 0.0 0.87 1.0 300
 # The alien ship's visit (tools/input_scripts/alien_visit.txt), played by its whole-game test on
 # the game's test clock: Zuze's grey saucer with his green head under its dome over the enclosure,
 # an insect walking about under it on the floor (the clock's jump past the alien's time brought one;

@@ -180,8 +180,13 @@ bool GameRun::Play(std::string_view text) {
     const int last = script.LastFrame() + 1;
     std::vector<std::string> pending;
     for (int frame = 0; frame <= last && !engine_->quitRequested(); ++frame) {
+        std::string missed;
         std::vector<std::string> shots =
-            script.Apply(frame, input, engine::Screen::width(), engine::Screen::height());
+            script.Apply(frame, input, engine::Screen::width(), engine::Screen::height(), &missed);
+        if (!missed.empty()) {
+            ADD_FAILURE() << missed;
+            return false;
+        }
         StepFrame(!shots.empty());
         for (const std::string& shot : shots) {
             const std::string path =
