@@ -254,6 +254,8 @@ public:
     static std::string CleanText(const std::string& text, size_t maxCodePoints);
     // The nesting depth of the JSON text's arrays and objects (strings skipped).
     static int JsonDepth(const std::string& text);
+    // The keys of every event the service answers (a request with any other is refused).
+    static std::vector<std::string> EventKeys();
 
 private:
     // A connection taken from the pool for one request; the handlers reach it through Store().
@@ -331,7 +333,21 @@ private:
     // The login's answer when a key of its attempts is past its limit; nothing when it may go on.
     std::optional<BackendReply> TooManyAttempts(const std::vector<std::pair<std::string, int>>& keys);
     BackendReply Push(const std::string& player, const nlohmann::json& request);
+    // An event's key, its player and request, as the handler of its key is given them.
+    struct EventCall {
+        const std::string& key;
+        const std::string& player;
+        const nlohmann::json& request;
+        const std::string& requestId;
+    };
+    using EventHandler = BackendReply (*)(BackendService&, const EventCall&);
+    // Every event the service answers, by its key; a key not in it is refused as unknown.
+    static const std::map<std::string, EventHandler>& EventHandlers();
     BackendReply Event(const std::string& player, const nlohmann::json& request);
+    BackendReply UpdateAccountInfo(const EventCall& event);
+    BackendReply UpdateSocialProfile(const EventCall& event);
+    BackendReply SetPrivacySettings(const EventCall& event);
+    BackendReply RegisterStartup(const EventCall& event);
 
     BackendReply UploadOrDelete(const std::string& player, const nlohmann::json& request, bool upload);
     BackendReply Download(const std::string& player, const nlohmann::json& request);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "backend/backend_service.h"
+#include "backend/backend_service_parts.h"
 #include "backend/backend_store.h"
 #include "backend/bonus_prize_awards.h"
 #include "backend/event_reply.h"
@@ -17,14 +18,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string UtcText(int64_t seconds) {
-    std::time_t time = static_cast<std::time_t>(seconds);
-    std::tm parts{};
-    gmtime_r(&time, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return text;
-}
+using service_parts::UtcText;
 
 // The level numbers of a "1,2,3" list; parts that are not numbers are skipped.
 std::set<int64_t> LevelList(const std::string& text) {

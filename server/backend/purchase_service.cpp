@@ -1,9 +1,14 @@
 #include "backend/purchase_service.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <sstream>
+#include <tuple>
+#include <utility>
 
 #include "backend/backend_service.h"
+#include "backend/backend_service_parts.h"
 #include "backend/backend_store.h"
 #include "backend/event_reply.h"
 
@@ -30,99 +35,95 @@ std::string Text(const Json& object, const char* key) {
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-bool IsGuid(const std::string& text) {
-    if (text.size() != 36) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (c != '-') return false;
-        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
 
-StoreCatalogueItem Item(const char* sku, const char* name, const char* description, int64_t price,
-                        int64_t order) {
-    StoreCatalogueItem item;
-    item.sku = sku;
-    item.name = name;
-    item.description = description;
-    item.price = price;
-    item.order = order;
-    return item;
+// The tab-separated fields of a row of the item table.
+std::vector<std::string> Fields(std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        fields.push_back(line.substr(start, tab - start));
+    fields.push_back(line.substr(start));
+    return fields;
 }
 
 }  // namespace
 
 std::vector<StoreCatalogueItem> StoreCatalogue::DefaultItems() {
-    // The game's item table (assets/store_items.txt), each with its default price and order.
-    return {
-        Item("enclosure_basic", "Basic Enclosure", "A home for up to three amoebas.", 0, 0),
-        Item("enclosure_meadow", "Meadow Enclosure", "A green home for up to three amoebas.", 500, 0),
-        Item("custom_expandenclosure", "Expand Enclosure",
-             "Grow your enclosure from {0} x {1} {4} to {2} x {3} {4}: {5}.", 1000, 90),
-        Item("item_amoebabed", "Amoeba Bed", "Where an amoeba starts its day.", 100, 10),
-        Item("item_ball", "Ball", "A bouncy ball to chase.", 50, 20),
-        Item("item_plainball", "Plain Ball", "A plain ball that rolls a long way.", 30, 21),
-        Item("item_redball", "Red Ball", "A bright red ball.", 60, 22),
-        Item("item_zorkball", "Zork Ball", "A ball that zorks love to push.", 80, 23),
-        Item("item_coin", "Coin", "Tap to collect.", 0, 0),
-        Item("item_poo", "Poo", "Someone should clean this up.", 0, 0),
-        Item("item_gift", "Gift", "A present from a visitor.", 0, 0),
-        Item("item_foodcapsule", "Food Pellet", "A tasty pellet.", 0, 0),
-        Item("item_fishfood", "Fish Food", "For the aquarium's fish.", 0, 0),
-        Item("item_foodapple", "Apple", "A crunchy apple in slices.", 10, 30),
-        Item("item_foodcookie", "Cookie", "A sweet cookie.", 15, 31),
-        Item("item_foodhotdog", "Hot Dog", "A hot dog for a big appetite.", 20, 32),
-        Item("item_foodnugget", "Nugget", "A small golden nugget.", 10, 33),
-        Item("item_foodpizza", "Pizza", "A whole pizza to share.", 25, 34),
-        Item("item_soap", "Soap", "Keeps your amoebas clean.", 75, 40),
-        Item("item_spraybottle", "Spray Bottle", "A quick rinse for a dirty amoeba.", 150, 41),
-        Item("item_toilet", "Toilet", "Amoebas learn to use it in time.", 300, 42),
-        Item("item_poorobot", "Poo Robot", "It cleans up after your amoebas.", 400, 43),
-        Item("item_eggnest", "Egg Nest", "A warm nest where eggs hatch.", 250, 50),
-        Item("item_amoebanest", "Amoeba Nest", "A nest an amoeba built itself.", 0, 0),
-        Item("item_nestmaterial", "Nest Material", "Twigs, leaves and pebbles for a nest.", 0, 0),
-        Item("item_birdnest", "Bird Nest", "Birds come to rest here.", 200, 51),
-        Item("item_egg", "Egg", "An amoeba egg.", 0, 0),
-        Item("item_eggcracked", "Egg Shell", "Half of a hatched egg.", 0, 0),
-        Item("item_mpomopoplinsect", "Mpomopopl", "A crawling insect.", 0, 0),
-        Item("item_impapopoplinsect", "Impapopopl", "A crawling insect.", 0, 0),
-        Item("item_snail", "Snail", "A slow visitor.", 120, 112),
-        Item("item_habibasnail", "Habiba Snail", "A slow visitor with a bright shell.", 0, 0),
-        Item("item_zork", "Zork", "A small creature that plays with the amoebas.", 200, 123),
-        Item("item_hummingbirdfeeder", "Hummingbird Feeder", "Hummingbirds come to drink here.", 250, 61),
-        Item("item_tictactoe", "Tic-Tac-Toe", "Play tic-tac-toe against your amoebas.", 200, 70),
-        Item("item_cardmatch", "Card Match", "Match the cards before your amoeba does.", 200, 71),
-        Item("item_2048", "2048", "Slide the tiles with your amoebas.", 200, 72),
-        Item("item_tv", "Television", "Amoebas watch their shows on it.", 500, 103),
-        Item("item_phone", "Phone", "Amoebas call each other on it.", 200, 102),
-        Item("item_piano", "Piano", "Amoebas learn to play songs on it.", 400, 75),
-        Item("item_pong", "Pong", "A game of pong for amoebas.", 300, 76),
-        Item("item_pachinko", "Pachinko", "Drop balls and win prizes.", 350, 110),
-        Item("item_book", "Book", "Amoebas read to learn.", 80, 101),
-        Item("item_drawingbook", "Drawing Book", "Amoebas draw their pictures in it.", 120, 90),
-        Item("item_crayon", "Crayon", "For drawing pictures.", 40, 91),
-        Item("item_boombox", "Boombox", "Music to dance to.", 250, 122),
-        Item("item_pokerbag", "Punching Bag", "Amoebas let off steam on it.", 150, 113),
-        Item("item_rotatinggate", "Rotating Gate", "A gate that turns when pushed.", 100, 115),
-        Item("item_rotatingcube", "Rotating Cube", "A cube that spins when pushed.", 100, 114),
-        Item("item_microscope", "Microscope", "A microbe colony to look after.", 600, 93),
-        Item("item_whackamole", "Whack-A-Mole", "Whack the moles before they hide again.", 300, 86),
-        Item("item_fishaquarium", "Fish Aquarium", "Pet fish for your amoebas to feed.", 500, 92),
-        Item("item_officedesk", "Office Desk", "Amoebas work and file their papers here.", 400, 100),
-        Item("item_spinningride", "Spinning Ride", "A ride for two amoebas.", 300, 111),
-        Item("item_bobblehead", "Bobble Head", "A wobbly figure to jab at.", 150, 120),
-        Item("item_bubbleblower", "Bubble Blower", "Bubbles to chase and pop.", 200, 121),
+    // The server's own part of each row: its default price in coins and its place in the store.
+    // A row of the game's table without one costs nothing and has no place (the starter enclosure,
+    // and what is only ever given: coins, poo, eggs, visitors).
+    static const std::map<std::string, std::pair<int64_t, int64_t>> pricesAndOrders = {
+        {"enclosure_meadow", {500, 0}},
+        {"custom_expandenclosure", {1000, 90}},
+        {"item_amoebabed", {100, 10}},
+        {"item_ball", {50, 20}},
+        {"item_plainball", {30, 21}},
+        {"item_redball", {60, 22}},
+        {"item_zorkball", {80, 23}},
+        {"item_foodapple", {10, 30}},
+        {"item_foodcookie", {15, 31}},
+        {"item_foodhotdog", {20, 32}},
+        {"item_foodnugget", {10, 33}},
+        {"item_foodpizza", {25, 34}},
+        {"item_soap", {75, 40}},
+        {"item_spraybottle", {150, 41}},
+        {"item_toilet", {300, 42}},
+        {"item_poorobot", {400, 43}},
+        {"item_eggnest", {250, 50}},
+        {"item_birdnest", {200, 51}},
+        {"item_snail", {120, 112}},
+        {"item_zork", {200, 123}},
+        {"item_hummingbirdfeeder", {250, 61}},
+        {"item_tictactoe", {200, 70}},
+        {"item_cardmatch", {200, 71}},
+        {"item_2048", {200, 72}},
+        {"item_tv", {500, 103}},
+        {"item_phone", {200, 102}},
+        {"item_piano", {400, 75}},
+        {"item_pong", {300, 76}},
+        {"item_pachinko", {350, 110}},
+        {"item_book", {80, 101}},
+        {"item_drawingbook", {120, 90}},
+        {"item_crayon", {40, 91}},
+        {"item_boombox", {250, 122}},
+        {"item_pokerbag", {150, 113}},
+        {"item_rotatinggate", {100, 115}},
+        {"item_rotatingcube", {100, 114}},
+        {"item_microscope", {600, 93}},
+        {"item_whackamole", {300, 86}},
+        {"item_fishaquarium", {500, 92}},
+        {"item_officedesk", {400, 100}},
+        {"item_spinningride", {300, 111}},
+        {"item_bobblehead", {150, 120}},
+        {"item_bubbleblower", {200, 121}},
     };
+    std::vector<StoreCatalogueItem> items;
+    std::istringstream table(gameItemTable);
+    std::string line;
+    std::getline(table, line);
+    const std::vector<std::string> header = Fields(line);
+    auto column = [&](const char* name) {
+        return size_t(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    const size_t sku = column("SKU"), title = column("Title"), description = column("Description");
+    while (std::getline(table, line)) {
+        const std::vector<std::string> fields = Fields(line);
+        if (fields.size() != header.size() || fields[sku].empty()) continue;
+        StoreCatalogueItem item;
+        item.sku = fields[sku];
+        item.name = fields[title];
+        item.description = fields[description];
+        if (auto found = pricesAndOrders.find(item.sku); found != pricesAndOrders.end())
+            std::tie(item.price, item.order) = found->second;
+        items.push_back(std::move(item));
+    }
+    return items;
 }
 
 const StoreCatalogueItem* StoreCatalogue::Find(const std::string& sku) const {
@@ -255,7 +256,7 @@ BackendReply PurchaseService::Buy(const Transaction& transaction, const StoreCat
                                   const std::string& player, const Json& request, int64_t now) {
     const std::string sku = Text(request, "sku");
     const std::string guid = Lower(Text(request, "guid"));
-    if (!IsGuid(guid)) return EventError("guid", "INVALID");
+    if (!service_parts::IsGuidText(guid)) return EventError("guid", "INVALID");
     auto quantity = request.find("quantity");
     if (quantity != request.end() && (!quantity->is_number_integer() || quantity->get<int64_t>() != 1))
         return EventError("quantity", "INVALID");
@@ -267,7 +268,8 @@ BackendReply PurchaseService::Buy(const Transaction& transaction, const StoreCat
         const size_t comma = extraText.find(',', start);
         std::string extra =
             Lower(extraText.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (!IsGuid(extra) || extra == guid || std::find(extras.begin(), extras.end(), extra) != extras.end())
+        if (!service_parts::IsGuidText(extra) || extra == guid ||
+            std::find(extras.begin(), extras.end(), extra) != extras.end())
             return EventError("extraGUIDs", "INVALID");
         extras.push_back(std::move(extra));
         if (comma == std::string::npos) break;

@@ -59,7 +59,10 @@ struct StoreCatalogue {
     // `error` when it is there but malformed.
     bool LoadFrom(nlohmann::json& file, std::string& error);
     // The game's own items and prices.
+    // The game's item table, each row with the server's default price and order.
     static std::vector<StoreCatalogueItem> DefaultItems();
+    // The text of the game's item table (assets/store_items.txt), built into the server.
+    static const char* const gameItemTable;
 };
 
 // The purchase ledger row of one bought instance.

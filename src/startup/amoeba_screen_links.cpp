@@ -1,6 +1,5 @@
 #include "startup/amoeba_screen_links.h"
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/clothes/clothes_screen_organizer.h"
 #include "activities/economy/inventory_manager.h"
 #include "activities/economy/scanning/scan_code_screen.h"
@@ -21,6 +20,7 @@
 #include "activities/parental/parental_controls_manager.h"
 #include "activities/parental/parental_controls_screen.h"
 #include "activities/parental/parental_controls_unlock_screen.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/shell/screens/screen_base.h"
 #include "engine/services/services.h"
 #include "startup/home_online_panels.h"

@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 #include "activities/ads/advertising_manager.h"
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/economy/coins_sealer.h"
 #include "activities/economy/shopify_manager.h"
 #include "activities/online/account_manager.h"
 #include "activities/toys/activity/whackamole/whack_a_mole_item.h"
 #include "activities/toys/boardgames/two048_item.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/shell/constants/scenes.h"
 #include "base/shell/input/camera_manager.h"

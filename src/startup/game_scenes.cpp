@@ -7,7 +7,6 @@
 
 #include "activities/ads/ads_links.h"
 #include "activities/ads/advertising_manager.h"
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/clothes/clothes_accessory_item.h"
 #include "activities/clothes/clothes_body_links.h"
 #include "activities/clothes/clothes_confirm_purchase_screen.h"
@@ -90,6 +89,7 @@
 #include "activities/toys/snail_items.h"
 #include "activities/toys/wildlife/alien_ship_templates.h"
 #include "activities/toys/wildlife/wildlife_templates.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/shell/components/event_system_initializer.h"
 #include "base/shell/components/initializer.h"

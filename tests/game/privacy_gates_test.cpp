@@ -9,9 +9,9 @@
 #include <string>
 
 #include "activities/ads/advertising_manager.h"
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/media/gif_service.h"
 #include "activities/online/privacy_manager.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/shell/screens/dialog_box.h"
 #include "engine/services/ads/house_ads.h"
 #include "engine/services/services.h"

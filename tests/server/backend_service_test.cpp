@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -188,6 +189,68 @@ TEST_P(BadInput, UnknownEventsAndBadPlacesAreErrors) {
     }
     Json big = {{"type", "X"}, {"text", std::string((256 << 10) + 1, 'x')}};
     EXPECT_TRUE(b.Event(token, Upload("amoebas", kGuid, "states", big)).contains("error"));
+}
+
+// The events the game sends, each to its own handler; a key that only looks like one is refused.
+TEST_P(BadInput, EveryEventOfTheGameHasAHandlerAndNoOtherKeyIsAnswered) {
+    const std::vector<std::string> events = {"AccountDetails",
+                                             "AddScore",
+                                             "BuyAmoebaClothes",
+                                             "BuyStoreItemWithScore",
+                                             "CanDownloadAmoebas",
+                                             "CanLinkWithFacebook",
+                                             "DeleteAmoebaSnapshots",
+                                             "DeleteGameData",
+                                             "DownloadGameDataPaginated",
+                                             "DownloadPlayerAmoeba",
+                                             "FacebookAccountExists",
+                                             "FreeCoins",
+                                             "GetAmoebaClothesInfo",
+                                             "GetAnimatedGIFAwardsInfo",
+                                             "GetAnimatedGIFShareID",
+                                             "GetBonusSettings",
+                                             "GetGeneralSettings",
+                                             "GetMiniGameSettings",
+                                             "GetPlayerAmoebaInfoWithBabysitting",
+                                             "GetUnreadMessages",
+                                             "GetUserBadges",
+                                             "ListGameFriendsWithBadges",
+                                             "MarkLevelsNotified",
+                                             "MarkMessagesAsRead",
+                                             "ParentalControlsGetSettings",
+                                             "ParentalControlsRequestPasscodeChange",
+                                             "ParentalControlsSetPasscode",
+                                             "ParentalControlsSetSettings",
+                                             "ParentalControlsTestPasscodeChangeKey",
+                                             "RedeemCode",
+                                             "RegisterBabysit",
+                                             "RegisterRewardedVideoSuccess",
+                                             "RegisterStartup",
+                                             "SetUserPrivacySettings",
+                                             "SubmitAlienOrganizerScore",
+                                             "SubmitDoduvavereScore",
+                                             "SubmitInsectSquasherScore",
+                                             "SubmitStupidFish2Score",
+                                             "SubmitStupidFishScore",
+                                             "SubmitVeriVadUveduzScore",
+                                             "TransferDeviceToNewSocialAccount",
+                                             "UnauthenticatedData",
+                                             "UpdateAccountInfo",
+                                             "UpdateSocialProfileInformation",
+                                             "UploadAndDeleteGameData",
+                                             "ValidateStore"};
+    std::vector<std::string> answered = backend::BackendService::EventKeys();
+    std::sort(answered.begin(), answered.end());
+    EXPECT_EQ(answered, events);
+
+    Backend b(address);
+    std::string token = b.DeviceLogin(Device('5'));
+    const Json unknown = {{"eventKey", "UNKNOWN"}};
+    for (const std::string& key : events)
+        EXPECT_NE(b.Event(token, {{"eventKey", key}}).value("error", Json()), unknown) << key;
+    for (const char* key :
+         {"", "freecoins", "FreeCoins ", "SubmitScore", "SubmitPongScore", "Submit", "Event"})
+        EXPECT_EQ(b.Event(token, {{"eventKey", key}}).value("error", Json()), unknown) << key;
 }
 
 TEST(BackendService, DisplayNamesAreCutToWholeCodePoints) {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "backend/backend_service.h"
-#include "backend/crypto.h"
 #include "backend/sql_database.h"
+#include "backend_client.h"
 
 namespace {
 
@@ -49,13 +49,9 @@ std::string NewDatabase(const std::string& store) {
     return address.substr(0, address.rfind('/') + 1) + name;
 }
 
-std::string SocialToken(const std::string& id) {
-    std::string text = "zt1." + backend::ToHex(id) + ".99999999999.0a0b";
-    return text + "." + backend::HmacSha256Hex(kKey, text);
-}
-
-struct Backend {
+struct Backend : backend_test::BackendClient {
     explicit Backend(const std::string& address, backend::BackendSettings settings) {
+        signingKey = kKey;
         settings.clock = [] { return int64_t(1'800'000'000); };  // one day throughout
         settings.log = [](const std::string&) {};
         settings.socialSigningKey = kKey;
@@ -65,25 +61,12 @@ struct Backend {
         service = backend::BackendService::Open(address, std::move(settings), error);
         EXPECT_TRUE(service) << error;
     }
-    Json Call(const std::string& path, const Json& body, const std::string& token = {}) {
-        return service->Handle(path, token, body.dump()).body;
-    }
-    struct Login {
-        std::string token, id;
-    };
-    Login Social(const std::string& identity) {
-        Json reply = Call("/v1/auth/social",
-                          {{"accessToken", SocialToken(identity)}, {"doNotLinkToCurrentPlayer", true}});
-        return {reply.value("authToken", ""), reply.value("userId", "")};
-    }
-    Json Event(const Login& who, const Json& request) { return Call("/v1/event", request, who.token); }
     int64_t Coins(const Login& who) {
         return service->WithStore([&](backend::BackendStore& store) {
             auto row = store.FindPlayer(who.id);
             return row ? row->coins : int64_t(-1);
         });
     }
-    std::unique_ptr<backend::BackendService> service;
 };
 
 // The replies of `kAtOnce` requests let go at the same moment.

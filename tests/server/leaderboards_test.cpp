@@ -8,7 +8,7 @@
 #include <string>
 
 #include "backend/backend_service.h"
-#include "backend/crypto.h"
+#include "backend_client.h"
 
 namespace {
 
@@ -25,11 +25,6 @@ std::string TempDatabase() {
     return path.string();
 }
 
-std::string SocialToken(const std::string& id) {
-    std::string text = "zt1." + backend::ToHex(id) + ".99999999999.0a0b";
-    return text + "." + backend::HmacSha256Hex(kKey, text);
-}
-
 Json Round(const std::string& game, const std::string& level, Json score, Json coins, Json duration) {
     return {{"eventKey", "Submit" + game + "Score"},
             {"levelID", level},
@@ -38,9 +33,10 @@ Json Round(const std::string& game, const std::string& level, Json score, Json c
             {"duration", duration}};
 }
 
-class Leaderboards : public ::testing::TestWithParam<std::string> {
+class Leaderboards : public ::testing::TestWithParam<std::string>, protected backend_test::BackendClient {
 protected:
     void SetUp() override {
+        signingKey = kKey;
         settings.socialSigningKey = kKey;
         settings.socialNames = {{"20001", "Ann"}, {"20002", "Bob"}, {"20003", "Cid"}};
         settings.socialFriends = {{"20001", {"20002"}}, {"20002", {"20001"}}};
@@ -56,23 +52,6 @@ protected:
         service = backend::BackendService::Open(address, settings, error);
         ASSERT_TRUE(service) << error;
     }
-    struct Login {
-        std::string token, id;
-    };
-    Json Call(const std::string& path, const Json& body, const std::string& token = {}) {
-        return service->Handle(path, token, body.dump()).body;
-    }
-    Login Social(const std::string& identity) {
-        Json reply = Call("/v1/auth/social",
-                          {{"accessToken", SocialToken(identity)}, {"doNotLinkToCurrentPlayer", true}});
-        return {reply.value("authToken", ""), reply.value("userId", "")};
-    }
-    Login Device(char digit) {
-        Json reply = Call("/v1/auth/device",
-                          {{"deviceId", std::string(32, digit)}, {"deviceSecret", std::string(64, digit)}});
-        return {reply.value("authToken", ""), reply.value("userId", "")};
-    }
-    Json Event(const Login& who, const Json& request) { return Call("/v1/event", request, who.token); }
     Json Top(const Login& who, const std::string& id, bool social, int count = 100, bool dontError = true) {
         return Call("/v1/leaderboard/data",
                     {{"leaderboardShortCode", id},
@@ -87,7 +66,6 @@ protected:
 
     int64_t now = 1767225600;  // 2026-01-01
     backend::BackendSettings settings;
-    std::unique_ptr<backend::BackendService> service;
 };
 
 // The store's statements on both databases; the tests after it read leaderboards they expect empty,

@@ -28,8 +28,8 @@
 #include <thread>
 #include <vector>
 
-#include "backend/crypto.h"
 #include "backend/sql_database.h"
+#include "backend_client.h"
 
 extern char** environ;
 
@@ -103,8 +103,7 @@ std::string EmptyDatabase(const std::string& address) {
 }
 
 std::string SocialToken(const std::string& id) {
-    std::string text = "zt1." + backend::ToHex(id) + ".99999999999.0a0b";
-    return text + "." + backend::HmacSha256Hex(kIdentityKey, text);
+    return backend_test::SocialToken(kIdentityKey, id);
 }
 
 class ManyProcessesPostgres : public ::testing::Test {

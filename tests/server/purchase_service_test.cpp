@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -288,8 +289,15 @@ TEST(PurchaseService, TheDefaultCatalogueSellsEveryDigitalRowOfTheGamesTable) {
     int rows = 0;
     while (std::getline(in, line)) {
         if (line.empty()) continue;
-        const std::string sku = line.substr(0, line.find('\t'));
-        EXPECT_NE(catalogue.Find(sku), nullptr) << sku;
+        std::vector<std::string> fields;
+        std::istringstream row(line);
+        for (std::string field; std::getline(row, field, '\t');) fields.push_back(field);
+        ASSERT_GE(fields.size(), 11u) << line;
+        const backend::StoreCatalogueItem* item = catalogue.Find(fields[0]);
+        ASSERT_NE(item, nullptr) << fields[0];
+        // The title and the description are the table's own.
+        EXPECT_EQ(item->name, fields[5]);
+        EXPECT_EQ(item->description, fields[10]);
         ++rows;
     }
     EXPECT_EQ(size_t(rows), catalogue.items.size());

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "backend/backend_service.h"
-#include "backend/crypto.h"
+#include "backend_client.h"
 
 namespace {
 
@@ -33,8 +33,7 @@ std::string TempDatabase() {
 }
 
 std::string SocialToken(const std::string& id, int64_t expiry = 99999999999) {
-    std::string text = "zt1." + backend::ToHex(id) + "." + std::to_string(expiry) + ".0a0b";
-    return text + "." + backend::HmacSha256Hex(kKey, text);
+    return backend_test::SocialToken(kKey, id, expiry);
 }
 
 // The first bytes of an 8 by 8 PNG picture; the backend reads no further.

@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "backend/backend_service.h"
-#include "backend/crypto.h"
 #include "backend/http_server.h"
+#include "backend_client.h"
 
 namespace {
 
@@ -33,14 +33,14 @@ std::string TempDatabase() {
 }
 
 std::string SocialToken(const std::string& id) {
-    std::string text = "zt1." + backend::ToHex(id) + ".99999999999.0a0b";
-    return text + "." + backend::HmacSha256Hex(kKey, text);
+    return backend_test::SocialToken(kKey, id);
 }
 
 // Each test runs on SQLite and, when ZINDELO_TEST_POSTGRES names a database, on PostgreSQL.
-class SocialBackend : public ::testing::TestWithParam<std::string> {
+class SocialBackend : public ::testing::TestWithParam<std::string>, protected backend_test::BackendClient {
 protected:
     void SetUp() override {
+        signingKey = kKey;
         settings.socialSigningKey = kKey;
         settings.socialNames = {{"10001", "Ann Example"},
                                 {"10002", "Bob Example"},
@@ -65,23 +65,6 @@ protected:
         service = backend::BackendService::Open(address, settings, error);
         ASSERT_TRUE(service) << error;
     }
-    Json Call(const std::string& path, const Json& body, const std::string& token = {}) {
-        return service->Handle(path, token, body.dump()).body;
-    }
-    struct Login {
-        std::string token, id;
-    };
-    Login Social(const std::string& identity) {
-        Json reply = Call("/v1/auth/social",
-                          {{"accessToken", SocialToken(identity)}, {"doNotLinkToCurrentPlayer", true}});
-        return {reply.value("authToken", ""), reply.value("userId", "")};
-    }
-    Login Device(char digit) {
-        Json reply = Call("/v1/auth/device",
-                          {{"deviceId", std::string(32, digit)}, {"deviceSecret", std::string(64, digit)}});
-        return {reply.value("authToken", ""), reply.value("userId", "")};
-    }
-    Json Event(const Login& who, Json request) { return Call("/v1/event", request, who.token); }
     void UploadAmoeba(const Login& who, const std::string& amoeba, const std::string& group,
                       const std::string& name) {
         Json records = Json::array(
@@ -117,7 +100,6 @@ protected:
     }
 
     backend::BackendSettings settings;
-    std::unique_ptr<backend::BackendService> service;
 };
 
 TEST_P(SocialBackend, TheExistingAccountCheckNeedsTheIdentitysOwnToken) {

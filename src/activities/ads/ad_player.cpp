@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "activities/ads/ads_links.h"
-#include "activities/ads/amoeba_analytics.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/shell/input/camera_manager.h"
 #include "base/shell/managers/asset_folder.h"
 #include "engine/audio/audio_source.h"

@@ -2,8 +2,8 @@
 
 #include "activities/ads/ads_links.h"
 #include "activities/ads/advertising_manager.h"
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/online/privacy_manager.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/shell/input/camera_manager.h"
 #include "base/shell/managers/asset_folder.h"
 #include "base/shell/managers/singleton_manager.h"

@@ -4,10 +4,10 @@
 #include <exception>
 
 #include "activities/ads/advertising_interstitial_ad.h"
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/economy/iap_manager.h"
 #include "activities/online/account_manager.h"
 #include "activities/online/privacy_manager.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/online_events/log_event_requests.h"
 #include "base/shell/managers/singleton_manager.h"
 #include "base/shell/screens/overlay_canvas.h"

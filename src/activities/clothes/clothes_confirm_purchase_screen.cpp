@@ -2,8 +2,8 @@
 
 #include "activities/clothes/clothes_store_templates.h"
 #include "activities/economy/inventory_manager.h"
-#include "activities/economy/store/store_look.h"
 #include "base/shell/screens/screen_manager.h"
+#include "base/ui/store_look.h"
 #include "engine/core/game_object.h"
 #include "engine/core/number_format.h"
 #include "engine/core/templates.h"

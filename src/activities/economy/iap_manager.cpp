@@ -4,10 +4,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/economy/coins_sealer.h"
 #include "activities/economy/score_manager.h"
 #include "activities/online/account_manager.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/online_events/log_event_requests.h"
 #include "base/records/pending_offline_data.h"

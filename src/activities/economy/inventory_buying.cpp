@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <map>
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/inventory_manager.h"
 #include "activities/online/account_manager.h"
 #include "activities/online/remote_update_manager.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/online_events/log_event_requests.h"
 #include "base/shell/screens/dialog_box.h"
 #include "base/shell/screens/screen_manager.h"

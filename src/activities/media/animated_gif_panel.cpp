@@ -1,8 +1,8 @@
 #include "activities/media/animated_gif_panel.h"
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/media/gif_service.h"
 #include "activities/media/media_gif_screen.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/shell/managers/asset_folder.h"
 #include "base/shell/screens/screen_manager.h"
 #include "engine/core/game_object.h"

@@ -4,9 +4,9 @@
 #include <map>
 #include <string_view>
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/online/account_manager.h"
 #include "activities/online/privacy_manager.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/online_events/log_event_requests.h"
 #include "base/shell/managers/asset_folder.h"

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/parental/parental_controls_manager.h"
 #include "activities/parental/parental_controls_unlock_screen.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/shell/screens/screen_manager.h"
 #include "engine/core/log.h"
 #include "engine/services/render_bridge/texture_bridge.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/media/media_detail_screen.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/shell/managers/asset_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "activities/economy/store/store_look.h"
 #include "activities/parental/parental_controls_manager.h"
 #include "base/shell/components/placeholder_screen_layout.h"
 #include "base/shell/screens/screen_manager.h"
+#include "base/ui/store_look.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <map>
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/economy/display/brick_display_manager.h"
 #include "activities/microscope/microbe.h"
 #include "activities/microscope/microbe_egg.h"
@@ -14,6 +13,7 @@
 #include "activities/microscope/microbe_sucker.h"
 #include "activities/microscope/microscope_instructions_screen.h"
 #include "activities/parental/parental_controls_manager.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/shell/input/amoeba_touch.h"
 #include "base/shell/input/touch_camera.h"
 #include "base/shell/screens/screen_banner_ad.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "activities/economy/store/store_look.h"
 #include "activities/microscope/flagellum.h"
 #include "activities/microscope/microbe_egg.h"
 #include "activities/microscope/microbe_food.h"
@@ -21,6 +20,7 @@
 #include "base/shell/input/amoeba_touch.h"
 #include "base/shell/input/touch_camera.h"
 #include "base/shell/managers/asset_folder.h"
+#include "base/ui/store_look.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <map>
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/score_manager.h"
 #include "activities/minigames/mini_game_manager.h"
 #include "activities/minigames/mini_game_round_pieces.h"
 #include "activities/online/account_manager.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

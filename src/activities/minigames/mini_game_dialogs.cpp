@@ -6,9 +6,9 @@
 
 #include <glm/geometric.hpp>
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/minigames/mini_game_controller.h"
 #include "activities/minigames/mini_game_manager.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/shell/input/camera_manager.h"
 #include "base/shell/screens/screen_manager.h"
 #include "engine/core/engine.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <map>
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/minigames/mini_game_manager.h"
 #include "activities/online/account_manager.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/online_events/leaderboard_requests.h"
 #include "base/shell/input/camera_manager.h"
 #include "base/shell/screens/screen_manager.h"

@@ -8,10 +8,10 @@
 #include <map>
 
 #include "activities/ads/advertising_banner_ad.h"
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/minigames/mini_game_controller.h"
 #include "activities/minigames/mini_game_dialogs.h"
 #include "activities/online/account_manager.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/online_events/leaderboard_requests.h"
 #include "base/online_events/log_event_requests.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <map>
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/minigames/mini_game_manager.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/text.h"

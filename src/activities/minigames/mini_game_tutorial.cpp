@@ -4,8 +4,8 @@
 #include <cmath>
 #include <map>
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/minigames/mini_game_manager.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/shell/input/camera_manager.h"
 #include "base/ui/layout/rect_transform_calculations.h"
 #include "base/ui/text/text_glyph_preloader.h"

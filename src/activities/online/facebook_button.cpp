@@ -1,9 +1,9 @@
 #include "activities/online/facebook_button.h"
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/online/account_manager.h"
 #include "activities/online/online_links.h"
 #include "activities/parental/parental_controls_manager.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/online_events/log_event_requests.h"
 #include "base/shell/screens/dialog_box.h"

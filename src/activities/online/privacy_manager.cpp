@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "activities/ads/advertising_manager.h"
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/online/account_manager.h"
 #include "activities/online/screens/privacy_settings_screen.h"
 #include "activities/online/screens/region_settings_screen.h"
 #include "activities/parental/parental_controls_manager.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/online_events/log_event_requests.h"
 #include "base/shell/screens/dialog_box.h"
 #include "base/storage/amoeba_file.h"
@@ -16,6 +16,10 @@
 
 void PrivacyManager::Awake() {
     if (!AwakeSingleton()) return;
+    AmoebaAnalytics::privacyAllowsAnalytics = [] {
+        PrivacyManager* privacy = Manager();
+        return privacy && privacy->PrivacyAllowsAnalytics();
+    };
     std::sort(regions.begin(), regions.end());
     if (auto loaded = AmoebaFile::LoadPrivacySettings<PrivacySettings>()) {
         privacySettings = *loaded;

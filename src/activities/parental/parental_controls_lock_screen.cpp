@@ -1,12 +1,12 @@
 #include "activities/parental/parental_controls_lock_screen.h"
 
-#include "activities/economy/store/store_look.h"
 #include "activities/minigames/mini_game_info_manager.h"
 #include "activities/parental/parental_controls_manager.h"
 #include "activities/parental/parental_controls_screen.h"
 #include "activities/parental/parental_controls_temporary_play_time_screen.h"
 #include "activities/parental/parental_controls_unlock_screen.h"
 #include "base/shell/components/placeholder_screen_layout.h"
+#include "base/ui/store_look.h"
 #include "engine/core/game_object.h"
 #include "engine/core/number_format.h"
 #include "engine/core/templates.h"

@@ -1,10 +1,10 @@
 #include "activities/parental/parental_controls_new_passcode_screen.h"
 
-#include "activities/economy/store/store_look.h"
 #include "activities/online/account_manager.h"
 #include "activities/parental/parental_controls_manager.h"
 #include "base/online_events/log_event_requests.h"
 #include "base/shell/components/placeholder_screen_layout.h"
+#include "base/ui/store_look.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
 #include "engine/services/services.h"

@@ -1,8 +1,8 @@
 #include "activities/parental/parental_controls_play_time_screens.h"
 
-#include "activities/economy/store/store_look.h"
 #include "activities/parental/parental_controls_manager.h"
 #include "base/shell/components/placeholder_screen_layout.h"
+#include "base/ui/store_look.h"
 #include "engine/core/game_object.h"
 #include "engine/core/number_format.h"
 #include "engine/core/templates.h"

@@ -1,8 +1,8 @@
 #include "activities/parental/parental_controls_temporary_play_time_screen.h"
 
-#include "activities/economy/store/store_look.h"
 #include "activities/parental/parental_controls_manager.h"
 #include "base/shell/components/placeholder_screen_layout.h"
+#include "base/ui/store_look.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
 #include "engine/ui/ui_build.h"

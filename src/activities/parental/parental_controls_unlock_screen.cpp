@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "activities/economy/store/store_look.h"
 #include "activities/parental/parental_controls_manager.h"
 #include "activities/parental/parental_controls_new_passcode_screen.h"
 #include "base/shell/components/placeholder_screen_layout.h"
 #include "base/shell/input/camera_manager.h"
+#include "base/ui/store_look.h"
 #include "engine/core/game_object.h"
 #include "engine/core/number_format.h"
 #include "engine/core/templates.h"

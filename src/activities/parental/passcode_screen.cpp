@@ -1,6 +1,6 @@
 #include "activities/parental/passcode_screen.h"
 
-#include "activities/economy/store/store_look.h"
+#include "base/ui/store_look.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_build.h"

@@ -11,7 +11,7 @@
 
 #include "activities/ads/ad_player.h"
 #include "activities/ads/ads_links.h"
-#include "activities/ads/amoeba_analytics.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/shell/managers/asset_folder.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/online/privacy_manager.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/services/analytics/file_analytics.h"

@@ -5,12 +5,12 @@
 
 #include "../../base/shell/screens/screen_test_fixture.h"
 #include "activities/ads/advertising_manager.h"
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/media/gif_service.h"
 #include "activities/online/privacy_manager.h"
 #include "activities/online/screens/privacy_settings_screen.h"
 #include "activities/online/screens/region_settings_screen.h"
 #include "activities/parental/parental_controls_manager.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/shell/input/camera_manager.h"
 #include "base/shell/screens/dialog_box.h"
 #include "base/shell/screens/screen_templates.h"

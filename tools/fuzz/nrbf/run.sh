@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds the record reader's fuzzer with clang (AddressSanitizer, UndefinedBehaviorSanitizer and
+# Builds the record reader's fuzzer with clang 16 or newer (Debian: clang-16 and libclang-rt-16-dev;
+# FUZZ_CC and FUZZ_CXX name another) (AddressSanitizer, UndefinedBehaviorSanitizer and
 # libFuzzer) in build-fuzz and fuzzes for a bounded time, inputs up to 1 MB, starting from the
 # corpus kept in the repository (tools/fuzz/nrbf/corpus).
 #   tools/fuzz/nrbf/run.sh [seconds]        default 180 s
@@ -12,7 +13,7 @@ set -eu
 cd "$(dirname "$0")/../../.."
 SECONDS_TO_RUN=${1:-180}
 BUILD=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINDELO_SANITIZE=ON \
+CC=${FUZZ_CC:-clang-16} CXX=${FUZZ_CXX:-clang++-16} cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINDELO_SANITIZE=ON \
   -DZINDELO_FUZZ=ON -DZINDELO_TESTS=OFF -DZINDELO_BENCH=OFF -DZINDELO_EXAMPLES=OFF \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 cmake --build "$BUILD" --target nrbf_fuzz nrbf_fuzz_seeds -j4

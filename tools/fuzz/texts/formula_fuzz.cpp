@@ -9,6 +9,13 @@
 #include <string>
 
 #include "activities/clothes/string_to_formula.h"
+#include "engine/core/log.h"
+
+// A refused formula is logged as an error; thousands a second would bury the fuzzer's own report.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Log::SetStderr(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds a text reader's fuzzer with clang (AddressSanitizer, UndefinedBehaviorSanitizer and
+# Builds a text reader's fuzzer with clang 16 or newer (Debian: clang-16 and libclang-rt-16-dev;
+# FUZZ_CC and FUZZ_CXX name another) (AddressSanitizer, UndefinedBehaviorSanitizer and
 # libFuzzer) in build-fuzz and fuzzes for a bounded time, starting from the corpus kept in the
 # repository (tools/fuzz/texts/corpus/READER), which holds the texts that once overflowed the stack.
 #   tools/fuzz/texts/run.sh formula|deadline [seconds]        default 180 s
@@ -10,7 +11,7 @@ cd "$(dirname "$0")/../../.."
 READER=${1:?formula or deadline}
 SECONDS_TO_RUN=${2:-180}
 BUILD=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINDELO_SANITIZE=ON \
+CC=${FUZZ_CC:-clang-16} CXX=${FUZZ_CXX:-clang++-16} cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINDELO_SANITIZE=ON \
   -DZINDELO_FUZZ=ON -DZINDELO_TESTS=OFF -DZINDELO_BENCH=OFF -DZINDELO_EXAMPLES=OFF \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 cmake --build "$BUILD" --target "${READER}_fuzz" -j4

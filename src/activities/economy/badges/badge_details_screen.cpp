@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "activities/economy/store/store_look.h"
 #include "activities/media/media_sharer.h"
 #include "activities/media/simple_image_maker.h"
 #include "base/shell/components/placeholder_screen_layout.h"
+#include "base/ui/store_look.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/number_format.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "activities/economy/store/store_look.h"
+#include "base/ui/store_look.h"
 #include "engine/core/game_object.h"
 #include "engine/core/number_format.h"
 #include "engine/core/templates.h"

@@ -1,9 +1,9 @@
 #include "activities/economy/badges/badges_instructions_screen.h"
 
 #include "activities/economy/score_manager.h"
-#include "activities/economy/store/store_look.h"
 #include "base/shell/components/placeholder_screen_layout.h"
 #include "base/shell/managers/asset_manager.h"
+#include "base/ui/store_look.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
 #include "engine/ui/ui_build.h"

@@ -2,7 +2,7 @@
 
 #include "activities/economy/display/brick_display_day_settings_screen.h"
 #include "activities/economy/display/brick_display_manager.h"
-#include "activities/economy/store/store_look.h"
+#include "base/ui/store_look.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_build.h"
 

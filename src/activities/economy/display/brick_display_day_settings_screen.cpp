@@ -1,9 +1,9 @@
 #include "activities/economy/display/brick_display_day_settings_screen.h"
 
 #include "activities/economy/display/brick_display_manager.h"
-#include "activities/economy/store/store_look.h"
 #include "activities/parental/time_picker.h"
 #include "base/shell/components/placeholder_screen_layout.h"
+#include "base/ui/store_look.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"

@@ -5,12 +5,12 @@
 
 #include "activities/economy/display/brick_display_day_info.h"
 #include "activities/economy/display/brick_display_manager.h"
-#include "activities/economy/store/store_look.h"
 #include "activities/online/account_manager.h"
 #include "base/online_events/log_event_requests.h"
 #include "base/shell/components/placeholder_screen_layout.h"
 #include "base/shell/screens/dialog_box.h"
 #include "base/shell/screens/progress_dialog_box.h"
+#include "base/ui/store_look.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"

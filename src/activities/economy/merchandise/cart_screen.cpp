@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/economy/inventory_item.h"
 #include "activities/economy/inventory_manager.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/shell/input/camera_manager.h"
 #include "base/shell/screens/dialog_box.h"
 #include "engine/core/engine.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <map>
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/economy/inventory_manager.h"
 #include "activities/economy/merchandise/cart_screen.h"
 #include "activities/economy/merchandise/merchandise_options_list_entry.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
 #include "engine/ui/layout_rebuilder.h"

@@ -3,10 +3,10 @@
 #include <cctype>
 #include <map>
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/economy/inventory_item.h"
 #include "activities/economy/merchandise/merchandise_options_list_entry.h"
 #include "activities/online/image_cache.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "engine/core/game_object.h"
 #include "engine/core/guid.h"
 #include "engine/core/log.h"

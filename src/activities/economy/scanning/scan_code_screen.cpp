@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/inventory_manager.h"
 #include "activities/economy/scanning/scan_code_manual_screen.h"
@@ -11,6 +10,7 @@
 #include "activities/economy/scanning/scanner_manager.h"
 #include "activities/online/account_manager.h"
 #include "activities/online/online_links.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/online_events/log_event_requests.h"
 #include "base/shell/components/placeholder_screen_layout.h"
 #include "base/shell/managers/asset_folder.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <map>
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/economy/scanning/bounce_in_animator.h"
 #include "activities/economy/scanning/scan_result_award.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/shell/components/placeholder_screen_layout.h"
 #include "base/shell/managers/asset_folder.h"

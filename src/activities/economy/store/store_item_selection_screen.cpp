@@ -1,8 +1,8 @@
 #include "activities/economy/store/store_item_selection_screen.h"
 
-#include "activities/economy/store/store_look.h"
 #include "activities/economy/store/store_screen.h"
 #include "base/shell/input/camera_manager.h"
+#include "base/ui/store_look.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

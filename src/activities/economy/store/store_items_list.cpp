@@ -3,10 +3,10 @@
 #include <map>
 
 #include "activities/ads/advertising_manager.h"
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/economy/inventory_manager.h"
 #include "activities/economy/shopify_manager.h"
 #include "activities/parental/parental_controls_manager.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/shell/managers/asset_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"

@@ -4,7 +4,6 @@
 #include <map>
 
 #include "activities/ads/advertising_manager.h"
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/clothes/clothes_manager.h"
 #include "activities/clothes/clothes_screen_organizer.h"
 #include "activities/economy/iap_manager.h"
@@ -12,6 +11,7 @@
 #include "activities/economy/shopify_manager.h"
 #include "activities/economy/store/store_item_selection_screen.h"
 #include "activities/online/online_links.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/shell/screens/dialog_box.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

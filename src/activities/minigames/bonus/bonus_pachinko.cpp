@@ -6,7 +6,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "activities/ads/amoeba_analytics.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/ui/helpers/hex_color.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"

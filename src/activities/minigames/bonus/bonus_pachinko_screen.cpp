@@ -5,11 +5,11 @@
 #include <cmath>
 #include <map>
 
-#include "activities/ads/amoeba_analytics.h"
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/score_manager.h"
 #include "activities/online/account_manager.h"
 #include "activities/online/screens/display_name_screen.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/online_events/log_event_requests.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"

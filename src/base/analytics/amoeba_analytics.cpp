@@ -1,9 +1,8 @@
-#include "activities/ads/amoeba_analytics.h"
+#include "base/analytics/amoeba_analytics.h"
 
 #include <exception>
 #include <type_traits>
 
-#include "activities/online/privacy_manager.h"
 #include "engine/core/log.h"
 #include "engine/services/services.h"
 
@@ -149,8 +148,7 @@ int AmoebaAnalytics::CustomEvent(std::string_view customEventName,
 }
 
 void AmoebaAnalytics::EnableBasedOnPrivacySettings() {
-    PrivacyManager* privacy = PrivacyManager::Manager();
-    const bool allowed = privacy && privacy->PrivacyAllowsAnalytics();
+    const bool allowed = privacyAllowsAnalytics && privacyAllowsAnalytics();
     disableAllAnalytics = !allowed;
     // The desktop's analytics service stands where the platform's would: its collection follows.
     engine::Services::Get().analytics().SetCollectionEnabled(allowed);

@@ -82,6 +82,9 @@ public:
     // Follows the privacy manager's analytics gate: analytics off without it, and the analytics
     // service's own collection (which the shell's app-open event goes to directly) with it.
     static void EnableBasedOnPrivacySettings();
+    // Asks the privacy manager whether the player's choice lets analytics collect; the privacy
+    // manager sets it. Unset, analytics stays off.
+    static inline bool (*privacyAllowsAnalytics)() = nullptr;
 
     // The game names the service knows by a predefined name of its own, in their order.
     static const std::vector<std::pair<std::string, std::string>>& analyticsMap();

@@ -1,4 +1,4 @@
-#include "activities/economy/store/store_look.h"
+#include "base/ui/store_look.h"
 
 #include "base/shell/managers/asset_folder.h"
 #include "engine/ui/ui_build.h"
