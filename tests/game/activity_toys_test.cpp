@@ -27,9 +27,9 @@
 #include "engine/core/game_object.h"
 #include "engine/input/screen.h"
 #include "game_run/game_run.h"
+#include "game_run/store_rows.h"
 #include "ledger.h"
 #include "script_steps.h"
-#include "store_rows.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/enclosure/enclosure.h"
@@ -76,24 +76,15 @@ void PlayClosingWait(GameRun& run, const std::string& section) {
 }
 
 // The section of toys_1.txt from the line starting with `rowMarker` to the one before `to`, its
-// first step (the tap on the store's row) aimed at where the row of `sku` stands.
+// first tap (the one on the store's row) made on the row titled `name` where it stands.
 ::testing::AssertionResult BuyAtRow(GameRun& run, const std::string& rowMarker, const std::string& to,
-                                    const std::string& sku) {
+                                    const std::string& name) {
     const std::string section = ScriptBetween(rowMarker, to);
-    const size_t next = section.find("\n# ");
-    if (section.empty() || next == std::string::npos)
-        return ::testing::AssertionFailure() << "no step after " << rowMarker;
-    const std::optional<engine::Vector2> row = game_run::StoreRowPixel(sku);
-    if (!row) return ::testing::AssertionFailure() << "no store row of " << sku << " in the store's view";
-    const std::string tap = section.substr(0, next + 1);
-    if (!run.Play(game_run::AimedAt(tap, *row)))
-        return ::testing::AssertionFailure() << "the tap on the row of " << sku;
-    PlayClosingWait(run, tap);
-    StoreItemsList* list = game_run::FilledStoreList();
-    if (!list || list->SelectedButton() != list->ButtonWithSKU(sku))
-        return ::testing::AssertionFailure()
-               << "the tap at " << game_run::ScriptPixel(row->x, row->y) << " did not choose " << sku;
-    if (!run.Play(section.substr(next + 1))) return ::testing::AssertionFailure() << "buying " << sku;
+    if (section.empty()) return ::testing::AssertionFailure() << "no step after " << rowMarker;
+    if (::testing::AssertionResult tapped = game_run::TapStoreRow(run, name); !tapped) return tapped;
+    run.Frames(game_run::ScriptSteps::kTapClosingFrames);
+    if (!run.Play(game_run::ScriptSteps::AfterFirstTap(section)))
+        return ::testing::AssertionFailure() << "buying " << name;
     return ::testing::AssertionSuccess();
 }
 
@@ -122,10 +113,13 @@ TEST(ActivityToys, ThePianoAndTheWhackAMoleBoardAreBoughtPutDownAndPlayed) {
     run.Start();
 
     // ---- The piano: bought and standing in the playground.
-    ASSERT_TRUE(run.Play(ScriptBetween("", "# ---- The piano")));
+    ASSERT_TRUE(game_run::ScriptSteps::PlayAsWhole(
+        run, game_run::ScriptSteps::BeforeLastTap(ScriptBetween("", "# Buy, and yes"))));
+    ASSERT_TRUE(game_run::TapStoreRow(run, "Pong"));
+    ASSERT_TRUE(run.Play(ScriptBetween("# Buy, and yes", "# ---- The piano")));
     ASSERT_TRUE(run.Play(ScriptBetween("# ---- The piano", "# The piano's row")));
     PlayClosingWait(run, ScriptBetween("# ---- The piano", "# The piano's row"));
-    ASSERT_TRUE(BuyAtRow(run, "# The piano's row", "# A tap on the piano", "item_piano"));
+    ASSERT_TRUE(BuyAtRow(run, "# The piano's row", "# A tap on the piano", "Piano"));
     ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
     PianoItem* piano = nullptr;
     ASSERT_TRUE(run.FramesUntil([&] { return (piano = PlacedToy<PianoItem>()) != nullptr; }, 300));
@@ -178,7 +172,7 @@ TEST(ActivityToys, ThePianoAndTheWhackAMoleBoardAreBoughtPutDownAndPlayed) {
     // ---- The whack-a-mole board: bought and standing beside the piano.
     ASSERT_TRUE(run.Play(ScriptBetween("shot toys_piano.png", "# The board's row")));
     PlayClosingWait(run, ScriptBetween("shot toys_piano.png", "# The board's row"));
-    ASSERT_TRUE(BuyAtRow(run, "# The board's row", "# A tap on the board", "item_whackamole"));
+    ASSERT_TRUE(BuyAtRow(run, "# The board's row", "# A tap on the board", "Whack-A-Mole"));
     ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
     WhackAMoleItem* board = nullptr;
     ASSERT_TRUE(run.FramesUntil([&] { return (board = PlacedToy<WhackAMoleItem>()) != nullptr; }, 300));

@@ -72,6 +72,8 @@ TEST(BookAndPhoneInPlay, TheBookAndThePhoneAreBoughtPutDownAndUsed) {
     game_run::ScriptSteps steps(scriptName, "");
     ASSERT_TRUE(steps.PlayUpTo(run, "# ---- The book and the phone"));
     ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 1200));
+    ASSERT_TRUE(steps.PlayUpTo(run, "# The book's row"));
+    ASSERT_TRUE(steps.BuyAtRows(run, {"Book", "Phone"}));
     ASSERT_TRUE(steps.PlayUpTo(run, "# ---- A page turned"));
     ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
     BookItem* book = nullptr;

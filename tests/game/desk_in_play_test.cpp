@@ -78,14 +78,20 @@ TEST(DeskInPlay, TheBoughtDeskIsTappedAnAmoebaWorksAtItAndTheBellRings) {
     game_run::ScriptSteps steps(scriptName, "");
     ASSERT_TRUE(steps.PlayUpTo(run, "# ---- The book and the phone"));
     ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
+    ASSERT_TRUE(steps.PlayUpTo(run, "# The book's row"));
+    ASSERT_TRUE(steps.BuyAtRows(run, {"Book", "Phone"}));
     ASSERT_TRUE(steps.PlayUpTo(run, "# ---- The television"));
     ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    ASSERT_TRUE(steps.PlayUpTo(run, "# The television's row"));
+    ASSERT_TRUE(steps.BuyAtRows(run, {"Television"}));
     ASSERT_TRUE(steps.PlayUpTo(run, "# A tap on the television"));
     ASSERT_TRUE(run.FramesUntil(InPlay, 600));
     ASSERT_TRUE(steps.PlayUpTo(run, "# ---- The office desk"));
     ASSERT_TRUE(run.FramesUntil(InPlay, 600));
 
     // ---- Bought for its 400 coins, standing in the playground.
+    ASSERT_TRUE(steps.PlayUpTo(run, "# The desk's row"));
+    ASSERT_TRUE(steps.BuyAtRows(run, {"Office Desk"}));
     ASSERT_TRUE(steps.PlayUpTo(run, "# The badge"));
     ASSERT_TRUE(run.FramesUntil(InPlay, 600));
     DeskItem* desk = nullptr;

@@ -97,6 +97,8 @@ bool InWater(FishAquariumItem& tank, FishFoodItem* pellet) {
 // crayon, with the playground in play.
 void BuyTheFourToys(GameRun& run, game_run::ScriptSteps& script) {
     ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 1260));
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The drawing book: its row"));
+    ASSERT_TRUE(script.BuyAtRows(run, {"Drawing Book", "Crayon", "Fish Aquarium", "Microscope"}, true));
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# A tap on the crayon"));
     ASSERT_TRUE(InPlay());
 }

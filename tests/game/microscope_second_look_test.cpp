@@ -42,7 +42,8 @@ TEST(MicroscopeSecondLook, AfterTheColonyIsLeftASecondTapSendsAnAmoebaToLookAgai
     // The microscope bought and put down; the first look opens its colony, wherever the amoeba
     // that came to it by itself holds it.
     game_run::ScriptSteps steps("microscope.txt", "");
-    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# An amoeba comes"));
+    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# The microscope's row"));
+    ASSERT_TRUE(steps.BuyAtRows(run, {"Microscope"}, true));
     ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
     MicroscopeItem* microscope = nullptr;
     for (MicroscopeItem* item : engine::GameObject::FindObjectsOfType<MicroscopeItem>(false))

@@ -31,6 +31,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "online_play.h"
 #include "script_steps.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
@@ -173,8 +174,10 @@ TEST(PongInPlay, ThePongTableIsBoughtPlacedAndPlayedByThePlayerAgainstAnAmoeba) 
     // The three toys' prices on the account.
     GiveCoins(run.dataFolder(), 1000);
     run.Start();
-    // Into the playground, and the store scrolled to the table's row.
-    ASSERT_TRUE(run.Play(ScriptBetween("", "# Buy, and yes")));
+    // Into the playground, the store scrolled down to the activity toys, and the table's row.
+    ASSERT_TRUE(game_run::ScriptSteps::PlayAsWhole(
+        run, game_run::ScriptSteps::BeforeLastTap(ScriptBetween("", "# Buy, and yes"))));
+    ASSERT_TRUE(game_run::TapStoreRow(run, "Pong"));
     auto* store = dynamic_cast<StoreScreen*>(game_run::ScreenInFront());
     ASSERT_NE(store, nullptr) << online_play::Stack();
     StoreItemsList& list = *store->digitalStoreItemsList;
@@ -275,6 +278,7 @@ TEST(PongInPlay, ThePongTableIsBoughtPlacedAndPlayedByThePlayerAgainstAnAmoeba) 
     const Vector3 head = player->amoebaController()->head->transform().position();
     EXPECT_TRUE(onTable(head));
     EXPECT_LT(picture.ShareNear(head, 3, IsFieldGreen), 0.5f) << "the head is drawn over the table";
+    EXPECT_TRUE(game_run::Seen(player->gameObject())) << "the amoeba at its end of the table";
     const Vector3 paddle = table->paddles[size_t(amoebaSlot)]->transform().position();
     EXPECT_TRUE(onTable(paddle));
     EXPECT_GT(picture.ShareNear(paddle, 2, IsChalk), 0.5f) << "the amoeba's paddle";

@@ -11,11 +11,13 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/files.h"
 #include "engine/input/screen.h"
 #include "engine/render/camera.h"
 #include "game_run/game_run.h"
+#include "game_run/store_rows.h"
 
 namespace game_run {
 
@@ -166,6 +168,63 @@ public:
         end = end == std::string::npos ? script.size() : end + 1;
         return script.substr(0, down) + Shifted(script.substr(down, end - down), pixel - *first) +
                script.substr(end);
+    }
+    // The next steps, one per name, each a store row's tap followed by its purchase: the row
+    // titled by the name tapped where it stands (TapStoreRow), then the rest of the step; a step
+    // whose own tap lands on that row plays as it stands. As a
+    // whole, each tap and each step is followed by its closing wait, as the whole script plays
+    // them; else each ends a frame after its last command, as PlayStep ends.
+    ::testing::AssertionResult BuyAtRows(GameRun& run, const std::vector<std::string>& names,
+                                         bool asWhole = false) {
+        for (const std::string& name : names) {
+            // Where the script's own tap lands on the row, the step plays as the script has it.
+            run.FramesUntil([&] { return StoreRowNamed(name) != nullptr; }, 600);
+            const std::optional<engine::Vector2> scripted = FirstTouch(NextStep());
+            if (scripted && TapLandsOnStoreRow(name, *scripted)) {
+                const std::string step = TakeStep();
+                if (!(asWhole ? PlayAsWhole(run, step) : run.Play(step)))
+                    return ::testing::AssertionFailure() << "buying " << name;
+                continue;
+            }
+            if (::testing::AssertionResult tapped = TapStoreRow(run, name); !tapped) return tapped;
+            if (asWhole) run.Frames(kTapClosingFrames);
+            if (AtEnd()) return ::testing::AssertionFailure() << "no step to buy " << name;
+            const std::string rest = AfterFirstTap(TakeStep());
+            if (rest.find_first_not_of(" \n") != std::string::npos &&
+                !(asWhole ? PlayAsWhole(run, rest) : run.Play(rest)))
+                return ::testing::AssertionFailure() << "buying " << name;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // The frames after a row's tap (TapStoreRow) that the script's "wait 30" after it takes when
+    // the whole script plays it.
+    static constexpr int kTapClosingFrames = 28;
+    // A script's lines from the first line after its first tap (its first `down` up to that
+    // finger's `up`) and the waits that follow it, for a test that made that tap itself.
+    static std::string AfterFirstTap(const std::string& script) {
+        const size_t down = script.rfind("down ", 0) == 0 ? 0 : script.find("\ndown ");
+        if (down == std::string::npos) return script;
+        size_t at = script.find("\nup ", down + 1);
+        if (at == std::string::npos) return "";
+        at = script.find('\n', at + 1);
+        while (at != std::string::npos && script.compare(at + 1, 5, "wait ") == 0)
+            at = script.find('\n', at + 1);
+        return at == std::string::npos ? "" : script.substr(at + 1);
+    }
+    // A script's lines played with their closing wait, as the whole script plays them.
+    static bool PlayAsWhole(GameRun& run, const std::string& script) {
+        if (!run.Play(script)) return false;
+        // Play runs one frame past the last command's: the rest of the closing wait follows.
+        const int rest = ClosingWait(script) - 2;
+        if (rest > 0) run.Frames(rest);
+        return true;
+    }
+    // A script's lines before its last tap (its last `down`, to the end), for a test that makes
+    // that tap itself where the thing tapped stands now.
+    static std::string BeforeLastTap(const std::string& script) {
+        const size_t down = script.rfind("\ndown ");
+        return down == std::string::npos ? (script.rfind("down ", 0) == 0 ? "" : script)
+                                         : script.substr(0, down + 1);
     }
     // The next step, its touches moved by `by` view pixels.
     bool PlayStepShiftedBy(GameRun& run, engine::Vector2 by) {

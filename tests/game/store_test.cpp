@@ -22,8 +22,10 @@
 #include "engine/services/services.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
+#include "game_run/store_rows.h"
 #include "ledger.h"
 #include "online_play.h"
+#include "script_steps.h"
 #include "world/amoeba/life/screens/amoeba_screen_links.h"
 #include "world/enclosure/enclosure.h"
 #include "world/playground/amoeba_playground.h"
@@ -88,8 +90,11 @@ TEST(Store, TheStoreButtonOpensTheStoreAndABoughtToyArrivesInThePlayground) {
     run.Quit();
 
     run.Start();
-    // The script up to its first picture: the store open on the ball's row.
-    ASSERT_TRUE(run.Play(game_run::InputScriptUpTo("store.txt", "shot store.png")));
+    // The script up to its first picture: the store opened, and the ball's row chosen.
+    const std::string toPicture = game_run::InputScriptUpTo("store.txt", "shot store.png");
+    ASSERT_TRUE(game_run::ScriptSteps::PlayAsWhole(run, game_run::ScriptSteps::BeforeLastTap(toPicture)));
+    ASSERT_TRUE(run.FramesUntil([] { return game_run::FilledStoreList() != nullptr; }, 600));
+    ASSERT_TRUE(game_run::TapStoreRow(run, "Ball"));
     StoreScreen* store = StoreInFront();
     ASSERT_NE(store, nullptr) << online_play::Stack();
     EXPECT_EQ(store->gameObject().name().rfind("StoreScreen", 0), 0u);

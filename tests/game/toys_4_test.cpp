@@ -48,11 +48,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
+#include "game_run/store_rows.h"
 #include "game_run/visibility.h"
 #include "ledger.h"
 #include "online_play.h"
 #include "script_steps.h"
-#include "store_rows.h"
 #include "visit_again.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_controller.h"
@@ -191,17 +191,14 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     game_run::ScriptSteps script(kScript, "# The home screen");
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The pachinko board: its row"));
     ASSERT_NE(game_run::FilledStoreList(), nullptr) << online_play::Stack();
-    for (const auto& [sku, next] : {std::pair{"item_pachinko", "# The punching bag: its row"},
-                                    {"item_pokerbag", "# The rotating cube: its row"},
-                                    {"item_rotatingcube", "# The rotating gate: its row"},
-                                    {"item_rotatinggate", "# Back to the playground"}}) {
-        const std::optional<engine::Vector2> row = game_run::StoreRowPixel(sku);
-        ASSERT_TRUE(row.has_value()) << sku << " is not in the store's view";
-        ASSERT_TRUE(script.PlayUpToAsWholeAimedAt(run, "# Bought", *row)) << sku;
-        EXPECT_EQ(game_run::FilledStoreList()->SelectedButton(),
-                  game_run::FilledStoreList()->ButtonWithSKU(sku))
-            << sku << " at " << game_run::ScriptPixel(row->x, row->y);
-        ASSERT_TRUE(script.PlayUpToAsWhole(run, next)) << sku;  // bought, yes, OK
+    for (const auto& [name, next] : {std::pair{"Pachinko", "# The punching bag: its row"},
+                                     {"Punching Bag", "# The rotating cube: its row"},
+                                     {"Rotating Cube", "# The rotating gate: its row"},
+                                     {"Rotating Gate", "# Back to the playground"}}) {
+        ASSERT_TRUE(game_run::TapStoreRow(run, name));
+        run.Frames(game_run::ScriptSteps::kTapClosingFrames);
+        ASSERT_TRUE(script.SkipTo("# Bought")) << name;
+        ASSERT_TRUE(script.PlayUpToAsWhole(run, next)) << name;  // bought, yes, OK
     }
     ASSERT_TRUE(PlaySection(run, "# Back to the playground", "# The pachinko board in play"));
     ASSERT_TRUE(run.FramesUntil(InPlay, 600));
@@ -319,7 +316,11 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
 
     // ---- The snail: bought, standing in the playground with the shell it was given. Snails the
     // daily events bring may crawl about as well: the bought one is the one the ledger holds.
-    ASSERT_TRUE(PlaySection(run, "# ---- The snail", "# A tap on the snail"));
+    ASSERT_TRUE(game_run::ScriptSteps::PlayAsWhole(
+        run, game_run::ScriptSteps::BeforeLastTap(ScriptBetween("# ---- The snail", "# Buy, yes"))));
+    ASSERT_TRUE(game_run::TapStoreRow(run, "Snail"));
+    run.Frames(game_run::ScriptSteps::kTapClosingFrames);
+    ASSERT_TRUE(PlaySection(run, "# Buy, yes, OK", "# A tap on the snail"));
     ASSERT_TRUE(InPlay());
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
               (std::vector<std::string>{"item_pachinko", "item_pokerbag", "item_rotatingcube",
@@ -398,7 +399,13 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     // have come by now (the new level the amoebas' play has reached, the day's snail visitors)
     // are closed with their buttons.
     game_run::CloseShownHints(run);
-    const std::string buying = ScriptBetween("# ---- The spinning ride", "# The notice of the new level");
+    const std::string trip = ScriptBetween("# ---- The spinning ride", "# The notice of the new level");
+    const size_t buy = trip.find("\n# Buy, yes, OK") + 1;
+    ASSERT_TRUE(
+        game_run::ScriptSteps::PlayAsWhole(run, game_run::ScriptSteps::BeforeLastTap(trip.substr(0, buy))));
+    ASSERT_TRUE(game_run::TapStoreRow(run, "Spinning Ride"));
+    run.Frames(game_run::ScriptSteps::kTapClosingFrames);
+    const std::string buying = trip.substr(buy);
     ASSERT_TRUE(run.Play(buying.substr(0, buying.rfind("down 0 0.726 0.325"))));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
               (std::vector<std::string>{"item_pachinko", "item_pokerbag", "item_rotatingcube",

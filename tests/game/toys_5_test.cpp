@@ -122,6 +122,8 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
     ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
     ASSERT_TRUE(script.PlayStep(run));
     ASSERT_TRUE(run.FramesUntil(StoreFilled, 1200));
+    ASSERT_TRUE(script.PlayUpTo(run, "# The boombox's row"));
+    ASSERT_TRUE(script.BuyAtRows(run, {"Boombox"}));
     ASSERT_TRUE(script.PlayUpTo(run, "# Back to the playground"));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases"),
               std::vector<std::string>{"item_boombox"});
@@ -160,6 +162,8 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
     ASSERT_TRUE(script.PlayUpTo(run, "# The store again"));
     ASSERT_TRUE(script.PlayStep(run));
     ASSERT_TRUE(run.FramesUntil(StoreFilled, 1200));
+    ASSERT_TRUE(script.PlayUpTo(run, "# The bobble head's row"));
+    ASSERT_TRUE(script.BuyAtRows(run, {"Bobble Head"}));
     ASSERT_TRUE(script.PlayUpTo(run, "# Back to the playground, where the bobble head"));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
               (std::vector<std::string>{"item_boombox", "item_bobblehead"}));
@@ -198,6 +202,8 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
     ASSERT_TRUE(script.PlayUpTo(run, "# The store again"));
     ASSERT_TRUE(script.PlayStep(run));
     ASSERT_TRUE(run.FramesUntil(StoreFilled, 1200));
+    ASSERT_TRUE(script.PlayUpTo(run, "# The bubble blower's row"));
+    ASSERT_TRUE(script.BuyAtRows(run, {"Bubble Blower"}));
     ASSERT_TRUE(script.PlayUpTo(run, "# Back to the playground, where the bubble blower"));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
               (std::vector<std::string>{"item_boombox", "item_bobblehead", "item_bubbleblower"}));
@@ -243,6 +249,8 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
     ASSERT_TRUE(script.PlayUpTo(run, "# The store again"));
     ASSERT_TRUE(script.PlayStep(run));
     ASSERT_TRUE(run.FramesUntil(StoreFilled, 1200));
+    ASSERT_TRUE(script.PlayUpTo(run, "# The zork's row"));
+    ASSERT_TRUE(script.BuyAtRows(run, {"Zork"}));
     ASSERT_TRUE(script.PlayUpTo(run, "# Back to the playground, where the zork"));
     EXPECT_EQ(
         Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),

@@ -51,8 +51,12 @@ TEST(TVInPlay, TheBoughtTelevisionIsSwitchedOnByATapAndTheAmoebasWatchIt) {
     game_run::ScriptSteps steps("toys_3.txt", "");
     ASSERT_TRUE(steps.PlayUpTo(run, "# ---- The book and the phone"));
     ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
+    ASSERT_TRUE(steps.PlayUpTo(run, "# The book's row"));
+    ASSERT_TRUE(steps.BuyAtRows(run, {"Book", "Phone"}));
     ASSERT_TRUE(steps.PlayUpTo(run, "# ---- The television"));
     ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    ASSERT_TRUE(steps.PlayUpTo(run, "# The television's row"));
+    ASSERT_TRUE(steps.BuyAtRows(run, {"Television"}));
     ASSERT_TRUE(steps.PlayUpTo(run, "# A tap on the television"));
     ASSERT_TRUE(run.FramesUntil(InPlay, 600));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),

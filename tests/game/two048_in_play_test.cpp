@@ -147,7 +147,10 @@ TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScor
 
     // The purchase with the new player's 250 coins: the board arrives in the playground.
     run.Start();
-    ASSERT_TRUE(run.Play(game_run::InputScriptUpTo("2048.txt", "# The player's game")));
+    game_run::ScriptSteps steps("2048.txt", "");
+    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# 2048: chosen"));
+    ASSERT_TRUE(steps.BuyAtRows(run, {"2048"}, true));
+    ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# The player's game"));
     ASSERT_TRUE(run.FramesUntil(InPlay, 600));
     run.Frames(30);
     EXPECT_EQ(IAPManager::Manager()->NumberOfCoins(), 50);

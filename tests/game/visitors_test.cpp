@@ -40,10 +40,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
+#include "game_run/store_rows.h"
 #include "ledger.h"
 #include "online_play.h"
 #include "script_steps.h"
-#include "store_rows.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/care/bird_nest_item.h"
@@ -248,7 +248,7 @@ bool AtAPlace(const HummingBirdFeederItem& feeder, const HummingBirdItem& bird) 
 }
 
 // The first pond played, then a start with the nest's and the feeder's prices on the account;
-// both bought in the store as visitors.txt buys them, each row tap aimed at where its row stands,
+// both bought in the store as visitors.txt buys them, each row tapped where it stands,
 // and back in the playground with the hints of the bought items hidden.
 void BuyTheNestAndTheFeeder(GameRun& run) {
     run.Start();
@@ -265,13 +265,10 @@ void BuyTheNestAndTheFeeder(GameRun& run) {
     ASSERT_TRUE(run.FramesUntil([] { return game_run::FilledStoreList() != nullptr; }, 900))
         << online_play::Stack();
     ASSERT_TRUE(script.PlayStep(run));  // the rows dragged down to the nests
-    for (const char* sku : {"item_birdnest", "item_hummingbirdfeeder"}) {
-        const std::optional<engine::Vector2> row = game_run::StoreRowPixel(sku);
-        ASSERT_TRUE(row.has_value()) << sku;
-        ASSERT_TRUE(script.PlayStepAimedAt(run, *row)) << sku;
-        ASSERT_EQ(game_run::FilledStoreList()->detailTitleText->text(),
-                  std::string(sku) == "item_birdnest" ? "Bird Nest" : "Hummingbird Feeder");
-        ASSERT_TRUE(script.PlayStep(run)) << sku;  // buy, yes, OK
+    for (const char* name : {"Bird Nest", "Hummingbird Feeder"}) {
+        ASSERT_TRUE(script.BuyAtRows(run, {name}));
+        ASSERT_EQ(game_run::FilledStoreList()->detailTitleText->text(), name);
+        ASSERT_TRUE(script.PlayStep(run)) << name;  // buy, yes, OK
     }
     ASSERT_TRUE(script.PlayStep(run));  // back to the playground
     ASSERT_TRUE(run.FramesUntil(InPlay, 600)) << online_play::Stack();

@@ -128,10 +128,12 @@ void BuildItem(engine::GameObject& root) {
     table.countDownAudioStartTime = countDownGoTime;
     table.winAudio = CareItems::Sound("items/pong_win");
 
-    Look(child, "Table", "items/pong_table", tableSize, fieldColor, 0, 0.02f);
+    // The table top and its banner lie under the amoebas that stand at its ends.
+    const float underAmoebas = CareItems::underAmoebasDepth + 0.02f;
+    Look(child, "Table", "items/pong_table", tableSize, fieldColor, 0, underAmoebas);
     auto& banner =
-        Look(child, "Banner", "items/pong_banner", {tableSize.x, bannerHeight}, bannerColor, 0, 0.02f);
-    banner.transform().setLocalPosition(Vector3(0, tableSize.y / 2 + bannerHeight / 2, 0.02f));
+        Look(child, "Banner", "items/pong_banner", {tableSize.x, bannerHeight}, bannerColor, 0, underAmoebas);
+    banner.transform().setLocalPosition(Vector3(0, tableSize.y / 2 + bannerHeight / 2, underAmoebas));
 
     auto& area = engine::GameObject::Create("InnerArea", &child.transform());
     auto& areaBox = area.AddComponent<engine::BoxCollider2D>();
