@@ -136,7 +136,7 @@ bool AdvertisingManager::NetworkAdsAllowed() {
 }
 
 engine::AdRequest AdvertisingManager::AdRequestBuilder() {
-    engine::Log::Error("Making ad request");
+    engine::Log::Info("Making ad request");
     engine::AdRequest request;
     request.SetChildDirected(true).AddExtra("is_designed_for_families", "1");
     PrivacyManager* privacy = PrivacyManager::Manager();

@@ -849,7 +849,10 @@ void ObjectsBar::HideOrShowFromView() {
 }
 
 void ObjectsBar::ReadTouches() {
+    // The finger that drives the mouse is read once, as the mouse.
+    int mouseFinger = -1;
     if (readMouse && !engine::Services::Get().device().isMobilePlatform()) {
+        mouseFinger = engine::Input::mouseFinger();
         const Vector2 pointer = engine::Input::mousePosition();
         const bool down = engine::Input::GetMouseButtonDown(0);
         if (down) HandleTouch(engine::TouchPhase::Began, GlobalValues::mouseButtonID, pointer);
@@ -859,7 +862,7 @@ void ObjectsBar::ReadTouches() {
             HandleTouch(engine::TouchPhase::Ended, GlobalValues::mouseButtonID, pointer);
     }
     for (const engine::Touch& touch : engine::Input::touches())
-        HandleTouch(touch.phase, touch.fingerId, touch.position);
+        if (touch.fingerId != mouseFinger) HandleTouch(touch.phase, touch.fingerId, touch.position);
 }
 
 void ObjectsBar::UpdateBar() {

@@ -1,0 +1,151 @@
+// Edit mode's objects bar in the real playground, after the first pond: the player drags the ball
+// down onto the strip, and on the next visit drags it off the strip into the enclosure, where it
+// stands, seen, and is still there after a restart.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "game_run/game_run.h"
+#include "game_run/visibility.h"
+#include "startup/launch_payload.h"
+#include "world/playground/amoeba_playground.h"
+#include "world/playground/ball_items.h"
+#include "world/playground/playground_item_container.h"
+#include "world/playground/playground_placement.h"
+#include "world/playground/playground_placement_item.h"
+
+namespace {
+
+using game_run::GameRun;
+using game_run::InPlay;
+using game_run::PlaygroundInFront;
+
+const auto At = game_run::ScriptPoint;
+
+// A tap in the middle of a UI rectangle.
+std::string TapOn(const engine::ui::RectTransform& rect) {
+    const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(rect);
+    return "down 0 " + game_run::ScriptPixel(box.x + box.width / 2.0f, box.y + box.height / 2.0f) +
+           "\nwait 2\nup 0\n";
+}
+
+bool InEditMode() {
+    return PlaygroundInFront() && PlaygroundInFront()->IsInEditMode() &&
+           PlaygroundInFront()->currentCanvas == AmoebaPlayground::Canvases::EditMode;
+}
+
+bool OpenEditMode(GameRun& run) {
+    if (!run.Play(TapOn(*PlaygroundInFront()->editButton))) return false;
+    if (!run.FramesUntil(InEditMode, 300)) return false;
+    run.Frames(30);
+    return true;
+}
+
+bool EndEditMode(GameRun& run) {
+    return run.Play(TapOn(engine::ui::RectTransform::Of(PlaygroundInFront()->doneButton->gameObject()))) &&
+           run.FramesUntil(InPlay, 600);
+}
+
+BallItem* Ball() {
+    for (BallItem* ball : engine::GameObject::FindObjectsOfType<BallItem>(true))
+        if (ball->container.get() && ball->container->sku() == "item_ball") return ball;
+    return nullptr;
+}
+
+std::shared_ptr<PlaygroundPlacementItem> EntryOfBall() {
+    BallItem* ball = Ball();
+    PlaygroundPlacement* placement = PlaygroundInFront()->GetPlacement();
+    if (!ball || !ball->container.get() || !placement) return nullptr;
+    return placement->EntryOf(*ball->container);
+}
+
+// A finger moving slowly from one script point to another, in ten steps.
+std::string Moves(const std::string& from, const std::string& to) {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::sscanf(from.c_str(), "%f %f", &x0, &y0);
+    std::sscanf(to.c_str(), "%f %f", &x1, &y1);
+    std::string script;
+    for (int i = 1; i <= 10; ++i) {
+        const float t = float(i) / 10.0f;
+        char line[64];
+        std::snprintf(line, sizeof line, "move 0 %.4f %.4f\nwait 2\n", double(x0 + (x1 - x0) * t),
+                      double(y0 + (y1 - y0) * t));
+        script += line;
+    }
+    return script;
+}
+
+// Down, the moves, held still, then lifted.
+std::string Drag(const std::string& from, const std::string& to) {
+    return "down 0 " + from + "\nwait 5\n" + Moves(from, to) + "wait 10\nup 0\nwait 30\n";
+}
+
+// Where the bar's camera shows a point on the strip, as script fractions.
+std::string OnStrip(const PlaygroundPlacement& bar, const engine::Vector3& world) {
+    const engine::Vector3 p = bar.objectsBarCamera->WorldToScreenPoint(world);
+    return game_run::ScriptPixel(p.x, p.y);
+}
+
+TEST(ObjectsBarInPlay, TheBallDraggedOffTheStripStandsInTheEnclosureAndIsThereOnTheNextVisit) {
+    engine::LogCapture log;
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    const engine::Guid enclosure = PlaygroundInFront()->enclosureGUID;
+
+    // Down onto the strip along the bottom of the view: the ball lies in a cell, seen there.
+    ASSERT_TRUE(OpenEditMode(run));
+    ASSERT_NE(Ball(), nullptr);
+    ASSERT_TRUE(run.Play(Drag(At(Ball()->transform().position()), "0.5 0.93")));
+    auto entry = EntryOfBall();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->IsInBar());
+    run.Frames(30);
+    EXPECT_TRUE(game_run::Seen(entry->ItemContainer()->gameObject()));
+    ASSERT_TRUE(EndEditMode(run));
+    EXPECT_EQ(Ball(), nullptr) << "a ball left on the strip is not in the enclosure";
+
+    // The next visit's edit mode shows it on the strip again; dragged up and into the middle of the
+    // enclosure, it stands there.
+    run.Quit();
+    run.Start(LaunchPayload::MakeEnclosurePayload(enclosure));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 900));
+    ASSERT_TRUE(OpenEditMode(run));
+    entry = EntryOfBall();
+    ASSERT_NE(entry, nullptr) << "the strip does not hold the ball";
+    ASSERT_TRUE(entry->IsInBar());
+    PlaygroundPlacement& bar = *PlaygroundInFront()->GetPlacement();
+    EXPECT_TRUE(game_run::Seen(entry->ItemContainer()->gameObject()));
+    const engine::Vector3 target(-30.0f, 20.0f, 0.0f);
+    ASSERT_TRUE(run.Play(Drag(OnStrip(bar, entry->GetCurrentWorldPosition()), At(target))));
+    EXPECT_FALSE(entry->IsInBar());
+    ASSERT_NE(Ball(), nullptr);
+    EXPECT_NEAR(Ball()->transform().position().x, target.x, 4.0f);
+    EXPECT_NEAR(Ball()->transform().position().y, target.y, 4.0f);
+    ASSERT_TRUE(EndEditMode(run));
+    run.Frames(10);
+    ASSERT_NE(Ball(), nullptr);
+    EXPECT_TRUE(Ball()->gameObject().activeInHierarchy());
+    EXPECT_TRUE(game_run::Seen(Ball()->gameObject()));
+
+    run.Quit();
+    run.Start(LaunchPayload::MakeEnclosurePayload(enclosure));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 900));
+    ASSERT_NE(Ball(), nullptr) << "the ball is not in the enclosure on the visit after";
+    EXPECT_NEAR(Ball()->transform().position().x, target.x, 4.0f);
+    EXPECT_NEAR(Ball()->transform().position().y, target.y, 4.0f);
+    EXPECT_TRUE(game_run::Seen(Ball()->gameObject()));
+    // One finger is taken once, and an ad request is no fault.
+    for (const engine::LogCapture::Entry& entry : log.entries()) {
+        EXPECT_NE(entry.message, "Already dragging item");
+        if (entry.message == "Making ad request") EXPECT_NE(entry.level, engine::LogLevel::Error);
+    }
+}
+
+}  // namespace
