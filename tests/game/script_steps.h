@@ -179,6 +179,12 @@ public:
         for (const std::string& name : names) {
             // Where the script's own tap lands on the row, the step plays as the script has it.
             run.FramesUntil([&] { return StoreRowNamed(name) != nullptr; }, 600);
+            if (TapsRowByTitle(NextStep(), name)) {
+                const std::string step = TakeStep();
+                if (!(asWhole ? PlayAsWhole(run, step) : run.Play(step)))
+                    return ::testing::AssertionFailure() << "buying " << name;
+                continue;
+            }
             const std::optional<engine::Vector2> scripted = FirstTouch(NextStep());
             if (scripted && TapLandsOnStoreRow(name, *scripted)) {
                 const std::string step = TakeStep();
@@ -195,6 +201,16 @@ public:
                 return ::testing::AssertionFailure() << "buying " << name;
         }
         return ::testing::AssertionSuccess();
+    }
+    // Whether a step's first command taps the row by its title ("tap Book"): the script finds the
+    // row itself.
+    static bool TapsRowByTitle(const std::string& step, const std::string& name) {
+        std::istringstream lines(step);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            return line == "tap " + name;
+        }
+        return false;
     }
     // The frames after a row's tap (TapStoreRow) that the script's "wait 30" after it takes when
     // the whole script plays it.
