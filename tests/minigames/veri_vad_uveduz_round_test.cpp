@@ -19,6 +19,7 @@
 #include "activities/minigames/flipbobble/flip_bobble_background_item.h"
 #include "activities/minigames/flipbobble/flip_bobble_controller.h"
 #include "activities/minigames/flipbobble/flip_bobble_foreground_item.h"
+#include "activities/minigames/flipbobble/flip_bobble_game_line_item.h"
 #include "activities/minigames/flipbobble/flip_bobble_item.h"
 #include "activities/minigames/mini_game_dialogs.h"
 #include "activities/minigames/mini_game_menu.h"
@@ -339,6 +340,56 @@ TEST(VeriVadUveduzRound, ACoinIsSeenAndCollectedTheScoreIsLegibleAndTheEndScreen
     }
     EXPECT_TRUE(collected) << "a coin seen, then collected";
     game_run::KeepPictures(run, "veri_vad_uveduz_coin");
+}
+
+// A first round (a record of 0) puts the record line at the height of one point. Once the figure
+// has climbed to it, its label reads "New Record: 1" whole, and no pixel of the line lies in the
+// label's box.
+TEST(VeriVadUveduzRound, TheRecordLinesLabelIsReadClearOfItsLine) {
+    GameRun run;
+    ASSERT_NO_FATAL_FAILURE(ToTovaksRound(run));
+    FlipBobbleController* controller = Controller();
+    ASSERT_TRUE(run.FramesUntil([&] { return controller->IsPlaying(); }, 600));
+    ASSERT_GE(controller->recordLineInfo, 0);
+    FlipBobbleGame::FlipBobbleGameLineItem* lineItem = nullptr;
+    for (const auto& held : controller->foregroundItemsInfo[size_t(controller->recordLineInfo)].activePool)
+        if (auto* found = dynamic_cast<FlipBobbleGame::FlipBobbleGameLineItem*>(held.get())) lineItem = found;
+    ASSERT_NE(lineItem, nullptr);
+    ASSERT_NE(lineItem->text.get(), nullptr);
+    ASSERT_NE(lineItem->line.get(), nullptr);
+    EXPECT_EQ(lineItem->text->text(), "New Record: 1");
+    // Tapped up until the line stands in the middle half of the view.
+    const auto inMiddle = [&] {
+        const engine::Camera* camera = controller->bobbleCameraA.get();
+        if (!camera || !lineItem->gameObject().activeInHierarchy()) return false;
+        const float y = camera->WorldToViewportPoint(lineItem->line->position()).y;
+        return y > 0.25f && y < 0.75f;
+    };
+    for (int tap = 0; tap < 200 && !inMiddle() && controller->currentState == State::Playing; ++tap)
+        ASSERT_TRUE(run.Play("down 0 0.5 0.5\nwait 2\nup 0\nwait 10\n"));
+    ASSERT_TRUE(inMiddle()) << "the record line came into the view";
+    run.Frames(1);
+    // The line and its label have a copy at camera B, drawn at the same place of the view.
+    auto* copy = dynamic_cast<FlipBobbleGame::FlipBobbleGameLineItem*>(lineItem->matchItem.get());
+    const auto withCopy = [&](auto part) {
+        std::vector<const engine::GameObject*> objects = {&(lineItem->*part)->gameObject()};
+        if (copy && (copy->*part).get()) objects.push_back(&(copy->*part)->gameObject());
+        return objects;
+    };
+    EXPECT_TRUE(game_run::Seen(withCopy(&FlipBobbleGame::FlipBobbleGameLineItem::text), 0.75f));
+    EXPECT_TRUE(game_run::Seen(withCopy(&FlipBobbleGame::FlipBobbleGameLineItem::line)));
+    const game_run::TextSight label = game_run::Look(*lineItem->text);
+    EXPECT_EQ(label.laidOut, label.characters);
+    EXPECT_EQ(label.cut, 0);
+    EXPECT_EQ(label.outside, 0);
+    const engine::RectInt box = game_run::Look(*lineItem->text).bounds;
+    int crossing = 0;
+    for (const engine::Vector2& pixel : game_run::OwnPixels(lineItem->line->gameObject()))
+        if (pixel.x >= float(box.x) && pixel.x < float(box.x + box.width) && pixel.y >= float(box.y) &&
+            pixel.y < float(box.y + box.height))
+            ++crossing;
+    EXPECT_EQ(crossing, 0) << "line pixels in the label's box " << box.x << "," << box.y << " " << box.width
+                           << "x" << box.height;
 }
 
 }  // namespace

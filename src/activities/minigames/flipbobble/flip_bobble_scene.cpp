@@ -164,10 +164,12 @@ void BuildRecordLine(GameObject& root) {
     drawn.sortingOrder = 4;
     item.line = line.transform();
     GameObject& canvasObject = GameObject::Create("LineCanvas", &root.transform());
-    canvasObject.transform().setLocalPosition(Vector3(0, 9, 0));
     auto& canvas = canvasObject.AddComponent<ui::Canvas>();
     canvas.setRenderMode(ui::RenderMode::WorldSpace);
     ui::RectTransform::Of(canvasObject).setSizeDelta({146, 14});
+    // The label stands above the line, clear of it; placed once the canvas has made its rectangle,
+    // which would otherwise take the place back to the line's.
+    canvasObject.transform().setLocalPosition(Vector3(0, 9, 0));
     item.canvas = canvas;
     item.text = ui::AddLabel(ui::FillChild(canvasObject, "LineText"), "New Record: 1",
                              {.size = 10, .color = engine::Color(1, 0.85f, 0.2f, 1)});
