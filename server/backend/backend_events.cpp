@@ -53,11 +53,8 @@ const std::map<std::string, BackendService::EventHandler>& BackendService::Event
              }},
             {"BuyStoreItemWithScore",
              [](BackendService& s, const EventCall& e) {
-                 return PurchaseService::Buy(
-                     [&s](const std::function<bool(BackendStore&)>& work) {
-                         return s.Transaction([&] { return work(s.Store()); });
-                     },
-                     s.settings_.storeCatalogue, e.player, e.request, s.Now());
+                 return PurchaseService::Buy(s.StoreTransaction(), s.settings_.storeCatalogue, e.player,
+                                             e.request, s.Now());
              }},
             {"RedeemCode",
              [](BackendService& s, const EventCall& e) {
@@ -80,14 +77,11 @@ const std::map<std::string, BackendService::EventHandler>& BackendService::Event
              }},
             {"BuyAmoebaClothes",
              [](BackendService& s, const EventCall& e) {
-                 return ClothesPurchaseService::Buy(
-                     [&s](const std::function<bool(BackendStore&)>& work) {
-                         return s.Transaction([&] { return work(s.Store()); });
-                     },
-                     s.settings_.amoebaClothes.contains("clothes")
-                         ? s.settings_.amoebaClothes
-                         : ClothesPurchaseService::DefaultCatalogue(),
-                     e.player, e.request, s.Now());
+                 return ClothesPurchaseService::Buy(s.StoreTransaction(),
+                                                    s.settings_.amoebaClothes.contains("clothes")
+                                                        ? s.settings_.amoebaClothes
+                                                        : ClothesPurchaseService::DefaultCatalogue(),
+                                                    e.player, e.request, s.Now());
              }},
             {"FacebookAccountExists",
              [](BackendService& s, const EventCall& e) { return s.FacebookAccountExists(e.request); }},
@@ -159,6 +153,12 @@ const std::map<std::string, BackendService::EventHandler>& BackendService::Event
         return table;
     }();
     return handlers;
+}
+
+PurchaseService::Transaction BackendService::StoreTransaction() {
+    return [this](const std::function<bool(BackendStore&)>& work) {
+        return Transaction([&] { return work(Store()); });
+    };
 }
 
 std::vector<std::string> BackendService::EventKeys() {

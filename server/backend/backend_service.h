@@ -348,6 +348,8 @@ private:
     BackendReply UpdateSocialProfile(const EventCall& event);
     BackendReply SetPrivacySettings(const EventCall& event);
     BackendReply RegisterStartup(const EventCall& event);
+    // A transaction on the store, for the services that write through one.
+    PurchaseService::Transaction StoreTransaction();
 
     BackendReply UploadOrDelete(const std::string& player, const nlohmann::json& request, bool upload);
     BackendReply Download(const std::string& player, const nlohmann::json& request);
