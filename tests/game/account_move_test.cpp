@@ -40,6 +40,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/storage/nrbf.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine_test/temp_folder.h"
 #include "game_run/game_run.h"
 #include "game_run/visibility.h"
@@ -228,6 +229,14 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
     });
     if (HasFatalFailure()) return;
     ASSERT_TRUE(online_play::UntilAnswered(first, LinkedAndUploaded, 3000)) << Stack();
+    // Linked, the home screen's social button reads what a tap on it does: it logs off.
+    ASSERT_TRUE(first.FramesUntil([] { return HomeInFront() != nullptr; }, 600)) << Stack();
+    first.Frames(5);
+    const engine::ui::Text* social =
+        HomeInFront()->logOnToFacebookButton->gameObject().GetComponentInChildren<engine::ui::Text>();
+    ASSERT_NE(social, nullptr);
+    EXPECT_EQ(social->text(), "Log off from Facebook");
+    EXPECT_TRUE(game_run::Legible(*social));
     const std::string player = AccountManager::Manager()->userId;
     const std::string firstAccount = first.dataFolder() + "/p2/" + player;
 
