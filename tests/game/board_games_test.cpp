@@ -126,7 +126,7 @@ struct AmoebaGames {
     TicTacToeItem* ticTacToe = nullptr;
     CardMatchItem* cardMatch = nullptr;
     int ticTacToeResults = 0, cardMatchResults = 0;
-    std::string ticTacToeResult, cardMatchResult;
+    std::string ticTacToeResult{}, cardMatchResult{};
     bool ticTacToeFinished = false, cardMatchFinished = false;
     // A card match game of two amoebas ended on the frame just played.
     bool cardMatchJustFinished = false;
