@@ -1,6 +1,7 @@
 #include "activities/clothes/amoeba_clothes.h"
 
 #include "activities/clothes/clothes_manager.h"
+#include "activities/online/downloadable_records.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -8,6 +9,16 @@
 #include "world/amoeba/body/amoeba_maker.h"
 
 using Instance = AmoebaClothes::ClothesInstance;
+
+namespace {
+
+// The bought clothes go up with the account and come back with it.
+[[maybe_unused]] const bool mirrored = [] {
+    DownloadableRecords::AddActivityClass<AmoebaClothes>(AmoebaFile::clothesDirectory);
+    return true;
+}();
+
+}  // namespace
 
 // ---- One instance
 
