@@ -1,7 +1,6 @@
 #include "activities/clothes/amoeba_clothes.h"
 
 #include "activities/clothes/clothes_manager.h"
-#include "activities/online/downloadable_records.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -9,16 +8,6 @@
 #include "world/amoeba/body/amoeba_maker.h"
 
 using Instance = AmoebaClothes::ClothesInstance;
-
-namespace {
-
-// The bought clothes go up with the account and come back with it.
-[[maybe_unused]] const bool mirrored = [] {
-    DownloadableRecords::AddActivityClass<AmoebaClothes>(AmoebaFile::clothesDirectory);
-    return true;
-}();
-
-}  // namespace
 
 // ---- One instance
 

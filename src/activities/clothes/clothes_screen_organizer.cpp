@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "activities/clothes/clothes_confirm_purchase_screen.h"
-#include "activities/clothes/clothes_store_templates.h"
 #include "activities/economy/inventory_manager.h"
 #include "activities/economy/store/store_screen.h"
 #include "base/shell/screens/dialog_box.h"
@@ -28,18 +27,6 @@ void SetActive(engine::Component* component, bool active) {
 std::string TraitsName(const AmoebaMaker* amoeba) {
     return amoeba && amoeba->traits ? amoeba->traits->traitsRawValues.name : std::string();
 }
-
-// The store builds its Clothes tab through its links (the economy is below the clothes).
-[[maybe_unused]] const bool linked = [] {
-    StoreClothesLinks::allowClothes = [] { return ClothesManager::AllowClothes(); };
-    StoreClothesLinks::registerTemplates = [] { clothes_store_templates::RegisterRows(); };
-    StoreClothesLinks::build = [](StoreScreen& screen, engine::GameObject& stageParent,
-                                  engine::GameObject& container) {
-        screen.clothesScreenOrganizer =
-            engine::Ref<ClothesScreenOrganizer>(clothes_store_templates::Build(stageParent, container));
-    };
-    return true;
-}();
 
 }  // namespace
 

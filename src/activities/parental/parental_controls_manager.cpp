@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "activities/online/account_manager.h"
+#include "activities/online/downloadable_records.h"
 #include "activities/online/online_links.h"
 #include "activities/parental/parental_controls_countdown.h"
 #include "activities/parental/parental_controls_lock_screen.h"
@@ -46,8 +47,10 @@ bool IsOnlineAndLoggedIn() {
 }
 
 // The privacy settings and the social login button ask for the passcode through their links (the
-// online layer is below the parental controls).
+// online layer is below the parental controls), and the parents' settings go up with the account
+// and come back with it.
 [[maybe_unused]] const bool linked = [] {
+    DownloadableRecords::AddActivityClass<ParentalControlsSettings>(AmoebaFile::userInfoDirectory);
     OnlineActivityLinks::parentalControlsEnabled = [] {
         ParentalControlsManager* parental = ParentalControlsManager::Manager();
         return parental && parental->ParentalControlsEnabled();

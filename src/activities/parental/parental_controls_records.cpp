@@ -1,19 +1,8 @@
 #include "activities/parental/parental_controls_records.h"
 
-#include "activities/online/downloadable_records.h"
 #include "activities/parental/test_email.h"
 
 using engine::DateTime;
-
-namespace {
-
-// The parents' settings go up with the account and come back with it.
-[[maybe_unused]] const bool mirrored = [] {
-    DownloadableRecords::AddActivityClass<ParentalControlsSettings>(AmoebaFile::userInfoDirectory);
-    return true;
-}();
-
-}  // namespace
 
 ParentalControlsPlayTime::ParentalControlsPlayTime(DateTime startTime, DateTime endTime) {
     setStartTime(startTime);
