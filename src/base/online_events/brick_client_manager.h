@@ -220,8 +220,9 @@ public:
     // Requests in flight that the server answers as soon as it can: all but the live poll, which
     // it holds until a message comes.
     size_t promptInFlightCount() const {
-        return static_cast<size_t>(std::count_if(inFlight_.begin(), inFlight_.end(),
-                                                 [](const auto& entry) { return !entry.second.heldByServer; }));
+        return static_cast<size_t>(std::count_if(inFlight_.begin(), inFlight_.end(), [](const auto& entry) {
+            return !entry.second.heldByServer;
+        }));
     }
     size_t durableCount() const { return durable_.size(); }
     // A durable request not yet answered by the backend matches.
