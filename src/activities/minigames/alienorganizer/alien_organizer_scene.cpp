@@ -355,6 +355,21 @@ void BuildMenu(GameObject& hud, AlienOrganizerController& controller, AlienOrgan
 
 }  // namespace
 
+MiniGame::MiniGameEntry ListEntry() {
+    MiniGame::MiniGameEntry entry;
+    entry.id = gameId;
+    entry.name = "AlienOrganizer";
+    entry.sceneName = "AlienOrganizer";
+    entry.title = "Zorev Oderudidu";
+    MiniGame::UseSettingsClass<AlienOrganizerController::AlienOrganizerSettings>(entry);
+    return entry;
+}
+
+void Register() {
+    RegisterScene();
+    MiniGame::MiniGameList::Add(ListEntry());
+}
+
 void RegisterScene(const std::string& sceneName) {
     AlienShipTemplates::Register();
     engine::Templates::Register(itemTemplate, BuildItem);
@@ -369,7 +384,7 @@ void BuildScene(engine::Scene& scene) {
     root.SetActive(false);
     auto& manager = root.AddComponent<AlienOrganizerGameManager>();
     manager.gameName = "Zorev Oderudidu";
-    manager.miniGameId = MiniGame::MiniGameInfoManager::MiniGameId::AlienOrganizer;
+    manager.miniGameId = gameId;
     manager.analyticsGameID = "AlienOrganizer";
     manager.leaderboardGameID = "AlienOrganizer";
     manager.hasSeenTutorialKey = "AlienOrganizer.seentutorial";

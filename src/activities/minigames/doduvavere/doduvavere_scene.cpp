@@ -471,9 +471,9 @@ void BuildScene(engine::Scene& scene) {
     root.SetActive(false);
     auto& manager = root.AddComponent<DoduvavereGameManager>();
     manager.gameName = "Doduvavere";
-    manager.miniGameId = MiniGame::MiniGameInfoManager::MiniGameId::Doduvavere;
+    manager.miniGameId = gameId;
     manager.analyticsGameID = "Doduvavere";
-    manager.leaderboardGameID = MiniGame::MiniGameInfoManager::IdName(manager.miniGameId);
+    manager.leaderboardGameID = "Doduvavere";
     manager.hasSeenTutorialKey = "Doduvavere.seentutorial";
     manager.endScreenPrefab = endScreenTemplate;
     manager.waitPanelPrefab = waitPanelTemplate;
@@ -606,6 +606,22 @@ void BuildScene(engine::Scene& scene) {
 }
 
 }  // namespace
+
+MiniGame::MiniGameEntry ListEntry() {
+    MiniGame::MiniGameEntry entry;
+    entry.id = gameId;
+    entry.name = "Doduvavere";
+    entry.sceneName = "Doduvavere";
+    entry.title = "Doduvavere";
+    entry.portrait = true;
+    MiniGame::UseSettingsClass<DoduvavereController::DoduvavereSettings>(entry);
+    return entry;
+}
+
+void Register() {
+    RegisterScene();
+    MiniGame::MiniGameList::Add(ListEntry());
+}
 
 void RegisterScene() {
     engine::Templates::Register(snailTemplate, BuildSnail);

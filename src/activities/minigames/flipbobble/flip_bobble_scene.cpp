@@ -351,7 +351,7 @@ void Build(engine::Scene& scene) {
     root.SetActive(false);
     auto& manager = root.AddComponent<FlipBobbleGameManager>();
     manager.gameName = "Veri vad Uveduz";
-    manager.miniGameId = MiniGame::MiniGameInfoManager::MiniGameId::VeriVadUveduz;
+    manager.miniGameId = FlipBobbleGame::gameId;
     manager.analyticsGameID = "VeriVadUveduz";
     manager.leaderboardGameID = "VeriVadUveduz";
     manager.hasSeenTutorialKey = "VeriVadUveduz.seentutorial";
@@ -456,3 +456,24 @@ void Build(engine::Scene& scene) {
 }
 
 }  // namespace FlipBobbleGame::FlipBobbleScene
+
+namespace FlipBobbleGame {
+
+MiniGame::MiniGameEntry ListEntry() {
+    MiniGame::MiniGameEntry entry;
+    entry.id = gameId;
+    entry.name = "VeriVadUveduz";
+    entry.sceneName = std::string(FlipBobbleScene::sceneName);
+    entry.title = "Veri vad Uveduz";
+    entry.portrait = true;
+    entry.internalSettingsVersion = 3;
+    MiniGame::UseSettingsClass<FlipBobbleController::FlipBobbleSettings>(entry);
+    return entry;
+}
+
+void Register() {
+    FlipBobbleScene::Register();
+    MiniGame::MiniGameList::Add(ListEntry());
+}
+
+}  // namespace FlipBobbleGame

@@ -276,6 +276,22 @@ ui::Text& HudLabel(GameObject& hud, const char* name, Vector2 min, Vector2 max, 
 
 }  // namespace
 
+MiniGame::MiniGameEntry ListEntry() {
+    MiniGame::MiniGameEntry entry;
+    entry.id = gameId;
+    entry.name = "InsectSquasher";
+    entry.sceneName = "InsectSquasher";
+    entry.title = "Dovora Rarezava";
+    entry.squashesInsects = true;
+    MiniGame::UseSettingsClass<InsectSquasherController::InsectSquasherSettings>(entry);
+    return entry;
+}
+
+void Register() {
+    RegisterScene();
+    MiniGame::MiniGameList::Add(ListEntry());
+}
+
 void RegisterScene(const std::string& sceneName) {
     InsectTemplates::Register();
     engine::Templates::Register(coinTemplate, BuildCoin);
@@ -290,7 +306,7 @@ void BuildScene(engine::Scene& scene) {
     root.SetActive(false);
     auto& manager = root.AddComponent<InsectSquasherGameManager>();
     manager.gameName = "Dovora Rarezava";
-    manager.miniGameId = MiniGame::MiniGameInfoManager::MiniGameId::InsectSquasher;
+    manager.miniGameId = gameId;
     manager.analyticsGameID = "InsectSquasher";
     manager.leaderboardGameID = "InsectSquasher";
     manager.hasSeenTutorialKey = "InsectSquasher.seentutorial";

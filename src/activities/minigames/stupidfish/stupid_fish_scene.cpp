@@ -215,6 +215,21 @@ ui::Text& HudLabel(GameObject& hud, const char* name, Vector2 min, Vector2 max, 
 
 }  // namespace
 
+MiniGame::MiniGameEntry ListEntry() {
+    MiniGame::MiniGameEntry entry;
+    entry.id = gameId;
+    entry.name = "StupidFish";
+    entry.sceneName = "StupidFish";
+    entry.title = "Vevidi Zaru";
+    MiniGame::UseSettingsClass<StupidFishController::StupidFishSettings>(entry);
+    return entry;
+}
+
+void Register() {
+    RegisterScene();
+    MiniGame::MiniGameList::Add(ListEntry());
+}
+
 void RegisterScene(const std::string& sceneName) {
     engine::Templates::Register(fishTemplate, BuildFish);
     engine::Templates::Register(eyeTemplate, BuildEye);
@@ -231,7 +246,7 @@ void BuildScene(engine::Scene& scene) {
     root.SetActive(false);
     auto& manager = root.AddComponent<StupidFishGameManager>();
     manager.gameName = "Vevidi Zaru";
-    manager.miniGameId = MiniGame::MiniGameInfoManager::MiniGameId::StupidFish;
+    manager.miniGameId = gameId;
     manager.analyticsGameID = "StupidFish";
     manager.leaderboardGameID = "StupidFish";
     manager.hasSeenTutorialKey = "StupidFish.seentutorial";
