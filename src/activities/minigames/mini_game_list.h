@@ -30,9 +30,9 @@ struct MiniGameEntry {
     // The oldest cached settings this build accepts.
     int64_t internalSettingsVersion = 0;
     // A new settings object of the game's class with its defaults.
-    std::function<std::unique_ptr<MiniGameSettings>()> blankSettings;
+    std::function<std::unique_ptr<MiniGameSettings>()> blankSettings = {};
     // The game's cached settings (under its name) when the file holds a record of its class.
-    std::function<std::unique_ptr<MiniGameSettings>(std::string_view name)> loadSettings;
+    std::function<std::unique_ptr<MiniGameSettings>(std::string_view name)> loadSettings = {};
 };
 
 class MiniGameList {

@@ -76,15 +76,16 @@ public:
     }
 };
 
-// Gives the list's entry the settings of the game's class: new ones, and the cached ones.
+// The list's entry with the settings of the game's class: new ones, and the cached ones.
 template <class Settings>
-void UseSettingsClass(MiniGameEntry& entry) {
+MiniGameEntry WithSettingsClass(MiniGameEntry entry) {
     entry.blankSettings = []() -> std::unique_ptr<MiniGameSettings> { return std::make_unique<Settings>(); };
     entry.loadSettings = [](std::string_view name) -> std::unique_ptr<MiniGameSettings> {
         auto loaded = AmoebaFile::LoadMiniGameSettings<Settings>(name);
         if (!loaded) return nullptr;
         return std::make_unique<Settings>(std::move(*loaded));
     };
+    return entry;
 }
 
 }  // namespace MiniGame

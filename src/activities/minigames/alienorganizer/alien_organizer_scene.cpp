@@ -332,13 +332,8 @@ void BuildMenu(GameObject& hud, AlienOrganizerController& controller, AlienOrgan
 }  // namespace
 
 MiniGame::MiniGameEntry ListEntry() {
-    MiniGame::MiniGameEntry entry;
-    entry.id = gameId;
-    entry.name = "AlienOrganizer";
-    entry.sceneName = "AlienOrganizer";
-    entry.title = "Zorev Oderudidu";
-    MiniGame::UseSettingsClass<AlienOrganizerController::AlienOrganizerSettings>(entry);
-    return entry;
+    return MiniGame::WithSettingsClass<AlienOrganizerController::AlienOrganizerSettings>(
+        {.id = gameId, .name = "AlienOrganizer", .sceneName = "AlienOrganizer", .title = "Zorev Oderudidu"});
 }
 
 void Register() {

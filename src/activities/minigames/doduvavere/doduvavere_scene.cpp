@@ -571,14 +571,11 @@ void BuildScene(engine::Scene& scene) {
 }  // namespace
 
 MiniGame::MiniGameEntry ListEntry() {
-    MiniGame::MiniGameEntry entry;
-    entry.id = gameId;
-    entry.name = "Doduvavere";
-    entry.sceneName = "Doduvavere";
-    entry.title = "Doduvavere";
-    entry.portrait = true;
-    MiniGame::UseSettingsClass<DoduvavereController::DoduvavereSettings>(entry);
-    return entry;
+    return MiniGame::WithSettingsClass<DoduvavereController::DoduvavereSettings>({.id = gameId,
+                                                                                  .name = "Doduvavere",
+                                                                                  .sceneName = "Doduvavere",
+                                                                                  .title = "Doduvavere",
+                                                                                  .portrait = true});
 }
 
 void Register() {

@@ -460,15 +460,13 @@ void Build(engine::Scene& scene) {
 namespace FlipBobbleGame {
 
 MiniGame::MiniGameEntry ListEntry() {
-    MiniGame::MiniGameEntry entry;
-    entry.id = gameId;
-    entry.name = "VeriVadUveduz";
-    entry.sceneName = std::string(FlipBobbleScene::sceneName);
-    entry.title = "Veri vad Uveduz";
-    entry.portrait = true;
-    entry.internalSettingsVersion = 3;
-    MiniGame::UseSettingsClass<FlipBobbleController::FlipBobbleSettings>(entry);
-    return entry;
+    return MiniGame::WithSettingsClass<FlipBobbleController::FlipBobbleSettings>(
+        {.id = gameId,
+         .name = "VeriVadUveduz",
+         .sceneName = std::string(FlipBobbleScene::sceneName),
+         .title = "Veri vad Uveduz",
+         .portrait = true,
+         .internalSettingsVersion = 3});
 }
 
 void Register() {

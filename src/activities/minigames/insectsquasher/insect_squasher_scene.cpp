@@ -254,14 +254,12 @@ ui::Text& HudLabel(GameObject& hud, const char* name, Vector2 min, Vector2 max, 
 }  // namespace
 
 MiniGame::MiniGameEntry ListEntry() {
-    MiniGame::MiniGameEntry entry;
-    entry.id = gameId;
-    entry.name = "InsectSquasher";
-    entry.sceneName = "InsectSquasher";
-    entry.title = "Dovora Rarezava";
-    entry.squashesInsects = true;
-    MiniGame::UseSettingsClass<InsectSquasherController::InsectSquasherSettings>(entry);
-    return entry;
+    return MiniGame::WithSettingsClass<InsectSquasherController::InsectSquasherSettings>(
+        {.id = gameId,
+         .name = "InsectSquasher",
+         .sceneName = "InsectSquasher",
+         .title = "Dovora Rarezava",
+         .squashesInsects = true});
 }
 
 void Register() {

@@ -193,13 +193,8 @@ ui::Text& HudLabel(GameObject& hud, const char* name, Vector2 min, Vector2 max, 
 }  // namespace
 
 MiniGame::MiniGameEntry ListEntry() {
-    MiniGame::MiniGameEntry entry;
-    entry.id = gameId;
-    entry.name = "StupidFish";
-    entry.sceneName = "StupidFish";
-    entry.title = "Vevidi Zaru";
-    MiniGame::UseSettingsClass<StupidFishController::StupidFishSettings>(entry);
-    return entry;
+    return MiniGame::WithSettingsClass<StupidFishController::StupidFishSettings>(
+        {.id = gameId, .name = "StupidFish", .sceneName = "StupidFish", .title = "Vevidi Zaru"});
 }
 
 void Register() {
