@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/render/graphics.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_texture.h"
@@ -13,16 +14,81 @@
 #include "engine/ui/ui_mesh.h"
 #include "engine/ui/ui_module.h"
 
+namespace {
+
+// Frames a read-back may take before the maker waits for it.
+constexpr int kFramesBeforeWaiting = 30;
+// Targets left by makers that went, for the next makers of the same size.
+constexpr size_t kSparedTargetsKept = 4;
+
+std::vector<std::shared_ptr<engine::RenderTexture>>& SparedTargets() {
+    static std::vector<std::shared_ptr<engine::RenderTexture>> targets;
+    return targets;
+}
+
+// The frame in which some maker last took a turn of one kind, with the engine it ran in.
+struct FrameTurn {
+    const engine::Engine* engine = nullptr;
+    int64_t frame = -1;
+
+    // Takes this frame's turn; false when a maker took it already.
+    bool Take() {
+        const engine::Engine* now = engine::Engine::HasInstance() ? &engine::Engine::Instance() : nullptr;
+        const int64_t current = engine::Time::frameCount();
+        if (now == engine && current == frame) return false;
+        engine = now;
+        frame = current;
+        return true;
+    }
+};
+FrameTurn renderTurn, handOnTurn;
+
+}  // namespace
+
 void OffscreenImageMaker::Awake() {
     engine::Camera* camera = GetComponentInParent<engine::Camera>(true);
     cam = camera;
     // The maker's camera draws only when the maker captures, never with the frame's cameras.
     if (camera) camera->setEnabled(false);
+    if (!OwnsTarget()) return;
+    auto& spared = SparedTargets();
+    const engine::RenderTexture& fresh = *camera->targetTexture;
+    for (auto it = spared.begin(); it != spared.end(); ++it) {
+        engine::RenderTexture& old = **it;
+        if (old.isDestroyed() || old.width() != fresh.width() || old.height() != fresh.height() ||
+            old.depthBits() != fresh.depthBits())
+            continue;
+        camera->targetTexture = *it;
+        spared.erase(it);
+        return;
+    }
+}
+
+void OffscreenImageMaker::OnDestroy() {
+    pendingPixels_.reset();
+    if (!OwnsTarget() || cam->targetTexture->isDestroyed()) return;
+    auto& spared = SparedTargets();
+    if (spared.size() >= kSparedTargetsKept) spared.erase(spared.begin());
+    spared.push_back(cam->targetTexture);
+    cam->targetTexture.reset();
+}
+
+// The camera is the maker's own and clears its whole target on each render, so nothing of an
+// earlier maker's picture can stay in a target handed on.
+bool OffscreenImageMaker::OwnsTarget() const {
+    const engine::Camera* camera = cam.get();
+    return camera && camera->targetTexture && &camera->gameObject() == &gameObject() &&
+           camera->clearFlags == engine::CameraClearFlags::SolidColor;
 }
 
 void OffscreenImageMaker::Update() {
+    if (pendingPixels_) {
+        HandOnWhenRead();
+        return;
+    }
     if (captureOnFrame) {
-        PerformCapture();
+        // Another maker rendered this frame: this one renders in the next.
+        if (renderTurn.Take()) PerformCapture();
         return;
     }
     if (captureFramesRemain >= 0) {
@@ -34,17 +100,30 @@ void OffscreenImageMaker::Update() {
 void OffscreenImageMaker::PerformCapture() {
     captureOnFrame = false;
     captureFramesRemain = -1;
-    std::shared_ptr<engine::Texture2D> texture;
     engine::Camera* camera = cam.get();
     if (camera && camera->targetTexture && engine::RenderDevice::IsOpen()) {
         engine::RenderTargetScope scope(camera->targetTexture.get());
         camera->Render();
         DrawOwnCanvases(*camera);
-        texture = camera->targetTexture->ReadToTexture(useAlpha ? engine::TextureFormat::RGBA32
-                                                                : engine::TextureFormat::RGB24);
+        pendingPixels_ = camera->targetTexture->ReadLater(useAlpha ? engine::TextureFormat::RGBA32
+                                                                   : engine::TextureFormat::RGB24);
+        framesReading_ = 0;
+        if (pendingPixels_) return;
     }
+    HandOn(nullptr);
+}
+
+void OffscreenImageMaker::HandOnWhenRead() {
+    if (!pendingPixels_->Ready() && ++framesReading_ < kFramesBeforeWaiting) return;
+    if (!handOnTurn.Take()) return;
+    std::shared_ptr<engine::Texture2D> texture = pendingPixels_->Take();
+    pendingPixels_.reset();
+    HandOn(std::move(texture));
+}
+
+void OffscreenImageMaker::HandOn(std::shared_ptr<engine::Texture2D> texture) {
     capturedTexture = texture;
-    OnImageCaptured(texture);
+    OnImageCaptured(std::move(texture));
 }
 
 void OffscreenImageMaker::DestroyMaker() {

@@ -6,6 +6,13 @@
 // it at (-5000, -5000, 0)), so the camera sees only the maker's own content. Each maker raises its
 // own event when done and then destroys its own scene object.
 //
+// The capture does not make the frame wait for the drawing: the camera renders in the capture's
+// frame, and its pixels are read back in a later frame, once the device has finished them
+// (PendingPixels), and only then handed on. Of all makers, at most one renders a capture and one
+// hands a picture on in any frame, so makers started together spread their work over frames.
+// A maker whose camera is on its own object and clears to a colour hands its render texture on
+// to the next maker of the same size when it goes, so the target is not made again each time.
+//
 // The maker's content is world renderers and world-space canvases in front of its camera; the
 // canvases whose camera is the maker's are drawn into the capture as well.
 //
@@ -17,6 +24,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/texture_2d.h"
 
 class OffscreenImageMaker : public engine::Component {
@@ -34,12 +42,17 @@ public:
     bool captureOnFrame = false;
 
     void Awake() override;
-    // The base frame step: counts down, arms the capture, captures.
+    // The base frame step: counts down, arms the capture, captures; hands the capture on once
+    // its pixels are read back.
     void Update() override;
+    void OnDestroy() override;
 
-    // Renders the camera once into its target and copies the target into a new texture, then
-    // hands it to OnImageCaptured (null when nothing could be drawn).
+    // Renders the camera once into its target and asks for its pixels; a later frame step hands
+    // them to OnImageCaptured as a new texture. Null is handed on at once when nothing could be
+    // drawn.
     void PerformCapture();
+    // A capture has been rendered and its pixels are not handed on yet.
+    bool capturePending() const { return pendingPixels_ != nullptr; }
 
 protected:
     virtual void OnImageCaptured(std::shared_ptr<engine::Texture2D> texture) = 0;
@@ -48,4 +61,11 @@ protected:
 
 private:
     void DrawOwnCanvases(engine::Camera& camera);
+    void HandOn(std::shared_ptr<engine::Texture2D> texture);
+    // Hands the rendered capture on when its pixels are ready (or have been waited for long enough).
+    void HandOnWhenRead();
+    bool OwnsTarget() const;
+
+    std::unique_ptr<engine::PendingPixels> pendingPixels_;
+    int framesReading_ = 0;
 };
