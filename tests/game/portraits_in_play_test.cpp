@@ -1,12 +1,11 @@
-// The amoebas' portraits as the playground makes them on entry: the makers started together
-// render one a frame and hand their pictures on one a frame, each in a frame after its render, and
-// every amoeba's newest portrait shows it whole, framed with a clear margin.
+// The amoebas' portraits as the playground makes them on entry: each maker's capture is drawn
+// and handed on within one frame, so no capture is left waiting between frames, and every
+// amoeba's newest portrait shows it whole, framed with a clear margin.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <vector>
 
 #include "activities/media/amoeba_snapshots.h"
@@ -23,7 +22,7 @@ namespace {
 using game_run::GameRun;
 using game_run::PlaygroundInFront;
 
-TEST(AmoebaSnapshots, EnteringThePlaygroundPortraysEachAmoebaWithOneRenderAndOneHandOnAFrame) {
+TEST(AmoebaSnapshots, EnteringThePlaygroundPortraysEachAmoebaWithinTheFrameOfItsCapture) {
     GameRun run;
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
@@ -31,11 +30,7 @@ TEST(AmoebaSnapshots, EnteringThePlaygroundPortraysEachAmoebaWithOneRenderAndOne
     run.Quit();
 
     run.Start(LaunchPayload::MakeEnclosurePayload(enclosure));
-    // A maker renders in the frame after which it first waits for its pixels, and hands its
-    // picture on in the frame at whose end it is gone.
-    std::map<OffscreenImageMaker*, int> renderedIn;
-    std::vector<int> renders, handOns;
-    int seenMakers = 0;
+    int seenMakers = 0, leftPending = 0;
     std::vector<OffscreenImageMaker*> last;
     for (int frame = 0; frame < 900; ++frame) {
         run.Frames(1);
@@ -43,30 +38,16 @@ TEST(AmoebaSnapshots, EnteringThePlaygroundPortraysEachAmoebaWithOneRenderAndOne
             engine::GameObject::FindObjectsOfType<OffscreenImageMaker>();
         for (OffscreenImageMaker* maker : now) {
             if (std::find(last.begin(), last.end(), maker) == last.end()) ++seenMakers;
-            if (maker->capturePending() && !renderedIn.count(maker)) {
-                renderedIn[maker] = frame;
-                renders.push_back(frame);
-            }
-        }
-        for (OffscreenImageMaker* gone : last) {
-            if (std::find(now.begin(), now.end(), gone) != now.end() || !renderedIn.count(gone)) continue;
-            EXPECT_GT(frame, renderedIn[gone]) << "the picture is read back after the frame it was drawn in";
-            handOns.push_back(frame);
-            renderedIn.erase(gone);
+            if (maker->capturePending()) ++leftPending;
         }
         last = now;
         if (game_run::InPlay() && seenMakers > 0 && now.empty()) break;
     }
     ASSERT_TRUE(game_run::InPlay());
+    EXPECT_GE(seenMakers, 2) << "a portrait for each amoeba (and its certificates)";
+    EXPECT_EQ(leftPending, 0) << "each capture is handed on at the end of the frame that drew it";
     const std::vector<AmoebaMaker*> amoebas = game_run::LiveAmoebas();
     ASSERT_EQ(amoebas.size(), 2u) << "the first pond's two amoebas";
-    EXPECT_GE(renders.size(), amoebas.size()) << "a portrait for each amoeba (and its certificates)";
-    EXPECT_EQ(handOns.size(), renders.size());
-    for (const std::vector<int>* frames : {&renders, &handOns}) {
-        std::vector<int> sorted = *frames;
-        std::sort(sorted.begin(), sorted.end());
-        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "one a frame";
-    }
 
     for (AmoebaMaker* amoeba : amoebas) {
         AmoebaFile::FlushPendingSaves();

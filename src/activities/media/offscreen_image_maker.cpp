@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
+#include "engine/core/routine.h"
 #include "engine/render/graphics.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_texture.h"
@@ -16,8 +16,6 @@
 
 namespace {
 
-// Frames a read-back may take before the maker waits for it.
-constexpr int kFramesBeforeWaiting = 30;
 // Targets left by makers that went, for the next makers of the same size.
 constexpr size_t kSparedTargetsKept = 4;
 
@@ -25,23 +23,6 @@ std::vector<std::shared_ptr<engine::RenderTexture>>& SparedTargets() {
     static std::vector<std::shared_ptr<engine::RenderTexture>> targets;
     return targets;
 }
-
-// The frame in which some maker last took a turn of one kind, with the engine it ran in.
-struct FrameTurn {
-    const engine::Engine* engine = nullptr;
-    int64_t frame = -1;
-
-    // Takes this frame's turn; false when a maker took it already.
-    bool Take() {
-        const engine::Engine* now = engine::Engine::HasInstance() ? &engine::Engine::Instance() : nullptr;
-        const int64_t current = engine::Time::frameCount();
-        if (now == engine && current == frame) return false;
-        engine = now;
-        frame = current;
-        return true;
-    }
-};
-FrameTurn renderTurn, handOnTurn;
 
 }  // namespace
 
@@ -82,13 +63,13 @@ bool OffscreenImageMaker::OwnsTarget() const {
 }
 
 void OffscreenImageMaker::Update() {
+    // A capture whose frame end passed without handing it on (the maker was switched off then).
     if (pendingPixels_) {
-        HandOnWhenRead();
+        HandOnRead();
         return;
     }
     if (captureOnFrame) {
-        // Another maker rendered this frame: this one renders in the next.
-        if (renderTurn.Take()) PerformCapture();
+        PerformCapture();
         return;
     }
     if (captureFramesRemain >= 0) {
@@ -107,15 +88,25 @@ void OffscreenImageMaker::PerformCapture() {
         DrawOwnCanvases(*camera);
         pendingPixels_ = camera->targetTexture->ReadLater(useAlpha ? engine::TextureFormat::RGBA32
                                                                    : engine::TextureFormat::RGB24);
-        framesReading_ = 0;
-        if (pendingPixels_) return;
+        if (pendingPixels_) {
+            // The device draws the capture while the frame's other work goes on.
+            if (gameObject().activeInHierarchy() && enabled()) {
+                StartRoutine(HandOnAtFrameEnd());
+                return;
+            }
+            HandOnRead();
+            return;
+        }
     }
     HandOn(nullptr);
 }
 
-void OffscreenImageMaker::HandOnWhenRead() {
-    if (!pendingPixels_->Ready() && ++framesReading_ < kFramesBeforeWaiting) return;
-    if (!handOnTurn.Take()) return;
+engine::Routine OffscreenImageMaker::HandOnAtFrameEnd() {
+    co_await engine::EndOfFrame{};
+    if (pendingPixels_) HandOnRead();
+}
+
+void OffscreenImageMaker::HandOnRead() {
     std::shared_ptr<engine::Texture2D> texture = pendingPixels_->Take();
     pendingPixels_.reset();
     HandOn(std::move(texture));

@@ -7,9 +7,8 @@
 // own event when done and then destroys its own scene object.
 //
 // The capture does not make the frame wait for the drawing: the camera renders in the capture's
-// frame, and its pixels are read back in a later frame, once the device has finished them
-// (PendingPixels), and only then handed on. Of all makers, at most one renders a capture and one
-// hands a picture on in any frame, so makers started together spread their work over frames.
+// frame step, and its pixels are read back and handed on at the end of that frame (PendingPixels),
+// so the device draws the capture while the rest of the frame is worked out and drawn.
 // A maker whose camera is on its own object and clears to a colour hands its render texture on
 // to the next maker of the same size when it goes, so the target is not made again each time.
 //
@@ -23,6 +22,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/texture_2d.h"
@@ -47,9 +47,9 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // Renders the camera once into its target and asks for its pixels; a later frame step hands
-    // them to OnImageCaptured as a new texture. Null is handed on at once when nothing could be
-    // drawn.
+    // Renders the camera once into its target and asks for its pixels; at the end of the frame
+    // they go to OnImageCaptured as a new texture. Null is handed on at once when nothing could
+    // be drawn.
     void PerformCapture();
     // A capture has been rendered and its pixels are not handed on yet.
     bool capturePending() const { return pendingPixels_ != nullptr; }
@@ -62,10 +62,10 @@ protected:
 private:
     void DrawOwnCanvases(engine::Camera& camera);
     void HandOn(std::shared_ptr<engine::Texture2D> texture);
-    // Hands the rendered capture on when its pixels are ready (or have been waited for long enough).
-    void HandOnWhenRead();
+    engine::Routine HandOnAtFrameEnd();
+    // Hands the rendered capture on, its pixels read back (waiting for the device if need be).
+    void HandOnRead();
     bool OwnsTarget() const;
 
     std::unique_ptr<engine::PendingPixels> pendingPixels_;
-    int framesReading_ = 0;
 };

@@ -124,12 +124,6 @@ PendingPixels::~PendingPixels() {
     if (fence_ && gl::Alive(generation_)) glDeleteSync(static_cast<GLsync>(fence_));
 }
 
-bool PendingPixels::Ready() {
-    if (!fence_ || !gl::Alive(generation_)) return true;
-    const GLenum state = glClientWaitSync(static_cast<GLsync>(fence_), 0, 0);
-    return state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED || state == GL_WAIT_FAILED;
-}
-
 std::shared_ptr<Texture2D> PendingPixels::Take() {
     if (!gl::Alive(generation_)) return nullptr;
     if (fence_) {

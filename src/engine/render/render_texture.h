@@ -14,17 +14,15 @@ namespace engine {
 
 class RenderTexture;
 
-// The pixels of a render texture asked for now and taken in a later frame: asking waits for
-// nothing, and they are taken once the device has finished what was drawn before the ask, so the
-// main thread does not wait for the rasteriser.
+// The pixels of a render texture asked for now and taken later: asking waits for nothing, and
+// the take waits only for what the device has not finished of what was drawn before the ask, so
+// the main thread's work in between overlaps the rasteriser's.
 class PendingPixels {
 public:
     PendingPixels(const PendingPixels&) = delete;
     PendingPixels& operator=(const PendingPixels&) = delete;
     ~PendingPixels();
 
-    // What was drawn before the ask is finished (looked at without waiting).
-    bool Ready();
     // The pixels as a new CPU texture; waits for the drawing when it is not finished. Null when
     // the render texture or the device went in between.
     std::shared_ptr<Texture2D> Take();

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,62 +116,16 @@ TEST_F(SnapshotMakerTest, APortraitIsCapturedThreeFramesAfterItsCameraIsFitted) 
     AmoebaSnapshotMaker& maker = Maker();
     maker.amoebaGUID = amoeba;
     maker.saveToPath = AmoebaFile::CurrentRoot() + "/portrait.png";
-    int frame = 0, fittedIn = -1, capturedIn = -1, savedIn = -1;
+    int frame = 0, fittedIn = -1, savedIn = -1;
     maker.onSaved.AddListener([&](AmoebaSnapshotMaker*) { savedIn = frame; });
     engine::Ref<AmoebaSnapshotMaker> held(maker);
     maker.gameObject().SetActive(true);
-    for (frame = 1; frame <= 60 && savedIn < 0; ++frame) {
+    for (frame = 1; frame <= 30 && savedIn < 0; ++frame) {
         game.Step();
         if (fittedIn < 0 && held.get() && held->cameraResized) fittedIn = frame;
-        if (capturedIn < 0 && held.get() && held->capturePending()) capturedIn = frame;
     }
     ASSERT_GE(fittedIn, 1) << "the camera was fitted to the copy";
-    EXPECT_EQ(capturedIn, fittedIn + 3) << "rendered three frames after the fit";
-    // The pixels are read back in a later frame, once the drawing is done, so that frame never
-    // waits for it.
-    EXPECT_GT(savedIn, capturedIn);
-    EXPECT_LE(savedIn, capturedIn + 31);
-}
-
-// Makers started in one frame (the playground's portraits of all its amoebas) render their
-// captures in frames of their own and hand their pictures on in frames of their own.
-TEST_F(SnapshotMakerTest, PortraitsStartedTogetherAreRenderedAndSavedInFramesOfTheirOwn) {
-    const engine::Guid amoeba = StoredAmoeba();
-    std::vector<engine::Ref<AmoebaSnapshotMaker>> makers;
-    int frame = 0, saved = 0;
-    std::vector<int> savedIn;
-    for (int i = 0; i < 3; ++i) {
-        AmoebaSnapshotMaker& maker = Maker();
-        maker.transform().setPosition({5000.0f + 2000.0f * float(i), -20000.0f, 0.0f});
-        maker.amoebaGUID = amoeba;
-        maker.saveToPath = AmoebaFile::CurrentRoot() + "/portrait" + std::to_string(i) + ".png";
-        maker.onSaved.AddListener([&](AmoebaSnapshotMaker*) {
-            ++saved;
-            savedIn.push_back(frame);
-        });
-        makers.emplace_back(maker);
-    }
-    for (auto& maker : makers) maker->gameObject().SetActive(true);
-    std::vector<int> renderedIn;
-    std::vector<bool> rendered(makers.size(), false);
-    for (frame = 1; frame <= 90 && saved < 3; ++frame) {
-        game.Step();
-        for (size_t i = 0; i < makers.size(); ++i)
-            if (!rendered[i] && makers[i].get() && makers[i]->capturePending()) {
-                rendered[i] = true;
-                renderedIn.push_back(frame);
-            }
-    }
-    ASSERT_EQ(saved, 3);
-    ASSERT_EQ(renderedIn.size(), 3u);
-    for (const std::vector<int>* frames : {&renderedIn, &savedIn}) {
-        std::vector<int> sorted = *frames;
-        std::sort(sorted.begin(), sorted.end());
-        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "one a frame";
-    }
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(
-            engine::Files::FileExists(AmoebaFile::CurrentRoot() + "/portrait" + std::to_string(i) + ".png"));
+    EXPECT_EQ(savedIn, fittedIn + 3);
 }
 
 TEST_F(SnapshotMakerTest, AMakerWithoutAnAmoebaStaysIdle) {
@@ -227,7 +180,7 @@ TEST_F(SnapshotMakerTest, TwoCertificatesGetTwoNamesAndTwoGalleryEntriesDatedAtB
         object->transform().setPosition({8000.0f + 2000.0f * float(i), -20000.0f, 0.0f});
         auto* maker = object->GetComponent<BirthCertificateMaker>();
         maker->amoebaGUID = amoeba;
-        int frames = 0, savedOnFrame = -1, capturedOnFrame = -1;
+        int frames = 0, savedOnFrame = -1;
         std::string path;
         maker->onSaved.AddListener([&](BirthCertificateMaker* m) {
             path = m->Path();
@@ -241,14 +194,9 @@ TEST_F(SnapshotMakerTest, TwoCertificatesGetTwoNamesAndTwoGalleryEntriesDatedAtB
         EXPECT_EQ(maker->dateOfBirthText->text(),
                   "was born on " + AmoebaMaker::GetDateOfBirth(amoeba).ToString("d MMMMM yyyy"));
         EXPECT_EQ(maker->metricsText->text().find("{0}"), std::string::npos);
-        for (; frames < 40 && path.empty(); ++frames) {
-            game.Step();
-            // Gone at the end of the frame that saved it.
-            if (path.empty() && capturedOnFrame < 0 && maker->capturePending()) capturedOnFrame = frames;
-        }
+        for (; frames < 10 && path.empty(); ++frames) game.Step();
         ASSERT_FALSE(path.empty());
-        EXPECT_EQ(capturedOnFrame, 2) << "rendered in its third frame";
-        EXPECT_GT(savedOnFrame, capturedOnFrame) << "read back in a later frame";
+        EXPECT_EQ(savedOnFrame, 2) << "captured in its third frame";
         EXPECT_TRUE(engine::Files::FileExists(path));
         EXPECT_EQ(path.substr(path.size() - 4), ".jpg");
         paths.push_back(path);

@@ -252,21 +252,16 @@ TEST_F(GalleryTest, AFramedPictureIsCapturedInItsMakersSecondFrame) {
     object->transform().setPosition(engine::Vector3(-5000, -5000, 0));
     auto* maker = object->GetComponent<SimpleImageMaker>();
     maker->mediaEntry = painting;
-    int frame = 0, renderedIn = -1, capturedIn = -1;
+    int frame = 0, capturedIn = -1;
     bool successful = false;
     maker->onCaptured.AddListener([&](SimpleImageMaker*, std::shared_ptr<engine::Texture2D>, bool ok) {
         capturedIn = frame;
         successful = ok;
     });
     object->SetActive(true);
-    for (frame = 1; frame <= 40 && capturedIn < 0; ++frame) {
-        game.Step();
-        // The maker is gone at the end of the frame that handed its picture on.
-        if (capturedIn < 0 && renderedIn < 0 && maker->capturePending()) renderedIn = frame;
-    }
+    for (frame = 1; frame <= 10 && capturedIn < 0; ++frame) game.Step();
     EXPECT_TRUE(successful);
-    EXPECT_EQ(renderedIn, 2);
-    EXPECT_GT(capturedIn, renderedIn) << "handed on once read back, in a later frame";
+    EXPECT_EQ(capturedIn, 2);
 }
 
 TEST_F(GalleryTest, WithSharingSwitchedOffThePasscodeComesFirstAndCancellingEndsTheShare) {
