@@ -3,9 +3,18 @@
 // populate polling and rewarded-video text, each row's icon check, the screen's back-key and size
 // checks) is timed apart from the same frame's UI update (the UI module's layout and hand-over of
 // the canvases to drawing); counter OwnPerUi is their ratio, to stay under 0.05.
+//
+// BM_StoreDrawnFrame/1: a whole steady frame of the same store drawn on the software rasteriser,
+// the store showing its kept picture; /0 the same frame with the store drawn afresh each frame (its
+// picture not kept); BM_PlainDrawnFrame: a drawn frame of the same size with nothing on it, the
+// reference of the same run. Wall time, main-thread and process CPU (the rasteriser's threads
+// included) per frame.
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -18,8 +27,10 @@
 #include "engine/core/templates.h"
 #include "engine/input/input_module.h"
 #include "engine/input/screen.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/ui_module.h"
 
@@ -30,17 +41,21 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kRows = 100;
 
-void BM_StoreFrame(benchmark::State& state) {
-    engine::Engine engine;
+// The headless kWidth x kHeight screen with input and drawing; false (the benchmark skipped)
+// without a device.
+bool OpenScreen(benchmark::State& state, engine::Engine& engine) {
     if (!engine::RenderDevice::OpenHeadless(kWidth, kHeight)) {
         state.SkipWithError("no headless drawing");
-        return;
+        return false;
     }
     engine::Screen::SetResolution(kWidth, kHeight);
     engine.RequireModule<engine::InputModule>();
     engine.RequireModule<engine::RenderModule>();
-    ui::UiModule& module = ui::UiModule::Get();
+    return true;
+}
 
+// The store screen over a catalogue of kRows toys, with the managers it asks.
+engine::GameObject* OpenStore() {
     auto& inventory = engine::GameObject::Create("InventoryManager").AddComponent<InventoryManager>();
     engine::GameObject::Create("AdvertisingManager").AddComponent<AdvertisingManager>().RewardedVideoCoins =
         10;
@@ -55,7 +70,15 @@ void BM_StoreFrame(benchmark::State& state) {
         inventory.availableItems.push_back(std::move(item));
     }
     StoreScreen::RegisterTemplate();
-    engine::GameObject* object = engine::Templates::Instantiate(StoreScreen::TemplateName);
+    return engine::Templates::Instantiate(StoreScreen::TemplateName);
+}
+
+void BM_StoreFrame(benchmark::State& state) {
+    engine::Engine engine;
+    if (!OpenScreen(state, engine)) return;
+    ui::UiModule& module = ui::UiModule::Get();
+
+    engine::GameObject* object = OpenStore();
     StoreScreen* store = object ? object->GetComponent<StoreScreen>() : nullptr;
     StoreItemsList* list = store ? store->digitalStoreItemsList.get() : nullptr;
     for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60.0f);
@@ -91,5 +114,63 @@ void BM_StoreFrame(benchmark::State& state) {
     engine::RenderDevice::Close();
 }
 BENCHMARK(BM_StoreFrame)->Unit(benchmark::kMicrosecond);
+
+double Seconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Drawn frames of the engine as it stands, timed; the benchmark's time is the wall time.
+void TimeDrawnFrames(benchmark::State& state, engine::Engine& engine) {
+    for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60.0f);
+    double wall = 0, thread = 0, process = 0;
+    for (auto _ : state) {
+        const double w = Seconds(CLOCK_MONOTONIC), t = Seconds(CLOCK_THREAD_CPUTIME_ID),
+                     p = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+        engine.Step(1.0f / 60.0f);
+        const double dw = Seconds(CLOCK_MONOTONIC) - w;
+        wall += dw;
+        thread += Seconds(CLOCK_THREAD_CPUTIME_ID) - t;
+        process += Seconds(CLOCK_PROCESS_CPUTIME_ID) - p;
+        state.SetIterationTime(dw);
+    }
+    const double n = double(state.iterations());
+    state.counters["wall_ms"] = wall * 1000.0 / n;
+    state.counters["main_cpu_ms"] = thread * 1000.0 / n;
+    state.counters["process_cpu_ms"] = process * 1000.0 / n;
+}
+
+void BM_StoreDrawnFrame(benchmark::State& state) {
+    engine::Engine engine;
+    if (!OpenScreen(state, engine)) return;
+    engine::GameObject* object = OpenStore();
+    StoreScreen* store = object ? object->GetComponent<StoreScreen>() : nullptr;
+    if (!store || !store->canvas.get()) {
+        state.SkipWithError("no store");
+        engine::RenderDevice::Close();
+        return;
+    }
+    store->canvas->keepUnchangedPicture = state.range(0) != 0;
+    TimeDrawnFrames(state, engine);
+    const engine::KeptScreenPicture& picture = store->canvas->keptPicture();
+    state.counters["kept_shown_per_frame"] =
+        double(picture.reused) / double(std::max<int64_t>(1, picture.reused + picture.drawn));
+    engine::DestroyImmediate(*object);
+    engine::RenderDevice::Close();
+}
+BENCHMARK(BM_StoreDrawnFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PlainDrawnFrame(benchmark::State& state) {
+    engine::Engine engine;
+    if (!OpenScreen(state, engine)) return;
+    // A camera clearing the whole screen, and nothing for it to draw.
+    auto& camera = engine::GameObject::Create("Camera").AddComponent<engine::Camera>();
+    camera.clearFlags = engine::CameraClearFlags::SolidColor;
+    TimeDrawnFrames(state, engine);
+    engine::DestroyImmediate(camera.gameObject());
+    engine::RenderDevice::Close();
+}
+BENCHMARK(BM_PlainDrawnFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

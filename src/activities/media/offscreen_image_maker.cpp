@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/routine.h"
 #include "engine/render/graphics.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_texture.h"
@@ -13,14 +14,60 @@
 #include "engine/ui/ui_mesh.h"
 #include "engine/ui/ui_module.h"
 
+namespace {
+
+// Targets left by makers that went, for the next makers of the same size.
+constexpr size_t kSparedTargetsKept = 4;
+
+std::vector<std::shared_ptr<engine::RenderTexture>>& SparedTargets() {
+    static std::vector<std::shared_ptr<engine::RenderTexture>> targets;
+    return targets;
+}
+
+}  // namespace
+
 void OffscreenImageMaker::Awake() {
     engine::Camera* camera = GetComponentInParent<engine::Camera>(true);
     cam = camera;
     // The maker's camera draws only when the maker captures, never with the frame's cameras.
     if (camera) camera->setEnabled(false);
+    if (!OwnsTarget()) return;
+    auto& spared = SparedTargets();
+    const engine::RenderTexture& fresh = *camera->targetTexture;
+    for (auto it = spared.begin(); it != spared.end(); ++it) {
+        engine::RenderTexture& old = **it;
+        if (old.isDestroyed() || old.width() != fresh.width() || old.height() != fresh.height() ||
+            old.depthBits() != fresh.depthBits())
+            continue;
+        camera->targetTexture = *it;
+        spared.erase(it);
+        return;
+    }
+}
+
+void OffscreenImageMaker::OnDestroy() {
+    pendingPixels_.reset();
+    if (!OwnsTarget() || cam->targetTexture->isDestroyed()) return;
+    auto& spared = SparedTargets();
+    if (spared.size() >= kSparedTargetsKept) spared.erase(spared.begin());
+    spared.push_back(cam->targetTexture);
+    cam->targetTexture.reset();
+}
+
+// The camera is the maker's own and clears its whole target on each render, so nothing of an
+// earlier maker's picture can stay in a target handed on.
+bool OffscreenImageMaker::OwnsTarget() const {
+    const engine::Camera* camera = cam.get();
+    return camera && camera->targetTexture && &camera->gameObject() == &gameObject() &&
+           camera->clearFlags == engine::CameraClearFlags::SolidColor;
 }
 
 void OffscreenImageMaker::Update() {
+    // A capture whose frame end passed without handing it on (the maker was switched off then).
+    if (pendingPixels_) {
+        HandOnRead();
+        return;
+    }
     if (captureOnFrame) {
         PerformCapture();
         return;
@@ -34,17 +81,40 @@ void OffscreenImageMaker::Update() {
 void OffscreenImageMaker::PerformCapture() {
     captureOnFrame = false;
     captureFramesRemain = -1;
-    std::shared_ptr<engine::Texture2D> texture;
     engine::Camera* camera = cam.get();
     if (camera && camera->targetTexture && engine::RenderDevice::IsOpen()) {
         engine::RenderTargetScope scope(camera->targetTexture.get());
         camera->Render();
         DrawOwnCanvases(*camera);
-        texture = camera->targetTexture->ReadToTexture(useAlpha ? engine::TextureFormat::RGBA32
-                                                                : engine::TextureFormat::RGB24);
+        pendingPixels_ = camera->targetTexture->ReadLater(useAlpha ? engine::TextureFormat::RGBA32
+                                                                   : engine::TextureFormat::RGB24);
+        if (pendingPixels_) {
+            // The device draws the capture while the frame's other work goes on.
+            if (gameObject().activeInHierarchy() && enabled()) {
+                StartRoutine(HandOnAtFrameEnd());
+                return;
+            }
+            HandOnRead();
+            return;
+        }
     }
+    HandOn(nullptr);
+}
+
+engine::Routine OffscreenImageMaker::HandOnAtFrameEnd() {
+    co_await engine::EndOfFrame{};
+    if (pendingPixels_) HandOnRead();
+}
+
+void OffscreenImageMaker::HandOnRead() {
+    std::shared_ptr<engine::Texture2D> texture = pendingPixels_->Take();
+    pendingPixels_.reset();
+    HandOn(std::move(texture));
+}
+
+void OffscreenImageMaker::HandOn(std::shared_ptr<engine::Texture2D> texture) {
     capturedTexture = texture;
-    OnImageCaptured(texture);
+    OnImageCaptured(std::move(texture));
 }
 
 void OffscreenImageMaker::DestroyMaker() {

@@ -6,6 +6,12 @@
 // it at (-5000, -5000, 0)), so the camera sees only the maker's own content. Each maker raises its
 // own event when done and then destroys its own scene object.
 //
+// The capture does not make the frame wait for the drawing: the camera renders in the capture's
+// frame step, and its pixels are read back and handed on at the end of that frame (PendingPixels),
+// so the device draws the capture while the rest of the frame is worked out and drawn.
+// A maker whose camera is on its own object and clears to a colour hands its render texture on
+// to the next maker of the same size when it goes, so the target is not made again each time.
+//
 // The maker's content is world renderers and world-space canvases in front of its camera; the
 // canvases whose camera is the maker's are drawn into the capture as well.
 //
@@ -16,7 +22,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/texture_2d.h"
 
 class OffscreenImageMaker : public engine::Component {
@@ -34,12 +42,17 @@ public:
     bool captureOnFrame = false;
 
     void Awake() override;
-    // The base frame step: counts down, arms the capture, captures.
+    // The base frame step: counts down, arms the capture, captures; hands the capture on once
+    // its pixels are read back.
     void Update() override;
+    void OnDestroy() override;
 
-    // Renders the camera once into its target and copies the target into a new texture, then
-    // hands it to OnImageCaptured (null when nothing could be drawn).
+    // Renders the camera once into its target and asks for its pixels; at the end of the frame
+    // they go to OnImageCaptured as a new texture. Null is handed on at once when nothing could
+    // be drawn.
     void PerformCapture();
+    // A capture has been rendered and its pixels are not handed on yet.
+    bool capturePending() const { return pendingPixels_ != nullptr; }
 
 protected:
     virtual void OnImageCaptured(std::shared_ptr<engine::Texture2D> texture) = 0;
@@ -48,4 +61,11 @@ protected:
 
 private:
     void DrawOwnCanvases(engine::Camera& camera);
+    void HandOn(std::shared_ptr<engine::Texture2D> texture);
+    engine::Routine HandOnAtFrameEnd();
+    // Hands the rendered capture on, its pixels read back (waiting for the device if need be).
+    void HandOnRead();
+    bool OwnsTarget() const;
+
+    std::unique_ptr<engine::PendingPixels> pendingPixels_;
 };

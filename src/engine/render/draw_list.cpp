@@ -517,6 +517,10 @@ bool CoversView(const DrawVertex* const corners[4], const Matrix4x4& mvp) {
 
 }  // namespace
 
+bool DrawReplacesWhatItCovers(const DrawCall& call) {
+    return call.material && ReplacesWhatItCovers(call);
+}
+
 bool ExecuteDraw(const DrawCall& call, const Matrix4x4& viewProjection) {
     if (!call.material || !gl::Alive(gl::Generation())) return false;
     Shader* shader = DrawnShader(call);

@@ -55,6 +55,10 @@ struct DrawCall {
 // cannot be used or there is no device. Immediate ranges need the stream uploaded first.
 bool ExecuteDraw(const DrawCall& call, const Matrix4x4& viewProjection);
 
+// Whether the draw leaves in every pixel it covers a colour that does not depend on what was
+// there (nothing under it shows through, and nothing of it is cut away).
+bool DrawReplacesWhatItCovers(const DrawCall& call);
+
 // Leaves GL in the state the module's draws expect at the start of a pass.
 void ResetDrawState();
 

@@ -106,6 +106,39 @@ std::shared_ptr<Texture2D> RenderTexture::ReadToTexture(TextureFormat format) {
     return read ? texture : nullptr;
 }
 
+std::unique_ptr<PendingPixels> RenderTexture::ReadLater(TextureFormat format) {
+    if (destroyed_ || !Framebuffer()) return nullptr;
+    // The fence passes once everything asked of the device before it is done; the flush starts
+    // that work now rather than at the frame's end.
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (!fence) {
+        gl::CheckErrors("ReadLater");
+        return nullptr;
+    }
+    glFlush();
+    return std::unique_ptr<PendingPixels>(
+        new PendingPixels(weak_from_this(), format, static_cast<void*>(fence), gl::Generation()));
+}
+
+PendingPixels::~PendingPixels() {
+    if (fence_ && gl::Alive(generation_)) glDeleteSync(static_cast<GLsync>(fence_));
+}
+
+std::shared_ptr<Texture2D> PendingPixels::Take() {
+    if (!gl::Alive(generation_)) return nullptr;
+    if (fence_) {
+        // A second at a time, until the device has finished (or reports a failure).
+        const GLuint64 second = 1000000000u;
+        GLenum state = GL_TIMEOUT_EXPIRED;
+        while (state == GL_TIMEOUT_EXPIRED)
+            state = glClientWaitSync(static_cast<GLsync>(fence_), GL_SYNC_FLUSH_COMMANDS_BIT, second);
+        glDeleteSync(static_cast<GLsync>(fence_));
+        fence_ = nullptr;
+    }
+    auto target = std::static_pointer_cast<RenderTexture>(texture_.lock());
+    return target ? target->ReadToTexture(format_) : nullptr;
+}
+
 void RenderTexture::Destroy() {
     if (Graphics::renderTarget() == this) Graphics::SetRenderTarget(nullptr);
     ReleaseFramebuffer();

@@ -3,6 +3,7 @@
 // 8-bit stencil buffer. Cameras render into it, Graphics draws quads and blits into it, and its
 // pixels come back to the CPU through Graphics::ReadPixels or ReadToTexture.
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/render/color.h"
@@ -10,6 +11,32 @@
 #include "engine/render/texture_2d.h"
 
 namespace engine {
+
+class RenderTexture;
+
+// The pixels of a render texture asked for now and taken later: asking waits for nothing, and
+// the take waits only for what the device has not finished of what was drawn before the ask, so
+// the main thread's work in between overlaps the rasteriser's.
+class PendingPixels {
+public:
+    PendingPixels(const PendingPixels&) = delete;
+    PendingPixels& operator=(const PendingPixels&) = delete;
+    ~PendingPixels();
+
+    // The pixels as a new CPU texture; waits for the drawing when it is not finished. Null when
+    // the render texture or the device went in between.
+    std::shared_ptr<Texture2D> Take();
+
+private:
+    friend class RenderTexture;
+    PendingPixels(std::weak_ptr<Texture> texture, TextureFormat format, void* fence, uint64_t generation)
+        : texture_(std::move(texture)), format_(format), fence_(fence), generation_(generation) {}
+
+    std::weak_ptr<Texture> texture_;
+    TextureFormat format_;
+    void* fence_ = nullptr;
+    uint64_t generation_ = 0;
+};
 
 class RenderTexture final : public Texture {
 public:
@@ -27,6 +54,10 @@ public:
     // Reads the whole texture into a new CPU texture (RGBA32 or RGB24); null when destroyed or
     // without a device.
     std::shared_ptr<Texture2D> ReadToTexture(TextureFormat format = TextureFormat::RGBA32);
+    // The same read, taken later (PendingPixels::Take) once what was drawn into it so far is
+    // finished; null when destroyed or without a device. Its pixels must not be drawn over before
+    // the take.
+    std::unique_ptr<PendingPixels> ReadLater(TextureFormat format = TextureFormat::RGBA32);
 
     void Destroy() override;
     unsigned BindableName() override;

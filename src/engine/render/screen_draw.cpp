@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstddef>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/render/device_state.h"
@@ -12,6 +14,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/graphics.h"
 #include "engine/render/render_module.h"
+#include "engine/render/render_texture.h"
 
 namespace engine {
 namespace {
@@ -26,6 +29,8 @@ struct Item {
     uint32_t firstIndex = 0, indexCount = 0;
     bool opaque = false;  // every vertex colour is fully opaque
     ScreenDrawState state;
+    // A copy of this render texture's pixels over the whole target, in place of a draw.
+    std::shared_ptr<RenderTexture> copyOf;
 };
 
 // What an item may touch on the target, in pixels: its vertices' box, a pixel wider all round.
@@ -118,8 +123,8 @@ Material* DrawnMaterial(const Item& item) {
 
 // Items that one draw can do, their geometry one after the other.
 bool Joinable(const Item& a, const Item& b) {
-    return !a.mesh && !b.mesh && a.texture == b.texture && a.material == b.material &&
-           DrawnMaterial(a) == DrawnMaterial(b) && SameState(a.state, b.state);
+    return !a.mesh && !b.mesh && !a.copyOf && !b.copyOf && a.texture == b.texture &&
+           a.material == b.material && DrawnMaterial(a) == DrawnMaterial(b) && SameState(a.state, b.state);
 }
 
 Box PixelsOf(const Item& item, const Queue& q) {
@@ -266,12 +271,26 @@ void ScreenDraw::Clear() {
     q.indices.clear();
 }
 
-void ScreenDraw::Flush() {
-    Queue& q = Pending();
-    if (q.items.empty() || !gl::Alive(gl::Generation())) {
-        Clear();
-        return;
-    }
+namespace {
+
+// Copies a kept picture over the whole current target, outside a draw run.
+void CopyPicture(RenderTexture& picture) {
+    const GLuint from = picture.Framebuffer();
+    if (!from) return;
+    GLint to = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &to);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    const int w = std::min(picture.width(), Graphics::targetWidth()),
+              h = std::min(picture.height(), Graphics::targetHeight());
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(to));
+    gl::CheckErrors("ScreenDraw: picture copy");
+}
+
+// Draws the queue's items into the current target (the queue's geometry stays).
+void FlushQueue(Queue& q) {
     std::stable_sort(q.items.begin(), q.items.end(), [](const Item& a, const Item& b) {
         return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.sequence < b.sequence;
     });
@@ -286,6 +305,14 @@ void ScreenDraw::Flush() {
     for (size_t i = 0; i < q.items.size();) {
         const Item& item = q.items[i];
         if (item.texture && item.texture->isDestroyed()) {
+            ++i;
+            continue;
+        }
+        if (item.copyOf) {
+            EndDrawRun();
+            CopyPicture(*item.copyOf);
+            ResetDrawState();
+            BeginDrawRun();
             ++i;
             continue;
         }
@@ -321,7 +348,171 @@ void ScreenDraw::Flush() {
     }
     EndDrawRun();
     ResetDrawState();
+}
+
+uint64_t Mix(uint64_t hash, uint64_t value) {
+    // FNV-1a over the value's eight bytes.
+    for (int i = 0; i < 8; ++i) {
+        hash ^= (value >> (8 * i)) & 0xffu;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+uint64_t MixFloat(uint64_t hash, float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return Mix(hash, bits);
+}
+
+uint64_t MixTexture(uint64_t hash, const Texture* texture) {
+    hash = Mix(hash, uint64_t(reinterpret_cast<uintptr_t>(texture)));
+    return texture ? Mix(Mix(hash, texture->changeStamp()), texture->isDestroyed()) : hash;
+}
+
+uint64_t MixStencil(uint64_t hash, const StencilState& st) {
+    hash = Mix(hash, uint64_t(st.enabled) | uint64_t(uint8_t(st.reference)) << 8 |
+                         uint64_t(st.comparison) << 16 | uint64_t(st.pass) << 24 | uint64_t(st.fail) << 32 |
+                         uint64_t(st.depthFail) << 40);
+    return Mix(hash, uint64_t(st.readMask) | uint64_t(st.writeMask) << 32);
+}
+
+uint64_t MixMaterial(uint64_t hash, const Material& m) {
+    hash = Mix(hash, uint64_t(reinterpret_cast<uintptr_t>(&m)));
+    hash = Mix(hash, uint64_t(reinterpret_cast<uintptr_t>(m.shader().get())));
+    hash = Mix(hash, uint64_t(m.blend) | uint64_t(m.colorWrite) << 8 | uint64_t(m.depthTest) << 16 |
+                         uint64_t(m.depthWrite) << 24);
+    hash = MixStencil(hash, m.stencil);
+    for (const auto& [name, texture] : m.textures()) hash = MixTexture(Mix(hash, name.size()), texture.get());
+    for (const auto& [name, v] : m.vectors())
+        hash = MixFloat(MixFloat(MixFloat(MixFloat(Mix(hash, name.size()), v.x), v.y), v.z), v.w);
+    for (const auto& [name, f] : m.floats()) hash = MixFloat(Mix(hash, name.size()), f);
+    return hash;
+}
+
+uint64_t MixState(uint64_t hash, const ScreenDrawState& state) {
+    hash = Mix(hash, uint64_t(int64_t(state.sortKey)));
+    if (state.clip)
+        hash = MixFloat(
+            MixFloat(MixFloat(MixFloat(Mix(hash, 1), state.clip->x), state.clip->y), state.clip->width),
+            state.clip->height);
+    if (state.stencil) hash = MixStencil(Mix(hash, 2), *state.stencil);
+    if (state.colorWrite) hash = Mix(hash, 3 + uint64_t(*state.colorWrite));
+    return hash;
+}
+
+// Whether an item is one quad over the whole target that replaces every pixel under it.
+bool CoversTarget(const Item& item, const Queue& q) {
+    if (item.mesh || item.copyOf || item.state.viewProjection || item.indexCount != 6) return false;
+    if (item.texture && item.texture->isDestroyed()) return false;
+    const float w = float(Graphics::targetWidth()), h = float(Graphics::targetHeight());
+    float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
+    for (uint32_t k = item.firstIndex; k < item.firstIndex + 6; ++k) {
+        const Vector3& p = q.vertices[q.indices[k]].position;
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    if (!(x0 <= 0.0f && y0 <= 0.0f && x1 >= w && y1 >= h)) return false;
+    // Its two triangles are halves of the box on either side of one diagonal: each leaves out one
+    // corner, and the two left out are opposite corners.
+    int leftOut = 0;
+    for (uint32_t t = item.firstIndex; t < item.firstIndex + 6; t += 3) {
+        int corners = 0;
+        for (uint32_t k = t; k < t + 3; ++k) {
+            const Vector3& p = q.vertices[q.indices[k]].position;
+            if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return false;
+            corners |= 1 << ((p.x == x1 ? 1 : 0) + (p.y == y1 ? 2 : 0));
+        }
+        leftOut |= 15 & ~corners;
+    }
+    if (leftOut != 9 && leftOut != 6) return false;
+    DrawCall call;
+    call.material = DrawnMaterial(item);
+    call.mainTexture = item.texture ? item.texture.get() : Texture2D::White().get();
+    call.opaqueVertices = item.opaque;
+    call.stencil = item.state.stencil;
+    call.colorWrite = item.state.colorWrite;
+    call.clip = item.state.clip;
+    return DrawReplacesWhatItCovers(call);
+}
+
+// What the items from `first` on draw, as one number; none when they cannot be kept.
+std::optional<uint64_t> PictureKey(const Queue& q, size_t first) {
+    uint64_t hash = 14695981039346656037ull;
+    hash = Mix(Mix(hash, uint64_t(Graphics::targetWidth())), uint64_t(Graphics::targetHeight()));
+    for (size_t i = first; i < q.items.size(); ++i) {
+        const Item& item = q.items[i];
+        if (item.mesh || item.copyOf || item.state.viewProjection) return std::nullopt;
+        hash = MixState(MixMaterial(MixTexture(hash, item.texture.get()), *item.material), item.state);
+        hash = Mix(hash, item.indexCount);
+        for (uint32_t k = item.firstIndex; k < item.firstIndex + item.indexCount; ++k) {
+            const DrawVertex& v = q.vertices[q.indices[k]];
+            hash = MixFloat(MixFloat(MixFloat(hash, v.position.x), v.position.y), v.position.z);
+            hash = Mix(hash, uint64_t(v.color.r) | uint64_t(v.color.g) << 8 | uint64_t(v.color.b) << 16 |
+                                 uint64_t(v.color.a) << 24);
+            hash = MixFloat(MixFloat(hash, v.uv.x), v.uv.y);
+        }
+    }
+    return hash;
+}
+
+}  // namespace
+
+void ScreenDraw::Flush() {
+    Queue& q = Pending();
+    if (q.items.empty() || !gl::Alive(gl::Generation())) {
+        Clear();
+        return;
+    }
+    FlushQueue(q);
     Clear();
+}
+
+void ScreenDraw::KeepPicture(size_t first, KeptScreenPicture& picture) {
+    Queue& q = Pending();
+    if (first >= q.items.size() || !gl::Alive(gl::Generation())) return;
+    // The picture stands for the layer only where nothing under the layer shows.
+    if (!CoversTarget(q.items[first], q)) return;
+    const std::optional<uint64_t> key = PictureKey(q, first);
+    if (!key) return;
+    const int w = Graphics::targetWidth(), h = Graphics::targetHeight();
+    RenderTexture* kept = picture.target.get();
+    // Made again on a new device, the target is empty, and its stamp says so.
+    const bool same = kept && !kept->isDestroyed() && kept->width() == w && kept->height() == h &&
+                      kept->Framebuffer() && picture.key == *key && kept->changeStamp() == picture.stamp;
+    Item copy;
+    copy.sortKey = q.items[first].sortKey;
+    if (same) {
+        ++picture.reused;
+        q.items.erase(q.items.begin() + std::ptrdiff_t(first), q.items.end());
+    } else {
+        if (!kept || kept->isDestroyed() || kept->width() != w || kept->height() != h)
+            picture.target = RenderTexture::Create(w, h, 24);
+        // The layer alone, drawn into the picture as it would be drawn over the target.
+        Queue layer;
+        layer.vertices = q.vertices;
+        for (size_t i = first; i < q.items.size(); ++i) {
+            Item item = std::move(q.items[i]);
+            const auto at = uint32_t(layer.indices.size());
+            layer.indices.insert(layer.indices.end(), q.indices.begin() + item.firstIndex,
+                                 q.indices.begin() + item.firstIndex + item.indexCount);
+            item.firstIndex = at;
+            item.sequence = uint32_t(layer.items.size());
+            layer.items.push_back(std::move(item));
+        }
+        q.items.erase(q.items.begin() + std::ptrdiff_t(first), q.items.end());
+        {
+            RenderTargetScope scope(picture.target.get());
+            Graphics::Clear(true, true, Color(0, 0, 0, 0));
+            FlushQueue(layer);
+        }
+        ++picture.drawn;
+        picture.key = *key;
+        picture.stamp = picture.target->changeStamp();
+    }
+    copy.copyOf = picture.target;
+    copy.material = Material::Default();
+    copy.sequence = uint32_t(q.items.size());
+    q.items.push_back(std::move(copy));
 }
 
 }  // namespace engine

@@ -31,6 +31,17 @@ struct ScreenDrawState {
     int sortKey = 0;
 };
 
+class RenderTexture;
+
+// A picture of a layer of submissions, kept from frame to frame (see ScreenDraw::KeepPicture).
+struct KeptScreenPicture {
+    std::shared_ptr<RenderTexture> target;
+    uint64_t key = 0;    // what the picture was drawn from
+    uint64_t stamp = 0;  // the target's change stamp just after
+    // How often the layer was drawn into the picture, and how often the picture stood for it.
+    int64_t drawn = 0, reused = 0;
+};
+
 class ScreenDraw {
 public:
     // A textured quad; `uv` is the texture rectangle drawn (normalised, y up). A null texture
@@ -51,6 +62,14 @@ public:
                      const ScreenDrawState& state = {}, std::shared_ptr<Material> material = nullptr);
 
     static size_t pendingCount();
+    // The submissions made since `first` (a pendingCount taken before them) become one copy of
+    // the kept picture's pixels over the target: when they come as they came last time (the same
+    // geometry, colours, textures with unchanged pixels, materials and states, on a target of the
+    // same size), the picture is not drawn again; otherwise they are drawn into it first, on a
+    // transparent picture. For a layer whose first draw covers the whole target with opaque
+    // pixels: the copy replaces every pixel under it, as the layer's own draws would. Submissions
+    // that draw meshes or have their own projection are drawn as they are, and nothing is kept.
+    static void KeepPicture(size_t first, KeptScreenPicture& picture);
     // Draws every submission into the current target now (the render module calls this) and
     // forgets them.
     static void Flush();

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen_draw.h"
 
 namespace engine::ui {
 
@@ -27,6 +28,12 @@ public:
     void setOverrideSorting(bool on) { overrideSorting_ = on; }
     float scaleFactor() const { return scaleFactor_; }
     void setScaleFactor(float factor);
+
+    // A screen-overlay root canvas whose first draw covers the screen with opaque pixels (a
+    // screen of its own): while nothing it draws changes, the picture it drew last is shown
+    // again instead of drawing it anew (ScreenDraw::KeepPicture).
+    bool keepUnchangedPicture = false;
+    KeptScreenPicture& keptPicture() { return kept_.picture; }
 
     // The camera of a camera-space or world-space canvas.
     Ref<Camera> worldCamera;
@@ -58,6 +65,13 @@ private:
     bool overrideSorting_ = false;
     float scaleFactor_ = 1.0f;
     bool layoutDirty_ = true;
+    // A copy of the canvas draws a picture of its own.
+    struct Kept {
+        KeptScreenPicture picture;
+        Kept() = default;
+        Kept(const Kept&) {}
+        Kept& operator=(const Kept&) { return *this; }
+    } kept_;
 };
 
 }  // namespace engine::ui

@@ -123,6 +123,7 @@ void UiRenderer::Submit(UiModule& module) {
             if (!cam) continue;
             base.viewProjection = cam->viewProjection();
         }
+        const size_t firstOfCanvas = ScreenDraw::pendingCount();
         const std::vector<bool> emptyMasks = EmptyMasks(drawItems[c]);
         for (size_t k = 0; k < drawItems[c].size(); ++k) {
             UiModule::DrawItem item = drawItems[c][k];
@@ -174,6 +175,9 @@ void UiRenderer::Submit(UiModule& module) {
             if (item.kind == UiModule::DrawItem::Kind::Graphic)
                 if (auto* text = dynamic_cast<Text*>(&g)) DrawCaret(*text, m, item.alpha, world, state);
         }
+        if (canvas == &root && canvas->keepUnchangedPicture &&
+            root.renderMode() == RenderMode::ScreenSpaceOverlay)
+            ScreenDraw::KeepPicture(firstOfCanvas, canvas->keptPicture());
     }
     UiOverlay::Flush();
 }

@@ -149,6 +149,8 @@ void StoreScreen::RegisterTemplate() {
     engine::Templates::Register(TemplateName, [](GameObject& root) {
         ui::Fill(root);
         auto& rootCanvas = root.AddComponent<ui::Canvas>();
+        // The opaque background covers the screen: a steady store shows its last picture again.
+        rootCanvas.keepUnchangedPicture = true;
         store_look::AddImage(root, "ui/store_background", engine::Color(0.55f, 0.78f, 0.86f, 1.0f));
         auto& screen = root.AddComponent<StoreScreen>();
         screen.canvas = Ref<ui::Canvas>(rootCanvas);

@@ -1,0 +1,195 @@
+// Entering the playground from a cold start: the new player's first pond is played once (two
+// amoebas and the starter items) and its data folder kept; each repetition then starts a fresh
+// process of this program, which copies that folder, starts the game from a reminder into the
+// enclosure (`screen=playground;enclosure=GUID`, as `--launch-notification` does) with every
+// frame drawn, and times each frame from the start to 60 frames after the playground is in play:
+// wall time, main-thread CPU and process CPU (the software rasteriser's threads included). The
+// drawing device, its compiled shaders and every cache are new in each process, as a player's
+// start finds them.
+//
+//   BM_EnterPlaygroundCold: the costliest frame of each entry (worst over the repetitions), and
+//   the frames over 16.7 ms of main-thread CPU or 50 ms of wall time. As a reference in the same
+//   run, the median frame of the steady playground in the same processes (the 60 frames after the
+//   entry).
+
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_run/game_run.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kChildFlag = "--enter-playground-from";
+constexpr int kFramesAfterInPlay = 60;
+
+double Seconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+struct FrameCost {
+    int index = 0;  // frames since the start
+    double wall = 0, thread = 0, process = 0;
+    bool steady = false;  // one of the frames after the entry
+};
+
+// The fresh process: the kept folder copied into the run's own, then the entry, a line per frame.
+int EnterInChild(const std::string& folder, const std::string& enclosure) {
+    game_run::GameRun::Settings settings;
+    settings.drawEveryFrame = true;
+    game_run::GameRun run(settings);
+    std::filesystem::copy(
+        folder, run.dataFolder(),
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    const double w0 = Seconds(CLOCK_MONOTONIC), t0 = Seconds(CLOCK_THREAD_CPUTIME_ID),
+                 p0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    run.Start("screen=playground;enclosure=" + enclosure);
+    std::printf("start %.6f %.6f %.6f\n", Seconds(CLOCK_MONOTONIC) - w0,
+                Seconds(CLOCK_THREAD_CPUTIME_ID) - t0, Seconds(CLOCK_PROCESS_CPUTIME_ID) - p0);
+    int after = -1;
+    for (int frame = 0; frame < 1200 && after < kFramesAfterInPlay; ++frame) {
+        const double w = Seconds(CLOCK_MONOTONIC), t = Seconds(CLOCK_THREAD_CPUTIME_ID),
+                     p = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+        run.Frames(1);
+        std::printf("frame %d %.6f %.6f %.6f %d\n", frame, Seconds(CLOCK_MONOTONIC) - w,
+                    Seconds(CLOCK_THREAD_CPUTIME_ID) - t, Seconds(CLOCK_PROCESS_CPUTIME_ID) - p,
+                    after >= 0 ? 1 : 0);
+        if (after >= 0 || game_run::InPlay()) ++after;
+    }
+    std::fflush(stdout);
+    run.Quit();
+    return after >= kFramesAfterInPlay ? 0 : 1;
+}
+
+// The first pond, played once in this process; its folder stays while the process runs.
+struct KeptPond {
+    game_run::GameRun run;
+    std::string enclosure;
+
+    KeptPond() {
+        run.Start();
+        const bool played = run.PlayFirstPond();
+        // Quit here either way: the game ends before the engine's statics do.
+        run.Quit();
+        if (!played) return;
+        const std::filesystem::path users = std::filesystem::path(run.dataFolder()) / "p2";
+        for (auto& user : std::filesystem::directory_iterator(users)) {
+            const std::filesystem::path enclosures = user.path() / "enclosures";
+            if (!std::filesystem::is_directory(enclosures)) continue;
+            for (auto& e : std::filesystem::directory_iterator(enclosures))
+                enclosure = e.path().filename().string();
+        }
+    }
+};
+
+// Runs this program again as the fresh process; its frames, or none when it failed.
+std::vector<FrameCost> EnterInFreshProcess(const KeptPond& pond) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string flag = kChildFlag, folder = pond.run.dataFolder(), enclosure = pond.enclosure;
+    char* argv[] = {self.data(), flag.data(), folder.data(), enclosure.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    std::vector<FrameCost> frames;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind != "frame") continue;
+        int steady = 0;
+        FrameCost f;
+        words >> f.index >> f.wall >> f.thread >> f.process >> steady;
+        f.steady = steady != 0;
+        frames.push_back(f);
+    }
+    return frames;
+}
+
+void BM_EnterPlaygroundCold(benchmark::State& state) {
+    static KeptPond pond;
+    if (pond.enclosure.empty()) {
+        state.SkipWithError("the first pond did not end in the playground");
+        return;
+    }
+    FrameCost worstWall, worstThread;
+    int overMain = 0, overWall = 0, entries = 0;
+    std::vector<double> steadyWall, steadyThread;
+    for (auto _ : state) {
+        const std::vector<FrameCost> frames = EnterInFreshProcess(pond);
+        if (frames.empty()) {
+            state.SkipWithError("the fresh process did not bring the playground into play");
+            return;
+        }
+        ++entries;
+        double total = 0;
+        for (const FrameCost& f : frames) {
+            total += f.wall;
+            if (f.wall > worstWall.wall) worstWall = f;
+            if (f.thread > worstThread.thread) worstThread = f;
+            overMain += f.thread > 1.0 / 60.0;
+            overWall += f.wall > 0.050;
+            if (f.steady) {
+                steadyWall.push_back(f.wall);
+                steadyThread.push_back(f.thread);
+            }
+        }
+        state.SetIterationTime(total);
+    }
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double steadyWallMs = median(steadyWall) * 1000.0;
+    state.counters["worst_wall_ms"] = worstWall.wall * 1000.0;
+    state.counters["worst_wall_frame_main_ms"] = worstWall.thread * 1000.0;
+    state.counters["worst_wall_frame"] = worstWall.index;
+    state.counters["worst_main_ms"] = worstThread.thread * 1000.0;
+    state.counters["worst_main_frame"] = worstThread.index;
+    state.counters["frames_over_16.7ms_main"] = double(overMain) / double(std::max(entries, 1));
+    state.counters["frames_over_50ms_wall"] = double(overWall) / double(std::max(entries, 1));
+    state.counters["steady_wall_ms"] = steadyWallMs;
+    state.counters["steady_main_ms"] = median(steadyThread) * 1000.0;
+    state.counters["worst_wall_per_steady"] = steadyWallMs > 0 ? worstWall.wall * 1000.0 / steadyWallMs : 0;
+}
+BENCHMARK(BM_EnterPlaygroundCold)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], kChildFlag) == 0) return EnterInChild(argv[2], argv[3]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
