@@ -104,9 +104,8 @@ void OpenNewColony(GameRun& run, const std::string& name) {
     for (MicroscopeItem* item : engine::GameObject::FindObjectsOfType<MicroscopeItem>(false))
         if (item->ownedInstance && item->IsInPlaygroundMode()) held = item;
     ASSERT_NE(held, nullptr);
-    // The script's tap has called the closest amoeba, which comes and looks. (A tap that a hint or
-    // a busy amoeba took is made again, up to three times.)
-    for (int tries = 0; tries < 3 && !run.FramesUntil(Looking, 60 * 20); ++tries) {
+    // (A tap that a hint or a busy amoeba took is made again, up to three times.)
+    for (int tries = 0; tries < 3 && !Looking(); ++tries) {
         if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) {
             ASSERT_TRUE(run.Play(hide));
         }

@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "activities/economy/store/store_screen.h"
-#include "activities/microscope/microscope_screen.h"
-#include "activities/toys/aquarium/microscope/microscope_behavior.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
@@ -22,8 +20,6 @@
 #include "ledger.h"
 #include "online_play.h"
 #include "script_steps.h"
-#include "world/amoeba/behaviour/behavior_manager.h"
-#include "world/amoeba/body/amoeba_maker.h"
 #include "world/playground/playground_item.h"
 
 namespace {
@@ -69,22 +65,6 @@ std::function<::testing::AssertionResult()> RowChosen(std::string title) {
     };
 }
 
-// The microscope's colony in front.
-::testing::AssertionResult ColonyOpen() {
-    if (dynamic_cast<MicroscopeScreen*>(game_run::ScreenInFront())) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no colony in front: " << online_play::Stack();
-}
-
-// An amoeba holds the microscope at its eyes and looks through it.
-::testing::AssertionResult AmoebaLooks() {
-    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
-        if (BehaviorManager* manager = amoeba->behaviorManager())
-            if (auto* look = manager->GetActiveBehavior<MicroscopeBehavior>();
-                look && look->IsRunning() && look->IsAmoebaLooking())
-                return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no amoeba looks through the microscope";
-}
-
 struct Look {
     // The script's line (its first words) before which the game is looked at; empty: its end.
     const char* before;
@@ -112,12 +92,6 @@ const Replay kReplays[] = {
      {"item_birdnest", "item_hummingbirdfeeder"},
      {{"shot visitors_nest_feeder.png", ToySeen("item_birdnest", false)},
       {"shot visitors_nest_feeder.png", ToySeen("item_hummingbirdfeeder", false)}}},
-    {"microscope.txt",
-     600,
-     {"item_microscope"},
-     {{"# A tap on the microscope while", AmoebaLooks},
-      {"shot microscope_mode_new.png", ColonyOpen},
-      {"", ToySeen("item_microscope", false)}}},
 };
 
 class InputScriptReplay : public ::testing::TestWithParam<Replay> {};
