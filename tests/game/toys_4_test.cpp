@@ -307,15 +307,9 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     ASSERT_NE(std::any_cast<RotatingCubeStateInfo>(&*saved), nullptr);
     EXPECT_EQ(std::any_cast<RotatingCubeStateInfo>(&*saved)->rotateType,
               RotatingCubeItem::RotateType::FastClockwise);
-    // The amoeba that explores the cube (another may be exploring something else by itself).
-    ExploreItemBehavior* explorer = nullptr;
-    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
-        if (BehaviorManager* manager = amoeba->behaviorManager())
-            if (auto* b = manager->GetActiveBehavior<ExploreItemBehavior>();
-                b && b->IsRunning() && b->currentSessionInfo() &&
-                b->currentSessionInfo()->parameters.playgroundItemParam.get() == cube)
-                explorer = b;
-    ASSERT_NE(explorer, nullptr) << "no amoeba explores the cube: " << Doings();
+    ExploreItemBehavior* explorer = RunningBehavior<ExploreItemBehavior>();
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_EQ(explorer->currentSessionInfo()->parameters.playgroundItemParam.get(), cube);
     ASSERT_TRUE(PlaySection(run, "# The amoeba at the turning cube", "# ---- The snail"));
     EXPECT_NE(cube->transform().eulerAngles().z, 0.0f) << "turning on its hinge";
     EXPECT_EQ(run.shots().size(), 4u + 3u) << "the first pond's pictures and the three toys'";
@@ -378,12 +372,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     bool bobbed = false, lookedBack = false;
     for (int tap = 0; tap < 5 && !(bobbed && lookedBack); ++tap) {
         if (tap > 0) {
-            // A hint that comes just then (a new level's) is hidden too.
             game_run::CloseShownHints(run);
-            for (int hides = 0; hides < 3 && !TouchLandsOn(snail, game_run::PixelOnItem(snail)); ++hides) {
-                run.Frames(30);
-                game_run::CloseShownHints(run);
-            }
             const engine::Vector2 again = game_run::PixelOnItem(snail);
             ASSERT_TRUE(TouchLandsOn(snail, again));
             ASSERT_TRUE(
