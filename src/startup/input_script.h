@@ -94,7 +94,8 @@ public:
     static constexpr int scrollDragFrames = 31;
 
 private:
-    void Scroll(const Action& action, engine::ScriptedInput& input, int viewHeight, std::string* missed) const;
+    void Scroll(const Action& action, engine::ScriptedInput& input, int viewHeight,
+                std::string* missed) const;
 
     // The scroll's drag under way: where its finger went down and how far it moves, in pixels.
     struct Drag {
