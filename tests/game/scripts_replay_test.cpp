@@ -54,17 +54,6 @@ std::function<::testing::AssertionResult()> ToySeen(std::string sku, bool inUse)
     };
 }
 
-// The store's row `title` chosen: its title over the details, legible.
-std::function<::testing::AssertionResult()> RowChosen(std::string title) {
-    return [title]() -> ::testing::AssertionResult {
-        StoreItemsList* list = game_run::FilledStoreList();
-        if (!list) return ::testing::AssertionFailure() << "no store in front: " << online_play::Stack();
-        if (list->detailTitleText->text() != title)
-            return ::testing::AssertionFailure() << "the details show " << list->detailTitleText->text();
-        return game_run::Legible(*list->detailTitleText);
-    };
-}
-
 struct Look {
     // The script's line (its first words) before which the game is looked at; empty: its end.
     const char* before;
@@ -86,7 +75,7 @@ const Replay kReplays[] = {
     {"store.txt",
      500,
      {"item_ball"},
-     {{"shot store.png", RowChosen("Ball")}, {"", ToySeen("item_ball", false)}}},
+     {{"shot store.png", [] { return game_run::RowChosen("Ball"); }}, {"", ToySeen("item_ball", false)}}},
     {"visitors.txt",
      450,
      {"item_birdnest", "item_hummingbirdfeeder"},
