@@ -2,7 +2,7 @@
 // says: after the first pond, on its folder with the coins the header names, from the start of
 // the program, every line as it stands. The game is looked at where the script takes its
 // pictures, without a touch of the test's own, and at the end: what the header says is bought is
-// on the ledger and stands in the playground, and what it says the pictures show is on the view.
+// on the ledger, and what it says the pictures show is on the view.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/clothes/clothes_accessory_item.h"
 #include "activities/economy/store/store_screen.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -20,6 +21,9 @@
 #include "ledger.h"
 #include "online_play.h"
 #include "script_steps.h"
+#include "world/amoeba/body/amoeba_controller.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/amoeba_sphere.h"
 #include "world/playground/playground_item.h"
 
 namespace {
@@ -54,6 +58,21 @@ std::function<::testing::AssertionResult()> ToySeen(std::string sku, bool inUse)
     };
 }
 
+// An amoeba of the playground in front wears the clothes `fullId` on its head, seen.
+std::function<::testing::AssertionResult()> WornSeen(std::string fullId) {
+    return [fullId]() -> ::testing::AssertionResult {
+        for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
+            AmoebaSphere* head =
+                amoeba->amoebaController() ? amoeba->amoebaController()->head.get() : nullptr;
+            engine::Transform* worn = head ? head->transform().Find(fullId) : nullptr;
+            if (worn && worn->gameObject().GetComponent<ClothesAccessoryItem>())
+                return game_run::Seen(worn->gameObject());
+        }
+        return ::testing::AssertionFailure()
+               << "no amoeba in play wears " << fullId << ": " << online_play::Stack();
+    };
+}
+
 struct Look {
     // The script's line (its first words) before which the game is looked at; empty: its end.
     const char* before;
@@ -76,6 +95,16 @@ const Replay kReplays[] = {
      500,
      {"item_ball"},
      {{"shot store.png", [] { return game_run::RowChosen("Ball"); }}, {"", ToySeen("item_ball", false)}}},
+    {"boards.txt",
+     400,
+     {"item_tictactoe", "item_cardmatch"},
+     {{"shot boards_store.png", [] { return game_run::RowChosen("Tic-Tac-Toe"); }},
+      {"# Card match's level", ToySeen("item_tictactoe", false)},
+      {"# Card match's level", ToySeen("item_cardmatch", false)}}},
+    {"clothes_store.txt",
+     250,
+     {"clothes:clothes_tophat-red"},
+     {{"shot clothes_store_playground.png", WornSeen("clothes_tophat-red")}}},
     {"visitors.txt",
      450,
      {"item_birdnest", "item_hummingbirdfeeder"},
