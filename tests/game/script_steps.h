@@ -159,8 +159,10 @@ public:
         if (AtEnd()) return false;
         return run.Play(FirstTapAt(TakeStep(), pixel));
     }
-    // A script's lines with its first tap moved so that its `down` lands on `pixel`.
+    // A script's lines with its first tap moved so that its `down` lands on `pixel`. A first tap by
+    // name finds its target itself and plays as it stands.
     static std::string FirstTapAt(const std::string& script, engine::Vector2 pixel) {
+        if (FirstLineStarting(script, "tap ") < FirstLineStarting(script, "down ")) return script;
         const std::optional<engine::Vector2> first = FirstTouch(script);
         if (!first) return script;
         const size_t down = script.find("down ");
@@ -202,12 +204,12 @@ public:
         }
         return ::testing::AssertionSuccess();
     }
-    // Whether a step's first command taps the row by its title ("tap Book"): the script finds the
-    // row itself.
+    // Whether a step's first command taps the row by its title ("tap Book"), after a scroll to it
+    // ("scroll Book") or without: the script finds the row itself.
     static bool TapsRowByTitle(const std::string& step, const std::string& name) {
         std::istringstream lines(step);
         for (std::string line; std::getline(lines, line);) {
-            if (line.empty() || line[0] == '#') continue;
+            if (line.empty() || line[0] == '#' || line == "scroll " + name) continue;
             return line == "tap " + name;
         }
         return false;
@@ -218,9 +220,11 @@ public:
     // A script's lines from the first line after its first tap (its first `down` up to that
     // finger's `up`) and the waits that follow it, for a test that made that tap itself.
     static std::string AfterFirstTap(const std::string& script) {
-        const size_t down = script.rfind("down ", 0) == 0 ? 0 : script.find("\ndown ");
-        if (down == std::string::npos) return script;
-        size_t at = script.find("\nup ", down + 1);
+        const size_t down = FirstLineStarting(script, "down ");
+        const size_t tap = FirstLineStarting(script, "tap ");
+        if (down == std::string::npos && tap == std::string::npos) return script;
+        // A tap by name lifts by itself.
+        size_t at = tap < down ? tap : script.find("\nup ", down + 1);
         if (at == std::string::npos) return "";
         at = script.find('\n', at + 1);
         while (at != std::string::npos && script.compare(at + 1, 5, "wait ") == 0)
@@ -238,9 +242,18 @@ public:
     // A script's lines before its last tap (its last `down`, to the end), for a test that makes
     // that tap itself where the thing tapped stands now.
     static std::string BeforeLastTap(const std::string& script) {
-        const size_t down = script.rfind("\ndown ");
-        return down == std::string::npos ? (script.rfind("down ", 0) == 0 ? "" : script)
-                                         : script.substr(0, down + 1);
+        size_t last = script.rfind("\ndown ");
+        const size_t tap = script.rfind("\ntap ");
+        if (tap != std::string::npos && (last == std::string::npos || tap > last)) last = tap;
+        if (last == std::string::npos)
+            return script.rfind("down ", 0) == 0 || script.rfind("tap ", 0) == 0 ? "" : script;
+        return script.substr(0, last + 1);
+    }
+    // Where the first line that starts with `command` starts; npos without one.
+    static size_t FirstLineStarting(const std::string& script, const std::string& command) {
+        if (script.rfind(command, 0) == 0) return 0;
+        const size_t at = script.find("\n" + command);
+        return at == std::string::npos ? at : at + 1;
     }
     // The next step, its touches moved by `by` view pixels.
     bool PlayStepShiftedBy(GameRun& run, engine::Vector2 by) {

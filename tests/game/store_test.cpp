@@ -20,9 +20,12 @@
 #include "engine/core/files.h"
 #include "engine/services/ads/house_ads.h"
 #include "engine/services/services.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
 #include "game_run/store_rows.h"
+#include "game_run/visibility.h"
 #include "ledger.h"
 #include "online_play.h"
 #include "script_steps.h"
@@ -149,6 +152,59 @@ TEST(Store, TheStoreButtonOpensTheStoreAndABoughtToyArrivesInThePlayground) {
     AmoebaPlayground* playground = game_run::PlaygroundInFront();
     ASSERT_NE(playground, nullptr);
     EXPECT_EQ(playground->GetEnclosure()->CountItemsInEnclosure("item_ball"), 2);
+}
+
+// The box of a store row, or of the list's view, in view pixels.
+engine::Rect BoxOf(const engine::Component& component) {
+    return engine::ui::RectTransformUtility::ScreenRect(
+        engine::ui::RectTransform::Of(component.gameObject()));
+}
+
+// A drag that starts in the gap between two rows moves the list as a drag on a row does, and a
+// script's scroll by a row's title brings the list's last row into its view, where a tap by the
+// title chooses it.
+TEST(Store, ADragFromTheGapBetweenTwoRowsScrollsTheList) {
+    GameRun run;
+    ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 250));
+    ASSERT_TRUE(run.Play(game_run::InputScriptUpTo("store.txt", "# The store: the ball's row")));
+    ASSERT_TRUE(run.FramesUntil([] { return game_run::FilledStoreList() != nullptr; }, 600));
+    run.Frames(30);
+    StoreItemsList& list = *game_run::FilledStoreList();
+    engine::ui::ScrollRect& scroll = *list.optionsList;
+    const engine::Rect view = BoxOf(scroll);
+    // The first two rows: the gap between them, across the middle of the list.
+    const engine::Rect first = BoxOf(*Row(list, 0)), second = BoxOf(*Row(list, 1));
+    const float gapTop = first.y, gapBottom = second.y + second.height;
+    ASSERT_GE(gapTop - gapBottom, 2.0f) << "the rows touch";
+    // The first row below the view.
+    StoreButton* below = nullptr;
+    for (size_t i = 0; i < list.buttons.size() && !below; ++i)
+        if (StoreButton* row = Row(list, i); row && BoxOf(*row).y + BoxOf(*row).height / 2 < view.y)
+            below = row;
+    ASSERT_NE(below, nullptr) << "the list fits its view";
+    const float belowBefore = BoxOf(*below).y;
+
+    const float x = view.x + view.width / 2, from = (gapTop + gapBottom) / 2;
+    const float by = view.height / 2;
+    std::string drag = "down 0 " + game_run::ScriptPixel(x, from) + "\nwait 3\n";
+    for (int step = 1; step <= 10; ++step)
+        drag += "move 0 " + game_run::ScriptPixel(x, from + by * float(step) / 10) + "\nwait 2\n";
+    drag += "wait 20\nup 0\nwait 40\n";
+    ASSERT_TRUE(run.Play(drag));
+    // The rows followed the finger, less the few pixels before the drag began.
+    EXPECT_NEAR(BoxOf(*below).y - belowBefore, by, 30.0f);
+    EXPECT_GT(BoxOf(*below).y + BoxOf(*below).height / 2, view.y) << "the row below came into the view";
+    EXPECT_TRUE(game_run::Legible(*below->text));
+
+    // The last row, by its title.
+    StoreButton* last = Row(list, list.buttons.size() - 1);
+    ASSERT_NE(last, nullptr);
+    const std::string title = last->text->text();
+    ASSERT_LT(BoxOf(*last).y + BoxOf(*last).height, view.y) << title << " is in view already";
+    ASSERT_TRUE(run.Play("scroll " + title + "\nwait 1\ntap " + title + "\nwait 30\n"));
+    EXPECT_EQ(list.SelectedButton(), last) << title;
+    EXPECT_TRUE(game_run::Legible(*last->text));
+    EXPECT_EQ(list.detailTitleText->text(), title);
 }
 
 // The first pond played, then a start with `coins` on the account, in the playground.

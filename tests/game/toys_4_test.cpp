@@ -187,7 +187,8 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     GameRun run;
     ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 1200));
 
-    // ---- Bought in the store and standing in the playground, each row tapped where it stands.
+    // ---- Bought in the store and standing in the playground: the script scrolls to the rows and
+    // taps each by its title, as it plays alone.
     game_run::ScriptSteps script(kScript, "# The home screen");
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The pachinko board: its row"));
     ASSERT_NE(game_run::FilledStoreList(), nullptr) << online_play::Stack();
@@ -195,9 +196,8 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
                                      {"Punching Bag", "# The rotating cube: its row"},
                                      {"Rotating Cube", "# The rotating gate: its row"},
                                      {"Rotating Gate", "# Back to the playground"}}) {
-        ASSERT_TRUE(game_run::TapStoreRow(run, name));
-        run.Frames(game_run::ScriptSteps::kTapClosingFrames);
-        ASSERT_TRUE(script.SkipTo("# Bought")) << name;
+        ASSERT_TRUE(script.BuyAtRows(run, {name}, true));
+        ASSERT_TRUE(game_run::RowChosen(name)) << name;
         ASSERT_TRUE(script.PlayUpToAsWhole(run, next)) << name;  // bought, yes, OK
     }
     ASSERT_TRUE(PlaySection(run, "# Back to the playground", "# The pachinko board in play"));
@@ -316,10 +316,8 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
 
     // ---- The snail: bought, standing in the playground with the shell it was given. Snails the
     // daily events bring may crawl about as well: the bought one is the one the ledger holds.
-    ASSERT_TRUE(game_run::ScriptSteps::PlayAsWhole(
-        run, game_run::ScriptSteps::BeforeLastTap(ScriptBetween("# ---- The snail", "# Buy, yes"))));
-    ASSERT_TRUE(game_run::TapStoreRow(run, "Snail"));
-    run.Frames(game_run::ScriptSteps::kTapClosingFrames);
+    ASSERT_TRUE(game_run::ScriptSteps::PlayAsWhole(run, ScriptBetween("# ---- The snail", "# Buy, yes")));
+    ASSERT_TRUE(game_run::RowChosen("Snail"));
     ASSERT_TRUE(PlaySection(run, "# Buy, yes, OK", "# A tap on the snail"));
     ASSERT_TRUE(InPlay());
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
@@ -401,10 +399,8 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     game_run::CloseShownHints(run);
     const std::string trip = ScriptBetween("# ---- The spinning ride", "# The notice of the new level");
     const size_t buy = trip.find("\n# Buy, yes, OK") + 1;
-    ASSERT_TRUE(
-        game_run::ScriptSteps::PlayAsWhole(run, game_run::ScriptSteps::BeforeLastTap(trip.substr(0, buy))));
-    ASSERT_TRUE(game_run::TapStoreRow(run, "Spinning Ride"));
-    run.Frames(game_run::ScriptSteps::kTapClosingFrames);
+    ASSERT_TRUE(game_run::ScriptSteps::PlayAsWhole(run, trip.substr(0, buy)));
+    ASSERT_TRUE(game_run::RowChosen("Spinning Ride"));
     const std::string buying = trip.substr(buy);
     ASSERT_TRUE(run.Play(buying.substr(0, buying.rfind("down 0 0.726 0.325"))));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),

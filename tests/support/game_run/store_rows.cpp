@@ -115,4 +115,20 @@ bool TapLandsOnStoreRow(const std::string& name, engine::Vector2 pixel) {
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult RowChosen(const std::string& name) {
+    StoreItemsList* list = FilledStoreList();
+    if (!list) {
+        ScreenBase* front = ScreenInFront();
+        return ::testing::AssertionFailure()
+               << "no store with its rows is in front, but "
+               << (front ? front->gameObject().name() : std::string("no screen"));
+    }
+    StoreButton* row = StoreRowNamed(name);
+    if (!row || list->SelectedButton() != row)
+        return ::testing::AssertionFailure() << "the row \"" << name << "\" is not chosen";
+    if (list->detailTitleText->text() != name)
+        return ::testing::AssertionFailure() << "the details show " << list->detailTitleText->text();
+    return Legible(*list->detailTitleText);
+}
+
 }  // namespace game_run

@@ -33,4 +33,8 @@ bool TapLandsOnStoreRow(const std::string& name, engine::Vector2 pixel);
 // is, without the row, when the drags do not bring it into view or the tap does not choose it.
 ::testing::AssertionResult TapStoreRow(GameRun& run, const std::string& name);
 
+// Whether the store in front shows the row titled `name` chosen: that row selected and its title
+// legible over the details.
+::testing::AssertionResult RowChosen(const std::string& name);
+
 }  // namespace game_run

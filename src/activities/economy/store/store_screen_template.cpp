@@ -72,6 +72,9 @@ StoreItemsList& BuildItemsList(GameObject& container, InventoryItem::StoreCatego
     store_look::AddImage(listFrame, "ui/store_frame", store_look::frame, 24);
     auto& view = ui::FillChild(listFrame, "Scroll", 12);
     view.AddComponent<ui::RectMask2D>();
+    // A clear image under the rows catches the touches between them, so that a drag that starts
+    // in the gap between two rows scrolls the list too.
+    view.AddComponent<ui::Image>().setColor(engine::Color::clear());
     auto& scroll = view.AddComponent<ui::ScrollRect>();
     scroll.horizontal = false;
     scroll.movementType = ui::ScrollRect::MovementType::Clamped;

@@ -1,0 +1,154 @@
+// Input scripts of tools/input_scripts that buy in the store, each played alone as its header
+// says: after the first pond, on its folder with the coins the header names, from the start of
+// the program, every line as it stands. The game is looked at where the script takes its
+// pictures, without a touch of the test's own, and at the end: what the header says is bought is
+// on the ledger, and what it says the pictures show is on the view.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "activities/clothes/clothes_accessory_item.h"
+#include "activities/economy/store/store_screen.h"
+#include "engine/core/files.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/text.h"
+#include "game_run/game_run.h"
+#include "game_run/store_rows.h"
+#include "game_run/visibility.h"
+#include "ledger.h"
+#include "online_play.h"
+#include "script_steps.h"
+#include "world/amoeba/body/amoeba_controller.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/amoeba_sphere.h"
+#include "world/playground/playground_item.h"
+
+namespace {
+
+using game_run::GameRun;
+
+// The bought items `sku` in play.
+std::vector<PlaygroundItem*> BoughtInPlay(const std::string& sku) {
+    std::vector<PlaygroundItem*> items;
+    for (PlaygroundItem* item : engine::GameObject::FindObjectsOfType<PlaygroundItem>(false))
+        if (item->IsInPlaygroundMode() && item->ownedInstance && item->ownedInstance->sku == sku &&
+            item->gameObject().activeInHierarchy())
+            items.push_back(item);
+    return items;
+}
+
+// A toy `sku` stands in the playground, seen, and with `inUse` an amoeba plays with it.
+std::function<::testing::AssertionResult()> ToySeen(std::string sku, bool inUse) {
+    return [sku, inUse]() -> ::testing::AssertionResult {
+        const std::vector<PlaygroundItem*> items = BoughtInPlay(sku);
+        if (items.empty()) return ::testing::AssertionFailure() << sku << " is not in play";
+        std::string why;
+        for (PlaygroundItem* item : items) {
+            if (::testing::AssertionResult seen = game_run::Seen(item->gameObject()); !seen)
+                why += std::string(" ") + seen.message();
+            else if (inUse && item->NumberInUse() == 0)
+                why += " no amoeba plays with it;";
+            else
+                return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << sku << ":" << why;
+    };
+}
+
+// An amoeba of the playground in front wears the clothes `fullId` on its head, seen.
+std::function<::testing::AssertionResult()> WornSeen(std::string fullId) {
+    return [fullId]() -> ::testing::AssertionResult {
+        for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
+            AmoebaSphere* head =
+                amoeba->amoebaController() ? amoeba->amoebaController()->head.get() : nullptr;
+            engine::Transform* worn = head ? head->transform().Find(fullId) : nullptr;
+            if (worn && worn->gameObject().GetComponent<ClothesAccessoryItem>())
+                return game_run::Seen(worn->gameObject());
+        }
+        return ::testing::AssertionFailure()
+               << "no amoeba in play wears " << fullId << ": " << online_play::Stack();
+    };
+}
+
+struct Look {
+    // The script's line (its first words) before which the game is looked at; empty: its end.
+    const char* before;
+    std::function<::testing::AssertionResult()> holds;
+};
+
+struct Replay {
+    const char* script;
+    int coins;
+    std::vector<const char*> bought;
+    std::vector<Look> looks;
+};
+
+std::ostream& operator<<(std::ostream& out, const Replay& replay) {
+    return out << replay.script;
+}
+
+const Replay kReplays[] = {
+    {"store.txt",
+     500,
+     {"item_ball"},
+     {{"shot store.png", [] { return game_run::RowChosen("Ball"); }}, {"", ToySeen("item_ball", false)}}},
+    {"boards.txt",
+     400,
+     {"item_tictactoe", "item_cardmatch"},
+     {{"shot boards_store.png", [] { return game_run::RowChosen("Tic-Tac-Toe"); }},
+      {"# Card match's level", ToySeen("item_tictactoe", false)},
+      {"# Card match's level", ToySeen("item_cardmatch", false)}}},
+    {"clothes_store.txt",
+     250,
+     {"clothes:clothes_tophat-red"},
+     {{"shot clothes_store_playground.png", WornSeen("clothes_tophat-red")}}},
+    {"visitors.txt",
+     450,
+     {"item_birdnest", "item_hummingbirdfeeder"},
+     {{"shot visitors_nest_feeder.png", ToySeen("item_birdnest", false)},
+      {"shot visitors_nest_feeder.png", ToySeen("item_hummingbirdfeeder", false)}}},
+};
+
+class InputScriptReplay : public ::testing::TestWithParam<Replay> {};
+
+TEST_P(InputScriptReplay, EachScriptPlaysAloneToWhatItsHeaderShows) {
+    const Replay& replay = GetParam();
+    GameRun run;
+    ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, replay.coins));
+    const std::string whole =
+        engine::Files::ReadAllText(game_run::InputScriptPath(replay.script)).value_or("");
+    ASSERT_FALSE(whole.empty()) << replay.script;
+    // The script in pieces cut at the lines looked before, each played as the whole script plays
+    // it, so that every line comes in the frame it comes in when the script plays alone.
+    size_t at = 0;
+    for (const Look& look : replay.looks) {
+        const std::string before = look.before;
+        size_t cut = whole.size();
+        if (!before.empty()) {
+            cut = game_run::InputScriptUpTo(replay.script, before).size();
+            ASSERT_LT(cut, whole.size()) << replay.script << " has no line " << before;
+        }
+        ASSERT_GE(cut, at) << before << " comes before the line looked at last";
+        if (cut > at) {
+            ASSERT_TRUE(game_run::ScriptSteps::PlayAsWhole(run, whole.substr(at, cut - at))) << before;
+        }
+        at = cut;
+        EXPECT_TRUE(look.holds()) << replay.script << (before.empty() ? " at its end" : " before " + before);
+    }
+    if (at < whole.size()) {
+        ASSERT_TRUE(run.Play(whole.substr(at)));
+    }
+    std::vector<std::string> bought(replay.bought.begin(), replay.bought.end());
+    EXPECT_EQ(game_run::Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"), bought);
+}
+
+INSTANTIATE_TEST_SUITE_P(, InputScriptReplay, ::testing::ValuesIn(kReplays),
+                         [](const ::testing::TestParamInfo<Replay>& each) {
+                             std::string name = each.param.script;
+                             return name.substr(0, name.find('.'));
+                         });
+
+}  // namespace
