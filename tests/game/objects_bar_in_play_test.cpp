@@ -149,3 +149,22 @@ TEST(ObjectsBarInPlay, TheBallDraggedOffTheStripStandsInTheEnclosureAndIsThereOn
 }
 
 }  // namespace
+
+// Every entry of the bar measures itself: a first pond and its edit mode, then the same pond three
+// days on (poo, eggs and whatever the amoebas made meanwhile) and its edit mode once more.
+TEST(ObjectsBarInPlay, EveryEntryOfAPondMeasuresItselfFromTheFirstPondToThreeDaysOn) {
+    engine::LogCapture log;
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    ASSERT_TRUE(OpenEditMode(run));
+    ASSERT_TRUE(EndEditMode(run));
+    run.PassTime(3 * 86400.0, 1800);
+    ASSERT_TRUE(run.FramesUntil(InPlay, 900));
+    ASSERT_TRUE(OpenEditMode(run));
+    ASSERT_TRUE(EndEditMode(run));
+    for (const engine::LogCapture::Entry& entry : log.entries()) {
+        EXPECT_EQ(entry.message.find("must have a renderer or collider"), std::string::npos) << entry.message;
+        EXPECT_NE(entry.message, "Could not calcalate size");
+    }
+}
