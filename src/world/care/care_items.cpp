@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "base/shell/constants/global_layers.h"
 #include "base/shell/constants/global_tags.h"
 #include "base/shell/managers/asset_folder.h"
 #include "engine/core/game_object.h"
+#include "engine/core/layers.h"
 #include "engine/core/templates.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/capsule_collider2d.h"
@@ -107,10 +109,14 @@ void RegisterTemplates() {
         auto& ringLook = ring.AddComponent<engine::SpriteRenderer>();
         ringLook.sprite = Art("items/bed_ring");
         bed.selectionMeshRenderer = &ringLook;
-        bed.containerCollider = &child.AddComponent<engine::CircleCollider2D>();
+        // The container's own circle, by which edit mode touches, drags and measures the bed. Only
+        // touched, on a layer no amoeba feels and that keeps no item off: the amoeba lies inside it.
+        // The bed switches it on in edit mode alone.
+        root.setLayer(GlobalLayers::PlaygroundItemNotAllAmoebasLayer());
+        bed.containerCollider = &root.AddComponent<engine::CircleCollider2D>();
         bed.containerCollider->setRadius(5);
-        // Only touched: the amoeba lies inside it.
         bed.containerCollider->setIsTrigger(true);
+        bed.containerCollider->setEnabled(false);
     });
     engine::Templates::Register(std::string(AmoebaNestTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = ItemChild(root);

@@ -91,8 +91,7 @@ void ObjectsBarItem::ColliderSettings::SetupOnBar(bool onBar) {
     if (engine::Collider2D* c = collider.get()) c->setIsTrigger(onBar ? false : wasTrigger);
 }
 
-ObjectsBarItem::ObjectsBarItem(engine::GameObject& object, ObjectsBar& bar, bool ownBodyExpected,
-                               engine::Renderer* look)
+ObjectsBarItem::ObjectsBarItem(engine::GameObject& object, ObjectsBar& bar, bool ownBodyExpected)
     : objectsBar(&bar), item(&object) {
     if (engine::Transform* parent = object.transform().parent())
         originalParentObject_ = &parent->gameObject();
@@ -104,7 +103,6 @@ ObjectsBarItem::ObjectsBarItem(engine::GameObject& object, ObjectsBar& bar, bool
     }
     renderer = object.GetComponent<engine::Renderer>();
     RepopulateColliders();
-    if (!renderer && colliders.empty()) renderer = look;
     if (!renderer && colliders.empty())
         engine::Log::Error("ObjectsBarItem must have a renderer or collider to determine its size!");
     startingSize = GetCurrentSize();

@@ -79,11 +79,8 @@ public:
     static constexpr float snapAnimateSqrDistance = 0.1f;
 
     // `ownBodyExpected` false: the object carries no body of its own by design (an item container
-    // whose body is its item's), so none is looked for and none is missed. `look`: the renderer that
-    // measures an object with neither a renderer nor a collider of its own (a container whose look
-    // and colliders are all its item's).
-    ObjectsBarItem(engine::GameObject& item, ObjectsBar& objectsBar, bool ownBodyExpected = true,
-                   engine::Renderer* look = nullptr);
+    // whose body is its item's), so none is looked for and none is missed.
+    ObjectsBarItem(engine::GameObject& item, ObjectsBar& objectsBar, bool ownBodyExpected = true);
     virtual ~ObjectsBarItem() = default;
     ObjectsBarItem(const ObjectsBarItem&) = delete;
     ObjectsBarItem& operator=(const ObjectsBarItem&) = delete;

@@ -9,20 +9,8 @@
 #include "world/playground/playground_item_container.h"
 #include "world/playground/playground_placement.h"
 
-namespace {
-
-// The item's look, which measures a container that has no box of its own.
-engine::Renderer* LookOfItem(const PlaygroundItemContainer& container) {
-    PlaygroundItem* item = container.playgroundItem.get();
-    return item ? item->gameObject().GetComponentInChildren<engine::Renderer>(true) : nullptr;
-}
-
-}  // namespace
-
 PlaygroundPlacementItem::PlaygroundPlacementItem(PlaygroundItemContainer& container, PlaygroundPlacement& bar)
-    : ObjectsBarItem(container.gameObject(), bar, false, LookOfItem(container)),
-      itemContainer(&container),
-      placement(&bar) {
+    : ObjectsBarItem(container.gameObject(), bar, false), itemContainer(&container), placement(&bar) {
     cannotPlaceOnBar = !container.removable;
     noScaleAnimations = true;
     if (engine::Rigidbody2D* body = Body()) initialMass = body->mass();
