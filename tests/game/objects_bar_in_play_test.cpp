@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -197,5 +198,16 @@ TEST(ObjectsBarInPlay, AnAmoebaDraggedInEditModeIsCarriedByItsBedAndStaysWhereIt
     run.Frames(10);
     EXPECT_NEAR(amoeba->GetSphereAveragePosition().x, target.x, 8.0f);
     EXPECT_NEAR(amoeba->GetSphereAveragePosition().y, target.y, 8.0f);
+    EXPECT_TRUE(game_run::Seen(amoeba->gameObject()));
+
+    // Dragged down onto the strip it stays in the enclosure, seen: a bed never goes on the bar.
+    ASSERT_TRUE(OpenEditMode(run));
+    ASSERT_TRUE(run.Play(Drag(At(amoeba->GetSphereAveragePosition()), "0.5 0.93")));
+    auto entry = PlaygroundInFront()->GetPlacement()->EntryOf(*bed->container);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->IsInBar());
+    ASSERT_TRUE(EndEditMode(run));
+    run.Frames(10);
+    EXPECT_LT(std::abs(amoeba->GetSphereAveragePosition().y), 150.0f);
     EXPECT_TRUE(game_run::Seen(amoeba->gameObject()));
 }

@@ -117,6 +117,8 @@ void RegisterTemplates() {
         bed.containerCollider->setRadius(5);
         bed.containerCollider->setIsTrigger(true);
         bed.containerCollider->setEnabled(false);
+        // A bed carries its amoeba: it never leaves the enclosure for the edit bar.
+        root.GetComponent<PlaygroundItemContainer>()->removable = false;
     });
     engine::Templates::Register(std::string(AmoebaNestTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = ItemChild(root);
