@@ -12,6 +12,11 @@ target_compile_options(zindelo_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:${ZIN
 # its paths are the code's own; without optimisation GCC does not look for them at all.
 target_compile_options(zindelo_options INTERFACE
   $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CONFIG:Release>>:-Wno-null-dereference -Wno-restrict>)
+# With ZINDELO_WERROR a warning stops the build of every target of the project: the layers, the
+# program, the tests, the benchmarks, the examples and the tools.
+if(ZINDELO_WERROR)
+  target_compile_options(zindelo_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Werror>)
+endif()
 if(ZINDELO_SANITIZE)
   target_compile_options(zindelo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
@@ -19,7 +24,7 @@ if(ZINDELO_SANITIZE)
 endif()
 
 # zindelo_warnings_as_errors(<target>): with ZINDELO_WERROR, a warning in the target's own sources
-# stops the build. Private, so tests and tools that include its headers keep plain warnings.
+# stops the build, for a target built without zindelo_options.
 function(zindelo_warnings_as_errors target)
   if(ZINDELO_WERROR)
     target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Werror>)

@@ -67,7 +67,7 @@ std::vector<engine::Vector2> Crowd::Positions() const {
 // ---- The plain copy ----------------------------------------------------------------------------
 
 struct PlainCopy::Filter final : b2ContactFilter {
-    explicit Filter(engine::detail::WorldState& engineWorld) : engineWorld(engineWorld) {}
+    explicit Filter(engine::detail::WorldState& world) : engineWorld(world) {}
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return engineWorld.ShouldCollide(a, b); }
     engine::detail::WorldState& engineWorld;
 };

@@ -39,16 +39,15 @@ struct Scene : amoeba_scene::AmoebaScene {
         playground->AddComponent<AmoebaMaster>();
         playground->AddComponent<Enclosure>();
         const GeneticsValues genes = amoeba_scene::BaseGenes();
-        std::vector<AmoebaMaker*> amoebas;
+        std::vector<AmoebaMaker*> made;
         for (int i = 0; i < 3; ++i)
-            amoebas.push_back(
-                &AddAmoeba(playground->transform(), {-40.0f + 40.0f * float(i), -50, 0}, genes));
+            made.push_back(&AddAmoeba(playground->transform(), {-40.0f + 40.0f * float(i), -50, 0}, genes));
         engine::GameObject* root = engine::Templates::Instantiate(BubbleBlowerTemplates::BubbleBlowerTemplate,
                                                                   &playground->transform());
         root->transform().setPosition({0, 20, 0});
         blower = root->GetComponentInChildren<BubbleBlowerItem>(true);
         Frames(2);
-        for (AmoebaMaker* amoeba : amoebas) blower->AddInUse(*amoeba);
+        for (AmoebaMaker* amoeba : made) blower->AddInUse(*amoeba);
         blower->SetOn(false, false);
         engine::ParticleSystem& emitter = *blower->particleSystem.get();
         emitter.maxParticles = kBubbles;

@@ -95,6 +95,12 @@ void AmoebaScreenLinksConnector::Connect() {
         [](const engine::Guid& amoeba) -> std::shared_ptr<engine::Texture> {
         return AmoebaSnapshots::LoadAmoebaSnapshot(amoeba);
     };
+    AmoebaScreenLinks::fetchMissingSnapshot =
+        [](const engine::Guid& amoeba, std::function<void(std::shared_ptr<engine::Texture>)> fetched) {
+            AmoebaSnapshots::FetchMissingSnapshot(
+                amoeba,
+                [fetched](std::shared_ptr<engine::Texture2D> texture) { fetched(std::move(texture)); });
+        };
     AmoebaScreenLinks::mediaEntries = [](const engine::Guid& amoeba) {
         std::vector<AmoebaScreenLinks::MediaEntryInfo> entries;
         MediaManager* media = MediaManager::Manager();

@@ -234,7 +234,7 @@ void BuildFacebookButton(AmoebaHomeScreen& screen) {
     auto& facebook = object.AddComponent<FacebookButton>();
     facebook.button =
         &ui::AddButton(object, "Log on with Facebook", {.size = 22, .color = engine::Color::white()});
-    facebook.buttonText = object.GetComponentInChildren<ui::Text>();
+    facebook.buttonText = object.GetComponentInChildren<ui::Text>(true);
     facebook.buttonImage = &image;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "world/playground/playground_item.h"
 
@@ -142,15 +143,39 @@ bool InputScript::Parse(std::string_view text, InputScript& script, std::string&
             frame += *steps + 2;
             if (end == text.size()) break;
             continue;
-        } else if (command == "tap") {
-            const size_t at = line.find("tap");
-            std::string_view rest = line.substr(at + 3);
+        } else if (command == "tap" || command == "scroll") {
+            const size_t at = line.find(command);
+            std::string_view rest = line.substr(at + command.size());
             while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
             while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
-            if (rest.empty() || (line.size() > at + 3 && line[at + 3] != ' '))
-                return fail("tap takes the name of what it taps");
-            if (int64_t(frame) + 4 > int64_t(maxFrame))
+            if (rest.empty() || (line.size() > at + command.size() && line[at + command.size()] != ' '))
+                return fail(command == "tap" ? "tap takes the name of what it taps"
+                                             : "scroll takes the name of what it brings into view");
+            const int length = command == "tap" ? 4 : scrollDrags * scrollDragFrames;
+            if (int64_t(frame) + length > int64_t(maxFrame))
                 return fail("the waits add up to more than " + std::to_string(maxFrame) + " frames");
+            if (command == "scroll") {
+                // Each drag: the finger down, a first move past the drag threshold two frames
+                // later, ten moves a frame apart that slow down towards the end, then held still
+                // for eighteen frames until it lifts, so that the list keeps no speed.
+                for (int drag = 0; drag < scrollDrags; ++drag) {
+                    const int first = frame + drag * scrollDragFrames;
+                    const auto touch = [&](int after, int step) {
+                        Action each;
+                        each.kind = Action::Kind::Scroll;
+                        each.text = std::string(rest);
+                        each.step = drag * 100 + step;
+                        script.frames.push_back({first + after, {each}});
+                    };
+                    touch(0, 0);
+                    touch(2, 1);
+                    for (int step = 2; step <= 11; ++step) touch(1 + step, step);
+                    touch(30, 99);
+                }
+                frame += length;
+                if (end == text.size()) break;
+                continue;
+            }
             action.kind = Action::Kind::Tap;
             action.text = std::string(rest);
             if (script.frames.empty() || script.frames.back().frame != frame)
@@ -272,6 +297,29 @@ std::optional<engine::Vector2> MiddleOnView(engine::GameObject& object, int view
     return middle;
 }
 
+// A text named `name` in a scrolling list, shown or scrolled out of the list's view, the last
+// made first, with the list's view box; none when no active list holds one.
+std::optional<std::pair<engine::Rect, engine::Rect>> InScrollingList(const std::string& name) {
+    const std::vector<engine::ui::Text*> texts =
+        engine::GameObject::FindObjectsOfType<engine::ui::Text>(false);
+    for (auto text = texts.rbegin(); text != texts.rend(); ++text) {
+        if (!(*text)->enabled() || (*text)->text() != name) continue;
+        for (engine::Transform* up = (*text)->transform().parent(); up; up = up->parent()) {
+            auto* scroll = up->gameObject().GetComponent<engine::ui::ScrollRect>();
+            if (!scroll || !scroll->isActiveAndEnabled()) continue;
+            engine::ui::RectTransform* view = scroll->viewport.get();
+            if (!view) view = up->gameObject().GetComponent<engine::ui::RectTransform>();
+            if (!view) break;
+            return std::make_pair(engine::ui::RectTransformUtility::ScreenRect((*text)->rectTransform()),
+                                  engine::ui::RectTransformUtility::ScreenRect(*view));
+        }
+    }
+    return std::nullopt;
+}
+
+// How far the finger moves before a drag starts, past the event system's threshold, in pixels.
+constexpr float kPastDragThreshold = 12.0f;
+
 }  // namespace
 
 std::optional<engine::Vector2> InputScript::Locate(const std::string& name, int viewWidth, int viewHeight) {
@@ -315,6 +363,9 @@ std::vector<std::string> InputScript::Apply(int frame, engine::ScriptedInput& in
                         *missed += (missed->empty() ? "" : "\n") + ("tap " + a.text) +
                                    ": nothing on the view is named so";
                     break;
+                case Action::Kind::Scroll:
+                    Scroll(a, input, viewHeight, missed);
+                    break;
                 case Action::Kind::Key:
                     input.KeyPress(a.key);
                     break;
@@ -335,4 +386,44 @@ std::vector<std::string> InputScript::Apply(int frame, engine::ScriptedInput& in
         }
     }
     return shots;
+}
+
+void InputScript::Scroll(const Action& a, engine::ScriptedInput& input, int viewHeight,
+                         std::string* missed) const {
+    const int step = a.step % 100;
+    if (step == 0) {
+        drag_.on = false;
+        const auto found = InScrollingList(a.text);
+        if (!found) {
+            if (a.step == 0 && missed)
+                *missed += (missed->empty() ? "" : "\n") + ("scroll " + a.text) + ": no list holds it";
+            return;
+        }
+        const auto& [box, view] = *found;
+        const float middle = box.y + box.height / 2;
+        if (middle >= view.y + view.height / 3 && middle <= view.y + view.height * 2 / 3) return;
+        // The finger starts a twelfth of the list's view inside its near edge and may go on past
+        // the view's far edge, up to a twenty-fourth of the view from its edge.
+        const float up = view.y + view.height / 12, down = view.y + view.height * 11 / 12;
+        const float margin = float(viewHeight) / 24;
+        const float wanted = view.y + view.height / 2 - middle;
+        const float by = wanted > 0 ? std::min(wanted, float(viewHeight) - margin - up - kPastDragThreshold)
+                                    : std::max(wanted, margin - down + kPastDragThreshold);
+        drag_.on = true;
+        drag_.from = {view.x + view.width / 2, by > 0 ? up : down};
+        drag_.by = {0.0f, by};
+        input.TouchDown(0, drag_.from);
+        return;
+    }
+    if (!drag_.on) return;
+    if (step == 99) {
+        input.TouchUp(0);
+        drag_.on = false;
+        return;
+    }
+    // The first move starts the drag; the list follows the finger from there.
+    const engine::Vector2 start =
+        drag_.from + engine::Vector2(0.0f, drag_.by.y > 0 ? kPastDragThreshold : -kPastDragThreshold);
+    const float done = float(step - 1) / 10;
+    input.TouchMove(0, step == 1 ? start : start + drag_.by * (1 - (1 - done) * (1 - done)));
 }

@@ -17,6 +17,13 @@
 //                     a store row's title, else the store id of a bought item in play (item_crayon),
 //                     else an active object's name. It is looked for in the frame it plays, so it
 //                     lands wherever the game has put it
+//   scroll NAME       finger 0 drags the scrolling list that holds the text NAME (a store row's
+//                     title) until that text stands in the middle third of the list's view: up to
+//                     five drags of 31 frames, each aimed from where the text stands when it
+//                     starts, from inside the view's near edge to past its far one if need be,
+//                     slowing down and held still before the finger lifts so that the list does not
+//                     glide on; a drag that is not needed is left out. The following commands
+//                     happen 155 frames after it starts, wherever the list stopped
 //   wheel STEPS       the mouse wheel turns STEPS (away from the player when above 0) in that frame
 //   key NAME          a key goes down and comes up the frame after: escape (the back key),
 //                     return, backspace, delete, tab, space, left, right, up, down, home, end
@@ -43,13 +50,14 @@ class ScriptedInput;
 class InputScript {
 public:
     struct Action {
-        enum class Kind { Down, Move, Up, Key, Text, Shot, Clock, Wheel, Tap };
+        enum class Kind { Down, Move, Up, Key, Text, Shot, Clock, Wheel, Tap, Scroll };
         Kind kind = Kind::Down;
         int finger = 0;
         float x = 0.0f, y = 0.0f;  // view fractions, y from the top
         engine::KeyCode key = engine::KeyCode::None;
         std::string text;    // typed text, the picture's file, or the name a tap looks for
         double seconds = 0;  // how far the clock moves, or the wheel's steps
+        int step = 0;        // a scroll's drag (step / 100) and its touch in it (step % 100)
     };
     struct Frame {
         int frame = 0;  // 0: the run's first frame
@@ -73,10 +81,27 @@ public:
     // Queues the touches, keys and text of `frame` into the scripted input, as pixels of a view of
     // that size (y up from the bottom), moves the device clock on, and returns the pictures to
     // write once it is drawn. A tap whose name is on no part of the view touches nothing and is
-    // told in `missed` ("tap NAME: nothing on the view is named so"), when given.
+    // told in `missed` ("tap NAME: nothing on the view is named so"), when given; so is a scroll
+    // whose name is in no list ("scroll NAME: no list holds it").
     std::vector<std::string> Apply(int frame, engine::ScriptedInput& input, int viewWidth, int viewHeight,
                                    std::string* missed = nullptr) const;
     // Where the view shows what is named `name` (see tap), in view pixels with y up from the
     // bottom; none when nothing on a view of that size is.
     static std::optional<engine::Vector2> Locate(const std::string& name, int viewWidth, int viewHeight);
+
+    // The frames one scroll takes, its drags and the frames of each.
+    static constexpr int scrollDrags = 5;
+    static constexpr int scrollDragFrames = 31;
+
+private:
+    void Scroll(const Action& action, engine::ScriptedInput& input, int viewHeight,
+                std::string* missed) const;
+
+    // The scroll's drag under way: where its finger went down and how far it moves, in pixels.
+    struct Drag {
+        bool on = false;
+        engine::Vector2 from{0.0f};
+        engine::Vector2 by{0.0f};
+    };
+    mutable Drag drag_;
 };

@@ -39,7 +39,9 @@
 #include "engine/core/files.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/storage/nrbf.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine_test/temp_folder.h"
 #include "game_run/game_run.h"
 #include "game_run/visibility.h"
@@ -228,6 +230,14 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
     });
     if (HasFatalFailure()) return;
     ASSERT_TRUE(online_play::UntilAnswered(first, LinkedAndUploaded, 3000)) << Stack();
+    // Linked, the home screen's social button reads what a tap on it does: it logs off.
+    ASSERT_TRUE(first.FramesUntil([] { return HomeInFront() != nullptr; }, 600)) << Stack();
+    first.Frames(5);
+    const engine::ui::Text* social =
+        HomeInFront()->logOnToFacebookButton->gameObject().GetComponentInChildren<engine::ui::Text>();
+    ASSERT_NE(social, nullptr);
+    EXPECT_EQ(social->text(), "Log off from Facebook");
+    EXPECT_TRUE(game_run::Legible(*social));
     const std::string player = AccountManager::Manager()->userId;
     const std::string firstAccount = first.dataFolder() + "/p2/" + player;
 
@@ -360,6 +370,29 @@ TEST_F(AccountMove, ASocialLoginKeepsTheAmoebasAndAFreshFolderGetsThemBack) {
         600))
         << "level " << ScoreManager::Manager()->CurrentLevelNumber() << " of " << level << ", "
         << ScoreManager::Manager()->GetUserBadges().size() << " badges of " << badges;
+    // The home screen lists both amoebas with the portraits the first device made, fetched from
+    // the server, not the plain colour of an amoeba without one.
+    const auto portraitsShown = [] {
+        AmoebaHomeScreen* home = HomeInFront();
+        EnclosureAmoebasList* list = home ? home->amoebasList.get() : nullptr;
+        const std::vector<EnclosureAmoebasListEntry*> rows =
+            list ? list->Rows() : std::vector<EnclosureAmoebasListEntry*>{};
+        if (rows.size() != 1 || rows.front()->uiEntries.size() < 2) return false;
+        for (size_t i = 0; i < 2; ++i) {
+            const engine::ui::Image* image = rows.front()->uiEntries[i].snapshot.get();
+            if (!image || !image->sprite || !image->sprite->texture() ||
+                image->sprite->texture()->width() < 16)
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(online_play::UntilAnswered(second, portraitsShown, 600)) << Stack();
+    second.Frames(5);
+    for (size_t i = 0; i < 2; ++i) {
+        const engine::ui::Image& portrait =
+            *HomeInFront()->amoebasList->Rows().front()->uiEntries[i].snapshot;
+        EXPECT_TRUE(game_run::Seen(portrait.gameObject(), 0.5f, 100)) << "portrait " << i;
+    }
 
     IntoTheEnclosure(second);
     if (HasFatalFailure()) return;

@@ -446,7 +446,9 @@ TEST_F(AmoebaScreens, TheDetailsAndLayingScreensShowEveryPartWhole) {
     run.Frames(30);
     EXPECT_TRUE(game_run::Legible(*details->screenTitle));
     for (const auto& line : details->textEntries)
-        if (line && !line->text().empty()) EXPECT_TRUE(game_run::Legible(*line));
+        if (line && !line->text().empty()) {
+            EXPECT_TRUE(game_run::Legible(*line));
+        }
     for (auto* bar :
          details->barEntriesLayout->gameObject().GetComponentsInChildren<InfoVerticalImageProgress>())
         EXPECT_TRUE(game_run::Seen(bar->gameObject())) << bar->text();

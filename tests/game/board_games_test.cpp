@@ -126,7 +126,7 @@ struct AmoebaGames {
     TicTacToeItem* ticTacToe = nullptr;
     CardMatchItem* cardMatch = nullptr;
     int ticTacToeResults = 0, cardMatchResults = 0;
-    std::string ticTacToeResult, cardMatchResult;
+    std::string ticTacToeResult{}, cardMatchResult{};
     bool ticTacToeFinished = false, cardMatchFinished = false;
     // A card match game of two amoebas ended on the frame just played.
     bool cardMatchJustFinished = false;
@@ -351,6 +351,9 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
     const int order[9][2] = {{1, 1}, {0, 0}, {2, 0}, {0, 2}, {2, 2}, {1, 0}, {0, 1}, {2, 1}, {1, 2}};
     int userMarks = 0;
     bool ticTacToeShot = false, triedOutOfTurn = false;
+    // Whoever begins is drawn; when the amoeba begins it may win on its third O, after the
+    // player's second X, so the picture is taken a mark earlier.
+    std::optional<bool> amoebaBegan;
     for (int turn = 0; turn < 9 && !ticTacToe->IsFinished(); ++turn) {
         ASSERT_TRUE(run.FramesUntil(
             [&] { return ticTacToe->IsFinished() || ticTacToe->currentPlayer() == user; }, 3000))
@@ -358,7 +361,8 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
         if (ticTacToe->IsFinished()) break;
         ASSERT_TRUE(HideWhatCovers(run));
         ASSERT_TRUE(Tidy(run, boards));
-        if (!ticTacToeShot && userMarks == 2) {
+        if (!amoebaBegan) amoebaBegan = Marks(*ticTacToe, TicTacToeItem::SymbolId::O) > 0;
+        if (!ticTacToeShot && userMarks == (*amoebaBegan ? 1 : 2)) {
             ASSERT_TRUE(run.Play("shot boards_tictactoe.png\n"));
             ticTacToeShot = true;
         }
@@ -383,7 +387,7 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
         }
     }
     EXPECT_TRUE(ticTacToeShot);
-    EXPECT_GE(userMarks, 3);
+    EXPECT_GE(userMarks, amoebaBegan.value_or(false) ? 2 : 3);
     ASSERT_TRUE(ticTacToe->IsFinished());
     run.Frames(30);
     ASSERT_TRUE(HideWhatCovers(run));

@@ -145,9 +145,11 @@ TEST(ObjectsBarInPlay, TheBallDraggedOffTheStripStandsInTheEnclosureAndIsThereOn
     EXPECT_NEAR(Ball()->transform().position().y, target.y, 4.0f);
     EXPECT_TRUE(game_run::Seen(Ball()->gameObject()));
     // One finger is taken once, and an ad request is no fault.
-    for (const engine::LogCapture::Entry& entry : log.entries()) {
-        EXPECT_NE(entry.message, "Already dragging item");
-        if (entry.message == "Making ad request") EXPECT_NE(entry.level, engine::LogLevel::Error);
+    for (const engine::LogCapture::Entry& line : log.entries()) {
+        EXPECT_NE(line.message, "Already dragging item");
+        if (line.message == "Making ad request") {
+            EXPECT_NE(line.level, engine::LogLevel::Error);
+        }
     }
 }
 

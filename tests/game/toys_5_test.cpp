@@ -37,10 +37,12 @@
 #include "base/shell/screens/dialog_box.h"
 #include "engine/core/date_time.h"
 #include "engine/core/game_object.h"
+#include "engine/input/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
+#include "game_run/store_rows.h"
 #include "game_run/visibility.h"
 #include "ledger.h"
 #include "online_play.h"
@@ -53,7 +55,9 @@
 #include "world/amoeba/body/amoeba_sphere.h"
 #include "world/enclosure/enclosure.h"
 #include "world/playground/amoeba_playground.h"
+#include "world/playground/ball_items.h"
 #include "world/playground/item_behaviors.h"
+#include "world/playground/playground_item_container.h"
 
 namespace {
 
@@ -351,6 +355,118 @@ TEST(ToysInPlay, TheDailyEventsZorksAreZorksThatSwimInTheColoursTheyKeep) {
         ASSERT_GE(colour, 0);
         EXPECT_EQ(zork->body.get()->color, ZorkItem::colors[size_t(colour)]);
     }
+}
+
+// The zork ball, bought in the store and put down in a playground where the day's zorks swim, is
+// a ball of its own look: a zork chases it, swimming at it, both seen.
+TEST(ToysInPlay, AZorkChasesTheZorkBallBoughtForIt) {
+    GameRun run;
+    ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 80));
+    online_play::IntoTheEnclosure(run);
+    ASSERT_TRUE(InPlay());
+    const engine::Guid enclosureGUID = game_run::PlaygroundInFront()->enclosureGUID;
+    for (int day = 0; day < 4 && ZorksInPlay().empty(); ++day) {
+        if (day > 0) {
+            engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(1));
+            ASSERT_TRUE(VisitAgain(run, enclosureGUID)) << online_play::Stack();
+        }
+        run.PassTime(600, 1);
+        run.Frames(30);
+    }
+    ASSERT_FALSE(ZorksInPlay().empty());
+
+    // The store from the playground's store button; the zork ball's row: buy, yes, OK; back.
+    game_run::CloseShownHints(run);
+    ASSERT_TRUE(run.Play("down 0 0.935 0.2853\nwait 3\nup 0\nwait 120\n"));
+    ASSERT_TRUE(run.FramesUntil(StoreFilled, 1200));
+    ASSERT_TRUE(game_run::TapStoreRow(run, "Zork Ball"));
+    ASSERT_TRUE(
+        run.Play("down 0 0.86 0.8575\nwait 3\nup 0\nwait 30\n"
+                 "down 0 0.7016 0.608\nwait 3\nup 0\nwait 120\n"
+                 "down 0 0.7016 0.608\nwait 3\nup 0\nwait 30\n"
+                 "down 0 0.90 0.135\nwait 3\nup 0\nwait 120\n"));
+    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
+              (std::vector<std::string>{"item_zorkball"}));
+    ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
+    BallItem* ball = nullptr;
+    ASSERT_TRUE(run.FramesUntil(
+        [&] {
+            for (BallItem* item : engine::GameObject::FindObjectsOfType<BallItem>(false))
+                if (item->IsInPlaygroundMode() && item->container.get() &&
+                    item->container.get()->sku() == "item_zorkball")
+                    ball = item;
+            return ball != nullptr;
+        },
+        300));
+    for (ZorkItem* zork : ZorksInPlay()) {
+        ASSERT_EQ(zork->zorkBalls.size(), 1u);
+        EXPECT_EQ(zork->zorkBalls[0].get(), ball);
+    }
+    game_run::CloseShownHints(run);
+
+    // The zorks swim upwards and along, never backwards, so they keep to the top of the pond, under
+    // the playground's top panel, and the game put the ball down up there too. The player picks up
+    // a zork that is awake and carries it down into the open middle of the view, then picks up the
+    // ball and carries it to the zork until the zork takes to chasing it; and holds the ball a
+    // little above it, where the zork swims at it. The zork and its ball are seen clear of the
+    // panels. A chase lasts a second or a few; one that ends before it is seen is tried again.
+    const auto inOpen = [](const engine::Vector3& at) {
+        const engine::Vector3 view = engine::Camera::main()->WorldToViewportPoint(at);
+        return view.x > 0.15f && view.x < 0.8f && view.y > 0.2f && view.y < 0.75f;
+    };
+    const auto chasing = [&](const ZorkItem* zork) {
+        return zork->currentState == ZorkItem::ZorkStates::ChaseBall && zork->chaseBall.get() == ball;
+    };
+    const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
+    const auto carry = [&](const engine::Vector2& from, const engine::Vector2& to) {
+        std::string drag = "down 0 " + game_run::ScriptPixel(from.x, from.y) + "\nwait 3\n";
+        for (int step = 1; step <= 10; ++step) {
+            const engine::Vector2 at = from + (to - from) * (float(step) / 10);
+            drag += "move 0 " + game_run::ScriptPixel(at.x, at.y) + "\nwait 2\n";
+        }
+        return drag;
+    };
+    bool seen = false;
+    std::string tried;
+    for (int tries = 0; tries < 8 && !seen; ++tries) {
+        ZorkItem* target = nullptr;
+        const auto awake = [&] {
+            for (ZorkItem* zork : ZorksInPlay())
+                if (zork->currentState != ZorkItem::ZorkStates::Sleep) target = zork;
+            return target != nullptr;
+        };
+        ASSERT_TRUE(game_run::FramesUntilTidying(run, awake, 60 * 120, {ball}));
+        game_run::CloseShownHints(run);
+        const engine::Vector2 middle(w * (0.4f + 0.05f * float(tries % 4)), h * 0.4f);
+        ASSERT_TRUE(
+            run.Play(carry(game_run::PixelOf(target->transform().position()), middle) + "up 0\nwait 2\n"));
+        ASSERT_TRUE(run.Play(carry(game_run::PixelOf(ball->transform().position()),
+                                   game_run::PixelOf(target->transform().position()))));
+        ZorkItem* chaser = nullptr;
+        for (int step = 0; step < 60 && !chaser; ++step) {
+            const engine::Vector2 at = game_run::PixelOf(target->transform().position());
+            ASSERT_TRUE(run.Play("move 0 " + game_run::ScriptPixel(at.x, at.y) + "\nwait 2\n"));
+            for (ZorkItem* zork : ZorksInPlay())
+                if (chasing(zork)) chaser = zork;
+        }
+        if (!chaser) {
+            tried += " no chase;";
+        } else {
+            int led = 0;
+            for (int step = 0; step < 60 && chasing(chaser) && !seen; ++step) {
+                const engine::Vector2 zork = game_run::PixelOf(chaser->transform().position());
+                const engine::Vector2 above = zork + engine::Vector2(0, 0.06f * h);
+                ASSERT_TRUE(run.Play("move 0 " + game_run::ScriptPixel(above.x, above.y) + "\nwait 2\n"));
+                led += 3;
+                if (chasing(chaser) && inOpen(chaser->transform().position()) &&
+                    inOpen(ball->transform().position()))
+                    seen = game_run::Seen(chaser->gameObject()) && game_run::Seen(ball->gameObject());
+            }
+            tried += " a chase of " + std::to_string(led) + " frames;";
+        }
+        ASSERT_TRUE(run.Play("up 0\nwait 30\n"));
+    }
+    EXPECT_TRUE(seen) << "a zork chasing the ball in open view:" << tried;
 }
 
 }  // namespace

@@ -85,6 +85,33 @@ TEST_F(LayoutRules, TheAmoebaIncludingItsPlaceIsRefusedWithFileAndLine) {
                                        "world_amoeba does not depend on"});
 }
 
+// The activities as the build orders them, lowest first: online < economy < clothes.
+const std::string kActivitiesMap = std::string(kMap) +
+                                   "activities_online 2 src/activities/online low\n"
+                                   "activities_economy 2 src/activities/economy activities_online\n"
+                                   "activities_clothes 2 src/activities/clothes activities_economy\n";
+
+TEST_F(LayoutRules, AnActivityIncludingOneAboveItIsRefusedWithFileAndLine) {
+    Write("src/activities/online/account_manager.h", "#pragma once\n#include \"low/low.h\"\n");
+    Write("src/activities/economy/iap_manager.h",
+          "#pragma once\n#include \"activities/online/account_manager.h\"\n");
+    Write("src/activities/clothes/clothes_manager.h",
+          "#pragma once\n#include \"activities/economy/iap_manager.h\"\n#include "
+          "\"activities/online/account_manager.h\"\n");
+    EXPECT_TRUE(Check(kActivitiesMap).empty());
+    Write("src/activities/online/account_manager.cpp",
+          "#include \"activities/online/account_manager.h\"\n\n#include "
+          "\"activities/economy/iap_manager.h\"\n");
+    Write("src/activities/economy/store_screen.cpp", "#include \"activities/clothes/clothes_manager.h\"\n");
+    EXPECT_EQ(
+        Check(kActivitiesMap),
+        (std::vector<std::string>{
+            "src/activities/economy/store_screen.cpp:1: includes src/activities/clothes/clothes_manager.h "
+            "of activities_clothes, which activities_economy does not depend on",
+            "src/activities/online/account_manager.cpp:3: includes src/activities/economy/iap_manager.h "
+            "of activities_economy, which activities_online does not depend on"}));
+}
+
 TEST_F(LayoutRules, DependenciesAreFollowedThroughTheirOwn) {
     // top depends on mid only, and mid on low: top may include low.
     EXPECT_TRUE(Check().empty());

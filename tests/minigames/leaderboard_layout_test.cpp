@@ -106,8 +106,9 @@ TEST(LeaderboardLayout, EveryCardAndButtonOfBothPanelsIsSeenOverTheGamesDisplayA
             EXPECT_TRUE(SeenAndLegible(Find(board->gameObject(), "PeriodButton"), card + "'s period"));
             for (const char* list : {"Friends", "Players"})
                 for (const char* line : {"Heading", "Stats"})
-                    if (engine::GameObject* area = Find(board->gameObject(), list))
+                    if (engine::GameObject* area = Find(board->gameObject(), list)) {
                         EXPECT_TRUE(SeenAndLegible(Find(*area, line), card + "'s " + list + " " + line));
+                    }
             ASSERT_TRUE(run.Play(minigame_run::TapOn(*Find(board->gameObject(), "BackButton"))));
             run.Frames(2);
             ASSERT_TRUE(select->gameObject().activeInHierarchy()) << card << "'s Back leads to the list";

@@ -245,8 +245,8 @@ TEST(VeriVadUveduzRound, RoundsTappedInDifferentRhythmsClimbToAPickup) {
             if (tap == 10 && controller->mainText.get())
                 scoreLegible = bool(game_run::Legible(*controller->mainText));
         }
-        std::printf("A tap every %d frames: %.0f units up, %d pickups, score %d\n", gap, highest - startY,
-                    collected, controller->CurrentScore());
+        std::printf("A tap every %d frames: %.0f units up, %d pickups, score %d\n", gap,
+                    double(highest - startY), collected, controller->CurrentScore());
         EXPECT_GE(collected, 1) << "climbed " << highest - startY << " units";
         EXPECT_TRUE(scoreLegible);
         ASSERT_TRUE(run.FramesUntil([&] { return controller->currentState == State::GameEnded; }, 60 * 60));

@@ -48,11 +48,11 @@ protected:
     // A user name of its own for each run, since the PostgreSQL database is shared by the runs.
     std::string Name(const std::string& base) { return base + std::to_string(::getpid()); }
     backend::BackendReply Call(const std::string& path, const Json& body, const std::string& token = {},
-                               const std::string& address = {}) {
-        return service->Handle(path, token, body.dump(), address);
+                               const std::string& caller = {}) {
+        return service->Handle(path, token, body.dump(), caller);
     }
-    int LogIn(const std::string& user, const std::string& password, const std::string& address = {}) {
-        return Call("/v1/auth/login", {{"userName", user}, {"password", password}}, {}, address).status;
+    int LogIn(const std::string& user, const std::string& password, const std::string& caller = {}) {
+        return Call("/v1/auth/login", {{"userName", user}, {"password", password}}, {}, caller).status;
     }
     void Register(const std::string& user) {
         auto reply = Call("/v1/auth/register", {{"userName", user}, {"password", "correct horse"}});

@@ -232,6 +232,35 @@ TEST(InputScriptTest, ATapLooksForItsNameInItsFrameAndLiftsThreeFramesLater) {
     }
 }
 
+TEST(InputScriptTest, AScrollIsFiveDragsOf31FramesAndTheNextCommandComes155FramesLater) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse("wait 2\nscroll  Fish Aquarium \nkey escape\n", script, error)) << error;
+    std::vector<int> presses, lifts;
+    int moves = 0;
+    for (const InputScript::Frame& f : script.frames)
+        for (const InputScript::Action& a : f.actions) {
+            if (a.kind != Kind::Scroll) continue;
+            EXPECT_EQ(a.text, "Fish Aquarium");
+            if (a.step % 100 == 0)
+                presses.push_back(f.frame);
+            else if (a.step % 100 == 99)
+                lifts.push_back(f.frame);
+            else
+                ++moves;
+        }
+    EXPECT_EQ(presses, (std::vector<int>{2, 33, 64, 95, 126}));
+    EXPECT_EQ(lifts, (std::vector<int>{32, 63, 94, 125, 156}));
+    EXPECT_EQ(moves, 5 * 11);
+    ASSERT_FALSE(script.frames.empty());
+    EXPECT_EQ(script.frames.back().frame, 157);
+    EXPECT_EQ(script.frames.back().actions.at(0).kind, Kind::Key);
+    for (const char* bad : {"scroll", "scroll   ", "scrolls Crayon"}) {
+        InputScript refused;
+        EXPECT_FALSE(InputScript::Parse(bad, refused, error)) << bad;
+    }
+}
+
 TEST(InputScriptTest, AMissingFileIsAnError) {
     InputScript script;
     std::string error;

@@ -1,6 +1,9 @@
 #pragma once
-// What the ads ask of the tiers above them: the platform store's page of an advertised app.
+// What the ads ask of the tiers above them: the platform store's page of an advertised app (filled
+// by the start-up), and the coins of a watched rewarded video (filled by the economy's coin balance
+// as the program loads; its answer looks up the balance at the call).
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -10,5 +13,10 @@ struct AdsLinks {
         launchAppStorePage;
     static void LaunchAppStorePage(const std::string& iOSAppID, const std::string& androidAppID) {
         if (launchAppStorePage) launchAppStorePage(iOSAppID, androidAppID);
+    }
+    // Awards free coins, told to the backend with the reason.
+    static inline std::function<void(int64_t coins, const std::string& reason)> awardFreeCoins;
+    static void AwardFreeCoins(int64_t coins, const std::string& reason) {
+        if (awardFreeCoins) awardFreeCoins(coins, reason);
     }
 };

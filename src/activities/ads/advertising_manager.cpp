@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <exception>
 
+#include "activities/ads/ads_links.h"
 #include "activities/ads/advertising_interstitial_ad.h"
-#include "activities/economy/iap_manager.h"
 #include "activities/online/account_manager.h"
+#include "activities/online/online_links.h"
 #include "activities/online/privacy_manager.h"
 #include "base/analytics/amoeba_analytics.h"
 #include "base/online_events/log_event_requests.h"
@@ -37,6 +38,14 @@ void Dialog(ScreenManager::ScreenGroup group, const std::string& message) {
     if (ScreenManager* screens = ScreenManager::Manager())
         screens->CreateSimpleDialogBox(group, nullptr, message);
 }
+
+// A changed privacy choice makes the ads anew (the privacy manager is below the ads).
+[[maybe_unused]] const bool linked = [] {
+    OnlineActivityLinks::recreateAllAds = [] {
+        if (AdvertisingManager* ads = AdvertisingManager::Manager()) ads->RecreateAllAds();
+    };
+    return true;
+}();
 
 }  // namespace
 
@@ -402,8 +411,7 @@ void AdvertisingManager::HandleRewardedShowResult(AdShowResult result) {
     }
     switch (result) {
         case AdShowResult::Finished:
-            if (IAPManager* iap = IAPManager::Manager())
-                iap->AwardFreeCoins(RewardedVideoCoins, "RewardedVideo");
+            AdsLinks::AwardFreeCoins(RewardedVideoCoins, "RewardedVideo");
             RegisterRewardedVideoSuccess();
             break;
         case AdShowResult::Failed:

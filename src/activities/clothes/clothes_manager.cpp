@@ -3,14 +3,38 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "activities/clothes/amoeba_clothes.h"
+#include "activities/clothes/clothes_screen_organizer.h"
+#include "activities/clothes/clothes_store_templates.h"
 #include "activities/economy/inventory_item.h"
 #include "activities/economy/inventory_manager.h"
+#include "activities/economy/store/store_clothes_part.h"
+#include "activities/economy/store/store_screen.h"
 #include "activities/online/account_manager.h"
+#include "activities/online/downloadable_records.h"
 #include "base/online_events/log_event_requests.h"
 #include "base/shell/managers/asset_folder.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/log.h"
 #include "engine/services/services.h"
+
+namespace {
+
+// The store builds its Clothes tab through its links (the economy is below the clothes), and the
+// bought clothes go up with the account and come back with it.
+[[maybe_unused]] const bool linked = [] {
+    StoreClothesLinks::allowClothes = [] { return ClothesManager::AllowClothes(); };
+    StoreClothesLinks::registerTemplates = [] { clothes_store_templates::RegisterRows(); };
+    StoreClothesLinks::build = [](StoreScreen& screen, engine::GameObject& stageParent,
+                                  engine::GameObject& container) {
+        screen.clothesScreenOrganizer =
+            engine::Ref<ClothesScreenOrganizer>(clothes_store_templates::Build(stageParent, container));
+    };
+    DownloadableRecords::AddActivityClass<AmoebaClothes>(AmoebaFile::clothesDirectory);
+    return true;
+}();
+
+}  // namespace
 
 void ClothesManager::Awake() {
     if (!AwakeSingleton()) return;

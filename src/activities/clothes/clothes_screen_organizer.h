@@ -17,6 +17,7 @@
 #include "activities/clothes/clothes_general_list.h"
 #include "activities/clothes/clothes_inventory_list.h"
 #include "activities/clothes/clothes_manager.h"
+#include "activities/economy/store/store_clothes_part.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_rect.h"
@@ -25,7 +26,7 @@
 
 class ScreenBase;
 
-class ClothesScreenOrganizer : public AmoebaObject {
+class ClothesScreenOrganizer : public AmoebaObject, public StoreClothesPart {
 public:
     static constexpr const char* purchasingMessage = "Purchasing...";
 
@@ -48,14 +49,15 @@ public:
     std::vector<AmoebaMaker*> amoebasToShow;
 
     // ---- For the store screen
-    void ShowOrganizer(bool show);
-    void SetSizes(float height, int size);
+    engine::ui::Button* CartBuyButton() const override { return buyButton.get(); }
+    void ShowOrganizer(bool show) override;
+    void SetSizes(float height, int size) override;
     bool HasCartItems() const { return !clothesCartButtons.empty(); }
-    int NumCartItems() const { return int(clothesCartButtons.size()); }
-    void OnBuyButtonPressed();
-    void AssignPlaygroundClothes();
-    void Cleanup();
-    void setEnableVialClicks(bool enable);
+    int NumCartItems() const override { return int(clothesCartButtons.size()); }
+    void OnBuyButtonPressed() override;
+    void AssignPlaygroundClothes() override;
+    void Cleanup() override;
+    void setEnableVialClicks(bool enable) override;
 
     // ---- Handlers
     void OnTopLevelClothesButtonPressed(ClothesListButton* button, AmoebaMaker* amoeba);

@@ -4,9 +4,11 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "activities/ads/ads_links.h"
 #include "activities/economy/coins_sealer.h"
 #include "activities/economy/score_manager.h"
 #include "activities/online/account_manager.h"
+#include "activities/online/online_links.h"
 #include "base/analytics/amoeba_analytics.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/online_events/log_event_requests.h"
@@ -48,6 +50,16 @@ bool CanTellBackend() {
     AccountManager* account = AccountManager::Manager();
     return account && account->isAuthenticated() && engine::Services::Get().device().isInternetReachable();
 }
+
+// The account hands the offline coins over, and the ads award a watched video's coins, through
+// their links (both are below the economy).
+[[maybe_unused]] const bool linked = [] {
+    OnlineActivityLinks::coinsTally = []() -> OfflineCoinsTally* { return IAPManager::Manager(); };
+    AdsLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
+        if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason);
+    };
+    return true;
+}();
 
 }  // namespace
 

@@ -12,13 +12,14 @@
 #include <optional>
 #include <string>
 
+#include "activities/online/offline_tally.h"
 #include "base/online_events/backend_event_response.h"
 #include "base/records/coins_info.h"
 #include "base/shell/managers/singleton_behaviour.h"
 #include "engine/core/guid.h"
 #include "engine/core/routine.h"
 
-class IAPManager : public Singleton<IAPManager> {
+class IAPManager : public Singleton<IAPManager>, public OfflineCoinsTally {
 public:
     using CoinsInfo = ::CoinsInfo;
     using UnauthenticatedInfo = ::UnauthenticatedInfo;
@@ -44,24 +45,27 @@ public:
     // callback hears false).
     void AwardFreeCoins(int64_t coins, const std::string& reason, AwardCallback callback = {});
     // Takes the balance from the reply's "NewNumberOfCoins" when it holds one.
-    void UpdateNumberOfCoinsFromBackendResponse(const BackendEventResponse& response);
+    void UpdateNumberOfCoinsFromBackendResponse(const BackendEventResponse& response) override;
     // Asks the backend for the account's balance: one request at a time, only online and logged in.
-    void LoadNumberOfCoins();
+    void LoadNumberOfCoins() override;
 
     static void TriggerEarnCoinsAnalytics(int64_t coins, const std::string& reason);
     static void TriggerSpendCoinsAnalytics(int32_t coins, const std::string& reason);
 
     // ---- Unauthenticated data (the account manager calls these together with ScoreManager's)
-    void AddUnauthenticatedData(int64_t coins, int64_t points);
-    bool HasUnauthenticatedData() const { return coinsInfo.unauthenticatedInfo.HasData(); }
+    void AddUnauthenticatedData(int64_t coins, int64_t points) override;
+    bool HasUnauthenticatedData() const override { return coinsInfo.unauthenticatedInfo.HasData(); }
     // The two amounts narrowed (clamped) to 32 bits and the mark as 1 or 0.
-    void GetUnauthenticatedInfo(int32_t& coins, int32_t& points, int32_t& newAccount) const;
-    void NewUnauthenticatedTransactionGUID();
-    void ResetUnauthenticatedData();
-    void MarkForNewDeviceAccount(bool newAccount, const engine::Guid& newDeviceGUID);
-    engine::Guid GetNewDeviceAccountGUID() const { return coinsInfo.deviceAccountGUID; }
+    void GetUnauthenticatedInfo(int32_t& coins, int32_t& points, int32_t& newAccount) const override;
+    void NewUnauthenticatedTransactionGUID() override;
+    void ResetUnauthenticatedData() override;
+    void MarkForNewDeviceAccount(bool newAccount, const engine::Guid& newDeviceGUID) override;
+    engine::Guid GetNewDeviceAccountGUID() const override { return coinsInfo.deviceAccountGUID; }
     // The batch as the backend reads it: {"transactionId", "coins", "points", "newDeviceAccount"}.
     static std::string UnauthenticatedDataText(const UnauthenticatedInfo& info);
+    std::string UnauthenticatedText() const override {
+        return UnauthenticatedDataText(coinsInfo.unauthenticatedInfo);
+    }
 
     // The account-details request: done(reply has errors, the account's first virtual currency).
     using AccountDetailsDone = std::function<void(bool hasErrors, std::optional<int64_t> currency)>;

@@ -8,6 +8,7 @@
 #include "activities/economy/coins_sealer.h"
 #include "activities/economy/iap_manager.h"
 #include "activities/online/account_manager.h"
+#include "activities/online/online_links.h"
 #include "base/online_events/log_event_requests.h"
 #include "base/records/object_hash.h"
 #include "base/records/pending_offline_data.h"
@@ -39,6 +40,12 @@ std::string UserId() {
     AccountManager* account = AccountManager::Manager();
     return account ? account->userId : std::string();
 }
+
+// The account hands the offline points over through its links (it is below the economy).
+[[maybe_unused]] const bool linked = [] {
+    OnlineActivityLinks::pointsTally = []() -> OfflineTally* { return ScoreManager::Manager(); };
+    return true;
+}();
 
 }  // namespace
 
@@ -464,6 +471,10 @@ void ScoreManager::DropUnauthenticatedAmounts() {
     scoreInfo.unauthenticatedInfo.points = 0;
     AmoebaFile::SaveScoreInfo(scoreInfo);
     CoinsSealer::SealScore(scoreInfo);
+}
+
+std::string ScoreManager::UnauthenticatedText() const {
+    return IAPManager::UnauthenticatedDataText(scoreInfo.unauthenticatedInfo);
 }
 
 void ScoreManager::MarkForNewDeviceAccount(bool newAccount, const engine::Guid& newDeviceGUID) {

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "activities/online/offline_tally.h"
 #include "base/online_events/backend_event_response.h"
 #include "base/records/playground_coins_info.h"
 #include "base/records/score_info.h"
@@ -47,7 +48,7 @@ struct Scores {
     };
 };
 
-class ScoreManager : public Singleton<ScoreManager> {
+class ScoreManager : public Singleton<ScoreManager>, public OfflineTally {
 public:
     using ScoreInfo = ::ScoreInfo;
     using ScoreEntry = ::ScoreEntry;
@@ -118,15 +119,16 @@ public:
 
     // ---- Unauthenticated data (the account manager calls these together with IAPManager's)
     void SaveScoreInfo();
-    void AddUnauthenticatedData(int64_t coins, int64_t points);
-    bool HasUnauthenticatedData() const { return scoreInfo.unauthenticatedInfo.HasData(); }
-    void GetUnauthenticatedInfo(int32_t& coins, int32_t& points, int32_t& newAccount) const;
-    void NewUnauthenticatedTransactionGUID();
-    void ResetUnauthenticatedData();
-    engine::Guid GetNewDeviceAccountGUID() const { return scoreInfo.deviceAccountGUID; }
-    void MarkForNewDeviceAccount(bool newAccount, const engine::Guid& newDeviceGUID);
+    void AddUnauthenticatedData(int64_t coins, int64_t points) override;
+    bool HasUnauthenticatedData() const override { return scoreInfo.unauthenticatedInfo.HasData(); }
+    void GetUnauthenticatedInfo(int32_t& coins, int32_t& points, int32_t& newAccount) const override;
+    void NewUnauthenticatedTransactionGUID() override;
+    void ResetUnauthenticatedData() override;
+    engine::Guid GetNewDeviceAccountGUID() const override { return scoreInfo.deviceAccountGUID; }
+    void MarkForNewDeviceAccount(bool newAccount, const engine::Guid& newDeviceGUID) override;
     // After the coin record failed its check: the pending amounts cannot be trusted either.
     void DropUnauthenticatedAmounts();
+    std::string UnauthenticatedText() const override;
 
     // Writes the points not yet handed over (also called at quit).
     void SavePendingScore();

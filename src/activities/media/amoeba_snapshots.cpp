@@ -57,6 +57,53 @@ std::shared_ptr<engine::Texture2D> AmoebaSnapshots::LoadAmoebaSnapshot(const eng
     return AmoebaFile::LoadAmoebaSnapshotImage(amoebaGUID, data->snapshots.back().originalFileName);
 }
 
+void AmoebaSnapshots::FetchMissingSnapshot(const engine::Guid& amoebaGUID,
+                                           std::function<void(std::shared_ptr<engine::Texture2D>)> fetched) {
+    std::optional<SnapshotsData> data = AmoebaFile::LoadAmoebaSnapshotsData(amoebaGUID);
+    if (!data || data->snapshots.empty()) return;
+    const auto pathOf = [&](const SingleSnapshot& snapshot) {
+        return AmoebaFile::GetAmoebaSnapshotImagePath(amoebaGUID, snapshot.originalFileName);
+    };
+    if (engine::Files::FileExists(pathOf(data->snapshots.back()))) return;
+    // The newest portrait the server holds: a newer one made just before the record was last
+    // mirrored may never have been uploaded.
+    auto uploaded = std::find_if(
+        data->snapshots.rbegin(), data->snapshots.rend(),
+        [](const SingleSnapshot& s) { return !s.uploadId.empty() && !s.originalFileName.empty(); });
+    if (uploaded == data->snapshots.rend()) return;
+    const std::string path = pathOf(*uploaded);
+    if (engine::Files::FileExists(path)) {
+        if (auto texture = AmoebaFile::LoadAmoebaSnapshotImage(amoebaGUID, uploaded->originalFileName))
+            if (fetched) fetched(std::move(texture));
+        return;
+    }
+    BrickClientManager* client = BrickClientManager::Manager();
+    if (!client) return;
+    client->GetUploadedUrl(uploaded->uploadId, [path, fetched](const BackendEventResponse& reply) {
+        const std::string url = engine::JsonUtil::StringOr(reply.ScriptData, "url", "");
+        BrickClientManager* now = BrickClientManager::Manager();
+        if (reply.HasErrors || url.empty() || !now) {
+            Log::Warning("Could not get the address of a portrait to restore: " +
+                         engine::JsonUtil::ToText(reply.Errors));
+            return;
+        }
+        engine::WebRequestOptions options;
+        options.maxResponseBytes = maxRestoredPortraitBytes;
+        now->GetUploadedFile(
+            url,
+            [path, fetched](const engine::WebResponse& response) {
+                if (!response.ok) {
+                    Log::Warning("Could not fetch a portrait to restore: " + response.error);
+                    return;
+                }
+                std::shared_ptr<engine::Texture2D> texture = engine::Texture2D::FromImageBytes(response.body);
+                if (!texture || !AmoebaFile::WriteAllBytes(path, response.body)) return;
+                if (fetched) fetched(std::move(texture));
+            },
+            std::move(options));
+    });
+}
+
 // ---- Adding and uploading
 
 void AmoebaSnapshots::AddSnapshot(const Record& record, const std::shared_ptr<engine::Texture2D>& texture,

@@ -8,6 +8,7 @@
 // Records are shared objects: an upload or a delete reply that comes after the amoeba has gone
 // finds its record gone too and does nothing.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -62,12 +63,21 @@ public:
     // The picture of the last portrait in the amoeba's saved record; null without a record, with
     // an empty list, or when the file is missing or its name is not one safe file name.
     static std::shared_ptr<engine::Texture2D> LoadAmoebaSnapshot(const engine::Guid& amoebaGUID);
+    // When the file of the record's newest portrait is not on this device (an account restored on
+    // a new device): the newest portrait the server holds, fetched by its upload id and written
+    // where the record names it (or read from there when an earlier fetch wrote it), then handed
+    // to `fetched`. Nothing when the newest file is here, no portrait was uploaded or the fetch
+    // fails.
+    static void FetchMissingSnapshot(const engine::Guid& amoebaGUID,
+                                     std::function<void(std::shared_ptr<engine::Texture2D>)> fetched);
 
     // A portrait goes to the backend's own form over https; plain http only to this machine.
     static bool IsAllowedUploadAddress(const std::string& address);
 
     static constexpr const char* uploadFileType = "amoebasnapshots";
     static constexpr const char* snapshotFilePrefix = "amoebasnapshot-";
+    // The largest portrait file taken from the backend when restoring one.
+    static constexpr size_t maxRestoredPortraitBytes = 4'000'000;
 
 private:
     static void RemoveSnapshot(SnapshotsData& data, size_t index);

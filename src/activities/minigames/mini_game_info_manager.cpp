@@ -6,6 +6,7 @@
 #include "activities/minigames/mini_game_manager.h"
 #include "activities/online/account_manager.h"
 #include "activities/parental/parental_controls_manager.h"
+#include "activities/parental/parental_links.h"
 #include "base/online_events/log_event_requests.h"
 #include "base/shell/input/camera_manager.h"
 #include "base/shell/screens/overlay_canvas.h"
@@ -41,6 +42,14 @@ std::unique_ptr<MiniGameSettings> LoadAs(MiniGameId id) {
     if (!loaded) return nullptr;
     return std::make_unique<Settings>(std::move(*loaded));
 }
+
+// The parental controls' lock screen ends the mini games through its link (it is below them).
+[[maybe_unused]] const bool linked = [] {
+    ParentalLinks::forceEndMiniGames = [] {
+        if (MiniGameInfoManager* games = MiniGameInfoManager::Manager()) games->ForceEndMiniGames();
+    };
+    return true;
+}();
 
 }  // namespace
 

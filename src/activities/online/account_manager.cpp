@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "activities/economy/iap_manager.h"
-#include "activities/economy/score_manager.h"
+#include "activities/online/offline_tally.h"
+#include "activities/online/online_links.h"
 #include "activities/online/privacy_manager.h"
 #include "activities/online/remote_update_manager.h"
 #include "backend/backend_service.h"
@@ -283,7 +283,7 @@ void AccountManager::Start() {
         std::weak_ptr<int> life = lifetime_;
         authenticatedListener_ = client->AddAuthenticatedListener([this, life](const std::string&) {
             if (life.expired()) return;
-            if (IAPManager* iap = IAPManager::Manager()) iap->LoadNumberOfCoins();
+            if (OfflineCoinsTally* iap = OnlineActivityLinks::CoinsTally()) iap->LoadNumberOfCoins();
             LoadAccountInfo();
             accountInfo_.hasSentPushServiceID = false;
             accountInfo_.hasSentSocialProfileInfo = false;
@@ -712,19 +712,21 @@ void AccountManager::SwitchAccount(std::string newUserId, LoginType newLoginType
 // Pending offline data
 
 void AccountManager::AddUnauthenticatedData(int64_t coins, int64_t points) {
-    if (IAPManager* iap = IAPManager::Manager()) iap->AddUnauthenticatedData(coins, points);
-    if (ScoreManager* score = ScoreManager::Manager()) score->AddUnauthenticatedData(coins, points);
+    if (OfflineCoinsTally* iap = OnlineActivityLinks::CoinsTally())
+        iap->AddUnauthenticatedData(coins, points);
+    if (OfflineTally* score = OnlineActivityLinks::PointsTally())
+        score->AddUnauthenticatedData(coins, points);
 }
 
 bool AccountManager::HasUnauthenticatedData() const {
-    IAPManager* iap = IAPManager::Manager();
-    ScoreManager* score = ScoreManager::Manager();
+    OfflineCoinsTally* iap = OnlineActivityLinks::CoinsTally();
+    OfflineTally* score = OnlineActivityLinks::PointsTally();
     return (iap && iap->HasUnauthenticatedData()) || (score && score->HasUnauthenticatedData());
 }
 
 void AccountManager::ResetAllUnauthenticatedData() {
-    if (IAPManager* iap = IAPManager::Manager()) iap->ResetUnauthenticatedData();
-    if (ScoreManager* score = ScoreManager::Manager()) score->ResetUnauthenticatedData();
+    if (OfflineCoinsTally* iap = OnlineActivityLinks::CoinsTally()) iap->ResetUnauthenticatedData();
+    if (OfflineTally* score = OnlineActivityLinks::PointsTally()) score->ResetUnauthenticatedData();
 }
 
 void AccountManager::CheckForNewDeviceAccount() {
@@ -734,13 +736,15 @@ void AccountManager::CheckForNewDeviceAccount() {
 
 void AccountManager::MarkForNewDeviceAccount(bool newAccount) {
     engine::Guid guid = newAccount ? engine::Guid::NewGuid() : engine::Guid();
-    if (ScoreManager* score = ScoreManager::Manager()) score->MarkForNewDeviceAccount(newAccount, guid);
-    if (IAPManager* iap = IAPManager::Manager()) iap->MarkForNewDeviceAccount(newAccount, guid);
+    if (OfflineTally* score = OnlineActivityLinks::PointsTally())
+        score->MarkForNewDeviceAccount(newAccount, guid);
+    if (OfflineCoinsTally* iap = OnlineActivityLinks::CoinsTally())
+        iap->MarkForNewDeviceAccount(newAccount, guid);
 }
 
 void AccountManager::SendUnauthenticatedData() {
-    IAPManager* iap = IAPManager::Manager();
-    ScoreManager* score = ScoreManager::Manager();
+    OfflineCoinsTally* iap = OnlineActivityLinks::CoinsTally();
+    OfflineTally* score = OnlineActivityLinks::PointsTally();
     BrickClientManager* client = BrickClientManager::Manager();
     if (!iap || !client) return;
     int32_t coins = 0, points = 0, mark = 0;
@@ -755,13 +759,11 @@ void AccountManager::SendUnauthenticatedData() {
     std::string dataB;
     if (score) {
         score->GetUnauthenticatedInfo(scoreCoins, scorePoints, scoreMark);
-        dataB = IAPManager::UnauthenticatedDataText(score->scoreInfo.unauthenticatedInfo);
+        dataB = score->UnauthenticatedText();
     }
     sendingUnauthenticatedData_ = true;
     LogEventRequest_UnauthenticatedData request;
-    request.Set_dataA(IAPManager::UnauthenticatedDataText(iap->coinsInfo.unauthenticatedInfo))
-        .Set_dataB(dataB)
-        .Set_deviceAccountGUID(deviceAccountGUID);
+    request.Set_dataA(iap->UnauthenticatedText()).Set_dataB(dataB).Set_deviceAccountGUID(deviceAccountGUID);
     std::weak_ptr<int> life = lifetime_;
     request.Send(
         [this, life, sentCoins, sentPoints, scoreCoins, scorePoints](const BackendEventResponse& reply) {
@@ -772,8 +774,8 @@ void AccountManager::SendUnauthenticatedData() {
                                    engine::JsonUtil::ToText(reply.Errors));
                 return;
             }
-            IAPManager* iapNow = IAPManager::Manager();
-            ScoreManager* scoreNow = ScoreManager::Manager();
+            OfflineCoinsTally* iapNow = OnlineActivityLinks::CoinsTally();
+            OfflineTally* scoreNow = OnlineActivityLinks::PointsTally();
             if (!iapNow || !scoreNow) return;
             iapNow->NewUnauthenticatedTransactionGUID();
             scoreNow->NewUnauthenticatedTransactionGUID();

@@ -1,28 +1,5 @@
 #include "activities/online/downloadable_records.h"
 
-#include "activities/clothes/amoeba_clothes.h"
-#include "activities/parental/parental_controls_records.h"
-#include "base/storage/mirrored_records.h"
-
-namespace {
-
-template <class Visit>
-void ForEachActivityRecordClass(Visit&& visit) {
-    visit.template operator()<ParentalControlsSettings>(AmoebaFile::userInfoDirectory);
-    visit.template operator()<AmoebaClothes>(AmoebaFile::clothesDirectory);
-}
-
-}  // namespace
-
-void DownloadableRecords::ListActivityClasses() {
-    static const bool listed = [] {
-        ForEachActivityRecordClass(
-            []<class T>(std::string_view directory) { MirroredRecords::Add<T>(directory); });
-        return true;
-    }();
-    (void)listed;
-}
-
 std::map<std::string, std::map<std::string, DownloadableRecords::Saver>>& DownloadableRecords::Table() {
     static std::map<std::string, std::map<std::string, Saver>> table;
     static bool filled = false;
@@ -30,8 +7,6 @@ std::map<std::string, std::map<std::string, DownloadableRecords::Saver>>& Downlo
         filled = true;
         // The one list the upload queue sends by.
         ForEachMirroredRecordClass([]<class T>(std::string_view directory) { Allow<T>(directory); });
-        ForEachActivityRecordClass([]<class T>(std::string_view directory) { Allow<T>(directory); });
-        ListActivityClasses();
     }
     return table;
 }

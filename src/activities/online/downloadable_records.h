@@ -14,6 +14,7 @@
 #include "base/records/login_type.h"
 #include "base/storage/amoeba_file.h"
 #include "base/storage/backend_serializer.h"
+#include "base/storage/mirrored_records.h"
 
 class DownloadableRecords {
 public:
@@ -38,10 +39,14 @@ public:
         };
     }
     static bool IsAllowed(std::string_view directory, std::string_view className);
-    // Puts the activities' own mirrored classes on the list (once): the parents' settings in
-    // "userinfo" and the bought clothes in "clothes". The upload queue and every download call it
-    // before they look at a class.
-    static void ListActivityClasses();
+    // Puts a mirrored class of an activity above on its folder's list, for the upload queue and
+    // downloads alike: the parents' settings in "userinfo" and the bought clothes in "clothes" add
+    // themselves as the program loads, before anything is sent or restored.
+    template <engine::Record T>
+    static void AddActivityClass(std::string_view directory) {
+        MirroredRecords::Add<T>(directory);
+        Allow<T>(directory);
+    }
 
 private:
     using Saver = std::function<Result(const nlohmann::json&, std::string_view, std::string_view,

@@ -2,7 +2,6 @@
 
 #include "activities/online/account_manager.h"
 #include "activities/online/online_links.h"
-#include "activities/parental/parental_controls_manager.h"
 #include "base/analytics/amoeba_analytics.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/online_events/log_event_requests.h"
@@ -101,10 +100,9 @@ void FacebookButton::UpdateLinkButton(bool forceUpdate) {
 void FacebookButton::OnButtonPressed() {
     if (authenticatingDialog_.get()) return;
     if (!analyticsCurrentEventID.empty()) AmoebaAnalytics::CustomEvent(analyticsCurrentEventID);
-    ParentalControlsManager* parental = ParentalControlsManager::Manager();
-    if (parental && parental->ShouldDisableLogOnOrOff()) {
+    if (OnlineActivityLinks::ShouldDisableLogOnOrOff()) {
         std::weak_ptr<int> life = lifetime_;
-        parental->RequestPasscode([this, life] {
+        OnlineActivityLinks::RequestPasscode([this, life] {
             if (!life.expired()) DoButtonPressed();
         });
         return;

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "activities/ads/advertising_manager.h"
 #include "activities/online/account_manager.h"
+#include "activities/online/online_links.h"
 #include "activities/online/screens/privacy_settings_screen.h"
 #include "activities/online/screens/region_settings_screen.h"
-#include "activities/parental/parental_controls_manager.h"
 #include "base/analytics/amoeba_analytics.h"
 #include "base/online_events/log_event_requests.h"
 #include "base/shell/screens/dialog_box.h"
@@ -104,7 +103,7 @@ void PrivacyManager::SetPrivacyInfo(PrivacyType privacyType, const std::string& 
     const bool typeChanged = privacyType != privacySettings.privacyType;
     privacySettings.privacyMessage = privacyMessage;
     privacySettings.privacyType = privacyType;
-    if (AdvertisingManager* ads = AdvertisingManager::Manager(); ads && typeChanged) ads->RecreateAllAds();
+    if (typeChanged) OnlineActivityLinks::RecreateAllAds();
     AmoebaAnalytics::EnableBasedOnPrivacySettings();
     // The push service here registers no token on its own at start-up, so there is no automatic
     // registration to follow the allowance.
@@ -194,9 +193,8 @@ void PrivacyManager::ShowPrivacyChangeRequiredDialog(const std::string& privacyM
             PrivacyManager* manager = self.get();
             if (!manager) return;
             // With parental controls on, the settings open only after the passcode.
-            ParentalControlsManager* parental = ParentalControlsManager::Manager();
-            if (parental && parental->ParentalControlsEnabled()) {
-                parental->RequestPasscode([self] {
+            if (OnlineActivityLinks::ParentalControlsEnabled()) {
+                OnlineActivityLinks::RequestPasscode([self] {
                     if (PrivacyManager* again = self.get()) again->ShowChangeSettingsScreen();
                 });
                 return;

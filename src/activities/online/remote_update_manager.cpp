@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "activities/online/account_manager.h"
-#include "activities/online/downloadable_records.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/online_events/log_event_requests.h"
 #include "base/storage/amoeba_file.h"
@@ -172,7 +171,6 @@ std::string RemoteUpdateManager::UpdateEntry::ObjectPath() const {
 // Life
 
 RemoteUpdateManager::RemoteUpdateManager() {
-    DownloadableRecords::ListActivityClasses();
     if (Manager() == this) AmoebaFile::SetUploadSink(this);
 }
 

@@ -1,10 +1,10 @@
 #include "activities/parental/parental_controls_lock_screen.h"
 
-#include "activities/minigames/mini_game_info_manager.h"
 #include "activities/parental/parental_controls_manager.h"
 #include "activities/parental/parental_controls_screen.h"
 #include "activities/parental/parental_controls_temporary_play_time_screen.h"
 #include "activities/parental/parental_controls_unlock_screen.h"
+#include "activities/parental/parental_links.h"
 #include "base/shell/components/placeholder_screen_layout.h"
 #include "base/ui/store_look.h"
 #include "engine/core/game_object.h"
@@ -72,8 +72,7 @@ void ParentalControlsLockScreen::Update() {
     ScreenBase::Update();
     if (isPreloading) return;
     AdjustBackPress();
-    if (MiniGame::MiniGameInfoManager* games = MiniGame::MiniGameInfoManager::Manager())
-        games->ForceEndMiniGames();
+    ParentalLinks::ForceEndMiniGames();
     UpdateNextPlayTime();
     ParentalControlsManager* manager = ParentalControlsManager::Manager();
     if (!manager || !IsTopmostScreen()) return;

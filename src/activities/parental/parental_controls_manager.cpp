@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "activities/online/account_manager.h"
+#include "activities/online/downloadable_records.h"
+#include "activities/online/online_links.h"
 #include "activities/parental/parental_controls_countdown.h"
 #include "activities/parental/parental_controls_lock_screen.h"
 #include "activities/parental/parental_controls_screen.h"
@@ -43,6 +45,26 @@ bool IsOnlineAndLoggedIn() {
     const AccountManager* account = AccountManager::Manager();
     return account && account->isAuthenticated();
 }
+
+// The privacy settings and the social login button ask for the passcode through their links (the
+// online layer is below the parental controls), and the parents' settings go up with the account
+// and come back with it.
+[[maybe_unused]] const bool linked = [] {
+    DownloadableRecords::AddActivityClass<ParentalControlsSettings>(AmoebaFile::userInfoDirectory);
+    OnlineActivityLinks::parentalControlsEnabled = [] {
+        ParentalControlsManager* parental = ParentalControlsManager::Manager();
+        return parental && parental->ParentalControlsEnabled();
+    };
+    OnlineActivityLinks::shouldDisableLogOnOrOff = [] {
+        ParentalControlsManager* parental = ParentalControlsManager::Manager();
+        return parental && parental->ShouldDisableLogOnOrOff();
+    };
+    OnlineActivityLinks::requestPasscode = [](std::function<void()> granted) {
+        if (ParentalControlsManager* parental = ParentalControlsManager::Manager())
+            parental->RequestPasscode(std::move(granted));
+    };
+    return true;
+}();
 
 }  // namespace
 

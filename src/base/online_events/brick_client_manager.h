@@ -8,6 +8,7 @@
 // wait in a file of the data folder until the backend has answered them. The device's credential
 // is a random secret in "device_credential.json" (readable by the owner only, never logged).
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -216,6 +217,13 @@ public:
     void SetTransport(std::unique_ptr<engine::BackendTransport> transport);
     void SetClock(std::function<double()> secondsNow) { clock_ = std::move(secondsNow); }
     size_t inFlightCount() const { return inFlight_.size(); }
+    // Requests in flight that the server answers as soon as it can: all but the live poll, which
+    // it holds until a message comes.
+    size_t promptInFlightCount() const {
+        return static_cast<size_t>(std::count_if(inFlight_.begin(), inFlight_.end(), [](const auto& entry) {
+            return !entry.second.heldByServer;
+        }));
+    }
     size_t durableCount() const { return durable_.size(); }
     // A durable request not yet answered by the backend matches.
     bool HoldsDurable(const std::function<bool(const nlohmann::json& request)>& match) const {

@@ -167,7 +167,8 @@ void RegisterTemplates() {
     using PlaygroundItemTemplates::ItemLook;
     using PlaygroundItemTemplates::Shape;
     PlaygroundItemTemplates::RegisterItem(
-        "item_gift", ItemLook{Shape::Box, 14.0f, 14.0f, engine::Color(0.85f, 0.25f, 0.45f, 1.0f)},
+        "item_gift",
+        ItemLook{Shape::Box, 14.0f, 14.0f, engine::Color(0.85f, 0.25f, 0.45f, 1.0f), "items/gift"},
         [](engine::GameObject& o) -> PlaygroundItem& { return o.AddComponent<GiftItem>(); });
 }
 

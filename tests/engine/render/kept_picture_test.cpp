@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                         true,
                         {{20, 32, kRed}, {2, 2, kClear}}},
         KeptPictureCase{"NoLongerKept", [](Scene& s) { s.camera->keepUnchangedPicture = false; }, true, {}}),
-    [](const ::testing::TestParamInfo<KeptPictureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KeptPictureCase>& each) { return std::string(each.param.name); });
 
 // A camera that does not keep its picture draws it every frame, as before.
 TEST_F(KeptPicture, ACameraThatDoesNotKeepItsPictureDrawsEveryFrame) {

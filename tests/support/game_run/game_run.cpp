@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "base/online_events/brick_client_manager.h"
 #include "base/shell/managers/save_failures.h"
@@ -24,7 +25,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
+#include "engine/services/main_thread_queue.h"
 #include "engine/services/notifications/desktop_notifications.h"
+#include "engine/services/services.h"
 #include "startup/game_program.h"
 #include "startup/input_script.h"
 #include "startup/reminder_notifications.h"
@@ -147,7 +150,29 @@ void GameRun::StepFrame(bool draw) {
     render.setDrawing(draw || settings_.drawEveryFrame);
     realTime_ += double(settings_.frameTime);
     deviceClock_->Advance(Seconds(double(settings_.frameTime)));
+    AwaitServer();
     engine_->Step(settings_.frameTime);
+}
+
+void GameRun::AwaitServer() {
+    // A server of the test's own answers on its own thread, in the wall's time, and the frames run
+    // far faster than a player's 60 a second: on a loaded machine a script's step would meet a
+    // screen before the answer that shapes it (a login that decides whether the name is asked).
+    // So before a frame, while a request the server answers at once is out and no answer waits to
+    // be handed over, the frames wait for it: up to 2 s, after which the server counts as silent
+    // until its requests are done, so that a silent server's timeouts still play out.
+    using Clock = std::chrono::steady_clock;
+    const BrickClientManager* client = BrickClientManager::Manager();
+    if (settings_.backend.empty() || !client || client->promptInFlightCount() == 0) {
+        awaitingServerSince_.reset();
+        return;
+    }
+    if (!awaitingServerSince_) awaitingServerSince_ = Clock::now();
+    const engine::MainThreadQueue& answers = engine::Services::Get().mainThread();
+    while (client->promptInFlightCount() > 0 && answers.size() == 0 &&
+           Clock::now() - *awaitingServerSince_ < std::chrono::seconds(2))
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (answers.size() > 0) awaitingServerSince_.reset();
 }
 
 void GameRun::Frames(int count) {

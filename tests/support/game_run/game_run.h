@@ -6,9 +6,11 @@
 // frame, and quits and starts again on the same folder. Nothing is attached or set by hand: what
 // the test sees is what the program does.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +88,7 @@ public:
 
 private:
     void StepFrame(bool draw);
+    void AwaitServer();
     void SeedIdentifiers();
 
     Settings settings_;
@@ -93,6 +96,8 @@ private:
     size_t place_ = 0;
     engine_test::TempFolder folder_;
     double realTime_ = 0;
+    // Since when the frames have waited for a server that has not answered (see AwaitServer).
+    std::optional<std::chrono::steady_clock::time_point> awaitingServerSince_;
     std::shared_ptr<engine::ManualDeviceClock> deviceClock_;
     std::unique_ptr<engine::Engine> engine_;
     std::vector<std::string> shots_;

@@ -47,12 +47,12 @@ protected:
     void SetUp() override {
         EnclosureSceneTest::SetUp();
         engine::Templates::Register(VisitingAlienShip::TemplateName,
-                                    [](engine::GameObject& root) { root.AddComponent<RecordingShip>(); });
+                                    [](engine::GameObject& ship) { ship.AddComponent<RecordingShip>(); });
         // The visitors are the wildlife's; plain flyers stand in for them here.
         for (const char* name : {FlyingVisitors::butterflyTemplate, FlyingVisitors::bloppoBirdTemplate,
                                  FlyingVisitors::hummingBirdTemplate})
             engine::Templates::Register(
-                name, [](engine::GameObject& root) { root.AddComponent<FlyingPlaygroundItem>(); });
+                name, [](engine::GameObject& flyer) { flyer.AddComponent<FlyingPlaygroundItem>(); });
         CoinItems::RegisterTemplates();
         using PlaygroundItemTemplates::ItemLook;
         using PlaygroundItemTemplates::Shape;

@@ -4,11 +4,10 @@
 #include <map>
 
 #include "activities/ads/advertising_manager.h"
-#include "activities/clothes/clothes_manager.h"
-#include "activities/clothes/clothes_screen_organizer.h"
 #include "activities/economy/iap_manager.h"
 #include "activities/economy/merchandise/cart_screen.h"
 #include "activities/economy/shopify_manager.h"
+#include "activities/economy/store/store_clothes_part.h"
 #include "activities/economy/store/store_item_selection_screen.h"
 #include "activities/online/online_links.h"
 #include "base/analytics/amoeba_analytics.h"
@@ -48,7 +47,7 @@ void StoreScreen::Awake() {
     RegisterTab(StoreCategory::Merchandise, _merchButton.get(), _merchListContainer.get(),
                 ShopifyManager::AllowShopify());
     RegisterTab(StoreCategory::Clothes, _clothesButton.get(), _clothesListContainer.get(),
-                ClothesManager::AllowClothes());
+                StoreClothesLinks::allowClothes && StoreClothesLinks::allowClothes());
     if (storeCategoryGroups.size() < 2)
         for (auto& [category, group] : storeCategoryGroups) SetVisible(group.categoryButton.get(), false);
     ShowMerchandiseOnly(false);
@@ -87,8 +86,8 @@ void StoreScreen::BindButtons() {
             if (auto* watch = panel->gameObject().GetComponentInChildren<ui::Button>(true))
                 bind(watch, &StoreScreen::OnRewardedVideoPressed);
     }
-    if (ClothesScreenOrganizer* clothes = clothesScreenOrganizer.get())
-        bind(clothes->buyButton.get(), &StoreScreen::OnBuyButtonPressed);
+    if (StoreClothesPart* clothes = ClothesPart())
+        bind(clothes->CartBuyButton(), &StoreScreen::OnBuyButtonPressed);
 }
 
 void StoreScreen::Start() {
@@ -138,8 +137,7 @@ void StoreScreen::LayoutScreen() {
     const float rowHeight = ListButtonHeight();
     for (StoreItemsList* list : {digitalStoreItemsList.get(), merchStoreItemsList.get()})
         if (list) list->SetButtonSizes(rowHeight, listButtonFontSize);
-    if (ClothesScreenOrganizer* clothes = clothesScreenOrganizer.get())
-        clothes->SetSizes(rowHeight, listButtonFontSize);
+    if (StoreClothesPart* clothes = ClothesPart()) clothes->SetSizes(rowHeight, listButtonFontSize);
     if (detailTitle) detailTitle->resizeTextMaxSize = listButtonFontSize;
     if (ui::Text* description = detailDescriptionText.get())
         description->fontSize = int(float(listButtonFontSize) * detailDescriptionFontScale);
@@ -170,7 +168,7 @@ void StoreScreen::DisplayCurrentCategory() {
             if (current) ui::LayoutRebuilder::MarkLayoutForRebuild(*container);
         }
     }
-    if (ClothesScreenOrganizer* clothes = clothesScreenOrganizer.get())
+    if (StoreClothesPart* clothes = ClothesPart())
         clothes->ShowOrganizer(currentStoreCategory_ == StoreCategory::Clothes);
     if (currentStoreCategory_ == StoreCategory::Merchandise)
         if (ShopifyManager* shop = ShopifyManager::Manager()) shop->RequestPopulateWhenReady();
@@ -291,7 +289,7 @@ bool StoreScreen::EggNestPurchaseRequest() {
 void StoreScreen::OnBuyButtonPressed() {
     switch (currentStoreCategory_) {
         case StoreCategory::Clothes:
-            if (ClothesScreenOrganizer* clothes = clothesScreenOrganizer.get()) clothes->OnBuyButtonPressed();
+            if (StoreClothesPart* clothes = ClothesPart()) clothes->OnBuyButtonPressed();
             return;
         case StoreCategory::Merchandise: {
             StoreButton* row = merchStoreItemsList
@@ -367,7 +365,7 @@ void StoreScreen::BuyItemSucceeded(InventoryItem&, InventoryManager::Instance,
             list->PopulateSelectedDetails();
         }
     HideWaitPanel();
-    if (ClothesScreenOrganizer* clothes = clothesScreenOrganizer.get()) clothes->AssignPlaygroundClothes();
+    if (StoreClothesPart* clothes = ClothesPart()) clothes->AssignPlaygroundClothes();
     CreateSimpleDialogBox(this, successMessage);
 }
 
@@ -402,13 +400,17 @@ std::string StoreScreen::CartExitQuestion(int items) {
         items == 1 ? "" : "s", items == 1 ? "it" : "them");
 }
 
+StoreClothesPart* StoreScreen::ClothesPart() const {
+    return dynamic_cast<StoreClothesPart*>(engine::ObjectRegistry::Find(clothesScreenOrganizer.id()));
+}
+
 int StoreScreen::ClothesCartItems() const {
-    const ClothesScreenOrganizer* clothes = clothesScreenOrganizer.get();
+    const StoreClothesPart* clothes = ClothesPart();
     return clothes ? clothes->NumCartItems() : 0;
 }
 
 void StoreScreen::UpdateVialClicks() {
-    ClothesScreenOrganizer* clothes = clothesScreenOrganizer.get();
+    StoreClothesPart* clothes = ClothesPart();
     if (!clothes) return;
     // The vials take taps only while no other screen covers the store.
     const int enabled = IsTopmostScreen() ? 1 : 0;
@@ -443,7 +445,7 @@ void StoreScreen::OnBackButtonPressed() {
 }
 
 void StoreScreen::ExitScreen() {
-    if (ClothesScreenOrganizer* clothes = clothesScreenOrganizer.get()) {
+    if (StoreClothesPart* clothes = ClothesPart()) {
         clothes->AssignPlaygroundClothes();
         clothes->Cleanup();
     }

@@ -21,6 +21,7 @@
 #include "engine/ui/text.h"
 
 class ClothesScreenOrganizer;
+class StoreClothesPart;
 class DialogBox;
 
 class StoreScreen : public ScreenBase, public InventoryManager::BuyItemWorkflow {
@@ -105,6 +106,8 @@ public:
     static std::string CartExitQuestion(int items);
     // The try-ons in the clothes part's cart, not yet bought.
     int ClothesCartItems() const;
+    // The clothes part the clothes built into the Clothes tab, or null.
+    StoreClothesPart* ClothesPart() const;
 
     void Awake() override;
     void Start() override;

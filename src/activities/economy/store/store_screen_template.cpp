@@ -1,9 +1,8 @@
 // The store's template: the frame with its title, the coin balance and the back button, the tab
 // buttons, and each tab's contents (an item list beside its detail area).
 
-#include "activities/clothes/clothes_screen_organizer.h"
-#include "activities/clothes/clothes_store_templates.h"
 #include "activities/economy/coin_text_updater.h"
+#include "activities/economy/store/store_clothes_part.h"
 #include "activities/economy/store/store_screen.h"
 #include "base/shell/managers/asset_folder.h"
 #include "base/ui/store_look.h"
@@ -146,7 +145,7 @@ GameObject& AddTab(GameObject& tabs, const char* caption) {
 
 void StoreScreen::RegisterTemplate() {
     engine::Templates::Register(StoreItemsList::RowTemplateName, BuildRow);
-    clothes_store_templates::RegisterRows();
+    if (StoreClothesLinks::registerTemplates) StoreClothesLinks::registerTemplates();
     engine::Templates::Register(TemplateName, [](GameObject& root) {
         ui::Fill(root);
         auto& rootCanvas = root.AddComponent<ui::Canvas>();
@@ -211,8 +210,7 @@ void StoreScreen::RegisterTemplate() {
         screen._clothesListContainer = Ref<ui::RectTransform>(ui::RectTransform::Of(clothes));
         // The clothes' stage spans the whole screen, not the area a banner shrinks: its cameras'
         // pictures lie on the screen pixel for pixel, and the vials stay round.
-        screen.clothesScreenOrganizer =
-            Ref<ClothesScreenOrganizer>(clothes_store_templates::Build(root, clothes));
+        if (StoreClothesLinks::build) StoreClothesLinks::build(screen, root, clothes);
 
         auto& cart = ui::Child(content, "ViewCart", {0.6f, 0.79f}, {0.78f, 0.87f});
         screen.cartButton =

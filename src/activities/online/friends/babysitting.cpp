@@ -1,11 +1,11 @@
 #include "activities/online/friends/babysitting.h"
 
-#include "activities/economy/inventory_manager.h"
 #include "base/shell/input/camera_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/templates.h"
 #include "engine/ui/layout_element.h"
 #include "world/amoeba/life/amoeba_group.h"
+#include "world/amoeba/life/screens/amoeba_screen_links.h"
 
 namespace {
 
@@ -35,9 +35,8 @@ void SimpleEnclosureListEntry::Start() {
 }
 
 std::vector<Enclosure::EnclosureMetaData> SimpleEnclosureList::GetEnclosures() {
-    InventoryManager* inventory = InventoryManager::Manager();
-    return inventory ? inventory->GetAllOwnedEnclosureMetaData(true, true)
-                     : std::vector<Enclosure::EnclosureMetaData>();
+    return AmoebaScreenLinks::ownedEnclosures ? AmoebaScreenLinks::ownedEnclosures()
+                                              : std::vector<Enclosure::EnclosureMetaData>();
 }
 
 void SimpleEnclosureList::OnEnable() {

@@ -64,9 +64,9 @@ void FriendListEntry::Start() {
     }
 }
 
-std::optional<ScoreManager::BadgeInfo> FriendsList::ReadBadge(const Json* badge) {
+std::optional<BadgeInfo> FriendsList::ReadBadge(const Json* badge) {
     if (!badge || !badge->is_object()) return std::nullopt;
-    ScoreManager::BadgeInfo info;
+    BadgeInfo info;
     if (!info.ProcessData(*badge)) return std::nullopt;
     return info;
 }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "activities/economy/score_manager.h"
 #include "activities/online/callback_lifetime.h"
 #include "activities/online/friends/other_player_amoeba_data.h"
+#include "base/records/user_badges.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
@@ -27,7 +27,7 @@ public:
         std::optional<bool> online;
     };
     Player player;
-    std::optional<ScoreManager::BadgeInfo> badgeInfo;
+    std::optional<BadgeInfo> badgeInfo;
     engine::Ref<engine::ui::Text> friendName;
     engine::Ref<engine::ui::Text> friendOnline;
     engine::Ref<engine::ui::Button> mainButton;
@@ -60,7 +60,7 @@ public:
     void Update() override;
 
     // Reads one object of the reply's "badge"; nothing when it is not a badge.
-    static std::optional<ScoreManager::BadgeInfo> ReadBadge(const nlohmann::json* badge);
+    static std::optional<BadgeInfo> ReadBadge(const nlohmann::json* badge);
 
 private:
     void PopulateFriendsWhenPossible();

@@ -267,7 +267,7 @@ TEST_F(MicroscopeTest, ALookOfSixSecondsWithTheWagDueAtSevenHasNoWag) {
         ASSERT_TRUE(behavior.IsAmoebaLooking());
         behavior.subCurrentRemain = c.wagAt;
         behavior.currentRemain = c.lookFor;
-        const float begun = engine::Time::time();
+        const double begun = engine::Time::time();
         ASSERT_TRUE(RunUntil([&] { return !behavior.IsRunning(); }, 60 * 10));
         EXPECT_NEAR(engine::Time::time() - begun, c.lookFor, 0.1f) << c.wagAt;
         EXPECT_EQ(behavior.wagsThisLook, c.wags) << c.wagAt;
@@ -348,7 +348,7 @@ TEST_F(MicroscopeTest, AnApproachPointBeyondTheWallEndsTheRunAfterTwentySeconds)
     ASSERT_TRUE(microscope.ActivateBehavior(amoeba, true));
     ASSERT_TRUE(RunUntil([&] { return behavior.IsRunning(); }, 5));
     behavior.IgnoreEscapeIfMinimalMovementExceeds();
-    const float begun = engine::Time::time();
+    const double begun = engine::Time::time();
     RunUntil([&] { return !behavior.IsRunning(); }, 60 * 19);
     EXPECT_TRUE(behavior.IsRunning()) << engine::Time::time() - begun;
     EXPECT_EQ(behavior.currentState, State::Approach);

@@ -97,9 +97,9 @@ TEST_F(SnailItemTest, ATemplateWithoutShellsWearsNoneAndOneHeadSegmentStillTurns
 }
 
 TEST_F(SnailItemTest, TheTargetIsTheFirstOfDirectionPointLookMasterAndPath) {
-    SnailItem& master = MakeSnail(SnailItems::HabibaSnailTemplate, {20, 0, 0});
+    SnailItem& leader = MakeSnail(SnailItems::HabibaSnailTemplate, {20, 0, 0});
     SnailItem& snail = MakeSnail(SnailItems::SnailTemplate, {0, 0, 0});
-    master.childSnails.emplace_back(&snail);
+    leader.childSnails.emplace_back(&snail);
     auto& look = engine::GameObject::Create("Look");
     look.transform().setPosition({0, -25, 0});
     ASSERT_TRUE(snail.hasPathFinder);
@@ -110,60 +110,60 @@ TEST_F(SnailItemTest, TheTargetIsTheFirstOfDirectionPointLookMasterAndPath) {
     snail.constantTargetDirection = Vector3(0, 1, 0);
     snail.constantTargetPosition = Vector3(5, 5, 0);
     snail.StartLookingAt(&look);
-    snail.FollowMasterSnail(&master);
+    snail.FollowMasterSnail(&leader);
     EXPECT_EQ(snail.CalculateTargetPosition(), here + Vector3(0, 100, 0));
     snail.constantTargetDirection.reset();
     EXPECT_EQ(snail.CalculateTargetPosition(), Vector3(5, 5, 0));
     snail.constantTargetPosition.reset();
     EXPECT_EQ(snail.CalculateTargetPosition(), Vector3(0, -25, 0));
     snail.StopLookingAt(&look);
-    EXPECT_EQ(snail.CalculateTargetPosition(), master.GetChildFollowPosition(&snail));
-    snail.ClearMasterSnail(&master);
+    EXPECT_EQ(snail.CalculateTargetPosition(), leader.GetChildFollowPosition(&snail));
+    snail.ClearMasterSnail(&leader);
     EXPECT_EQ(snail.CalculateTargetPosition(), Vector3(-30, 10, 0));
 }
 
 TEST_F(SnailItemTest, ChildrenAimAtOnePointSixUnitsBehindTheirMaster) {
-    SnailItem& master = MakeSnail(SnailItems::HabibaSnailTemplate, {10, 0, 0});
+    SnailItem& leader = MakeSnail(SnailItems::HabibaSnailTemplate, {10, 0, 0});
     SnailItem& a = MakeSnail(SnailItems::SnailTemplate, {-20, 20, 0});
     SnailItem& b = MakeSnail(SnailItems::SnailTemplate, {-20, -20, 0});
-    master.rb.get()->setBodyType(engine::RigidbodyType2D::Kinematic);
-    master.transform().setEulerAngles({0, 0, 0});
-    master.transform().setPosition({10, 0, 0});
-    master.childSnails = {engine::Ref<SnailItem>(&a), engine::Ref<SnailItem>(&b)};
+    leader.rb.get()->setBodyType(engine::RigidbodyType2D::Kinematic);
+    leader.transform().setEulerAngles({0, 0, 0});
+    leader.transform().setPosition({10, 0, 0});
+    leader.childSnails = {engine::Ref<SnailItem>(&a), engine::Ref<SnailItem>(&b)};
     // The master heads left; its back is on the right.
     const Vector3 behind(16, 0, 0);
-    const Vector3 pa = master.GetChildFollowPosition(&a), pb = master.GetChildFollowPosition(&b);
+    const Vector3 pa = leader.GetChildFollowPosition(&a), pb = leader.GetChildFollowPosition(&b);
     EXPECT_NEAR(pa.x, behind.x, 1e-4f);
     EXPECT_NEAR(pa.y, behind.y, 1e-4f);
     EXPECT_EQ(pa, pb);
     engine::LogCapture log;
-    master.GetChildFollowPosition(&master);
+    leader.GetChildFollowPosition(&leader);
     EXPECT_TRUE(log.Contains("Snail not recognized "));
 }
 
 TEST_F(SnailItemTest, ASnailPlacedWhileTheMasterIsOnTheBarJoinsItsChildrenButFollowsOnlyInPlay) {
-    SnailItem& master = MakeSnail(SnailItems::HabibaSnailTemplate, {20, 0, 0});
+    SnailItem& leader = MakeSnail(SnailItems::HabibaSnailTemplate, {20, 0, 0});
     SnailItem& snail = MakeSnail(SnailItems::SnailTemplate, {-20, 0, 0});
     snail.ClearMasterSnail(snail.masterSnail.get());
-    const float shellZ = master.shell.get()->localPosition().z;
-    const float tailZ = master.tail.get()->localPosition().z;
-    master.MovePositionOnBar(true);
-    const float deepest = std::max({master.initialShellZ, master.initialTailZ, master.initialNeckZ});
-    EXPECT_FLOAT_EQ(master.shell.get()->localPosition().z, shellZ - deepest);
-    EXPECT_FLOAT_EQ(master.tail.get()->localPosition().z, tailZ - deepest);
+    const float shellZ = leader.shell.get()->localPosition().z;
+    const float tailZ = leader.tail.get()->localPosition().z;
+    leader.MovePositionOnBar(true);
+    const float deepest = std::max({leader.initialShellZ, leader.initialTailZ, leader.initialNeckZ});
+    EXPECT_FLOAT_EQ(leader.shell.get()->localPosition().z, shellZ - deepest);
+    EXPECT_FLOAT_EQ(leader.tail.get()->localPosition().z, tailZ - deepest);
 
-    master.childSnails.clear();
-    master.EnclosureChanged(Enclosure::ChangeListenerType::ItemAdded, &snail);
-    ASSERT_EQ(master.childSnails.size(), 1u);
+    leader.childSnails.clear();
+    leader.EnclosureChanged(Enclosure::ChangeListenerType::ItemAdded, &snail);
+    ASSERT_EQ(leader.childSnails.size(), 1u);
     EXPECT_EQ(snail.masterSnail.get(), nullptr);
 
-    master.MovePositionOnBar(false);
-    EXPECT_FLOAT_EQ(master.shell.get()->localPosition().z, master.initialShellZ);
-    master.EnclosureChanged(Enclosure::ChangeListenerType::ItemAdded, &snail);
-    EXPECT_EQ(snail.masterSnail.get(), &master);
+    leader.MovePositionOnBar(false);
+    EXPECT_FLOAT_EQ(leader.shell.get()->localPosition().z, leader.initialShellZ);
+    leader.EnclosureChanged(Enclosure::ChangeListenerType::ItemAdded, &snail);
+    EXPECT_EQ(snail.masterSnail.get(), &leader);
 
     // A master that stops leading lets its children go.
-    master.setIsMasterSnail(false);
+    leader.setIsMasterSnail(false);
     EXPECT_EQ(snail.masterSnail.get(), nullptr);
 }
 

@@ -49,6 +49,11 @@ struct AmoebaScreenLinks {
         mediaThumbnail;
     // Media: the newest portrait of an amoeba, or none.
     static inline std::function<std::shared_ptr<engine::Texture>(const engine::Guid&)> loadAmoebaSnapshot;
+    // Media: the newest portrait that the amoeba's record lists but this device does not hold,
+    // fetched from the backend; `fetched` hears it in a later frame, or never.
+    static inline std::function<void(const engine::Guid&,
+                                     std::function<void(std::shared_ptr<engine::Texture>)>)>
+        fetchMissingSnapshot;
     // Store: the clothes part with the amoeba in the centre; the merchandise-only view.
     static inline std::function<void(ScreenBase& from, AmoebaMaker* centralAmoeba)> openClothesStore;
     static inline std::function<void(ScreenBase& from)> openMerchandiseStore;
@@ -68,6 +73,7 @@ struct AmoebaScreenLinks {
         openMediaViewer = {};
         mediaThumbnail = {};
         loadAmoebaSnapshot = {};
+        fetchMissingSnapshot = {};
         openClothesStore = {};
         openMerchandiseStore = {};
         allowShopify = {};

@@ -51,8 +51,21 @@ void EnclosureAmoebasListEntry::PopulateData() {
             data.amoebaSnapshot = engine::Sprite::Create(
                 portrait, engine::Rect(0, 0, float(portrait->width()), float(portrait->height())),
                 {0.5f, 0.5f});
-        } else if (const auto genes = AmoebaFile::LoadAmoebaGenetics(guid)) {
-            data.amoebaColor = engine::Color(genes->bodyColor);
+        } else {
+            if (const auto genes = AmoebaFile::LoadAmoebaGenetics(guid))
+                data.amoebaColor = engine::Color(genes->bodyColor);
+            // A portrait kept on the server but not on this device (a restored account) comes
+            // in its slot once fetched.
+            if (AmoebaScreenLinks::fetchMissingSnapshot) {
+                engine::Ref<EnclosureAmoebasListEntry> self(this);
+                AmoebaScreenLinks::fetchMissingSnapshot(
+                    guid, [self, i](std::shared_ptr<engine::Texture> texture) {
+                        EnclosureAmoebasListEntry* row = self.get();
+                        if (!row || i >= row->uiEntries.size()) return;
+                        row->uiEntries[i].SetSnapshotTextureWithDestroy(std::move(texture));
+                        row->uiEntries[i].SetSnapshotColor(engine::Color::white());
+                    });
+            }
         }
     }
     setLastActiveTime(lastActive);
