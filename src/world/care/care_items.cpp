@@ -122,6 +122,7 @@ void RegisterTemplates() {
     });
     engine::Templates::Register(std::string(AmoebaNestTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = ItemChild(root);
+        ContainerBox(root, {26, 26});
         child.setTag(GlobalTags::PlaygroundItem);
         FloatingBody(child, 5, 10).setBodyType(engine::RigidbodyType2D::Kinematic);
         child.AddComponent<engine::CircleCollider2D>().setRadius(12);
@@ -132,6 +133,7 @@ void RegisterTemplates() {
     });
     engine::Templates::Register(std::string(NestMaterialTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = ItemChild(root);
+        ContainerBox(root, {8, 8});
         child.setTag(GlobalTags::PlaygroundItem);
         FloatingBody(child, 1, 2);
         engine::SpringJoint2DDef def;
@@ -143,6 +145,7 @@ void RegisterTemplates() {
     });
     engine::Templates::Register(std::string(BirdNestTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = ItemChild(root);
+        ContainerBox(root, {13, 13});
         child.setTag(GlobalTags::PlaygroundItem);
         FloatingBody(child, 5, 10).setBodyType(engine::RigidbodyType2D::Kinematic);
         auto& nest = child.AddComponent<BirdNestItem>();
@@ -158,6 +161,7 @@ void RegisterTemplates() {
 void RegisterEggTemplates() {
     engine::Templates::Register(std::string(EggTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = ItemChild(root);
+        ContainerBox(root, {5, 5});
         child.setTag(GlobalTags::PlaygroundItem);
         FloatingBody(child, 1, 2);
         child.AddComponent<engine::CircleCollider2D>().setRadius(2.5f);
@@ -173,6 +177,7 @@ void RegisterEggTemplates() {
     });
     engine::Templates::Register(std::string(EggNestTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = ItemChild(root);
+        ContainerBox(root, {17, 17});
         child.setTag(GlobalTags::PlaygroundItem);
         FloatingBody(child, 5, 10).setBodyType(engine::RigidbodyType2D::Kinematic);
         auto& nest = child.AddComponent<EggNestItem>();
@@ -234,6 +239,7 @@ void RegisterEggTemplates() {
     });
     engine::Templates::Register(std::string(EggCrackedTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = ItemChild(root);
+        ContainerBox(root, {6, 6});
         child.setTag(GlobalTags::PlaygroundItem);
         FloatingBody(child, 0.3f, 2);
         auto& half = child.AddComponent<EggCrackedItem>();
