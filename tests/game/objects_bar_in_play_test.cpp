@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "game_run/game_run.h"
 #include "game_run/visibility.h"
 #include "startup/launch_payload.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/care/bed_item.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/ball_items.h"
 #include "world/playground/playground_item_container.h"
@@ -151,3 +154,62 @@ TEST(ObjectsBarInPlay, TheBallDraggedOffTheStripStandsInTheEnclosureAndIsThereOn
 }
 
 }  // namespace
+
+// Every entry of the bar measures itself: a first pond and its edit mode, then the same pond three
+// days on (poo, eggs and whatever the amoebas made meanwhile) and its edit mode once more.
+TEST(ObjectsBarInPlay, EveryEntryOfAPondMeasuresItselfFromTheFirstPondToThreeDaysOn) {
+    engine::LogCapture log;
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    ASSERT_TRUE(OpenEditMode(run));
+    ASSERT_TRUE(EndEditMode(run));
+    run.PassTime(3 * 86400.0, 1800);
+    ASSERT_TRUE(run.FramesUntil(InPlay, 900));
+    ASSERT_TRUE(OpenEditMode(run));
+    ASSERT_TRUE(EndEditMode(run));
+    for (const engine::LogCapture::Entry& entry : log.entries()) {
+        EXPECT_EQ(entry.message.find("must have a renderer or collider"), std::string::npos) << entry.message;
+        EXPECT_NE(entry.message, "Could not calcalate size");
+    }
+}
+
+// In edit mode a finger on an amoeba takes its bed, which carries the amoeba where the finger goes;
+// after Done the amoeba plays on from there.
+TEST(ObjectsBarInPlay, AnAmoebaDraggedInEditModeIsCarriedByItsBedAndStaysWhereItWasLetGo) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    ASSERT_TRUE(OpenEditMode(run));
+    ASSERT_FALSE(game_run::LiveAmoebas().empty());
+    AmoebaMaker* amoeba = game_run::LiveAmoebas().front();
+    BedItem* bed = nullptr;
+    for (PlaygroundItem* start : PlaygroundInFront()->GetPlacement()->GetStartPositions())
+        if (auto* candidate = dynamic_cast<BedItem*>(start); candidate && candidate->amoeba.get() == amoeba)
+            bed = candidate;
+    ASSERT_NE(bed, nullptr) << "the amoeba has no bed in edit mode";
+    const engine::Vector3 from = amoeba->GetSphereAveragePosition();
+    // A third of the way across the enclosure from where it lies, kept inside the walls.
+    const engine::Vector3 target(from.x > 0 ? from.x - 40.0f : from.x + 40.0f,
+                                 from.y > 0 ? from.y - 25.0f : from.y + 25.0f, 0.0f);
+    ASSERT_TRUE(run.Play(Drag(At(from), At(target))));
+    EXPECT_NEAR(amoeba->GetSphereAveragePosition().x, target.x, 6.0f);
+    EXPECT_NEAR(amoeba->GetSphereAveragePosition().y, target.y, 6.0f);
+    EXPECT_TRUE(game_run::Seen(amoeba->gameObject()));
+    ASSERT_TRUE(EndEditMode(run));
+    run.Frames(10);
+    EXPECT_NEAR(amoeba->GetSphereAveragePosition().x, target.x, 8.0f);
+    EXPECT_NEAR(amoeba->GetSphereAveragePosition().y, target.y, 8.0f);
+    EXPECT_TRUE(game_run::Seen(amoeba->gameObject()));
+
+    // Dragged down onto the strip it stays in the enclosure, seen: a bed never goes on the bar.
+    ASSERT_TRUE(OpenEditMode(run));
+    ASSERT_TRUE(run.Play(Drag(At(amoeba->GetSphereAveragePosition()), "0.5 0.93")));
+    auto entry = PlaygroundInFront()->GetPlacement()->EntryOf(*bed->container);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->IsInBar());
+    ASSERT_TRUE(EndEditMode(run));
+    run.Frames(10);
+    EXPECT_LT(std::abs(amoeba->GetSphereAveragePosition().y), 150.0f);
+    EXPECT_TRUE(game_run::Seen(amoeba->gameObject()));
+}

@@ -7,6 +7,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_sphere.h"
+#include "world/playground/amoeba_playground.h"
 
 void BedItem::Awake() {
     gameObject().setTag(Tag);
@@ -23,11 +24,17 @@ void BedItem::Start() {
 void BedItem::SetupForPlacement() {
     PlaygroundItem::SetupForPlacement();
     gameObject().SetActive(true);
+    // The finger's circle is there for the player's edit mode, not for the settling at a visit's
+    // start, which it would only stir.
+    const AmoebaPlayground* screen = amoebaPlayground();
+    if (engine::CircleCollider2D* circle = containerCollider.get())
+        circle->setEnabled(screen && screen->currentCanvas == AmoebaPlayground::Canvases::EditMode);
     ResizeSelectionMesh();
 }
 
 void BedItem::SetupForPlayground() {
     PlaygroundItem::SetupForPlayground();
+    if (engine::CircleCollider2D* circle = containerCollider.get()) circle->setEnabled(false);
     gameObject().SetActive(false);
 }
 

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "base/shell/constants/global_layers.h"
 #include "base/shell/constants/global_tags.h"
 #include "base/shell/managers/asset_folder.h"
 #include "engine/core/game_object.h"
+#include "engine/core/layers.h"
 #include "engine/core/templates.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/capsule_collider2d.h"
@@ -107,13 +109,20 @@ void RegisterTemplates() {
         auto& ringLook = ring.AddComponent<engine::SpriteRenderer>();
         ringLook.sprite = Art("items/bed_ring");
         bed.selectionMeshRenderer = &ringLook;
-        bed.containerCollider = &child.AddComponent<engine::CircleCollider2D>();
+        // The container's own circle, by which edit mode touches, drags and measures the bed. Only
+        // touched, on a layer no amoeba feels and that keeps no item off: the amoeba lies inside it.
+        // The bed switches it on in edit mode alone.
+        root.setLayer(GlobalLayers::PlaygroundItemNotAllAmoebasLayer());
+        bed.containerCollider = &root.AddComponent<engine::CircleCollider2D>();
         bed.containerCollider->setRadius(5);
-        // Only touched: the amoeba lies inside it.
         bed.containerCollider->setIsTrigger(true);
+        bed.containerCollider->setEnabled(false);
+        // A bed carries its amoeba: it never leaves the enclosure for the edit bar.
+        root.GetComponent<PlaygroundItemContainer>()->removable = false;
     });
     engine::Templates::Register(std::string(AmoebaNestTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = ItemChild(root);
+        ContainerBox(root, {26, 26});
         child.setTag(GlobalTags::PlaygroundItem);
         FloatingBody(child, 5, 10).setBodyType(engine::RigidbodyType2D::Kinematic);
         child.AddComponent<engine::CircleCollider2D>().setRadius(12);
@@ -124,6 +133,7 @@ void RegisterTemplates() {
     });
     engine::Templates::Register(std::string(NestMaterialTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = ItemChild(root);
+        ContainerBox(root, {8, 8});
         child.setTag(GlobalTags::PlaygroundItem);
         FloatingBody(child, 1, 2);
         engine::SpringJoint2DDef def;
@@ -135,6 +145,7 @@ void RegisterTemplates() {
     });
     engine::Templates::Register(std::string(BirdNestTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = ItemChild(root);
+        ContainerBox(root, {13, 13});
         child.setTag(GlobalTags::PlaygroundItem);
         FloatingBody(child, 5, 10).setBodyType(engine::RigidbodyType2D::Kinematic);
         auto& nest = child.AddComponent<BirdNestItem>();
@@ -150,6 +161,7 @@ void RegisterTemplates() {
 void RegisterEggTemplates() {
     engine::Templates::Register(std::string(EggTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = ItemChild(root);
+        ContainerBox(root, {5, 5});
         child.setTag(GlobalTags::PlaygroundItem);
         FloatingBody(child, 1, 2);
         child.AddComponent<engine::CircleCollider2D>().setRadius(2.5f);
@@ -165,6 +177,7 @@ void RegisterEggTemplates() {
     });
     engine::Templates::Register(std::string(EggNestTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = ItemChild(root);
+        ContainerBox(root, {17, 17});
         child.setTag(GlobalTags::PlaygroundItem);
         FloatingBody(child, 5, 10).setBodyType(engine::RigidbodyType2D::Kinematic);
         auto& nest = child.AddComponent<EggNestItem>();
@@ -226,6 +239,7 @@ void RegisterEggTemplates() {
     });
     engine::Templates::Register(std::string(EggCrackedTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = ItemChild(root);
+        ContainerBox(root, {6, 6});
         child.setTag(GlobalTags::PlaygroundItem);
         FloatingBody(child, 0.3f, 2);
         auto& half = child.AddComponent<EggCrackedItem>();

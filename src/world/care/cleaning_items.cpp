@@ -37,6 +37,7 @@ void RegisterCleaningItems() {
 
     engine::Templates::Register(std::string(SoapTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = TaggedItemChild(root);
+        ContainerBox(root, {6, 6});
         FloatingBody(child, 1, 3, 3);
         auto& solid = child.AddComponent<engine::CircleCollider2D>();
         solid.setRadius(2.2f);
@@ -51,6 +52,7 @@ void RegisterCleaningItems() {
 
     engine::Templates::Register(std::string(SprayBottleTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = TaggedItemChild(root);
+        ContainerBox(root, {10, 8});
         FloatingBody(child, 2, 5, 5);
         auto& collider = child.AddComponent<engine::CircleCollider2D>();
         collider.setRadius(3);

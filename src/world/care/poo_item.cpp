@@ -7,11 +7,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/physics/box_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
 #include "world/amoeba/life/life_links.h"
+#include "world/playground/amoeba_playground.h"
+#include "world/playground/playground_item_container.h"
 #include "world/playground/transient_playground_items.h"
 
 using engine::Vector2;
@@ -158,6 +161,21 @@ void PooItem::SetupForPlacement() {
     PlaygroundItem::SetupForPlacement();
     gameObject().setLayer(finalLayerNumber);
     expelRemain = -1;
+    SwitchContainerBox();
+}
+
+void PooItem::SetupForPlayground() {
+    PlaygroundItem::SetupForPlayground();
+    SwitchContainerBox();
+}
+
+void PooItem::SwitchContainerBox() {
+    // The container's box is for the player's edit mode, not for the settling at a visit's start.
+    const AmoebaPlayground* screen = amoebaPlayground();
+    const bool editMode =
+        screen && !IsInPlaygroundMode() && screen->currentCanvas == AmoebaPlayground::Canvases::EditMode;
+    if (PlaygroundItemContainer* own = container.get())
+        if (auto* box = own->GetComponent<engine::BoxCollider2D>()) box->setEnabled(editMode);
 }
 
 void PooItem::Update() {

@@ -72,6 +72,7 @@ public:
     void ScalingOutComplete() override;
     bool ActivateBehavior(AmoebaMaker&, bool) override { return true; }
     void SetupForPlacement() override;
+    void SetupForPlayground() override;
     void Regenerate() override;
     void Unuse() override;
 
@@ -84,5 +85,8 @@ public:
     bool IsHandedOut();
 
 private:
+    // Switches the container's box on in the player's edit mode and off otherwise.
+    void SwitchContainerBox();
+
     engine::Ref<AmoebaMaker> expelAmoeba_;
 };

@@ -19,6 +19,7 @@
 #include "engine/ui/ui_build.h"
 #include "world/amoeba/behaviour/behavior_catalogue.h"
 #include "world/amoeba/behaviour/path_finder.h"
+#include "world/care/care_template_parts.h"
 #include "world/care/poo_behavior.h"
 #include "world/care/poo_item.h"
 #include "world/care/poo_robot_controller.h"
@@ -78,6 +79,9 @@ engine::Rigidbody2D& Body(engine::GameObject& object, float mass, float drag, en
 void RegisterPoo() {
     engine::Templates::Register(std::string(PooTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = ItemChild(root);
+        // The box by which edit mode measures and touches the poo. The poo switches it on in edit
+        // mode alone: poo lies about everywhere, and keeps no new item off the floor.
+        CareItems::ContainerBox(root, {10, 10}).setEnabled(false);
         // The drawn size for an amoeba of ordinary width; each poo scales itself from it.
         child.transform().setLocalScale(Vector3(11, 11, 1));
         Body(child, 0.5f, 3, engine::RigidbodyType2D::Dynamic);
@@ -98,6 +102,7 @@ void RegisterPoo() {
 void RegisterToilet() {
     engine::Templates::Register(std::string(ToiletTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = ItemChild(root);
+        CareItems::ContainerBox(root, {24, 28});
         Body(child, 10, 10, engine::RigidbodyType2D::Kinematic);
         child.AddComponent<engine::AudioSource>();
         // The tank along the top: the solid part that amoebas bump into.
@@ -146,6 +151,7 @@ void RegisterToilet() {
 void RegisterRobot() {
     engine::Templates::Register(std::string(PooRobotTemplate), [](engine::GameObject& root) {
         engine::GameObject& child = ItemChild(root);
+        CareItems::ContainerBox(root, {7, 7});
         Body(child, 2, 4, engine::RigidbodyType2D::Dynamic);
         child.AddComponent<engine::CircleCollider2D>().setRadius(3);
         child.AddComponent<engine::AudioSource>();

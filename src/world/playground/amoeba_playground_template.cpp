@@ -124,6 +124,10 @@ void AmoebaPlayground::RegisterTemplate() {
         placement.placeAvoidLayerMask = Bit(GlobalLayers::PlaygroundItemLayer()) |
                                         Bit(engine::Layers::NameToLayer(GlobalLayers::Wall)) |
                                         Bit(engine::Layers::NameToLayer(GlobalLayers::PlacementItem));
+        // A finger in edit mode takes the containers' own colliders (an item's are off there) and
+        // the beds', never what lies over them: the amoebas' spheres and organelles over their beds.
+        placement.itemTouchLayerMask = Bit(engine::Layers::NameToLayer(GlobalLayers::PlacementItem)) |
+                                       Bit(GlobalLayers::PlaygroundItemNotAllAmoebasLayer());
         auto& enclosure = enclosureObject.AddComponent<Enclosure>();
         enclosure.randomPositionLayerMask = placement.placeAvoidLayerMask;
         enclosureObject.AddComponent<FoodTracker>();
