@@ -6,6 +6,7 @@
 // explosions and lasers, the labels and the sounds. Its settings record is the game's
 // server-tunable coin pacing.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "activities/minigames/mini_game_coin_levels.h"
 #include "activities/minigames/mini_game_controller.h"
 #include "activities/minigames/mini_game_manager.h"
 #include "activities/minigames/mini_game_settings.h"
@@ -75,26 +77,22 @@ public:
         DoduvavereSettings() { settingsVersion = internalSettingsVersion; }
 
         // False, keeping what was read before the failing key, when a key is missing or its value
-        // is unusable: a number that is not finite, a coin delay or interval range ending under
-        // 0.05 s, or a negative coinValue or maxCoins.
+        // is unusable: a number that is not finite, a coin delay or interval range with an end
+        // under 0.05 s, or a negative coinValue or maxCoins.
         bool ProcessData(const nlohmann::json& data) override;
+
+        // Its levels' coin pacing, level 0 first.
+        std::array<MiniGame::CoinLevel, 3> CoinLevels() {
+            return {{{level0FirstCoin, level0StartCoin, level0EndCoin, level0EndCoinTime},
+                     {level1FirstCoin, level1StartCoin, level1EndCoin, level1EndCoinTime},
+                     {level2FirstCoin, level2StartCoin, level2EndCoin, level2EndCoinTime}}};
+        }
 
         template <class Visitor>
         void VisitFields(Visitor& v) {
             VisitBaseFields(v);
             v.Field("versionCode", versionCode);
-            v.Field("level0FirstCoin", level0FirstCoin);
-            v.Field("level0StartCoin", level0StartCoin);
-            v.Field("level0EndCoin", level0EndCoin);
-            v.Field("level0EndCoinTime", level0EndCoinTime);
-            v.Field("level1FirstCoin", level1FirstCoin);
-            v.Field("level1StartCoin", level1StartCoin);
-            v.Field("level1EndCoin", level1EndCoin);
-            v.Field("level1EndCoinTime", level1EndCoinTime);
-            v.Field("level2FirstCoin", level2FirstCoin);
-            v.Field("level2StartCoin", level2StartCoin);
-            v.Field("level2EndCoin", level2EndCoin);
-            v.Field("level2EndCoinTime", level2EndCoinTime);
+            MiniGame::VisitCoinLevels(v, CoinLevels());
             v.Field("coinValue", coinValue);
             v.Field("maxCoins", maxCoins);
         }

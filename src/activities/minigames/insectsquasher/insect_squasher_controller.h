@@ -6,6 +6,7 @@
 // tutorial and countdown hand-over, the waves, the taps, score, lives, coins, labels and the end of
 // the round, and lays the field out on the screen (insect_squasher_controller_layout.cpp).
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "activities/minigames/mini_game_coin_levels.h"
 #include "activities/minigames/mini_game_controller.h"
 #include "activities/minigames/mini_game_level_info.h"
 #include "activities/minigames/mini_game_settings.h"
@@ -56,8 +58,6 @@ public:
         static constexpr std::string_view RecordClassName =
             "InsectSquasherGame.InsectSquasherController+InsectSquasherSettings";
         static constexpr int64_t internalSettingsVersion = 0;
-        // The shortest coin delay or interval a reply may set: nothing shorter can pace coins.
-        static constexpr float minimumCoinGap = 0.05f;
 
         int32_t versionCode = 1;
         Range::FloatRange level0FirstCoin{3, 4};
@@ -82,22 +82,18 @@ public:
         // 0.05 s, a negative end time, or a negative coinValue or maxCoins.
         bool ProcessData(const nlohmann::json& data) override;
 
+        // Its levels' coin pacing, level 0 first.
+        std::array<MiniGame::CoinLevel, 3> CoinLevels() {
+            return {{{level0FirstCoin, level0StartCoin, level0EndCoin, level0EndCoinTime},
+                     {level1FirstCoin, level1StartCoin, level1EndCoin, level1EndCoinTime},
+                     {level2FirstCoin, level2StartCoin, level2EndCoin, level2EndCoinTime}}};
+        }
+
         template <class Visitor>
         void VisitFields(Visitor& v) {
             VisitBaseFields(v);
             v.Field("versionCode", versionCode);
-            v.Field("level0FirstCoin", level0FirstCoin);
-            v.Field("level0StartCoin", level0StartCoin);
-            v.Field("level0EndCoin", level0EndCoin);
-            v.Field("level0EndCoinTime", level0EndCoinTime);
-            v.Field("level1FirstCoin", level1FirstCoin);
-            v.Field("level1StartCoin", level1StartCoin);
-            v.Field("level1EndCoin", level1EndCoin);
-            v.Field("level1EndCoinTime", level1EndCoinTime);
-            v.Field("level2FirstCoin", level2FirstCoin);
-            v.Field("level2StartCoin", level2StartCoin);
-            v.Field("level2EndCoin", level2EndCoin);
-            v.Field("level2EndCoinTime", level2EndCoinTime);
+            MiniGame::VisitCoinLevels(v, CoinLevels());
             v.Field("coinValue", coinValue);
             v.Field("maxCoins", maxCoins);
         }

@@ -6,6 +6,7 @@
 // tapping them. The controller runs the states, the round time, the coin schedule, the labels,
 // the touches, the barrier lists and the fish pool, and fits the platform into its screen area.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "activities/minigames/mini_game_coin_levels.h"
 #include "activities/minigames/mini_game_controller.h"
 #include "activities/minigames/mini_game_settings.h"
 #include "base/geometry/float_range.h"
@@ -63,35 +65,24 @@ public:
         int32_t coinValue = 1;
         int32_t maxCoins = 200;
 
-        // The coin gaps of a round draw from these ranges: an end below this would fill the
-        // platform with coins in a few frames.
-        static constexpr float minimumCoinGap = 0.05f;
-
         // Reads the keys in order and stops with false at the first that is missing or
-        // malformed. A gap range with an end under minimumCoinGap or a negative coin value or
-        // coin count is malformed too.
+        // malformed. A gap range with an end under 0.05 s or a negative coin value or coin count
+        // is malformed too.
         bool ProcessData(const nlohmann::json& data) override;
+
+        // Its levels' coin pacing, level 0 first.
+        std::array<MiniGame::CoinLevel, 4> CoinLevels() {
+            return {{{level0FirstCoin, level0StartCoin, level0EndCoin, level0EndCoinTime},
+                     {level1FirstCoin, level1StartCoin, level1EndCoin, level1EndCoinTime},
+                     {level2FirstCoin, level2StartCoin, level2EndCoin, level2EndCoinTime},
+                     {level3FirstCoin, level3StartCoin, level3EndCoin, level3EndCoinTime}}};
+        }
 
         template <class Visitor>
         void VisitFields(Visitor& v) {
             VisitBaseFields(v);
             v.Field("versionCode", versionCode);
-            v.Field("level0FirstCoin", level0FirstCoin);
-            v.Field("level0StartCoin", level0StartCoin);
-            v.Field("level0EndCoin", level0EndCoin);
-            v.Field("level0EndCoinTime", level0EndCoinTime);
-            v.Field("level1FirstCoin", level1FirstCoin);
-            v.Field("level1StartCoin", level1StartCoin);
-            v.Field("level1EndCoin", level1EndCoin);
-            v.Field("level1EndCoinTime", level1EndCoinTime);
-            v.Field("level2FirstCoin", level2FirstCoin);
-            v.Field("level2StartCoin", level2StartCoin);
-            v.Field("level2EndCoin", level2EndCoin);
-            v.Field("level2EndCoinTime", level2EndCoinTime);
-            v.Field("level3FirstCoin", level3FirstCoin);
-            v.Field("level3StartCoin", level3StartCoin);
-            v.Field("level3EndCoin", level3EndCoin);
-            v.Field("level3EndCoinTime", level3EndCoinTime);
+            MiniGame::VisitCoinLevels(v, CoinLevels());
             v.Field("coinValue", coinValue);
             v.Field("maxCoins", maxCoins);
         }
