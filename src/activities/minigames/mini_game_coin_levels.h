@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "activities/minigames/mini_game_settings.h"
 #include "base/geometry/float_range.h"
 
 namespace MiniGame {
@@ -71,5 +72,62 @@ const CoinLevel& CoinLevelFor(std::span<const CoinLevel> levels, int number);
 // `endTime` on and the straight way between; the end range throughout when `endTime` is 0 or less.
 Range::FloatRange CoinGapAt(const Range::FloatRange& start, const Range::FloatRange& end, float endTime,
                             double elapsed);
+
+// A level's coin pacing as values: a record's defaults.
+struct CoinPacing {
+    Range::FloatRange first, start, end;
+    float endTime = 0;
+};
+
+// The settings record of a game whose coins are paced by level: the version code, the coin pacing
+// of levels 0 to 2, the worth of a coin and the most coins a round gives. A game with a further
+// level adds its fields and hands all its levels to VisitCoinFields and ReadCoinFields.
+template <class Self>
+class CoinLevelSettingsOf : public MiniGameSettingsOf<Self> {
+public:
+    int32_t versionCode = 1;
+    Range::FloatRange level0FirstCoin, level0StartCoin, level0EndCoin;
+    float level0EndCoinTime = 0;
+    Range::FloatRange level1FirstCoin, level1StartCoin, level1EndCoin;
+    float level1EndCoinTime = 0;
+    Range::FloatRange level2FirstCoin, level2StartCoin, level2EndCoin;
+    float level2EndCoinTime = 0;
+    int32_t coinValue = 1;
+    int32_t maxCoins = 200;
+
+    // The levels' coin pacing, level 0 first.
+    std::array<CoinLevel, 3> CoinLevels() {
+        return {{{level0FirstCoin, level0StartCoin, level0EndCoin, level0EndCoinTime},
+                 {level1FirstCoin, level1StartCoin, level1EndCoin, level1EndCoinTime},
+                 {level2FirstCoin, level2StartCoin, level2EndCoin, level2EndCoinTime}}};
+    }
+
+protected:
+    explicit CoinLevelSettingsOf(const std::array<CoinPacing, 3>& defaults) {
+        const std::array<CoinLevel, 3> levels = CoinLevels();
+        for (std::size_t n = 0; n < levels.size(); ++n) {
+            levels[n].first = defaults[n].first;
+            levels[n].start = defaults[n].start;
+            levels[n].end = defaults[n].end;
+            levels[n].endTime = defaults[n].endTime;
+        }
+    }
+
+    // The record's fields in their file order.
+    template <class Visitor, std::size_t Levels>
+    void VisitCoinFields(Visitor& v, const std::array<CoinLevel, Levels>& levels) {
+        this->VisitBaseFields(v);
+        v.Field("versionCode", versionCode);
+        VisitCoinLevels(v, levels);
+        v.Field("coinValue", coinValue);
+        v.Field("maxCoins", maxCoins);
+    }
+
+    // The backend's member, read as ReadCoinPacing reads it after the base's "settingsVersion".
+    bool ReadCoinFields(const nlohmann::json& data, std::span<const CoinLevel> levels, CoinEndTime endTime) {
+        return MiniGameSettings::ProcessData(data) &&
+               ReadCoinPacing(data, levels, endTime, coinValue, maxCoins);
+    }
+};
 
 }  // namespace MiniGame

@@ -29,14 +29,6 @@
 
 namespace DoduvavereGame {
 
-// ---- Settings
-
-bool DoduvavereController::DoduvavereSettings::ProcessData(const nlohmann::json& data) {
-    return MiniGameSettings::ProcessData(data) &&
-           MiniGame::ReadCoinPacing(data, CoinLevels(), MiniGame::CoinEndTime::AnyNumber, coinValue,
-                                    maxCoins);
-}
-
 // ---- Properties
 
 int DoduvavereController::levelNumber() const {

@@ -52,49 +52,29 @@ class DoduvavereLevelInfo;
 class DoduvavereController : public MiniGame::MiniGameController {
 public:
     // ---- The server-tunable coin pacing of the three levels.
-    class DoduvavereSettings : public MiniGame::MiniGameSettingsOf<DoduvavereSettings> {
+    class DoduvavereSettings : public MiniGame::CoinLevelSettingsOf<DoduvavereSettings> {
     public:
         static constexpr std::string_view RecordClassName =
             "DoduvavereGame.DoduvavereController+DoduvavereSettings";
         static constexpr int64_t internalSettingsVersion = 0;
 
-        int versionCode = 1;
-        Range::FloatRange level0FirstCoin{5.5f, 6.5f};
-        Range::FloatRange level0StartCoin{6, 7};
-        Range::FloatRange level0EndCoin{5, 6};
-        float level0EndCoinTime = 120;
-        Range::FloatRange level1FirstCoin{3, 4};
-        Range::FloatRange level1StartCoin{2.5f, 3.5f};
-        Range::FloatRange level1EndCoin{1.5f, 2.5f};
-        float level1EndCoinTime = 120;
-        Range::FloatRange level2FirstCoin{2.5f, 3.5f};
-        Range::FloatRange level2StartCoin{2, 3};
-        Range::FloatRange level2EndCoin{1, 1.75f};
-        float level2EndCoinTime = 120;
-        int coinValue = 1;
-        int maxCoins = 200;
-
-        DoduvavereSettings() { settingsVersion = internalSettingsVersion; }
+        DoduvavereSettings()
+            : CoinLevelSettingsOf({{{{5.5f, 6.5f}, {6, 7}, {5, 6}, 120},
+                                    {{3, 4}, {2.5f, 3.5f}, {1.5f, 2.5f}, 120},
+                                    {{2.5f, 3.5f}, {2, 3}, {1, 1.75f}, 120}}}) {
+            settingsVersion = internalSettingsVersion;
+        }
 
         // False, keeping what was read before the failing key, when a key is missing or its value
         // is unusable: a number that is not finite, a coin delay or interval range with an end
         // under 0.05 s, or a negative coinValue or maxCoins.
-        bool ProcessData(const nlohmann::json& data) override;
-
-        // Its levels' coin pacing, level 0 first.
-        std::array<MiniGame::CoinLevel, 3> CoinLevels() {
-            return {{{level0FirstCoin, level0StartCoin, level0EndCoin, level0EndCoinTime},
-                     {level1FirstCoin, level1StartCoin, level1EndCoin, level1EndCoinTime},
-                     {level2FirstCoin, level2StartCoin, level2EndCoin, level2EndCoinTime}}};
+        bool ProcessData(const nlohmann::json& data) override {
+            return ReadCoinFields(data, CoinLevels(), MiniGame::CoinEndTime::AnyNumber);
         }
 
         template <class Visitor>
         void VisitFields(Visitor& v) {
-            VisitBaseFields(v);
-            v.Field("versionCode", versionCode);
-            MiniGame::VisitCoinLevels(v, CoinLevels());
-            v.Field("coinValue", coinValue);
-            v.Field("maxCoins", maxCoins);
+            VisitCoinFields(v, CoinLevels());
         }
     };
 

@@ -32,8 +32,6 @@ namespace InsectSquasherGame {
 using engine::Vector2;
 using engine::Vector3;
 
-// ---- Settings
-
 namespace {
 
 const char* StateName(InsectSquasherController::GameState state) {
@@ -55,12 +53,6 @@ const char* StateName(InsectSquasherController::GameState state) {
 }
 
 }  // namespace
-
-bool InsectSquasherController::InsectSquasherSettings::ProcessData(const nlohmann::json& data) {
-    return MiniGameSettings::ProcessData(data) &&
-           MiniGame::ReadCoinPacing(data, CoinLevels(), MiniGame::CoinEndTime::NotNegative, coinValue,
-                                    maxCoins);
-}
 
 // ---- Properties
 

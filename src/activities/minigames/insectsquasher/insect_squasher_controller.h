@@ -53,49 +53,29 @@ public:
 
 class InsectSquasherController : public MiniGame::MiniGameController {
 public:
-    class InsectSquasherSettings : public MiniGame::MiniGameSettingsOf<InsectSquasherSettings> {
+    class InsectSquasherSettings : public MiniGame::CoinLevelSettingsOf<InsectSquasherSettings> {
     public:
         static constexpr std::string_view RecordClassName =
             "InsectSquasherGame.InsectSquasherController+InsectSquasherSettings";
         static constexpr int64_t internalSettingsVersion = 0;
 
-        int32_t versionCode = 1;
-        Range::FloatRange level0FirstCoin{3, 4};
-        Range::FloatRange level0StartCoin{1.5f, 2.25f};
-        Range::FloatRange level0EndCoin{1, 2};
-        float level0EndCoinTime = 45;
-        Range::FloatRange level1FirstCoin{2.25f, 3.25f};
-        Range::FloatRange level1StartCoin{0.9f, 1.1f};
-        Range::FloatRange level1EndCoin{0.8f, 0.9f};
-        float level1EndCoinTime = 35;
-        Range::FloatRange level2FirstCoin{1, 1.3f};
-        Range::FloatRange level2StartCoin{0.7f, 0.8f};
-        Range::FloatRange level2EndCoin{0.3f, 0.4f};
-        float level2EndCoinTime = 20;
-        int32_t coinValue = 1;
-        int32_t maxCoins = 200;
-
-        InsectSquasherSettings() { settingsVersion = internalSettingsVersion; }
+        InsectSquasherSettings()
+            : CoinLevelSettingsOf({{{{3, 4}, {1.5f, 2.25f}, {1, 2}, 45},
+                                    {{2.25f, 3.25f}, {0.9f, 1.1f}, {0.8f, 0.9f}, 35},
+                                    {{1, 1.3f}, {0.7f, 0.8f}, {0.3f, 0.4f}, 20}}}) {
+            settingsVersion = internalSettingsVersion;
+        }
 
         // False, keeping what was read before the failing key, when a key is missing or its value
-        // is unusable: a number that is not finite, a coin delay or interval range ending under
-        // 0.05 s, a negative end time, or a negative coinValue or maxCoins.
-        bool ProcessData(const nlohmann::json& data) override;
-
-        // Its levels' coin pacing, level 0 first.
-        std::array<MiniGame::CoinLevel, 3> CoinLevels() {
-            return {{{level0FirstCoin, level0StartCoin, level0EndCoin, level0EndCoinTime},
-                     {level1FirstCoin, level1StartCoin, level1EndCoin, level1EndCoinTime},
-                     {level2FirstCoin, level2StartCoin, level2EndCoin, level2EndCoinTime}}};
+        // is unusable: a number that is not finite, a coin delay or interval range with an end
+        // under 0.05 s, a negative end time, or a negative coinValue or maxCoins.
+        bool ProcessData(const nlohmann::json& data) override {
+            return ReadCoinFields(data, CoinLevels(), MiniGame::CoinEndTime::NotNegative);
         }
 
         template <class Visitor>
         void VisitFields(Visitor& v) {
-            VisitBaseFields(v);
-            v.Field("versionCode", versionCode);
-            MiniGame::VisitCoinLevels(v, CoinLevels());
-            v.Field("coinValue", coinValue);
-            v.Field("maxCoins", maxCoins);
+            VisitCoinFields(v, CoinLevels());
         }
     };
 

@@ -33,14 +33,6 @@ namespace StupidFishGame {
 using engine::Vector2;
 using engine::Vector3;
 
-// ---- Settings
-
-bool StupidFishController::StupidFishSettings::ProcessData(const nlohmann::json& data) {
-    return MiniGameSettings::ProcessData(data) &&
-           MiniGame::ReadCoinPacing(data, CoinLevels(), MiniGame::CoinEndTime::AnyNumber, coinValue,
-                                    maxCoins);
-}
-
 // ---- Properties
 
 int StupidFishController::levelNumber() const {

@@ -40,51 +40,39 @@ class StupidFishLevelInfo;
 
 class StupidFishController : public MiniGame::MiniGameController {
 public:
-    class StupidFishSettings : public MiniGame::MiniGameSettingsOf<StupidFishSettings> {
+    class StupidFishSettings : public MiniGame::CoinLevelSettingsOf<StupidFishSettings> {
     public:
         static constexpr std::string_view RecordClassName =
             "StupidFishGame.StupidFishController+StupidFishSettings";
 
-        int32_t versionCode = 1;
-        Range::FloatRange level0FirstCoin{3, 4};
-        Range::FloatRange level0StartCoin{1.5f, 2.25f};
-        Range::FloatRange level0EndCoin{1, 2};
-        float level0EndCoinTime = 30;
-        Range::FloatRange level1FirstCoin{2.25f, 3.25f};
-        Range::FloatRange level1StartCoin{0.9f, 1.1f};
-        Range::FloatRange level1EndCoin{0.8f, 0.9f};
-        float level1EndCoinTime = 25;
-        Range::FloatRange level2FirstCoin{1, 1.3f};
-        Range::FloatRange level2StartCoin{0.7f, 0.8f};
-        Range::FloatRange level2EndCoin{0.3f, 0.4f};
-        float level2EndCoinTime = 20;
+        // The fourth level, after the three of every coin-paced game.
         Range::FloatRange level3FirstCoin{0.7f, 1};
         Range::FloatRange level3StartCoin{0.25f, 0.4f};
         Range::FloatRange level3EndCoin{0.1f, 0.2f};
         float level3EndCoinTime = 15;
-        int32_t coinValue = 1;
-        int32_t maxCoins = 200;
+
+        StupidFishSettings()
+            : CoinLevelSettingsOf({{{{3, 4}, {1.5f, 2.25f}, {1, 2}, 30},
+                                    {{2.25f, 3.25f}, {0.9f, 1.1f}, {0.8f, 0.9f}, 25},
+                                    {{1, 1.3f}, {0.7f, 0.8f}, {0.3f, 0.4f}, 20}}}) {}
+
+        // All four levels' coin pacing, level 0 first.
+        std::array<MiniGame::CoinLevel, 4> CoinLevels() {
+            const auto first = CoinLevelSettingsOf::CoinLevels();
+            return {first[0], first[1], first[2],
+                    MiniGame::CoinLevel{level3FirstCoin, level3StartCoin, level3EndCoin, level3EndCoinTime}};
+        }
 
         // Reads the keys in order and stops with false at the first that is missing or
         // malformed. A gap range with an end under 0.05 s or a negative coin value or coin count
         // is malformed too.
-        bool ProcessData(const nlohmann::json& data) override;
-
-        // Its levels' coin pacing, level 0 first.
-        std::array<MiniGame::CoinLevel, 4> CoinLevels() {
-            return {{{level0FirstCoin, level0StartCoin, level0EndCoin, level0EndCoinTime},
-                     {level1FirstCoin, level1StartCoin, level1EndCoin, level1EndCoinTime},
-                     {level2FirstCoin, level2StartCoin, level2EndCoin, level2EndCoinTime},
-                     {level3FirstCoin, level3StartCoin, level3EndCoin, level3EndCoinTime}}};
+        bool ProcessData(const nlohmann::json& data) override {
+            return ReadCoinFields(data, CoinLevels(), MiniGame::CoinEndTime::AnyNumber);
         }
 
         template <class Visitor>
         void VisitFields(Visitor& v) {
-            VisitBaseFields(v);
-            v.Field("versionCode", versionCode);
-            MiniGame::VisitCoinLevels(v, CoinLevels());
-            v.Field("coinValue", coinValue);
-            v.Field("maxCoins", maxCoins);
+            VisitCoinFields(v, CoinLevels());
         }
     };
 
