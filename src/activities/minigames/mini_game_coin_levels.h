@@ -80,8 +80,9 @@ struct CoinPacing {
 };
 
 // The settings record of a game whose coins are paced by level: the version code, the coin pacing
-// of levels 0 to 2, the worth of a coin and the most coins a round gives. A game with a further
-// level adds its fields and hands all its levels to VisitCoinFields and ReadCoinFields.
+// of levels 0 to 2, the worth of a coin and the most coins a round gives, in that order in the
+// file. Self names its `endTimeRule`; a game with a further level adds its fields and answers
+// CoinLevels with all its levels.
 template <class Self>
 class CoinLevelSettingsOf : public MiniGameSettingsOf<Self> {
 public:
@@ -102,6 +103,22 @@ public:
                  {level2FirstCoin, level2StartCoin, level2EndCoin, level2EndCoinTime}}};
     }
 
+    // False, keeping what was read before the failing key, when a key is missing or unusable
+    // (see ReadCoinPacing).
+    bool ProcessData(const nlohmann::json& data) override {
+        return MiniGameSettings::ProcessData(data) &&
+               ReadCoinPacing(data, Levels(), Self::endTimeRule, coinValue, maxCoins);
+    }
+
+    template <class Visitor>
+    void VisitFields(Visitor& v) {
+        this->VisitBaseFields(v);
+        v.Field("versionCode", versionCode);
+        VisitCoinLevels(v, Levels());
+        v.Field("coinValue", coinValue);
+        v.Field("maxCoins", maxCoins);
+    }
+
 protected:
     explicit CoinLevelSettingsOf(const std::array<CoinPacing, 3>& defaults) {
         const std::array<CoinLevel, 3> levels = CoinLevels();
@@ -113,21 +130,8 @@ protected:
         }
     }
 
-    // The record's fields in their file order.
-    template <class Visitor, std::size_t Levels>
-    void VisitCoinFields(Visitor& v, const std::array<CoinLevel, Levels>& levels) {
-        this->VisitBaseFields(v);
-        v.Field("versionCode", versionCode);
-        VisitCoinLevels(v, levels);
-        v.Field("coinValue", coinValue);
-        v.Field("maxCoins", maxCoins);
-    }
-
-    // The backend's member, read as ReadCoinPacing reads it after the base's "settingsVersion".
-    bool ReadCoinFields(const nlohmann::json& data, std::span<const CoinLevel> levels, CoinEndTime endTime) {
-        return MiniGameSettings::ProcessData(data) &&
-               ReadCoinPacing(data, levels, endTime, coinValue, maxCoins);
-    }
+private:
+    auto Levels() { return static_cast<Self&>(*this).CoinLevels(); }
 };
 
 }  // namespace MiniGame

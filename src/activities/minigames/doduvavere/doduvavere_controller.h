@@ -56,6 +56,7 @@ public:
     public:
         static constexpr std::string_view RecordClassName =
             "DoduvavereGame.DoduvavereController+DoduvavereSettings";
+        static constexpr MiniGame::CoinEndTime endTimeRule = MiniGame::CoinEndTime::AnyNumber;
         static constexpr int64_t internalSettingsVersion = 0;
 
         DoduvavereSettings()
@@ -63,18 +64,6 @@ public:
                                     {{3, 4}, {2.5f, 3.5f}, {1.5f, 2.5f}, 120},
                                     {{2.5f, 3.5f}, {2, 3}, {1, 1.75f}, 120}}}) {
             settingsVersion = internalSettingsVersion;
-        }
-
-        // False, keeping what was read before the failing key, when a key is missing or its value
-        // is unusable: a number that is not finite, a coin delay or interval range with an end
-        // under 0.05 s, or a negative coinValue or maxCoins.
-        bool ProcessData(const nlohmann::json& data) override {
-            return ReadCoinFields(data, CoinLevels(), MiniGame::CoinEndTime::AnyNumber);
-        }
-
-        template <class Visitor>
-        void VisitFields(Visitor& v) {
-            VisitCoinFields(v, CoinLevels());
         }
     };
 

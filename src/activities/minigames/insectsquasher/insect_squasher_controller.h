@@ -57,6 +57,7 @@ public:
     public:
         static constexpr std::string_view RecordClassName =
             "InsectSquasherGame.InsectSquasherController+InsectSquasherSettings";
+        static constexpr MiniGame::CoinEndTime endTimeRule = MiniGame::CoinEndTime::NotNegative;
         static constexpr int64_t internalSettingsVersion = 0;
 
         InsectSquasherSettings()
@@ -64,18 +65,6 @@ public:
                                     {{2.25f, 3.25f}, {0.9f, 1.1f}, {0.8f, 0.9f}, 35},
                                     {{1, 1.3f}, {0.7f, 0.8f}, {0.3f, 0.4f}, 20}}}) {
             settingsVersion = internalSettingsVersion;
-        }
-
-        // False, keeping what was read before the failing key, when a key is missing or its value
-        // is unusable: a number that is not finite, a coin delay or interval range with an end
-        // under 0.05 s, a negative end time, or a negative coinValue or maxCoins.
-        bool ProcessData(const nlohmann::json& data) override {
-            return ReadCoinFields(data, CoinLevels(), MiniGame::CoinEndTime::NotNegative);
-        }
-
-        template <class Visitor>
-        void VisitFields(Visitor& v) {
-            VisitCoinFields(v, CoinLevels());
         }
     };
 

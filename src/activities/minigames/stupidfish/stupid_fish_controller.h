@@ -44,6 +44,7 @@ public:
     public:
         static constexpr std::string_view RecordClassName =
             "StupidFishGame.StupidFishController+StupidFishSettings";
+        static constexpr MiniGame::CoinEndTime endTimeRule = MiniGame::CoinEndTime::AnyNumber;
 
         // The fourth level, after the three of every coin-paced game.
         Range::FloatRange level3FirstCoin{0.7f, 1};
@@ -61,18 +62,6 @@ public:
             const auto first = CoinLevelSettingsOf::CoinLevels();
             return {first[0], first[1], first[2],
                     MiniGame::CoinLevel{level3FirstCoin, level3StartCoin, level3EndCoin, level3EndCoinTime}};
-        }
-
-        // Reads the keys in order and stops with false at the first that is missing or
-        // malformed. A gap range with an end under 0.05 s or a negative coin value or coin count
-        // is malformed too.
-        bool ProcessData(const nlohmann::json& data) override {
-            return ReadCoinFields(data, CoinLevels(), MiniGame::CoinEndTime::AnyNumber);
-        }
-
-        template <class Visitor>
-        void VisitFields(Visitor& v) {
-            VisitCoinFields(v, CoinLevels());
         }
     };
 
