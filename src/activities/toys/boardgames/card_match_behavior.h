@@ -18,27 +18,26 @@
 
 class CardMatchItem;
 
-enum class CardMatchBehaviorState : int {
-    Approach = 0,
-    PlayPosition = 1,
-    WaitForTurn = 2,
-    MoveTowardMark = 3,
-    MakeMark = 4,
-    BackupAfterTurn = 5,
-    WaitToEnd = 6,
-    WaitForUserRestart = 7,
-    WaitForNextFlip = 8
-};
-
-class CardMatchBehavior : public TwoSeatBoardBehavior<CardMatchItem, CardMatchBehaviorState> {
+class CardMatchBehavior : public TwoSeatBoardBehavior<CardMatchItem> {
 public:
-    using CardMatchState = CardMatchBehaviorState;
+    enum class CardMatchState : int {
+        Approach = 0,
+        PlayPosition = 1,
+        WaitForTurn = 2,
+        MoveTowardMark = 3,
+        MakeMark = 4,
+        BackupAfterTurn = 5,
+        WaitToEnd = 6,
+        WaitForUserRestart = 7,
+        WaitForNextFlip = 8
+    };
 
     static constexpr float maxNoUserInteractionDuration = 15.0f;
     static constexpr std::string_view skillID = "cardmatch";
 
     explicit CardMatchBehavior(BehaviorManager& manager);
 
+    CardMatchState currentState = CardMatchState::Approach;
     FloatRange waitForRestartDuration{2.0f, 3.0f};
     engine::DateTime waitForTurnStart = engine::DateTime::MinValue();
 

@@ -18,25 +18,25 @@
 
 class TicTacToeItem;
 
-enum class TicTacToeBehaviorState : int {
-    Approach = 0,
-    PlayPosition = 1,
-    WaitForTurn = 2,
-    MoveTowardMark = 3,
-    MakeMark = 4,
-    BackupAfterTurn = 5,
-    WaitToEnd = 6,
-    WaitForUserRestart = 7
-};
-
-class TicTacToeBehavior : public TwoSeatBoardBehavior<TicTacToeItem, TicTacToeBehaviorState> {
+class TicTacToeBehavior : public TwoSeatBoardBehavior<TicTacToeItem> {
 public:
-    using TicTacToeState = TicTacToeBehaviorState;
+    enum class TicTacToeState : int {
+        Approach = 0,
+        PlayPosition = 1,
+        WaitForTurn = 2,
+        MoveTowardMark = 3,
+        MakeMark = 4,
+        BackupAfterTurn = 5,
+        WaitToEnd = 6,
+        WaitForUserRestart = 7
+    };
 
     static constexpr float maxDurationToWaitForTurn = 15.0f;
     static constexpr std::string_view skillID = "tictactoe";
 
     explicit TicTacToeBehavior(BehaviorManager& manager);
+
+    TicTacToeState currentState = TicTacToeState::Approach;
 
     static const SelectionWeights& selectionWeightsTable();
     static const StateUnits& awardUnitsPerSecondTable();

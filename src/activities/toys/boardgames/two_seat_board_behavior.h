@@ -1,8 +1,8 @@
 #pragma once
 // What the tic-tac-toe and card match behaviours hold alike: the boards they know and the one they
-// play, the state of their play and its timers, the tuning of the strike, the dance and the skill,
-// and the partner invited to the other seat. The functions of two_seat_board_play.h work on these
-// fields; each game adds its own states, timings and steps.
+// play, the timers of their play, the tuning of the strike, the dance and the skill, and the
+// partner invited to the other seat. The functions of two_seat_board_play.h work on these fields;
+// each game adds its own states, timings and steps.
 
 #include <optional>
 #include <vector>
@@ -14,7 +14,7 @@
 
 class AmoebaMaker;
 
-template <class Board, class State>
+template <class Board>
 class TwoSeatBoardBehavior : public BaseBehavior, public Enclosure::ChangeListener {
 public:
     using FloatRange = Range::FloatRange;
@@ -29,7 +29,6 @@ public:
     explicit TwoSeatBoardBehavior(BehaviorManager& manager) : BaseBehavior(manager) {}
 
     std::vector<engine::Ref<Board>> allBoards;
-    State currentState = State::Approach;
     float currentRemain = 0;
     FloatRange waitToEndDuration{1.0f, 1.5f};
     engine::Ref<Board> currentBoard;
