@@ -71,6 +71,7 @@ void ConnectEggScreens() {
 }  // namespace
 
 void AmoebaScreenLinksConnector::Connect() {
+    using Parental = ParentalControlsManager;
     ConnectEggScreens();
     HomeOnlinePanels::Connect();
     AmoebaScreenLinks::renameInPlayground = [](ScreenBase& from, const engine::Guid& amoeba,
@@ -158,22 +159,11 @@ void AmoebaScreenLinksConnector::Connect() {
         unlock->passcodeValidCallback.push_back(std::move(onValid));
         return true;
     };
-    HomeScreenLinks::parentalControlsEnabled = [] {
-        ParentalControlsManager* parental = ParentalControlsManager::Manager();
-        return parental && parental->ParentalControlsEnabled();
-    };
-    HomeScreenLinks::shouldDisableSettings = [] {
-        ParentalControlsManager* parental = ParentalControlsManager::Manager();
-        return parental && parental->ShouldDisableSettings();
-    };
-    HomeScreenLinks::shouldDisableMiniGames = [] {
-        ParentalControlsManager* parental = ParentalControlsManager::Manager();
-        return parental && parental->ShouldDisableMiniGames();
-    };
-    HomeScreenLinks::shouldDisableInsectSquashing = [] {
-        ParentalControlsManager* parental = ParentalControlsManager::Manager();
-        return parental && parental->ShouldDisableInsectSquashing();
-    };
+    HomeScreenLinks::parentalControlsEnabled = Parental::AskLink(&Parental::ParentalControlsEnabled);
+    HomeScreenLinks::shouldDisableSettings = Parental::AskLink(&Parental::ShouldDisableSettings);
+    HomeScreenLinks::shouldDisableMiniGames = Parental::AskLink(&Parental::ShouldDisableMiniGames);
+    HomeScreenLinks::shouldDisableInsectSquashing =
+        Parental::AskLink(&Parental::ShouldDisableInsectSquashing);
     HomeScreenLinks::isDownloadingAccountData = [] {
         AccountManager* account = AccountManager::Manager();
         return account && account->isDownloading;

@@ -50,15 +50,10 @@ bool IsOnlineAndLoggedIn() {
 // online layer is below the parental controls), and the parents' settings go up with the account
 // and come back with it.
 [[maybe_unused]] const bool linked = [] {
+    using Parental = ParentalControlsManager;
     DownloadableRecords::AddActivityClass<ParentalControlsSettings>(AmoebaFile::userInfoDirectory);
-    OnlineActivityLinks::parentalControlsEnabled = [] {
-        ParentalControlsManager* parental = ParentalControlsManager::Manager();
-        return parental && parental->ParentalControlsEnabled();
-    };
-    OnlineActivityLinks::shouldDisableLogOnOrOff = [] {
-        ParentalControlsManager* parental = ParentalControlsManager::Manager();
-        return parental && parental->ShouldDisableLogOnOrOff();
-    };
+    OnlineActivityLinks::parentalControlsEnabled = Parental::AskLink(&Parental::ParentalControlsEnabled);
+    OnlineActivityLinks::shouldDisableLogOnOrOff = Parental::AskLink(&Parental::ShouldDisableLogOnOrOff);
     OnlineActivityLinks::requestPasscode = [](std::function<void()> granted) {
         if (ParentalControlsManager* parental = ParentalControlsManager::Manager())
             parental->RequestPasscode(std::move(granted));

@@ -78,6 +78,16 @@ public:
         return ParentalControlsEnabled() && settings.disableMicrobeDeaths;
     }
 
+    // A switch of the running manager as a link answers it: false while there is no manager.
+    using Switch = bool (ParentalControlsManager::*)() const;
+    static bool Asks(Switch which) {
+        const ParentalControlsManager* parental = Manager();
+        return parental && (parental->*which)();
+    }
+    static std::function<bool()> AskLink(Switch which) {
+        return [which] { return Asks(which); };
+    }
+
     engine::DateTime NextLockTime() const { return nextLockTime_; }
     void setNextLockTime(engine::DateTime value) { nextLockTime_ = value; }
     engine::DateTime NextPlayTime() const { return nextPlayTime_; }

@@ -12,6 +12,7 @@
 #include "activities/minigames/doduvavere/doduvavere_game_item.h"
 #include "activities/minigames/doduvavere/doduvavere_game_manager.h"
 #include "activities/minigames/doduvavere/doduvavere_laser.h"
+#include "activities/minigames/mini_game_coin_levels.h"
 #include "activities/minigames/mini_game_dialogs.h"
 #include "activities/minigames/mini_game_menu.h"
 #include "activities/minigames/mini_game_round_pieces.h"
@@ -27,68 +28,6 @@
 #include "engine/ui/image.h"
 
 namespace DoduvavereGame {
-
-// ---- Settings
-
-namespace {
-
-bool Finite(float value) {
-    return std::isfinite(value);
-}
-
-// A coin delay or interval: both ends finite and the end at least 0.05 s, so a schedule of such
-// gaps always moves on.
-bool UsableGap(const Range::FloatRange& range) {
-    return Finite(range.a) && Finite(range.b) && range.b >= 0.05f;
-}
-
-bool ReadGap(const nlohmann::json& data, std::string_view key, Range::FloatRange& range) {
-    Range::FloatRange read = range;
-    if (!MiniGame::MiniGameSettings::GetFloatRange(data, key, read.a, read.b)) return false;
-    if (!UsableGap(read)) {
-        engine::Log::Warning("The mini game setting " + std::string(key) + " is no usable gap");
-        return false;
-    }
-    range = read;
-    return true;
-}
-
-bool ReadTime(const nlohmann::json& data, std::string_view key, float& value) {
-    float read = value;
-    if (!MiniGame::MiniGameSettings::GetFloat(data, key, read) || !Finite(read)) return false;
-    value = read;
-    return true;
-}
-
-bool ReadCount(const nlohmann::json& data, std::string_view key, int& value) {
-    int read = value;
-    if (!MiniGame::MiniGameSettings::GetInt(data, key, read)) return false;
-    if (read < 0) {
-        engine::Log::Warning("The mini game setting " + std::string(key) + " is negative");
-        return false;
-    }
-    value = read;
-    return true;
-}
-
-}  // namespace
-
-bool DoduvavereController::DoduvavereSettings::ProcessData(const nlohmann::json& data) {
-    if (!MiniGameSettings::ProcessData(data)) return false;
-    return ReadGap(data, "level0FirstCoin", level0FirstCoin) &&
-           ReadGap(data, "level0StartCoin", level0StartCoin) &&
-           ReadGap(data, "level0EndCoin", level0EndCoin) &&
-           ReadTime(data, "level0EndCoinTime", level0EndCoinTime) &&
-           ReadGap(data, "level1FirstCoin", level1FirstCoin) &&
-           ReadGap(data, "level1StartCoin", level1StartCoin) &&
-           ReadGap(data, "level1EndCoin", level1EndCoin) &&
-           ReadTime(data, "level1EndCoinTime", level1EndCoinTime) &&
-           ReadGap(data, "level2FirstCoin", level2FirstCoin) &&
-           ReadGap(data, "level2StartCoin", level2StartCoin) &&
-           ReadGap(data, "level2EndCoin", level2EndCoin) &&
-           ReadTime(data, "level2EndCoinTime", level2EndCoinTime) &&
-           ReadCount(data, "coinValue", coinValue) && ReadCount(data, "maxCoins", maxCoins);
-}
 
 // ---- Properties
 

@@ -6,6 +6,7 @@
 // explosions and lasers, the labels and the sounds. Its settings record is the game's
 // server-tunable coin pacing.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "activities/minigames/mini_game_coin_levels.h"
 #include "activities/minigames/mini_game_controller.h"
 #include "activities/minigames/mini_game_manager.h"
 #include "activities/minigames/mini_game_settings.h"
@@ -50,53 +52,18 @@ class DoduvavereLevelInfo;
 class DoduvavereController : public MiniGame::MiniGameController {
 public:
     // ---- The server-tunable coin pacing of the three levels.
-    class DoduvavereSettings : public MiniGame::MiniGameSettingsOf<DoduvavereSettings> {
+    class DoduvavereSettings : public MiniGame::CoinLevelSettingsOf<DoduvavereSettings> {
     public:
         static constexpr std::string_view RecordClassName =
             "DoduvavereGame.DoduvavereController+DoduvavereSettings";
+        static constexpr MiniGame::CoinEndTime endTimeRule = MiniGame::CoinEndTime::AnyNumber;
         static constexpr int64_t internalSettingsVersion = 0;
 
-        int versionCode = 1;
-        Range::FloatRange level0FirstCoin{5.5f, 6.5f};
-        Range::FloatRange level0StartCoin{6, 7};
-        Range::FloatRange level0EndCoin{5, 6};
-        float level0EndCoinTime = 120;
-        Range::FloatRange level1FirstCoin{3, 4};
-        Range::FloatRange level1StartCoin{2.5f, 3.5f};
-        Range::FloatRange level1EndCoin{1.5f, 2.5f};
-        float level1EndCoinTime = 120;
-        Range::FloatRange level2FirstCoin{2.5f, 3.5f};
-        Range::FloatRange level2StartCoin{2, 3};
-        Range::FloatRange level2EndCoin{1, 1.75f};
-        float level2EndCoinTime = 120;
-        int coinValue = 1;
-        int maxCoins = 200;
-
-        DoduvavereSettings() { settingsVersion = internalSettingsVersion; }
-
-        // False, keeping what was read before the failing key, when a key is missing or its value
-        // is unusable: a number that is not finite, a coin delay or interval range ending under
-        // 0.05 s, or a negative coinValue or maxCoins.
-        bool ProcessData(const nlohmann::json& data) override;
-
-        template <class Visitor>
-        void VisitFields(Visitor& v) {
-            VisitBaseFields(v);
-            v.Field("versionCode", versionCode);
-            v.Field("level0FirstCoin", level0FirstCoin);
-            v.Field("level0StartCoin", level0StartCoin);
-            v.Field("level0EndCoin", level0EndCoin);
-            v.Field("level0EndCoinTime", level0EndCoinTime);
-            v.Field("level1FirstCoin", level1FirstCoin);
-            v.Field("level1StartCoin", level1StartCoin);
-            v.Field("level1EndCoin", level1EndCoin);
-            v.Field("level1EndCoinTime", level1EndCoinTime);
-            v.Field("level2FirstCoin", level2FirstCoin);
-            v.Field("level2StartCoin", level2StartCoin);
-            v.Field("level2EndCoin", level2EndCoin);
-            v.Field("level2EndCoinTime", level2EndCoinTime);
-            v.Field("coinValue", coinValue);
-            v.Field("maxCoins", maxCoins);
+        DoduvavereSettings()
+            : CoinLevelSettingsOf({{{{5.5f, 6.5f}, {6, 7}, {5, 6}, 120},
+                                    {{3, 4}, {2.5f, 3.5f}, {1.5f, 2.5f}, 120},
+                                    {{2.5f, 3.5f}, {2, 3}, {1, 1.75f}, 120}}}) {
+            settingsVersion = internalSettingsVersion;
         }
     };
 

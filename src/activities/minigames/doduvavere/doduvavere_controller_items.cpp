@@ -255,9 +255,7 @@ void DoduvavereController::CreateTopEdgeArray(const std::vector<ItemType>& creat
 
 void DoduvavereController::PopulateLevel0() {
     creationSequences.clear();
-    creationSequences.push_back(
-        std::make_shared<DoduvavereCoinSequence>(this, settings.level0FirstCoin, settings.level0StartCoin,
-                                                 settings.level0EndCoin, settings.level0EndCoinTime));
+    creationSequences.push_back(std::make_shared<DoduvavereCoinSequence>(this, settings.CoinLevels()[0]));
     auto add = [this](std::vector<ItemType> order, float start, float initial, float final, float duration) {
         creationSequences.push_back(
             std::make_shared<DoduvavereCreationSequence>(this, initial, final, duration, start, order));
@@ -273,9 +271,7 @@ void DoduvavereController::PopulateLevel0() {
 
 void DoduvavereController::PopulateLevel1() {
     creationSequences.clear();
-    creationSequences.push_back(
-        std::make_shared<DoduvavereCoinSequence>(this, settings.level1FirstCoin, settings.level1StartCoin,
-                                                 settings.level1EndCoin, settings.level1EndCoinTime));
+    creationSequences.push_back(std::make_shared<DoduvavereCoinSequence>(this, settings.CoinLevels()[1]));
     auto add = [this](std::vector<ItemType> order, float start, float initial, float final, float duration) {
         creationSequences.push_back(
             std::make_shared<DoduvavereCreationSequence>(this, initial, final, duration, start, order));
@@ -289,9 +285,7 @@ void DoduvavereController::PopulateLevel1() {
 
 void DoduvavereController::PopulateLevel2() {
     creationSequences.clear();
-    creationSequences.push_back(
-        std::make_shared<DoduvavereCoinSequence>(this, settings.level2FirstCoin, settings.level2StartCoin,
-                                                 settings.level2EndCoin, settings.level2EndCoinTime));
+    creationSequences.push_back(std::make_shared<DoduvavereCoinSequence>(this, settings.CoinLevels()[2]));
     auto add = [this](std::vector<ItemType> order, float start, float initial, float final, float duration) {
         creationSequences.push_back(
             std::make_shared<DoduvavereCreationSequence>(this, initial, final, duration, start, order));

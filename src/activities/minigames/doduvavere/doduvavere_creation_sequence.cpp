@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "activities/minigames/mini_game_coin_levels.h"
 #include "engine/core/log.h"
 #include "engine/core/number_format.h"
 
@@ -93,10 +94,7 @@ void DoduvavereCoinSequence::CalculateNextTime(double elapsed) {
         nextTime = std::numeric_limits<float>::infinity();
         return;
     }
-    const float f =
-        levelEndCoinTime <= 0 ? 1.0f : std::clamp(float(elapsed / double(levelEndCoinTime)), 0.0f, 1.0f);
-    currentCoin = Range::FloatRange((1 - f) * levelStartCoin.a + f * levelEndCoin.a,
-                                    (1 - f) * levelStartCoin.b + f * levelEndCoin.b);
+    currentCoin = MiniGame::CoinGapAt(levelStartCoin, levelEndCoin, levelEndCoinTime, elapsed);
     nextTime = lastCreationTime + currentCoin.RandomValueInRange();
 }
 

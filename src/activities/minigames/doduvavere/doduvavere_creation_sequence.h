@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "activities/minigames/doduvavere/doduvavere_controller.h"
+#include "activities/minigames/mini_game_coin_levels.h"
 #include "base/geometry/float_range.h"
 #include "engine/core/object.h"
 
@@ -47,6 +48,9 @@ public:
 
     DoduvavereCoinSequence(DoduvavereController* controller, Range::FloatRange firstCoin,
                            Range::FloatRange startCoin, Range::FloatRange endCoin, float endCoinTime);
+    // The pacing of one level of the settings record, copied.
+    DoduvavereCoinSequence(DoduvavereController* controller, const MiniGame::CoinLevel& level)
+        : DoduvavereCoinSequence(controller, level.first, level.start, level.end, level.endTime) {}
 
     void Reset() override;
     float NextCreationTime(double elapsed) override;

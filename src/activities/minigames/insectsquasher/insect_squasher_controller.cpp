@@ -5,6 +5,7 @@
 
 #include "activities/minigames/insectsquasher/insect_squasher_field.h"
 #include "activities/minigames/insectsquasher/insect_squasher_game_manager.h"
+#include "activities/minigames/mini_game_coin_levels.h"
 #include "activities/minigames/mini_game_dialogs.h"
 #include "activities/minigames/mini_game_menu.h"
 #include "activities/minigames/mini_game_round_pieces.h"
@@ -31,44 +32,7 @@ namespace InsectSquasherGame {
 using engine::Vector2;
 using engine::Vector3;
 
-// ---- Settings
-
 namespace {
-
-bool ReadGap(const nlohmann::json& data, std::string_view key, Range::FloatRange& range) {
-    float a = range.a, b = range.b;
-    if (!MiniGame::MiniGameSettings::GetFloatRange(data, key, a, b)) return false;
-    constexpr float minimum = InsectSquasherController::InsectSquasherSettings::minimumCoinGap;
-    if (a < minimum || b < minimum) {
-        engine::Log::Warning("InsectSquasherSettings: the coin gap " + std::string(key) + " ends under " +
-                             std::to_string(minimum) + " s");
-        return false;
-    }
-    range = Range::FloatRange(a, b);
-    return true;
-}
-
-bool ReadTime(const nlohmann::json& data, std::string_view key, float& value) {
-    float read = value;
-    if (!MiniGame::MiniGameSettings::GetFloat(data, key, read)) return false;
-    if (read < 0) {
-        engine::Log::Warning("InsectSquasherSettings: " + std::string(key) + " is negative");
-        return false;
-    }
-    value = read;
-    return true;
-}
-
-bool ReadCount(const nlohmann::json& data, std::string_view key, int32_t& value) {
-    int32_t read = value;
-    if (!MiniGame::MiniGameSettings::GetInt(data, key, read)) return false;
-    if (read < 0) {
-        engine::Log::Warning("InsectSquasherSettings: " + std::string(key) + " is negative");
-        return false;
-    }
-    value = read;
-    return true;
-}
 
 const char* StateName(InsectSquasherController::GameState state) {
     switch (state) {
@@ -90,36 +54,6 @@ const char* StateName(InsectSquasherController::GameState state) {
 
 }  // namespace
 
-bool InsectSquasherController::InsectSquasherSettings::ProcessData(const nlohmann::json& data) {
-    if (!MiniGameSettings::ProcessData(data)) return false;
-    struct Level {
-        const char* first;
-        const char* start;
-        const char* end;
-        const char* endTime;
-        Range::FloatRange& firstRange;
-        Range::FloatRange& startRange;
-        Range::FloatRange& endRange;
-        float& time;
-    };
-    Level levels[] = {
-        {"level0FirstCoin", "level0StartCoin", "level0EndCoin", "level0EndCoinTime", level0FirstCoin,
-         level0StartCoin, level0EndCoin, level0EndCoinTime},
-        {"level1FirstCoin", "level1StartCoin", "level1EndCoin", "level1EndCoinTime", level1FirstCoin,
-         level1StartCoin, level1EndCoin, level1EndCoinTime},
-        {"level2FirstCoin", "level2StartCoin", "level2EndCoin", "level2EndCoinTime", level2FirstCoin,
-         level2StartCoin, level2EndCoin, level2EndCoinTime},
-    };
-    for (Level& level : levels) {
-        if (!ReadGap(data, level.first, level.firstRange)) return false;
-        if (!ReadGap(data, level.start, level.startRange)) return false;
-        if (!ReadGap(data, level.end, level.endRange)) return false;
-        if (!ReadTime(data, level.endTime, level.time)) return false;
-    }
-    if (!ReadCount(data, "coinValue", coinValue)) return false;
-    return ReadCount(data, "maxCoins", maxCoins);
-}
-
 // ---- Properties
 
 void InsectSquasherController::SetCurrentLevelInfo(InsectSquasherLevelInfo* level) {
@@ -133,30 +67,12 @@ void InsectSquasherController::SetCurrentLevelInfo(InsectSquasherLevelInfo* leve
 
 void InsectSquasherController::CopyLevelCoinSchedule() {
     if (!currentLevel_) return;
-    const int number = currentLevel_->levelNumber();
-    switch (number) {
-        case 0:
-            levelFirstCoin = settings.level0FirstCoin;
-            levelStartCoin = settings.level0StartCoin;
-            levelEndCoin = settings.level0EndCoin;
-            levelEndCoinTime = settings.level0EndCoinTime;
-            return;
-        case 1:
-            levelFirstCoin = settings.level1FirstCoin;
-            levelStartCoin = settings.level1StartCoin;
-            levelEndCoin = settings.level1EndCoin;
-            levelEndCoinTime = settings.level1EndCoinTime;
-            return;
-        default:
-            if (number != 2)
-                engine::Log::Info("No handler for level number " + std::to_string(number) +
-                                  " in UpdateLevelSettings, defaulting to level 2");
-            levelFirstCoin = settings.level2FirstCoin;
-            levelStartCoin = settings.level2StartCoin;
-            levelEndCoin = settings.level2EndCoin;
-            levelEndCoinTime = settings.level2EndCoinTime;
-            return;
-    }
+    const auto levels = settings.CoinLevels();
+    const MiniGame::CoinLevel& level = MiniGame::CoinLevelFor(levels, currentLevel_->levelNumber());
+    levelFirstCoin = level.first;
+    levelStartCoin = level.start;
+    levelEndCoin = level.end;
+    levelEndCoinTime = level.endTime;
 }
 
 void InsectSquasherController::SetCurrentScore(int score) {
@@ -456,9 +372,7 @@ void InsectSquasherController::AddCoinsIfRequired() {
     if (coins() >= settings.maxCoins) return;
     const double now = elapsed;
     if (nextCoinTime > now) return;
-    const float f = levelEndCoinTime <= 0 ? 1.0f : std::clamp(float(now) / levelEndCoinTime, 0.0f, 1.0f);
-    levelCurrentCoin = Range::FloatRange((1 - f) * levelStartCoin.a + f * levelEndCoin.a,
-                                         (1 - f) * levelStartCoin.b + f * levelEndCoin.b);
+    levelCurrentCoin = MiniGame::CoinGapAt(levelStartCoin, levelEndCoin, levelEndCoinTime, now);
     nextCoinTime += double(levelCurrentCoin.RandomValueInRange());
     AddCoin();
 }

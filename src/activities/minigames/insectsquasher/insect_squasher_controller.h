@@ -6,6 +6,7 @@
 // tutorial and countdown hand-over, the waves, the taps, score, lives, coins, labels and the end of
 // the round, and lays the field out on the screen (insect_squasher_controller_layout.cpp).
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "activities/minigames/mini_game_coin_levels.h"
 #include "activities/minigames/mini_game_controller.h"
 #include "activities/minigames/mini_game_level_info.h"
 #include "activities/minigames/mini_game_settings.h"
@@ -51,55 +53,18 @@ public:
 
 class InsectSquasherController : public MiniGame::MiniGameController {
 public:
-    class InsectSquasherSettings : public MiniGame::MiniGameSettingsOf<InsectSquasherSettings> {
+    class InsectSquasherSettings : public MiniGame::CoinLevelSettingsOf<InsectSquasherSettings> {
     public:
         static constexpr std::string_view RecordClassName =
             "InsectSquasherGame.InsectSquasherController+InsectSquasherSettings";
+        static constexpr MiniGame::CoinEndTime endTimeRule = MiniGame::CoinEndTime::NotNegative;
         static constexpr int64_t internalSettingsVersion = 0;
-        // The shortest coin delay or interval a reply may set: nothing shorter can pace coins.
-        static constexpr float minimumCoinGap = 0.05f;
 
-        int32_t versionCode = 1;
-        Range::FloatRange level0FirstCoin{3, 4};
-        Range::FloatRange level0StartCoin{1.5f, 2.25f};
-        Range::FloatRange level0EndCoin{1, 2};
-        float level0EndCoinTime = 45;
-        Range::FloatRange level1FirstCoin{2.25f, 3.25f};
-        Range::FloatRange level1StartCoin{0.9f, 1.1f};
-        Range::FloatRange level1EndCoin{0.8f, 0.9f};
-        float level1EndCoinTime = 35;
-        Range::FloatRange level2FirstCoin{1, 1.3f};
-        Range::FloatRange level2StartCoin{0.7f, 0.8f};
-        Range::FloatRange level2EndCoin{0.3f, 0.4f};
-        float level2EndCoinTime = 20;
-        int32_t coinValue = 1;
-        int32_t maxCoins = 200;
-
-        InsectSquasherSettings() { settingsVersion = internalSettingsVersion; }
-
-        // False, keeping what was read before the failing key, when a key is missing or its value
-        // is unusable: a number that is not finite, a coin delay or interval range ending under
-        // 0.05 s, a negative end time, or a negative coinValue or maxCoins.
-        bool ProcessData(const nlohmann::json& data) override;
-
-        template <class Visitor>
-        void VisitFields(Visitor& v) {
-            VisitBaseFields(v);
-            v.Field("versionCode", versionCode);
-            v.Field("level0FirstCoin", level0FirstCoin);
-            v.Field("level0StartCoin", level0StartCoin);
-            v.Field("level0EndCoin", level0EndCoin);
-            v.Field("level0EndCoinTime", level0EndCoinTime);
-            v.Field("level1FirstCoin", level1FirstCoin);
-            v.Field("level1StartCoin", level1StartCoin);
-            v.Field("level1EndCoin", level1EndCoin);
-            v.Field("level1EndCoinTime", level1EndCoinTime);
-            v.Field("level2FirstCoin", level2FirstCoin);
-            v.Field("level2StartCoin", level2StartCoin);
-            v.Field("level2EndCoin", level2EndCoin);
-            v.Field("level2EndCoinTime", level2EndCoinTime);
-            v.Field("coinValue", coinValue);
-            v.Field("maxCoins", maxCoins);
+        InsectSquasherSettings()
+            : CoinLevelSettingsOf({{{{3, 4}, {1.5f, 2.25f}, {1, 2}, 45},
+                                    {{2.25f, 3.25f}, {0.9f, 1.1f}, {0.8f, 0.9f}, 35},
+                                    {{1, 1.3f}, {0.7f, 0.8f}, {0.3f, 0.4f}, 20}}}) {
+            settingsVersion = internalSettingsVersion;
         }
     };
 

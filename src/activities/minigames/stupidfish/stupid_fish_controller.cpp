@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "activities/minigames/mini_game_coin_levels.h"
 #include "activities/minigames/mini_game_dialogs.h"
 #include "activities/minigames/mini_game_manager.h"
 #include "activities/minigames/mini_game_menu.h"
@@ -31,68 +32,6 @@ namespace StupidFishGame {
 
 using engine::Vector2;
 using engine::Vector3;
-
-// ---- Settings
-
-namespace {
-
-bool ReadGap(const nlohmann::json& data, std::string_view key, Range::FloatRange& range) {
-    float a = range.a, b = range.b;
-    if (!MiniGame::MiniGameSettings::GetFloatRange(data, key, a, b)) return false;
-    if (a < StupidFishController::StupidFishSettings::minimumCoinGap ||
-        b < StupidFishController::StupidFishSettings::minimumCoinGap) {
-        engine::Log::Warning("StupidFishSettings: the coin gap " + std::string(key) + " ends under " +
-                             std::to_string(StupidFishController::StupidFishSettings::minimumCoinGap) + " s");
-        return false;
-    }
-    range = Range::FloatRange(a, b);
-    return true;
-}
-
-bool ReadCount(const nlohmann::json& data, std::string_view key, int32_t& value) {
-    int32_t read = value;
-    if (!MiniGame::MiniGameSettings::GetInt(data, key, read)) return false;
-    if (read < 0) {
-        engine::Log::Warning("StupidFishSettings: " + std::string(key) + " is negative");
-        return false;
-    }
-    value = read;
-    return true;
-}
-
-}  // namespace
-
-bool StupidFishController::StupidFishSettings::ProcessData(const nlohmann::json& data) {
-    if (!MiniGameSettings::ProcessData(data)) return false;
-    struct Level {
-        const char* first;
-        const char* start;
-        const char* end;
-        const char* endTime;
-        Range::FloatRange& firstRange;
-        Range::FloatRange& startRange;
-        Range::FloatRange& endRange;
-        float& time;
-    };
-    Level levels[] = {
-        {"level0FirstCoin", "level0StartCoin", "level0EndCoin", "level0EndCoinTime", level0FirstCoin,
-         level0StartCoin, level0EndCoin, level0EndCoinTime},
-        {"level1FirstCoin", "level1StartCoin", "level1EndCoin", "level1EndCoinTime", level1FirstCoin,
-         level1StartCoin, level1EndCoin, level1EndCoinTime},
-        {"level2FirstCoin", "level2StartCoin", "level2EndCoin", "level2EndCoinTime", level2FirstCoin,
-         level2StartCoin, level2EndCoin, level2EndCoinTime},
-        {"level3FirstCoin", "level3StartCoin", "level3EndCoin", "level3EndCoinTime", level3FirstCoin,
-         level3StartCoin, level3EndCoin, level3EndCoinTime},
-    };
-    for (Level& level : levels) {
-        if (!ReadGap(data, level.first, level.firstRange)) return false;
-        if (!ReadGap(data, level.start, level.startRange)) return false;
-        if (!ReadGap(data, level.end, level.endRange)) return false;
-        if (!GetFloat(data, level.endTime, level.time)) return false;
-    }
-    if (!ReadCount(data, "coinValue", coinValue)) return false;
-    return ReadCount(data, "maxCoins", maxCoins);
-}
 
 // ---- Properties
 
@@ -177,34 +116,12 @@ void StupidFishController::Start() {
 }
 
 void StupidFishController::UpdateLevelSettings(int number) {
-    if (number < 0 || number > 3) {
-        engine::Log::Info("No handler for level number " + std::to_string(number) +
-                          " in UpdateLevelSettings, defaulting to level 3");
-        number = 3;
-    }
-    const StupidFishSettings& s = settings;
-    switch (number) {
-        case 0:
-            levelFirstCoin = s.level0FirstCoin, levelStartCoin = s.level0StartCoin,
-            levelEndCoin = s.level0EndCoin;
-            levelEndCoinTime = s.level0EndCoinTime;
-            break;
-        case 1:
-            levelFirstCoin = s.level1FirstCoin, levelStartCoin = s.level1StartCoin,
-            levelEndCoin = s.level1EndCoin;
-            levelEndCoinTime = s.level1EndCoinTime;
-            break;
-        case 2:
-            levelFirstCoin = s.level2FirstCoin, levelStartCoin = s.level2StartCoin,
-            levelEndCoin = s.level2EndCoin;
-            levelEndCoinTime = s.level2EndCoinTime;
-            break;
-        default:
-            levelFirstCoin = s.level3FirstCoin, levelStartCoin = s.level3StartCoin,
-            levelEndCoin = s.level3EndCoin;
-            levelEndCoinTime = s.level3EndCoinTime;
-            break;
-    }
+    const auto levels = settings.CoinLevels();
+    const MiniGame::CoinLevel& level = MiniGame::CoinLevelFor(levels, number);
+    levelFirstCoin = level.first;
+    levelStartCoin = level.start;
+    levelEndCoin = level.end;
+    levelEndCoinTime = level.endTime;
 }
 
 // ---- The round
@@ -332,10 +249,7 @@ void StupidFishController::Update() {
 
 void StupidFishController::UpdateCoins() {
     if (coins >= settings.maxCoins || elapsed < nextCoinTime) return;
-    float t =
-        levelEndCoinTime <= 0 ? 1.0f : std::clamp(float(elapsed / double(levelEndCoinTime)), 0.0f, 1.0f);
-    levelCurrentCoin = Range::FloatRange((1 - t) * levelStartCoin.a + t * levelEndCoin.a,
-                                         (1 - t) * levelStartCoin.b + t * levelEndCoin.b);
+    levelCurrentCoin = MiniGame::CoinGapAt(levelStartCoin, levelEndCoin, levelEndCoinTime, elapsed);
     nextCoinTime += double(levelCurrentCoin.RandomValueInRange());
     AddCoin();
 }

@@ -6,6 +6,7 @@
 // tapping them. The controller runs the states, the round time, the coin schedule, the labels,
 // the touches, the barrier lists and the fish pool, and fits the platform into its screen area.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "activities/minigames/mini_game_coin_levels.h"
 #include "activities/minigames/mini_game_controller.h"
 #include "activities/minigames/mini_game_settings.h"
 #include "base/geometry/float_range.h"
@@ -38,62 +40,28 @@ class StupidFishLevelInfo;
 
 class StupidFishController : public MiniGame::MiniGameController {
 public:
-    class StupidFishSettings : public MiniGame::MiniGameSettingsOf<StupidFishSettings> {
+    class StupidFishSettings : public MiniGame::CoinLevelSettingsOf<StupidFishSettings> {
     public:
         static constexpr std::string_view RecordClassName =
             "StupidFishGame.StupidFishController+StupidFishSettings";
+        static constexpr MiniGame::CoinEndTime endTimeRule = MiniGame::CoinEndTime::AnyNumber;
 
-        int32_t versionCode = 1;
-        Range::FloatRange level0FirstCoin{3, 4};
-        Range::FloatRange level0StartCoin{1.5f, 2.25f};
-        Range::FloatRange level0EndCoin{1, 2};
-        float level0EndCoinTime = 30;
-        Range::FloatRange level1FirstCoin{2.25f, 3.25f};
-        Range::FloatRange level1StartCoin{0.9f, 1.1f};
-        Range::FloatRange level1EndCoin{0.8f, 0.9f};
-        float level1EndCoinTime = 25;
-        Range::FloatRange level2FirstCoin{1, 1.3f};
-        Range::FloatRange level2StartCoin{0.7f, 0.8f};
-        Range::FloatRange level2EndCoin{0.3f, 0.4f};
-        float level2EndCoinTime = 20;
+        // The fourth level, after the three of every coin-paced game.
         Range::FloatRange level3FirstCoin{0.7f, 1};
         Range::FloatRange level3StartCoin{0.25f, 0.4f};
         Range::FloatRange level3EndCoin{0.1f, 0.2f};
         float level3EndCoinTime = 15;
-        int32_t coinValue = 1;
-        int32_t maxCoins = 200;
 
-        // The coin gaps of a round draw from these ranges: an end below this would fill the
-        // platform with coins in a few frames.
-        static constexpr float minimumCoinGap = 0.05f;
+        StupidFishSettings()
+            : CoinLevelSettingsOf({{{{3, 4}, {1.5f, 2.25f}, {1, 2}, 30},
+                                    {{2.25f, 3.25f}, {0.9f, 1.1f}, {0.8f, 0.9f}, 25},
+                                    {{1, 1.3f}, {0.7f, 0.8f}, {0.3f, 0.4f}, 20}}}) {}
 
-        // Reads the keys in order and stops with false at the first that is missing or
-        // malformed. A gap range with an end under minimumCoinGap or a negative coin value or
-        // coin count is malformed too.
-        bool ProcessData(const nlohmann::json& data) override;
-
-        template <class Visitor>
-        void VisitFields(Visitor& v) {
-            VisitBaseFields(v);
-            v.Field("versionCode", versionCode);
-            v.Field("level0FirstCoin", level0FirstCoin);
-            v.Field("level0StartCoin", level0StartCoin);
-            v.Field("level0EndCoin", level0EndCoin);
-            v.Field("level0EndCoinTime", level0EndCoinTime);
-            v.Field("level1FirstCoin", level1FirstCoin);
-            v.Field("level1StartCoin", level1StartCoin);
-            v.Field("level1EndCoin", level1EndCoin);
-            v.Field("level1EndCoinTime", level1EndCoinTime);
-            v.Field("level2FirstCoin", level2FirstCoin);
-            v.Field("level2StartCoin", level2StartCoin);
-            v.Field("level2EndCoin", level2EndCoin);
-            v.Field("level2EndCoinTime", level2EndCoinTime);
-            v.Field("level3FirstCoin", level3FirstCoin);
-            v.Field("level3StartCoin", level3StartCoin);
-            v.Field("level3EndCoin", level3EndCoin);
-            v.Field("level3EndCoinTime", level3EndCoinTime);
-            v.Field("coinValue", coinValue);
-            v.Field("maxCoins", maxCoins);
+        // All four levels' coin pacing, level 0 first.
+        std::array<MiniGame::CoinLevel, 4> CoinLevels() {
+            const auto first = CoinLevelSettingsOf::CoinLevels();
+            return {first[0], first[1], first[2],
+                    MiniGame::CoinLevel{level3FirstCoin, level3StartCoin, level3EndCoin, level3EndCoinTime}};
         }
     };
 

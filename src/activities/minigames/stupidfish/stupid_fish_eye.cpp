@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "world/amoeba/body/eyelid_blink.h"
 
 namespace StupidFishGame {
 
@@ -139,13 +140,8 @@ void EyeScript::CreateInitialEyeMeshes() {
 }
 
 void EyeScript::BuildAt(float t, bool closingWay) {
-    const float upper = closingWay
-                            ? upperEyelidOpenHeight + t * (upperEyelidClosedHeight - upperEyelidOpenHeight)
-                            : upperEyelidClosedHeight + t * (upperEyelidOpenHeight - upperEyelidClosedHeight);
-    const float lower = closingWay
-                            ? lowerEyelidOpenHeight + t * (lowerEyelidClosedHeight - lowerEyelidOpenHeight)
-                            : lowerEyelidClosedHeight + t * (lowerEyelidOpenHeight - lowerEyelidClosedHeight);
-    CreateEyelids(upper, lower);
+    CreateEyelids(eyelid_blink::Height(upperEyelidOpenHeight, upperEyelidClosedHeight, t, closingWay),
+                  eyelid_blink::Height(lowerEyelidOpenHeight, lowerEyelidClosedHeight, t, closingWay));
 }
 
 void EyeScript::UpdateEyelidMeshes() {
@@ -155,52 +151,16 @@ void EyeScript::UpdateEyelidMeshes() {
         CopyEyelidsFromMasterEye();
     } else {
         if (doNotBlink && eyelidAction != EyelidAction::open) eyelidAction = EyelidAction::opening;
-        switch (eyelidAction) {
-            case EyelidAction::closing: {
-                eyelidActionRemain -= dt;
-                float t;
-                if (eyelidActionRemain <= 0) {
-                    eyelidAction = EyelidAction::remainClosed;
-                    eyelidActionRemain = remainClosedDuration;
-                    t = 1;
-                } else {
-                    t = 1 - eyelidActionRemain / closeAnimationDuration;
-                }
-                BuildAt(t, true);
-                break;
-            }
-            case EyelidAction::remainClosed:
-                eyelidActionRemain -= dt;
-                if (eyelidActionRemain <= 0 && !forceClosed) {
-                    eyelidAction = EyelidAction::opening;
-                    eyelidActionRemain = openAnimationDuration;
-                }
-                _changedSinceLastFrame = false;
-                break;
-            case EyelidAction::opening: {
-                eyelidActionRemain -= dt;
-                float t;
-                if (eyelidActionRemain <= 0) {
-                    eyelidAction = EyelidAction::open;
-                    eyelidActionRemain = engine::Random::Range(minOpenDuration, maxOpenDuration);
-                    t = 1;
-                } else {
-                    t = 1 - eyelidActionRemain / openAnimationDuration;
-                }
-                BuildAt(t, false);
-                break;
-            }
-            case EyelidAction::open:
-                if (upperEyelidMeshAngerLevel != 0 || upperEyelidMeshSadLevel != 0)
-                    CreateEyelids(upperEyelidOpenHeight, lowerEyelidOpenHeight);
-                eyelidActionRemain -= dt;
-                if (eyelidActionRemain <= 0 && !doNotBlink) {
-                    eyelidAction = EyelidAction::closing;
-                    eyelidActionRemain = closeAnimationDuration;
-                }
-                _changedSinceLastFrame = false;
-                break;
-        }
+        if (eyelidAction == EyelidAction::open &&
+            (upperEyelidMeshAngerLevel != 0 || upperEyelidMeshSadLevel != 0))
+            CreateEyelids(upperEyelidOpenHeight, lowerEyelidOpenHeight);
+        const eyelid_blink::Lids lids = eyelid_blink::Step(*this, dt, !doNotBlink, [this] {
+            return engine::Random::Range(minOpenDuration, maxOpenDuration);
+        });
+        if (lids.moving)
+            BuildAt(lids.t, lids.closing);
+        else
+            _changedSinceLastFrame = false;
     }
     if (auto* lid = eyelidTransform.get()) lid->setRotation(transform().rotation());
     upperEyelidMeshAngerLevel = 0;
@@ -210,14 +170,7 @@ void EyeScript::UpdateEyelidMeshes() {
 void EyeScript::ForceClose(bool close) {
     if (!IsMaster()) return;
     forceClosed = close;
-    if (!close) return;
-    if (eyelidAction == EyelidAction::open) {
-        eyelidAction = EyelidAction::closing;
-        eyelidActionRemain = closeAnimationDuration;
-    } else if (eyelidAction == EyelidAction::opening) {
-        eyelidAction = EyelidAction::closing;
-        eyelidActionRemain = closeAnimationDuration * (1 - eyelidActionRemain / openAnimationDuration);
-    }
+    if (close) eyelid_blink::CloseNow(*this);
 }
 
 void EyeScript::BeginAnimateToPositionAndScale(Vector3 targetPosition, float targetScale) {

@@ -39,7 +39,7 @@ const CardMatchBehavior::StateUnits& CardMatchBehavior::awardUnitsPerSecondTable
     return play::AwardUnitsPerSecond();
 }
 
-CardMatchBehavior::CardMatchBehavior(BehaviorManager& manager) : BaseBehavior(manager) {
+CardMatchBehavior::CardMatchBehavior(BehaviorManager& manager) : TwoSeatBoardBehavior(manager) {
     SetBehaviorName("Card Match");
     escapeIfMinimalMovementExceeds = -1;
     SetSelectionWeights(&selectionWeightsTable());

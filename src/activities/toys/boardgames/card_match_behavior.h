@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "activities/toys/boardgames/two_seat_board_behavior.h"
 #include "base/geometry/float_range.h"
 #include "engine/core/date_time.h"
 #include "engine/core/object.h"
@@ -17,9 +18,8 @@
 
 class CardMatchItem;
 
-class CardMatchBehavior : public BaseBehavior, public Enclosure::ChangeListener {
+class CardMatchBehavior : public TwoSeatBoardBehavior<CardMatchItem> {
 public:
-    using FloatRange = Range::FloatRange;
     enum class CardMatchState : int {
         Approach = 0,
         PlayPosition = 1,
@@ -32,35 +32,12 @@ public:
         WaitForNextFlip = 8
     };
 
-    static constexpr float waitForUserRestartDuration = 5.0f;
-    static constexpr float movementWhileWaitingProb = 0.5f;
     static constexpr float maxNoUserInteractionDuration = 15.0f;
-    static constexpr float sqrDistanceForTarget = 25.0f;
-    static constexpr float sqrDistanceForMark = 16.0f;
-    static constexpr float skillAdjustFactor = 0.2f;
-    static constexpr float startingSkill = 0.25f;
     static constexpr std::string_view skillID = "cardmatch";
 
     explicit CardMatchBehavior(BehaviorManager& manager);
 
-    std::vector<engine::Ref<CardMatchItem>> allBoards;
     CardMatchState currentState = CardMatchState::Approach;
-    float currentRemain = 0;
-    FloatRange waitToEndDuration{1.0f, 1.5f};
-    engine::Ref<CardMatchItem> currentBoard;
-    bool isAgainstOtherAmoeba = false;
-    std::optional<engine::Vector3> madeMarkPosition;
-    bool endBehaviorWhenReady = false;
-    bool restartGameWhenReady = false;
-    bool waitForUserRestartWhenReady = false;
-    FloatRange danceDuration{3.0f, 6.0f};
-    float danceRemain = 0;
-    FloatRange pullBackBeforeMarkDuration{0.1f, 0.2f};
-    FloatRange pullBackAfterMarkDuration{0.2f, 0.35f};
-    float continueGameProb = 0.5f;
-    FloatRange winAdjustRange{-0.1f, -0.2f};
-    FloatRange loseAdjustRange{0.1f, 0.2f};
-    FloatRange tieAdjustRange{-0.175f, 0.1f};
     FloatRange waitForRestartDuration{2.0f, 3.0f};
     engine::DateTime waitForTurnStart = engine::DateTime::MinValue();
 
@@ -71,7 +48,6 @@ public:
     void EndBehavior() override;
     void Update() override;
     float GetSelectionWeight() override;
-    bool IsHighPriority() override { return true; }
     void Shutdown() override;
     void EnclosureChanged(Enclosure::ChangeListenerType type, PlaygroundItem* item) override;
 
@@ -81,9 +57,6 @@ public:
     using BaseBehavior::GetSkillLevel;
     float GetSkillLevel() const;
     void AdjustSkill(bool win, bool tie);
-
-    // The amoeba invited to the other seat, until it has taken it.
-    engine::Ref<AmoebaMaker> invitedPartner;
 
 private:
     void StepMakeMark();

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "activities/toys/boardgames/board_seat_geometry.h"
+#include "activities/toys/boardgames/board_seats.h"
 #include "activities/toys/boardgames/card_match_behavior.h"
 #include "base/shell/input/camera_manager.h"
 #include "base/shell/screens/dialog_box.h"
@@ -33,11 +34,6 @@ namespace {
 
 std::string AmoebaName(const AmoebaMaker& amoeba) {
     return amoeba.traits ? amoeba.traits->traitsRawValues.name : std::string();
-}
-
-AmoebaSphere* HeadOf(const AmoebaMaker& amoeba) {
-    AmoebaController* controller = const_cast<AmoebaMaker&>(amoeba).amoebaController();
-    return controller ? controller->head.get() : nullptr;
 }
 
 }  // namespace
@@ -390,20 +386,15 @@ void CardMatchItem::NotifyAmoebasOfGameFinished() {
 // ---- Seats
 
 CardMatchPlayer* CardMatchItem::PlayerAt(int index) const {
-    if (index < 0 || index >= int(players.size())) return nullptr;
-    return players[size_t(index)].get();
+    return board_seats::At(players, index);
 }
 
 int CardMatchItem::PlayerIndex(const CardMatchPlayer* player) const {
-    for (size_t n = 0; n < players.size(); ++n)
-        if (player && players[n].get() == player) return int(n);
-    return -1;
+    return board_seats::IndexOf(players, player);
 }
 
 CardMatchPlayer* CardMatchItem::GetPlayerInfo(const AmoebaMaker& amoeba) const {
-    for (auto& seat : players)
-        if (auto* p = seat.get(); p && p->amoeba() == &amoeba) return p;
-    return nullptr;
+    return board_seats::Of(players, amoeba);
 }
 
 void CardMatchItem::SetCurrentPlayerIndex(int index) {
@@ -463,23 +454,11 @@ void CardMatchItem::SetPlayer(int index, AmoebaMaker& amoeba) {
     seat->SetIsUser(false);
     seat->SetAmoeba(&amoeba);
     // Sides recorded on the other seats are taken, whether or not someone sits there.
-    float distance[4] = {0, 0, 0, 0};
-    const AmoebaSphere* head = HeadOf(amoeba);
-    const Vector3 h = head ? head->transform().position() : amoeba.transform().position();
-    for (BoardPosition side : {BoardPosition::Left, BoardPosition::Right, BoardPosition::Bottom}) {
-        bool taken = false;
+    seat->boardPosition = board_seats::NearestFreeSide(*this, amoeba, [&](BoardPosition side) {
         for (auto& other : players)
-            if (other.get() && other.get() != seat && other.get()->boardPosition == side) taken = true;
-        const Vector2 d = Vector2(h.x, h.y) - GetBoardPosition(side, 0.0f);
-        distance[int(side)] = taken ? std::numeric_limits<float>::infinity() : glm::dot(d, d);
-    }
-    const float left = distance[1], right = distance[2], bottom = distance[3];
-    if (left < right && left < bottom)
-        seat->boardPosition = BoardPosition::Left;
-    else if (right < bottom)
-        seat->boardPosition = BoardPosition::Right;
-    else
-        seat->boardPosition = BoardPosition::Bottom;
+            if (other.get() && other.get() != seat && other.get()->boardPosition == side) return true;
+        return false;
+    });
 }
 
 void CardMatchItem::SetUserPlayer(int index) {
@@ -490,14 +469,7 @@ void CardMatchItem::SetUserPlayer(int index) {
 }
 
 bool CardMatchItem::SetOtherPlayerAsHuman(AmoebaMaker& amoeba) {
-    const int index = PlayerIndex(GetPlayerInfo(amoeba));
-    if (index < 0) {
-        engine::Log::Error(
-            "SetOtherPlayerAsHuman called with an amoeba that is not using the card match item");
-        return false;
-    }
-    SetUserPlayer(index == 0 ? 1 : 0);
-    return true;
+    return board_seats::SeatUserOpposite(*this, amoeba, "card match");
 }
 
 void CardMatchItem::RemoveInUse(AmoebaMaker& amoeba) {
@@ -512,8 +484,7 @@ void CardMatchItem::RemoveInUse(AmoebaMaker& amoeba) {
 
 void CardMatchItem::PopulateIgnoreAmoebaCollisions(std::vector<engine::Ref<AmoebaMaker>>& amoebas) {
     PlaygroundItem::PopulateIgnoreAmoebaCollisions(amoebas);
-    for (auto& seat : players)
-        if (auto* p = seat.get(); p && p->amoeba()) amoebas.emplace_back(p->amoeba());
+    board_seats::AddSeatedAmoebas(players, amoebas);
 }
 
 // ---- For the behaviour
@@ -523,46 +494,19 @@ Vector2 CardMatchItem::GetBoardPosition(BoardPosition pos, float padding) const 
 }
 
 Vector2 CardMatchItem::GetApproachPosition(AmoebaMaker& amoeba) const {
-    const CardMatchPlayer* seat = GetPlayerInfo(amoeba);
-    if (!seat) {
-        engine::Log::Error(
-            "GetApproachPosition called with amoeba that is not using card match, call AddInUse");
-        return Vector2(0.0f);
-    }
-    return GetBoardPosition(seat->boardPosition, approachPositionPadding);
+    return board_seats::Position(*this, amoeba, board_seats::Stand::Approach, "card match");
 }
 
 Vector2 CardMatchItem::GetPlayPosition(AmoebaMaker& amoeba) const {
-    const CardMatchPlayer* seat = GetPlayerInfo(amoeba);
-    if (!seat) {
-        engine::Log::Error("GetPlayPosition called with amoeba that is not using card match, call AddInUse");
-        return Vector2(0.0f);
-    }
-    const AmoebaSphere* head = HeadOf(amoeba);
-    return GetBoardPosition(seat->boardPosition, head ? 2.0f * head->Radius() : 0.0f);
+    return board_seats::Position(*this, amoeba, board_seats::Stand::Play, "card match");
 }
 
 Vector2 CardMatchItem::GetBackupPosition(AmoebaMaker& amoeba) const {
-    const CardMatchPlayer* seat = GetPlayerInfo(amoeba);
-    if (!seat) {
-        engine::Log::Error(
-            "GetBackupPosition called with amoeba that is not using card match, call AddInUse");
-        return Vector2(0.0f);
-    }
-    return GetBoardPosition(seat->boardPosition, backupPositionPadding);
+    return board_seats::Position(*this, amoeba, board_seats::Stand::Backup, "card match");
 }
 
 bool CardMatchItem::HeadOutsideBoard(AmoebaMaker& amoeba) const {
-    const CardMatchPlayer* seat = GetPlayerInfo(amoeba);
-    if (!seat) {
-        engine::Log::Error("HeadOutsideBoard called with amoeba that is not using card match, call AddInUse");
-        return true;
-    }
-    const AmoebaSphere* head = HeadOf(amoeba);
-    if (!head) return true;
-    const Vector3 h = head->transform().position();
-    const Vector2 p = GetBoardPosition(seat->boardPosition, 2.0f * head->Radius());
-    return board_seat_geometry::HeadPastPlayPosition(seat->boardPosition, h, p);
+    return board_seats::HeadOutside(*this, amoeba, "card match");
 }
 
 bool CardMatchItem::IsCurrentTurn(const AmoebaMaker& amoeba) const {

@@ -33,7 +33,7 @@ const TicTacToeBehavior::StateUnits& TicTacToeBehavior::awardUnitsPerSecondTable
     return play::AwardUnitsPerSecond();
 }
 
-TicTacToeBehavior::TicTacToeBehavior(BehaviorManager& manager) : BaseBehavior(manager) {
+TicTacToeBehavior::TicTacToeBehavior(BehaviorManager& manager) : TwoSeatBoardBehavior(manager) {
     SetBehaviorName("TicTacToe");
     escapeIfMinimalMovementExceeds = -1;
     SetSelectionWeights(&selectionWeightsTable());

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "activities/toys/boardgames/board_seat_geometry.h"
+#include "activities/toys/boardgames/board_seats.h"
 #include "activities/toys/boardgames/tic_tac_toe_behavior.h"
 #include "base/shell/input/camera_manager.h"
 #include "base/ui/helpers/random_number.h"
@@ -28,11 +29,6 @@ namespace {
 
 std::string AmoebaName(const AmoebaMaker& amoeba) {
     return amoeba.traits ? amoeba.traits->traitsRawValues.name : std::string();
-}
-
-AmoebaSphere* HeadOf(const AmoebaMaker& amoeba) {
-    AmoebaController* controller = const_cast<AmoebaMaker&>(amoeba).amoebaController();
-    return controller ? controller->head.get() : nullptr;
 }
 
 }  // namespace
@@ -137,14 +133,11 @@ void TicTacToeItem::FlashWinningLine() {
 // ---- Slots
 
 TicTacToePlayerInfo* TicTacToeItem::PlayerAt(int index) const {
-    if (index < 0 || index >= int(players.size())) return nullptr;
-    return players[size_t(index)].get();
+    return board_seats::At(players, index);
 }
 
 int TicTacToeItem::PlayerIndex(const TicTacToePlayerInfo* player) const {
-    for (size_t n = 0; n < players.size(); ++n)
-        if (player && players[n].get() == player) return int(n);
-    return -1;
+    return board_seats::IndexOf(players, player);
 }
 
 void TicTacToeItem::SetCurrentPlayer(TicTacToePlayerInfo* player) {
@@ -171,9 +164,7 @@ TicTacToePlayerInfo* TicTacToeItem::GetPlayerInfo(SymbolId symbolId) const {
 }
 
 TicTacToePlayerInfo* TicTacToeItem::GetPlayerInfo(const AmoebaMaker& amoeba) const {
-    for (auto& slot : players)
-        if (auto* p = slot.get(); p && p->amoeba() == &amoeba) return p;
-    return nullptr;
+    return board_seats::Of(players, amoeba);
 }
 
 // ---- Seating
@@ -213,21 +204,8 @@ void TicTacToeItem::SetPlayer(int index, AmoebaMaker& amoeba) {
     const TicTacToePlayerInfo* other = PlayerAt(1 - index);
     // Only a side that the other slot's player holds is taken.
     const BoardPosition otherSide = other && other->HasPlayer() ? other->boardPosition : BoardPosition::None;
-    float distance[4] = {0, 0, 0, 0};
-    const AmoebaSphere* head = HeadOf(amoeba);
-    const Vector3 headPosition = head ? head->transform().position() : amoeba.transform().position();
-    for (BoardPosition side : {BoardPosition::Left, BoardPosition::Right, BoardPosition::Bottom}) {
-        const Vector2 point = GetBoardPosition(side, 0.0f);
-        const Vector2 d = Vector2(headPosition.x, headPosition.y) - point;
-        distance[int(side)] = side == otherSide ? std::numeric_limits<float>::infinity() : glm::dot(d, d);
-    }
-    const float left = distance[1], right = distance[2], bottom = distance[3];
-    if (left < right && left < bottom)
-        slot->boardPosition = BoardPosition::Left;
-    else if (right < bottom)
-        slot->boardPosition = BoardPosition::Right;
-    else
-        slot->boardPosition = BoardPosition::Bottom;
+    slot->boardPosition = board_seats::NearestFreeSide(
+        *this, amoeba, [otherSide](BoardPosition side) { return side == otherSide; });
     SetLayerToIgnoreAmoebaCollisions();
 }
 
@@ -260,14 +238,7 @@ void TicTacToeItem::SetUserPlayer(int index) {
 }
 
 bool TicTacToeItem::SetOtherPlayerAsHuman(AmoebaMaker& amoeba) {
-    const int index = PlayerIndex(GetPlayerInfo(amoeba));
-    if (index < 0) {
-        engine::Log::Error(
-            "SetOtherPlayerAsHuman called with an amoeba that is not using the tic-tac-toe item");
-        return false;
-    }
-    SetUserPlayer(index == 0 ? 1 : 0);
-    return true;
+    return board_seats::SeatUserOpposite(*this, amoeba, "tic-tac-toe");
 }
 
 void TicTacToeItem::RemoveInUse(AmoebaMaker& amoeba) {
@@ -289,8 +260,7 @@ void TicTacToeItem::RemoveInUse(AmoebaMaker& amoeba) {
 
 void TicTacToeItem::PopulateIgnoreAmoebaCollisions(std::vector<engine::Ref<AmoebaMaker>>& amoebas) {
     PlaygroundItem::PopulateIgnoreAmoebaCollisions(amoebas);
-    for (auto& s : players)
-        if (auto* p = s.get(); p && p->amoeba()) amoebas.emplace_back(p->amoeba());
+    board_seats::AddSeatedAmoebas(players, amoebas);
 }
 
 // ---- Turns for the behaviour
@@ -337,47 +307,19 @@ Vector2 TicTacToeItem::GetBoardPosition(BoardPosition side, float padding) const
 }
 
 Vector2 TicTacToeItem::GetApproachPosition(AmoebaMaker& amoeba) const {
-    const TicTacToePlayerInfo* slot = GetPlayerInfo(amoeba);
-    if (!slot) {
-        engine::Log::Error(
-            "GetApproachPosition called with amoeba that is not using tic-tac-toe, call AddInUse");
-        return Vector2(0.0f);
-    }
-    return GetBoardPosition(slot->boardPosition, approachPositionPadding);
+    return board_seats::Position(*this, amoeba, board_seats::Stand::Approach, "tic-tac-toe");
 }
 
 Vector2 TicTacToeItem::GetPlayPosition(AmoebaMaker& amoeba) const {
-    const TicTacToePlayerInfo* slot = GetPlayerInfo(amoeba);
-    if (!slot) {
-        engine::Log::Error("GetPlayPosition called with amoeba that is not using tic-tac-toe, call AddInUse");
-        return Vector2(0.0f);
-    }
-    const AmoebaSphere* head = HeadOf(amoeba);
-    return GetBoardPosition(slot->boardPosition, head ? 2.0f * head->Radius() : 0.0f);
+    return board_seats::Position(*this, amoeba, board_seats::Stand::Play, "tic-tac-toe");
 }
 
 Vector2 TicTacToeItem::GetBackupPosition(AmoebaMaker& amoeba) const {
-    const TicTacToePlayerInfo* slot = GetPlayerInfo(amoeba);
-    if (!slot) {
-        engine::Log::Error(
-            "GetBackupPosition called with amoeba that is not using tic-tac-toe, call AddInUse");
-        return Vector2(0.0f);
-    }
-    return GetBoardPosition(slot->boardPosition, backupPositionPadding);
+    return board_seats::Position(*this, amoeba, board_seats::Stand::Backup, "tic-tac-toe");
 }
 
 bool TicTacToeItem::HeadOutsideBoard(AmoebaMaker& amoeba) const {
-    const TicTacToePlayerInfo* slot = GetPlayerInfo(amoeba);
-    if (!slot) {
-        engine::Log::Error(
-            "HeadOutsideBoard called with amoeba that is not using tic-tac-toe, call AddInUse");
-        return true;
-    }
-    const AmoebaSphere* head = HeadOf(amoeba);
-    if (!head) return true;
-    const Vector3 h = head->transform().position();
-    const Vector2 p = GetPlayPosition(amoeba);
-    return board_seat_geometry::HeadPastPlayPosition(slot->boardPosition, h, p);
+    return board_seats::HeadOutside(*this, amoeba, "tic-tac-toe");
 }
 
 void TicTacToeItem::FinishedTurn(AmoebaMaker& amoeba) {

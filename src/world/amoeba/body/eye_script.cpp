@@ -10,6 +10,7 @@
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
+#include "world/amoeba/body/eyelid_blink.h"
 #include "world/amoeba/life/amoeba_state_dynamics.h"
 
 namespace {
@@ -185,14 +186,7 @@ void EyeScript::ApplyStoredValues() {
 void EyeScript::ForceClose(bool closed) {
     if (!IsMasterEye()) return;
     forceClosed = closed;
-    if (!closed) return;
-    if (eyelidAction == EyelidAction::open) {
-        eyelidAction = EyelidAction::closing;
-        eyelidActionRemain = closeAnimationDuration;
-    } else if (eyelidAction == EyelidAction::opening) {
-        eyelidAction = EyelidAction::closing;
-        eyelidActionRemain = closeAnimationDuration * (1 - eyelidActionRemain / openAnimationDuration);
-    }
+    if (closed) eyelid_blink::CloseNow(*this);
 }
 
 void EyeScript::BeginAnimateToPositionAndScale(engine::Vector3 targetPosition, float targetScale) {
@@ -290,60 +284,20 @@ void EyeScript::EyelidStep(float dt) {
     } else {
         if (doNotBlink && eyelidAction != EyelidAction::open && eyelidAction != EyelidAction::opening)
             eyelidAction = EyelidAction::opening;
-        auto lids = [&](float p, bool fromClosed) {
-            const float upperFrom = fromClosed ? upperEyelidClosedHeight : upperEyelidOpenHeight;
-            const float upperTo = fromClosed ? upperEyelidOpenHeight : upperEyelidClosedHeight;
-            const float lowerFrom = fromClosed ? lowerEyelidClosedHeight : lowerEyelidOpenHeight;
-            const float lowerTo = fromClosed ? lowerEyelidOpenHeight : lowerEyelidClosedHeight;
+        auto lids = [&](float p, bool closing) {
             upperEyelidMeshAngerLevel = anger;
             upperEyelidMeshSadLevel = sad;
-            CreateEyelids(upperFrom + p * (upperTo - upperFrom), lowerFrom + p * (lowerTo - lowerFrom));
+            CreateEyelids(eyelid_blink::Height(upperEyelidOpenHeight, upperEyelidClosedHeight, p, closing),
+                          eyelid_blink::Height(lowerEyelidOpenHeight, lowerEyelidClosedHeight, p, closing));
         };
-        switch (eyelidAction) {
-            case EyelidAction::closing: {
-                eyelidActionRemain -= dt;
-                float p;
-                if (eyelidActionRemain <= 0) {
-                    eyelidAction = EyelidAction::remainClosed;
-                    eyelidActionRemain = remainClosedDuration;
-                    p = 1;
-                } else {
-                    p = 1 - eyelidActionRemain / closeAnimationDuration;
-                }
-                lids(p, false);
-                break;
-            }
-            case EyelidAction::remainClosed:
-                eyelidActionRemain -= dt;
-                if (eyelidActionRemain <= 0 && !forceClosed) {
-                    eyelidAction = EyelidAction::opening;
-                    eyelidActionRemain = openAnimationDuration;
-                }
-                _changedSinceLastFrame = false;
-                break;
-            case EyelidAction::opening: {
-                eyelidActionRemain -= dt;
-                float p;
-                if (eyelidActionRemain <= 0) {
-                    eyelidAction = EyelidAction::open;
-                    eyelidActionRemain = OpenTime();
-                    p = 1;
-                } else {
-                    p = 1 - eyelidActionRemain / openAnimationDuration;
-                }
-                lids(p, true);
-                break;
-            }
-            case EyelidAction::open:
-                if (anger != upperEyelidMeshAngerLevel || sad != upperEyelidMeshSadLevel) lids(1, true);
-                eyelidActionRemain -= dt;
-                if (eyelidActionRemain <= 0) {
-                    eyelidAction = EyelidAction::closing;
-                    eyelidActionRemain = closeAnimationDuration;
-                }
-                _changedSinceLastFrame = false;
-                break;
-        }
+        if (eyelidAction == EyelidAction::open &&
+            (anger != upperEyelidMeshAngerLevel || sad != upperEyelidMeshSadLevel))
+            lids(1, false);
+        const eyelid_blink::Lids step = eyelid_blink::Step(*this, dt, true, [this] { return OpenTime(); });
+        if (step.moving)
+            lids(step.t, step.closing);
+        else
+            _changedSinceLastFrame = false;
     }
     if (engine::Transform* lid = eyelidTransform.get()) {
         if (anger > 0 || sad > 0) {
