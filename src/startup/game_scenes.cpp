@@ -314,7 +314,7 @@ void GameScenes::ConnectLinks() {
     WildlifeTemplates::Register();
     CoinItems::RegisterTemplates();
     SnailItems::RegisterTemplates();
-    DoduvavereGame::RegisterScene();
+    DoduvavereGame::Register();
     Two048Templates::Register();
     PongTemplates::Register();
     ActivityToyTemplates::Register();
@@ -332,11 +332,11 @@ void GameScenes::ConnectLinks() {
     BobbleHeadTemplates::Register();
     BubbleBlowerTemplates::Register();
     SpinningRideTemplates::Register();
-    FlipBobbleGame::FlipBobbleScene::Register();
+    FlipBobbleGame::Register();
     MiniGame::LeaderboardTemplates::Register();
-    StupidFishGame::RegisterScene();
-    AlienOrganizerGame::RegisterScene();
-    InsectSquasherGame::RegisterScene();
+    StupidFishGame::Register();
+    AlienOrganizerGame::Register();
+    InsectSquasherGame::Register();
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };
