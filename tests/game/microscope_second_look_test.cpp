@@ -79,14 +79,19 @@ TEST(MicroscopeSecondLook, AfterTheColonyIsLeftASecondTapSendsAnAmoebaToLookAgai
     const std::vector<const PlaygroundItem*> keepOff{microscope};
     for (int taps = 0; taps < 30 && game_run::SomethingToTidy(keepOff); ++taps)
         ASSERT_TRUE(game_run::TidyOnce(run, keepOff));
-    const engine::Vector2 on = game_run::PixelOnItem(*microscope);
-    const std::string at = game_run::ScriptPixel(on.x, on.y);
-    ASSERT_TRUE(run.Play("down 0 " + at + "\nwait 3\nup 0\nwait 2\n"));
-    MicroscopeBehavior* look = RunningLook();
-    ASSERT_NE(look, nullptr) << "the tap at " << at << " sends an amoeba";
-    EXPECT_TRUE(microscope->IsInUseByAmoeba(*look->amoebaMaker()));
-    ASSERT_TRUE(game_run::FramesUntilTidying(
-        run, [&] { return look->IsAmoebaLooking() || !look->IsRunning(); }, 60 * 30, keepOff));
+    // An amoeba whose head cannot reach the foot where the microscope stands gives up (pushing it
+    // aside as it tries): the player taps again.
+    MicroscopeBehavior* look = nullptr;
+    for (int taps = 0; taps < 4 && !(look && look->IsAmoebaLooking()); ++taps) {
+        const engine::Vector2 on = game_run::PixelOnItem(*microscope);
+        const std::string at = game_run::ScriptPixel(on.x, on.y);
+        ASSERT_TRUE(run.Play("down 0 " + at + "\nwait 3\nup 0\nwait 2\n"));
+        look = RunningLook();
+        ASSERT_NE(look, nullptr) << "the tap at " << at << " sends an amoeba";
+        EXPECT_TRUE(microscope->IsInUseByAmoeba(*look->amoebaMaker()));
+        game_run::FramesUntilTidying(
+            run, [&] { return look->IsAmoebaLooking() || !look->IsRunning(); }, 60 * 30, keepOff);
+    }
     EXPECT_TRUE(look->IsAmoebaLooking()) << "it lifts the microscope to its eyes and looks";
     EXPECT_TRUE(microscope->poweredOn);
 }

@@ -35,6 +35,7 @@
 #include "aim_at_items.h"
 #include "backend/sql_database.h"
 #include "base/shell/screens/dialog_box.h"
+#include "buy_from_play.h"
 #include "engine/core/date_time.h"
 #include "engine/core/game_object.h"
 #include "engine/input/screen.h"
@@ -71,11 +72,7 @@ std::string TapAt(const engine::Vector3& world) {
     return "down 0 " + game_run::ScriptPoint(world) + "\nwait 3\nup 0\nwait 60\n";
 }
 
-bool StoreFilled() {
-    auto* store = dynamic_cast<StoreScreen*>(game_run::ScreenInFront());
-    StoreItemsList* list = store ? store->digitalStoreItemsList.get() : nullptr;
-    return list && !list->buttons.empty();
-}
+using game_run::StoreFilled;
 
 template <class Item>
 Item* Placed() {
@@ -295,14 +292,17 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
     EXPECT_TRUE(zork->IsInUseByAmoeba(*explorer));
     EXPECT_NE(zork->currentState, ZorkItem::ZorkStates::Sleep);
 
-    // The amoeba comes to explore it while the zork goes on with its day.
-    ASSERT_TRUE(script.PlayToEnd(run));
-    EXPECT_TRUE(zork->IsInUseByAmoeba(*explorer));
-    const engine::Vector3 apart =
-        explorer->amoebaController()->head.get()->transform().position() - zork->transform().position();
-    EXPECT_LT(glm::length(engine::Vector2(apart.x, apart.y)), 30.0f) << "the explorer is beside it";
-    // In the picture the player sees the zork's body in the colour this run drew for it.
+    // The amoeba comes to explore it while the zork goes on with its day: its head comes beside the
+    // zork, and the player sees the zork's body in the colour this run drew for it. The zork swims
+    // on as it pleases, and may leave the amoeba behind again.
+    const auto besideIt = [&] {
+        const engine::Vector3 apart =
+            explorer->amoebaController()->head.get()->transform().position() - zork->transform().position();
+        return zork->IsInUseByAmoeba(*explorer) && glm::length(engine::Vector2(apart.x, apart.y)) < 30.0f;
+    };
+    ASSERT_TRUE(run.FramesUntil(besideIt, 480)) << "the explorer is beside it";
     EXPECT_TRUE(game_run::Seen(zork->body.get()->gameObject()));
+    ASSERT_TRUE(script.PlayToEnd(run));
     EXPECT_NE(run.shots().back().find("toys5_zork.png"), std::string::npos);
     game_run::KeepPictures(run, "toys5_zork");
 }
@@ -336,14 +336,28 @@ TEST(ToysInPlay, TheDailyEventsZorksAreZorksThatSwimInTheColoursTheyKeep) {
     // The amoebas' zork explorer knows all three.
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
         EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<ExploreZorkBehavior>()->allItems.size(), 3u);
-    // They swim, sit and sleep on their own: within half a minute each has moved.
-    std::vector<engine::Vector3> before;
-    for (ZorkItem* zork : ZorksInPlay()) before.push_back(zork->transform().position());
-    run.Frames(1800);
+    // They swim, sit and sleep on their own: within half a minute each has moved, and turned its
+    // body as it goes, away from where it faced.
+    std::vector<engine::Vector3> before, facing;
+    for (ZorkItem* zork : ZorksInPlay()) {
+        before.push_back(zork->transform().position());
+        facing.push_back(zork->transform().up());
+    }
+    std::vector<float> turned(before.size(), 0.0f);
+    for (int frame = 0; frame < 1800; ++frame) {
+        run.Frames(1);
+        const std::vector<ZorkItem*> zorks = ZorksInPlay();
+        for (size_t i = 0; i < zorks.size() && i < turned.size(); ++i)
+            turned[i] =
+                std::max(turned[i], glm::degrees(std::acos(std::clamp(
+                                        glm::dot(zorks[i]->transform().up(), facing[i]), -1.0f, 1.0f))));
+    }
     const std::vector<ZorkItem*> zorks = ZorksInPlay();
     ASSERT_EQ(zorks.size(), 3u);
-    for (size_t i = 0; i < 3; ++i)
+    for (size_t i = 0; i < 3; ++i) {
         EXPECT_GT(glm::length(zorks[i]->transform().position() - before[i]), 2.0f) << i;
+        EXPECT_GT(turned[i], 10.0f) << i;
+    }
 
     // The next visit: each comes back in its colour.
     ASSERT_TRUE(VisitAgain(run, enclosureGUID)) << online_play::Stack();
@@ -376,18 +390,9 @@ TEST(ToysInPlay, AZorkChasesTheZorkBallBoughtForIt) {
     ASSERT_FALSE(ZorksInPlay().empty());
 
     // The store from the playground's store button; the zork ball's row: buy, yes, OK; back.
-    game_run::CloseShownHints(run);
-    ASSERT_TRUE(run.Play("down 0 0.935 0.2853\nwait 3\nup 0\nwait 120\n"));
-    ASSERT_TRUE(run.FramesUntil(StoreFilled, 1200));
-    ASSERT_TRUE(game_run::TapStoreRow(run, "Zork Ball"));
-    ASSERT_TRUE(
-        run.Play("down 0 0.86 0.8575\nwait 3\nup 0\nwait 30\n"
-                 "down 0 0.7016 0.608\nwait 3\nup 0\nwait 120\n"
-                 "down 0 0.7016 0.608\nwait 3\nup 0\nwait 30\n"
-                 "down 0 0.90 0.135\nwait 3\nup 0\nwait 120\n"));
+    ASSERT_TRUE(game_run::BuyFromThePlayground(run, "Zork Ball"));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
               (std::vector<std::string>{"item_zorkball"}));
-    ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
     BallItem* ball = nullptr;
     ASSERT_TRUE(run.FramesUntil(
         [&] {

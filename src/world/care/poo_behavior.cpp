@@ -670,10 +670,14 @@ void PooBehavior::MakePoo() {
     if (!poo) return;
     lastPooTime = engine::DateTime::Now();
     poo->InitWithAmoeba(maker);
+    // The enclosure puts the container where the poo is to lie, and the poo goes with it: it takes
+    // its own place in its container first, which a reused poo left far off, with its container
+    // parked out of the world.
+    const Vector3 madeAt = poo->transform().position();
+    poo->transform().setLocalPosition(container->initialLocalItemPosition);
     if (Enclosure* home = enclosure())
         home->AddTransientPlaygroundItem(
-            *poo, PlaygroundItemContainer::GetSKUFromName(container->gameObject().name()),
-            poo->transform().position(), true);
+            *poo, PlaygroundItemContainer::GetSKUFromName(container->gameObject().name()), madeAt, true);
     if (ToiletItem* item = toilet.get())
         if (ToiletMainBowl* bowl = item->mainBowl.get()) bowl->AddPoo(*poo);
     CareBehavior::PlayShortEffortSound(maker);

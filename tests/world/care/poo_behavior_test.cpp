@@ -58,6 +58,25 @@ TEST_F(PooBehaviorTest, WithoutAToiletTheAmoebaWagsAndPoosWhereItStands) {
     EXPECT_LT((engine::DateTime::Now() - poo.lastPooTime).TotalSeconds(), 4);
 }
 
+// A poo handed out again by the pool, which had rolled a long way off in its last life, lies where
+// the amoeba makes it, behind it, as a new one does.
+TEST_F(PooBehaviorTest, AReusedPooLiesWhereTheAmoebaMakesIt) {
+    PooItem* before = NewPoo(Vector3(-20, 30, 0));
+    ASSERT_TRUE(before);
+    before->transform().setPosition(Vector3(35, -40, 0));
+    before->transform().setEulerAngles(Vector3(0, 0, 70));
+    ASSERT_TRUE(coins->InactivateItem(*before, false));
+    AmoebaMaker& amoeba = MakeAmoebaAt(Vector3(0, 0, 0));
+    Run(amoeba, nullptr);
+    ASSERT_TRUE(Poo(amoeba).IsRunning());
+    game.Advance(4);
+    ASSERT_GE(ActivePoos(), 2);
+    for (const auto& ref : *coins->GetAllActiveItems<PooItem>()) {
+        const Vector3 at = ref.get()->playgroundItem.get()->transform().position();
+        EXPECT_LT(glm::length(engine::Vector2(at.x, at.y)), 15.0f) << at.x << ", " << at.y;
+    }
+}
+
 TEST_F(PooBehaviorTest, AFullPoolMakesOneAttemptAndNoPoo) {
     AmoebaMaker& amoeba = MakeAmoebaAt(Vector3(0, 0, 0));
     for (int i = 0; i < 12; ++i) ASSERT_TRUE(NewPoo(Vector3(float(i * 4 - 24), 30, 0)));

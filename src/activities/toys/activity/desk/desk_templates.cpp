@@ -89,7 +89,6 @@ void BuildDesk(engine::GameObject& root) {
     desk.deliveryDeskArea = &Area(child, "DeliveryArea", deliveryAt, deliverySize);
     desk.paperClipDeskArea = &Area(child, "PaperClipArea", paperClipAreaAt, paperClipAreaSize);
     desk.keyboardCollider = &Area(child, "Keyboard", keyboardAt, keyboardSize);
-    desk.pathFinderObject = &child;
 
     // The computer: a screen the typist looks at.
     auto& computer = CareItems::LookOrSquare(child, "Computer", "items/desk_computer", computerSize,
@@ -139,6 +138,9 @@ void BuildDesk(engine::GameObject& root) {
                                 Vector2(bellRadius * 2, bellRadius * 2), Color(0.95f, 0.78f, 0.2f, 1));
     bellLook.sortingOrder = 2;
     desk.bellCollider = &bell;
+    // The one part of the desk that stands in the way of a path to it: the visitor heads for the
+    // bell itself, and its path goes through it once the visitor is let into the desk.
+    desk.pathFinderObject = &bellObject;
 
     // The paper clip, the one loose object the desk always has.
     auto& clip = engine::GameObject::Create("PaperClip", &child.transform());

@@ -360,6 +360,9 @@ void ZorkItem::ListenToEnclosure() {
 
 void ZorkItem::SetupForPlayground() {
     ZorkCreature::SetupForPlayground();
+    // The zork swims and turns by the forces and torques on its body: in play its body turns
+    // freely, whatever the placement left of its rotation frozen.
+    if (engine::Rigidbody2D* body2d = rb.get()) body2d->setFreezeRotation(false);
     ListenToEnclosure();
     zorkBalls.clear();
     aquariumItems.clear();
