@@ -1,5 +1,7 @@
 #include "backend/advertising_service.h"
 
+#include <optional>
+
 #include "backend/backend_store.h"
 #include "backend/event_reply.h"
 
@@ -25,10 +27,8 @@ void AdvertisingService::AddDefaults(Json& generalSettings) {
         generalSettings["miniGameAdvertisingSettings"] = DefaultMiniGameAdvertisingSettings();
 }
 
-std::optional<BackendReply> AdvertisingService::Handle(BackendStore& store, const std::string& eventKey,
-                                                       const std::string& player, const Json& request,
-                                                       int64_t now) {
-    if (eventKey != "RegisterRewardedVideoSuccess") return std::nullopt;
+BackendReply AdvertisingService::RegisterRewardedVideo(BackendStore& store, const std::string& player,
+                                                       const Json& request, int64_t now) {
     const std::optional<int64_t> coins = IntOf(request, "coins");
     if (!coins || *coins < 0) return EventError("coins", "INVALID");
     if (StringOf(request, "date").size() > 64 || StringOf(request, "platform").size() > 64)

@@ -6,7 +6,6 @@
 // coins of the reason "RewardedVideo".
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -20,10 +19,9 @@ struct AdvertisingService {
     static nlohmann::json DefaultMiniGameAdvertisingSettings();
     // Adds the defaults to general settings that name no pacing of their own.
     static void AddDefaults(nlohmann::json& generalSettings);
-    // The rewarded-video report; none for other events.
-    static std::optional<BackendReply> Handle(BackendStore& store, const std::string& eventKey,
-                                              const std::string& player, const nlohmann::json& request,
-                                              int64_t now);
+    // The rewarded-video report ("RegisterRewardedVideoSuccess").
+    static BackendReply RegisterRewardedVideo(BackendStore& store, const std::string& player,
+                                              const nlohmann::json& request, int64_t now);
     // How many rewarded videos the player has reported.
     static int64_t RewardedVideos(BackendStore& store, const std::string& player);
 };

@@ -118,23 +118,41 @@ const std::map<std::string, BackendService::EventHandler>& BackendService::Event
             {"SetUserPrivacySettings",
              [](BackendService& s, const EventCall& e) { return s.SetPrivacySettings(e); }},
             {"RegisterStartup", [](BackendService& s, const EventCall& e) { return s.RegisterStartup(e); }},
+            {"FreeCoins",
+             [](BackendService& s, const EventCall& e) {
+                 return s.Economy().FreeCoins(s.Store(), e.player, e.request, s.Now());
+             }},
+            {"AddScore",
+             [](BackendService& s, const EventCall& e) {
+                 return s.Economy().AddScore(s.Store(), e.player, e.request, s.Now());
+             }},
+            {"GetUserBadges",
+             [](BackendService& s, const EventCall& e) {
+                 return s.Economy().UserBadges(s.Store(), e.player, e.request);
+             }},
+            {"MarkLevelsNotified",
+             [](BackendService& s, const EventCall& e) {
+                 return s.Economy().MarkLevelsNotified(s.Store(), e.player, e.request);
+             }},
+            {"AccountDetails",
+             [](BackendService& s, const EventCall& e) {
+                 return s.Economy().AccountDetails(s.Store(), e.player);
+             }},
+            {"RegisterRewardedVideoSuccess",
+             [](BackendService& s, const EventCall& e) {
+                 return AdvertisingService::RegisterRewardedVideo(s.Store(), e.player, e.request, s.Now());
+             }},
+            {"GetAnimatedGIFAwardsInfo",
+             [](BackendService& s, const EventCall&) {
+                 return GifShareService::AwardsInfo(s.settings_.generalSettings);
+             }},
+            {"GetAnimatedGIFShareID",
+             [](BackendService& s, const EventCall& e) {
+                 return GifShareService::ShareId(s.Store(), s.settings_.limits, e.player, e.request, s.Now());
+             }},
         };
-        // The subsystems' events: each service is handed the keys it answers.
-        const EventHandler economy = [](BackendService& s, const EventCall& e) {
-            return Claimed(s.Economy().Handle(s.Store(), e.key, e.player, e.request, s.Now()));
-        };
-        for (const char* key :
-             {"FreeCoins", "AddScore", "GetUserBadges", "MarkLevelsNotified", "AccountDetails"})
-            table.emplace(key, economy);
-        table.emplace("RegisterRewardedVideoSuccess", [](BackendService& s, const EventCall& e) {
-            return Claimed(AdvertisingService::Handle(s.Store(), e.key, e.player, e.request, s.Now()));
-        });
-        const EventHandler gifs = [](BackendService& s, const EventCall& e) {
-            return Claimed(GifShareService::Handle(s.Store(), s.settings_.limits, s.settings_.generalSettings,
-                                                   e.key, e.player, e.request, s.Now()));
-        };
-        for (const char* key : {"GetAnimatedGIFAwardsInfo", "GetAnimatedGIFShareID"})
-            table.emplace(key, gifs);
+        // The parental controls' events share one change of the player's settings row, and the
+        // scores one check of a round: each of these services is handed the keys it answers.
         const EventHandler parental = [](BackendService& s, const EventCall& e) {
             return Claimed(ParentalControlsService::Handle(s.Store(), s.settings_.mailFolder, e.key, e.player,
                                                            e.request, s.Now()));

@@ -1,5 +1,5 @@
-// Friends and their amoebas: who is a friend, their badges, the amoebas they let others see, and
-// the leaderboards read among them.
+// Friends and their amoebas: who is a friend, their badges, the amoebas they let others see and
+// babysit, and the leaderboards read among them.
 
 #include "backend/backend_service.h"
 
@@ -161,6 +161,80 @@ BackendReply BackendService::FriendAmoebaDownload(const std::string& player, con
         if (!data.is_discarded()) entry["data"][record.file] = std::move(data);
     }
     return Script({{"download-success", {{"amoebas", Json::array({std::move(entry)})}}}});
+}
+
+BackendReply BackendService::RegisterBabysit(const std::string& player, const Json& request) {
+    // "amoebaGUIDs": the babysat amoebas, joined by ","; they must be one friend's.
+    const std::string text = StringOf(request, "amoebaGUIDs");
+    std::vector<std::string> guids;
+    size_t start = 0;
+    while (start <= text.size() && guids.size() < 16) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        std::string guid = text.substr(start, comma - start);
+        start = comma + 1;
+        if (guid.size() != 36) return EventError("amoebaGUIDs", "INVALID");
+        guids.push_back(guid);
+    }
+    if (guids.empty()) return EventError("amoebaGUIDs", "INVALID");
+    std::string owner;
+    for (const std::string& guid : guids) {
+        auto holders = Store().AmoebaHolders(guid);
+        if (!holders) return EventError("server", "UNAVAILABLE");
+        std::string found;
+        for (const std::string& holder : *holders)
+            if (holder != player && AreFriends(player, holder)) found = holder;
+        if (found.empty() || (!owner.empty() && found != owner))
+            return EventError("amoebaGUIDs", "NOT_A_FRIENDS");
+        owner = found;
+    }
+    const int64_t day = EconomyService::Day(Now());
+    if (!Store().Begin()) return EventError("server", "UNAVAILABLE");
+    // Both players' counts of the day are read and then written: both rows are held until the
+    // commit, so that visits registered together are counted in turn.
+    if (!Store().LockPlayers({player, owner})) {
+        Store().Rollback();
+        return EventError("server", "UNAVAILABLE");
+    }
+    auto given = Store().BabysitsGiven(player, day);
+    auto received = Store().BabysitsReceived(owner, day);
+    auto visited = Store().BabysitVisited(player, owner, day);
+    if (!given || !received || !visited) {
+        Store().Rollback();
+        return EventError("server", "UNAVAILABLE");
+    }
+    // One credited visit per babysitter, owner and day, within both players' daily limits.
+    int64_t givingCoins = 0, receivingCoins = 0;
+    const bool credit =
+        !*visited && *given < settings_.maxGivingBabysits && *received < settings_.maxReceivingBabysits;
+    if (credit) {
+        givingCoins = settings_.babysitGivingCoins;
+        receivingCoins = settings_.babysitReceivingCoins;
+        // The visit's row is the pay-out's own: a visit stored already pays nothing again.
+        auto added = Store().AddBabysit(player, owner, day);
+        if (!added) {
+            Store().Rollback();
+            return EventError("server", "UPDATE_FAILED");
+        }
+        if (!*added) {
+            givingCoins = receivingCoins = 0;
+        } else if (!Store().AdjustCoins(player, givingCoins) || !Store().AdjustCoins(owner, receivingCoins)) {
+            Store().Rollback();
+            return EventError("server", "UPDATE_FAILED");
+        }
+    }
+    if (!Store().Commit()) {
+        Store().Rollback();
+        return EventError("server", "UPDATE_FAILED");
+    }
+    auto me = Store().FindPlayer(player);
+    auto them = Store().FindPlayer(owner);
+    Json names = Json::array();
+    if (receivingCoins > 0 && them) names.push_back(them->displayName);
+    return Script({{"GivingCoins", givingCoins},
+                   {"ReceivingCoins", receivingCoins},
+                   {"ReceivingNames", std::move(names)},
+                   {"NewNumberOfCoins", me ? me->coins : 0}});
 }
 
 }  // namespace backend

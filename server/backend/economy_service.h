@@ -84,9 +84,16 @@ public:
     using Log = std::function<void(const std::string&)>;
     EconomyService(const EconomySettings& settings, const nlohmann::json& generalSettings, Log log);
 
-    // The reply of an economy event, or nothing when `eventKey` is not one of them.
-    std::optional<BackendReply> Handle(BackendStore& store, const std::string& eventKey,
-                                       const std::string& player, const nlohmann::json& request, int64_t now);
+    // The economy's events, each reached from the service's table of events by its own key:
+    // "FreeCoins", "AddScore", "GetUserBadges", "MarkLevelsNotified" and "AccountDetails".
+    BackendReply FreeCoins(BackendStore& store, const std::string& player, const nlohmann::json& request,
+                           int64_t now);
+    BackendReply AddScore(BackendStore& store, const std::string& player, const nlohmann::json& request,
+                          int64_t now);
+    BackendReply UserBadges(BackendStore& store, const std::string& player, const nlohmann::json& request);
+    BackendReply MarkLevelsNotified(BackendStore& store, const std::string& player,
+                                    const nlohmann::json& request);
+    BackendReply AccountDetails(BackendStore& store, const std::string& player);
 
     // The coins a new player starts with (none when the setting is 0 or less).
     int64_t StartingBalance() const { return std::max<int64_t>(0, settings_.startingBalance); }
@@ -104,8 +111,6 @@ public:
     static int64_t Day(int64_t now) { return now / 86400; }
 
 private:
-    BackendReply FreeCoins(BackendStore& store, const std::string& player, const nlohmann::json& request,
-                           int64_t now);
     // Refuses a "BonusPachinko" award that no issued, unpaid prize table holds; an error reply, or
     // nothing when the award may be credited. Inside the caller's transaction.
     std::optional<BackendReply> CheckBonusPachinkoAward(BackendStore& store, const std::string& player,
@@ -117,12 +122,6 @@ private:
     // The most one alien gift may credit: the largest "awardCoinsMax" of the daily alien's visit
     // kinds (0 when the bonus settings name none).
     int64_t AlienGiftCeiling() const;
-    BackendReply AddScore(BackendStore& store, const std::string& player, const nlohmann::json& request,
-                          int64_t now);
-    BackendReply UserBadges(BackendStore& store, const std::string& player, const nlohmann::json& request);
-    BackendReply MarkLevelsNotified(BackendStore& store, const std::string& player,
-                                    const nlohmann::json& request);
-    BackendReply AccountDetails(BackendStore& store, const std::string& player);
     nlohmann::json NextBadge(BackendStore& store, const std::string& player, int64_t points);
 
     const EconomySettings& settings_;

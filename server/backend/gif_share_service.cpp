@@ -1,5 +1,7 @@
 #include "backend/gif_share_service.h"
 
+#include <optional>
+
 #include "backend/backend_store.h"
 #include "backend/event_reply.h"
 
@@ -32,16 +34,14 @@ void GifShareService::AddDefaults(Json& generalSettings) {
     if (!generalSettings.contains("animatedGIFAwards")) generalSettings["animatedGIFAwards"] = Json::array();
 }
 
-std::optional<BackendReply> GifShareService::Handle(BackendStore& store, const BackendLimits& limits,
-                                                    const Json& generalSettings, const std::string& eventKey,
-                                                    const std::string& player, const Json& request,
-                                                    int64_t now) {
-    if (eventKey == "GetAnimatedGIFAwardsInfo") {
-        auto awards =
-            generalSettings.is_object() ? generalSettings.find("animatedGIFAwards") : generalSettings.end();
-        return Script({{"animatedGIFAwards", awards != generalSettings.end() ? *awards : Json::array()}});
-    }
-    if (eventKey != "GetAnimatedGIFShareID") return std::nullopt;
+BackendReply GifShareService::AwardsInfo(const Json& generalSettings) {
+    auto awards =
+        generalSettings.is_object() ? generalSettings.find("animatedGIFAwards") : generalSettings.end();
+    return Script({{"animatedGIFAwards", awards != generalSettings.end() ? *awards : Json::array()}});
+}
+
+BackendReply GifShareService::ShareId(BackendStore& store, const BackendLimits& limits,
+                                      const std::string& player, const Json& request, int64_t now) {
     GifShareRow row;
     row.player = player;
     row.amoebaNames = StringOf(request, "amoebaNames");

@@ -7,7 +7,6 @@
 // and the launch counts it came with.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -24,11 +23,11 @@ struct GifShareService {
     static bool CheckAwards(const nlohmann::json& awards, std::string& error);
     // Adds an empty award list to general settings that name none.
     static void AddDefaults(nlohmann::json& generalSettings);
-    // The two GIF events; none for other events.
-    static std::optional<BackendReply> Handle(BackendStore& store, const BackendLimits& limits,
-                                              const nlohmann::json& generalSettings,
-                                              const std::string& eventKey, const std::string& player,
-                                              const nlohmann::json& request, int64_t now);
+    // The award contests of the general settings ("GetAnimatedGIFAwardsInfo").
+    static BackendReply AwardsInfo(const nlohmann::json& generalSettings);
+    // A new share id ("GetAnimatedGIFShareID").
+    static BackendReply ShareId(BackendStore& store, const BackendLimits& limits, const std::string& player,
+                                const nlohmann::json& request, int64_t now);
 };
 
 }  // namespace backend

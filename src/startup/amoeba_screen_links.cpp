@@ -11,6 +11,7 @@
 #include "activities/media/media_viewer.h"
 #include "activities/minigames/bonus/bonus_pachinko_screen.h"
 #include "activities/minigames/mini_game_info_manager.h"
+#include "activities/minigames/mini_game_list.h"
 #include "activities/online/account_manager.h"
 #include "activities/online/privacy_manager.h"
 #include "activities/online/remote_update_manager.h"
@@ -213,6 +214,12 @@ void AmoebaScreenLinksConnector::Connect() {
                             [onExit](MiniGame::MiniGameManager*, MiniGameInfoManager::MiniGameId id) {
                                 if (onExit) onExit(int(id));
                             });
+    };
+    HomeScreenLinks::miniGames = [] {
+        std::vector<HomeScreenLinks::MiniGameButton> games;
+        for (const MiniGame::MiniGameEntry& entry : MiniGame::MiniGameList::Entries())
+            games.push_back({int(entry.id), entry.name, entry.title, entry.squashesInsects});
+        return games;
     };
     HomeScreenLinks::showIntroOnStartup = [] {
         StartupManager* startup = StartupManager::Manager();

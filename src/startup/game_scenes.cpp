@@ -270,12 +270,12 @@ void GameScenes::ConnectLinks() {
     ItemBehaviors::Register();
     // The playground's coins; the mini games' scenes and the bonus game a gift opens.
     CoinItems::RegisterTemplates();
-    DoduvavereGame::RegisterScene();
-    FlipBobbleGame::FlipBobbleScene::Register();
+    DoduvavereGame::Register();
+    FlipBobbleGame::Register();
     MiniGame::LeaderboardTemplates::Register();
-    StupidFishGame::RegisterScene();
-    AlienOrganizerGame::RegisterScene();
-    InsectSquasherGame::RegisterScene();
+    StupidFishGame::Register();
+    AlienOrganizerGame::Register();
+    InsectSquasherGame::Register();
     PlaygroundRewardLinks::openBonusPachinko = [](PlaygroundItemContainer* gift, int64_t occurrence) {
         ScreenManager* screens = ScreenManager::Manager();
         auto* pachinko = screens ? screens->CreateActiveScreen<BonusPachinkoScreen>(

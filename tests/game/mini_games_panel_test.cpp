@@ -7,8 +7,13 @@
 #include <cstdio>
 #include <string>
 
+#include "activities/minigames/alienorganizer/alien_organizer_scene.h"
 #include "activities/minigames/bonus/bonus_pachinko_screen.h"
+#include "activities/minigames/doduvavere/doduvavere_scene.h"
+#include "activities/minigames/flipbobble/flip_bobble_scene.h"
+#include "activities/minigames/insectsquasher/insect_squasher_scene.h"
 #include "activities/minigames/mini_game_info_manager.h"
+#include "activities/minigames/stupidfish/stupid_fish_scene.h"
 #include "base/shell/screens/screen_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -61,13 +66,13 @@ TEST(MiniGamesPanel, EachGameHasItsButtonAndTheDovoraRarezavaButtonLaunchesItsGa
 
     ASSERT_TRUE(run.Play(TapOn(*home->miniGamesMainButton)));
     run.Frames(2);
-    ASSERT_TRUE(home->stupidFishButton->activeInHierarchy());
+    ASSERT_TRUE(home->MiniGameButtonOf(int(StupidFishGame::gameId))->activeInHierarchy());
     for (const char* game :
          {"Vevidi Zaru", "Veri vad Uveduz", "Dovora Rarezava", "Zorev Oderudidu", "Doduvavere"})
         EXPECT_TRUE(Shown(game)) << game;
 
     // Every game is built: the Dovora Rarezava button loads its game.
-    ASSERT_TRUE(run.Play(TapOn(*home->insectSquasherButton)));
+    ASSERT_TRUE(run.Play(TapOn(*home->MiniGameButtonOf(int(InsectSquasherGame::gameId)))));
     run.Frames(2);
     EXPECT_FALSE(Shown("Sorry, we could not launch the mini game!"));
     EXPECT_TRUE(run.FramesUntil([] { return Shown("Dovora Rarezava"); }, 600)) << "its home screen comes";
@@ -83,11 +88,11 @@ TEST(MiniGamesPanel, EveryButtonIsSeenAndTheBonusPachinkoButtonOpensThePachinkoW
     ASSERT_TRUE(run.Play(TapOn(*home->miniGamesMainButton)));
     run.Frames(30);
     const std::pair<engine::GameObject*, const char*> buttons[] = {
-        {home->stupidFishButton.get(), "Vevidi Zaru"},
-        {home->veriVadUveduzButton.get(), "Veri vad Uveduz"},
-        {home->insectSquasherButton.get(), "Dovora Rarezava"},
-        {home->alienOrganizerButton.get(), "Zorev Oderudidu"},
-        {home->doduvavereButton.get(), "Doduvavere"},
+        {home->MiniGameButtonOf(int(StupidFishGame::gameId)), "Vevidi Zaru"},
+        {home->MiniGameButtonOf(int(FlipBobbleGame::gameId)), "Veri vad Uveduz"},
+        {home->MiniGameButtonOf(int(InsectSquasherGame::gameId)), "Dovora Rarezava"},
+        {home->MiniGameButtonOf(int(AlienOrganizerGame::gameId)), "Zorev Oderudidu"},
+        {home->MiniGameButtonOf(int(DoduvavereGame::gameId)), "Doduvavere"},
         {home->redoPachinkoButton.get(), "Bonus Pachinko"}};
     for (const auto& [button, name] : buttons) {
         ASSERT_NE(button, nullptr) << name;

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "activities/minigames/insectsquasher/insect_squasher_scene.h"
 #include "activities/minigames/mini_game_info_manager.h"
 #include "activities/minigames/mini_game_manager.h"
+#include "activities/minigames/stupidfish/stupid_fish_scene.h"
 #include "activities/parental/parental_controls_lock_screen.h"
 #include "activities/parental/parental_controls_manager.h"
 #include "activities/parental/parental_controls_screen.h"
@@ -115,8 +117,8 @@ TEST(DisableMiniGames, NoWayOfThePlayersOpensAMiniGame) {
     EXPECT_FALSE(home->miniGamesButton->gameObject().activeInHierarchy());
     // A tap where the Games tab stood opens no panel of games.
     ASSERT_TRUE(run.Play(TapOn(home->miniGamesButton) + "wait 3\n"));
-    EXPECT_FALSE(home->stupidFishButton->activeInHierarchy());
-    EXPECT_FALSE(home->insectSquasherButton->activeInHierarchy());
+    EXPECT_FALSE(home->MiniGameButtonOf(int(StupidFishGame::gameId))->activeInHierarchy());
+    EXPECT_FALSE(home->MiniGameButtonOf(int(InsectSquasherGame::gameId))->activeInHierarchy());
     EXPECT_FALSE(AnyMiniGame());
     const std::string enclosure = home->amoebasList->Rows().at(0)->enclosureGUID.ToString();
 
@@ -131,7 +133,7 @@ TEST(DisableMiniGames, NoWayOfThePlayersOpensAMiniGame) {
     EXPECT_TRUE(game_run::Seen(*home->miniGamesMainButton));
     EXPECT_TRUE(game_run::Seen(home->miniGamesButton->gameObject()));
     ASSERT_TRUE(run.Play(TapOn(home->miniGamesButton) + "wait 3\n"));
-    EXPECT_TRUE(game_run::Seen(*home->stupidFishButton));
+    EXPECT_TRUE(game_run::Seen(*home->MiniGameButtonOf(int(StupidFishGame::gameId))));
 
     // And off once more from the settings: gone again at once.
     settings = OpenSettings(run);
@@ -142,7 +144,7 @@ TEST(DisableMiniGames, NoWayOfThePlayersOpensAMiniGame) {
     ASSERT_NE(home, nullptr) << Stack();
     EXPECT_FALSE(home->miniGamesMainButton->activeInHierarchy());
     EXPECT_FALSE(home->miniGamesButton->gameObject().activeInHierarchy());
-    EXPECT_FALSE(home->stupidFishButton->activeInHierarchy());
+    EXPECT_FALSE(home->MiniGameButtonOf(int(StupidFishGame::gameId))->activeInHierarchy());
 
     // Started from a reminder into the playground: no game comes either.
     run.Quit();

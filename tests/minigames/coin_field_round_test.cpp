@@ -49,7 +49,7 @@ TEST(CoinFieldRound, ARoundFromTheGamesPanelEndsOnTheEndScreenWithTheScoreKeptAn
     const engine::Color homeBackground = CameraManager::main()->backgroundColor;
     const int coinsBefore = IAPManager::Manager()->NumberOfCoins();
 
-    MiniGame::MiniGameManager* game = minigame_run::LaunchFromGamesPanel(run, MiniGameId::StupidFish);
+    MiniGame::MiniGameManager* game = minigame_run::LaunchFromGamesPanel(run, StupidFishGame::gameId);
     ASSERT_NE(game, nullptr) << "the game's scene came up from the Games panel";
     auto* controller = dynamic_cast<test_mini_game::TestGameController*>(game->gameController.get());
     ASSERT_NE(controller, nullptr);
@@ -70,7 +70,7 @@ TEST(CoinFieldRound, ARoundFromTheGamesPanelEndsOnTheEndScreenWithTheScoreKeptAn
     for (const engine::Vector3& coin : controller->CoinPositions())
         ASSERT_TRUE(run.Play(minigame_run::TapOnWorld(*game->camera, coin)));
     ASSERT_TRUE(run.Play("key escape\nwait 1\n"));
-    EXPECT_EQ(minigame_run::RunningGame(MiniGameId::StupidFish), game) << "the back key rests during a round";
+    EXPECT_EQ(minigame_run::RunningGame(StupidFishGame::gameId), game) << "the back key rests during a round";
     EXPECT_EQ(controller->score, 30);
     EXPECT_EQ(controller->lifeMarkers.size(), 0u);
 
@@ -110,18 +110,18 @@ TEST(CoinFieldRound, ARoundFromTheGamesPanelEndsOnTheEndScreenWithTheScoreKeptAn
     EXPECT_FALSE(end->gameObject().activeInHierarchy());
     EXPECT_EQ(TextOf(*game, "Record0"), "30");
     ASSERT_TRUE(run.Play("key escape\nwait 1\n"));
-    ASSERT_TRUE(minigame_run::WaitForExit(run, MiniGameId::StupidFish));
+    ASSERT_TRUE(minigame_run::WaitForExit(run, StupidFishGame::gameId));
     EXPECT_EQ(CameraManager::main()->backgroundColor, homeBackground) << "the main camera given back";
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 
     // Again: the record comes from the device's file.
-    game = minigame_run::LaunchFromGamesPanel(run, MiniGameId::StupidFish);
+    game = minigame_run::LaunchFromGamesPanel(run, StupidFishGame::gameId);
     ASSERT_NE(game, nullptr);
     run.Frames(5);
     EXPECT_EQ(TextOf(*game, "Record0"), "30");
     EXPECT_TRUE(game->HasSeenTutorial()) << "the flag kept in the preferences";
     ASSERT_TRUE(run.Play("key escape\nwait 1\n"));
-    ASSERT_TRUE(minigame_run::WaitForExit(run, MiniGameId::StupidFish));
+    ASSERT_TRUE(minigame_run::WaitForExit(run, StupidFishGame::gameId));
 }
 
 }  // namespace

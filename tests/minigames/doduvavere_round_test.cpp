@@ -57,7 +57,7 @@ TEST(DoduvavereRound, TheScriptedRoundFromTheGamesPanelEndsOnTheEndScreenWithThe
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# Doduvavere's button"));
     EXPECT_TRUE(minigame_run::Shown("Doduvavere")) << "the panel of games";
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# Level 0"));
-    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::Doduvavere);
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(DoduvavereGame::gameId);
     ASSERT_NE(game, nullptr) << "the game's scene came up from the Games panel";
     auto* controller = dynamic_cast<DoduvavereController*>(game->gameController.get());
     ASSERT_NE(controller, nullptr);
@@ -205,7 +205,7 @@ TEST(DoduvavereRound, TheCountdownsGoIsSeenAndGoneWithinItsFadeOnceTheRoundStart
     ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
     game_run::ScriptSteps script("doduvavere.txt", "# The home screen's Games button");
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The tutorial's last button"));
-    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::Doduvavere);
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(DoduvavereGame::gameId);
     ASSERT_NE(game, nullptr);
     auto* controller = dynamic_cast<DoduvavereController*>(game->gameController.get());
     ASSERT_NE(controller, nullptr);
@@ -246,7 +246,7 @@ TEST(DoduvavereRound, ACoinIsSeenAndCollectedTheScoreIsLegibleAndTheEndScreenRea
     ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
     game_run::ScriptSteps script("doduvavere.txt", "# The home screen's Games button");
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The round"));
-    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::Doduvavere);
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(DoduvavereGame::gameId);
     ASSERT_NE(game, nullptr);
     auto* controller = dynamic_cast<DoduvavereController*>(game->gameController.get());
     ASSERT_NE(controller, nullptr);

@@ -41,9 +41,10 @@ TEST(DovoraRound, ARoundFromTheDovoraRarezavaButtonEndsOnTheEndScreenWithTheServ
     game_run::ScriptSteps steps("dovora.txt", "# The home screen's Games button");
     ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# The Dovora Rarezava button"));
     ASSERT_NE(Home(), nullptr);
-    ASSERT_TRUE(Home()->insectSquasherButton->activeInHierarchy()) << "the Games panel is open";
+    ASSERT_TRUE(Home()->MiniGameButtonOf(int(InsectSquasherGame::gameId))->activeInHierarchy())
+        << "the Games panel is open";
     ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# Easy"));
-    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::InsectSquasher);
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(InsectSquasherGame::gameId);
     ASSERT_NE(game, nullptr) << "the button launches the game's own scene";
     auto* manager = dynamic_cast<InsectSquasherGame::InsectSquasherGameManager*>(game);
     ASSERT_NE(manager, nullptr);
@@ -104,7 +105,7 @@ TEST(DovoraRound, ACoinIsSeenAndCollectedAndTheEndScreensMessageStandsClearOfIts
     ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
     game_run::ScriptSteps steps("dovora.txt", "# The home screen's Games button");
     ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# The round"));
-    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::InsectSquasher);
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(InsectSquasherGame::gameId);
     ASSERT_NE(game, nullptr);
     auto* controller = dynamic_cast<InsectSquasherController*>(game->gameController.get());
     ASSERT_NE(controller, nullptr);

@@ -47,9 +47,9 @@ struct Case {
 TEST(LeaderboardLayout, EveryCardAndButtonOfBothPanelsIsSeenOverTheGamesDisplayAcrossAndUpright) {
     GameRun run;
     ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
-    const Case cases[] = {{MiniGameId::StupidFish, 4, false},
-                          {MiniGameId::VeriVadUveduz, 5, true},
-                          {MiniGameId::Doduvavere, 3, true}};
+    const Case cases[] = {{StupidFishGame::gameId, 4, false},
+                          {FlipBobbleGame::gameId, 5, true},
+                          {DoduvavereGame::gameId, 3, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.game));
         MiniGame::MiniGameManager* game = minigame_run::LaunchFromGamesPanel(run, c.game);

@@ -50,7 +50,7 @@ TEST(LeaderboardPanels, TheGamesLeaderboardsListTheBackendsRowsAndThePlayersRank
     test_mini_game::Register("StupidFish");
     ASSERT_TRUE(EarlierRound(run, 12, "40.5"));
 
-    MiniGame::MiniGameManager* game = minigame_run::LaunchFromGamesPanel(run, MiniGameId::StupidFish);
+    MiniGame::MiniGameManager* game = minigame_run::LaunchFromGamesPanel(run, StupidFishGame::gameId);
     ASSERT_NE(game, nullptr);
     run.Frames(10);
 
@@ -127,7 +127,7 @@ TEST(LeaderboardPanels, TheGamesLeaderboardsListTheBackendsRowsAndThePlayersRank
     EXPECT_TRUE(minigame_run::Shown("0 Friends"));
     EXPECT_EQ(TextOf(Find(board->gameObject(), "Players"), "PlayersRank"), "Your Rank: N/A");
     ASSERT_TRUE(run.Play("key escape\nwait 2\nkey escape\nwait 1\n"));
-    ASSERT_TRUE(minigame_run::WaitForExit(run, MiniGameId::StupidFish));
+    ASSERT_TRUE(minigame_run::WaitForExit(run, StupidFishGame::gameId));
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST(MainBanner, TheHomeScreenKeepsClearOfTheBannerWhichDialogsAndMiniGamesHide)
     // A game that cannot be launched says so in a dialog.
     const auto launch = HomeScreenLinks::launchMiniGame;
     HomeScreenLinks::launchMiniGame = [](int, std::function<void(int)>) { return false; };
-    ASSERT_TRUE(run.Play(minigame_run::TapOn(*home->insectSquasherButton)));
+    ASSERT_TRUE(run.Play(minigame_run::TapOn(*home->MiniGameButtonOf(int(InsectSquasherGame::gameId)))));
     run.Frames(2);
     HomeScreenLinks::launchMiniGame = launch;
     auto* dialog = dynamic_cast<DialogBox*>(game_run::ScreenInFront());
@@ -100,7 +100,7 @@ TEST(MainBanner, TheHomeScreenKeepsClearOfTheBannerWhichDialogsAndMiniGamesHide)
     EXPECT_NEAR(HomeContentTop(), 1.0f - 50.0f / 720.0f, 1e-5f);
 
     // A mini game: no main banner while it is open, a fresh one once it has gone.
-    MiniGame::MiniGameManager* game = minigame_run::LaunchFromGamesPanel(run, MiniGameId::StupidFish);
+    MiniGame::MiniGameManager* game = minigame_run::LaunchFromGamesPanel(run, StupidFishGame::gameId);
     ASSERT_NE(game, nullptr);
     run.Frames(10);
     EXPECT_FALSE(banner->DesiredVisible());
@@ -109,7 +109,7 @@ TEST(MainBanner, TheHomeScreenKeepsClearOfTheBannerWhichDialogsAndMiniGamesHide)
     EXPECT_FALSE(banner->background->activeInHierarchy());
     const int requestsBefore = BannerRequests(banner->googleAdUnitId);
     ASSERT_TRUE(run.Play("key escape\nwait 1\n"));
-    ASSERT_TRUE(minigame_run::WaitForExit(run, MiniGameId::StupidFish));
+    ASSERT_TRUE(minigame_run::WaitForExit(run, StupidFishGame::gameId));
     run.Frames(2);
     EXPECT_TRUE(banner->DesiredVisible());
     EXPECT_FLOAT_EQ(banner->BannerAdHeight(), 50.0f);

@@ -20,23 +20,6 @@ AmoebaHomeScreen* HomeScreen() {
     return screens ? screens->GetActiveScreen<AmoebaHomeScreen>(ScreenManager::ScreenGroup::Normal) : nullptr;
 }
 
-engine::GameObject* GameButton(AmoebaHomeScreen& home, MiniGameId id) {
-    switch (id) {
-        case MiniGameId::StupidFish:
-            return home.stupidFishButton.get();
-        case MiniGameId::VeriVadUveduz:
-            return home.veriVadUveduzButton.get();
-        case MiniGameId::InsectSquasher:
-            return home.insectSquasherButton.get();
-        case MiniGameId::AlienOrganizer:
-            return home.alienOrganizerButton.get();
-        case MiniGameId::Doduvavere:
-            return home.doduvavereButton.get();
-        default:
-            return nullptr;
-    }
-}
-
 }  // namespace
 
 bool StartAtHomeScreen(game_run::GameRun& run) {
@@ -65,7 +48,7 @@ MiniGame::MiniGameManager* LaunchFromGamesPanel(game_run::GameRun& run, MiniGame
     if (!home || !home->miniGamesMainButton.get()) return nullptr;
     if (!run.Play(TapOn(*home->miniGamesMainButton))) return nullptr;
     run.Frames(2);
-    engine::GameObject* button = GameButton(*home, id);
+    engine::GameObject* button = home->MiniGameButtonOf(int(id));
     if (!button || !button->activeInHierarchy()) return nullptr;
     if (!run.Play(TapOn(*button))) return nullptr;
     run.FramesUntil([id] { return RunningGame(id) != nullptr; }, maxFrames);

@@ -7,7 +7,7 @@
 //
 //   GameRun run;
 //   ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
-//   MiniGameManager* game = minigame_run::LaunchFromGamesPanel(run, MiniGameId::StupidFish);
+//   MiniGameManager* game = minigame_run::LaunchFromGamesPanel(run, StupidFishGame::gameId);
 //   run.Play(minigame_run::TapOn(*button));
 
 #include <gtest/gtest.h>
@@ -16,12 +16,17 @@
 #include <optional>
 #include <string>
 
+#include "activities/minigames/alienorganizer/alien_organizer_scene.h"
+#include "activities/minigames/doduvavere/doduvavere_scene.h"
+#include "activities/minigames/flipbobble/flip_bobble_scene.h"
+#include "activities/minigames/insectsquasher/insect_squasher_scene.h"
 #include "activities/minigames/mini_game_controller.h"
 #include "activities/minigames/mini_game_dialogs.h"
 #include "activities/minigames/mini_game_info_manager.h"
 #include "activities/minigames/mini_game_manager.h"
 #include "activities/minigames/mini_game_menu.h"
 #include "activities/minigames/mini_game_round_pieces.h"
+#include "activities/minigames/stupidfish/stupid_fish_scene.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"

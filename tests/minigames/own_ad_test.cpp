@@ -70,7 +70,7 @@ TEST(OwnAd, TheRetryAfterARoundWaitsForTheOwnAdWhenTheServersPointsMakeItDue) {
     ASSERT_TRUE(run.FramesUntil([&] { return ads->miniGameSettings.pointsForFirstAd == 15.0; }, 600))
         << "the general settings' pacing";
 
-    MiniGame::MiniGameManager* game = minigame_run::LaunchFromGamesPanel(run, MiniGameId::StupidFish);
+    MiniGame::MiniGameManager* game = minigame_run::LaunchFromGamesPanel(run, StupidFishGame::gameId);
     ASSERT_NE(game, nullptr);
     auto* controller = dynamic_cast<test_mini_game::TestGameController*>(game->gameController.get());
     ASSERT_NE(controller, nullptr);
@@ -216,7 +216,7 @@ TEST(OwnAd, AVideoNotReadyWithinTenSecondsGivesWayToTheStillPageWhoseCloseEndsTh
     engine::Services::Get().houseAds()->SetMode(engine::HouseAds::Mode::Fail);
     ads->RecreateAllAds();
 
-    MiniGame::MiniGameManager* game = minigame_run::LaunchFromGamesPanel(run, MiniGameId::StupidFish);
+    MiniGame::MiniGameManager* game = minigame_run::LaunchFromGamesPanel(run, StupidFishGame::gameId);
     ASSERT_NE(game, nullptr);
     auto* controller = dynamic_cast<test_mini_game::TestGameController*>(game->gameController.get());
     ASSERT_NE(controller, nullptr);

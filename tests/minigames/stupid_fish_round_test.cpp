@@ -59,11 +59,12 @@ TEST(StupidFishRound, ARoundFromTheGamesPanelEndsOnTheEndScreenWithTheServersSco
     ASSERT_NE(Home(), nullptr);
     ASSERT_TRUE(Home()->gameObject().activeInHierarchy()) << "home again from the playground";
     ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# Vevidi Zaru"));
-    ASSERT_TRUE(Home()->stupidFishButton->activeInHierarchy()) << "the Games panel is open";
+    ASSERT_TRUE(Home()->MiniGameButtonOf(int(StupidFishGame::gameId))->activeInHierarchy())
+        << "the Games panel is open";
     ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# Easy"));
     ASSERT_TRUE(
-        run.FramesUntil([] { return minigame_run::RunningGame(MiniGameId::StupidFish) != nullptr; }, 600));
-    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::StupidFish);
+        run.FramesUntil([] { return minigame_run::RunningGame(StupidFishGame::gameId) != nullptr; }, 600));
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(StupidFishGame::gameId);
     ASSERT_NE(dynamic_cast<StupidFishGame::StupidFishGameManager*>(game), nullptr);
     auto* controller = dynamic_cast<StupidFishController*>(game->gameController.get());
     ASSERT_NE(controller, nullptr);
@@ -147,7 +148,7 @@ TEST(StupidFishRound, ARoundFromTheGamesPanelEndsOnTheEndScreenWithTheServersSco
 TEST(StupidFishRound, ACoinIsSeenAndCollectedTheScoreIsLegibleAndTheEndScreenReadsClear) {
     GameRun run;
     ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
-    MiniGame::MiniGameManager* game = minigame_run::LaunchFromGamesPanel(run, MiniGameId::StupidFish);
+    MiniGame::MiniGameManager* game = minigame_run::LaunchFromGamesPanel(run, StupidFishGame::gameId);
     ASSERT_NE(game, nullptr);
     auto* controller = dynamic_cast<StupidFishController*>(game->gameController.get());
     ASSERT_NE(controller, nullptr);

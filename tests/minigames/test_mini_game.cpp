@@ -228,10 +228,28 @@ void TestGameController::EndRound() {
 
 namespace {
 std::string registeredLeaderboardGameID = "StupidFish";
+MiniGame::MiniGameId registeredGameId = StupidFishGame::gameId;
 }  // namespace
 
-void Register(const std::string& sceneName, const std::string& leaderboardGameID) {
+MiniGame::MiniGameEntry ListEntry() {
+    MiniGame::MiniGameEntry entry;
+    entry.id = listedGameId;
+    entry.name = "CoinField";
+    entry.sceneName = "CoinField";
+    entry.title = gameTitle;
+    return entry;
+}
+
+void RegisterListed() {
+    const MiniGame::MiniGameEntry entry = ListEntry();
+    Register(entry.sceneName, entry.name, entry.id);
+    MiniGame::MiniGameList::Add(entry);
+}
+
+void Register(const std::string& sceneName, const std::string& leaderboardGameID,
+              MiniGame::MiniGameId gameId) {
     registeredLeaderboardGameID = leaderboardGameID;
+    registeredGameId = gameId;
     engine::Templates::Register(coinTemplate, BuildCoin);
     engine::Templates::Register(endScreenTemplate, BuildEndScreen);
     engine::Templates::Register(waitPanelTemplate, BuildWaitPanel);
@@ -244,7 +262,7 @@ void BuildScene(engine::Scene& scene) {
     root.SetActive(false);
     auto& manager = root.AddComponent<TestGameManager>();
     manager.gameName = gameTitle;
-    manager.miniGameId = MiniGame::MiniGameInfoManager::MiniGameId::StupidFish;
+    manager.miniGameId = registeredGameId;
     manager.analyticsGameID = "TestCoinField";
     manager.leaderboardGameID = registeredLeaderboardGameID;
     manager.hasSeenTutorialKey = "TestCoinField.seentutorial";

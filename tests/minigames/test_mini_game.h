@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "activities/minigames/mini_game_controller.h"
+#include "activities/minigames/mini_game_list.h"
 #include "activities/minigames/mini_game_manager.h"
+#include "activities/minigames/stupidfish/stupid_fish_scene.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/text.h"
@@ -58,8 +60,17 @@ private:
 };
 
 // Builds the game's scene (its templates too) under the name of a catalogue game's scene.
-// The game's scene under `sceneName`, scoring on the leaderboards of `leaderboardGameID`.
-void Register(const std::string& sceneName, const std::string& leaderboardGameID = "StupidFish");
+// The game's scene under `sceneName`, scoring on the leaderboards of `leaderboardGameID`, its
+// manager under the number `gameId`.
+void Register(const std::string& sceneName, const std::string& leaderboardGameID = "StupidFish",
+              MiniGame::MiniGameId gameId = StupidFishGame::gameId);
+
+// The test game as a game of its own, after the five: its number and its line of the mini games'
+// list, whose scene name Register then takes.
+inline constexpr MiniGame::MiniGameId listedGameId{6};
+MiniGame::MiniGameEntry ListEntry();
+// Its one entry as that game: its line of the list and its scene, before the program starts.
+void RegisterListed();
 void BuildScene(engine::Scene& scene);
 
 }  // namespace test_mini_game

@@ -35,10 +35,10 @@ TEST(MiniGameTutorialScreens, EveryStepReadsWholeAndItsButtonMovesOnToTheRound) 
     GameRun run;
     ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
     for (const GameWithTutorial& game :
-         {GameWithTutorial{MiniGameId::StupidFish, "Vevidi Zaru", "Pause", "Home"},
-          GameWithTutorial{MiniGameId::InsectSquasher, "Dovora Rarezava", "Pause", "Home"},
-          GameWithTutorial{MiniGameId::AlienOrganizer, "Zorev Oderudidu", nullptr, "Exit"},
-          GameWithTutorial{MiniGameId::Doduvavere, "Doduvavere", "Pause", "Home"}}) {
+         {GameWithTutorial{StupidFishGame::gameId, "Vevidi Zaru", "Pause", "Home"},
+          GameWithTutorial{InsectSquasherGame::gameId, "Dovora Rarezava", "Pause", "Home"},
+          GameWithTutorial{AlienOrganizerGame::gameId, "Zorev Oderudidu", nullptr, "Exit"},
+          GameWithTutorial{DoduvavereGame::gameId, "Doduvavere", "Pause", "Home"}}) {
         SCOPED_TRACE(game.name);
         MiniGame::MiniGameManager* manager = minigame_run::LaunchFromGamesPanel(run, game.id);
         ASSERT_NE(manager, nullptr);

@@ -41,7 +41,7 @@ using minigame_run::MiniGameId;
 using State = FlipBobbleController::GameState;
 
 FlipBobbleController* Controller() {
-    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::VeriVadUveduz);
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(FlipBobbleGame::gameId);
     return game ? dynamic_cast<FlipBobbleController*>(game->gameController.get()) : nullptr;
 }
 
@@ -54,7 +54,7 @@ TEST(VeriVadUveduzRound, AScriptedRoundFromTheGamesPanelEndsOnTheEndScreenWithTh
     run.FramesUntil([] { return Controller() != nullptr; }, 600);
     std::printf(
         "loading %d\n",
-        int(MiniGame::MiniGameInfoManager::Manager()->GetMiniGameInfo(MiniGameId::VeriVadUveduz)->isLoading));
+        int(MiniGame::MiniGameInfoManager::Manager()->GetMiniGameInfo(FlipBobbleGame::gameId)->isLoading));
     FlipBobbleController* controller = Controller();
     ASSERT_NE(controller, nullptr) << "the Games panel's row launched the game";
     EXPECT_LT(engine::Screen::width(), engine::Screen::height()) << "in portrait";
@@ -125,7 +125,7 @@ TEST(VeriVadUveduzRound, AScriptedRoundFromTheGamesPanelEndsOnTheEndScreenWithTh
     // The end: the figure falls out below the view.
     ASSERT_TRUE(steps.PlayToEnd(run));
     ASSERT_EQ(controller->currentState, State::GameEnded);
-    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::VeriVadUveduz);
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(FlipBobbleGame::gameId);
     ASSERT_NE(game->endScreen.get(), nullptr);
     EXPECT_TRUE(game->endScreen->gameObject().activeInHierarchy());
     const int score = controller->CurrentScore();
@@ -143,7 +143,7 @@ TEST(VeriVadUveduzRound, AScriptedRoundFromTheGamesPanelEndsOnTheEndScreenWithTh
 TEST(VeriVadUveduzRound, TheMenusHomeButtonLeavesAPausedRoundForTheHomeScreenWithTheClockRunning) {
     GameRun run;
     ASSERT_TRUE(minigame_run::StartAtHomeScreen(run));
-    ASSERT_NE(minigame_run::LaunchFromGamesPanel(run, MiniGameId::VeriVadUveduz), nullptr);
+    ASSERT_NE(minigame_run::LaunchFromGamesPanel(run, FlipBobbleGame::gameId), nullptr);
     FlipBobbleController* controller = Controller();
     ASSERT_NE(controller, nullptr);
     auto* home =
@@ -163,7 +163,7 @@ TEST(VeriVadUveduzRound, TheMenusHomeButtonLeavesAPausedRoundForTheHomeScreenWit
     ASSERT_TRUE(run.Play(minigame_run::TapOn(pause->gameObject())));
     ASSERT_EQ(engine::Time::timeScale(), 0.0f);
     ASSERT_TRUE(run.Play(minigame_run::TapOn(leave->gameObject())));
-    EXPECT_TRUE(minigame_run::WaitForExit(run, MiniGameId::VeriVadUveduz)) << "the game left";
+    EXPECT_TRUE(minigame_run::WaitForExit(run, FlipBobbleGame::gameId)) << "the game left";
     EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the world runs again";
 }
 
@@ -221,7 +221,7 @@ TEST(VeriVadUveduzRound, RoundsTappedInDifferentRhythmsClimbToAPickup) {
     GameRun run;
     ASSERT_NO_FATAL_FAILURE(ToTovaksRound(run));
     FlipBobbleController* controller = Controller();
-    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::VeriVadUveduz);
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(FlipBobbleGame::gameId);
     for (const int gap : {15, 20, 30, 45}) {
         SCOPED_TRACE("a tap every " + std::to_string(gap) + " frames");
         ASSERT_TRUE(run.FramesUntil([&] { return controller->IsPlaying(); }, 600));
@@ -286,7 +286,7 @@ TEST(VeriVadUveduzRound, ACoinIsSeenAndCollectedTheScoreIsLegibleAndTheEndScreen
     GameRun run;
     ASSERT_NO_FATAL_FAILURE(ToTovaksRound(run));
     FlipBobbleController* controller = Controller();
-    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::VeriVadUveduz);
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(FlipBobbleGame::gameId);
     bool collected = false, pictured = false;
     for (int round = 0; round < 8 && !collected; ++round) {
         SCOPED_TRACE("round " + std::to_string(round + 1));

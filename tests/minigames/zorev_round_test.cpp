@@ -51,9 +51,10 @@ TEST(ZorevRound, ARoundFromTheGamesPanelEndsOnTheEndScreenWithTheServersScore) {
     ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# The Games tab"));
     ASSERT_NE(Home(), nullptr);
     ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# Zorev Oderudidu"));
-    ASSERT_TRUE(Home()->alienOrganizerButton->activeInHierarchy()) << "the Games panel is open";
+    ASSERT_TRUE(Home()->MiniGameButtonOf(int(AlienOrganizerGame::gameId))->activeInHierarchy())
+        << "the Games panel is open";
     ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# Easy"));
-    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::AlienOrganizer);
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(AlienOrganizerGame::gameId);
     ASSERT_NE(game, nullptr) << "the Games panel's button launches the game's own scene";
     auto* manager = dynamic_cast<AlienOrganizerGame::AlienOrganizerGameManager*>(game);
     ASSERT_NE(manager, nullptr);
@@ -116,7 +117,7 @@ TEST(ZorevRound, TheCoinsAreSeenAndCollectedTheScoreIsLegibleAndTheEndScreenRead
     ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 900));
     run.Frames(60);
     ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# Sweeps"));
-    MiniGame::MiniGameManager* game = minigame_run::RunningGame(MiniGameId::AlienOrganizer);
+    MiniGame::MiniGameManager* game = minigame_run::RunningGame(AlienOrganizerGame::gameId);
     ASSERT_NE(game, nullptr);
     auto* controller = dynamic_cast<AlienOrganizerController*>(game->gameController.get());
     ASSERT_NE(controller, nullptr);

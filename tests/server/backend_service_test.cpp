@@ -253,6 +253,81 @@ TEST_P(BadInput, EveryEventOfTheGameHasAHandlerAndNoOtherKeyIsAnswered) {
         EXPECT_EQ(b.Event(token, {{"eventKey", key}}).value("error", Json()), unknown) << key;
 }
 
+// Each key reaches the handler of its own event: an empty request (or one with a single bad value)
+// gets the answer that only that handler gives. Keys that share a handler share its answer.
+TEST(BackendService, EachEventKeyIsAnsweredByItsOwnHandler) {
+    struct Case {
+        std::string key;
+        Json request;
+        std::string place;
+        Json answer;
+    };
+    const Json noDirectory = {{"data", "unknown directory"}};
+    const Json noParentalVersion = {{"parentalControlsVersion", "INVALID"}};
+    const Json noLevel = {{"levelID", "INVALID"}};
+    const std::vector<Case> cases = {
+        {"AccountDetails", {}, "/scriptData/virtualCurrency1", 250},
+        {"AddScore", {}, "/scriptData/result/notnotified", Json::array()},
+        {"BuyAmoebaClothes", {}, "/error/errormessage", "The purchase names no clothes items"},
+        {"BuyStoreItemWithScore", {}, "/error", {{"guid", "INVALID"}}},
+        {"CanDownloadAmoebas", {}, "/scriptData/candownload-response/canDownload", true},
+        {"CanLinkWithFacebook", {}, "/scriptData/canlink-response/canLink", true},
+        {"DeleteAmoebaSnapshots", {}, "/error", {{"amoebaGuid", "INVALID"}}},
+        {"DeleteGameData", {}, "/error", noDirectory},
+        {"DownloadGameDataPaginated", {}, "/error", {{"directory", "INVALID"}}},
+        {"DownloadPlayerAmoeba", {}, "/error", {{"amoebaGUID", "INVALID"}}},
+        {"FacebookAccountExists", {}, "/error", {{"accessToken", "INVALID"}}},
+        {"FreeCoins", {}, "/error", {{"NumberOfCoins", "INVALID"}}},
+        {"GetAmoebaClothesInfo", {}, "/scriptData", {{"clothes", Json::array()}}},
+        {"GetAnimatedGIFAwardsInfo", {}, "/scriptData", {{"animatedGIFAwards", Json::array()}}},
+        {"GetAnimatedGIFShareID", {}, "/scriptData/shareid", 1},
+        {"GetBonusSettings", {}, "/error", {{"bonusId", "UNKNOWN"}}},
+        {"GetGeneralSettings",
+         {},
+         "/scriptData/playgroundCoinsSettings",
+         {{"coinValue", 5}, {"coinPeriod", 40}, {"coin3Period", 60}}},
+        {"GetMiniGameSettings", {}, "/scriptData", {{"miniGameSettings", Json::object()}}},
+        {"GetPlayerAmoebaInfoWithBabysitting", {}, "/error", {{"targetPlayerId", "NOT_A_FRIEND"}}},
+        {"GetUnreadMessages", {}, "/scriptData", {{"unreadMessages", Json::array()}}},
+        {"GetUserBadges", {}, "/scriptData/result/userbadges", Json::array()},
+        {"ListGameFriendsWithBadges", {}, "/scriptData", {{"friends", Json::array()}}},
+        {"MarkLevelsNotified", {}, "/scriptData", {{"levels", ""}}},
+        {"MarkMessagesAsRead", {{"messages", "x"}}, "/error", {{"messages", "INVALID"}}},
+        {"ParentalControlsGetSettings", {}, "/error", noParentalVersion},
+        {"ParentalControlsRequestPasscodeChange", {}, "/error", noParentalVersion},
+        {"ParentalControlsSetPasscode", {}, "/error", noParentalVersion},
+        {"ParentalControlsSetSettings", {}, "/error", noParentalVersion},
+        {"ParentalControlsTestPasscodeChangeKey", {}, "/error", noParentalVersion},
+        {"RedeemCode", {}, "/error", {{"code", "INVALID"}}},
+        {"RegisterBabysit", {}, "/error", {{"amoebaGUIDs", "INVALID"}}},
+        {"RegisterRewardedVideoSuccess", {}, "/error", {{"coins", "INVALID"}}},
+        {"RegisterStartup", {{"version", std::string(1025, 'v')}}, "/error", {{"version", "TOO_LONG"}}},
+        {"SetUserPrivacySettings", {}, "/error", {{"privacyLevel", "INVALID"}}},
+        {"SubmitAlienOrganizerScore", {}, "/error", noLevel},
+        {"SubmitDoduvavereScore", {}, "/error", noLevel},
+        {"SubmitInsectSquasherScore", {}, "/error", noLevel},
+        {"SubmitStupidFish2Score", {}, "/error", noLevel},
+        {"SubmitStupidFishScore", {}, "/error", noLevel},
+        {"SubmitVeriVadUveduzScore", {}, "/error", noLevel},
+        {"TransferDeviceToNewSocialAccount", {}, "/error", {{"toUserId", "INVALID"}}},
+        {"UnauthenticatedData", {}, "/scriptData", {{"NewNumberOfCoins", 250}}},
+        {"UpdateAccountInfo", {}, "/scriptData", {{"facebookEmailOptIn", true}}},
+        {"UpdateSocialProfileInformation", {}, "/error", {{"socialInfo", "INVALID"}}},
+        {"UploadAndDeleteGameData", {}, "/error", noDirectory},
+        {"ValidateStore", {}, "/error", {{"store", "INVALID"}}},
+    };
+    EXPECT_EQ(cases.size(), backend::BackendService::EventKeys().size());
+
+    Backend b(TempDatabase());
+    std::string token = b.DeviceLogin(std::string(32, '9'));
+    for (const Case& c : cases) {
+        Json request = c.request.is_object() ? c.request : Json::object();
+        request["eventKey"] = c.key;
+        Json reply = b.Event(token, request);
+        EXPECT_EQ(reply.value(Json::json_pointer(c.place), Json()), c.answer) << c.key << " " << reply.dump();
+    }
+}
+
 TEST(BackendService, DisplayNamesAreCutToWholeCodePoints) {
     // 24 letters and an emoji of four bytes: 25 code points, kept whole; a 26th is cut.
     std::string name = std::string(24, 'a') + "\xF0\x9F\x98\x80" + "b";

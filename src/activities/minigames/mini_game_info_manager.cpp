@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "activities/minigames/mini_game_catalogue_settings.h"
 #include "activities/minigames/mini_game_manager.h"
 #include "activities/online/account_manager.h"
 #include "activities/parental/parental_controls_manager.h"
@@ -36,13 +35,6 @@ void ShowBlankOverlay() {
     if (OverlayCanvas* overlay = OverlayCanvas::Manager()) overlay->ShowBlankOverlay(true);
 }
 
-template <class Settings>
-std::unique_ptr<MiniGameSettings> LoadAs(MiniGameId id) {
-    auto loaded = AmoebaFile::LoadMiniGameSettings<Settings>(MiniGameInfoManager::IdName(id));
-    if (!loaded) return nullptr;
-    return std::make_unique<Settings>(std::move(*loaded));
-}
-
 // The parental controls' lock screen ends the mini games through its link (it is below them).
 [[maybe_unused]] const bool linked = [] {
     ParentalLinks::forceEndMiniGames = [] {
@@ -58,40 +50,19 @@ std::string MiniGameIdName(int gameId) {
 }
 
 std::string MiniGameInfoManager::IdName(MiniGameId id) {
-    switch (id) {
-        case MiniGameId::None:
-            return "None";
-        case MiniGameId::StupidFish:
-            return "StupidFish";
-        case MiniGameId::VeriVadUveduz:
-            return "VeriVadUveduz";
-        case MiniGameId::InsectSquasher:
-            return "InsectSquasher";
-        case MiniGameId::AlienOrganizer:
-            return "AlienOrganizer";
-        case MiniGameId::Doduvavere:
-            return "Doduvavere";
-    }
-    return "None";
+    return MiniGameList::NameOf(id);
 }
 
 void MiniGameInfoManager::BuildTemplate(engine::GameObject& root) {
     auto& manager = root.AddComponent<MiniGameInfoManager>();
-    const auto entry = [](MiniGameId id, const char* scene, const char* name, bool portrait) {
+    for (const MiniGameEntry& entry : MiniGameList::Entries()) {
         MiniGameInfo info;
-        info.gameId = id;
-        info.sceneName = scene;
-        info.gameName = name;
-        info.portrait = portrait;
-        return info;
-    };
-    manager.miniGames = {
-        entry(MiniGameId::StupidFish, "StupidFish", "Vevidi Zaru", false),
-        entry(MiniGameId::VeriVadUveduz, "VeriVadUveduz", "Veri vad Uveduz", true),
-        entry(MiniGameId::InsectSquasher, "InsectSquasher", "Dovora Rarezava", false),
-        entry(MiniGameId::AlienOrganizer, "AlienOrganizer", "Zorev Oderudidu", false),
-        entry(MiniGameId::Doduvavere, "Doduvavere", "Doduvavere", true),
-    };
+        info.gameId = entry.id;
+        info.sceneName = entry.sceneName;
+        info.gameName = entry.title;
+        info.portrait = entry.portrait;
+        manager.miniGames.push_back(std::move(info));
+    }
 }
 
 void MiniGameInfoManager::Awake() {
@@ -117,43 +88,18 @@ void MiniGameInfoManager::OnDestroy() {
 // ---- Settings
 
 int64_t MiniGameInfoManager::GetMiniGameInternalSettingsVersion(MiniGameId gameId) {
-    return gameId == MiniGameId::VeriVadUveduz ? 3 : 0;
+    const MiniGameEntry* entry = MiniGameList::Find(gameId);
+    return entry ? entry->internalSettingsVersion : 0;
 }
 
 std::unique_ptr<MiniGameSettings> MiniGameInfoManager::GetMiniGameBlankSettings(MiniGameId gameId) {
-    switch (gameId) {
-        case MiniGameId::StupidFish:
-            return std::make_unique<StupidFishGame::StupidFishController::StupidFishSettings>();
-        case MiniGameId::VeriVadUveduz:
-            return std::make_unique<FlipBobbleGame::FlipBobbleController::FlipBobbleSettings>();
-        case MiniGameId::InsectSquasher:
-            return std::make_unique<InsectSquasherGame::InsectSquasherController::InsectSquasherSettings>();
-        case MiniGameId::AlienOrganizer:
-            return std::make_unique<AlienOrganizerGame::AlienOrganizerController::AlienOrganizerSettings>();
-        case MiniGameId::Doduvavere:
-            return std::make_unique<DoduvavereGame::DoduvavereController::DoduvavereSettings>();
-        case MiniGameId::None:
-            break;
-    }
-    return nullptr;
+    const MiniGameEntry* entry = MiniGameList::Find(gameId);
+    return entry && entry->blankSettings ? entry->blankSettings() : nullptr;
 }
 
 std::unique_ptr<MiniGameSettings> MiniGameInfoManager::LoadMiniGameSettings(MiniGameId gameId) {
-    switch (gameId) {
-        case MiniGameId::StupidFish:
-            return LoadAs<StupidFishGame::StupidFishController::StupidFishSettings>(gameId);
-        case MiniGameId::VeriVadUveduz:
-            return LoadAs<FlipBobbleGame::FlipBobbleController::FlipBobbleSettings>(gameId);
-        case MiniGameId::InsectSquasher:
-            return LoadAs<InsectSquasherGame::InsectSquasherController::InsectSquasherSettings>(gameId);
-        case MiniGameId::AlienOrganizer:
-            return LoadAs<AlienOrganizerGame::AlienOrganizerController::AlienOrganizerSettings>(gameId);
-        case MiniGameId::Doduvavere:
-            return LoadAs<DoduvavereGame::DoduvavereController::DoduvavereSettings>(gameId);
-        case MiniGameId::None:
-            break;
-    }
-    return nullptr;
+    const MiniGameEntry* entry = MiniGameList::Find(gameId);
+    return entry && entry->loadSettings ? entry->loadSettings(entry->name) : nullptr;
 }
 
 MiniGameInfoManager::MiniGameInfo* MiniGameInfoManager::GetMiniGameInfo(MiniGameId gameId) {
@@ -191,11 +137,8 @@ void MiniGameInfoManager::RetrieveSettingsIfRequired() {
     isRetrievingSettings = true;
     nextSettingsRetrievalTime = engine::DateTime::MaxValue();
     LogEventRequest_GetMiniGameSettings request;
-    request.Set_alienOrganizerSettingsVersion(GetMiniGameSettingsVersion(MiniGameId::AlienOrganizer))
-        .Set_stupidFishSettingsVersion(GetMiniGameSettingsVersion(MiniGameId::StupidFish))
-        .Set_doduvavereSettingsVersion(GetMiniGameSettingsVersion(MiniGameId::Doduvavere))
-        .Set_insectSquasherSettingsVersion(GetMiniGameSettingsVersion(MiniGameId::InsectSquasher))
-        .Set_veriVadUveduzSettingsVersion(GetMiniGameSettingsVersion(MiniGameId::VeriVadUveduz));
+    for (const MiniGameEntry& entry : MiniGameList::Entries())
+        request.SetSettingsVersion(entry.name, GetMiniGameSettingsVersion(entry.id));
     engine::Ref<MiniGameInfoManager> self(*this);
     request.Send([self](const BackendEventResponse& response) {
         if (MiniGameInfoManager* manager = self.get())

@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "activities/minigames/mini_game_list.h"
 #include "activities/minigames/mini_game_settings.h"
 #include "base/shell/managers/singleton_behaviour.h"
 #include "engine/core/date_time.h"
@@ -31,14 +32,7 @@ class MiniGameManager;
 
 class MiniGameInfoManager : public Singleton<MiniGameInfoManager> {
 public:
-    enum class MiniGameId {
-        None = 0,
-        StupidFish = 1,
-        VeriVadUveduz = 2,
-        InsectSquasher = 3,
-        AlienOrganizer = 4,
-        Doduvavere = 5
-    };
+    using MiniGameId = MiniGame::MiniGameId;
     // The launcher's callback: the game's manager (gone already, or null when the game never ran)
     // and the game's id.
     using MiniGameExited = std::function<void(MiniGameManager*, MiniGameId)>;
@@ -61,7 +55,7 @@ public:
     // A scene still loading after this many seconds is given up.
     float sceneLoadTimeout = 30.0f;
 
-    // The enumerator's name: the key of the game's settings, its file name and its award reason.
+    // The game's name in the list: the key of its settings, its file name and its award reason.
     static std::string IdName(MiniGameId id);
 
     // False when the catalogue has no such game, the build has no scene of that name, or while a
@@ -72,9 +66,9 @@ public:
     void ForceEndMiniGames();
     MiniGameInfo* GetMiniGameInfo(MiniGameId gameId);
     int64_t GetMiniGameSettingsVersion(MiniGameId gameId);
-    // The oldest cached settings this build accepts.
+    // The oldest cached settings this build accepts; 0 for a game not in the list.
     static int64_t GetMiniGameInternalSettingsVersion(MiniGameId gameId);
-    // A new settings object of the game's class, with its defaults; null for None.
+    // A new settings object of the game's class, with its defaults; null for a game not in the list.
     static std::unique_ptr<MiniGameSettings> GetMiniGameBlankSettings(MiniGameId gameId);
     // The game's cached settings when the file holds a record of its class; null otherwise.
     static std::unique_ptr<MiniGameSettings> LoadMiniGameSettings(MiniGameId gameId);
@@ -84,6 +78,7 @@ public:
     // The settings reply's handling (the request's callback).
     void ProcessSettingsReply(bool hasErrors, const nlohmann::json& errors, const nlohmann::json& scriptData);
 
+    // The catalogue of the games in the list, in its order.
     static void BuildTemplate(engine::GameObject& root);
 
     void Awake() override;
@@ -101,7 +96,7 @@ private:
     static void ShowMainBanner(bool show);
 };
 
-// The catalogue's name for a game's id number (1 to 5), "None" otherwise.
+// The list's name for a game's number, "None" for a number it does not hold.
 std::string MiniGameIdName(int gameId);
 
 }  // namespace MiniGame

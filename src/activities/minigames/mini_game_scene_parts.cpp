@@ -3,10 +3,12 @@
 #include "activities/minigames/mini_game_level_populator.h"
 #include "activities/minigames/mini_game_manager.h"
 #include "activities/minigames/mini_game_round_pieces.h"
+#include "activities/minigames/mini_game_tutorial.h"
 #include "base/shell/managers/asset_folder.h"
 #include "engine/core/time.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_build.h"
@@ -211,6 +213,61 @@ MiniGameMenu& BuildRoundMenu(GameObject& parent, Vector2 expandMin, Vector2 expa
         if (MiniGameManager* m = game.get()) m->ExitGame();
     };
     return BuildMenu(parent, expandMin, expandMax, buttonWidth, {{"Pause", pause}, {"Home", home}}, moveWith);
+}
+
+void BuildHomeScreen(engine::GameObject& contents, const std::string& title, const HomeScreenLook& look) {
+    engine::GameObject& root = ui::FillChild(contents, "HomeScreen");
+    auto& home = root.AddComponent<MiniGameHomeScreen>();
+    engine::GameObject& box = DialogFrame(root, home, look.boxMin, look.boxMax);
+    ui::AddLabel(ui::Child(box, "Title", look.titleMin, look.titleMax), title,
+                 {.size = 44, .color = look.titleColor});
+    for (int level = 0; level < look.levels; ++level) {
+        const float top = look.firstTop - look.rowStep * float(level);
+        AddLevelRow(box, home, level, top - look.rowHeight, top);
+    }
+    AddLeaderboardsButton(box, home, look.leaderboardsMin, look.leaderboardsMax);
+}
+
+MiniGameTutorialScreen& BuildTutorial(engine::GameObject& contents, const std::vector<TutorialStep>& steps,
+                                      const TutorialLook& look) {
+    engine::GameObject& root = ui::FillChild(contents, "Tutorial");
+    root.SetActive(false);
+    auto& screen = root.AddComponent<MiniGameTutorialScreen>();
+    if (look.shade > 0) {
+        engine::GameObject& dim = ui::FillChild(root, "Background");
+        AddImage(dim, nullptr, engine::Color(0, 0, 0, look.shade)).raycastTarget = false;
+        screen.background = ui::RectTransform::Of(dim);
+    }
+    engine::GameObject& inner = ui::FillChild(root, "Contents");
+    screen.contents = ui::RectTransform::Of(inner);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const int order = int(i) + 1;
+        const std::string name = steps.size() == 1 ? "TutorialStep" : "TutorialStep" + std::to_string(order);
+        engine::GameObject& place = ui::Child(inner, name, steps[i].min, steps[i].max);
+        place.AddComponent<ui::Image>();
+        auto& info = place.AddComponent<MiniGameTutorialInfo>();
+        info.tutorialOrder = order;
+        info.tutorialMessage = steps[i].message;
+        info.buttonText = steps[i].button;
+    }
+    engine::GameObject& boxObject = ui::Child(inner, "TutorialBox", {0.5f, 0.5f}, {0.5f, 0.5f});
+    ui::RectTransform::Of(boxObject).setSizeDelta(look.boxSize);
+    ui::Image& image = AddImage(boxObject, "minigames/box");
+    image.type = ui::Image::Type::Sliced;
+    if (look.boxBorder >= 0) image.border = engine::Vector4(look.boxBorder);
+    auto& box = boxObject.AddComponent<MiniGameTutorialBox>();
+    box.messageText = ui::AddLabel(ui::Child(boxObject, "Message", look.messageMin, look.messageMax), "",
+                                   {.size = look.messageSize, .color = look.messageColor});
+    engine::GameObject& buttonObject = ui::Child(boxObject, "TutorialButton", look.buttonMin, look.buttonMax);
+    AddImage(buttonObject, "minigames/level_button");
+    box.button = ui::AddButton(buttonObject, "", {.size = 26, .color = engine::Color::white()});
+    box.buttonText = buttonObject.GetComponentInChildren<ui::Text>(true);
+    engine::Ref<MiniGameTutorialBox> self(box);
+    box.button->onClick.AddListener([self] {
+        if (auto* b = self.get()) b->ButtonPressed();
+    });
+    boxObject.SetActive(false);
+    return screen;
 }
 
 }  // namespace MiniGame::SceneParts

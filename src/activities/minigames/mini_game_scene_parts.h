@@ -13,6 +13,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 
+namespace MiniGame {
+class MiniGameTutorialScreen;
+}
+
 namespace MiniGame::SceneParts {
 
 // An image on `object` showing the art `sprite` (none for a plain tinted rectangle).
@@ -42,6 +46,44 @@ void AddLevelRow(engine::GameObject& box, MiniGameHomeScreen& home, int level, f
 // The button under the rows that opens the leaderboards of every level.
 void AddLeaderboardsButton(engine::GameObject& box, MiniGameHomeScreen& home, engine::Vector2 min,
                            engine::Vector2 max);
+
+// Where a game's home screen puts its pieces: its box, its title in `titleColor`, `levels` rows
+// from the height `firstTop` down, `rowStep` apart and `rowHeight` high, and the leaderboards
+// button under them.
+struct HomeScreenLook {
+    engine::Vector2 boxMin, boxMax, titleMin, titleMax;
+    engine::Color titleColor;
+    int levels = 0;
+    float firstTop = 0, rowStep = 0, rowHeight = 0;
+    engine::Vector2 leaderboardsMin, leaderboardsMax;
+};
+// A game's home screen on `contents`: the dialog with the game's name `title` over one row per
+// level and the leaderboards button.
+void BuildHomeScreen(engine::GameObject& contents, const std::string& title, const HomeScreenLook& look);
+
+// One step of a game's tutorial: the area it points at, its message and its button's caption.
+struct TutorialStep {
+    std::string message;
+    std::string button = "Play";
+    engine::Vector2 min{0.25f, 0.62f}, max{0.75f, 0.9f};
+};
+// How the tutorial's box looks, and the shade behind it (none by default: the game is played
+// beside the box).
+struct TutorialLook {
+    engine::Vector2 boxSize{520, 220};
+    // The border of the box's sliced art; below 0, the art's own.
+    float boxBorder = -1;
+    engine::Vector2 messageMin{0.05f, 0.38f}, messageMax{0.95f, 0.92f};
+    int messageSize = 24;
+    engine::Color messageColor{0.16f, 0.18f, 0.24f, 1};
+    engine::Vector2 buttonMin{0.3f, 0.06f}, buttonMax{0.7f, 0.34f};
+    float shade = 0;
+};
+// A game's tutorial on `contents`, hidden until it is shown: its steps in order (a single step is
+// named "TutorialStep", several "TutorialStep1", "TutorialStep2" and on) and the box that shows
+// each step's message with its button.
+MiniGameTutorialScreen& BuildTutorial(engine::GameObject& contents, const std::vector<TutorialStep>& steps,
+                                      const TutorialLook& look = {});
 
 // The end screen's Home and Retry buttons side by side across `box`, between the heights `bottom`
 // and `top` of its anchors.

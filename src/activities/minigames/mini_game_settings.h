@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "activities/minigames/mini_game_list.h"
 #include "base/records/object_hash.h"
 #include "base/records/upload_priority.h"
 #include "base/storage/amoeba_file.h"
@@ -35,7 +36,7 @@ public:
     // calling this and fails as soon as one of them is missing.
     virtual bool ProcessData(const nlohmann::json& data);
 
-    // Writes the record as the cached settings of the game named (its MiniGameId name), hash
+    // Writes the record as the cached settings of the game named (its name in the mini games' list), hash
     // assigned first.
     virtual bool Save(std::string_view miniGameName) = 0;
 
@@ -74,5 +75,17 @@ public:
         return AmoebaFile::SaveMiniGameSettings(static_cast<Self&>(*this), miniGameName);
     }
 };
+
+// The list's entry with the settings of the game's class: new ones, and the cached ones.
+template <class Settings>
+MiniGameEntry WithSettingsClass(MiniGameEntry entry) {
+    entry.blankSettings = []() -> std::unique_ptr<MiniGameSettings> { return std::make_unique<Settings>(); };
+    entry.loadSettings = [](std::string_view name) -> std::unique_ptr<MiniGameSettings> {
+        auto loaded = AmoebaFile::LoadMiniGameSettings<Settings>(name);
+        if (!loaded) return nullptr;
+        return std::make_unique<Settings>(std::move(*loaded));
+    };
+    return entry;
+}
 
 }  // namespace MiniGame

@@ -6,10 +6,12 @@
 //
 //   LogEventRequest_UpdateAccountInfo().Set_displayName(name).Set_facebookEmailOptIn(1).Send(reply);
 
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -284,20 +286,11 @@ public:
 class LogEventRequest_GetMiniGameSettings : public LogEventRequestOf<LogEventRequest_GetMiniGameSettings> {
 public:
     LogEventRequest_GetMiniGameSettings() : LogEventRequestOf("GetMiniGameSettings") {}
-    LogEventRequest_GetMiniGameSettings& Set_stupidFishSettingsVersion(int64_t value) {
-        return Set("stupidFishSettingsVersion", value);
-    }
-    LogEventRequest_GetMiniGameSettings& Set_veriVadUveduzSettingsVersion(int64_t value) {
-        return Set("veriVadUveduzSettingsVersion", value);
-    }
-    LogEventRequest_GetMiniGameSettings& Set_doduvavereSettingsVersion(int64_t value) {
-        return Set("doduvavereSettingsVersion", value);
-    }
-    LogEventRequest_GetMiniGameSettings& Set_alienOrganizerSettingsVersion(int64_t value) {
-        return Set("alienOrganizerSettingsVersion", value);
-    }
-    LogEventRequest_GetMiniGameSettings& Set_insectSquasherSettingsVersion(int64_t value) {
-        return Set("insectSquasherSettingsVersion", value);
+    // The version of the game's settings held, as "<its name with a lower-case first letter>SettingsVersion".
+    LogEventRequest_GetMiniGameSettings& SetSettingsVersion(std::string_view gameName, int64_t value) {
+        std::string key = std::string(gameName) + "SettingsVersion";
+        key[0] = char(std::tolower(static_cast<unsigned char>(key[0])));
+        return Set(key.c_str(), value);
     }
 };
 

@@ -27,22 +27,6 @@ using Links = HomeScreenLinks;
 
 namespace {
 
-const char* MiniGameName(int gameId) {
-    switch (gameId) {
-        case 1:
-            return "StupidFish";
-        case 2:
-            return "VeriVadUveduz";
-        case 3:
-            return "InsectSquasher";
-        case 4:
-            return "AlienOrganizer";
-        case 5:
-            return "Doduvavere";
-    }
-    return "None";
-}
-
 // The settings panel's entries, top to bottom, and the handler each one calls.
 using Handler = void (AmoebaHomeScreen::*)();
 const std::vector<std::pair<const char*, Handler>>& SettingsEntries() {
@@ -106,11 +90,11 @@ void AmoebaHomeScreen::Awake() {
     bind(merchandiseButton.get(), &AmoebaHomeScreen::OnMerchandiseButtonPressed);
     bind(miniGamesMainButton.get(), &AmoebaHomeScreen::ShowMiniGamesPanel);
     bind(scanCodeButton.get(), &AmoebaHomeScreen::LaunchScanCode);
-    bind(stupidFishButton.get(), &AmoebaHomeScreen::LaunchStupidFish);
-    bind(veriVadUveduzButton.get(), &AmoebaHomeScreen::LaunchVeriVadUveduz);
-    bind(insectSquasherButton.get(), &AmoebaHomeScreen::LaunchInsectSquasher);
-    bind(alienOrganizerButton.get(), &AmoebaHomeScreen::LaunchAlienOrganizer);
-    bind(doduvavereButton.get(), &AmoebaHomeScreen::LaunchDoduvavere);
+    for (const MiniGameButton& game : miniGameButtons)
+        if (ui::Button* button = game.button ? game.button->GetComponent<ui::Button>() : nullptr)
+            button->onClick.AddListener([self = engine::Ref<AmoebaHomeScreen>(this), id = game.game.gameId] {
+                if (self) self->LaunchMiniGame(id);
+            });
     bind(redoPachinkoButton.get(), &AmoebaHomeScreen::OnRedoPachinkoPressed);
     bind(exitButton.get(), &AmoebaHomeScreen::ShowExitDialog);
     for (const auto& [name, handler] : SettingsEntries())
@@ -260,8 +244,9 @@ void AmoebaHomeScreen::EnteringScreen(bool wasActive) {
     // The Games tab and its panel go with the main button.
     if (ui::Button* tab = miniGamesButton.get()) tab->gameObject().SetActive(!miniGamesDisabled);
     if (miniGamesDisabled && currentPanel == Panels::MiniGamesList) ShowPanel(Panels::AmoebasList, false);
-    if (insectSquasherButton)
-        insectSquasherButton->SetActive(!Links::Ask(Links::shouldDisableInsectSquashing));
+    const bool insectSquashingDisabled = Links::Ask(Links::shouldDisableInsectSquashing);
+    for (const MiniGameButton& game : miniGameButtons)
+        if (game.game.squashesInsects && game.button) game.button->SetActive(!insectSquashingDisabled);
 }
 
 void AmoebaHomeScreen::ShowMainButton(engine::GameObject* button, bool show) {
@@ -369,8 +354,17 @@ void AmoebaHomeScreen::LaunchMiniGame(int gameId) {
         gameObject().SetActive(false);
         return;
     }
-    engine::Log::Error(std::string("Could not launch mini game with scene name ") + MiniGameName(gameId));
+    std::string name = "None";
+    for (const MiniGameButton& game : miniGameButtons)
+        if (game.game.gameId == gameId) name = game.game.name;
+    engine::Log::Error("Could not launch mini game with scene name " + name);
     CreateSimpleDialogBox(nullptr, "Sorry, we could not launch the mini game!");
+}
+
+engine::GameObject* AmoebaHomeScreen::MiniGameButtonOf(int gameId) const {
+    for (const MiniGameButton& game : miniGameButtons)
+        if (game.game.gameId == gameId) return game.button.get();
+    return nullptr;
 }
 
 void AmoebaHomeScreen::MiniGameEnded(int) {
@@ -550,22 +544,24 @@ void AmoebaHomeScreen::RegisterTemplate() {
         screen.merchandiseButton = &addMain("Shop");
         screen.miniGamesMainButton = &addMain("Mini Games");
         screen.scanCodeButton = &addMain("Scan Code");
-        // One button per mini game on the mini games panel, top to bottom in catalogue order, and
-        // under them, a little lower, the bonus pachinko's once more.
-        const auto addGame = [&](const char* caption, int row) -> engine::GameObject& {
-            const float top = row < 5 ? 0.86f - 0.15f * float(row) : 0.115f;
-            const float bottom = row < 5 ? top - 0.12f : 0.005f;
+        // One button per mini game on the mini games panel, top to bottom in the games' order, and
+        // under them, a little lower, the bonus pachinko's once more. Five rows stand 0.15 apart;
+        // more share the same height above the pachinko's.
+        const std::vector<Links::MiniGameButton> games =
+            Links::miniGames ? Links::miniGames() : std::vector<Links::MiniGameButton>{};
+        const float step = games.size() > 5 ? 0.75f / float(games.size()) : 0.15f;
+        const float height = games.size() > 5 ? step * 0.8f : 0.12f;
+        const auto addGame = [&](const std::string& caption, float bottom, float top) -> engine::GameObject& {
             auto& game = ui::Child(screen.miniGamesPanel->gameObject(), caption, {0.2f, bottom}, {0.8f, top});
             game.AddComponent<ui::Image>().setColor(tab);
             ui::AddButton(game, caption, {.size = 28, .color = engine::Color::white()});
             return game;
         };
-        screen.stupidFishButton = &addGame("Vevidi Zaru", 0);
-        screen.veriVadUveduzButton = &addGame("Veri vad Uveduz", 1);
-        screen.insectSquasherButton = &addGame("Dovora Rarezava", 2);
-        screen.alienOrganizerButton = &addGame("Zorev Oderudidu", 3);
-        screen.doduvavereButton = &addGame("Doduvavere", 4);
-        screen.redoPachinkoButton = &addGame("Bonus Pachinko", 5);
+        for (size_t row = 0; row < games.size(); ++row) {
+            const float top = 0.86f - step * float(row);
+            screen.miniGameButtons.push_back({games[row], &addGame(games[row].title, top - height, top)});
+        }
+        screen.redoPachinkoButton = &addGame("Bonus Pachinko", 0.005f, 0.115f);
 
         auto& exitObject = ui::Child(content, "Exit", {0.02f, 0.02f}, {0.3f, 0.08f});
         exitObject.AddComponent<ui::Image>().setColor(engine::Color(0.6f, 0.6f, 0.6f, 1));

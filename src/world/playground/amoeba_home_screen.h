@@ -56,9 +56,13 @@ public:
         badgesButton;
     engine::Ref<engine::ui::RectTransform> mainButtonsContainer;
     engine::Ref<engine::GameObject> merchandiseButton, miniGamesMainButton, scanCodeButton;
-    engine::Ref<engine::GameObject> insectSquasherButton, exitButton, toggleAdsButton;
-    engine::Ref<engine::GameObject> stupidFishButton, veriVadUveduzButton, alienOrganizerButton,
-        doduvavereButton, redoPachinkoButton;
+    engine::Ref<engine::GameObject> exitButton, toggleAdsButton, redoPachinkoButton;
+    // The Games panel's button of each game, in the panel's order.
+    struct MiniGameButton {
+        HomeScreenLinks::MiniGameButton game;
+        engine::Ref<engine::GameObject> button;
+    };
+    std::vector<MiniGameButton> miniGameButtons;
     engine::Ref<engine::ui::RectTransform> tutorialsContainer, logOnToFacebookButton, catchAmoebasButton;
     Panels firstPanel = Panels::None;
 
@@ -84,6 +88,8 @@ public:
 
     void LaunchMiniGame(int gameId);
     void MiniGameEnded(int gameId);
+    // The Games panel's button of the game with that number; null when the panel has none.
+    engine::GameObject* MiniGameButtonOf(int gameId) const;
 
     void ShowMainButton(engine::GameObject* button, bool show);
     void ResizeMainButtonsContainer(int buttonsDelta);
@@ -105,11 +111,6 @@ public:
     void ToggleShowOpeningSequence();
     void OnUserInfoButtonPressed();
     void OnMerchandiseButtonPressed();
-    void LaunchStupidFish() { LaunchMiniGame(1); }
-    void LaunchVeriVadUveduz() { LaunchMiniGame(2); }
-    void LaunchInsectSquasher() { LaunchMiniGame(3); }
-    void LaunchAlienOrganizer() { LaunchMiniGame(4); }
-    void LaunchDoduvavere() { LaunchMiniGame(5); }
     void ShowDisplayNameScreen();
     void ShowOptInToEmailsScreen();
     void LaunchSupportEmail();

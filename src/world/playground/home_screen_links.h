@@ -23,6 +23,14 @@ struct HomeScreenLinks {
         engine::Guid amoebaGUID;
         std::string name;
     };
+    // A game of the Games panel: the number its launch takes, its name (for the log), its title
+    // (its button's) and whether it squashes insects (the parents' switch for that hides it).
+    struct MiniGameButton {
+        int gameId = 0;
+        std::string name;
+        std::string title;
+        bool squashesInsects = false;
+    };
     using DownloadDone = std::function<void(bool success, const std::vector<engine::Guid>& storedGUIDs,
                                             const std::string& amoebaNames)>;
 
@@ -48,6 +56,8 @@ struct HomeScreenLinks {
     static inline std::function<void()> launchPrivacyWebPage;
     // Mini games: false for a game that cannot be launched; `onExit` runs when it is left.
     static inline std::function<bool(int gameId, std::function<void(int gameId)> onExit)> launchMiniGame;
+    // The games of the Games panel, top to bottom, read as its template is made; empty: none.
+    static inline std::function<std::vector<MiniGameButton>()> miniGames;
     // The online panels. `buildOnlinePanels` runs while the template is made and fills its friends',
     // friend's amoebas' and babysitting panels with their lists and puts the Facebook button on the
     // template; `connectOnlinePanels` runs at each copy's creation and subscribes its handlers to
@@ -93,6 +103,7 @@ struct HomeScreenLinks {
         showPrivacyChangeRequiredDialog = {};
         launchPrivacyWebPage = {};
         launchMiniGame = {};
+        miniGames = {};
         buildOnlinePanels = {};
         connectOnlinePanels = {};
         buildBadgesPanel = {};

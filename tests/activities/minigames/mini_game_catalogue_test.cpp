@@ -12,10 +12,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "activities/minigames/mini_game_catalogue_settings.h"
+#include "activities/minigames/alienorganizer/alien_organizer_controller.h"
+#include "activities/minigames/alienorganizer/alien_organizer_scene.h"
+#include "activities/minigames/doduvavere/doduvavere_controller.h"
+#include "activities/minigames/doduvavere/doduvavere_scene.h"
+#include "activities/minigames/flipbobble/flip_bobble_controller.h"
+#include "activities/minigames/flipbobble/flip_bobble_scene.h"
+#include "activities/minigames/insectsquasher/insect_squasher_controller.h"
+#include "activities/minigames/insectsquasher/insect_squasher_scene.h"
 #include "activities/minigames/mini_game_controller.h"
 #include "activities/minigames/mini_game_info_manager.h"
 #include "activities/minigames/mini_game_manager.h"
+#include "activities/minigames/stupidfish/stupid_fish_controller.h"
+#include "activities/minigames/stupidfish/stupid_fish_scene.h"
 #include "activities/online/account_manager.h"
 #include "activities/online/remote_update_manager.h"
 #include "base/online_events/brick_client_manager.h"
@@ -140,8 +149,10 @@ protected:
     void SetUp() override {
         engine::Preferences::ResetForTests();
         AccountManager::restartMainScene = [] {};
+        for (const auto& entry : Games()) MiniGame::MiniGameList::Add(entry);
     }
     void TearDown() override {
+        for (const auto& entry : Games()) MiniGame::MiniGameList::Remove(entry.id);
         if (root) engine::Destroy(*root);
         if (catalogueObject) engine::Destroy(*catalogueObject);
         game.Step(2);
@@ -149,6 +160,11 @@ protected:
         BrickClientManager::offline = false;
         AccountManager::restartMainScene = {};
         engine::Preferences::ResetForTests();
+    }
+    // The five games' lines of the list, without their scenes.
+    static std::vector<MiniGame::MiniGameEntry> Games() {
+        return {StupidFishGame::ListEntry(), FlipBobbleGame::ListEntry(), InsectSquasherGame::ListEntry(),
+                AlienOrganizerGame::ListEntry(), DoduvavereGame::ListEntry()};
     }
     // The backend's settings file, written before the game starts.
     void BackendSettings(const nlohmann::json& settings) {
@@ -198,26 +214,27 @@ protected:
 TEST_F(MiniGameCatalogue, StartUpKeepsOnlyRecordsAsNewAsTheBuildAndHashedForThisAccount) {
     StartOnline();
     const std::string me = account->userId;
-    Cache<BobbleSettings>(Id::VeriVadUveduz, 2, me);
-    Cache<FishSettings>(Id::StupidFish, 4, me);
-    Cache<StupidFishGame::StupidFishController::StupidFishSettings>(Id::StupidFish, 4, me);
-    Cache<DoduvavereGame::DoduvavereController::DoduvavereSettings>(Id::Doduvavere, 6, "another-player");
+    Cache<BobbleSettings>(FlipBobbleGame::gameId, 2, me);
+    Cache<FishSettings>(StupidFishGame::gameId, 4, me);
+    Cache<StupidFishGame::StupidFishController::StupidFishSettings>(StupidFishGame::gameId, 4, me);
+    Cache<DoduvavereGame::DoduvavereController::DoduvavereSettings>(DoduvavereGame::gameId, 6,
+                                                                    "another-player");
     MiniGameInfoManager& catalogue = StartCatalogue();
-    EXPECT_FALSE(Cached(Id::VeriVadUveduz)) << "version 2 is older than this build's 3";
-    EXPECT_EQ(catalogue.GetMiniGameSettingsVersion(Id::VeriVadUveduz), 3);
-    EXPECT_TRUE(Cached(Id::StupidFish));
-    EXPECT_EQ(catalogue.GetMiniGameSettingsVersion(Id::StupidFish), 4);
-    EXPECT_FALSE(Cached(Id::Doduvavere)) << "hashed for another account";
-    EXPECT_EQ(catalogue.GetMiniGameSettingsVersion(Id::Doduvavere), 0);
-    EXPECT_EQ(catalogue.GetMiniGameSettingsVersion(Id::AlienOrganizer), 0);
+    EXPECT_FALSE(Cached(FlipBobbleGame::gameId)) << "version 2 is older than this build's 3";
+    EXPECT_EQ(catalogue.GetMiniGameSettingsVersion(FlipBobbleGame::gameId), 3);
+    EXPECT_TRUE(Cached(StupidFishGame::gameId));
+    EXPECT_EQ(catalogue.GetMiniGameSettingsVersion(StupidFishGame::gameId), 4);
+    EXPECT_FALSE(Cached(DoduvavereGame::gameId)) << "hashed for another account";
+    EXPECT_EQ(catalogue.GetMiniGameSettingsVersion(DoduvavereGame::gameId), 0);
+    EXPECT_EQ(catalogue.GetMiniGameSettingsVersion(AlienOrganizerGame::gameId), 0);
 }
 
 TEST_F(MiniGameCatalogue, ARecordOfVersionThreeStaysForVeriVadUveduz) {
     StartOnline();
-    Cache<BobbleSettings>(Id::VeriVadUveduz, 3, account->userId);
+    Cache<BobbleSettings>(FlipBobbleGame::gameId, 3, account->userId);
     MiniGameInfoManager& catalogue = StartCatalogue();
-    EXPECT_TRUE(Cached(Id::VeriVadUveduz));
-    EXPECT_EQ(catalogue.GetMiniGameSettingsVersion(Id::VeriVadUveduz), 3);
+    EXPECT_TRUE(Cached(FlipBobbleGame::gameId));
+    EXPECT_EQ(catalogue.GetMiniGameSettingsVersion(FlipBobbleGame::gameId), 3);
 }
 
 TEST_F(MiniGameCatalogue, TheBackendSendsOnlyNewerSettingsAndEachIsCachedOnce) {
@@ -247,13 +264,13 @@ TEST_F(MiniGameCatalogue, TheBackendSendsOnlyNewerSettingsAndEachIsCachedOnce) {
     Settle();
     EXPECT_FALSE(catalogue.isRetrievingSettings);
     EXPECT_EQ(catalogue.nextSettingsRetrievalTime, engine::DateTime::MaxValue()) << "no second request";
-    ASSERT_TRUE(Cached(Id::StupidFish));
-    EXPECT_EQ(MiniGameInfoManager::LoadMiniGameSettings(Id::StupidFish)->settingsVersion, 4);
-    EXPECT_TRUE(MiniGameInfoManager::LoadMiniGameSettings(Id::StupidFish)->IsValidHash());
-    EXPECT_TRUE(Cached(Id::Doduvavere));
-    EXPECT_FALSE(Cached(Id::VeriVadUveduz)) << "the client holds version 3 already";
-    EXPECT_FALSE(Cached(Id::AlienOrganizer));
-    EXPECT_EQ(catalogue.GetMiniGameSettingsVersion(Id::StupidFish), 0) << "a reply changes no entry";
+    ASSERT_TRUE(Cached(StupidFishGame::gameId));
+    EXPECT_EQ(MiniGameInfoManager::LoadMiniGameSettings(StupidFishGame::gameId)->settingsVersion, 4);
+    EXPECT_TRUE(MiniGameInfoManager::LoadMiniGameSettings(StupidFishGame::gameId)->IsValidHash());
+    EXPECT_TRUE(Cached(DoduvavereGame::gameId));
+    EXPECT_FALSE(Cached(FlipBobbleGame::gameId)) << "the client holds version 3 already";
+    EXPECT_FALSE(Cached(AlienOrganizerGame::gameId));
+    EXPECT_EQ(catalogue.GetMiniGameSettingsVersion(StupidFishGame::gameId), 0) << "a reply changes no entry";
 }
 
 TEST_F(MiniGameCatalogue, AFailedReplyIsAskedAgainTenSecondsLaterAndABadMemberKeepsItsFile) {
@@ -273,7 +290,7 @@ TEST_F(MiniGameCatalogue, AFailedReplyIsAskedAgainTenSecondsLaterAndABadMemberKe
     EXPECT_GE(catalogue.nextSettingsRetrievalTime, before.AddSeconds(10));
     EXPECT_LE(catalogue.nextSettingsRetrievalTime, engine::DateTime::Now().AddSeconds(10));
 
-    Cache<FishSettings>(Id::StupidFish, 1, "");
+    Cache<FishSettings>(StupidFishGame::gameId, 1, "");
     catalogue.ProcessSettingsReply(false, {},
                                    {{"miniGameSettings",
                                      {{"StupidFish", {{"settingsVersion", "two"}}},
@@ -284,11 +301,11 @@ TEST_F(MiniGameCatalogue, AFailedReplyIsAskedAgainTenSecondsLaterAndABadMemberKe
                                         {"level2Coins", 30},
                                         {"coinValue", 1}}}}}});
     AmoebaFile::FlushPendingSaves();
-    ASSERT_TRUE(Cached(Id::StupidFish));
-    EXPECT_EQ(MiniGameInfoManager::LoadMiniGameSettings(Id::StupidFish)->settingsVersion, 1)
+    ASSERT_TRUE(Cached(StupidFishGame::gameId));
+    EXPECT_EQ(MiniGameInfoManager::LoadMiniGameSettings(StupidFishGame::gameId)->settingsVersion, 1)
         << "old file kept";
-    ASSERT_TRUE(Cached(Id::AlienOrganizer));
-    EXPECT_EQ(MiniGameInfoManager::LoadMiniGameSettings(Id::AlienOrganizer)->settingsVersion, 5);
+    ASSERT_TRUE(Cached(AlienOrganizerGame::gameId));
+    EXPECT_EQ(MiniGameInfoManager::LoadMiniGameSettings(AlienOrganizerGame::gameId)->settingsVersion, 5);
 }
 
 // Launching: a test scene with a manager for one game, one without for another, none for a third.
@@ -299,7 +316,7 @@ protected:
         engine::SceneManager::Register("StupidFish", [](engine::Scene& scene) {
             auto& object = scene.CreateObject("StupidFishGame");
             object.SetActive(false);
-            object.AddComponent<MiniGame::MiniGameManager>().miniGameId = Id::StupidFish;
+            object.AddComponent<MiniGame::MiniGameManager>().miniGameId = StupidFishGame::gameId;
             object.SetActive(true);
         });
         engine::SceneManager::Register("InsectSquasher",
@@ -319,77 +336,79 @@ protected:
 };
 
 TEST_F(MiniGameLaunch, AGameLoadsOverTheMainSceneRunsAndUnloadsOnceItExits) {
-    ASSERT_TRUE(catalogue->LaunchMiniGame(Id::StupidFish, Record()));
-    EXPECT_TRUE(catalogue->GetMiniGameInfo(Id::StupidFish)->isLoading);
-    EXPECT_FALSE(catalogue->LaunchMiniGame(Id::InsectSquasher, Record())) << "one game at a time";
-    for (int i = 0; i < 20 && catalogue->GetMiniGameInfo(Id::StupidFish)->isLoading; ++i) game.Step(1);
-    EXPECT_FALSE(catalogue->GetMiniGameInfo(Id::StupidFish)->isLoading);
-    MiniGame::MiniGameManager* manager = Running(Id::StupidFish);
+    ASSERT_TRUE(catalogue->LaunchMiniGame(StupidFishGame::gameId, Record()));
+    EXPECT_TRUE(catalogue->GetMiniGameInfo(StupidFishGame::gameId)->isLoading);
+    EXPECT_FALSE(catalogue->LaunchMiniGame(InsectSquasherGame::gameId, Record())) << "one game at a time";
+    for (int i = 0; i < 20 && catalogue->GetMiniGameInfo(StupidFishGame::gameId)->isLoading; ++i)
+        game.Step(1);
+    EXPECT_FALSE(catalogue->GetMiniGameInfo(StupidFishGame::gameId)->isLoading);
+    MiniGame::MiniGameManager* manager = Running(StupidFishGame::gameId);
     ASSERT_NE(manager, nullptr) << "registered itself as its scene came up";
     ASSERT_NE(engine::SceneManager::GetSceneByName("StupidFish"), nullptr);
-    EXPECT_FALSE(catalogue->LaunchMiniGame(Id::StupidFish, Record())) << "refused while it runs";
+    EXPECT_FALSE(catalogue->LaunchMiniGame(StupidFishGame::gameId, Record())) << "refused while it runs";
 
     engine::Time::setTimeScale(0.0f);  // the game paused
     manager->ExitGame();
     manager->ExitGame();
     EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "leaving never leaves the playground frozen";
     game.Step(8);
-    EXPECT_EQ(exits, std::vector<Id>{Id::StupidFish}) << "the launcher's callback once";
-    EXPECT_EQ(Running(Id::StupidFish), nullptr);
+    EXPECT_EQ(exits, std::vector<Id>{StupidFishGame::gameId}) << "the launcher's callback once";
+    EXPECT_EQ(Running(StupidFishGame::gameId), nullptr);
     const engine::Scene* scene = engine::SceneManager::GetSceneByName("StupidFish");
     EXPECT_TRUE(scene == nullptr || !scene->isLoaded()) << "the scene is unloaded";
-    EXPECT_TRUE(catalogue->LaunchMiniGame(Id::StupidFish, Record())) << "a new launch once it is gone";
+    EXPECT_TRUE(catalogue->LaunchMiniGame(StupidFishGame::gameId, Record()))
+        << "a new launch once it is gone";
     game.Step(10);
 }
 
 TEST_F(MiniGameLaunch, ALaunchThatCannotBringItsGameUpEndsCleanly) {
     EXPECT_FALSE(catalogue->LaunchMiniGame(Id::None, Record())) << "not in the catalogue";
-    ASSERT_TRUE(catalogue->LaunchMiniGame(Id::InsectSquasher, Record()));
+    ASSERT_TRUE(catalogue->LaunchMiniGame(InsectSquasherGame::gameId, Record()));
     game.Step(10);
-    EXPECT_EQ(exits, std::vector<Id>{Id::InsectSquasher}) << "a scene without a manager";
-    EXPECT_FALSE(catalogue->GetMiniGameInfo(Id::InsectSquasher)->isLoading);
-    EXPECT_FALSE(catalogue->LaunchMiniGame(Id::AlienOrganizer, Record()))
+    EXPECT_EQ(exits, std::vector<Id>{InsectSquasherGame::gameId}) << "a scene without a manager";
+    EXPECT_FALSE(catalogue->GetMiniGameInfo(InsectSquasherGame::gameId)->isLoading);
+    EXPECT_FALSE(catalogue->LaunchMiniGame(AlienOrganizerGame::gameId, Record()))
         << "a scene the build does not have";
     game.Step(10);
-    EXPECT_EQ(exits, std::vector<Id>{Id::InsectSquasher});
-    EXPECT_TRUE(catalogue->LaunchMiniGame(Id::StupidFish, Record())) << "nothing is left running";
+    EXPECT_EQ(exits, std::vector<Id>{InsectSquasherGame::gameId});
+    EXPECT_TRUE(catalogue->LaunchMiniGame(StupidFishGame::gameId, Record())) << "nothing is left running";
     game.Step(10);
 }
 
 TEST_F(MiniGameLaunch, ForceEndLeavesALoadingGameAloneAndClosesItOnceLoaded) {
-    ASSERT_TRUE(catalogue->LaunchMiniGame(Id::StupidFish, Record()));
+    ASSERT_TRUE(catalogue->LaunchMiniGame(StupidFishGame::gameId, Record()));
     catalogue->ForceEndMiniGames();
-    EXPECT_TRUE(catalogue->GetMiniGameInfo(Id::StupidFish)->isLoading);
-    for (int i = 0; i < 20 && catalogue->GetMiniGameInfo(Id::StupidFish)->isLoading; ++i) {
+    EXPECT_TRUE(catalogue->GetMiniGameInfo(StupidFishGame::gameId)->isLoading);
+    for (int i = 0; i < 20 && catalogue->GetMiniGameInfo(StupidFishGame::gameId)->isLoading; ++i) {
         game.Step(1);
         catalogue->ForceEndMiniGames();
     }
     game.Step(1);
     catalogue->ForceEndMiniGames();
     game.Step(8);
-    EXPECT_EQ(exits, std::vector<Id>{Id::StupidFish});
-    EXPECT_EQ(Running(Id::StupidFish), nullptr);
+    EXPECT_EQ(exits, std::vector<Id>{StupidFishGame::gameId});
+    EXPECT_EQ(Running(StupidFishGame::gameId), nullptr);
 }
 
 TEST_F(MiniGameLaunch, APortraitGameTurnsTheDesktopScreenAndTheLaunchSeesItAtOnce) {
     engine::SceneManager::Register("VeriVadUveduz", [](engine::Scene& scene) {
         auto& object = scene.CreateObject("VeriVadGame");
         object.SetActive(false);
-        object.AddComponent<MiniGame::MiniGameManager>().miniGameId = Id::VeriVadUveduz;
+        object.AddComponent<MiniGame::MiniGameManager>().miniGameId = FlipBobbleGame::gameId;
         object.SetActive(true);
     });
     engine::Screen::SetResolution(1280, 720);
     auto& cameras = engine::GameObject::Create("Cameras");
     cameras.AddComponent<CameraManager>();
     game.Step(1);
-    ASSERT_TRUE(catalogue->LaunchMiniGame(Id::VeriVadUveduz, Record()));
+    ASSERT_TRUE(catalogue->LaunchMiniGame(FlipBobbleGame::gameId, Record()));
     int frames = 0;
-    for (; frames < 200 && !Running(Id::VeriVadUveduz); ++frames) game.Step(1);
+    for (; frames < 200 && !Running(FlipBobbleGame::gameId); ++frames) game.Step(1);
     EXPECT_LT(frames, 30) << "the turn is seen long before the two seconds' wait";
     EXPECT_EQ(engine::Screen::width(), 720);
     EXPECT_EQ(engine::Screen::height(), 1280);
-    ASSERT_NE(Running(Id::VeriVadUveduz), nullptr);
-    Running(Id::VeriVadUveduz)->ExitGame();
+    ASSERT_NE(Running(FlipBobbleGame::gameId), nullptr);
+    Running(FlipBobbleGame::gameId)->ExitGame();
     game.Step(10);
     EXPECT_EQ(engine::Screen::width(), 1280) << "laid down again for the main scene";
     EXPECT_EQ(engine::Screen::height(), 720);

@@ -11,10 +11,15 @@
 
 #include "activities/ads/advertising_manager.h"
 #include "activities/economy/iap_manager.h"
-#include "activities/minigames/mini_game_catalogue_settings.h"
+#include "activities/minigames/alienorganizer/alien_organizer_controller.h"
+#include "activities/minigames/doduvavere/doduvavere_controller.h"
+#include "activities/minigames/flipbobble/flip_bobble_controller.h"
+#include "activities/minigames/insectsquasher/insect_squasher_controller.h"
 #include "activities/minigames/mini_game_controller.h"
 #include "activities/minigames/mini_game_dialogs.h"
 #include "activities/minigames/mini_game_manager.h"
+#include "activities/minigames/stupidfish/stupid_fish_controller.h"
+#include "activities/minigames/stupidfish/stupid_fish_scene.h"
 #include "activities/online/account_manager.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/records/object_hash.h"
@@ -53,9 +58,11 @@ protected:
         managers = &engine::GameObject::Create("Managers");
         managers->AddComponent<AccountManager>();
         if (!BrickClientManager::Manager()) managers->AddComponent<BrickClientManager>();
+        MiniGame::MiniGameList::Add(StupidFishGame::ListEntry());
         game.Step(1);
     }
     void TearDown() override {
+        MiniGame::MiniGameList::Remove(StupidFishGame::gameId);
         if (gameObject) engine::Destroy(*gameObject);
         engine::Destroy(*managers);
         game.Step(2);
@@ -269,7 +276,7 @@ TEST_F(MiniGameManagerTest, ABannerOf150PixelsOnA1500PixelViewLeavesTheCameraNin
 TEST_F(MiniGameManagerTest, AControllerTakesItsCachedSettingsOnlyWithAValidHash) {
     using Settings = StupidFishGame::StupidFishController::StupidFishSettings;
     MiniGameManager& manager = StartGame();
-    manager.miniGameId = MiniGame::MiniGameInfoManager::MiniGameId::StupidFish;
+    manager.miniGameId = StupidFishGame::gameId;
     const auto cache = [](int64_t version, const std::string& salt) {
         Settings settings;
         settings.settingsVersion = version;
@@ -292,7 +299,7 @@ TEST_F(MiniGameManagerTest, CoinsOfARoundRaiseTheBalanceAndNoneOrFewerChangeNoth
     auto& iap = managers->AddComponent<IAPManager>();
     game.Step(1);
     MiniGameManager& manager = StartGame();
-    manager.miniGameId = MiniGame::MiniGameInfoManager::MiniGameId::StupidFish;
+    manager.miniGameId = StupidFishGame::gameId;
     const int before = iap.NumberOfCoins();
     controller->AwardCoins(0);
     controller->AwardCoins(-3);

@@ -256,48 +256,24 @@ const FieldPlan tutorialPlan{"FieldTutorial", {320, 200}, 6, -1, {{{-100, 40}}, 
 // ---- Screens
 
 void BuildHomeScreen(GameObject& contents, AlienOrganizerGameManager& manager) {
-    GameObject& root = ui::FillChild(contents, "HomeScreen");
-    auto& home = root.AddComponent<MiniGame::MiniGameHomeScreen>();
-    GameObject& box = DialogFrame(root, home, {0.2f, 0.1f}, {0.8f, 0.9f});
-    ui::AddLabel(ui::Child(box, "Title", {0.05f, 0.83f}, {0.95f, 0.97f}), manager.gameName,
-                 {.size = 44, .color = ink});
-    for (int level = 0; level < 3; ++level) {
-        const float top = 0.8f - 0.2f * float(level);
-        AddLevelRow(box, home, level, top - 0.17f, top);
-    }
-    AddLeaderboardsButton(box, home, {0.3f, 0.04f}, {0.7f, 0.17f});
+    MiniGame::SceneParts::BuildHomeScreen(contents, manager.gameName,
+                                          {.boxMin = {0.2f, 0.1f},
+                                           .boxMax = {0.8f, 0.9f},
+                                           .titleMin = {0.05f, 0.83f},
+                                           .titleMax = {0.95f, 0.97f},
+                                           .titleColor = ink,
+                                           .levels = 3,
+                                           .firstTop = 0.8f,
+                                           .rowStep = 0.2f,
+                                           .rowHeight = 0.17f,
+                                           .leaderboardsMin = {0.3f, 0.04f},
+                                           .leaderboardsMax = {0.7f, 0.17f}});
 }
 
 void BuildTutorial(GameObject& contents, AlienOrganizerController& controller) {
-    GameObject& root = ui::FillChild(contents, "Tutorial");
-    root.SetActive(false);
-    auto& screen = root.AddComponent<MiniGame::MiniGameTutorialScreen>();
     // No shade behind the tutorial: the saucer flies freely while it shows.
-    GameObject& inner = ui::FillChild(root, "Contents");
-    screen.contents = ui::RectTransform::Of(inner);
-    GameObject& place = ui::Child(inner, "TutorialStep", {0.25f, 0.62f}, {0.75f, 0.9f});
-    place.AddComponent<ui::Image>();
-    auto& info = place.AddComponent<MiniGame::MiniGameTutorialInfo>();
-    info.tutorialOrder = 1;
-    info.tutorialMessage =
-        "Drag anywhere to fly Zuze's saucer. Push each item into the collector of its colour!";
-    info.buttonText = "Play";
-    GameObject& boxObject = ui::Child(inner, "TutorialBox", {0.5f, 0.5f}, {0.5f, 0.5f});
-    ui::RectTransform::Of(boxObject).setSizeDelta({520, 220});
-    AddImage(boxObject, "minigames/box").type = ui::Image::Type::Sliced;
-    auto& box = boxObject.AddComponent<MiniGame::MiniGameTutorialBox>();
-    box.messageText = ui::AddLabel(ui::Child(boxObject, "Message", {0.05f, 0.38f}, {0.95f, 0.92f}), "",
-                                   {.size = 24, .color = Color(0.16f, 0.18f, 0.24f, 1)});
-    GameObject& buttonObject = ui::Child(boxObject, "TutorialButton", {0.3f, 0.06f}, {0.7f, 0.34f});
-    AddImage(buttonObject, "minigames/level_button");
-    box.button = ui::AddButton(buttonObject, "", {.size = 26, .color = Color::white()});
-    box.buttonText = buttonObject.GetComponentInChildren<ui::Text>(true);
-    engine::Ref<MiniGame::MiniGameTutorialBox> self(box);
-    box.button->onClick.AddListener([self] {
-        if (auto* b = self.get()) b->ButtonPressed();
-    });
-    boxObject.SetActive(false);
-    controller.tutorialScreen = screen;
+    controller.tutorialScreen = MiniGame::SceneParts::BuildTutorial(
+        contents, {{"Drag anywhere to fly Zuze's saucer. Push each item into the collector of its colour!"}});
 }
 
 ui::Text& HudLabel(GameObject& hud, const char* name, Vector2 min, Vector2 max, const char* text,
@@ -355,6 +331,16 @@ void BuildMenu(GameObject& hud, AlienOrganizerController& controller, AlienOrgan
 
 }  // namespace
 
+MiniGame::MiniGameEntry ListEntry() {
+    return MiniGame::WithSettingsClass<AlienOrganizerController::AlienOrganizerSettings>(
+        {.id = gameId, .name = "AlienOrganizer", .sceneName = "AlienOrganizer", .title = "Zorev Oderudidu"});
+}
+
+void Register() {
+    RegisterScene();
+    MiniGame::MiniGameList::Add(ListEntry());
+}
+
 void RegisterScene(const std::string& sceneName) {
     AlienShipTemplates::Register();
     engine::Templates::Register(itemTemplate, BuildItem);
@@ -369,7 +355,7 @@ void BuildScene(engine::Scene& scene) {
     root.SetActive(false);
     auto& manager = root.AddComponent<AlienOrganizerGameManager>();
     manager.gameName = "Zorev Oderudidu";
-    manager.miniGameId = MiniGame::MiniGameInfoManager::MiniGameId::AlienOrganizer;
+    manager.miniGameId = gameId;
     manager.analyticsGameID = "AlienOrganizer";
     manager.leaderboardGameID = "AlienOrganizer";
     manager.hasSeenTutorialKey = "AlienOrganizer.seentutorial";

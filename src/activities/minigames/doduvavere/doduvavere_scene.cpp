@@ -393,59 +393,22 @@ void BuildHomeScreen(GameObject& contents, DoduvavereGameManager& manager) {
 }
 
 void BuildTutorial(GameObject& contents, DoduvavereController& controller) {
-    GameObject& root = ui::FillChild(contents, "Tutorial");
-    root.SetActive(false);
-    auto& screen = root.AddComponent<MiniGame::MiniGameTutorialScreen>();
-    GameObject& dim = ui::FillChild(root, "Background");
-    AddImage(dim, nullptr, Color(0, 0, 0, 0.15f)).raycastTarget = false;
-    screen.background = ui::RectTransform::Of(dim);
-    GameObject& inner = ui::FillChild(root, "Contents");
-    screen.contents = ui::RectTransform::Of(inner);
-    struct Step {
-        int order;
-        const char* message;
-        const char* button;
-        Vector2 min, max;
-    };
-    const Step steps[] = {
-        {1,
-         "Put a finger below the board and drag it up to throw a ball.",
-         "Next",
-         {0.1f, 0.14f},
-         {0.9f, 0.3f}},
-        {2, "Hit the fruit and cookies to score points.", "Next", {0.1f, 0.14f}, {0.9f, 0.3f}},
-        {3,
-         "Snails crawl towards the bottom: each one that gets off the board costs a life.",
-         "Play",
-         {0.1f, 0.14f},
-         {0.9f, 0.3f}},
-    };
-    for (const Step& s : steps) {
-        GameObject& place = ui::Child(inner, "TutorialStep" + std::to_string(s.order), s.min, s.max);
-        place.AddComponent<ui::Image>();
-        auto& info = place.AddComponent<MiniGame::MiniGameTutorialInfo>();
-        info.tutorialOrder = s.order;
-        info.tutorialMessage = s.message;
-        info.buttonText = s.button;
-    }
-    GameObject& boxObject = ui::Child(inner, "TutorialBox", {0.5f, 0.5f}, {0.5f, 0.5f});
-    ui::RectTransform::Of(boxObject).setSizeDelta({600, 220});
-    auto& image = AddImage(boxObject, "minigames/box");
-    image.type = ui::Image::Type::Sliced;
-    image.border = engine::Vector4(28);
-    auto& box = boxObject.AddComponent<MiniGame::MiniGameTutorialBox>();
-    box.messageText = ui::AddLabel(ui::Child(boxObject, "Message", {0.05f, 0.35f}, {0.95f, 0.92f}), "",
-                                   {.size = 26, .color = ink});
-    GameObject& buttonObject = ui::Child(boxObject, "TutorialButton", {0.3f, 0.05f}, {0.7f, 0.32f});
-    AddImage(buttonObject, "minigames/level_button");
-    box.button = ui::AddButton(buttonObject, "", {.size = 26, .color = Color::white()});
-    box.buttonText = buttonObject.GetComponentInChildren<ui::Text>(true);
-    engine::Ref<MiniGame::MiniGameTutorialBox> self(box);
-    box.button->onClick.AddListener([self] {
-        if (auto* b = self.get()) b->ButtonPressed();
-    });
-    boxObject.SetActive(false);
-    controller.tutorialScreen = screen;
+    const Vector2 min{0.1f, 0.14f}, max{0.9f, 0.3f};
+    controller.tutorialScreen = MiniGame::SceneParts::BuildTutorial(
+        contents,
+        {{"Put a finger below the board and drag it up to throw a ball.", "Next", min, max},
+         {"Hit the fruit and cookies to score points.", "Next", min, max},
+         {"Snails crawl towards the bottom: each one that gets off the board costs a life.", "Play", min,
+          max}},
+        {.boxSize = {600, 220},
+         .boxBorder = 28,
+         .messageMin = {0.05f, 0.35f},
+         .messageMax = {0.95f, 0.92f},
+         .messageSize = 26,
+         .messageColor = ink,
+         .buttonMin = {0.3f, 0.05f},
+         .buttonMax = {0.7f, 0.32f},
+         .shade = 0.15f});
 }
 
 ui::Text& HudLabel(GameObject& hud, const char* name, Vector2 min, Vector2 max, ui::TextAnchor alignment) {
@@ -471,9 +434,9 @@ void BuildScene(engine::Scene& scene) {
     root.SetActive(false);
     auto& manager = root.AddComponent<DoduvavereGameManager>();
     manager.gameName = "Doduvavere";
-    manager.miniGameId = MiniGame::MiniGameInfoManager::MiniGameId::Doduvavere;
+    manager.miniGameId = gameId;
     manager.analyticsGameID = "Doduvavere";
-    manager.leaderboardGameID = MiniGame::MiniGameInfoManager::IdName(manager.miniGameId);
+    manager.leaderboardGameID = "Doduvavere";
     manager.hasSeenTutorialKey = "Doduvavere.seentutorial";
     manager.endScreenPrefab = endScreenTemplate;
     manager.waitPanelPrefab = waitPanelTemplate;
@@ -606,6 +569,19 @@ void BuildScene(engine::Scene& scene) {
 }
 
 }  // namespace
+
+MiniGame::MiniGameEntry ListEntry() {
+    return MiniGame::WithSettingsClass<DoduvavereController::DoduvavereSettings>({.id = gameId,
+                                                                                  .name = "Doduvavere",
+                                                                                  .sceneName = "Doduvavere",
+                                                                                  .title = "Doduvavere",
+                                                                                  .portrait = true});
+}
+
+void Register() {
+    RegisterScene();
+    MiniGame::MiniGameList::Add(ListEntry());
+}
 
 void RegisterScene() {
     engine::Templates::Register(snailTemplate, BuildSnail);

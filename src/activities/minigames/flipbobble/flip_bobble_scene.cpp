@@ -351,7 +351,7 @@ void Build(engine::Scene& scene) {
     root.SetActive(false);
     auto& manager = root.AddComponent<FlipBobbleGameManager>();
     manager.gameName = "Veri vad Uveduz";
-    manager.miniGameId = MiniGame::MiniGameInfoManager::MiniGameId::VeriVadUveduz;
+    manager.miniGameId = FlipBobbleGame::gameId;
     manager.analyticsGameID = "VeriVadUveduz";
     manager.leaderboardGameID = "VeriVadUveduz";
     manager.hasSeenTutorialKey = "VeriVadUveduz.seentutorial";
@@ -456,3 +456,22 @@ void Build(engine::Scene& scene) {
 }
 
 }  // namespace FlipBobbleGame::FlipBobbleScene
+
+namespace FlipBobbleGame {
+
+MiniGame::MiniGameEntry ListEntry() {
+    return MiniGame::WithSettingsClass<FlipBobbleController::FlipBobbleSettings>(
+        {.id = gameId,
+         .name = "VeriVadUveduz",
+         .sceneName = std::string(FlipBobbleScene::sceneName),
+         .title = "Veri vad Uveduz",
+         .portrait = true,
+         .internalSettingsVersion = 3});
+}
+
+void Register() {
+    FlipBobbleScene::Register();
+    MiniGame::MiniGameList::Add(ListEntry());
+}
+
+}  // namespace FlipBobbleGame

@@ -5,7 +5,19 @@
 
 #include <string_view>
 
+#include "activities/minigames/mini_game_list.h"
 #include "engine/core/scene.h"
+
+namespace FlipBobbleGame {
+
+// The game's number in the mini games' list.
+inline constexpr MiniGame::MiniGameId gameId{2};
+// The game's line of the mini games' list.
+MiniGame::MiniGameEntry ListEntry();
+// The game's one entry: its templates and scene, and its line of the list.
+void Register();
+
+}  // namespace FlipBobbleGame
 
 namespace FlipBobbleGame::FlipBobbleScene {
 

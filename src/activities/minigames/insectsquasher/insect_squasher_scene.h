@@ -6,9 +6,17 @@
 
 #include <string>
 
+#include "activities/minigames/mini_game_list.h"
 #include "engine/core/scene.h"
 
 namespace InsectSquasherGame {
+
+// The game's number in the mini games' list.
+inline constexpr MiniGame::MiniGameId gameId{3};
+// The game's line of the mini games' list.
+MiniGame::MiniGameEntry ListEntry();
+// The game's one entry: its templates and scene, and its line of the list.
+void Register();
 
 inline constexpr const char* coinTemplate = "InsectSquasher.Coin";
 inline constexpr const char* endScreenTemplate = "InsectSquasher.EndScreen";

@@ -162,47 +162,24 @@ const LevelTuning levelTunings[] = {
 };
 
 void BuildHomeScreen(GameObject& contents, StupidFishGameManager& manager) {
-    GameObject& root = ui::FillChild(contents, "HomeScreen");
-    auto& home = root.AddComponent<MiniGame::MiniGameHomeScreen>();
-    GameObject& box = DialogFrame(root, home, {0.2f, 0.08f}, {0.8f, 0.92f});
-    ui::AddLabel(ui::Child(box, "Title", {0.05f, 0.85f}, {0.95f, 0.97f}), manager.gameName,
-                 {.size = 44, .color = ink});
-    for (int level = 0; level < 4; ++level) {
-        const float top = 0.83f - 0.16f * float(level);
-        AddLevelRow(box, home, level, top - 0.14f, top);
-    }
-    AddLeaderboardsButton(box, home, {0.3f, 0.03f}, {0.7f, 0.15f});
+    MiniGame::SceneParts::BuildHomeScreen(contents, manager.gameName,
+                                          {.boxMin = {0.2f, 0.08f},
+                                           .boxMax = {0.8f, 0.92f},
+                                           .titleMin = {0.05f, 0.85f},
+                                           .titleMax = {0.95f, 0.97f},
+                                           .titleColor = ink,
+                                           .levels = 4,
+                                           .firstTop = 0.83f,
+                                           .rowStep = 0.16f,
+                                           .rowHeight = 0.14f,
+                                           .leaderboardsMin = {0.3f, 0.03f},
+                                           .leaderboardsMax = {0.7f, 0.15f}});
 }
 
 void BuildTutorial(GameObject& contents, StupidFishController& controller) {
-    GameObject& root = ui::FillChild(contents, "Tutorial");
-    root.SetActive(false);
-    auto& screen = root.AddComponent<MiniGame::MiniGameTutorialScreen>();
     // No shade behind the tutorial: taps beside its box raise barriers on the empty platform.
-    GameObject& inner = ui::FillChild(root, "Contents");
-    screen.contents = ui::RectTransform::Of(inner);
-    GameObject& place = ui::Child(inner, "TutorialStep", {0.25f, 0.62f}, {0.75f, 0.9f});
-    place.AddComponent<ui::Image>();
-    auto& info = place.AddComponent<MiniGame::MiniGameTutorialInfo>();
-    info.tutorialOrder = 1;
-    info.tutorialMessage = "Tap the platform to raise a barrier. Keep the fish from swimming off the edge!";
-    info.buttonText = "Play";
-    GameObject& boxObject = ui::Child(inner, "TutorialBox", {0.5f, 0.5f}, {0.5f, 0.5f});
-    ui::RectTransform::Of(boxObject).setSizeDelta({520, 220});
-    AddImage(boxObject, "minigames/box").type = ui::Image::Type::Sliced;
-    auto& box = boxObject.AddComponent<MiniGame::MiniGameTutorialBox>();
-    box.messageText = ui::AddLabel(ui::Child(boxObject, "Message", {0.05f, 0.38f}, {0.95f, 0.92f}), "",
-                                   {.size = 24, .color = Color(0.16f, 0.18f, 0.24f, 1)});
-    GameObject& buttonObject = ui::Child(boxObject, "TutorialButton", {0.3f, 0.06f}, {0.7f, 0.34f});
-    AddImage(buttonObject, "minigames/level_button");
-    box.button = ui::AddButton(buttonObject, "", {.size = 26, .color = Color::white()});
-    box.buttonText = buttonObject.GetComponentInChildren<ui::Text>(true);
-    engine::Ref<MiniGame::MiniGameTutorialBox> self(box);
-    box.button->onClick.AddListener([self] {
-        if (auto* b = self.get()) b->ButtonPressed();
-    });
-    boxObject.SetActive(false);
-    controller.tutorialScreen = screen;
+    controller.tutorialScreen = MiniGame::SceneParts::BuildTutorial(
+        contents, {{"Tap the platform to raise a barrier. Keep the fish from swimming off the edge!"}});
 }
 
 ui::Text& HudLabel(GameObject& hud, const char* name, Vector2 min, Vector2 max, const char* text,
@@ -214,6 +191,16 @@ ui::Text& HudLabel(GameObject& hud, const char* name, Vector2 min, Vector2 max, 
 }
 
 }  // namespace
+
+MiniGame::MiniGameEntry ListEntry() {
+    return MiniGame::WithSettingsClass<StupidFishController::StupidFishSettings>(
+        {.id = gameId, .name = "StupidFish", .sceneName = "StupidFish", .title = "Vevidi Zaru"});
+}
+
+void Register() {
+    RegisterScene();
+    MiniGame::MiniGameList::Add(ListEntry());
+}
 
 void RegisterScene(const std::string& sceneName) {
     engine::Templates::Register(fishTemplate, BuildFish);
@@ -231,7 +218,7 @@ void BuildScene(engine::Scene& scene) {
     root.SetActive(false);
     auto& manager = root.AddComponent<StupidFishGameManager>();
     manager.gameName = "Vevidi Zaru";
-    manager.miniGameId = MiniGame::MiniGameInfoManager::MiniGameId::StupidFish;
+    manager.miniGameId = gameId;
     manager.analyticsGameID = "StupidFish";
     manager.leaderboardGameID = "StupidFish";
     manager.hasSeenTutorialKey = "StupidFish.seentutorial";

@@ -4,9 +4,17 @@
 
 #include <string>
 
+#include "activities/minigames/mini_game_list.h"
 #include "engine/core/scene.h"
 
 namespace StupidFishGame {
+
+// The game's number in the mini games' list.
+inline constexpr MiniGame::MiniGameId gameId{1};
+// The game's line of the mini games' list.
+MiniGame::MiniGameEntry ListEntry();
+// The game's one entry: its templates and scene, and its line of the list.
+void Register();
 
 inline constexpr const char* fishTemplate = "StupidFish.Fish";
 inline constexpr const char* eyeTemplate = "StupidFish.Eye";

@@ -32,6 +32,15 @@ protected:
         tutorialObject.SetActive(false);
         tutorialObject.AddComponent<TutorialManager>().loadFromAssetFolder = false;
         tutorialObject.SetActive(true);
+        // The games the Games panel shows, as the mini games' list gives them.
+        HomeScreenLinks::miniGames = [] {
+            return std::vector<HomeScreenLinks::MiniGameButton>{
+                {1, "StupidFish", "Vevidi Zaru", false},
+                {2, "VeriVadUveduz", "Veri vad Uveduz", false},
+                {3, "InsectSquasher", "Dovora Rarezava", true},
+                {4, "AlienOrganizer", "Zorev Oderudidu", false},
+                {5, "Doduvavere", "Doduvavere", false}};
+        };
         AmoebaHomeScreen::RegisterTemplate();
         AmoebaScreenLinks::ownedEnclosures = [this] { return owned; };
         HomeScreenLinks::pushParentalUnlock = [this](ScreenBase&, std::function<void()> onValid) {
@@ -229,7 +238,7 @@ TEST_F(AmoebaHomeScreenTest, MainButtonsFollowTheShopAndTheParentalControls) {
     // and the mini games two of them stand (2/4), then three with the mini games (3/4).
     EXPECT_FALSE(home->merchandiseButton->activeSelf());
     EXPECT_FALSE(home->miniGamesMainButton->activeSelf());
-    EXPECT_FALSE(home->insectSquasherButton->activeSelf());
+    EXPECT_FALSE(home->MiniGameButtonOf(3)->activeSelf());
     EXPECT_NEAR(home->mainButtonsContainer->anchorMin().y, 0.19f - 0.19f * 2 / 4, 1e-5f);
     EXPECT_NEAR(home->mainButtonsContainer->anchorMax().y, 0.19f, 1e-6f);
     noMiniGames = false;
@@ -249,7 +258,7 @@ TEST_F(AmoebaHomeScreenTest, ResizingWithoutAnActiveMainButtonChangesNothing) {
 
 TEST_F(AmoebaHomeScreenTest, AFailedMiniGameLeavesTheHomeScreenUp) {
     auto* home = Open();
-    home->LaunchInsectSquasher();
+    home->LaunchMiniGame(3);
     EXPECT_TRUE(home->gameObject().activeSelf());
     EXPECT_EQ(TopDialogMessage(), "Sorry, we could not launch the mini game!");
     EXPECT_TRUE(log.Contains("Could not launch mini game with scene name InsectSquasher"));
@@ -260,7 +269,7 @@ TEST_F(AmoebaHomeScreenTest, AFailedMiniGameLeavesTheHomeScreenUp) {
         return id == 1;
     };
     game.Step();
-    home->LaunchStupidFish();
+    home->LaunchMiniGame(1);
     EXPECT_FALSE(home->gameObject().activeSelf());
     onExit(1);
     EXPECT_TRUE(home->gameObject().activeSelf());
