@@ -10,6 +10,7 @@
 #include "base/shell/screens/on_screen_notifications.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "world/amoeba/life/life_links.h"
 #include "world/care/care_template_parts.h"
 #include "world/care/poo_item.h"
 #include "world/playground/amoeba_playground.h"
@@ -132,4 +133,12 @@ bool InsectMaker::CheckIfRecognizedInsectItemType(std::type_index type) {
 
 void InsectMaker::RegisterInsectItems() {
     InsectTemplates::Register();
+}
+
+void InsectMaker::Register() {
+    RegisterInsectItems();
+    AddToPlaygroundTemplate();
+    LifeLinks::createRandomInsect = [](engine::Component& from) {
+        if (auto* insects = from.GetComponentInParent<InsectMaker>(true)) insects->CreateRandomInsect();
+    };
 }

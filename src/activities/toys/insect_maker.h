@@ -79,6 +79,8 @@ public:
     // The insect maker on the playground's template (its root), and the playground's question
     // whether insects are about, through the playground's links.
     static void AddToPlaygroundTemplate();
+    // Both of the above, and the life model's question for a random insect.
+    static void Register();
 
     void Start() override;
     void Update() override;

@@ -64,7 +64,7 @@ bool TapLandsOnStoreRow(const std::string& name, engine::Vector2 pixel) {
            pixel.y < view.y + view.height - margin;
 }
 
-::testing::AssertionResult TapStoreRow(GameRun& run, const std::string& name) {
+::testing::AssertionResult TapStoreRow(GameRun& run, const std::string& name, float inset) {
     // The list fills once the store's catalogue has come.
     run.FramesUntil([&] { return StoreRowNamed(name) != nullptr; }, 600);
     StoreButton* row = StoreRowNamed(name);
@@ -79,12 +79,12 @@ bool TapLandsOnStoreRow(const std::string& name, engine::Vector2 pixel) {
         return ::testing::AssertionFailure() << "the row \"" << name << "\" is hidden";
     StoreItemsList& list = *FilledStoreList();
     // Drags of at most two thirds of the view, held still before the finger lifts so that the
-    // list does not glide on, until the row's middle lies a quarter of a row inside the view.
+    // list does not glide on, until the row's middle lies `inset` rows inside the view.
     for (int drag = 0;; ++drag) {
         const engine::Rect box = BoxOf(row->gameObject());
         const engine::Rect view = ViewBox(list);
         const float middle = box.y + box.height / 2;
-        const float low = view.y + box.height / 4, high = view.y + view.height - box.height / 4;
+        const float low = view.y + box.height * inset, high = view.y + view.height - box.height * inset;
         if (middle >= low && middle <= high) break;
         if (drag == 30)
             return ::testing::AssertionFailure()

@@ -31,7 +31,9 @@ bool TapLandsOnStoreRow(const std::string& name, engine::Vector2 pixel);
 // The store row titled `name` chosen as a player chooses it: the list dragged until the row
 // stands inside its view, its title read there, and the row tapped. Fails, saying where the row
 // is, without the row, when the drags do not bring it into view or the tap does not choose it.
-::testing::AssertionResult TapStoreRow(GameRun& run, const std::string& name);
+// The row's middle lies `inset` rows inside the view: a quarter by default, near half for the
+// whole row in view.
+::testing::AssertionResult TapStoreRow(GameRun& run, const std::string& name, float inset = 0.25f);
 
 // Whether the store in front shows the row titled `name` chosen: that row selected and its title
 // legible over the details.

@@ -26,6 +26,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_build.h"
 #include "world/amoeba/behaviour/behavior_catalogue.h"
+#include "world/amoeba/life/scene/amoeba_exposure_info.h"
 #include "world/care/care_template_parts.h"
 
 namespace ActivityToyTemplates {
@@ -257,6 +258,11 @@ void Register() {
     if (!engine::Templates::Has(std::string(PianoTemplate)))
         engine::Templates::Register(std::string(PianoTemplate), BuildPiano);
     BehaviorCatalogue::Register<PianoBehavior>("Piano");
+    // How the toy stimulates the amoebas near it.
+    AmoebaExposureInfo::Register(
+        "item_piano",
+        ItemExposureInfo::Toy(ItemExposureInfo::threeToFourDays, Range::FloatRange(1.5f, 2.5f),
+                              Range::FloatRange(0.75f, 1.25f), {{"int", 1}, {"cur", 0.5f}, {"cre", 1}}));
 }
 
 }  // namespace ActivityToyTemplates

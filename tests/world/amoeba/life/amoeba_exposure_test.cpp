@@ -9,13 +9,11 @@ namespace {
 
 using Entry = AmoebaExposure::ItemExposureEntry;
 
-TEST(ExposureTable, FifteenRowsInOrderWithTheirRanges) {
+TEST(ExposureTable, TheWorldsThreeRowsInOrderWithTheirRanges) {
+    // The world's own items; each toy adds its row with its registration (tests/game).
     const auto& rows = AmoebaExposureInfo::itemExposureInfo();
-    ASSERT_EQ(rows.size(), 15u);
-    const char* skus[] = {"item_redball",      "item_zorkball",    "item_pokerbag", "item_rotatinggate",
-                          "item_rotatingcube", "item_book",        "item_boombox",  "item_phone",
-                          "item_piano",        "item_drawingbook", "item_crayon",   "item_tv",
-                          "item_pachinko",     "item_pong",        "item_poorobot"};
+    ASSERT_EQ(rows.size(), 3u);
+    const char* skus[] = {"item_redball", "item_zorkball", "item_poorobot"};
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].first, skus[i]);
         EXPECT_FLOAT_EQ(rows[i].second.fullBackwardDuration.a, 86400);
@@ -23,14 +21,11 @@ TEST(ExposureTable, FifteenRowsInOrderWithTheirRanges) {
         EXPECT_FLOAT_EQ(rows[i].second.additionalMaxContributionK.b, 1);
         EXPECT_FLOAT_EQ(rows[i].second.additionalMinContributionR.a, 0.65f);
     }
-    const ItemExposureInfo& pong = *AmoebaExposureInfo::Find("item_pong");
-    EXPECT_FLOAT_EQ(pong.fullForwardDuration.a, 259200);
-    EXPECT_FLOAT_EQ(pong.maxContribution.a, 2);
-    EXPECT_FLOAT_EQ(pong.minContribution.b, 1.75f);
-    EXPECT_FLOAT_EQ(pong.domainWeights.at("phy"), 2);
-    const ItemExposureInfo& boombox = *AmoebaExposureInfo::Find("item_boombox");
-    EXPECT_FLOAT_EQ(boombox.minContribution.a, 0.5f);
-    EXPECT_FLOAT_EQ(boombox.minContribution.b, 0.1f);
+    const ItemExposureInfo& robot = *AmoebaExposureInfo::Find("item_poorobot");
+    EXPECT_FLOAT_EQ(robot.fullForwardDuration.a, 259200);
+    EXPECT_FLOAT_EQ(robot.maxContribution.b, 3.5f);
+    EXPECT_FLOAT_EQ(robot.minContribution.a, 0.75f);
+    EXPECT_FLOAT_EQ(AmoebaExposureInfo::Find("item_zorkball")->maxContribution.a, 0.6f);
     EXPECT_FLOAT_EQ(AmoebaExposureInfo::Find("item_redball")->fullForwardDuration.b, 259200);
     EXPECT_EQ(AmoebaExposureInfo::Find("item_chair"), nullptr);
     EXPECT_FLOAT_EQ(AmoebaExposure::awardUnitsPerInactiveDay().at("drt"), 45);
@@ -221,7 +216,7 @@ TEST_F(ExposureTest, NotSerialisedAmoebasAreNeitherUpdatedNorSaved) {
 // The whole road of time away: an amoeba saved, reloaded 50 h later on the test clock, gets its
 // poo and its inactivity award, and its entries wait inactive until the enclosure's items return.
 TEST_F(ExposureTest, AnAmoebaReloadedFiftyHoursLater) {
-    playground->Add("item_pong");
+    playground->Add("item_poorobot");
     amoeba->states.SaveStates(UploadPriority::Low);
     exposure->SaveExposureData(true, true, UploadPriority::Low);
     AmoebaFile::FlushPendingSaves();
@@ -246,9 +241,9 @@ TEST_F(ExposureTest, AnAmoebaReloadedFiftyHoursLater) {
     EXPECT_GT(reloaded.inactiveExposureData.itemExposureEntries[0].exposurePosition, 0.2f);
     monitor.UpdateAfterLoading();
     EXPECT_EQ(playground->pooMade, 2);
-    game.Step();  // the exposure component starts and takes up the pong again
+    game.Step();  // the exposure component starts and takes up the poo robot again
     ASSERT_EQ(reloaded.activeExposureData.itemExposureEntries.size(), 1u);
-    EXPECT_EQ(reloaded.activeExposureData.itemExposureEntries[0].sku, "item_pong");
+    EXPECT_EQ(reloaded.activeExposureData.itemExposureEntries[0].sku, "item_poorobot");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_2d.h"
 #include "world/amoeba/behaviour/behavior_catalogue.h"
+#include "world/amoeba/life/scene/amoeba_exposure_info.h"
 #include "world/care/care_template_parts.h"
 
 namespace BookTemplates {
@@ -184,6 +185,11 @@ void Register() {
     if (!engine::Templates::Has(std::string(ItemTemplate)))
         engine::Templates::Register(std::string(ItemTemplate), BuildBook);
     BehaviorCatalogue::Register<ReadBookBehavior>("Read Book");
+    // How the toy stimulates the amoebas near it.
+    AmoebaExposureInfo::Register(
+        "item_book", ItemExposureInfo::Toy(ItemExposureInfo::threeToFourDays, Range::FloatRange(1, 1.5f),
+                                           Range::FloatRange(0.5f, 0.75f),
+                                           {{"int", 1}, {"cur", 0.5f}, {"phy", 1}, {"cre", 0.5f}}));
 }
 
 }  // namespace BookTemplates

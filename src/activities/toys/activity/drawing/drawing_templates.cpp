@@ -17,6 +17,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_2d.h"
 #include "world/amoeba/behaviour/behavior_catalogue.h"
+#include "world/amoeba/life/scene/amoeba_exposure_info.h"
 #include "world/care/care_template_parts.h"
 
 namespace DrawingTemplates {
@@ -143,6 +144,14 @@ void Register() {
     if (!engine::Templates::Has(std::string(CrayonTemplate)))
         engine::Templates::Register(std::string(CrayonTemplate), BuildCrayon);
     BehaviorCatalogue::Register<DrawBehavior>("Draw");
+    // How the toy stimulates the amoebas near it.
+    AmoebaExposureInfo::Register(
+        "item_drawingbook",
+        ItemExposureInfo::Toy(ItemExposureInfo::threeToFourDays, Range::FloatRange(1.5f, 3),
+                              Range::FloatRange(0.75f, 1.5f), {{"cur", 1}, {"cre", 1}}));
+    AmoebaExposureInfo::Register(
+        "item_crayon", ItemExposureInfo::Toy(ItemExposureInfo::threeToFourDays, Range::FloatRange(0.3f, 0.5f),
+                                             Range::FloatRange(0.15f, 0.25f), {{"cur", 1}, {"phy", 1}}));
 }
 
 }  // namespace DrawingTemplates

@@ -18,6 +18,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "world/amoeba/behaviour/behavior_catalogue.h"
+#include "world/amoeba/life/scene/amoeba_exposure_info.h"
 #include "world/care/care_template_parts.h"
 
 namespace PachinkoTemplates {
@@ -191,6 +192,11 @@ void Register() {
     if (!engine::Templates::Has(std::string(ItemTemplate)))
         engine::Templates::Register(std::string(ItemTemplate), BuildItem);
     BehaviorCatalogue::Register<PachinkoBehavior>("Pachinko");
+    // How the toy stimulates the amoebas near it.
+    AmoebaExposureInfo::Register(
+        "item_pachinko",
+        ItemExposureInfo::Toy(ItemExposureInfo::threeToFourDays, Range::FloatRange(1.5f, 2.5f),
+                              Range::FloatRange(0.75f, 1.25f), {{"cur", 1}, {"phy", 1}}));
 }
 
 }  // namespace PachinkoTemplates

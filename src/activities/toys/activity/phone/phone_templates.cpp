@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_build.h"
 #include "world/amoeba/behaviour/behavior_catalogue.h"
+#include "world/amoeba/life/scene/amoeba_exposure_info.h"
 #include "world/care/care_template_parts.h"
 
 namespace PhoneTemplates {
@@ -99,6 +100,10 @@ void Register() {
     if (!engine::Templates::Has(std::string(ItemTemplate)))
         engine::Templates::Register(std::string(ItemTemplate), BuildPhone);
     BehaviorCatalogue::Register<PhoneBehavior>("Phone");
+    // How the toy stimulates the amoebas near it.
+    AmoebaExposureInfo::Register(
+        "item_phone", ItemExposureInfo::Toy(ItemExposureInfo::threeToFourDays, Range::FloatRange(1, 2),
+                                            Range::FloatRange(0.5f, 1), {{"cur", 1}, {"fri", 1}}));
 }
 
 }  // namespace PhoneTemplates

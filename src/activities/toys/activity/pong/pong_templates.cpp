@@ -21,6 +21,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_build.h"
 #include "world/amoeba/behaviour/behavior_catalogue.h"
+#include "world/amoeba/life/scene/amoeba_exposure_info.h"
 #include "world/care/care_template_parts.h"
 
 namespace PongTemplates {
@@ -191,6 +192,11 @@ void BuildItem(engine::GameObject& root) {
 void Register() {
     engine::Templates::Register(std::string(ItemTemplate), BuildItem);
     BehaviorCatalogue::Register<PongBehavior>("Pong");
+    // How the toy stimulates the amoebas near it.
+    AmoebaExposureInfo::Register(
+        "item_pong",
+        ItemExposureInfo::Toy(ItemExposureInfo::threeToFourDays, Range::FloatRange(2, 2.5f),
+                              Range::FloatRange(1, 1.75f), {{"cur", 1}, {"phy", 2}, {"fri", 1}}));
 }
 
 }  // namespace PongTemplates

@@ -12,6 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/video/video_player.h"
 #include "world/amoeba/behaviour/behavior_catalogue.h"
+#include "world/amoeba/life/scene/amoeba_exposure_info.h"
 #include "world/care/care_template_parts.h"
 
 namespace TVTemplates {
@@ -70,6 +71,10 @@ void Register() {
     if (!engine::Templates::Has(std::string(TVTemplate)))
         engine::Templates::Register(std::string(TVTemplate), BuildTV);
     BehaviorCatalogue::Register<TVBehavior>("Watch TV");
+    // How the toy stimulates the amoebas near it.
+    AmoebaExposureInfo::Register(
+        "item_tv", ItemExposureInfo::Toy(ItemExposureInfo::threeToFourDays, Range::FloatRange(1.5f, 2.5f),
+                                         Range::FloatRange(0.75f, 1.25f), {{"cur", 1}}));
 }
 
 }  // namespace TVTemplates

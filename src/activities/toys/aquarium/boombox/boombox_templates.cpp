@@ -14,6 +14,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "world/amoeba/behaviour/behavior_catalogue.h"
+#include "world/amoeba/life/scene/amoeba_exposure_info.h"
 #include "world/care/care_template_parts.h"
 
 namespace BoomboxTemplates {
@@ -99,6 +100,12 @@ void Register() {
     if (!engine::Templates::Has(std::string(BoomboxTemplate)))
         engine::Templates::Register(std::string(BoomboxTemplate), BuildBoombox);
     BehaviorCatalogue::Register<DanceBehavior>("Dance");
+    // How the toy stimulates the amoebas near it.
+    // Its worn-off range falls to 0.1, below its lower end.
+    AmoebaExposureInfo::Register(
+        "item_boombox",
+        ItemExposureInfo::Toy(ItemExposureInfo::threeToFourDays, Range::FloatRange(1, 2),
+                              Range::FloatRange(0.5f, 0.1f), {{"phy", 1}, {"fri", 0.5f}, {"cre", 1}}));
 }
 
 }  // namespace BoomboxTemplates

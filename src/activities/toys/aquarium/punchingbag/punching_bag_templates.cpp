@@ -11,6 +11,7 @@
 #include "engine/physics/spring_joint2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "world/amoeba/behaviour/behavior_catalogue.h"
+#include "world/amoeba/life/scene/amoeba_exposure_info.h"
 #include "world/care/care_template_parts.h"
 
 namespace PunchingBagTemplates {
@@ -60,6 +61,11 @@ void Register() {
     if (!engine::Templates::Has(std::string(ItemTemplate)))
         engine::Templates::Register(std::string(ItemTemplate), BuildItem);
     BehaviorCatalogue::Register<PunchingBagBehavior>("Punching Bag");
+    // How the toy stimulates the amoebas near it.
+    AmoebaExposureInfo::Register(
+        "item_pokerbag",
+        ItemExposureInfo::Toy(ItemExposureInfo::twoToThreeDays, Range::FloatRange(0.3f, 0.5f),
+                              Range::FloatRange(0.15f, 0.25f), {{"cur", 1}, {"phy", 1}}));
 }
 
 }  // namespace PunchingBagTemplates

@@ -11,6 +11,7 @@
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "world/amoeba/life/scene/amoeba_exposure_info.h"
 #include "world/care/care_template_parts.h"
 
 namespace RotatingTemplates {
@@ -79,6 +80,15 @@ void Register() {
         engine::Templates::Register(std::string(CubeTemplate), BuildCube);
     if (!engine::Templates::Has(std::string(GateTemplate)))
         engine::Templates::Register(std::string(GateTemplate), BuildGate);
+    // How the toy stimulates the amoebas near it.
+    AmoebaExposureInfo::Register(
+        "item_rotatinggate",
+        ItemExposureInfo::Toy(ItemExposureInfo::twoToThreeDays, Range::FloatRange(0.3f, 0.5f),
+                              Range::FloatRange(0.15f, 0.25f), {{"cur", 1}}));
+    AmoebaExposureInfo::Register(
+        "item_rotatingcube",
+        ItemExposureInfo::Toy(ItemExposureInfo::twoToThreeDays, Range::FloatRange(0.3f, 0.5f),
+                              Range::FloatRange(0.15f, 0.25f), {{"cur", 1}, {"phy", 1}}));
 }
 
 }  // namespace RotatingTemplates

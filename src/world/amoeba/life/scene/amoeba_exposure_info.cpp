@@ -15,52 +15,70 @@ float ItemExposureInfo::CalculateContribution(float exposurePosition, float amoe
     return top + (bottom - top) * exposurePosition;
 }
 
-const std::vector<std::pair<std::string, ItemExposureInfo>>& AmoebaExposureInfo::itemExposureInfo() {
-    static const std::vector<std::pair<std::string, ItemExposureInfo>> table = [] {
-        using R = Range::FloatRange;
-        auto row = [](R forward, R maxC, R minC, AmoebaStateDynamics::StateUnits weights) {
-            ItemExposureInfo info;
-            info.fullForwardDuration = forward;
-            info.fullBackwardDuration = R(86400, 43200);
-            info.maxContribution = maxC;
-            info.minContribution = minC;
-            info.additionalMaxContributionK = R(0.5f, 1);
-            info.additionalMaxContributionR = R(0.65f, 0.75f);
-            info.additionalMinContributionK = R(0.08f, 0.1f);
-            info.additionalMinContributionR = R(0.65f, 0.75f);
-            info.domainWeights = std::move(weights);
-            return info;
-        };
-        const R twoToThreeDays(172800, 259200), threeToFourDays(259200, 345600);
-        return std::vector<std::pair<std::string, ItemExposureInfo>>{
-            {"item_redball", row(twoToThreeDays, R(0.3f, 0.5f), R(0.15f, 0.25f), {{"cur", 1}, {"phy", 1}})},
-            {"item_zorkball", row(twoToThreeDays, R(0.6f, 0.8f), R(0.3f, 0.4f), {{"cur", 1}, {"phy", 1}})},
-            {"item_pokerbag", row(twoToThreeDays, R(0.3f, 0.5f), R(0.15f, 0.25f), {{"cur", 1}, {"phy", 1}})},
-            {"item_rotatinggate", row(twoToThreeDays, R(0.3f, 0.5f), R(0.15f, 0.25f), {{"cur", 1}})},
-            {"item_rotatingcube",
-             row(twoToThreeDays, R(0.3f, 0.5f), R(0.15f, 0.25f), {{"cur", 1}, {"phy", 1}})},
-            {"item_book", row(threeToFourDays, R(1, 1.5f), R(0.5f, 0.75f),
-                              {{"int", 1}, {"cur", 0.5f}, {"phy", 1}, {"cre", 0.5f}})},
-            // The boombox's worn-off range falls to 0.1, below its lower end.
-            {"item_boombox",
-             row(threeToFourDays, R(1, 2), R(0.5f, 0.1f), {{"phy", 1}, {"fri", 0.5f}, {"cre", 1}})},
-            {"item_phone", row(threeToFourDays, R(1, 2), R(0.5f, 1), {{"cur", 1}, {"fri", 1}})},
-            {"item_piano",
-             row(threeToFourDays, R(1.5f, 2.5f), R(0.75f, 1.25f), {{"int", 1}, {"cur", 0.5f}, {"cre", 1}})},
-            {"item_drawingbook", row(threeToFourDays, R(1.5f, 3), R(0.75f, 1.5f), {{"cur", 1}, {"cre", 1}})},
-            {"item_crayon", row(threeToFourDays, R(0.3f, 0.5f), R(0.15f, 0.25f), {{"cur", 1}, {"phy", 1}})},
-            {"item_tv", row(threeToFourDays, R(1.5f, 2.5f), R(0.75f, 1.25f), {{"cur", 1}})},
-            {"item_pachinko", row(threeToFourDays, R(1.5f, 2.5f), R(0.75f, 1.25f), {{"cur", 1}, {"phy", 1}})},
-            {"item_pong",
-             row(threeToFourDays, R(2, 2.5f), R(1, 1.75f), {{"cur", 1}, {"phy", 2}, {"fri", 1}})},
-            {"item_poorobot", row(threeToFourDays, R(1.5f, 3.5f), R(0.75f, 1.75f), {{"cur", 1}, {"phy", 1}})},
-        };
-    }();
+const Range::FloatRange ItemExposureInfo::twoToThreeDays(172800, 259200);
+const Range::FloatRange ItemExposureInfo::threeToFourDays(259200, 345600);
+
+ItemExposureInfo ItemExposureInfo::Toy(FloatRange fullForwardDuration, FloatRange maxContribution,
+                                       FloatRange minContribution,
+                                       AmoebaStateDynamics::StateUnits domainWeights) {
+    ItemExposureInfo info;
+    info.fullForwardDuration = fullForwardDuration;
+    info.fullBackwardDuration = FloatRange(86400, 43200);
+    info.maxContribution = maxContribution;
+    info.minContribution = minContribution;
+    info.additionalMaxContributionK = FloatRange(0.5f, 1);
+    info.additionalMaxContributionR = FloatRange(0.65f, 0.75f);
+    info.additionalMinContributionK = FloatRange(0.08f, 0.1f);
+    info.additionalMinContributionR = FloatRange(0.65f, 0.75f);
+    info.domainWeights = std::move(domainWeights);
+    return info;
+}
+
+namespace {
+
+using Table = std::vector<std::pair<std::string, ItemExposureInfo>>;
+
+// The world's own items: the balls and the poo robot.
+Table WorldRows() {
+    using R = Range::FloatRange;
+    const R twoToThreeDays = ItemExposureInfo::twoToThreeDays,
+            threeToFourDays = ItemExposureInfo::threeToFourDays;
+    return Table{
+        {"item_redball",
+         ItemExposureInfo::Toy(twoToThreeDays, R(0.3f, 0.5f), R(0.15f, 0.25f), {{"cur", 1}, {"phy", 1}})},
+        {"item_zorkball",
+         ItemExposureInfo::Toy(twoToThreeDays, R(0.6f, 0.8f), R(0.3f, 0.4f), {{"cur", 1}, {"phy", 1}})},
+        {"item_poorobot",
+         ItemExposureInfo::Toy(threeToFourDays, R(1.5f, 3.5f), R(0.75f, 1.75f), {{"cur", 1}, {"phy", 1}})},
+    };
+}
+
+Table& MutableTable() {
+    static Table table = WorldRows();
     return table;
+}
+
+}  // namespace
+
+const std::vector<std::pair<std::string, ItemExposureInfo>>& AmoebaExposureInfo::itemExposureInfo() {
+    return MutableTable();
 }
 
 const ItemExposureInfo* AmoebaExposureInfo::Find(std::string_view sku) {
     for (const auto& [key, info] : itemExposureInfo())
         if (key == sku) return &info;
     return nullptr;
+}
+
+void AmoebaExposureInfo::Register(std::string sku, ItemExposureInfo info) {
+    for (auto& [key, row] : MutableTable())
+        if (key == sku) {
+            row = std::move(info);
+            return;
+        }
+    MutableTable().emplace_back(std::move(sku), std::move(info));
+}
+
+void AmoebaExposureInfo::Reset() {
+    MutableTable() = WorldRows();
 }
