@@ -1,0 +1,160 @@
+// Laying an egg in the real playground: the first pond's babies grow for a week to nine spheres,
+// the player buys an egg nest and food in the store, the amoebas eat, and a tap on the nest sends
+// an amoeba to lay; a finger on it while it strains makes it lay an egg into the nest, seen there.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "activities/economy/store/store_items_list.h"
+#include "activities/economy/store/store_screen.h"
+#include "aim_at_items.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "game_run/game_run.h"
+#include "game_run/store_rows.h"
+#include "game_run/visibility.h"
+#include "ledger.h"
+#include "online_play.h"
+#include "world/amoeba/behaviour/behavior_manager.h"
+#include "world/amoeba/body/amoeba_controller.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/amoeba_sphere.h"
+#include "world/amoeba/life/amoeba_state_dynamics.h"
+#include "world/care/egg_item.h"
+#include "world/care/egg_nest_item.h"
+#include "world/care/lay_egg_behavior.h"
+#include "world/playground/amoeba_playground.h"
+
+namespace {
+
+using game_run::GameRun;
+using game_run::InPlay;
+
+// The hints that came over the playground closed, each once it has slid in onto the view.
+void CloseHints(GameRun& run) {
+    for (int i = 0; i < 6; ++i) {
+        run.Frames(40);
+        const std::string tap = game_run::TapClosingHint();
+        if (tap.empty() || !run.Play(tap + "wait 60\n")) return;
+    }
+}
+
+bool StoreFilled() {
+    auto* store = dynamic_cast<StoreScreen*>(game_run::ScreenInFront());
+    StoreItemsList* list = store ? store->digitalStoreItemsList.get() : nullptr;
+    return list && !list->buttons.empty();
+}
+
+// The store from the playground's store button, the row titled `name`: buy, yes, OK; back.
+::testing::AssertionResult Buy(GameRun& run, const std::string& name) {
+    CloseHints(run);
+    if (!run.Play("down 0 0.935 0.2853\nwait 3\nup 0\nwait 120\n") || !run.FramesUntil(StoreFilled, 1200))
+        return ::testing::AssertionFailure() << "the store does not open";
+    if (::testing::AssertionResult tapped = game_run::TapStoreRow(run, name); !tapped) return tapped;
+    if (!run.Play("down 0 0.86 0.8575\nwait 3\nup 0\nwait 30\n"
+                  "down 0 0.7016 0.608\nwait 3\nup 0\nwait 120\n"
+                  "down 0 0.7016 0.608\nwait 3\nup 0\nwait 30\n"
+                  "down 0 0.90 0.135\nwait 3\nup 0\nwait 120\n") ||
+        !run.FramesUntil(InPlay, 1200))
+        return ::testing::AssertionFailure() << "buying " << name << " does not return to play";
+    return ::testing::AssertionSuccess();
+}
+
+template <class Item>
+Item* Placed() {
+    for (Item* item : engine::GameObject::FindObjectsOfType<Item>(false))
+        if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) return item;
+    return nullptr;
+}
+
+LayEggBehavior* Laying() {
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        if (BehaviorManager* manager = amoeba->behaviorManager())
+            if (LayEggBehavior* lay = manager->GetActiveBehavior<LayEggBehavior>(); lay && lay->IsRunning())
+                return lay;
+    return nullptr;
+}
+
+float Hunger() {
+    float sum = 0;
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        if (AmoebaStateDynamics* states = amoeba->StateDynamics()) sum += states->GetStateValue("hun", true);
+    return sum;
+}
+
+TEST(LayEggInPlay, ANineSphereAmoebaPettedWhileItStrainsLaysAnEggIntoTheNest) {
+    engine::LogCapture log;
+    GameRun run;
+    ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 3000));
+    online_play::IntoTheEnclosure(run);
+    ASSERT_TRUE(InPlay());
+    // A week in the playground, half an hour a frame: the babies have nine spheres or more.
+    run.PassTime(7 * 86400.0, 1800);
+    run.Frames(60);
+    ASSERT_EQ(game_run::LiveAmoebas().size(), 2u);
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) ASSERT_GE(amoeba->numberOfSpheres(), 9);
+
+    // The week brought insects and poo, which the player taps away: an amoeba busy avoiding
+    // insects eats nothing. A hungry amoeba does not lay: food first, eaten, then the nest.
+    ASSERT_TRUE(game_run::FramesUntilTidying(
+        run, [] { return !game_run::SomethingToTidy(); }, 60 * 60));
+    const float hungry = Hunger();
+    for (const char* food : {"Pizza", "Pizza", "Hot Dog"}) {
+        ASSERT_TRUE(Buy(run, food));
+        game_run::FramesUntilTidying(
+            run, [] { return false; }, 600);
+    }
+    EXPECT_TRUE(game_run::FramesUntilTidying(
+        run, [&] { return Hunger() < hungry - 0.2f; }, 60 * 120))
+        << "the amoebas do not eat";
+    ASSERT_TRUE(Buy(run, "Egg Nest"));
+    EggNestItem* nest = nullptr;
+    ASSERT_TRUE(run.FramesUntil([&] { return (nest = Placed<EggNestItem>()) != nullptr; }, 300));
+    CloseHints(run);
+
+    // A tap on the nest sends an amoeba to lay; while it strains, a finger rests on it. Its skill
+    // grows with every second it tries, and once complete, the petted strain lays the egg.
+    EggItem* egg = nullptr;
+    const auto laid = [&] { return (egg = Placed<EggItem>()) != nullptr; };
+    for (int attempt = 0; attempt < 100 && !laid(); ++attempt) {
+        if (!Laying()) {
+            CloseHints(run);
+            ASSERT_TRUE(run.Play("wheel -100\nwait 10\n"));
+            ASSERT_TRUE(game_run::TidyOnce(run));
+            ASSERT_TRUE(run.Play("down 0 " + game_run::ScriptPoint(nest->transform().position()) +
+                                 "\nwait 2\nup 0\nwait 10\n"));
+        }
+        LayEggBehavior* lay = nullptr;
+        const auto straining = [&] {
+            lay = Laying();
+            return lay && lay->currentState == LayEggBehavior::LayState::StrainToLay;
+        };
+        if (!run.FramesUntil([&] { return straining() || laid(); }, 60 * 20)) continue;
+        if (laid()) break;
+        // A hint that came meanwhile (the amoebas hungry again, say) is closed first: a finger
+        // put down on its button, over the amoeba, would take the player to the store.
+        game_run::CloseShownHints(run);
+        if (!straining()) continue;
+        AmoebaMaker* amoeba = lay->amoebaMaker();
+        AmoebaSphere* head = amoeba->amoebaController()->head.get();
+        ASSERT_TRUE(run.Play("down 1 " + game_run::ScriptPoint(head->transform().position()) + "\nwait 2\n"));
+        run.FramesUntil([&] { return !straining(); }, 60 * 8);
+        ASSERT_TRUE(run.Play("up 1\nwait 2\n"));
+        run.FramesUntil([&] { return laid() || !Laying(); }, 60 * 4);
+    }
+    ASSERT_NE(egg, nullptr) << "no egg after a hundred tries";
+    run.Frames(120);
+    EXPECT_TRUE(egg->eggInNest());
+    EXPECT_EQ(nest->eggItem(), egg);
+    EXPECT_TRUE(game_run::Seen(egg->gameObject()));
+    // Every item that came meanwhile (poo, food, the nest, the egg) measured itself at each
+    // settling.
+    for (const engine::LogCapture::Entry& line : log.entries()) {
+        EXPECT_EQ(line.message.find("must have a renderer or collider"), std::string::npos) << line.message;
+        EXPECT_NE(line.message, "Could not calcalate size");
+    }
+}
+
+}  // namespace
