@@ -49,13 +49,13 @@ void AddLeaderboardsButton(engine::GameObject& box, MiniGameHomeScreen& home, en
 
 // Where a game's home screen puts its pieces: its box, its title in `titleColor`, `levels` rows
 // from the height `firstTop` down, `rowStep` apart and `rowHeight` high, and the leaderboards
-// button under them.
+// button under them. By default the three levels' screen.
 struct HomeScreenLook {
-    engine::Vector2 boxMin, boxMax, titleMin, titleMax;
+    engine::Vector2 boxMin{0.2f, 0.1f}, boxMax{0.8f, 0.9f}, titleMin{0.05f, 0.83f}, titleMax{0.95f, 0.97f};
     engine::Color titleColor;
-    int levels = 0;
-    float firstTop = 0, rowStep = 0, rowHeight = 0;
-    engine::Vector2 leaderboardsMin, leaderboardsMax;
+    int levels = 3;
+    float firstTop = 0.8f, rowStep = 0.2f, rowHeight = 0.17f;
+    engine::Vector2 leaderboardsMin{0.3f, 0.04f}, leaderboardsMax{0.7f, 0.17f};
 };
 // A game's home screen on `contents`: the dialog with the game's name `title` over one row per
 // level and the leaderboards button.

@@ -223,18 +223,7 @@ engine::BoxCollider2D& Wall(GameObject& parent, const char* name) {
 // ---- Screens
 
 void BuildHomeScreen(GameObject& contents, InsectSquasherGameManager& manager) {
-    MiniGame::SceneParts::BuildHomeScreen(contents, manager.gameName,
-                                          {.boxMin = {0.2f, 0.1f},
-                                           .boxMax = {0.8f, 0.9f},
-                                           .titleMin = {0.05f, 0.83f},
-                                           .titleMax = {0.95f, 0.97f},
-                                           .titleColor = ink,
-                                           .levels = 3,
-                                           .firstTop = 0.8f,
-                                           .rowStep = 0.2f,
-                                           .rowHeight = 0.17f,
-                                           .leaderboardsMin = {0.3f, 0.04f},
-                                           .leaderboardsMax = {0.7f, 0.17f}});
+    MiniGame::SceneParts::BuildHomeScreen(contents, manager.gameName, {.titleColor = ink});
 }
 
 void BuildTutorial(GameObject& contents, InsectSquasherController& controller) {
