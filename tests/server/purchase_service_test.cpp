@@ -281,7 +281,7 @@ TEST(PurchaseService, TheSettingsFilesCatalogueIsReadAndNotAGeneralSetting) {
 }
 
 TEST(PurchaseService, TheDefaultCatalogueSellsEveryDigitalRowOfTheGamesTable) {
-    std::ifstream in(std::string(ZINDELO_SOURCE_DIR) + "/assets/store_items.txt");
+    std::ifstream in(ZINDELO_STORE_TABLE);
     ASSERT_TRUE(in);
     std::string line;
     std::getline(in, line);  // the header
