@@ -13,21 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 #include "drawn_frames.h"
 #include "kept_screen_game.h"
 
 namespace {
-
-bool ToClothesStore(game_run::GameRun& run, const std::string& marker) {
-    run.Start();
-    if (!run.PlayFirstPond()) return false;
-    run.Frames(60);
-    run.Quit();
-    run.Start();
-    return run.Play(game_run::InputScriptUpTo("clothes_store.txt", marker)) && game_run::ScreenInFront();
-}
 
 void BM_PlainDrawnFrame(benchmark::State& state) {
     bench_support::TimePlainDrawnFrames(state, 1280, 720);
@@ -35,9 +24,7 @@ void BM_PlainDrawnFrame(benchmark::State& state) {
 BENCHMARK(BM_PlainDrawnFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ClothesStoreFrame(benchmark::State& state) {
-    bench_support::KeptScreenGame::Reach("clothes", [](game_run::GameRun& run) {
-        return ToClothesStore(run, "# The top hat's row: its variants.");
-    }).TimeScreen(state, state.range(0) != 0);
+    bench_support::KeptScreenGame::Time(state, "clothes_store.txt", "# The top hat's row: its variants.");
 }
 BENCHMARK(BM_ClothesStoreFrame)
     ->Arg(0)
@@ -47,9 +34,7 @@ BENCHMARK(BM_ClothesStoreFrame)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ClothesStoreWithTryOnFrame(benchmark::State& state) {
-    bench_support::KeptScreenGame::Reach("try-on", [](game_run::GameRun& run) {
-        return ToClothesStore(run, "# Buy, then OK on the confirmation.");
-    }).TimeScreen(state, state.range(0) != 0);
+    bench_support::KeptScreenGame::Time(state, "clothes_store.txt", "# Buy, then OK on the confirmation.");
 }
 BENCHMARK(BM_ClothesStoreWithTryOnFrame)
     ->Arg(0)

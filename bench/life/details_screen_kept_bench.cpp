@@ -16,24 +16,13 @@
 
 namespace {
 
-bool ToDetails(game_run::GameRun& run) {
-    run.Start();
-    if (!run.PlayFirstPond()) return false;
-    run.Frames(60);
-    run.Quit();
-    run.Start();
-    return run.Play(
-               game_run::InputScriptUpTo("clothes_store.txt", "# The details screen's Clothes button")) &&
-           run.FramesUntil([] { return game_run::ScreenInFront() != nullptr; }, 600);
-}
-
 void BM_PlainDrawnFrame(benchmark::State& state) {
     bench_support::TimePlainDrawnFrames(state, 1280, 720);
 }
 BENCHMARK(BM_PlainDrawnFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_DetailsScreenFrame(benchmark::State& state) {
-    bench_support::KeptScreenGame::Reach("details", ToDetails).TimeScreen(state, state.range(0) != 0);
+    bench_support::KeptScreenGame::Time(state, "clothes_store.txt", "# The details screen's Clothes button");
 }
 BENCHMARK(BM_DetailsScreenFrame)
     ->Arg(0)

@@ -12,21 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 #include "drawn_frames.h"
 #include "kept_screen_game.h"
 
 namespace {
-
-bool ToParental(game_run::GameRun& run, const std::string& marker) {
-    run.Start();
-    if (!run.PlayFirstPond()) return false;
-    run.Frames(60);
-    run.Quit();
-    run.Start();
-    return run.Play(game_run::InputScriptUpTo("parental.txt", marker)) && game_run::ScreenInFront();
-}
 
 void BM_PlainDrawnFrame(benchmark::State& state) {
     bench_support::TimePlainDrawnFrames(state, 1280, 720);
@@ -34,9 +23,7 @@ void BM_PlainDrawnFrame(benchmark::State& state) {
 BENCHMARK(BM_PlainDrawnFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ParentalSetUpFrame(benchmark::State& state) {
-    bench_support::KeptScreenGame::Reach("set-up", [](game_run::GameRun& run) {
-        return ToParental(run, "# The set-up panel: Set Up.");
-    }).TimeScreen(state, state.range(0) != 0);
+    bench_support::KeptScreenGame::Time(state, "parental.txt", "# The set-up panel: Set Up.");
 }
 BENCHMARK(BM_ParentalSetUpFrame)
     ->Arg(0)
@@ -46,9 +33,7 @@ BENCHMARK(BM_ParentalSetUpFrame)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ParentalSettingsFrame(benchmark::State& state) {
-    bench_support::KeptScreenGame::Reach("settings", [](game_run::GameRun& run) {
-        return ToParental(run, "shot parental_settings.png");
-    }).TimeScreen(state, state.range(0) != 0);
+    bench_support::KeptScreenGame::Time(state, "parental.txt", "shot parental_settings.png");
 }
 BENCHMARK(BM_ParentalSettingsFrame)
     ->Arg(0)

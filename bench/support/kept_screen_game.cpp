@@ -37,16 +37,24 @@ std::vector<engine::ui::Canvas*> RootCanvases() {
 
 KeptScreenGame::KeptScreenGame() : run_(Drawn()) {}
 
-KeptScreenGame& KeptScreenGame::Reach(const std::string& name,
-                                      const std::function<bool(game_run::GameRun&)>& reach) {
+KeptScreenGame& KeptScreenGame::Reach(const std::string& script, const std::string& marker) {
     std::unique_ptr<KeptScreenGame>& game = Current();
+    const std::string name = script + "\n" + marker;
     if (!game || game->name_ != name) {
         static const bool once = (std::atexit([] { Current().reset(); }), true);
         (void)once;
         game.reset();
         game.reset(new KeptScreenGame());
         game->name_ = name;
-        game->reached_ = reach(game->run_);
+        game_run::GameRun& run = game->run_;
+        run.Start();
+        if (run.PlayFirstPond()) {
+            run.Frames(60);
+            run.Quit();
+            run.Start();
+            game->reached_ = run.Play(game_run::InputScriptUpTo(script, marker)) &&
+                             run.FramesUntil([] { return game_run::ScreenInFront() != nullptr; }, 600);
+        }
     }
     return *game;
 }

@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,16 +14,22 @@ namespace bench_support {
 
 class KeptScreenGame {
 public:
-    // Plays the game to the screen (`reach` false: not reached). One game at a time: the one
-    // made before goes first. It ends before the engine's own statics do.
-    static KeptScreenGame& Reach(const std::string& name,
-                                 const std::function<bool(game_run::GameRun&)>& reach);
+    // The new player's first pond, a new start, and the project's input script `script` (in
+    // tools/input_scripts) up to its first line that starts with `marker`: the screen in front
+    // then. One game at a time: the one made before goes first. It ends before the engine's own
+    // statics do.
+    static KeptScreenGame& Reach(const std::string& script, const std::string& marker);
 
     // Steady drawn frames of the screen in front, its root canvases keeping their last picture
     // (`kept`) or drawn afresh. Counters as TimeFrames gives them, and kept_shown_per_frame: the
     // share of the timed frames in which a kept picture stood for the screen, and
     // drawn_over_per_frame: the share in which parts that changed were drawn over it.
     void TimeScreen(benchmark::State& state, bool kept);
+
+    // The benchmark's frames of that screen (Reach, then TimeScreen), kept for argument 1.
+    static void Time(benchmark::State& state, const std::string& script, const std::string& marker) {
+        Reach(script, marker).TimeScreen(state, state.range(0) != 0);
+    }
 
 private:
     KeptScreenGame();
