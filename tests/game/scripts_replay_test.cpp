@@ -73,6 +73,28 @@ std::function<::testing::AssertionResult()> WornSeen(std::string fullId) {
     };
 }
 
+// An active object named `name` is seen.
+std::function<::testing::AssertionResult()> NamedSeen(std::string name) {
+    return [name]() -> ::testing::AssertionResult {
+        for (engine::Transform* each : engine::GameObject::FindObjectsOfType<engine::Transform>(false))
+            if (each->gameObject().name() == name) return game_run::Seen(each->gameObject());
+        return ::testing::AssertionFailure() << "nothing named " << name << " is in play";
+    };
+}
+
+// A text that starts with `words` is legible on the view.
+std::function<::testing::AssertionResult()> TextLegible(std::string words) {
+    return [words]() -> ::testing::AssertionResult {
+        std::string why;
+        for (engine::ui::Text* text : engine::GameObject::FindObjectsOfType<engine::ui::Text>(false)) {
+            if (!text->enabled() || text->text().rfind(words, 0) != 0) continue;
+            if (::testing::AssertionResult legible = game_run::Legible(*text); legible) return legible;
+            else why += std::string(" ") + legible.message();
+        }
+        return ::testing::AssertionFailure() << "no legible text starts with " << words << ":" << why;
+    };
+}
+
 struct Look {
     // The script's line (its first words) before which the game is looked at; empty: its end.
     const char* before;
@@ -81,9 +103,12 @@ struct Look {
 
 struct Replay {
     const char* script;
+    // The coins on the player's account when the script starts.
     int coins;
     std::vector<const char*> bought;
     std::vector<Look> looks;
+    // What the header says the folder holds besides the first pond, made while the game is closed.
+    std::function<void(GameRun&)> setUp = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const Replay& replay) {
@@ -110,6 +135,11 @@ const Replay kReplays[] = {
      {"item_birdnest", "item_hummingbirdfeeder"},
      {{"shot visitors_nest_feeder.png", ToySeen("item_birdnest", false)},
       {"shot visitors_nest_feeder.png", ToySeen("item_hummingbirdfeeder", false)}}},
+    {"alien_visit.txt",
+     250,
+     {},
+     {{"shot alien_visit_ship.png", NamedSeen("visitor_alienship")},
+      {"", TextLegible("Zuze has given you ")}}},
 };
 
 class InputScriptReplay : public ::testing::TestWithParam<Replay> {};
@@ -117,7 +147,13 @@ class InputScriptReplay : public ::testing::TestWithParam<Replay> {};
 TEST_P(InputScriptReplay, EachScriptPlaysAloneToWhatItsHeaderShows) {
     const Replay& replay = GetParam();
     GameRun run;
-    ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, replay.coins));
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    run.Frames(60);
+    run.Quit();
+    game_run::Ledger(run.dataFolder()).GiveCoins(replay.coins);
+    if (replay.setUp) replay.setUp(run);
+    run.Start();
     const std::string whole =
         engine::Files::ReadAllText(game_run::InputScriptPath(replay.script)).value_or("");
     ASSERT_FALSE(whole.empty()) << replay.script;
