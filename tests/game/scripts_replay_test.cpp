@@ -12,6 +12,7 @@
 
 #include "activities/clothes/clothes_accessory_item.h"
 #include "activities/economy/store/store_screen.h"
+#include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
@@ -140,6 +141,12 @@ const Replay kReplays[] = {
      {},
      {{"shot alien_visit_ship.png", NamedSeen("visitor_alienship")},
       {"", TextLegible("Zuze has given you ")}}},
+    {"bonus_pachinko.txt",
+     250,
+     {},
+     {{"shot pachinko.png", TextLegible("You won")}},
+     // A day after the first pond, when the daily gift box stands in the playground.
+     [](GameRun&) { engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(1)); }},
 };
 
 class InputScriptReplay : public ::testing::TestWithParam<Replay> {};
