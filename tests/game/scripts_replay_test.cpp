@@ -19,6 +19,7 @@
 #include "game_run/game_run.h"
 #include "game_run/store_rows.h"
 #include "game_run/visibility.h"
+#include "dressing.h"
 #include "ledger.h"
 #include "online_play.h"
 #include "script_steps.h"
@@ -110,6 +111,8 @@ struct Replay {
     std::vector<Look> looks;
     // What the header says the folder holds besides the first pond, made while the game is closed.
     std::function<void(GameRun&)> setUp = nullptr;
+    // What the header says the first pond's game was left with, made before it is closed.
+    std::function<void(GameRun&)> left = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const Replay& replay) {
@@ -147,6 +150,21 @@ const Replay kReplays[] = {
      {{"shot pachinko.png", TextLegible("You won")}},
      // A day after the first pond, when the daily gift box stands in the playground.
      [](GameRun&) { engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(1)); }},
+    {"clothes_worn.txt",
+     250,
+     {},
+     {{"shot clothes_worn_playground.png", WornSeen("clothes_tophat-red")}},
+     nullptr,
+     // The pond's first amoeba dressed in the local catalogue's spotted skin and red-banded top hat.
+     [](GameRun& run) {
+         const std::vector<AmoebaMaker*> amoebas = game_run::LiveAmoebas();
+         ASSERT_FALSE(amoebas.empty());
+         ASSERT_NE(ClothesManager::Manager(), nullptr);
+         ClothesManager::Manager()->PopulateClothes();
+         game_run::Dress(run, amoebas.front()->guid, "clothes_spots", "sun");
+         game_run::Dress(run, amoebas.front()->guid, "clothes_tophat", "red");
+         run.Frames(2);
+     }},
 };
 
 class InputScriptReplay : public ::testing::TestWithParam<Replay> {};
@@ -157,6 +175,7 @@ TEST_P(InputScriptReplay, EachScriptPlaysAloneToWhatItsHeaderShows) {
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
     run.Frames(60);
+    if (replay.left) replay.left(run);
     run.Quit();
     game_run::Ledger(run.dataFolder()).GiveCoins(replay.coins);
     if (replay.setUp) replay.setUp(run);
