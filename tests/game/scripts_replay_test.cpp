@@ -1,8 +1,8 @@
-// Input scripts of tools/input_scripts that buy in the store, each played alone as its header
-// says: after the first pond, on its folder with the coins the header names, from the start of
-// the program, every line as it stands. The game is looked at where the script takes its
-// pictures, without a touch of the test's own, and at the end: what the header says is bought is
-// on the ledger, and what it says the pictures show is on the view.
+// Input scripts of tools/input_scripts, each played alone as its header says: after the first
+// pond, on its folder with the coins and the things the header names, from the start of the
+// program, every line as it stands. The game is looked at where the script takes its pictures,
+// without a touch of the test's own, and at the end: what the header says is bought is on the
+// ledger, and what it says the pictures show is on the view.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "activities/clothes/clothes_accessory_item.h"
 #include "activities/economy/store/store_screen.h"
+#include "dressing.h"
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -19,7 +20,6 @@
 #include "game_run/game_run.h"
 #include "game_run/store_rows.h"
 #include "game_run/visibility.h"
-#include "dressing.h"
 #include "ledger.h"
 #include "online_play.h"
 #include "script_steps.h"
@@ -90,8 +90,9 @@ std::function<::testing::AssertionResult()> TextLegible(std::string words) {
         std::string why;
         for (engine::ui::Text* text : engine::GameObject::FindObjectsOfType<engine::ui::Text>(false)) {
             if (!text->enabled() || text->text().rfind(words, 0) != 0) continue;
-            if (::testing::AssertionResult legible = game_run::Legible(*text); legible) return legible;
-            else why += std::string(" ") + legible.message();
+            ::testing::AssertionResult legible = game_run::Legible(*text);
+            if (legible) return legible;
+            why += std::string(" ") + legible.message();
         }
         return ::testing::AssertionFailure() << "no legible text starts with " << words << ":" << why;
     };
