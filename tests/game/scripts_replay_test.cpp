@@ -1,8 +1,8 @@
-// Input scripts of tools/input_scripts that buy in the store, each played alone as its header
-// says: after the first pond, on its folder with the coins the header names, from the start of
-// the program, every line as it stands. The game is looked at where the script takes its
-// pictures, without a touch of the test's own, and at the end: what the header says is bought is
-// on the ledger, and what it says the pictures show is on the view.
+// Input scripts of tools/input_scripts, each played alone as its header says: after the first
+// pond, on its folder with the coins and the things the header names, from the start of the
+// program, every line as it stands. The game is looked at where the script takes its pictures,
+// without a touch of the test's own, and at the end: what the header says is bought is on the
+// ledger, and what it says the pictures show is on the view.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 
 #include "activities/clothes/clothes_accessory_item.h"
 #include "activities/economy/store/store_screen.h"
+#include "dressing.h"
+#include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
@@ -73,6 +75,29 @@ std::function<::testing::AssertionResult()> WornSeen(std::string fullId) {
     };
 }
 
+// An active object named `name` is seen.
+std::function<::testing::AssertionResult()> NamedSeen(std::string name) {
+    return [name]() -> ::testing::AssertionResult {
+        for (engine::Transform* each : engine::GameObject::FindObjectsOfType<engine::Transform>(false))
+            if (each->gameObject().name() == name) return game_run::Seen(each->gameObject());
+        return ::testing::AssertionFailure() << "nothing named " << name << " is in play";
+    };
+}
+
+// A text that starts with `words` is legible on the view.
+std::function<::testing::AssertionResult()> TextLegible(std::string words) {
+    return [words]() -> ::testing::AssertionResult {
+        std::string why;
+        for (engine::ui::Text* text : engine::GameObject::FindObjectsOfType<engine::ui::Text>(false)) {
+            if (!text->enabled() || text->text().rfind(words, 0) != 0) continue;
+            ::testing::AssertionResult legible = game_run::Legible(*text);
+            if (legible) return legible;
+            why += std::string(" ") + legible.message();
+        }
+        return ::testing::AssertionFailure() << "no legible text starts with " << words << ":" << why;
+    };
+}
+
 struct Look {
     // The script's line (its first words) before which the game is looked at; empty: its end.
     const char* before;
@@ -81,9 +106,14 @@ struct Look {
 
 struct Replay {
     const char* script;
+    // The coins on the player's account when the script starts.
     int coins;
     std::vector<const char*> bought;
     std::vector<Look> looks;
+    // What the header says the folder holds besides the first pond, made while the game is closed.
+    std::function<void(GameRun&)> setUp = nullptr;
+    // What the header says the first pond's game was left with, made before it is closed.
+    std::function<void(GameRun&)> left = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const Replay& replay) {
@@ -110,6 +140,32 @@ const Replay kReplays[] = {
      {"item_birdnest", "item_hummingbirdfeeder"},
      {{"shot visitors_nest_feeder.png", ToySeen("item_birdnest", false)},
       {"shot visitors_nest_feeder.png", ToySeen("item_hummingbirdfeeder", false)}}},
+    {"alien_visit.txt",
+     250,
+     {},
+     {{"shot alien_visit_ship.png", NamedSeen("visitor_alienship")},
+      {"", TextLegible("Zuze has given you ")}}},
+    {"bonus_pachinko.txt",
+     250,
+     {},
+     {{"shot pachinko.png", TextLegible("You won")}},
+     // A day after the first pond, when the daily gift box stands in the playground.
+     [](GameRun&) { engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(1)); }},
+    {"clothes_worn.txt",
+     250,
+     {},
+     {{"shot clothes_worn_playground.png", WornSeen("clothes_tophat-red")}},
+     nullptr,
+     // The pond's first amoeba dressed in the local catalogue's spotted skin and red-banded top hat.
+     [](GameRun& run) {
+         const std::vector<AmoebaMaker*> amoebas = game_run::LiveAmoebas();
+         ASSERT_FALSE(amoebas.empty());
+         ASSERT_NE(ClothesManager::Manager(), nullptr);
+         ClothesManager::Manager()->PopulateClothes();
+         game_run::Dress(run, amoebas.front()->guid, "clothes_spots", "sun");
+         game_run::Dress(run, amoebas.front()->guid, "clothes_tophat", "red");
+         run.Frames(2);
+     }},
 };
 
 class InputScriptReplay : public ::testing::TestWithParam<Replay> {};
@@ -117,7 +173,14 @@ class InputScriptReplay : public ::testing::TestWithParam<Replay> {};
 TEST_P(InputScriptReplay, EachScriptPlaysAloneToWhatItsHeaderShows) {
     const Replay& replay = GetParam();
     GameRun run;
-    ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, replay.coins));
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    run.Frames(60);
+    if (replay.left) replay.left(run);
+    run.Quit();
+    game_run::Ledger(run.dataFolder()).GiveCoins(replay.coins);
+    if (replay.setUp) replay.setUp(run);
+    run.Start();
     const std::string whole =
         engine::Files::ReadAllText(game_run::InputScriptPath(replay.script)).value_or("");
     ASSERT_FALSE(whole.empty()) << replay.script;
