@@ -32,6 +32,7 @@
 #include "base/records/single_owned_item_instance.h"
 #include "base/shell/screens/screen_base.h"
 #include "base/storage/amoeba_file.h"
+#include "engine/core/background_writer.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -75,6 +76,17 @@ std::vector<MediaManager::Entry> Paintings() {
     MediaManager* media = MediaManager::Manager();
     return media ? media->GetEntriesOfType(MediaManager::MediaType::AmoebaDrawing)
                  : std::vector<MediaManager::Entry>{};
+}
+
+// A painting is encoded on the main thread within a few frames and its bytes go to the writer
+// thread, which a loaded machine may keep waiting: once the write is on its way, the test waits
+// for the disk rather than for more frames of play.
+bool PaintingWritten(game_run::GameRun& run, const std::string& path) {
+    engine::BackgroundWriter& writer = engine::BackgroundWriter::Shared();
+    if (!run.FramesUntil([&] { return engine::Files::FileExists(path) || writer.PendingBytes(path); }, 120))
+        return false;
+    writer.Wait();
+    return engine::Files::FileExists(path);
 }
 
 // What the feeding amoebas do, and where they and the tank stand, for a failed step's message.
@@ -240,7 +252,7 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
         60 * 20));
     EXPECT_EQ(paintings[0]->path.rfind("/drawings/" + artistGuid.ToString() + "/painting-", 0), 0u)
         << paintings[0]->path;
-    ASSERT_TRUE(run.FramesUntil([&] { return engine::Files::FileExists(paintings[0]->GetFullPath()); }, 120));
+    ASSERT_TRUE(PaintingWritten(run, paintings[0]->GetFullPath()));
     const auto stored = AmoebaFile::LoadImage(paintings[0]->GetFullPath(), false, false);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->width(), 1024);
@@ -352,7 +364,7 @@ TEST(DrawingAquariumAndMicroscopeInPlay, ADrawingLastsItsTimeAndLeavesItsPaintin
             return !paintings.empty();
         },
         60 * 5));
-    EXPECT_TRUE(run.FramesUntil([&] { return engine::Files::FileExists(paintings[0]->GetFullPath()); }, 120));
+    EXPECT_TRUE(PaintingWritten(run, paintings[0]->GetFullPath()));
 }
 
 }  // namespace
