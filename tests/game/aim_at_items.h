@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
+#include "game_run/visibility.h"
 #include "script_steps.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -155,6 +157,43 @@ inline void CloseShownHints(GameRun& run) {
         const std::string tap = TapClosingHint();
         if (tap.empty() || !run.Play(tap + "wait 60\n")) return;
     }
+}
+
+// Where the button labelled `label` of the hint over the playground in front stands, once the
+// player sees it whole: the game runs until a hint with such a button has opened and settled, at
+// most `maxFrames` (a hint waits its turn while a banner is on the view). None when it did not.
+inline std::optional<engine::Vector2> HintButtonWhenSeen(GameRun& run, const std::string& label,
+                                                         int maxFrames) {
+    const auto button = [&label]() -> engine::ui::Button* {
+        AmoebaPlayground* playground = PlaygroundInFront();
+        TutorialPopupPanel* panel = playground ? playground->currentTutorialPanel.get() : nullptr;
+        if (!panel) return nullptr;
+        for (engine::ui::Button* each :
+             panel->gameObject().GetComponentsInChildren<engine::ui::Button>(false))
+            if (DialogBox::LabelOf(each) == label) return each;
+        return nullptr;
+    };
+    const int64_t until = engine::Time::frameCount() + maxFrames;
+    while (engine::Time::frameCount() < until) {
+        if (!run.FramesUntil([&] { return button() != nullptr; }, int(until - engine::Time::frameCount())))
+            break;
+        // A hint slides in: the player waits until the button shows whole.
+        if (engine::ui::Button* shown = button(); Seen(shown->gameObject(), 0.95f)) {
+            const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(
+                engine::ui::RectTransform::Of(shown->gameObject()));
+            return engine::Vector2(box.x + box.width / 2, box.y + box.height / 2);
+        }
+        run.Frames(10);
+    }
+    return std::nullopt;
+}
+
+// The player waits for the hint's button labelled `label` as HintButtonWhenSeen does, taps it, and
+// gives the hint a second to go; false when the button did not show.
+inline bool TapHintButtonWhenSeen(GameRun& run, const std::string& label, int maxFrames) {
+    const std::optional<engine::Vector2> at = HintButtonWhenSeen(run, label, maxFrames);
+    if (!at) return false;
+    return run.Play("down 0 " + ScriptPixel(at->x, at->y) + "\nwait 3\nup 0\nwait 60\n");
 }
 
 // The middle of the active text reading `text` on the view, in view pixels (origin at the lower
