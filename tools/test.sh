@@ -5,9 +5,13 @@
 set -eu
 cd "$(dirname "$0")/.."
 ./tools/install-deps.sh
-# Shared game libraries and line tables only as debug information keep the build folder small.
+# Shared game libraries and line tables only as debug information keep the build folder small, and
+# so does -Og: unoptimised, every object file carries its own copy of each inline function it calls
+# (the standard library's templates above all), each with the sanitizers' checks; -Og inlines the
+# small ones and halves the objects. It is GCC's level for debugging: the sanitizers check as
+# before, and stack traces keep inlined calls with their files and lines.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZINDELO_SANITIZE=ON -DZINDELO_SHARED_LIBS=ON \
-  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DZINDELO_WERROR=ON >/dev/null
+  -DCMAKE_C_FLAGS_DEBUG="-g1 -Og" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -Og" -DZINDELO_WERROR=ON >/dev/null
 cmake --build build-test
 JOBS=$(nproc 2>/dev/null || echo 4)
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
