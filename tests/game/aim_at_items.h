@@ -28,6 +28,7 @@
 #include "engine/ui/text.h"
 #include "game_run/visibility.h"
 #include "script_steps.h"
+#include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
@@ -237,6 +238,17 @@ inline bool PlayStepsAimedAtTexts(GameRun& run, ScriptSteps& steps, const std::s
         if (!steps.PlayStepFirstTapAt(run, *pixel)) return false;
     }
     return true;
+}
+
+// What each amoeba of the playground in front does, for the messages of a failed step.
+inline std::string Doings() {
+    std::string text;
+    for (AmoebaMaker* amoeba : LiveAmoebas()) {
+        text += "\n  an amoeba at " + ScriptPoint(amoeba->GetAmoebaBounds().center) + ":";
+        for (const auto& session : amoeba->behaviorManager()->GetActiveBehaviorsArray())
+            if (session && session->behavior) text += " " + session->behavior->BehaviorName();
+    }
+    return text;
 }
 
 }  // namespace game_run

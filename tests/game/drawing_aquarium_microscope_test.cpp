@@ -36,6 +36,7 @@
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/input/screen.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game_run/game_run.h"
@@ -268,7 +269,9 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
     // ---- A tap on the microscope sends the closest amoeba: it comes over, noses under the foot
     // and holds the microscope at its eyes, looking through it with the lamp lit, while the player
     // squashes the insects and taps the poos away. An amoeba whose head cannot reach the foot
-    // where the microscope stands gives up (pushing it aside as it tries): the player taps again.
+    // where the microscope stands gives up (pushing it aside as it tries, or finding it knocked
+    // over on its side by the comings and goings at the tank): the player drags the microscope
+    // towards the open middle of the view and taps again.
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# A tap on the microscope sends"));
     const std::string tap = script.NextStep();
     ASSERT_TRUE(script.SkipTo("# It holds the microscope"));
@@ -280,6 +283,17 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
     };
     for (int taps = 0; taps < 4 && !looking(); ++taps) {
         game_run::CloseShownHints(run);
+        if (taps > 0) {
+            const engine::Vector2 from = game_run::PixelOnItem(*microscope);
+            const engine::Vector2 to(0.45f * float(engine::Screen::width()),
+                                     0.45f * float(engine::Screen::height()));
+            std::string carry = "down 0 " + game_run::ScriptPixel(from.x, from.y) + "\nwait 3\n";
+            for (int step = 1; step <= 10; ++step) {
+                const engine::Vector2 point = from + (to - from) * (float(step) / 10);
+                carry += "move 0 " + game_run::ScriptPixel(point.x, point.y) + "\nwait 3\n";
+            }
+            ASSERT_TRUE(run.Play(carry + "up 0\nwait 90\n"));
+        }
         const engine::Vector2 onMicroscope = game_run::PixelOnItem(*microscope);
         ASSERT_TRUE(run.Play(game_run::AimedAt(tap, onMicroscope)));
         ASSERT_FALSE(Running<MicroscopeBehavior>().empty()) << "the tap calls an amoeba";

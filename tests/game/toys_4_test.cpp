@@ -168,17 +168,6 @@ std::string SkuOf(PlaygroundItem& item) {
     return box ? box->sku() : std::string();
 }
 
-// What each amoeba does, for the messages of a failed step.
-std::string Doings() {
-    std::string text;
-    for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
-        text += "\n  an amoeba at " + game_run::ScriptPoint(amoeba->GetAmoebaBounds().center) + ":";
-        for (const auto& session : amoeba->behaviorManager()->GetActiveBehaviorsArray())
-            if (session && session->behavior) text += " " + session->behavior->BehaviorName();
-    }
-    return text;
-}
-
 engine::GameObject& HeadOf(AmoebaMaker& amoeba) {
     return amoeba.amoebaController()->head.get()->gameObject();
 }
@@ -235,7 +224,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     // Within two seconds it stands below the board and waits there in one of its moods.
     const int comes =
         game_run::ScriptSteps::ClosingWait(ScriptBetween("# The amoeba comes", "# The ball dropped again"));
-    ASSERT_TRUE(run.FramesUntil([&] { return player->hasArrived; }, comes)) << Doings();
+    ASSERT_TRUE(run.FramesUntil([&] { return player->hasArrived; }, comes)) << game_run::Doings();
     ASSERT_TRUE(player->IsRunning());
     EXPECT_NE(player->currentState, PachinkoBehavior::State::Approach);
     EXPECT_GE(player->useRemain, 0.0f) << "the use time runs from the arrival";
@@ -262,7 +251,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     // An amoeba at the board catches it with its head: it is less hungry at once and keeps still;
     // the ball is back at the top of the board two seconds later.
     ASSERT_TRUE(run.FramesUntil([&] { return !board->IsBallShown(); }, 60 * 10));
-    const std::string doings = Doings();
+    const std::string doings = game_run::Doings();
     AmoebaMaker* catcher = nullptr;
     for (auto& [amoeba, before] : hunger) {
         auto* pachinko = amoeba->behaviorManager()->GetActiveBehavior<PachinkoBehavior>();
@@ -362,7 +351,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
             }
     };
     findPlayer();
-    ASSERT_NE(snailPlayer, nullptr) << Doings();
+    ASSERT_NE(snailPlayer, nullptr) << game_run::Doings();
     EXPECT_EQ(snailPlayer->currentSnail.get(), &snail);
     // It has crawled over and plays there, moving from one way of playing to another at random:
     // among them it bobs its head at the snail, and the snail looks back at most of its moves.
@@ -376,7 +365,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
             ASSERT_TRUE(
                 run.Play("down 0 " + game_run::ScriptPixel(again.x, again.y) + "\nwait 3\nup 0\nwait 10\n"));
             findPlayer();
-            ASSERT_NE(snailPlayer, nullptr) << Doings();
+            ASSERT_NE(snailPlayer, nullptr) << game_run::Doings();
             EXPECT_EQ(snailPlayer->currentSnail.get(), &snail);
         }
         run.FramesUntil(
@@ -388,9 +377,9 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
             },
             60 * 45);
     }
-    EXPECT_TRUE(bobbed) << "the amoeba bobs its head at the snail" << Doings();
+    EXPECT_TRUE(bobbed) << "the amoeba bobs its head at the snail" << game_run::Doings();
     EXPECT_TRUE(lookedBack) << "the snail looks back";
-    ASSERT_TRUE(snailPlayer->IsRunning()) << Doings();
+    ASSERT_TRUE(snailPlayer->IsRunning()) << game_run::Doings();
     EXPECT_FLOAT_EQ(snailPlayer->awardUnitsPerSecondGoodMultiplier, 2.5f) << "the player called it";
 
     // ---- The ride: bought and standing in the playground. Back there, the hints and notices that
@@ -424,7 +413,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
                std::none_of(ride->ridingAmoebas.begin(), ride->ridingAmoebas.end(),
                             [](const auto& seat) { return seat.HoldsAmoeba(); });
     };
-    EXPECT_TRUE(run.FramesUntil(atRestAndFree, 60 * 40)) << int(ride->currentState) << Doings();
+    EXPECT_TRUE(run.FramesUntil(atRestAndFree, 60 * 40)) << int(ride->currentState) << game_run::Doings();
     EXPECT_EQ(ride->currentState, SpinningRideItem::RideState::Stationary);
     for (const auto& seat : ride->ridingAmoebas) EXPECT_FALSE(seat.HoldsAmoeba());
     const engine::Vector2 onRide = game_run::PixelOnItem(*ride);
@@ -439,7 +428,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     ASSERT_TRUE(run.Play(hide.empty() ? "wait 3\n" + turning.substr(turning.find("wait 347"))
                                       : hide + turning.substr(turning.find("wait 347"))));
     EXPECT_EQ(ShownHint(), "");
-    ASSERT_TRUE(ride->IsTurning()) << int(ride->currentState) << Doings();
+    ASSERT_TRUE(ride->IsTurning()) << int(ride->currentState) << game_run::Doings();
     std::vector<AmoebaMaker*> riders;
     for (const auto& seat : ride->ridingAmoebas) {
         ASSERT_NE(seat.amoeba(), nullptr);
@@ -452,7 +441,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     }
     EXPECT_NE(riders[0], riders[1]);
     // Both riders are seen in their seats as the ride turns, drawn over its floor.
-    for (AmoebaMaker* rider : riders) EXPECT_TRUE(game_run::Seen(rider->gameObject())) << Doings();
+    for (AmoebaMaker* rider : riders) EXPECT_TRUE(game_run::Seen(rider->gameObject())) << game_run::Doings();
     int lit = 0;
     for (const auto& light : ride->lights) lit += light.IsLit();
     EXPECT_GE(lit, 1);
@@ -481,7 +470,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
         60 * 5));
     for (size_t i = 0; i < riders.size(); ++i) {
         EXPECT_EQ(ride->SeatOf(riders[i]), nullptr);
-        EXPECT_EQ(overlapsWhenFreed[i], 0) << "out of the ride's circle when freed" << Doings();
+        EXPECT_EQ(overlapsWhenFreed[i], 0) << "out of the ride's circle when freed" << game_run::Doings();
     }
 }
 

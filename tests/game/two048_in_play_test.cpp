@@ -127,17 +127,6 @@ bool UntilClosingHints(GameRun& run, const std::function<bool()>& done, int fram
     return done();
 }
 
-// What each amoeba does, for the messages of a failed step.
-std::string Doings() {
-    std::string text;
-    for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
-        text += "\n  an amoeba at " + game_run::ScriptPoint(amoeba->GetAmoebaBounds().center) + ":";
-        for (const auto& session : amoeba->behaviorManager()->GetActiveBehaviorsArray())
-            if (session && session->behavior) text += " " + session->behavior->BehaviorName();
-    }
-    return text;
-}
-
 TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScore) {
     GameRun run;
     run.Start();
@@ -163,7 +152,7 @@ TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScor
     // The amoebas come to the new board by themselves and start its first game.
     EXPECT_TRUE(UntilClosingHints(
         run, [board] { return !board->users.empty() && !board->GameEnded(); }, 3600))
-        << Doings();
+        << game_run::Doings();
     EXPECT_FALSE(board->users.empty());
     EXPECT_FALSE(board->GameEnded());
 
@@ -209,7 +198,7 @@ TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScor
     const size_t lifted = tapAndAfter.find("up 0\n");
     ASSERT_NE(lifted, std::string::npos);
     ASSERT_TRUE(run.Play(tapAndAfter.substr(0, lifted + 5)));
-    EXPECT_FALSE(board->users.empty()) << Doings();
+    EXPECT_FALSE(board->users.empty()) << game_run::Doings();
     ASSERT_TRUE(run.Play(tapAndAfter.substr(lifted + 5)));
     ASSERT_TRUE(script.SkipTo("# The playground's hint"));
     EXPECT_GT(board->currentScore(), score) << "the amoeba's slides merge too";

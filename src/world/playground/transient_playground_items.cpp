@@ -183,6 +183,9 @@ PlaygroundItemContainer* TransientPlaygroundItems::NewItemAt(TransientItemData* 
         }
         if (randomPosition && !(home && home->FindRandomLocationForItem(*item, worldPos))) return nullptr;
         row->inactiveItems.pop_back();
+        // Parking kept the item where it had rolled to, off its place in its container; the
+        // container is put where the item is to lie, so the item takes its own place first.
+        item->transform().setLocalPosition(container->initialLocalItemPosition);
         if (addToEnclosure) {
             enter(*container, *item);
         } else {

@@ -127,6 +127,29 @@ TEST_F(Pools, AnItemInPlayLeavesNoSwitchedOnContainerBehind) {
     }
 }
 
+// An item that rolled away in its last life lies, when the pool hands it out again, where it is
+// asked for, as a new one does: not off by how far it rolled.
+TEST_F(Pools, AReusedItemLiesWhereItIsAskedForWhereverItRolledBefore) {
+    Scene();
+    ASSERT_TRUE(placement->playgroundMode());
+    const char* skus[] = {"item_foodcapsule", "item_fishfood", "item_coin", "item_poo"};
+    float x = -45.0f;
+    for (const char* sku : skus) {
+        SCOPED_TRACE(sku);
+        x += 20.0f;
+        PlaygroundItemContainer* first = pools->NewItem(sku, Vector3(x, 20, 0), false, true);
+        ASSERT_TRUE(first);
+        Item(first)->transform().setPosition(Vector3(x + 35, -40, 0));
+        ASSERT_TRUE(pools->InactivateItem(*Item(first), false));
+        const Vector3 spot(x, 5, 0);
+        PlaygroundItemContainer* again = pools->NewItem(sku, spot, false, true);
+        ASSERT_EQ(again, first);
+        const Vector3 at = Item(again)->transform().position();
+        EXPECT_NEAR(at.x, spot.x, 0.01f);
+        EXPECT_NEAR(at.y, spot.y, 0.01f);
+    }
+}
+
 TEST_F(Pools, NoFreePlaceGivesNothingAndLeavesTheCounts) {
     Scene();
     Crowd();

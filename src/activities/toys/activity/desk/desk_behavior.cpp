@@ -751,9 +751,7 @@ void DeskBehavior::UpdateVisitorState(DeskItem& desk, AmoebaMaker& self, float d
             }
             currentRemain -= dt;
             if (currentRemain <= 0) {
-                // A lunge that never reached the bell uses up its ring, so that a visitor that
-                // cannot hit the bell still leaves.
-                if (delayedHitBellRemain < 0) ringsRemain -= 1;
+                // A lunge that missed the bell pulls back and lunges again: only a hit rings.
                 StartState(State::BellPullBack);
                 break;
             }

@@ -617,7 +617,9 @@ TEST_F(DeskTest, TheBellRingsOnlyInALungeOnceEachAndOneOrTwoTimes) {
     EXPECT_TRUE(BellSounds(desk));
 }
 
-TEST_F(DeskTest, AVisitorThatNeverHitsTheBellLeavesAfterTwoMissesAndCallsAWorker) {
+// A lunge that misses the bell uses up no ring: the visitor pulls back and lunges again, as often
+// as it misses, and leaves after its last hit, calling a worker to the empty seat.
+TEST_F(DeskTest, AVisitorThatMissesTheBellLungesAgainUntilItHasRungAndCallsAWorker) {
     DeskItem& desk = MakeDesk({30, 40, 0});
     AmoebaMaker& visitor = Amoeba({-45, -45, 0});
     AmoebaMaker& idle = Amoeba({0, -45, 0});
@@ -635,9 +637,34 @@ TEST_F(DeskTest, AVisitorThatNeverHitsTheBellLeavesAfterTwoMissesAndCallsAWorker
     desk.RemoveInUse(idle);
     behavior.ringsRemain = 2;
     behavior.StartState(State::BellLungeForward);
+    // Three lunges of 1 s that miss, each with its pull-back: the visitor is still at it.
+    int lunges = 0;
+    State last = behavior.currentState;
     const double started = engine::Time::time();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            lunges += behavior.currentState == State::BellLungeForward && last != State::BellLungeForward;
+            last = behavior.currentState;
+            return !behavior.IsRunning() || engine::Time::time() - started > 3 * (1.0 + 0.25) + 0.1;
+        },
+        600));
+    EXPECT_TRUE(behavior.IsRunning());
+    EXPECT_EQ(behavior.ringsRemain, 2);
+    EXPECT_GE(lunges, 2) << "it lunged again";
+    EXPECT_FALSE(BellSounds(desk));
+    // Two lunges that hit ring twice, and the visit ends.
+    engine::Collision2D contact;
+    contact.otherColliderRef = desk.bellCollider.get();
+    for (int ring = 0; ring < 2; ++ring) {
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return behavior.currentState == State::BellLungeForward && behavior.delayedHitBellRemain < 0;
+            },
+            240));
+        behavior.HandleSphereCollision(Head(visitor), contact, true, true);
+        EXPECT_EQ(behavior.ringsRemain, 1 - ring);
+    }
     ASSERT_TRUE(RunUntil([&] { return !behavior.IsRunning(); }, 240));
-    EXPECT_LE(engine::Time::time() - started, 2 * (1.0 + 0.25) + 0.1);
     game.Step(2);
     auto* called = Manager(idle).GetActiveBehavior<DeskBehavior>();
     ASSERT_NE(called, nullptr);
