@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,14 +19,20 @@
 #include "activities/toys/activity/book/read_book_behavior.h"
 #include "activities/toys/activity/phone/phone_behavior.h"
 #include "activities/toys/activity/phone/phone_item.h"
+#include "aim_at_items.h"
 #include "backend/sql_database.h"
+#include "base/ui/popup/info_button.h"
+#include "base/ui/popup/info_popup_panel.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "ledger.h"
 #include "script_steps.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
+#include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
 #include "world/playground/picked_up_items.h"
@@ -150,6 +157,185 @@ TEST(BookAndPhoneInPlay, TheBookAndThePhoneAreBoughtPutDownAndUsed) {
     EXPECT_FALSE(phone->display.get()->activeSelf());
     EXPECT_EQ(phone->NumberInUse(), 0);
     game_run::KeepPictures(run, "bookphone_");
+}
+
+// A notice over the playground still moves into place (its button takes no tap yet).
+bool NoticeComingIn() {
+    for (InfoPopupPanel* notice : engine::GameObject::FindObjectsOfType<InfoPopupPanel>(true))
+        if (notice->gameObject().activeInHierarchy() && notice->IsAnimating()) return true;
+    return false;
+}
+
+// The middle of the button of a notice shown over the playground (a badge won), in view pixels;
+// none when no notice is shown.
+std::optional<engine::Vector2> ShownNoticeButton() {
+    for (InfoPopupPanel* notice : engine::GameObject::FindObjectsOfType<InfoPopupPanel>(true)) {
+        if (!notice->gameObject().activeInHierarchy()) continue;
+        for (InfoButton* button : notice->gameObject().GetComponentsInChildren<InfoButton>()) {
+            const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(
+                engine::ui::RectTransform::Of(button->gameObject()));
+            return engine::Vector2(box.x + box.width / 2, box.y + box.height / 2);
+        }
+    }
+    return std::nullopt;
+}
+
+// The player puts away each notice that has come over the playground (a badge won) with its
+// button, once it has moved into place.
+void PutAwayNotices(GameRun& run) {
+    for (int i = 0; i < 3; ++i) {
+        run.FramesUntil([] { return !NoticeComingIn(); }, 1200);
+        const std::optional<engine::Vector2> ok = ShownNoticeButton();
+        if (!ok) return;
+        ASSERT_TRUE(run.Play("down 0 " + game_run::ScriptPixel(ok->x, ok->y) + "\nwait 3\nup 0\nwait 30\n"));
+    }
+}
+
+std::vector<PhoneItem*> PlacedPhones() {
+    std::vector<PhoneItem*> phones;
+    for (PhoneItem* item : engine::GameObject::FindObjectsOfType<PhoneItem>(false))
+        if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) phones.push_back(item);
+    return phones;
+}
+
+// Two phones stand in one enclosure: the phone's row is bought twice. A tap on one sends the
+// nearest amoeba to call on it: it dials, the other phone rings until a second amoeba picks it up,
+// and both phones go on line, each held by its amoeba, all four seen for the whole call.
+TEST(BookAndPhoneInPlay, ATapOnOneOfTwoPhonesCallsAnotherAmoebaAndBothTalkSeenAtTheirPhones) {
+    GameRun run;
+    ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 1000));
+
+    game_run::ScriptSteps steps(scriptName, "");
+    ASSERT_TRUE(steps.PlayUpTo(run, "# ---- The book and the phone"));
+    ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 1200));
+    ASSERT_TRUE(steps.PlayUpTo(run, "# The book's row"));
+    game_run::ScriptSteps secondPhone = steps;
+    ASSERT_TRUE(secondPhone.SkipTo("# The phone's row"));
+    ASSERT_TRUE(steps.BuyAtRows(run, {"Book", "Phone"}));
+    ASSERT_TRUE(secondPhone.BuyAtRows(run, {"Phone"}));
+    ASSERT_TRUE(steps.PlayUpTo(run, "# ---- A page turned"));
+    ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
+    ASSERT_TRUE(run.FramesUntil([] { return PlacedPhones().size() == 2; }, 300));
+    EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
+              (std::vector<std::string>{"item_book", "item_phone", "item_phone"}));
+    const std::vector<PhoneItem*> phones = PlacedPhones();
+    for (PhoneItem* phone : phones) {
+        ASSERT_EQ(phone->otherPhones.size(), 1u);
+        EXPECT_EQ(phone->CurrentPhoneState(), PhoneItem::PhoneState::Disconnected);
+    }
+
+    // Once neither phone is in use and both stand on the view (an amoeba may have carried one
+    // off), a tap on one, each try the other: the nearest amoeba calls on it, and the other phone
+    // rings for another amoeba. A callee that cannot get to the ringing phone in time gives up,
+    // and the call ends; the player then taps again, a while later.
+    const std::vector<const PlaygroundItem*> toys{phones[0], phones[1]};
+    const auto onView = [](const PhoneItem* phone) {
+        const Vector3 view = engine::Camera::main()->WorldToViewportPoint(phone->transform().position());
+        return view.x > 0.1f && view.x < 0.85f && view.y > 0.1f && view.y < 0.9f;
+    };
+    // No amoeba stands in front of it, where the player's tap would land on the amoeba.
+    const auto uncovered = [](const PhoneItem* phone) {
+        const engine::Vector2 at = game_run::PixelOnItem(*phone);
+        for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+            for (const auto& sphere : amoeba->amoebaController()->spheres())
+                if (sphere.get() &&
+                    glm::distance(at, game_run::PixelOf(sphere.get()->transform().position())) <
+                        glm::distance(game_run::PixelOf(Vector3(0)),
+                                      game_run::PixelOf(Vector3(sphere.get()->Radius() + 4, 0, 0))))
+                    return false;
+        return true;
+    };
+    PhoneItem* calling = nullptr;
+    PhoneItem* called = nullptr;
+    PhoneBehavior* caller = nullptr;
+    bool dialled = false, rang = false, onLine = false;
+    for (int tries = 0; tries < 4 && !onLine; ++tries) {
+        ASSERT_TRUE(game_run::FramesUntilTidying(
+            run,
+            [&] {
+                for (PhoneItem* phone : phones)
+                    if (phone->NumberInUse() > 0 || !phone->IsDisconnected()) return false;
+                return onView(phones[0]) && onView(phones[1]) && uncovered(phones[0]) && uncovered(phones[1]);
+            },
+            60 * 90, toys));
+        game_run::CloseShownHints(run);
+        PutAwayNotices(run);
+        calling = phones[size_t(tries % 2)];
+        ASSERT_TRUE(game_run::Seen(calling->gameObject()));
+        called = phones[size_t(1 - tries % 2)];
+        const engine::Vector2 at = game_run::PixelOnItem(*calling);
+        ASSERT_TRUE(run.Play("down 0 " + game_run::ScriptPixel(at.x, at.y) + "\nwait 3\nup 0\nwait 2\n"));
+        caller = nullptr;
+        for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+            if (auto* b = amoeba->behaviorManager()->GetActiveBehavior<PhoneBehavior>();
+                b && b->IsRunning() && b->phoneItem.get() == calling)
+                caller = b;
+        ASSERT_NE(caller, nullptr);
+        EXPECT_EQ(calling->CurrentCallType(), PhoneItem::CallType::OutgoingCallToAmoeba);
+        dialled = rang = false;
+        game_run::FramesUntilTidying(
+            run,
+            [&] {
+                dialled = dialled || calling->CurrentPhoneState() == PhoneItem::PhoneState::Dialing;
+                rang = rang || called->CurrentPhoneState() == PhoneItem::PhoneState::Ringing;
+                onLine = calling->IsOnline() && called->IsOnline();
+                return onLine || !caller->IsRunning();
+            },
+            60 * 40, toys);
+    }
+    ASSERT_TRUE(onLine) << "no call got through in four tries";
+    EXPECT_TRUE(dialled);
+    EXPECT_TRUE(rang);
+    EXPECT_EQ(calling->OtherPhone(), called);
+    EXPECT_EQ(called->OtherPhone(), calling);
+    EXPECT_EQ(called->CurrentCallType(), PhoneItem::CallType::IncomingCallFromAmoeba);
+    ASSERT_EQ(calling->NumberInUse(), 1);
+    ASSERT_EQ(called->NumberInUse(), 1);
+    AmoebaMaker* answerer = caller->receivingAmoeba.get();
+    ASSERT_NE(answerer, nullptr);
+    EXPECT_NE(answerer, caller->amoebaMaker());
+    PhoneBehavior* callee = answerer->behaviorManager()->GetActiveBehavior<PhoneBehavior>();
+    ASSERT_NE(callee, nullptr);
+    EXPECT_EQ(callee->phoneItem.get(), called);
+
+    // The two talk for 8 to 12 s of the game clock, the time the first of them to hang up talks,
+    // each holding its phone in its head, standing where it picked it up. Every two seconds the
+    // player closes what came over the playground meanwhile and looks: both phones and both amoebas
+    // are seen.
+    const auto holds = [](PhoneBehavior* side, PhoneItem* phone) {
+        AmoebaSphere* head = side->amoebaMaker()->amoebaController()->head.get();
+        PickedUpItems* held = head ? head->gameObject().GetComponent<PickedUpItems>() : nullptr;
+        return side->IsRunning() && side->phoneItem.get() == phone && held &&
+               held->IsPickedUp(phone->rb.get());
+    };
+    const Vector3 callerAt = calling->transform().position(), calleeAt = called->transform().position();
+    const double began = engine::Time::time();
+    int looks = 0;
+    while (calling->IsOnline() && called->IsOnline() && engine::Time::time() - began < 20) {
+        EXPECT_TRUE(holds(caller, calling));
+        EXPECT_TRUE(holds(callee, called));
+        EXPECT_LT(glm::distance(calling->transform().position(), callerAt), 6.0f);
+        EXPECT_LT(glm::distance(called->transform().position(), calleeAt), 6.0f);
+        game_run::CloseShownHints(run);
+        PutAwayNotices(run);
+        if (!calling->IsOnline() || !called->IsOnline()) break;
+        EXPECT_TRUE(game_run::Seen(calling->gameObject()));
+        EXPECT_TRUE(game_run::Seen(called->gameObject()));
+        EXPECT_TRUE(game_run::Seen(caller->amoebaMaker()->gameObject()));
+        EXPECT_TRUE(game_run::Seen(answerer->gameObject()));
+        ++looks;
+        run.FramesUntil([&] { return !calling->IsOnline() || !called->IsOnline(); }, 120);
+    }
+    const double talked = engine::Time::time() - began;
+    EXPECT_GE(talked, 8.0 - 0.2);
+    EXPECT_LE(talked, 12.0 + 3.0);
+    EXPECT_GE(looks, 3);
+    // One hangs up, the other phone goes off line on its next frame, and both put their phones down.
+    ASSERT_TRUE(run.FramesUntil([&] { return !caller->IsRunning() && !callee->IsRunning(); }, 60 * 3));
+    EXPECT_TRUE(calling->IsDisconnected());
+    EXPECT_TRUE(called->IsDisconnected());
+    EXPECT_EQ(calling->NumberInUse(), 0);
+    EXPECT_EQ(called->NumberInUse(), 0);
 }
 
 }  // namespace

@@ -464,14 +464,18 @@ TEST(ToysInPlay, AZorkChasesTheZorkBallBoughtForIt) {
                 ASSERT_TRUE(run.Play("move 0 " + game_run::ScriptPixel(above.x, above.y) + "\nwait 2\n"));
                 led += 3;
                 if (chasing(chaser) && inOpen(chaser->transform().position()) &&
-                    inOpen(ball->transform().position()))
+                    inOpen(ball->transform().position())) {
+                    // The picture of the chase is kept only when both are seen in it.
+                    ASSERT_TRUE(run.Play("shot toys5_zorkball.png\n"));
                     seen = game_run::Seen(chaser->gameObject()) && game_run::Seen(ball->gameObject());
+                }
             }
             tried += " a chase of " + std::to_string(led) + " frames;";
         }
         ASSERT_TRUE(run.Play("up 0\nwait 30\n"));
     }
     EXPECT_TRUE(seen) << "a zork chasing the ball in open view:" << tried;
+    if (seen) game_run::KeepPictures(run, "toys5_zorkball");
 }
 
 }  // namespace

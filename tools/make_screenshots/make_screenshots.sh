@@ -325,7 +325,8 @@ cp "$work/display/day_settings.png" "$shots/day_settings.png"
   --colour 255 255 255 0.02 0.15 0.58 0.46 0.67 8000 --colour 255 255 255 0.02 0.54 0.58 0.85 0.67 8000
 # The board toys (tools/input_scripts/boards.txt), played by their whole-game test on the game's
 # test clock so that the run repeats to the frame: tic-tac-toe's and card match's rows in the store
-# (the chosen row yellow, the green buy button), the two amoebas at card match on the Easy board
+# (the chosen row yellow wherever the list was dragged to bring it into view, the green buy
+# button), the two amoebas at card match on the Easy board
 # (the green board, card backs and a turned face), the card match game's end (its result in white
 # on the purple score board, no hint over it), the player's game of tic-tac-toe mid-way (red X and
 # blue O marks) and its end (the winner's name in white on the blue banner). Kept in
@@ -336,7 +337,7 @@ for shot in store cardmatch cardmatch_result tictactoe tictactoe_result; do
   cp "$work/boards/boards_$shot.png" "$shots/boards_$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/boards_store.png" \
-  --colour 255 217 115 0.12 0.03 0.7 0.46 0.8 5000 --colour 102 189 82 0.15 0.76 0.78 0.96 0.93 5000
+  --colour 255 217 115 0.12 0.03 0.28 0.46 0.96 5000 --colour 102 189 82 0.15 0.76 0.78 0.96 0.93 5000
 "$bin/tools/make_screenshots/picture_facts" "$shots/boards_cardmatch.png" \
   --colour 75 140 100 0.12 0.52 0.375 0.645 0.642 5000 --colour 60 90 200 0.15 0.52 0.375 0.645 0.642 2000 \
   --colour 255 255 255 0.05 0.52 0.375 0.645 0.642 300
@@ -361,8 +362,8 @@ done
 "$bin/tools/make_screenshots/picture_facts" "$shots/clothes_worn_playground.png" \
   --colour 20 20 26 0.1 0.13 0.02 0.87 0.98 60
 "$bin/tools/make_screenshots/picture_facts" "$shots/clothes_worn_details.png" \
-  --colour 20 20 26 0.1 0.24 0.29 0.31 0.4 1500 --colour 224 48 60 0.12 0.24 0.35 0.31 0.38 300 \
-  --colour 255 210 60 0.2 0.22 0.38 0.32 0.48 100
+  --colour 20 20 26 0.1 0.24 0.27 0.31 0.4 1000 --colour 224 48 60 0.12 0.24 0.3 0.31 0.38 300 \
+  --colour 255 210 60 0.2 0.22 0.33 0.32 0.48 100
 # The clothes store (tools/input_scripts/clothes_store.txt), from its whole-game test on the game's
 # test clock: the store on its clothes over the playground's two amoebas in their vials, the centre
 # one (the details screen's amoeba) trying on the top hat with the red band (the black hat in the
@@ -466,8 +467,9 @@ keep "$work/leaderboards/leaderboards_select_2.png" leaderboards.png \
 # amoeba below it, the red bag pulled aside and struck, the blue cube turning with an amoeba
 # exploring it, an amoeba bobbing its head at the bought snail while the snail looks back (the
 # snail's green shell, which the seeded run gives it), and both amoebas in the turning ride (its red
-# and cream section and the two blue seat floors) with the day's mini snail's hint hidden. Kept in
-# BUILD_DIR/screenshots.
+# and cream section and the two blue seat floors, the pink and the green rider over them, each seen
+# by the test's visibility check at the picture) with the day's mini snail's hint hidden. The ride
+# is kept in docs/images, the others in BUILD_DIR/screenshots.
 # The game puts bought items at a free spot of its own choosing, so the facts look for the toys'
 # colours over the whole enclosure.
 mkdir -p "$work/toys_4"
@@ -484,8 +486,9 @@ done
   --colour 77 140 217 0.12 0.13 0.0 0.87 1.0 800
 "$bin/tools/make_screenshots/picture_facts" "$shots/snail.png" \
   --colour 140 199 115 0.12 0.13 0.0 0.87 1.0 150
-"$bin/tools/make_screenshots/picture_facts" "$shots/ride.png" \
-  --colour 219 56 61 0.1 0.13 0.0 0.87 1.0 3000 --colour 56 107 199 0.1 0.13 0.0 0.87 1.0 1000
+keep "$work/toys_4/ride.png" ride.png \
+  --colour 219 56 61 0.1 0.13 0.0 0.87 1.0 3000 --colour 56 107 199 0.1 0.13 0.0 0.87 1.0 1000 \
+  --colour 250 20 97 0.1 0.13 0.0 0.87 1.0 20 --colour 176 236 194 0.08 0.13 0.0 0.87 1.0 20
 
 # The bonus pachinko (tools/input_scripts/bonus_pachinko.txt), opened from the daily gift box in
 # its whole-game test on the game's test clock: the ball landed in its slot (the 10-coin slot on
@@ -563,7 +566,7 @@ keep "$work/dovora/dovora_first_coin.png" dovora.png \
   --colour 250 200 40 0.1 0.55 0.6 0.67 0.78 150 --colour 110 172 78 0.08 0.05 0.2 0.95 0.95 300000
 
 # The 2048 board (tools/input_scripts/2048.txt), played by its whole-game test on the game's test
-# clock: its store row chosen (yellow, the green buy button), the board as it arrives (the start
+# clock: its store row chosen (yellow wherever the list was dragged to, the green buy button), the board as it arrives (the start
 # overlay's light panel with its dark "Tap to play" over the play area), the board with the
 # player's merged tiles (the board's frame and cream tiles), the amoeba's slides, and the full 3 x 3 board at the
 # end with the dark banner text over it. Kept in BUILD_DIR/screenshots.
@@ -575,7 +578,7 @@ for shot in store start player amoeba over; do
   cp "$work/2048/2048_$shot.png" "$shots/2048_$shot.png"
 done
 "$bin/tools/make_screenshots/picture_facts" "$shots/2048_store.png" \
-  --colour 255 217 115 0.12 0.03 0.625 0.46 0.725 5000 --colour 102 189 82 0.15 0.76 0.78 0.96 0.93 5000
+  --colour 255 217 115 0.12 0.03 0.28 0.46 0.96 5000 --colour 102 189 82 0.15 0.76 0.78 0.96 0.93 5000
 "$bin/tools/make_screenshots/picture_facts" "$shots/2048_start.png" \
   --colour 217 207 195 0.03 0.13 0.0 0.87 1.0 15000 --colour 231 223 215 0.02 0.13 0.0 0.87 1.0 5000 \
   --colour 80 70 60 0.15 0.13 0.0 0.87 1.0 200
@@ -705,20 +708,20 @@ done
 # played by its whole-game test on the game's test clock: bought in the store and tapped, an amoeba
 # drawing at it (the wooden desktop, the computer's blue screen, the white paper, the gold bell);
 # and its picture test close over the desk of a drawing worker, the pen's strokes on the white
-# paper and a delivered poo's brown copy on the desktop beside the gold bell. Kept in
-# BUILD_DIR/screenshots.
+# paper and a delivered poo's brown copy on the desktop beside the gold bell. The desk in play, its
+# worker seen over the desktop by the test's visibility check just before the picture, is kept in
+# docs/images, the close one in BUILD_DIR/screenshots.
 # The game puts bought items at a free spot of its own choosing, so the facts look for the toys'
 # colours over the whole enclosure.
 mkdir -p "$work/desk"
 ZINDELO_TEST_PICTURES="$work/desk" "$bin/tests/game/game_tests" --gtest_filter='DeskInPlay.*' >/dev/null
 ZINDELO_TEST_PICTURES="$work/desk" "$bin/tests/activities/toys/activities_toys_tests" \
   --gtest_filter='DeskTest.PictureOfAnAmoebaDrawingAtTheDeskWithAPooCopyOnTheDesktop' >/dev/null
-cp "$work/desk/desk_in_play.png" "$shots/desk_in_play.png"
 cp "$work/desk/desk_working.png" "$shots/desk_working.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/desk_working.png" \
   --colour 158 110 64 0.06 0.15 0.12 0.85 0.88 100000 --colour 255 255 255 0.02 0.29 0.5 0.5 0.75 8000 \
   --colour 115 71 33 0.1 0.56 0.64 0.64 0.8 800 --colour 242 199 56 0.1 0.74 0.69 0.82 0.8 800
-"$bin/tools/make_screenshots/picture_facts" "$shots/desk_in_play.png" \
+keep "$work/desk/desk_in_play.png" desk.png \
   --colour 158 110 64 0.06 0.13 0.0 0.87 1.0 6000 --colour 89 158 224 0.1 0.13 0.0 0.87 1.0 150 \
   --colour 255 255 255 0.02 0.13 0.0 0.87 1.0 1000 --colour 242 199 56 0.12 0.13 0.0 0.87 1.0 20
 # The boombox, the bobble head and the bubble blower (tools/input_scripts/toys_5.txt), played by
@@ -749,6 +752,13 @@ done
 cp "$work/toys5/toys5_zork.png" "$shots/toys5_zork.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/toys5_zork.png" \
   --colour 255 255 255 0.05 0.13 0.0 0.87 1.0 40 --colour 240 30 100 0.15 0.13 0.0 0.87 1.0 300
+# The zork ball of the same tests, bought in the store and carried onto a zork that is awake: the
+# zork chasing it in the open middle of the view, the ball's sea-green face with its violet eyes
+# and the zork's white eye, both seen by the test's visibility check at the picture. Kept in
+# docs/images.
+keep "$work/toys5/toys5_zorkball.png" zork_ball.png \
+  --colour 51 184 153 0.08 0.13 0.0 0.87 1.0 200 --colour 128 64 179 0.1 0.13 0.0 0.87 1.0 30 \
+  --colour 255 255 255 0.05 0.13 0.0 0.87 1.0 20
 # The alien ship's visit (tools/input_scripts/alien_visit.txt), played by its whole-game test on
 # the game's test clock: Zuze's grey saucer with his green head under its dome over the enclosure,
 # an insect walking about under it on the floor (the clock's jump past the alien's time brought one;

@@ -2,6 +2,8 @@
 
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_controller.h"
@@ -63,6 +65,17 @@ PickedUpItems* PhoneBehavior::HeadHolds(bool create) const {
     PickedUpItems* holds = head->gameObject().GetComponent<PickedUpItems>();
     if (!holds && create) holds = &head->gameObject().AddComponent<PickedUpItems>();
     return holds;
+}
+
+void PhoneBehavior::PassThroughOwnBody(PhoneItem& phone, bool pass) {
+    AmoebaMaker* self = amoebaMaker();
+    if (!self) return;
+    const std::vector<engine::Collider2D*> own =
+        self->gameObject().GetComponentsInChildren<engine::Collider2D>(true);
+    for (const auto& ref : {phone.normalCollider, phone.shrunkForTalkingCollider})
+        if (engine::Collider2D* held = ref.get())
+            for (engine::Collider2D* part : own)
+                if (part) engine::Physics2D::IgnoreCollision(*held, *part, pass);
 }
 
 // ---- Places
@@ -136,6 +149,7 @@ void PhoneBehavior::EndBehavior() {
         if (AmoebaMaker* self = amoebaMaker()) phone->RemoveInUse(*self);
         phone->StartState(Line::Disconnected);
         if (PickedUpItems* holds = HeadHolds(false)) holds->DropItem(phone->rb.get());
+        PassThroughOwnBody(*phone, false);
         phone->StopAudio();
         phone->UseNormalCollider(true);
     }
@@ -212,6 +226,7 @@ void PhoneBehavior::GrabPhone() {
     phone->UseNormalCollider(false);
     head->EndMoveTo(false);
     if (AmoebaController* controller = amoebaController()) controller->ClearAllVelocities(false);
+    PassThroughOwnBody(*phone, true);
     if (PickedUpItems* holds = HeadHolds(true))
         holds->PickupItem(phone, phone->rb.get(), engine::Vector2(0.0f), phone->PickupPosition(), true, -1,
                           breakForce, false, true);

@@ -87,4 +87,7 @@ public:
 private:
     void DialOut();
     PickedUpItems* HeadHolds(bool create) const;
+    // The held phone passes through its holder's own body: pressed against it, the phone and the
+    // body would push each other along the floor while the amoeba stands still.
+    void PassThroughOwnBody(PhoneItem& phone, bool pass);
 };

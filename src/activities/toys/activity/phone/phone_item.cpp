@@ -68,6 +68,9 @@ void PhoneItem::SetupForPlacement() {
 void PhoneItem::SetupForPlayground() {
     PlaygroundItem::SetupForPlayground();
     UseNormalCollider(true);
+    // The ring's jumps turn the phone, and a head holding it turns it with itself: in play its body
+    // turns freely, whatever the placement left of its rotation frozen.
+    if (engine::Rigidbody2D* body = rb.get()) body->setFreezeRotation(false);
     Enclosure* home = enclosure();
     if (!home) return;
     if (!listening_) {

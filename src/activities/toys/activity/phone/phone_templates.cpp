@@ -58,7 +58,9 @@ void BuildPhone(engine::GameObject& root) {
         look.color = Color(0.85f, 0.18f, 0.16f, 1);
         look.transform().setLocalScale(Vector3(phoneSize, 1));
     }
-    look.sortingOrder = 1;
+    // Drawn by depth among the amoebas: held, the phone lies behind its holder's head, which is
+    // seen over it.
+    look.sortingOrder = 0;
 
     auto& audio = child.AddComponent<engine::AudioSource>();
     audio.setPlayOnAwake(false);
