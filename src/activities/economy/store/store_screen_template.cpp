@@ -5,6 +5,9 @@
 #include "activities/economy/store/store_clothes_part.h"
 #include "activities/economy/store/store_screen.h"
 #include "base/shell/managers/asset_folder.h"
+#include "base/ui/layout/auto_children_layout_element.h"
+#include "base/ui/layout/auto_layout_group.h"
+#include "base/ui/layout/image_fill_aspect.h"
 #include "base/ui/store_look.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
@@ -134,7 +137,7 @@ StoreItemsList& BuildItemsList(GameObject& container, InventoryItem::StoreCatego
 GameObject& AddTab(GameObject& tabs, const char* caption) {
     auto& object = GameObject::Create(caption, &tabs.transform());
     ui::RectTransform::Of(object);
-    object.AddComponent<ui::LayoutElement>().setPreferredWidth(217);
+    object.AddComponent<ui::LayoutElement>();
     auto& button = store_look::AddButton(object, "ui/store_tab", store_look::tab, caption, 30);
     ui::ColorBlock colors = button.colors;
     // The tab on show cannot be pressed: it stands out in full colour, the others are dimmed.
@@ -154,7 +157,12 @@ void StoreScreen::RegisterTemplate() {
         auto& rootCanvas = root.AddComponent<ui::Canvas>();
         // The opaque background covers the screen: a steady store shows its last picture again.
         rootCanvas.keepUnchangedPicture = true;
-        store_look::AddImage(root, "ui/store_background", engine::Color(0.55f, 0.78f, 0.86f, 1.0f));
+        // The sky fills the screen in its own proportions whatever the window's shape: wider or
+        // narrower than the picture, it is cut at the edges rather than stretched.
+        GameObject& sky = ui::FillChild(root, "Background");
+        ui::Image& skyImage =
+            store_look::AddImage(sky, "ui/store_background", engine::Color(0.55f, 0.78f, 0.86f, 1.0f));
+        if (skyImage.sprite) root.AddComponent<ImageFillAspect>().image = Ref<ui::Image>(skyImage);
         auto& screen = root.AddComponent<StoreScreen>();
         screen.canvas = Ref<ui::Canvas>(rootCanvas);
         GameObject& content = ui::FillChild(root, "Content");
@@ -182,8 +190,11 @@ void StoreScreen::RegisterTemplate() {
             back, "ui/button_cancel", engine::Color(0.6f, 0.6f, 0.6f, 1.0f), "Back", 34));
 
         auto& tabs = ui::Child(content, "Tabs", {0.03f, 0.79f}, {0.6f, 0.87f});
-        auto& tabRow = ui::AddHorizontalStack(tabs, {.spacing = 12});
+        auto& tabRow = ui::AddHorizontalStack(tabs);
         tabRow.childForceExpandWidth = false;
+        // Each tab is 217 and the gap 12 pixels of a 1280 x 720 screen, and they grow with it.
+        tabs.AddComponent<AutoChildrenLayoutElement>().widthFrac = 217.0f / 720.0f;
+        tabs.AddComponent<AutoLayoutGroup>()._spacingFrac = 12.0f / 1280.0f;
         screen._digitalButton = Ref<ui::Button>(AddTab(tabs, "Items").GetComponent<ui::Button>());
         screen._merchButton = Ref<ui::Button>(AddTab(tabs, "Merchandise").GetComponent<ui::Button>());
         screen._clothesButton = Ref<ui::Button>(AddTab(tabs, "Clothes").GetComponent<ui::Button>());
