@@ -1,6 +1,7 @@
 // The layout components on the screens that use them, at two sizes of the window: the pond's two
 // cameras registered with the camera manager, the details screen's square gallery slots, and the
-// store's sky, which fills the screen in its own proportions, and its tabs, sized by the screen.
+// store's sky, which fills the screen in its own proportions, its tabs, sized by the screen, and
+// the coin by the price, as high as its picture is at its width.
 // Each part is seen (or legible) at both sizes, so the layout follows the screen.
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
+#include "game_run/store_rows.h"
 #include "game_run/visibility.h"
 #include "online_play.h"
 #include "world/amoeba/body/amoeba_controller.h"
@@ -115,7 +117,7 @@ class AspectAndSizeMatching : public LayoutRun {};
 
 // The pond's cameras take the main camera's part of the view from the camera manager, and both
 // draw what they show at either size; the store's tabs are 217 and their gaps 12 pixels of the
-// 1280 x 720 screen, and grow with a larger one.
+// 1280 x 720 screen, and grow with a larger one; the price's coin keeps its picture's proportions.
 TEST_P(ScreenFractionLayoutComponents, ThePondsCamerasAndTheStoreTabsFollowTheScreen) {
     PlayToTheFullVials();
     auto* pond = InFront<AmoebaPond>();
@@ -154,6 +156,21 @@ TEST_P(ScreenFractionLayoutComponents, ThePondsCamerasAndTheStoreTabsFollowTheSc
     }
     // The merchandise tab between them is hidden and leaves no gap.
     EXPECT_NEAR(tabs[1].x - (tabs[0].x + tabs[0].width), 12.0f / 1280.0f * ViewWidth(), 0.5f);
+
+    // The coin beside a chosen item's price is as high as it is wide.
+    ASSERT_TRUE(game_run::TapStoreRow(run, "Ball"));
+    run.Frames(10);
+    StoreItemsList& list = *store->digitalStoreItemsList;
+    engine::Transform* found = list.detailPanel->transform().Find("PriceCoin");
+    ASSERT_NE(found, nullptr);
+    const engine::Rect coin =
+        engine::ui::RectTransformUtility::ScreenRect(engine::ui::RectTransform::Of(found->gameObject()));
+    const engine::Rect detail = engine::ui::RectTransformUtility::ScreenRect(*list.detailPanel);
+    EXPECT_NEAR(coin.width, 0.09f * detail.width, 0.5f);
+    EXPECT_NEAR(coin.height, coin.width, 0.5f);
+    EXPECT_NEAR(coin.y + coin.height * 0.5f, detail.y + 0.15f * detail.height, 0.5f);
+    EXPECT_TRUE(game_run::Seen(found->gameObject()));
+    EXPECT_TRUE(game_run::Legible(*list.detailPriceText));
 }
 
 // The gallery slot of the new amoeba's details is as wide as the strip makes it high, and the

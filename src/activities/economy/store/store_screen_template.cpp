@@ -5,7 +5,9 @@
 #include "activities/economy/store/store_clothes_part.h"
 #include "activities/economy/store/store_screen.h"
 #include "base/shell/managers/asset_folder.h"
+#include "base/ui/layout/auto_canvas.h"
 #include "base/ui/layout/auto_children_layout_element.h"
+#include "base/ui/layout/auto_image_aspect.h"
 #include "base/ui/layout/auto_layout_group.h"
 #include "base/ui/layout/image_fill_aspect.h"
 #include "base/ui/store_look.h"
@@ -110,7 +112,14 @@ StoreItemsList& BuildItemsList(GameObject& container, InventoryItem::StoreCatego
                      {.size = 24, .color = store_look::ink, .alignment = ui::TextAnchor::UpperLeft});
     list.detailDescriptionText = Ref<ui::Text>(description);
     auto& priceCoin = ui::Child(detail, "PriceCoin", {0.05f, 0.07f}, {0.14f, 0.23f});
-    AddPicture(priceCoin, "store/icon-coin");
+    ui::Image& coin = AddPicture(priceCoin, "store/icon-coin");
+    if (coin.sprite) {
+        // As wide as its place and as high as the picture is at that width, about the same middle.
+        ui::RectTransform::Of(priceCoin).setAnchors({0.05f, 0.15f}, {0.14f, 0.15f});
+        auto& aspect = priceCoin.AddComponent<AutoImageAspect>();
+        aspect.adjustHeight = true;
+        aspect.image = Ref<ui::Image>(coin);
+    }
     list.detailPriceText = Ref<ui::Text>(AddFittingLabel(
         ui::Child(detail, "Price", {0.15f, 0.07f}, {0.5f, 0.23f}), "", 40, ui::TextAnchor::MiddleLeft));
     auto& buy = ui::Child(detail, "Buy", {0.56f, 0.05f}, {0.95f, 0.25f});
@@ -155,6 +164,7 @@ void StoreScreen::RegisterTemplate() {
     engine::Templates::Register(TemplateName, [](GameObject& root) {
         ui::Fill(root);
         auto& rootCanvas = root.AddComponent<ui::Canvas>();
+        root.AddComponent<AutoCanvas>();
         // The opaque background covers the screen: a steady store shows its last picture again.
         rootCanvas.keepUnchangedPicture = true;
         // The sky fills the screen in its own proportions whatever the window's shape: wider or
@@ -227,6 +237,8 @@ void StoreScreen::RegisterTemplate() {
         // The clothes' stage spans the whole screen, not the area a banner shrinks: its cameras'
         // pictures lie on the screen pixel for pixel, and the vials stay round.
         if (StoreClothesLinks::build) StoreClothesLinks::build(screen, root, clothes);
+        // The sky under all of it, the clothes' stage included.
+        sky.transform().SetAsFirstSibling();
 
         auto& cart = ui::Child(content, "ViewCart", {0.6f, 0.79f}, {0.78f, 0.87f});
         screen.cartButton =
