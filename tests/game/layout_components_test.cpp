@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ struct WindowSize {
     int width;
     int height;
 };
+
+std::ostream& operator<<(std::ostream& out, const WindowSize& size) {
+    return out << size.width << " x " << size.height;
+}
 
 std::string Name(const ::testing::TestParamInfo<WindowSize>& info) {
     return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
@@ -229,7 +234,7 @@ TEST_P(AspectAndSizeMatching, TheDetailsGallerySlotsAreSquareAndTheStoreSkyCover
     EXPECT_TRUE(game_run::Seen(sky->gameObject(), 0.2f)) << "around the panels";
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowSizes, ScreenFractionLayoutComponents, windowSizes, Name);
-INSTANTIATE_TEST_SUITE_P(WindowSizes, AspectAndSizeMatching, windowSizes, Name);
+INSTANTIATE_TEST_SUITE_P(, ScreenFractionLayoutComponents, windowSizes, Name);
+INSTANTIATE_TEST_SUITE_P(, AspectAndSizeMatching, windowSizes, Name);
 
 }  // namespace
