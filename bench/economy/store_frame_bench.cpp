@@ -12,8 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -27,12 +25,13 @@
 #include "engine/core/templates.h"
 #include "engine/input/input_module.h"
 #include "engine/input/screen.h"
-#include "engine/render/camera.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/ui_module.h"
+
+#include "drawn_frames.h"
 
 namespace {
 
@@ -115,32 +114,6 @@ void BM_StoreFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreFrame)->Unit(benchmark::kMicrosecond);
 
-double Seconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// Drawn frames of the engine as it stands, timed; the benchmark's time is the wall time.
-void TimeDrawnFrames(benchmark::State& state, engine::Engine& engine) {
-    for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60.0f);
-    double wall = 0, thread = 0, process = 0;
-    for (auto _ : state) {
-        const double w = Seconds(CLOCK_MONOTONIC), t = Seconds(CLOCK_THREAD_CPUTIME_ID),
-                     p = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-        engine.Step(1.0f / 60.0f);
-        const double dw = Seconds(CLOCK_MONOTONIC) - w;
-        wall += dw;
-        thread += Seconds(CLOCK_THREAD_CPUTIME_ID) - t;
-        process += Seconds(CLOCK_PROCESS_CPUTIME_ID) - p;
-        state.SetIterationTime(dw);
-    }
-    const double n = double(state.iterations());
-    state.counters["wall_ms"] = wall * 1000.0 / n;
-    state.counters["main_cpu_ms"] = thread * 1000.0 / n;
-    state.counters["process_cpu_ms"] = process * 1000.0 / n;
-}
-
 void BM_StoreDrawnFrame(benchmark::State& state) {
     engine::Engine engine;
     if (!OpenScreen(state, engine)) return;
@@ -152,7 +125,8 @@ void BM_StoreDrawnFrame(benchmark::State& state) {
         return;
     }
     store->canvas->keepUnchangedPicture = state.range(0) != 0;
-    TimeDrawnFrames(state, engine);
+    for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60.0f);
+    bench_support::TimeFrames(state, [&] { engine.Step(1.0f / 60.0f); });
     const engine::KeptScreenPicture& picture = store->canvas->keptPicture();
     state.counters["kept_shown_per_frame"] =
         double(picture.reused) / double(std::max<int64_t>(1, picture.reused + picture.drawn));
@@ -161,16 +135,7 @@ void BM_StoreDrawnFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreDrawnFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_PlainDrawnFrame(benchmark::State& state) {
-    engine::Engine engine;
-    if (!OpenScreen(state, engine)) return;
-    // A camera clearing the whole screen, and nothing for it to draw.
-    auto& camera = engine::GameObject::Create("Camera").AddComponent<engine::Camera>();
-    camera.clearFlags = engine::CameraClearFlags::SolidColor;
-    TimeDrawnFrames(state, engine);
-    engine::DestroyImmediate(camera.gameObject());
-    engine::RenderDevice::Close();
-}
+void BM_PlainDrawnFrame(benchmark::State& state) { bench_support::TimePlainDrawnFrames(state, kWidth, kHeight); }
 BENCHMARK(BM_PlainDrawnFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -234,7 +234,8 @@ int main(int argc, char** argv) {
     AmoebaTemplates::Register();
     BallTemplates::Register();
     ItemBehaviors::Register();
-    BehaviorCatalogue::Register<WanderBehavior>("Phone");
+    // The phone's row, at the phone's place among the world's rows.
+    BehaviorCatalogue::Add<WanderBehavior>(40, "Phone", {BehaviorManager::BehaviorTypes::playing});
 #ifdef ZINDELO_ASSET_FOLDER
     if (AssetFolder::IsValidFolder(ZINDELO_ASSET_FOLDER)) AssetFolder::SetPath(ZINDELO_ASSET_FOLDER);
 #endif

@@ -1,8 +1,11 @@
 #include "backend/leaderboard_service.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
+#include <utility>
 
 #include "backend/event_reply.h"
 
@@ -11,10 +14,6 @@ namespace backend {
 using Json = nlohmann::json;
 
 namespace {
-
-const std::set<std::string> kLevels = {"easy", "medium", "hard", "expert"};
-// Veri vad Uveduz has a fifth level, one for each of its figures.
-const std::set<std::string> kFigureLevels = {"easy", "medium", "hard", "expert", "master"};
 
 // A round's length: the game writes it as decimal text; a number is taken too.
 std::optional<double> DurationOf(const Json& request) {
@@ -67,50 +66,59 @@ std::optional<std::vector<BackendStore::LeaderboardRow>> AmongRows(BackendStore&
     return rows;
 }
 
+// The fields of a line, separated by `by`.
+std::vector<std::string> Split(const std::string& line, char by) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t at; (at = line.find(by, start)) != std::string::npos; start = at + 1)
+        fields.push_back(line.substr(start, at - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+// The rows of a text of rules in their order.
+std::vector<std::pair<std::string, MiniGameScoreRule>> RuleRows(const std::string& text) {
+    std::vector<std::pair<std::string, MiniGameScoreRule>> rows;
+    std::istringstream table(text);
+    std::string line;
+    std::getline(table, line);  // the header
+    while (std::getline(table, line)) {
+        const std::vector<std::string> fields = Split(line, '\t');
+        if (fields.size() != 5) continue;
+        const std::vector<std::string> levels = Split(fields[2], ',');
+        // Numbers as the build wrote them, in any locale.
+        double perSecond = 0, allowance = 0;
+        std::from_chars(fields[3].data(), fields[3].data() + fields[3].size(), perSecond);
+        std::from_chars(fields[4].data(), fields[4].data() + fields[4].size(), allowance);
+        rows.emplace_back(fields[0],
+                          MiniGameScoreRule{fields[1], {levels.begin(), levels.end()}, perSecond, allowance});
+    }
+    return rows;
+}
+
 }  // namespace
 
-namespace {
-
-// Doduvavere scores the points of the items destroyed, and its schedules make at most about 32
-// points of items a second (level 0 at full pace: a grid of 18 every 1.5 s and an animal every
-// 0.15 s, a mega snail of 3 among each five) and about 60 before the round's first second (the
-// schedules' head start); a laser destroys only items already made.
-MiniGameScoreRule DoduvavereRule() {
-    return {"Doduvavere", kLevels, 40, 60};
+std::map<std::string, MiniGameScoreRule> LeaderboardService::RulesOfTable(const std::string& table) {
+    std::map<std::string, MiniGameScoreRule> rules;
+    for (auto& [leaderboard, rule] : RuleRows(table)) rules.emplace(leaderboard, std::move(rule));
+    return rules;
 }
 
-// Zorev Oderudidu scores a point per item captured, and its largest field holds 30 items: a round
-// scores at most that, however long it ran.
-MiniGameScoreRule AlienOrganizerRule() {
-    return {"AlienOrganizer", kLevels, 0, 30};
+std::vector<std::string> LeaderboardService::CoinReasonsOfTable(const std::string& table) {
+    std::vector<std::string> names;
+    for (const auto& [leaderboard, rule] : RuleRows(table))
+        if (std::find(names.begin(), names.end(), rule.settingsName) == names.end())
+            names.push_back(rule.settingsName);
+    return names;
 }
-
-// Dovora Rarezava scores a point per insect squashed, and every squash takes a tap: a round scores
-// at most 10 taps a second of its length, and 2 more for a tap on two insects lying on each other.
-MiniGameScoreRule InsectSquasherRule() {
-    return {"InsectSquasher", kLevels, 10, 2};
-}
-
-}  // namespace
 
 const std::map<std::string, MiniGameScoreRule>& LeaderboardService::Rules() {
-    // Vevidi Zaru scores a point for each two seconds survived. Veri vad Uveduz scores a point per
-    // 300 units of height, and its figure climbs at most 100 units a second: a point per three
-    // seconds, taken as one per two, and three for the view's start above the figure.
-    static const std::map<std::string, MiniGameScoreRule> rules = {
-        {"AlienOrganizer", AlienOrganizerRule()},
-        {"VeriVadUveduz", {"VeriVadUveduz", kFigureLevels, 0.5, 3}},
-        {"InsectSquasher", InsectSquasherRule()},
-        {"StupidFish", {"StupidFish", kLevels, 0.5, 1}},
-        {"StupidFish2", {"StupidFish", kLevels, 0.5, 1}},
-        {"Doduvavere", DoduvavereRule()},
-    };
+    static const std::map<std::string, MiniGameScoreRule> rules = RulesOfTable(gameScoreRules);
     return rules;
 }
 
 const std::vector<std::string>& LeaderboardService::CoinReasons() {
-    static const std::vector<std::string> reasons = {"StupidFish", "VeriVadUveduz", "InsectSquasher",
-                                                     "AlienOrganizer", "Doduvavere"};
+    static const std::vector<std::string> reasons = CoinReasonsOfTable(gameScoreRules);
     return reasons;
 }
 

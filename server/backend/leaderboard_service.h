@@ -43,10 +43,18 @@ struct MiniGameScoreRule {
 
 class LeaderboardService {
 public:
-    // By leaderboard game id ("StupidFish", "StupidFish2", ...).
+    // By leaderboard game id ("StupidFish", "StupidFish2", ...), read from the games' rules.
     static const std::map<std::string, MiniGameScoreRule>& Rules();
-    // The mini-game names the games' coin awards give as their reason, each with its settings.
+    // The mini-game names the games' coin awards give as their reason, each with its settings:
+    // the settings names of the rules.
     static const std::vector<std::string>& CoinReasons();
+    // The text of the games' score rules, built into the server: a header, then "Leaderboard",
+    // "SettingsName", "Levels" (comma-separated), "ScorePerSecond" and "ScoreAllowance" a row.
+    static const char* const gameScoreRules;
+    // The rules of such a text, by leaderboard game id; a row of other columns counts not.
+    static std::map<std::string, MiniGameScoreRule> RulesOfTable(const std::string& table);
+    // Their settings names, each once, in the order of the rows.
+    static std::vector<std::string> CoinReasonsOfTable(const std::string& table);
     // The most coins one round of the game (by its settings name) may pay: twice its maxCoins x
     // coinValue, from its member of the mini-game settings or the game's defaults.
     static int64_t RoundCoinLimit(const std::string& settingsName, const nlohmann::json& miniGameSettings);

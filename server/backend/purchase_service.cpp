@@ -1,10 +1,9 @@
 #include "backend/purchase_service.h"
 
 #include <algorithm>
-#include <map>
+#include <charconv>
 #include <set>
 #include <sstream>
-#include <tuple>
 #include <utility>
 
 #include "backend/backend_service.h"
@@ -55,72 +54,40 @@ std::vector<std::string> Fields(std::string line) {
 }  // namespace
 
 std::vector<StoreCatalogueItem> StoreCatalogue::DefaultItems() {
-    // The server's own part of each row: its default price in coins and its place in the store.
-    // A row of the game's table without one costs nothing and has no place (the starter enclosure,
-    // and what is only ever given: coins, poo, eggs, visitors).
-    static const std::map<std::string, std::pair<int64_t, int64_t>> pricesAndOrders = {
-        {"enclosure_meadow", {500, 0}},
-        {"custom_expandenclosure", {1000, 90}},
-        {"item_amoebabed", {100, 10}},
-        {"item_ball", {50, 20}},
-        {"item_plainball", {30, 21}},
-        {"item_redball", {60, 22}},
-        {"item_zorkball", {80, 23}},
-        {"item_foodapple", {10, 30}},
-        {"item_foodcookie", {15, 31}},
-        {"item_foodhotdog", {20, 32}},
-        {"item_foodnugget", {10, 33}},
-        {"item_foodpizza", {25, 34}},
-        {"item_soap", {75, 40}},
-        {"item_spraybottle", {150, 41}},
-        {"item_toilet", {300, 42}},
-        {"item_poorobot", {400, 43}},
-        {"item_eggnest", {250, 50}},
-        {"item_birdnest", {200, 51}},
-        {"item_snail", {120, 112}},
-        {"item_zork", {200, 123}},
-        {"item_hummingbirdfeeder", {250, 61}},
-        {"item_tictactoe", {200, 70}},
-        {"item_cardmatch", {200, 71}},
-        {"item_2048", {200, 72}},
-        {"item_tv", {500, 103}},
-        {"item_phone", {200, 102}},
-        {"item_piano", {400, 75}},
-        {"item_pong", {300, 76}},
-        {"item_pachinko", {350, 110}},
-        {"item_book", {80, 101}},
-        {"item_drawingbook", {120, 90}},
-        {"item_crayon", {40, 91}},
-        {"item_boombox", {250, 122}},
-        {"item_pokerbag", {150, 113}},
-        {"item_rotatinggate", {100, 115}},
-        {"item_rotatingcube", {100, 114}},
-        {"item_microscope", {600, 93}},
-        {"item_whackamole", {300, 86}},
-        {"item_fishaquarium", {500, 92}},
-        {"item_officedesk", {400, 100}},
-        {"item_spinningride", {300, 111}},
-        {"item_bobblehead", {150, 120}},
-        {"item_bubbleblower", {200, 121}},
-    };
+    return ItemsOfTable(gameItemTable);
+}
+
+std::vector<StoreCatalogueItem> StoreCatalogue::ItemsOfTable(const std::string& tableText) {
+    // The server's own part of each row: its default price in coins and its place in the store. A
+    // row without them costs nothing and has no place (the starter enclosure, and what is only ever
+    // given: coins, poo, eggs, visitors).
     std::vector<StoreCatalogueItem> items;
-    std::istringstream table(gameItemTable);
+    std::istringstream table(tableText);
     std::string line;
     std::getline(table, line);
     const std::vector<std::string> header = Fields(line);
     auto column = [&](const char* name) {
         return size_t(std::find(header.begin(), header.end(), name) - header.begin());
     };
-    const size_t sku = column("SKU"), title = column("Title"), description = column("Description");
+    const size_t sku = column("SKU"), title = column("Title"), description = column("Description"),
+                 price = column("Price"), order = column("StoreOrder");
     while (std::getline(table, line)) {
         const std::vector<std::string> fields = Fields(line);
-        if (fields.size() != header.size() || fields[sku].empty()) continue;
+        if (fields.size() != header.size() || sku >= fields.size() || fields[sku].empty()) continue;
+        // A column the table does not have reads empty; a number that is none, 0.
+        auto field = [&](size_t at) { return at < fields.size() ? fields[at] : std::string(); };
+        auto number = [&](size_t at) {
+            const std::string text = field(at);
+            int64_t value = 0;
+            std::from_chars(text.data(), text.data() + text.size(), value);
+            return value;
+        };
         StoreCatalogueItem item;
         item.sku = fields[sku];
-        item.name = fields[title];
-        item.description = fields[description];
-        if (auto found = pricesAndOrders.find(item.sku); found != pricesAndOrders.end())
-            std::tie(item.price, item.order) = found->second;
+        item.name = field(title);
+        item.description = field(description);
+        item.price = number(price);
+        item.order = number(order);
         items.push_back(std::move(item));
     }
     return items;

@@ -58,10 +58,12 @@ struct StoreCatalogue {
     // Reads the settings file's "storeCatalogue" object (and takes it out of `file`); false with
     // `error` when it is there but malformed.
     bool LoadFrom(nlohmann::json& file, std::string& error);
-    // The game's own items and prices.
     // The game's item table, each row with the server's default price and order.
     static std::vector<StoreCatalogueItem> DefaultItems();
-    // The text of the game's item table (assets/store_items.txt), built into the server.
+    // The items of such a table's text, in its order.
+    static std::vector<StoreCatalogueItem> ItemsOfTable(const std::string& table);
+    // The text of the game's item table, built into the server: the game's columns and the
+    // server's "Price" and "StoreOrder" (empty: nothing, and no place).
     static const char* const gameItemTable;
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 // The toys and board games, one entry each: the register function of the toy's own folder, which
-// adds its item templates, its behaviour to the amoebas' catalogue, its exposure row and its
-// links. A new toy is its folder and one line of this list; its store row is its line of the item
-// table (assets/store_items.txt), which the backend and the asset maker read as well.
+// adds its item templates, its behaviour's row of the amoebas' catalogue at its place, its
+// exposure row and its links. A new toy is its folder and one line of this list; its store rows
+// lie in its folder too (store_rows.txt), gathered by the build into the item table that the
+// game, the backend and the asset maker read.
 
 #include <string_view>
 #include <vector>

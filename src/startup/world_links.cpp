@@ -24,6 +24,7 @@
 #include "world/playground/playground_reward_links.h"
 
 void WorldLinksConnector::Connect() {
+    using Parental = ParentalControlsManager;
     PlaygroundRewardLinks::awardFreeCoins = [](int64_t coins, const std::string& reason) {
         if (IAPManager* iap = IAPManager::Manager()) iap->AwardFreeCoins(coins, reason, {});
     };
@@ -45,10 +46,7 @@ void WorldLinksConnector::Connect() {
     LifeLinks::addScoreWithID = [](std::string_view scoreID, int amount) {
         if (ScoreManager* score = ScoreManager::Manager()) score->AddScoreWithID(scoreID, float(amount));
     };
-    LifeLinks::insectSquashingDisabled = [] {
-        ParentalControlsManager* parental = ParentalControlsManager::Manager();
-        return parental && parental->ShouldDisableInsectSquashing();
-    };
+    LifeLinks::insectSquashingDisabled = Parental::AskLink(&Parental::ShouldDisableInsectSquashing);
     EnclosureLinks::isAuthenticated = [] {
         AccountManager* account = AccountManager::Manager();
         return account && account->isAuthenticated();
@@ -75,14 +73,8 @@ void WorldLinksConnector::Connect() {
         IAPManager* iap = IAPManager::Manager();
         return iap ? int64_t(iap->NumberOfCoins()) : int64_t(0);
     };
-    EnclosureLinks::shouldDisableInsectSquashing = [] {
-        ParentalControlsManager* parental = ParentalControlsManager::Manager();
-        return parental && parental->ShouldDisableInsectSquashing();
-    };
-    PlaygroundLinks::shouldDisableRewardedVideos = [] {
-        ParentalControlsManager* parental = ParentalControlsManager::Manager();
-        return parental && parental->ShouldDisableRewardedVideos();
-    };
+    EnclosureLinks::shouldDisableInsectSquashing = Parental::AskLink(&Parental::ShouldDisableInsectSquashing);
+    PlaygroundLinks::shouldDisableRewardedVideos = Parental::AskLink(&Parental::ShouldDisableRewardedVideos);
     PlaygroundLinks::rewardedVideoCoins = [] { return AdvertisingManager::RewardedVideoCoins; };
     // The playground and the microscope hear of the display's mode changes.
     PlaygroundLinks::addDisplayModeListener = [](std::function<void(bool)> listener) {

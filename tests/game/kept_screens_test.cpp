@@ -1,18 +1,32 @@
 // Screens that keep their last picture while nothing on them changes: the store in front of the
 // playground, steady, shows the picture it drew before, and that picture is the one a fresh draw of
-// the same screen gives, pixel for pixel, before and after the player changes something on it.
+// the same screen gives, pixel for pixel, before and after the player changes something on it. The
+// same for the amoeba's details, the clothes store and the parental screens, whose live parts (an
+// amoeba in its vial, a coin spinning) are drawn over the rest's kept picture.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "activities/clothes/clothes_list_button.h"
+#include "activities/clothes/clothes_screen_organizer.h"
 #include "activities/economy/store/store_screen.h"
+#include "activities/parental/parental_controls_screen.h"
+#include "activities/parental/parental_controls_setup_screen.h"
+#include "base/shell/screens/screen_base.h"
+#include "engine/core/game_object.h"
 #include "engine/render/render_module.h"
 #include "engine/render/texture_2d.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_module.h"
+#include "engine/ui/ui_renderer.h"
 #include "game_run/game_run.h"
 #include "game_run/store_rows.h"
+#include "game_run/visibility.h"
 #include "script_steps.h"
 
 namespace {
@@ -80,6 +94,154 @@ TEST(StoreScreens, TheSteadyStoreShowsItsKeptPictureWhichIsAFreshDrawBeforeAndAf
     run.Frames(30);
     EXPECT_GT(canvas->keptPicture().drawn, drawn) << "the change is drawn into the picture";
     ExpectKeptPictureIsAFreshDraw(run, *canvas);
+}
+
+// The root canvas of the screen in front that keeps its picture; null without one.
+engine::ui::Canvas* KeptCanvasInFront() {
+    ScreenBase* screen = game_run::ScreenInFront();
+    if (!screen) return nullptr;
+    for (engine::ui::Canvas* canvas : screen->gameObject().GetComponentsInChildren<engine::ui::Canvas>())
+        if (canvas->isRootCanvas() && canvas->keepUnchangedPicture) return canvas;
+    return nullptr;
+}
+
+// Frames until the screen in front has shown its kept picture thirty frames in a row; that
+// screen's canvas, or null when it did not within twenty seconds.
+engine::ui::Canvas* UntilKept(GameRun& run) {
+    int inARow = 0;
+    for (int frame = 0; frame < 1200 && inARow < 30; ++frame) {
+        engine::ui::Canvas* canvas = KeptCanvasInFront();
+        const int64_t reused = canvas ? canvas->keptPicture().reused : 0;
+        run.Frames(1);
+        const bool kept = canvas && canvas == KeptCanvasInFront() && canvas->keptPicture().reused > reused;
+        inARow = kept ? inARow + 1 : 0;
+    }
+    return inARow >= 30 ? KeptCanvasInFront() : nullptr;
+}
+
+// The frame as it stands drawn again, without stepping the game: the UI handed over anew.
+std::shared_ptr<engine::Texture2D> DrawnAgain() {
+    engine::ui::UiModule& ui = engine::ui::UiModule::Get();
+    ui.LayoutAll();
+    engine::ui::UiRenderer::Submit(ui);
+    engine::RenderModule::Get().RenderFrame();
+    return engine::RenderModule::Get().CaptureFrame();
+}
+
+// The frame drawn with the screen's kept picture, against the same frame drawn afresh: the game
+// does not step in between, so its live parts stand where they stood. The kept frame.
+std::shared_ptr<engine::Texture2D> ExpectKeptFrameIsAFreshDraw(engine::ui::Canvas& canvas) {
+    const int64_t reused = canvas.keptPicture().reused;
+    const std::shared_ptr<engine::Texture2D> kept = DrawnAgain();
+    EXPECT_EQ(canvas.keptPicture().reused, reused + 1) << "the frame shows the kept picture";
+    canvas.keepUnchangedPicture = false;
+    const std::shared_ptr<engine::Texture2D> fresh = DrawnAgain();
+    canvas.keepUnchangedPicture = true;
+    EXPECT_TRUE(kept && fresh);
+    if (kept && fresh) {
+        EXPECT_EQ(DifferentPixels(*kept, *fresh), 0);
+    }
+    return kept;
+}
+
+// A screen met on an input script's way: in front before the script's step `tap`, whose tap
+// changes what it shows; `seen` tells whether the change is on screen.
+struct KeptScreen {
+    const char* tap;
+    std::function<::testing::AssertionResult()> seen;
+};
+
+// One script's kept screens, each met in turn.
+struct KeptScreensWalk {
+    const char* script;
+    std::vector<KeptScreen> screens;
+};
+
+template <class T>
+T* InFront() {
+    return dynamic_cast<T*>(game_run::ScreenInFront());
+}
+
+::testing::AssertionResult SeenOrMissing(const engine::GameObject* object, const char* what) {
+    if (!object) return ::testing::AssertionFailure() << "no " << what;
+    return game_run::Seen(*object);
+}
+
+TEST(KeptScreens, EachSteadyScreenShowsItsKeptPictureWhichIsAFreshDrawBeforeAndAfterATapChangesIt) {
+    const KeptScreensWalk walks[] = {
+        {"clothes_store.txt",
+         {
+             // The amoeba's details; its Clothes button opens the store on its clothes.
+             {"# The details screen's Clothes button",
+              [] {
+                  auto* store = InFront<StoreScreen>();
+                  if (!store || store->currentStoreCategory() != StoreScreen::StoreCategory::Clothes)
+                      return ::testing::AssertionFailure() << "no clothes store in front";
+                  return game_run::Seen(store->gameObject());
+              }},
+             // The clothes store; the top hat's row shows its variants, the red one among them.
+             {"# The top hat's row: its variants.",
+              [] {
+                  auto* store = InFront<StoreScreen>();
+                  auto* organizer =
+                      store ? store->gameObject().GetComponentInChildren<ClothesScreenOrganizer>() : nullptr;
+                  if (!organizer || !organizer->showingVariantsList || !organizer->clothesVariantsList.get())
+                      return ::testing::AssertionFailure() << "no variants shown";
+                  for (const auto& button : organizer->clothesVariantsList->buttons)
+                      if (auto* row = dynamic_cast<ClothesListButton*>(button.get());
+                          row && row->Variant() && row->Variant()->variantId == "red")
+                          return game_run::Legible(*row->text);
+                  return ::testing::AssertionFailure() << "no red row";
+              }},
+         }},
+        {"parental.txt",
+         {
+             // The set-up panel; Set Up asks for the parent's address.
+             {"# The set-up panel: Set Up.",
+              [] {
+                  auto* setup = InFront<ParentalControlsSetupScreen>();
+                  return SeenOrMissing(
+                      setup && setup->emailPanel.get() ? &setup->emailPanel->gameObject() : nullptr,
+                      "address panel");
+              }},
+             // The settings with their switches; "Disable Mini Games" is switched on.
+             {"# The backend's answer",
+              [] {
+                  auto* settings = InFront<ParentalControlsScreen>();
+                  engine::ui::Toggle* toggle = settings ? settings->disableMiniGamesToggle.get() : nullptr;
+                  if (!toggle || !toggle->isOn())
+                      return ::testing::AssertionFailure() << "the switch is not on";
+                  return SeenOrMissing(toggle->graphic.get() ? &toggle->graphic->gameObject() : nullptr,
+                                       "mark");
+              }},
+         }},
+    };
+    for (const KeptScreensWalk& walk : walks) {
+        SCOPED_TRACE(walk.script);
+        GameRun run(Drawn());
+        run.Start();
+        ASSERT_TRUE(run.PlayFirstPond());
+        run.Frames(60);
+        run.Quit();
+
+        run.Start();
+        game_run::ScriptSteps steps(walk.script, "# The home screen");
+        for (const KeptScreen& screen : walk.screens) {
+            SCOPED_TRACE(screen.tap);
+            ASSERT_TRUE(steps.PlayUpTo(run, screen.tap));
+            engine::ui::Canvas* before = UntilKept(run);
+            ASSERT_NE(before, nullptr) << "a steady frame shows the kept picture";
+            const std::shared_ptr<engine::Texture2D> shown = ExpectKeptFrameIsAFreshDraw(*before);
+
+            ASSERT_TRUE(steps.PlayStep(run));
+            engine::ui::Canvas* after = UntilKept(run);
+            ASSERT_NE(after, nullptr) << "the changed screen shows its kept picture once steady";
+            const std::shared_ptr<engine::Texture2D> changed = ExpectKeptFrameIsAFreshDraw(*after);
+            EXPECT_TRUE(screen.seen());
+            ASSERT_TRUE(shown && changed);
+            EXPECT_GT(DifferentPixels(*shown, *changed), 0) << "the tap's change is shown";
+        }
+    }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Each toy and board game comes into the game through the one entry of its folder in the toy
 // list: called alone, the entry builds the toy's behaviour in the amoebas' catalogue and adds its
 // exposure row, and in the running game the toy's row reads in the store, chosen by the player.
+// A toy planted by the tests (planted_toy/) comes in the same way: its folder's store row and its
+// one entry bring it into the item table, the catalogue, the exposure table and the store.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +17,9 @@
 #include "activities/economy/store/store_items_list.h"
 #include "activities/economy/store/store_screen.h"
 #include "aim_at_items.h"
+#include "backend/purchase_service.h"
+#include "base/online_events/brick_client_manager.h"
+#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
 #include "engine/ui/text.h"
@@ -22,6 +28,7 @@
 #include "game_run/visibility.h"
 #include "ledger.h"
 #include "online_play.h"
+#include "planted_toy/planted_toy.h"
 #include "startup/toy_features.h"
 #include "world/amoeba/behaviour/behavior_catalogue.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
@@ -87,9 +94,9 @@ public:
           exposure_(AmoebaExposureInfo::itemExposureInfo()) {}
     ~SavedTables() {
         BehaviorCatalogue::Reset();
-        for (const auto* rows : {&rows_, &feedingRows_})
-            for (const BehaviorCatalogue::Row& row : *rows)
-                BehaviorCatalogue::SetFactory(row.displayName, row.factory);
+        for (const BehaviorCatalogue::Row& row : rows_) BehaviorCatalogue::AddRow(row);
+        for (const BehaviorCatalogue::Row& row : feedingRows_)
+            BehaviorCatalogue::SetFactory(row.displayName, row.factory);
         AmoebaExposureInfo::Reset();
         for (const auto& [sku, info] : exposure_) AmoebaExposureInfo::Register(sku, info);
     }
@@ -181,6 +188,152 @@ TEST(ToyFeatures, EachToysOneEntryBuildsItsBehaviourAndExposureRowAndItsStoreRow
         EXPECT_EQ(list->detailTitleText->text(), toy.storeTitle);
         EXPECT_TRUE(game_run::Legible(*list->detailTitleText));
     }
+}
+
+TEST(ToyFeatures, TheToysRowsStandAmongTheWorldsInTheOrderOfTheChoice) {
+    GameRun run;
+    run.Start();
+    run.Frames(2);
+    // Once the program has started, every toy's row stands at its place among the world's, in
+    // the order of the random choice, each filed under its lists.
+    using T = BehaviorManager::BehaviorTypes;
+    using Lists = std::vector<T>;
+    const Lists P{T::playing}, PS{T::playing, T::stressRelief}, S{T::stressRelief}, F{T::feeding},
+        EP{T::explore, T::playing}, E{T::escape};
+    const std::vector<std::pair<std::string, Lists>> expected = {
+        {"Chase Ball", PS},   {"Poke Amoeba", P},
+        {"Puff", S},          {"Phone", P},
+        {"Watch TV", P},      {"Spinning Ride", P},
+        {"Bobble Head", P},   {"Draw", P},
+        {"Piano", P},         {"Microscope", P},
+        {"Dance", P},         {"Snail", P},
+        {"Pong", P},          {"Sleep On Nest", P},
+        {"Build Nest", P},    {"Pachinko", P},
+        {"TicTacToe", P},     {"Spray Bottle", P},
+        {"Card Match", P},    {"Desk", P},
+        {"Whack-A-Mole", P},  {"2048", P},
+        {"Bubble Blower", P}, {"Lay Egg", P},
+        {"Care Egg", P},      {"Move Egg To Nest", P},
+        {"Punching Bag", PS}, {"Eat Food", F},
+        {"Explore Item", EP}, {"Explore Amoeba", EP},
+        {"Lunge Escape", E},  {"Backup Escape", E},
+        {"Insect Avoid", E},  {"Read Book", P},
+        {"Explore Zork", P},  {"Aquarium", P},
+        {"Follow Amoeba", P}, {"Poo", PS},
+        {"Chase Flying", P},
+    };
+    std::vector<std::pair<std::string, Lists>> rows;
+    for (const BehaviorCatalogue::Row& row : BehaviorCatalogue::Rows())
+        rows.emplace_back(row.displayName, row.lists);
+    EXPECT_EQ(rows, expected);
+}
+
+// The lines of a text file; none when it cannot be read.
+std::vector<std::string> Lines(const char* path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The inventory of the start just made reads the item table with the planted toy's row: set on
+// the inventory before it loads.
+void UsePlantedItemTable(GameRun& run) {
+    const std::optional<std::string> table = engine::Files::ReadAllText(ZINDELO_PLANTED_STORE_TABLE);
+    ASSERT_TRUE(table.has_value());
+    ASSERT_TRUE(run.FramesUntil([] { return InventoryManager::Manager() != nullptr; }, 600));
+    InventoryManager* inventory = InventoryManager::Manager();
+    ASSERT_FALSE(inventory->isSingletonLoaded) << "the inventory loaded before the table was given";
+    inventory->storeItemsAsset = *table;
+}
+
+TEST(ToyFeatures, APlantedToysFolderAndOneEntryBringItIntoTheStoreTheCatalogueAndTheExposureTable) {
+    // The build gathers the toy's row into the item table at its place, 375: after 2048's row
+    // (370) and before the television's (380); the rest of the table is the game's own.
+    const std::vector<std::string> game = Lines(ZINDELO_STORE_TABLE),
+                                   planted = Lines(ZINDELO_PLANTED_STORE_TABLE);
+    ASSERT_EQ(planted.size(), game.size() + 1);
+    size_t at = 0;
+    while (at < game.size() && game[at].rfind("item_tv\t", 0) != 0) ++at;
+    ASSERT_LT(at, game.size());
+    EXPECT_EQ(game[at - 1].substr(0, 9), "item_2048");
+    EXPECT_EQ(planted[at],
+              "item_plantedtoy\t\tSTOREITEM\tDigital\tToys\tPlanted Toy\t\tY\titem_plantedtoy\t\t"
+              "A toy that only the tests plant.\t");
+    std::vector<std::string> others = planted;
+    others.erase(others.begin() + std::ptrdiff_t(at));
+    EXPECT_EQ(others, game);
+    // The server's copy holds its price and its place in the store.
+    const std::optional<std::string> serverTable =
+        engine::Files::ReadAllText(ZINDELO_PLANTED_SERVER_STORE_TABLE);
+    ASSERT_TRUE(serverTable.has_value());
+    std::vector<backend::StoreCatalogueItem> plantedItems;
+    for (backend::StoreCatalogueItem& item : backend::StoreCatalogue::ItemsOfTable(*serverTable))
+        if (item.sku == "item_plantedtoy") plantedItems.push_back(std::move(item));
+    ASSERT_EQ(plantedItems.size(), 1u);
+    EXPECT_EQ(plantedItems[0].price, 70);
+    EXPECT_EQ(plantedItems[0].order, 5);
+
+    SavedTables saved;
+    ASSERT_EQ(AmoebaExposureInfo::Find("item_plantedtoy"), nullptr);
+    PlantedToy::Register();
+    EXPECT_TRUE(engine::Templates::Has("item_plantedtoy"));
+    // Its behaviour's row stands at its place, 255: after the care of an egg (250) and before the
+    // move of an egg to its nest (260).
+    const std::vector<BehaviorCatalogue::Row>& rows = BehaviorCatalogue::Rows();
+    size_t row = 0;
+    while (row < rows.size() && rows[row].displayName != "Planted Toy") ++row;
+    ASSERT_LT(row, rows.size());
+    ASSERT_GT(row, 0u);
+    ASSERT_LT(row + 1, rows.size());
+    EXPECT_EQ(rows[row - 1].displayName, "Care Egg");
+    EXPECT_EQ(rows[row + 1].displayName, "Move Egg To Nest");
+    const ItemExposureInfo* exposure = AmoebaExposureInfo::Find("item_plantedtoy");
+    ASSERT_NE(exposure, nullptr);
+    EXPECT_FLOAT_EQ(exposure->maxContribution.a, 0.3f);
+    EXPECT_FLOAT_EQ(exposure->minContribution.b, 0.25f);
+
+    // The first pond over the game's own tables; then the game over the tests' item table, its
+    // in-process server selling the planted row.
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    run.Frames(60);
+    run.Quit();
+    {
+        nlohmann::json item = {{"sku", plantedItems[0].sku},
+                               {"name", plantedItems[0].name},
+                               {"description", plantedItems[0].description},
+                               {"price", plantedItems[0].price},
+                               {"order", plantedItems[0].order}};
+        std::ofstream out(run.dataFolder() + "/" + BrickClientManager::inProcessSettingsFile);
+        out << nlohmann::json{{"storeCatalogue", {{"items", {item}}}}}.dump();
+    }
+    run.Start();
+    UsePlantedItemTable(run);
+    online_play::IntoTheEnclosure(run);
+    ASSERT_TRUE(game_run::InPlay());
+    std::vector<BehaviorManager*> managers = engine::GameObject::FindObjectsOfType<BehaviorManager>(false);
+    ASSERT_FALSE(managers.empty());
+    // The amoebas' managers of the running game build it from its row.
+    std::unique_ptr<BaseBehavior> made;
+    for (const BehaviorCatalogue::Row& entry : BehaviorCatalogue::Rows())
+        if (entry.displayName == "Planted Toy") made = entry.factory(*managers.front());
+    EXPECT_NE(dynamic_cast<PlantedToy::PlantedToyBehavior*>(made.get()), nullptr);
+
+    // In the store from the playground's store button, the planted toy's row is chosen and its
+    // title and price read in the details.
+    game_run::CloseShownHints(run);
+    ASSERT_TRUE(run.Play("down 0 0.935 0.2853\nwait 3\nup 0\nwait 120\n"));
+    ASSERT_TRUE(run.FramesUntil([] { return game_run::FilledStoreList() != nullptr; }, 1200));
+    EXPECT_TRUE(game_run::TapStoreRow(run, "Planted Toy", 0.4f));
+    StoreItemsList* list = game_run::FilledStoreList();
+    ASSERT_NE(list, nullptr);
+    run.Frames(10);
+    EXPECT_EQ(list->detailTitleText->text(), "Planted Toy");
+    EXPECT_TRUE(game_run::Legible(*list->detailTitleText));
+    EXPECT_NE(list->detailPriceText->text().find("70"), std::string::npos) << list->detailPriceText->text();
+    EXPECT_TRUE(game_run::Legible(*list->detailPriceText));
 }
 
 }  // namespace

@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "backend/backend_service.h"
+#include "backend/leaderboard_service.h"
 #include "backend_client.h"
 
 namespace {
@@ -255,5 +261,43 @@ TEST_P(Leaderboards, AGamesCoinsAreCappedPerRoundAndPerDay) {
 INSTANTIATE_TEST_SUITE_P(Sqlite, LeaderboardsOnEveryStore, ::testing::Values("sqlite"));
 INSTANTIATE_TEST_SUITE_P(Postgres, LeaderboardsOnEveryStore, ::testing::Values("postgres"));
 INSTANTIATE_TEST_SUITE_P(Sqlite, Leaderboards, ::testing::Values("sqlite"));
+
+std::string FileText(const char* path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The server's score rules are the ones the build gathers from the games' folders, and a game
+// planted in a folder of its own adds its leaderboard, its levels, its limit and its coins to them.
+TEST(LeaderboardRules, AGamesFolderBringsItsLeaderboardItsLimitAndItsCoinsToTheServersRules) {
+    using backend::LeaderboardService;
+    const std::string gathered = FileText(ZINDELO_SCORE_RULES),
+                      planted = FileText(ZINDELO_PLANTED_SCORE_RULES);
+    ASSERT_FALSE(gathered.empty());
+    EXPECT_EQ(LeaderboardService::gameScoreRules, gathered);
+
+    const auto rules = LeaderboardService::RulesOfTable(planted);
+    ASSERT_EQ(rules.size(), LeaderboardService::Rules().size() + 1);
+    for (const auto& [leaderboard, rule] : LeaderboardService::Rules()) {
+        ASSERT_EQ(rules.count(leaderboard), 1u) << leaderboard;
+        EXPECT_EQ(rules.at(leaderboard).levels, rule.levels) << leaderboard;
+        EXPECT_EQ(rules.at(leaderboard).settingsName, rule.settingsName) << leaderboard;
+        EXPECT_EQ(rules.at(leaderboard).scorePerSecond, rule.scorePerSecond) << leaderboard;
+        EXPECT_EQ(rules.at(leaderboard).scoreAllowance, rule.scoreAllowance) << leaderboard;
+    }
+    ASSERT_EQ(rules.count("PlantedGame"), 1u);
+    const backend::MiniGameScoreRule& rule = rules.at("PlantedGame");
+    EXPECT_EQ(rule.settingsName, "PlantedGame");
+    EXPECT_EQ(rule.levels, (std::set<std::string>{"easy", "hard"}));
+    EXPECT_DOUBLE_EQ(rule.scorePerSecond, 2);
+    EXPECT_DOUBLE_EQ(rule.scoreAllowance, 5);
+
+    std::vector<std::string> reasons = LeaderboardService::CoinReasons();
+    reasons.push_back("PlantedGame");
+    std::vector<std::string> plantedReasons = LeaderboardService::CoinReasonsOfTable(planted);
+    std::sort(reasons.begin(), reasons.end());
+    std::sort(plantedReasons.begin(), plantedReasons.end());
+    EXPECT_EQ(plantedReasons, reasons);
+}
 
 }  // namespace

@@ -280,8 +280,28 @@ TEST(PurchaseService, TheSettingsFilesCatalogueIsReadAndNotAGeneralSetting) {
     std::filesystem::remove(path);
 }
 
+// Each row's default price and store place come from its folder's store rows: the store's own and
+// the toys'; a row without them is free and has no place.
+TEST(PurchaseService, TheDefaultCatalogueTakesEachRowsPriceAndPlaceFromItsStoreRow) {
+    struct Case {
+        const char* sku;
+        int64_t price, order;
+    };
+    const backend::StoreCatalogue catalogue;
+    for (const Case& c :
+         {Case{"enclosure_basic", 0, 0}, Case{"enclosure_meadow", 500, 0},
+          Case{"custom_expandenclosure", 1000, 90}, Case{"item_foodpizza", 25, 34}, Case{"item_poo", 0, 0},
+          Case{"item_tictactoe", 200, 70}, Case{"item_snail", 120, 112}, Case{"item_microscope", 600, 93},
+          Case{"item_crayon", 40, 91}, Case{"item_bubbleblower", 200, 121}}) {
+        const backend::StoreCatalogueItem* item = catalogue.Find(c.sku);
+        ASSERT_NE(item, nullptr) << c.sku;
+        EXPECT_EQ(item->price, c.price) << c.sku;
+        EXPECT_EQ(item->order, c.order) << c.sku;
+    }
+}
+
 TEST(PurchaseService, TheDefaultCatalogueSellsEveryDigitalRowOfTheGamesTable) {
-    std::ifstream in(std::string(ZINDELO_SOURCE_DIR) + "/assets/store_items.txt");
+    std::ifstream in(ZINDELO_STORE_TABLE);
     ASSERT_TRUE(in);
     std::string line;
     std::getline(in, line);  // the header

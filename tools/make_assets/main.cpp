@@ -2,7 +2,10 @@
 // the sound clips as WAV and copies the text assets, all into one asset folder that the asset
 // manager reads by name. Run by the build:
 //
-//   make_assets <asset folder to write> <folder of the repository's text assets>
+//   make_assets <asset folder to write> <folder of the repository's text assets> <item table>
+//
+// The item table is the one the build gathers from the features' store rows; it goes into the
+// folder as text/store_items.txt.
 //
 // The list of written files goes last into "zindelo_assets.txt", which marks a finished folder.
 
@@ -373,10 +376,10 @@ const std::map<std::string, std::string>& StoreIconArt() {
 }
 
 // The store icon named in each row of the item table (column 9), drawn after the item art.
-void DrawStoreIcons(Writer& w, const fs::path& textFolder, const std::map<std::string, PixelCanvas>& drawn) {
-    std::ifstream in(textFolder / "store_items.txt");
+void DrawStoreIcons(Writer& w, const fs::path& itemTable, const std::map<std::string, PixelCanvas>& drawn) {
+    std::ifstream in(itemTable);
     if (!in) {
-        std::fprintf(stderr, "make_assets: no item table at %s\n", (textFolder / "store_items.txt").c_str());
+        std::fprintf(stderr, "make_assets: no item table at %s\n", itemTable.c_str());
         w.ok = false;
         return;
     }
@@ -677,22 +680,25 @@ void MakeAmoebaSounds(Writer& w) {
     }
 }
 
-void CopyTextAssets(Writer& w, const fs::path& source) {
+// The text assets of the folder, and the item table as text/store_items.txt, in the order of
+// their names.
+void CopyTextAssets(Writer& w, const fs::path& source, const fs::path& itemTable) {
     std::error_code ec;
     if (!fs::is_directory(source, ec)) {
         std::fprintf(stderr, "make_assets: no text asset folder at %s\n", source.c_str());
         w.ok = false;
         return;
     }
-    std::vector<fs::path> files;
+    std::vector<std::pair<fs::path, fs::path>> files{{"store_items.txt", itemTable}};
     for (const auto& entry : fs::recursive_directory_iterator(source, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == ".txt")
+            files.emplace_back(fs::relative(entry.path(), source), entry.path());
     std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
+    for (const auto& [name, file] : files) {
         std::ifstream in(file, std::ios::binary);
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                          std::istreambuf_iterator<char>());
-        w.Bytes("text/" + fs::relative(file, source).generic_string(), bytes);
+        w.Bytes("text/" + name.generic_string(), bytes);
     }
 }
 
@@ -750,9 +756,9 @@ void DrawEnclosure(Writer& w) {
 
 int main(int argc, char** argv) {
     const char* const usage =
-        "Usage: make_assets ASSET_FOLDER TEXT_FOLDER\n"
+        "Usage: make_assets ASSET_FOLDER TEXT_FOLDER ITEM_TABLE\n"
         "  Draws the game's sprites and synthesises its sounds into ASSET_FOLDER, and copies the\n"
-        "  text assets of TEXT_FOLDER beside them.\n"
+        "  text assets of TEXT_FOLDER and the item table ITEM_TABLE beside them.\n"
         "  --help     print this text\n";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -765,8 +771,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (argc != 3) {
-        std::fprintf(stderr, "make_assets: two folders are needed (see --help)\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "make_assets: two folders and the item table are needed (see --help)\n");
         return 2;
     }
     Writer w{fs::path(argv[1]), {}, true, {}};
@@ -884,7 +890,7 @@ int main(int argc, char** argv) {
             sprite,
             [&w](const std::string& file, const std::vector<uint8_t>& bytes) { w.Bytes(file, bytes); }))
         w.ok = false;
-    DrawStoreIcons(w, fs::path(argv[2]), w.items);
+    DrawStoreIcons(w, fs::path(argv[3]), w.items);
     make_assets::DrawStoreArt(
         [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
     make_assets::DrawMerchandiseArt(
@@ -895,7 +901,7 @@ int main(int argc, char** argv) {
     if (!make_assets::MakeIntroAssets(
             [&](const std::string& file, const std::vector<uint8_t>& bytes) { w.Bytes(file, bytes); }))
         w.ok = false;
-    CopyTextAssets(w, fs::path(argv[2]));
+    CopyTextAssets(w, fs::path(argv[2]), fs::path(argv[3]));
     if (!w.ok) return 1;
     std::string list;
     for (const std::string& file : w.written) list += file + "\n";

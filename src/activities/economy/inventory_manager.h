@@ -1,6 +1,6 @@
 #pragma once
 // The store catalogue and everything the player owns. At start-up the manager reads the item
-// table (assets/store_items.txt), loads the owned items of the "inventory" folder and mends them,
+// table (text/store_items.txt), loads the owned items of the "inventory" folder and mends them,
 // and once the player is logged in it asks the backend for the store's virtual goods, which give
 // the digital entries their prices and decide what the store shows. It buys items with coins
 // through the backend ("BuyStoreItemWithScore"), one purchase at a time, and drops bought items

@@ -125,7 +125,7 @@ void RegisterTemplates() {
         engine::Templates::Register(std::string(SnailTemplate),
                                     [](engine::GameObject& root) { BuildSnail(root, false); });
     ZorkTemplates::Register();
-    BehaviorCatalogue::Register<SnailBehavior>("Snail");
+    BehaviorCatalogue::Add<SnailBehavior>(120, "Snail", {BehaviorManager::BehaviorTypes::playing});
 }
 
 }  // namespace SnailItems

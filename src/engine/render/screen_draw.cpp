@@ -435,24 +435,25 @@ bool CoversTarget(const Item& item, const Queue& q) {
     return DrawReplacesWhatItCovers(call);
 }
 
-// What the items from `first` on draw, as one number; none when they cannot be kept.
-std::optional<uint64_t> PictureKey(const Queue& q, size_t first) {
+// What an item draws, as one number; none when it cannot be kept.
+std::optional<uint64_t> ItemKey(const Queue& q, const Item& item) {
+    if (item.mesh || item.copyOf || item.state.viewProjection) return std::nullopt;
     uint64_t hash = 14695981039346656037ull;
-    hash = Mix(Mix(hash, uint64_t(Graphics::targetWidth())), uint64_t(Graphics::targetHeight()));
-    for (size_t i = first; i < q.items.size(); ++i) {
-        const Item& item = q.items[i];
-        if (item.mesh || item.copyOf || item.state.viewProjection) return std::nullopt;
-        hash = MixState(MixMaterial(MixTexture(hash, item.texture.get()), *item.material), item.state);
-        hash = Mix(hash, item.indexCount);
-        for (uint32_t k = item.firstIndex; k < item.firstIndex + item.indexCount; ++k) {
-            const DrawVertex& v = q.vertices[q.indices[k]];
-            hash = MixFloat(MixFloat(MixFloat(hash, v.position.x), v.position.y), v.position.z);
-            hash = Mix(hash, uint64_t(v.color.r) | uint64_t(v.color.g) << 8 | uint64_t(v.color.b) << 16 |
-                                 uint64_t(v.color.a) << 24);
-            hash = MixFloat(MixFloat(hash, v.uv.x), v.uv.y);
-        }
+    hash = MixState(MixMaterial(MixTexture(hash, item.texture.get()), *item.material), item.state);
+    hash = Mix(Mix(hash, uint64_t(int64_t(item.sortKey))), item.indexCount);
+    for (uint32_t k = item.firstIndex; k < item.firstIndex + item.indexCount; ++k) {
+        const DrawVertex& v = q.vertices[q.indices[k]];
+        hash = MixFloat(MixFloat(MixFloat(hash, v.position.x), v.position.y), v.position.z);
+        hash = Mix(hash, uint64_t(v.color.r) | uint64_t(v.color.g) << 8 | uint64_t(v.color.b) << 16 |
+                             uint64_t(v.color.a) << 24);
+        hash = MixFloat(MixFloat(hash, v.uv.x), v.uv.y);
     }
     return hash;
+}
+
+// Whether an item's pixels depend on the target's stencil values.
+bool UsesStencil(const Item& item) {
+    return (item.state.stencil && item.state.stencil->enabled) || DrawnMaterial(item)->stencil.enabled;
 }
 
 }  // namespace
@@ -470,49 +471,91 @@ void ScreenDraw::Flush() {
 void ScreenDraw::KeepPicture(size_t first, KeptScreenPicture& picture) {
     Queue& q = Pending();
     if (first >= q.items.size() || !gl::Alive(gl::Generation())) return;
-    // The picture stands for the layer only where nothing under the layer shows.
-    if (!CoversTarget(q.items[first], q)) return;
-    const std::optional<uint64_t> key = PictureKey(q, first);
-    if (!key) return;
+    const size_t count = q.items.size() - first;
+    const int sortKey = q.items[first].sortKey;
+    // What each item draws, against what it drew the frame before.
+    std::vector<uint64_t> keys;
+    keys.reserve(count);
+    for (size_t i = first; i < q.items.size(); ++i) {
+        const std::optional<uint64_t> key = ItemKey(q, q.items[i]);
+        if (!key || q.items[i].sortKey != sortKey) {
+            picture.lastKeys.clear();
+            return;
+        }
+        keys.push_back(*key);
+    }
+    const bool sameItems = picture.lastKeys.size() == count;
+    // The items that changed since the frame before are drawn over the picture, and with them
+    // every later item that touches their pixels (draws that touch no common pixel leave the same
+    // picture in either order); the rest are the picture.
+    std::vector<bool> live(count, !sameItems);
+    std::vector<Box> liveBoxes;
+    bool liveOnStencil = false;
+    for (size_t i = 0; i < count && sameItems; ++i) {
+        const Item& item = q.items[first + i];
+        const Box box = PixelsOf(item, q);
+        live[i] =
+            keys[i] != picture.lastKeys[i] ||
+            std::any_of(liveBoxes.begin(), liveBoxes.end(), [&](const Box& b) { return b.Overlaps(box); });
+        if (!live[i]) continue;
+        liveBoxes.push_back(box);
+        // The picture's own stencil values do not come over with its copy.
+        liveOnStencil = liveOnStencil || UsesStencil(item);
+    }
+    picture.lastKeys = std::move(keys);
+    // The picture stands for its items only where nothing under the layer shows.
+    if (live[0] || liveOnStencil || !CoversTarget(q.items[first], q)) return;
     const int w = Graphics::targetWidth(), h = Graphics::targetHeight();
+    uint64_t key = Mix(Mix(14695981039346656037ull, uint64_t(w)), uint64_t(h));
+    for (size_t i = 0; i < count; ++i) key = Mix(Mix(key, live[i]), live[i] ? 0 : picture.lastKeys[i]);
     RenderTexture* kept = picture.target.get();
     // Made again on a new device, the target is empty, and its stamp says so.
     const bool same = kept && !kept->isDestroyed() && kept->width() == w && kept->height() == h &&
-                      kept->Framebuffer() && picture.key == *key && kept->changeStamp() == picture.stamp;
-    Item copy;
-    copy.sortKey = q.items[first].sortKey;
+                      kept->Framebuffer() && picture.key == key && kept->changeStamp() == picture.stamp;
+    // A picture is drawn only of items that stood as they are for a frame before: a layer that
+    // changes all over from frame to frame is drawn as it comes, once.
+    const bool steady = picture.lastPictureKey == key;
+    picture.lastPictureKey = key;
+    if (!same && !steady) return;
+    std::vector<Item> layer, over;
+    for (size_t i = 0; i < count; ++i) (live[i] ? over : layer).push_back(std::move(q.items[first + i]));
+    q.items.erase(q.items.begin() + std::ptrdiff_t(first), q.items.end());
     if (same) {
         ++picture.reused;
-        q.items.erase(q.items.begin() + std::ptrdiff_t(first), q.items.end());
     } else {
         if (!kept || kept->isDestroyed() || kept->width() != w || kept->height() != h)
             picture.target = RenderTexture::Create(w, h, 24);
-        // The layer alone, drawn into the picture as it would be drawn over the target.
-        Queue layer;
-        layer.vertices = q.vertices;
-        for (size_t i = first; i < q.items.size(); ++i) {
-            Item item = std::move(q.items[i]);
-            const auto at = uint32_t(layer.indices.size());
-            layer.indices.insert(layer.indices.end(), q.indices.begin() + item.firstIndex,
+        // The picture's items alone, drawn into the picture as they would be drawn over the target.
+        Queue drawn;
+        drawn.vertices = q.vertices;
+        for (Item& item : layer) {
+            const auto at = uint32_t(drawn.indices.size());
+            drawn.indices.insert(drawn.indices.end(), q.indices.begin() + item.firstIndex,
                                  q.indices.begin() + item.firstIndex + item.indexCount);
             item.firstIndex = at;
-            item.sequence = uint32_t(layer.items.size());
-            layer.items.push_back(std::move(item));
+            item.sequence = uint32_t(drawn.items.size());
+            drawn.items.push_back(std::move(item));
         }
-        q.items.erase(q.items.begin() + std::ptrdiff_t(first), q.items.end());
         {
             RenderTargetScope scope(picture.target.get());
             Graphics::Clear(true, true, Color(0, 0, 0, 0));
-            FlushQueue(layer);
+            FlushQueue(drawn);
         }
         ++picture.drawn;
-        picture.key = *key;
+        picture.key = key;
         picture.stamp = picture.target->changeStamp();
     }
+    if (!over.empty()) ++picture.drawnOver;
+    Item copy;
+    copy.sortKey = sortKey;
     copy.copyOf = picture.target;
     copy.material = Material::Default();
     copy.sequence = uint32_t(q.items.size());
     q.items.push_back(std::move(copy));
+    for (Item& item : over) {
+        item.sequence = uint32_t(q.items.size());
+        q.items.push_back(std::move(item));
+    }
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "engine/render/color.h"
 #include "engine/render/material.h"
@@ -38,8 +39,13 @@ struct KeptScreenPicture {
     std::shared_ptr<RenderTexture> target;
     uint64_t key = 0;    // what the picture was drawn from
     uint64_t stamp = 0;  // the target's change stamp just after
-    // How often the layer was drawn into the picture, and how often the picture stood for it.
-    int64_t drawn = 0, reused = 0;
+    // How often the layer's steady items were drawn into the picture, how often the picture stood
+    // for them, and how often items that changed were drawn over it.
+    int64_t drawn = 0, reused = 0, drawnOver = 0;
+    // What each submission of the layer drew the frame before, and what the picture would have
+    // been drawn from then.
+    std::vector<uint64_t> lastKeys;
+    uint64_t lastPictureKey = 0;
 };
 
 class ScreenDraw {
@@ -63,12 +69,15 @@ public:
 
     static size_t pendingCount();
     // The submissions made since `first` (a pendingCount taken before them) become one copy of
-    // the kept picture's pixels over the target: when they come as they came last time (the same
-    // geometry, colours, textures with unchanged pixels, materials and states, on a target of the
-    // same size), the picture is not drawn again; otherwise they are drawn into it first, on a
-    // transparent picture. For a layer whose first draw covers the whole target with opaque
-    // pixels: the copy replaces every pixel under it, as the layer's own draws would. Submissions
-    // that draw meshes or have their own projection are drawn as they are, and nothing is kept.
+    // the kept picture's pixels over the target, and after it those that changed since the frame
+    // before (in geometry, colours, textures or their pixels, materials or states) with the later
+    // ones that touch their pixels, drawn as they come. While the rest come as they came when the
+    // picture was drawn, on a target of the same size, the picture is not drawn again; once they
+    // have come alike two frames in a row, they are drawn into it, on a transparent picture. For a
+    // layer whose first draw covers the whole target with opaque pixels: the copy replaces every
+    // pixel under it, as the layer's own draws would. A layer whose first draw changed, whose
+    // changed draws use the stencil, or that draws meshes or has its own projection, is drawn as
+    // it is, and nothing is kept.
     static void KeepPicture(size_t first, KeptScreenPicture& picture);
     // Draws every submission into the current target now (the render module calls this) and
     // forgets them.

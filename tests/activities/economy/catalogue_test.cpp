@@ -94,8 +94,7 @@ TEST(Catalogue, AHeaderAloneGivesNoEntriesAndNoRequest) {
 
 TEST(Catalogue, TheGamesTableHasARowForEverySkuTheGameNames) {
     InventoryManager inventory;
-    const auto table =
-        engine::Files::ReadAllText(std::string(ZINDELO_SOURCE_DIR) + "/assets/store_items.txt");
+    const auto table = engine::Files::ReadAllText(ZINDELO_STORE_TABLE);
     ASSERT_TRUE(table.has_value());
     engine::LogCapture log;
     inventory.PopulateAvailable(*table);

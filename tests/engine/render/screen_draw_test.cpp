@@ -134,4 +134,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScreenDrawJoinTest,
                              return std::string(param.param.name);
                          });
 
+// A layer over the whole 64 x 64 target: an opaque grey cover, a half-transparent red square
+// that stands still, a half-transparent green one that moves `step` pixels a frame, then a
+// half-transparent blue one over the green one's way, and a white one apart from both.
+void SubmitMovingLayer(int frame, int step) {
+    ScreenDraw::Quad({0, 0, 64, 64}, nullptr, {0, 0, 1, 1}, engine::Color(0.5f, 0.5f, 0.5f, 1));
+    ScreenDraw::Quad({2, 2, 12, 12}, nullptr, {0, 0, 1, 1}, engine::Color(1, 0, 0, 0.5f));
+    const float x = float(4 + frame * step);
+    ScreenDraw::Quad({x, 20, 10, 10}, nullptr, {0, 0, 1, 1}, engine::Color(0, 1, 0, 0.5f));
+    ScreenDraw::Quad({0, 24, 64, 4}, nullptr, {0, 0, 1, 1}, engine::Color(0, 0, 1, 0.5f));
+    ScreenDraw::Quad({40, 44, 12, 12}, nullptr, {0, 0, 1, 1}, engine::Color(1, 1, 1, 0.5f));
+}
+
+int DifferentPixels(const engine::Texture2D& a, const engine::Texture2D& b) {
+    const auto pa = a.GetPixels32(), pb = b.GetPixels32();
+    int differ = 0;
+    for (size_t i = 0; i < pa.size(); ++i) differ += pa[i] != pb[i];
+    return differ;
+}
+
+class ScreenDrawKeptTest : public render_test::RenderTest, public ::testing::WithParamInterface<int> {};
+
+// A kept layer shows, frame after frame, what the same submissions drawn afresh show: still, it
+// is its picture alone; with one square moving, that square and what lies over it are drawn over
+// the picture of the rest.
+TEST_P(ScreenDrawKeptTest, AKeptLayerIsItsFreshDrawWhileAPartOfItMoves) {
+    const int step = GetParam();
+    MakeCamera(4, engine::Color::black());
+    engine::KeptScreenPicture picture;
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE(frame);
+        SubmitMovingLayer(frame, step);
+        ScreenDraw::KeepPicture(0, picture);
+        const auto kept = Frame();
+        SubmitMovingLayer(frame, step);
+        const auto fresh = Frame();
+        ASSERT_TRUE(kept && fresh);
+        EXPECT_EQ(DifferentPixels(*kept, *fresh), 0);
+    }
+    // The first frames draw as they come, until the layer has stood alike two frames in a row.
+    EXPECT_EQ(picture.drawn, 1);
+    EXPECT_EQ(picture.reused, 5);
+    EXPECT_EQ(picture.drawnOver, step == 0 ? 0 : 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ScreenDrawKeptTest, ::testing::Values(0, 3));
+
 }  // namespace

@@ -254,10 +254,11 @@ void Register() {
         engine::Templates::Register(std::string(WhackAMoleMoleTemplate), BuildMole);
     if (!engine::Templates::Has(std::string(WhackAMoleTemplate)))
         engine::Templates::Register(std::string(WhackAMoleTemplate), BuildWhackAMole);
-    BehaviorCatalogue::Register<WhackAMoleBehavior>("Whack-A-Mole");
+    BehaviorCatalogue::Add<WhackAMoleBehavior>(210, "Whack-A-Mole",
+                                               {BehaviorManager::BehaviorTypes::playing});
     if (!engine::Templates::Has(std::string(PianoTemplate)))
         engine::Templates::Register(std::string(PianoTemplate), BuildPiano);
-    BehaviorCatalogue::Register<PianoBehavior>("Piano");
+    BehaviorCatalogue::Add<PianoBehavior>(90, "Piano", {BehaviorManager::BehaviorTypes::playing});
     // How the toy stimulates the amoebas near it.
     AmoebaExposureInfo::Register(
         "item_piano",

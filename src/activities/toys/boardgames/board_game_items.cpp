@@ -392,8 +392,8 @@ void BuildCardMatch(engine::GameObject& root) {
 }  // namespace
 
 void Register() {
-    BehaviorCatalogue::Register<TicTacToeBehavior>("TicTacToe");
-    BehaviorCatalogue::Register<CardMatchBehavior>("Card Match");
+    BehaviorCatalogue::Add<TicTacToeBehavior>(170, "TicTacToe", {BehaviorManager::BehaviorTypes::playing});
+    BehaviorCatalogue::Add<CardMatchBehavior>(190, "Card Match", {BehaviorManager::BehaviorTypes::playing});
     if (!engine::Templates::Has(std::string(CardMatchCardTemplate)))
         engine::Templates::Register(std::string(CardMatchCardTemplate), BuildCard);
     if (!engine::Templates::Has(std::string(CardMatchTemplate)))

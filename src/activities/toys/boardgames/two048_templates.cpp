@@ -190,7 +190,7 @@ void Register() {
     engine::Templates::Register(std::string(ItemTemplate), BuildItem);
     engine::Templates::Register(std::string(TileTemplate), BuildTile);
     engine::Templates::Register(std::string(CellTemplate), BuildCell);
-    BehaviorCatalogue::Register<Two048Behavior>("2048");
+    BehaviorCatalogue::Add<Two048Behavior>(220, "2048", {BehaviorManager::BehaviorTypes::playing});
 }
 
 }  // namespace Two048Templates

@@ -194,7 +194,8 @@ void Register() {
     RegisterKind<MpomopoplInsectItem>(MpomopoplSKU, mpomopopl, "MpomopoplInsectItem");
     RegisterKind<ImpapopoplInsectItem>(ImpapopoplSKU, impapopopl, "ImpapopoplInsectItem");
     EnclosureLinks::isInsectItemType = InsectMaker::CheckIfRecognizedInsectItemType;
-    BehaviorCatalogue::Register<InsectAvoidBehavior>("Insect Avoid");
+    BehaviorCatalogue::Add<InsectAvoidBehavior>(330, "Insect Avoid",
+                                                {BehaviorManager::BehaviorTypes::escape});
 }
 
 }  // namespace InsectTemplates

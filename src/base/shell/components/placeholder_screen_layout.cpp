@@ -11,7 +11,9 @@ namespace ui = engine::ui;
 
 engine::GameObject& PlaceholderScreenLayout::Build(engine::GameObject& root, std::string_view title) {
     ui::Fill(root);
-    root.AddComponent<ui::Canvas>();
+    // The opaque background covers the screen: while nothing on it changes, the screen shows its
+    // last picture again.
+    root.AddComponent<ui::Canvas>().keepUnchangedPicture = true;
     root.AddComponent<ui::Image>().setColor(engine::Color(0.86f, 0.93f, 0.9f, 1.0f));
     engine::GameObject& content = ui::FillChild(root, "Content");
     ui::AddLabel(ui::Child(content, "Title", {0.05f, 0.82f}, {0.95f, 0.95f}), title,

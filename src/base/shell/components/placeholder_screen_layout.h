@@ -11,7 +11,8 @@ class GameObject;
 class ScreenBase;
 
 struct PlaceholderScreenLayout {
-    // Gives `root` a canvas, a plain background and a content area with the title; returns the
+    // Gives `root` a canvas that keeps its last picture while nothing on it changes, a plain
+    // background and a content area with the title; returns the
     // content area, where the screen's own lines and buttons go. The screen component is the
     // caller's.
     static engine::GameObject& Build(engine::GameObject& root, std::string_view title);

@@ -1,5 +1,7 @@
 #include "world/amoeba/behaviour/behavior_catalogue.h"
 
+#include <algorithm>
+
 #include "world/amoeba/behaviour/generic_behaviors.h"
 
 namespace {
@@ -17,46 +19,26 @@ BehaviorCatalogue::Factory Make() {
 std::vector<Row> FirstRows() {
     const std::vector<Types> P{Types::playing}, PS{Types::playing, Types::stressRelief},
         S{Types::stressRelief}, F{Types::feeding}, EP{Types::explore, Types::playing}, E{Types::escape};
+    // The world's own rows; each toy adds its own at its place between them.
     std::vector<Row> rows{
-        {"Chase Ball", PS, {}},
-        {"Poke Amoeba", P, Make<PokeAmoebaBehavior>()},
-        {"Puff", S, Make<PuffBehavior>()},
-        {"Phone", P, {}},
-        {"Watch TV", P, {}},
-        {"Spinning Ride", P, {}},
-        {"Bobble Head", P, {}},
-        {"Draw", P, {}},
-        {"Piano", P, {}},
-        {"Microscope", P, {}},
-        {"Dance", P, {}},
-        {"Snail", P, {}},
-        {"Pong", P, {}},
-        {"Sleep On Nest", P, {}},
-        {"Build Nest", P, {}},
-        {"Pachinko", P, {}},
-        {"TicTacToe", P, {}},
-        {"Spray Bottle", P, {}},
-        {"Card Match", P, {}},
-        {"Desk", P, {}},
-        {"Whack-A-Mole", P, {}},
-        {"2048", P, {}},
-        {"Bubble Blower", P, {}},
-        {"Lay Egg", P, {}},
-        {"Care Egg", P, {}},
-        {"Move Egg To Nest", P, {}},
-        {"Punching Bag", PS, {}},
-        {"Eat Food", F, {}},
-        {"Explore Item", EP, {}},
-        {"Explore Amoeba", EP, {}},
-        {"Lunge Escape", E, Make<LungeEscapeBehavior>()},
-        {"Backup Escape", E, Make<BackupEscapeBehavior>()},
-        {"Insect Avoid", E, {}},
-        {"Read Book", P, {}},
-        {"Explore Zork", P, {}},
-        {"Aquarium", P, {}},
-        {"Follow Amoeba", P, Make<FollowAmoebaBehavior>()},
-        {"Poo", PS, {}},
-        {"Chase Flying", P, {}},
+        {"Chase Ball", PS, {}, 10},
+        {"Poke Amoeba", P, Make<PokeAmoebaBehavior>(), 20},
+        {"Puff", S, Make<PuffBehavior>(), 30},
+        {"Sleep On Nest", P, {}, 140},
+        {"Build Nest", P, {}, 150},
+        {"Spray Bottle", P, {}, 180},
+        {"Lay Egg", P, {}, 240},
+        {"Care Egg", P, {}, 250},
+        {"Move Egg To Nest", P, {}, 260},
+        {"Eat Food", F, {}, 280},
+        {"Explore Item", EP, {}, 290},
+        {"Explore Amoeba", EP, {}, 300},
+        {"Lunge Escape", E, Make<LungeEscapeBehavior>(), 310},
+        {"Backup Escape", E, Make<BackupEscapeBehavior>(), 320},
+        {"Explore Zork", P, {}, 350},
+        {"Follow Amoeba", P, Make<FollowAmoebaBehavior>(), 370},
+        {"Poo", PS, {}, 380},
+        {"Chase Flying", P, {}, 390},
     };
     for (Row& row : rows)
         if (!row.factory) row.factory = Unbuilt(row.displayName);
@@ -64,7 +46,7 @@ std::vector<Row> FirstRows() {
 }
 
 std::vector<Row> FirstFeedingOnlyRows() {
-    return {{"Seek Pellet", {Types::feeding}, Unbuilt("Seek Pellet")}};
+    return {{"Seek Pellet", {Types::feeding}, Unbuilt("Seek Pellet"), 10}};
 }
 
 std::vector<Row>& MutableRows() {
@@ -93,6 +75,14 @@ bool BehaviorCatalogue::SetFactory(std::string_view displayName, Factory factory
                 found = true;
             }
     return found;
+}
+
+void BehaviorCatalogue::AddRow(Row row) {
+    std::vector<Row>& rows = MutableRows();
+    std::erase_if(rows, [&](const Row& other) { return other.displayName == row.displayName; });
+    auto after = std::upper_bound(rows.begin(), rows.end(), row.place,
+                                  [](int place, const Row& other) { return place < other.place; });
+    rows.insert(after, std::move(row));
 }
 
 void BehaviorCatalogue::Reset() {

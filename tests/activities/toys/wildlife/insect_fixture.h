@@ -24,7 +24,8 @@ protected:
     void SetUp() override {
         VisitorTest::SetUp();
         // The behaviour fixture files a probe in the avoid row; the game's own behaviour instead.
-        BehaviorCatalogue::Register<InsectAvoidBehavior>("Insect Avoid");
+        BehaviorCatalogue::Add<InsectAvoidBehavior>(330, "Insect Avoid",
+                                                    {BehaviorManager::BehaviorTypes::escape});
         AddPlayground();
     }
 

@@ -23,20 +23,20 @@ TEST_F(BehaviorManagerTest, RegistrationFollowsTheCatalogueOrder) {
     AmoebaMaker& maker = MakeAmoebaWith(1);
     BehaviorManager& manager = Manager(maker);
     using T = BehaviorManager::BehaviorTypes;
-    EXPECT_EQ(manager.allBehaviors(T::playing).size(), 34u);
+    // The world's own rows and the fixture's probes: the toys add theirs from their folders.
+    EXPECT_EQ(manager.allBehaviors(T::playing).size(), 16u);
     auto names = [&](T type) {
         std::vector<std::string> out;
         for (BaseBehavior* b : manager.allBehaviors(type)) out.push_back(b->BehaviorName());
         return out;
     };
-    EXPECT_EQ(names(T::stressRelief),
-              (std::vector<std::string>{"Chase Ball", "Puff", "Punching Bag", "Poo"}));
+    EXPECT_EQ(names(T::stressRelief), (std::vector<std::string>{"Chase Ball", "Puff", "Poo"}));
     EXPECT_EQ(names(T::escape), (std::vector<std::string>{"Lunge Escape", "Backup Escape", "Probe"}));
     EXPECT_EQ(names(T::explore), (std::vector<std::string>{"Explore Item", "Explore Amoeba"}));
     EXPECT_EQ(names(T::feeding), (std::vector<std::string>{"Probe"}));
     EXPECT_EQ(manager.allBehaviors(T::playing).front()->BehaviorName(), "Chase Ball");
     EXPECT_EQ(manager.allBehaviors(T::playing).back()->BehaviorName(), "Chase Flying");
-    EXPECT_EQ(manager.mergedBehaviors().size(), 39u);
+    EXPECT_EQ(manager.mergedBehaviors().size(), 21u);
     EXPECT_EQ(manager.mergedBehaviors().front(), manager.allBehaviors(T::feeding).front());
     EXPECT_EQ(manager.behaviorTypeSelectors()[size_t(T::escape)], nullptr);
     EXPECT_EQ(manager.behaviorTypeSelectors()[size_t(T::feeding)]->BehaviorName(), "Feeding Selector");

@@ -70,10 +70,11 @@ using UnfiledProbe = Probe<9>;  // never registered
 class BehaviourTest : public body_test::BodyTest {
 protected:
     void SetUp() override {
-        BehaviorCatalogue::Register<PlayProbe>("Phone");
-        BehaviorCatalogue::Register<PlayProbe2>("Watch TV");
+        // The toys' rows of these names, at the toys' places.
+        BehaviorCatalogue::Add<PlayProbe>(40, "Phone", {BehaviorManager::BehaviorTypes::playing});
+        BehaviorCatalogue::Add<PlayProbe2>(50, "Watch TV", {BehaviorManager::BehaviorTypes::playing});
         BehaviorCatalogue::Register<FeedProbe>("Eat Food");
-        BehaviorCatalogue::Register<EscapeProbe>("Insect Avoid");
+        BehaviorCatalogue::Add<EscapeProbe>(330, "Insect Avoid", {BehaviorManager::BehaviorTypes::escape});
         body_test::BodyTest::SetUp();
         MakeWalls(60);
     }

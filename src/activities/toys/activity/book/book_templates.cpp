@@ -184,7 +184,7 @@ void BuildBook(engine::GameObject& root) {
 void Register() {
     if (!engine::Templates::Has(std::string(ItemTemplate)))
         engine::Templates::Register(std::string(ItemTemplate), BuildBook);
-    BehaviorCatalogue::Register<ReadBookBehavior>("Read Book");
+    BehaviorCatalogue::Add<ReadBookBehavior>(340, "Read Book", {BehaviorManager::BehaviorTypes::playing});
     // How the toy stimulates the amoebas near it.
     AmoebaExposureInfo::Register(
         "item_book", ItemExposureInfo::Toy(ItemExposureInfo::threeToFourDays, Range::FloatRange(1, 1.5f),

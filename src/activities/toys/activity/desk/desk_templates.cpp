@@ -173,7 +173,7 @@ void BuildDesk(engine::GameObject& root) {
 void Register() {
     if (!engine::Templates::Has(std::string(DeskTemplate)))
         engine::Templates::Register(std::string(DeskTemplate), BuildDesk);
-    BehaviorCatalogue::Register<DeskBehavior>("Desk");
+    BehaviorCatalogue::Add<DeskBehavior>(200, "Desk", {BehaviorManager::BehaviorTypes::playing});
 }
 
 }  // namespace DeskTemplates

@@ -143,7 +143,7 @@ void Register() {
         engine::Templates::Register(std::string(DrawingBookTemplate), BuildDrawingBook);
     if (!engine::Templates::Has(std::string(CrayonTemplate)))
         engine::Templates::Register(std::string(CrayonTemplate), BuildCrayon);
-    BehaviorCatalogue::Register<DrawBehavior>("Draw");
+    BehaviorCatalogue::Add<DrawBehavior>(80, "Draw", {BehaviorManager::BehaviorTypes::playing});
     // How the toy stimulates the amoebas near it.
     AmoebaExposureInfo::Register(
         "item_drawingbook",

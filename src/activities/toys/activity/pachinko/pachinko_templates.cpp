@@ -191,7 +191,7 @@ void BuildItem(engine::GameObject& root) {
 void Register() {
     if (!engine::Templates::Has(std::string(ItemTemplate)))
         engine::Templates::Register(std::string(ItemTemplate), BuildItem);
-    BehaviorCatalogue::Register<PachinkoBehavior>("Pachinko");
+    BehaviorCatalogue::Add<PachinkoBehavior>(160, "Pachinko", {BehaviorManager::BehaviorTypes::playing});
     // How the toy stimulates the amoebas near it.
     AmoebaExposureInfo::Register(
         "item_pachinko",

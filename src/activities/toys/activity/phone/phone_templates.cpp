@@ -99,7 +99,7 @@ void BuildPhone(engine::GameObject& root) {
 void Register() {
     if (!engine::Templates::Has(std::string(ItemTemplate)))
         engine::Templates::Register(std::string(ItemTemplate), BuildPhone);
-    BehaviorCatalogue::Register<PhoneBehavior>("Phone");
+    BehaviorCatalogue::Add<PhoneBehavior>(40, "Phone", {BehaviorManager::BehaviorTypes::playing});
     // How the toy stimulates the amoebas near it.
     AmoebaExposureInfo::Register(
         "item_phone", ItemExposureInfo::Toy(ItemExposureInfo::threeToFourDays, Range::FloatRange(1, 2),

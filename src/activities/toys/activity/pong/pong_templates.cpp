@@ -191,7 +191,7 @@ void BuildItem(engine::GameObject& root) {
 
 void Register() {
     engine::Templates::Register(std::string(ItemTemplate), BuildItem);
-    BehaviorCatalogue::Register<PongBehavior>("Pong");
+    BehaviorCatalogue::Add<PongBehavior>(130, "Pong", {BehaviorManager::BehaviorTypes::playing});
     // How the toy stimulates the amoebas near it.
     AmoebaExposureInfo::Register(
         "item_pong",

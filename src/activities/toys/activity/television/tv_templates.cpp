@@ -70,7 +70,7 @@ void BuildTV(engine::GameObject& root) {
 void Register() {
     if (!engine::Templates::Has(std::string(TVTemplate)))
         engine::Templates::Register(std::string(TVTemplate), BuildTV);
-    BehaviorCatalogue::Register<TVBehavior>("Watch TV");
+    BehaviorCatalogue::Add<TVBehavior>(50, "Watch TV", {BehaviorManager::BehaviorTypes::playing});
     // How the toy stimulates the amoebas near it.
     AmoebaExposureInfo::Register(
         "item_tv", ItemExposureInfo::Toy(ItemExposureInfo::threeToFourDays, Range::FloatRange(1.5f, 2.5f),

@@ -126,7 +126,7 @@ void BuildAquarium(engine::GameObject& root) {
 void Register() {
     if (!engine::Templates::Has(std::string(FishAquariumTemplate)))
         engine::Templates::Register(std::string(FishAquariumTemplate), BuildAquarium);
-    BehaviorCatalogue::Register<AquariumBehavior>("Aquarium");
+    BehaviorCatalogue::Add<AquariumBehavior>(360, "Aquarium", {BehaviorManager::BehaviorTypes::playing});
 }
 
 }  // namespace AquariumTemplates

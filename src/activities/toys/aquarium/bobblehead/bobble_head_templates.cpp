@@ -129,7 +129,7 @@ void BuildBobbleHead(engine::GameObject& root) {
 void Register() {
     if (!engine::Templates::Has(std::string(BobbleHeadTemplate)))
         engine::Templates::Register(std::string(BobbleHeadTemplate), BuildBobbleHead);
-    BehaviorCatalogue::Register<BobbleHeadBehavior>("Bobble Head");
+    BehaviorCatalogue::Add<BobbleHeadBehavior>(70, "Bobble Head", {BehaviorManager::BehaviorTypes::playing});
 }
 
 }  // namespace BobbleHeadTemplates

@@ -99,7 +99,7 @@ void BuildBoombox(engine::GameObject& root) {
 void Register() {
     if (!engine::Templates::Has(std::string(BoomboxTemplate)))
         engine::Templates::Register(std::string(BoomboxTemplate), BuildBoombox);
-    BehaviorCatalogue::Register<DanceBehavior>("Dance");
+    BehaviorCatalogue::Add<DanceBehavior>(110, "Dance", {BehaviorManager::BehaviorTypes::playing});
     // How the toy stimulates the amoebas near it.
     // Its worn-off range falls to 0.1, below its lower end.
     AmoebaExposureInfo::Register(

@@ -97,7 +97,8 @@ void BuildBubbleBlower(engine::GameObject& root) {
 void Register() {
     if (!engine::Templates::Has(std::string(BubbleBlowerTemplate)))
         engine::Templates::Register(std::string(BubbleBlowerTemplate), BuildBubbleBlower);
-    BehaviorCatalogue::Register<BubbleBlowerBehavior>("Bubble Blower");
+    BehaviorCatalogue::Add<BubbleBlowerBehavior>(230, "Bubble Blower",
+                                                 {BehaviorManager::BehaviorTypes::playing});
 }
 
 }  // namespace BubbleBlowerTemplates

@@ -120,7 +120,7 @@ void BuildMicroscope(engine::GameObject& root) {
 void Register() {
     if (!engine::Templates::Has(std::string(MicroscopeTemplate)))
         engine::Templates::Register(std::string(MicroscopeTemplate), BuildMicroscope);
-    BehaviorCatalogue::Register<MicroscopeBehavior>("Microscope");
+    BehaviorCatalogue::Add<MicroscopeBehavior>(100, "Microscope", {BehaviorManager::BehaviorTypes::playing});
 }
 
 }  // namespace MicroscopeTemplates

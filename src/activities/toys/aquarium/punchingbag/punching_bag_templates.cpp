@@ -60,7 +60,9 @@ void BuildItem(engine::GameObject& root) {
 void Register() {
     if (!engine::Templates::Has(std::string(ItemTemplate)))
         engine::Templates::Register(std::string(ItemTemplate), BuildItem);
-    BehaviorCatalogue::Register<PunchingBagBehavior>("Punching Bag");
+    BehaviorCatalogue::Add<PunchingBagBehavior>(
+        270, "Punching Bag",
+        {BehaviorManager::BehaviorTypes::playing, BehaviorManager::BehaviorTypes::stressRelief});
     // How the toy stimulates the amoebas near it.
     AmoebaExposureInfo::Register(
         "item_pokerbag",

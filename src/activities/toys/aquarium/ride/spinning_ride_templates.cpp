@@ -156,7 +156,8 @@ void BuildRide(engine::GameObject& root) {
 void Register() {
     if (!engine::Templates::Has(std::string(SpinningRideTemplate)))
         engine::Templates::Register(std::string(SpinningRideTemplate), BuildRide);
-    BehaviorCatalogue::Register<SpinningRideBehavior>("Spinning Ride");
+    BehaviorCatalogue::Add<SpinningRideBehavior>(60, "Spinning Ride",
+                                                 {BehaviorManager::BehaviorTypes::playing});
 }
 
 }  // namespace SpinningRideTemplates

@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         activity_test::ActivityTest::SetUp();
         // The behaviour fixture fills the row with a probe of its own.
-        BehaviorCatalogue::Register<PhoneBehavior>("Phone");
+        BehaviorCatalogue::Add<PhoneBehavior>(40, "Phone", {BehaviorManager::BehaviorTypes::playing});
     }
     PhoneItem& MakePhone(Vector3 at) { return MakeItem<PhoneItem>(PhoneTemplates::ItemTemplate, at); }
     static TouchHandler::TouchInfo Tap(PhoneItem& phone) {
