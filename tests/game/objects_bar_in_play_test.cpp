@@ -17,6 +17,8 @@
 #include "startup/launch_payload.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/care/bed_item.h"
+#include "world/enclosure/enclosure.h"
+#include "world/enclosure/enclosure_maker.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/ball_items.h"
 #include "world/playground/playground_item_container.h"
@@ -212,4 +214,44 @@ TEST(ObjectsBarInPlay, AnAmoebaDraggedInEditModeIsCarriedByItsBedAndStaysWhereIt
     run.Frames(10);
     EXPECT_LT(std::abs(amoeba->GetSphereAveragePosition().y), 150.0f);
     EXPECT_TRUE(game_run::Seen(amoeba->gameObject()));
+}
+
+// The items that stood in the enclosure when the visit began had their entries made while play
+// mode kept their containers switched off; in edit mode each entry that can go onto the strip has
+// its container's size, and the ball goes down onto the strip and off it again beside the left
+// wall, where it stands as it was let go, kept inside the walls by its own size.
+TEST(ObjectsBarInPlay, EntriesMadeWhileTheirContainersWereOffTakeTheContainersSize) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    ASSERT_TRUE(OpenEditMode(run));
+    PlaygroundPlacement& bar = *PlaygroundInFront()->GetPlacement();
+    int measured = 0;
+    for (const auto& held : bar.allItems) {
+        auto entry = std::dynamic_pointer_cast<PlaygroundPlacementItem>(held);
+        if (!entry || entry->IsInBar() || entry->cannotPlaceOnBar || !entry->ItemContainer()) continue;
+        const engine::Bounds own = entry->ItemContainer()->ContainerBounds();
+        SCOPED_TRACE(entry->ItemContainer()->sku());
+        EXPECT_NEAR(entry->startingSize.x, own.size().x, 0.5f);
+        EXPECT_NEAR(entry->startingSize.y, own.size().y, 0.5f);
+        ++measured;
+    }
+    EXPECT_GT(measured, 0);
+
+    ASSERT_NE(Ball(), nullptr);
+    auto entry = EntryOfBall();
+    ASSERT_NE(entry, nullptr);
+    const engine::Bounds own = entry->ItemContainer()->ContainerBounds();
+    ASSERT_TRUE(run.Play(Drag(At(Ball()->transform().position()), "0.5 0.93")));
+    ASSERT_TRUE(entry->IsInBar());
+    EnclosureMaker* walls = PlaygroundInFront()->GetEnclosure()->enclosureMaker();
+    ASSERT_NE(walls, nullptr);
+    const engine::Vector2 lo = walls->GetMinimumInnerBoundary(), hi = walls->GetMaximumInnerBoundary();
+    const engine::Vector3 target(lo.x + own.extents.x + 4.0f, (lo.y + hi.y) * 0.5f, 0.0f);
+    ASSERT_TRUE(run.Play(Drag(OnStrip(bar, entry->GetCurrentWorldPosition()), At(target))));
+    EXPECT_FALSE(entry->IsInBar());
+    ASSERT_NE(Ball(), nullptr);
+    EXPECT_NEAR(Ball()->transform().position().x, target.x, 4.0f);
+    EXPECT_NEAR(Ball()->transform().position().y, target.y, 4.0f);
+    EXPECT_TRUE(game_run::Seen(Ball()->gameObject()));
 }

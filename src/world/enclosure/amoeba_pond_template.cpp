@@ -14,6 +14,7 @@
 #include "base/shell/input/amoeba_touch.h"
 #include "base/shell/managers/asset_folder.h"
 #include "base/ui/effects/animated_hand_ui.h"
+#include "base/ui/layout/auto_camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/templates.h"
@@ -102,6 +103,8 @@ void AmoebaPond::RegisterTemplate() {
         pondCamera.clearFlags = engine::CameraClearFlags::SolidColor;
         pondCamera.backgroundColor = engine::Color(0.55f, 0.8f, 0.86f, 1.0f);
         pond.pondCamera = &pondCamera;
+        // The pond's two cameras show the view the main camera shows, wherever that lies.
+        pondCameraObject.AddComponent<AutoCamera>();
         auto& wallsObject = engine::GameObject::Create("Walls", &pondWorld.transform());
         auto& walls = wallsObject.AddComponent<EnclosureMaker>();
         walls.createTemporaryEnclosure = true;
@@ -131,6 +134,7 @@ void AmoebaPond::RegisterTemplate() {
         vialsCamera.depth = 2.0f;
         vialsCamera.clearFlags = engine::CameraClearFlags::Depth;
         pond.vialsCamera = &vialsCamera;
+        vialsCameraObject.AddComponent<AutoCamera>();
         // The vials' colliders stand on a layer of their own that touches pass through, so a
         // finger on a vial's amoeba reaches the amoeba.
         pond.vialsLayer = std::max(engine::Layers::NameToLayer(std::string(GlobalLayers::Inert)), 0);

@@ -105,7 +105,14 @@ ObjectsBarItem::ObjectsBarItem(engine::GameObject& object, ObjectsBar& bar, bool
     RepopulateColliders();
     if (!renderer && colliders.empty())
         engine::Log::Error("ObjectsBarItem must have a renderer or collider to determine its size!");
+    MeasureStartingSize();
+}
+
+void ObjectsBarItem::MeasureStartingSize() {
+    engine::GameObject* object = item.get();
+    if (startingSizeMeasured || !object || !object->activeInHierarchy()) return;
     startingSize = GetCurrentSize();
+    startingSizeMeasured = true;
 }
 
 engine::Transform* ObjectsBarItem::OriginalParent() const {

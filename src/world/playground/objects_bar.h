@@ -94,7 +94,9 @@ public:
     engine::Ref<engine::Rigidbody2D> rb;
     engine::Ref<engine::Renderer> renderer;
     std::vector<ColliderSettings> colliders;
+    // The object's size at its natural scale, once measured (see MeasureStartingSize).
     engine::Vector3 startingSize{1.0f, 1.0f, 0.0f};
+    bool startingSizeMeasured = false;
     bool isInBar = false;
     bool isMovingWithTouch = false;
     bool isTrackingTouch = false;
@@ -142,6 +144,9 @@ public:
     virtual engine::Vector3 GetTransitionToBarPosition(bool onBar);
     // The smallest box centred on the object's origin that holds its colliders (or renderer).
     virtual engine::Vector3 GetCurrentSize();
+    // Measures startingSize when it is not measured yet and the object is switched on: switched
+    // off, it is not in the physics world and has no bounds to measure.
+    void MeasureStartingSize();
     virtual bool IsItem(const engine::GameObject& object) const { return &object == item.get(); }
 
     engine::Transform* OriginalParent() const;

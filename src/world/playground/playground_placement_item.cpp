@@ -15,13 +15,6 @@ PlaygroundPlacementItem::PlaygroundPlacementItem(PlaygroundItemContainer& contai
     noScaleAnimations = true;
     if (engine::Rigidbody2D* body = Body()) initialMass = body->mass();
     makeAutoDynamic = false;
-    // A container that is switched off (play mode) has no collider bounds in the physics world: its
-    // box then gives the size.
-    if (startingSize.x <= 0.0f || startingSize.y <= 0.0f) {
-        const engine::Bounds bounds = container.ContainerBounds();
-        if (bounds.size().x > 0 && bounds.size().y > 0)
-            startingSize = {bounds.size().x, bounds.size().y, 0.0f};
-    }
     FreezeBasedOnMass();
 }
 
@@ -65,8 +58,12 @@ void PlaygroundPlacementItem::SetupForPlacement() {
         container->SetupForPlacement(&container->transform(), container->transform().position(), isInBar);
         container->gameObject().SetActive(true);
         // In the world the container's scale is its natural one, to which it returns when it leaves
-        // the bar.
-        if (!isInBar) UpdateNaturalScaleFromCurrentScale();
+        // the bar. A container that play mode had switched off when its entry was made is measured
+        // now, at that scale.
+        if (!isInBar) {
+            UpdateNaturalScaleFromCurrentScale();
+            MeasureStartingSize();
+        }
     }
     // The body is the item's own, which the item's set-up makes kinematic: its placement state is
     // set after that.

@@ -37,10 +37,6 @@ namespace game_run {
 
 namespace {
 
-// The program's view: a landscape phone.
-constexpr int viewWidth = 1280;
-constexpr int viewHeight = 720;
-
 // The places of the runs of this process now alive, and what tells their identifiers' stream
 // from the game's.
 std::vector<bool> placesTaken;
@@ -106,10 +102,10 @@ void GameRun::Start(const std::string& launchNotification) {
     SaveFailures::Reset();
     engine::Log::SetEnabled(true);
     if (!engine::RenderDevice::IsOpen()) {
-        ASSERT_TRUE(engine::RenderDevice::OpenHeadless(viewWidth, viewHeight));
+        ASSERT_TRUE(engine::RenderDevice::OpenHeadless(settings_.viewWidth, settings_.viewHeight));
     }
-    engine::RenderDevice::Resize(viewWidth, viewHeight);
-    engine::Screen::SetResolution(viewWidth, viewHeight);
+    engine::RenderDevice::Resize(settings_.viewWidth, settings_.viewHeight);
+    engine::Screen::SetResolution(settings_.viewWidth, settings_.viewHeight);
 
     engine_ = std::make_unique<engine::Engine>();
     GameProgram::SetUpModules(*engine_, false);

@@ -38,6 +38,9 @@ public:
         // The game backend's server, as `--backend URL` names it; empty: the in-process backend
         // over the data folder's own store.
         std::string backend;
+        // The window's size in pixels, as the player sizes the window before the start.
+        int viewWidth = 1280;
+        int viewHeight = 720;
     };
 
     explicit GameRun(Settings settings);

@@ -8,6 +8,7 @@
 #include "activities/economy/merchandise/merchandise_static_item_screen.h"
 #include "activities/media/amoeba_snapshot_maker.h"
 #include "base/shell/managers/asset_folder.h"
+#include "base/ui/layout/auto_web_view_position.h"
 #include "base/ui/store_look.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
@@ -260,6 +261,10 @@ void MerchandiseStaticItemScreen::RegisterTemplate() {
         screen.detailsOverlay = Ref<ui::RectTransform>(ui::RectTransform::Of(overlay));
         auto& page = ui::Child(overlay, "Page", {0.03f, 0.03f}, {0.97f, 0.97f});
         screen.webViewPosition = Ref<ui::RectTransform>(ui::RectTransform::Of(page));
+        // Where a web view of the item's page would stand; the game opens the page in the
+        // browser instead, so nothing is placed here.
+        page.AddComponent<AutoWebViewPosition>().targetPosition =
+            Ref<ui::RectTransform>(ui::RectTransform::Of(page));
         screen.detailsHTMLAsset = "<html><body>{0}</body></html>";
     });
 }

@@ -5,6 +5,11 @@
 #include "activities/economy/store/store_clothes_part.h"
 #include "activities/economy/store/store_screen.h"
 #include "base/shell/managers/asset_folder.h"
+#include "base/ui/layout/auto_canvas.h"
+#include "base/ui/layout/auto_children_layout_element.h"
+#include "base/ui/layout/auto_image_aspect.h"
+#include "base/ui/layout/auto_layout_group.h"
+#include "base/ui/layout/image_fill_aspect.h"
 #include "base/ui/store_look.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
@@ -107,7 +112,14 @@ StoreItemsList& BuildItemsList(GameObject& container, InventoryItem::StoreCatego
                      {.size = 24, .color = store_look::ink, .alignment = ui::TextAnchor::UpperLeft});
     list.detailDescriptionText = Ref<ui::Text>(description);
     auto& priceCoin = ui::Child(detail, "PriceCoin", {0.05f, 0.07f}, {0.14f, 0.23f});
-    AddPicture(priceCoin, "store/icon-coin");
+    ui::Image& coin = AddPicture(priceCoin, "store/icon-coin");
+    if (coin.sprite) {
+        // As wide as its place and as high as the picture is at that width, about the same middle.
+        ui::RectTransform::Of(priceCoin).setAnchors({0.05f, 0.15f}, {0.14f, 0.15f});
+        auto& aspect = priceCoin.AddComponent<AutoImageAspect>();
+        aspect.adjustHeight = true;
+        aspect.image = Ref<ui::Image>(coin);
+    }
     list.detailPriceText = Ref<ui::Text>(AddFittingLabel(
         ui::Child(detail, "Price", {0.15f, 0.07f}, {0.5f, 0.23f}), "", 40, ui::TextAnchor::MiddleLeft));
     auto& buy = ui::Child(detail, "Buy", {0.56f, 0.05f}, {0.95f, 0.25f});
@@ -134,7 +146,7 @@ StoreItemsList& BuildItemsList(GameObject& container, InventoryItem::StoreCatego
 GameObject& AddTab(GameObject& tabs, const char* caption) {
     auto& object = GameObject::Create(caption, &tabs.transform());
     ui::RectTransform::Of(object);
-    object.AddComponent<ui::LayoutElement>().setPreferredWidth(217);
+    object.AddComponent<ui::LayoutElement>();
     auto& button = store_look::AddButton(object, "ui/store_tab", store_look::tab, caption, 30);
     ui::ColorBlock colors = button.colors;
     // The tab on show cannot be pressed: it stands out in full colour, the others are dimmed.
@@ -152,9 +164,15 @@ void StoreScreen::RegisterTemplate() {
     engine::Templates::Register(TemplateName, [](GameObject& root) {
         ui::Fill(root);
         auto& rootCanvas = root.AddComponent<ui::Canvas>();
+        root.AddComponent<AutoCanvas>();
         // The opaque background covers the screen: a steady store shows its last picture again.
         rootCanvas.keepUnchangedPicture = true;
-        store_look::AddImage(root, "ui/store_background", engine::Color(0.55f, 0.78f, 0.86f, 1.0f));
+        // The sky fills the screen in its own proportions whatever the window's shape: wider or
+        // narrower than the picture, it is cut at the edges rather than stretched.
+        GameObject& sky = ui::FillChild(root, "Background");
+        ui::Image& skyImage =
+            store_look::AddImage(sky, "ui/store_background", engine::Color(0.55f, 0.78f, 0.86f, 1.0f));
+        if (skyImage.sprite) root.AddComponent<ImageFillAspect>().image = Ref<ui::Image>(skyImage);
         auto& screen = root.AddComponent<StoreScreen>();
         screen.canvas = Ref<ui::Canvas>(rootCanvas);
         GameObject& content = ui::FillChild(root, "Content");
@@ -182,8 +200,11 @@ void StoreScreen::RegisterTemplate() {
             back, "ui/button_cancel", engine::Color(0.6f, 0.6f, 0.6f, 1.0f), "Back", 34));
 
         auto& tabs = ui::Child(content, "Tabs", {0.03f, 0.79f}, {0.6f, 0.87f});
-        auto& tabRow = ui::AddHorizontalStack(tabs, {.spacing = 12});
+        auto& tabRow = ui::AddHorizontalStack(tabs);
         tabRow.childForceExpandWidth = false;
+        // Each tab is 217 and the gap 12 pixels of a 1280 x 720 screen, and they grow with it.
+        tabs.AddComponent<AutoChildrenLayoutElement>().widthFrac = 217.0f / 720.0f;
+        tabs.AddComponent<AutoLayoutGroup>()._spacingFrac = 12.0f / 1280.0f;
         screen._digitalButton = Ref<ui::Button>(AddTab(tabs, "Items").GetComponent<ui::Button>());
         screen._merchButton = Ref<ui::Button>(AddTab(tabs, "Merchandise").GetComponent<ui::Button>());
         screen._clothesButton = Ref<ui::Button>(AddTab(tabs, "Clothes").GetComponent<ui::Button>());
@@ -216,6 +237,8 @@ void StoreScreen::RegisterTemplate() {
         // The clothes' stage spans the whole screen, not the area a banner shrinks: its cameras'
         // pictures lie on the screen pixel for pixel, and the vials stay round.
         if (StoreClothesLinks::build) StoreClothesLinks::build(screen, root, clothes);
+        // The sky under all of it, the clothes' stage included.
+        sky.transform().SetAsFirstSibling();
 
         auto& cart = ui::Child(content, "ViewCart", {0.6f, 0.79f}, {0.78f, 0.87f});
         screen.cartButton =

@@ -8,6 +8,7 @@
 #include "base/storage/amoeba_file.h"
 #include "base/ui/layout/dimension_matcher.h"
 #include "base/ui/layout/fit_to_aspect_image.h"
+#include "base/ui/layout/rect_transform_aspect_layout_element.h"
 #include "base/ui/popup/info_vertical_image_progress.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -233,10 +234,6 @@ void AmoebaDetailsScreen::LayoutMediaEntries() {
     for (size_t i = 0; i < mediaEntries.size(); ++i)
         if (AmoebaMediaSlot* slot = mediaEntries[i].get()) {
             if (int(i) >= n) slot->gameObject().SetActive(false);
-            if (auto* element = slot->gameObject().GetComponent<ui::LayoutElement>()) {
-                element->setPreferredWidth(H * mediaAspectRatio);
-                element->setPreferredHeight(H);
-            }
         }
     const float spacing =
         n > 1 ? std::min((W - float(n) * H) / float(n - 1), maxMediaSpacingFrac * screenWidth) : 0.0f;
@@ -425,6 +422,8 @@ void AmoebaDetailsScreen::RegisterTemplate() {
     engine::Templates::Register(MediaSlotTemplateName, [](engine::GameObject& root) {
         ui::RectTransform::Of(root).setSizeDelta({100, 100});
         root.AddComponent<ui::LayoutElement>();
+        // As wide as the strip makes it high.
+        root.AddComponent<RectTransformAspectLayoutElement>().aspectRatio = mediaAspectRatio;
         root.AddComponent<ui::Image>().setColor(engine::Color(1, 1, 1, 1));
         auto& button = root.AddComponent<ui::Button>();
         auto& picture = ui::FillChild(root, "Picture", 6).AddComponent<ui::Image>();
