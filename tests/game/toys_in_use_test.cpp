@@ -17,6 +17,7 @@
 #include "activities/toys/activity/desk/desk_behavior.h"
 #include "activities/toys/activity/drawing/draw_behavior.h"
 #include "activities/toys/activity/pachinko/pachinko_behavior.h"
+#include "activities/toys/activity/phone/phone_behavior.h"
 #include "activities/toys/activity/piano/piano_behavior.h"
 #include "activities/toys/activity/pong/pong_behavior.h"
 #include "activities/toys/activity/television/tv_behavior.h"
@@ -206,6 +207,7 @@ using Draw = DrawBehavior::DrawState;
 using Desk = DeskBehavior::DeskState;
 using Read = ReadBookBehavior::ReadState;
 using TV = TVBehavior::TVState;
+using Phone = PhoneBehavior::PhoneState;
 
 INSTANTIATE_TEST_SUITE_P(
     ActivityToys, ToysInUse,
@@ -243,7 +245,12 @@ INSTANTIATE_TEST_SUITE_P(
                In(&ReadBookBehavior::readingState,
                   {Read::LookLeft, Read::LookRight, Read::PositionForSwipeLeftPage, Read::SwipeLeftPage,
                    Read::PositionForSwipeRightPage, Read::SwipeRightPage})},
-        ToyRow{"Television", {"Television"}, "item_tv", In(&TVBehavior::currentState, {TV::Watch})}),
+        ToyRow{"Television", {"Television"}, "item_tv", In(&TVBehavior::currentState, {TV::Watch})},
+        ToyRow{"Phone",
+               {"Phone"},
+               "item_phone",
+               In(&PhoneBehavior::currentState,
+                  {Phone::GrabPhone, Phone::DialPhone, Phone::TalkOnPhone, Phone::WaitForAnswer})}),
     RowName);
 
 using Aquarium = AquariumBehavior::AquariumState;
