@@ -18,29 +18,14 @@
 
 namespace {
 
-void BM_PlainDrawnFrame(benchmark::State& state) {
-    bench_support::TimePlainDrawnFrames(state, 1280, 720);
-}
-BENCHMARK(BM_PlainDrawnFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_ClothesStoreFrame(benchmark::State& state) {
-    bench_support::KeptScreenGame::Time(state, "clothes_store.txt", "# The top hat's row: its variants.");
-}
-BENCHMARK(BM_ClothesStoreFrame)
-    ->Arg(0)
-    ->Arg(1)
-    ->Iterations(300)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-void BM_ClothesStoreWithTryOnFrame(benchmark::State& state) {
-    bench_support::KeptScreenGame::Time(state, "clothes_store.txt", "# Buy, then OK on the confirmation.");
-}
-BENCHMARK(BM_ClothesStoreWithTryOnFrame)
-    ->Arg(0)
-    ->Arg(1)
-    ->Iterations(300)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+// The plain frame first, as the reference of the screens that follow.
+const bool registered = [] {
+    bench_support::RegisterPlainDrawnFrame(1280, 720);
+    bench_support::KeptScreenGame::Register("BM_ClothesStoreFrame", "clothes_store.txt",
+                                            "# The top hat's row: its variants.");
+    bench_support::KeptScreenGame::Register("BM_ClothesStoreWithTryOnFrame", "clothes_store.txt",
+                                            "# Buy, then OK on the confirmation.");
+    return true;
+}();
 
 }  // namespace

@@ -16,19 +16,12 @@
 
 namespace {
 
-void BM_PlainDrawnFrame(benchmark::State& state) {
-    bench_support::TimePlainDrawnFrames(state, 1280, 720);
-}
-BENCHMARK(BM_PlainDrawnFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_DetailsScreenFrame(benchmark::State& state) {
-    bench_support::KeptScreenGame::Time(state, "clothes_store.txt", "# The details screen's Clothes button");
-}
-BENCHMARK(BM_DetailsScreenFrame)
-    ->Arg(0)
-    ->Arg(1)
-    ->Iterations(300)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+// The plain frame first, as the reference of the screens that follow.
+const bool registered = [] {
+    bench_support::RegisterPlainDrawnFrame(1280, 720);
+    bench_support::KeptScreenGame::Register("BM_DetailsScreenFrame", "clothes_store.txt",
+                                            "# The details screen's Clothes button");
+    return true;
+}();
 
 }  // namespace

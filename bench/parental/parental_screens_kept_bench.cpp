@@ -17,29 +17,14 @@
 
 namespace {
 
-void BM_PlainDrawnFrame(benchmark::State& state) {
-    bench_support::TimePlainDrawnFrames(state, 1280, 720);
-}
-BENCHMARK(BM_PlainDrawnFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_ParentalSetUpFrame(benchmark::State& state) {
-    bench_support::KeptScreenGame::Time(state, "parental.txt", "# The set-up panel: Set Up.");
-}
-BENCHMARK(BM_ParentalSetUpFrame)
-    ->Arg(0)
-    ->Arg(1)
-    ->Iterations(300)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-void BM_ParentalSettingsFrame(benchmark::State& state) {
-    bench_support::KeptScreenGame::Time(state, "parental.txt", "shot parental_settings.png");
-}
-BENCHMARK(BM_ParentalSettingsFrame)
-    ->Arg(0)
-    ->Arg(1)
-    ->Iterations(300)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+// The plain frame first, as the reference of the screens that follow.
+const bool registered = [] {
+    bench_support::RegisterPlainDrawnFrame(1280, 720);
+    bench_support::KeptScreenGame::Register("BM_ParentalSetUpFrame", "parental.txt",
+                                            "# The set-up panel: Set Up.");
+    bench_support::KeptScreenGame::Register("BM_ParentalSettingsFrame", "parental.txt",
+                                            "shot parental_settings.png");
+    return true;
+}();
 
 }  // namespace

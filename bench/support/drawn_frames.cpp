@@ -61,4 +61,12 @@ void TimePlainDrawnFrames(benchmark::State& state, int width, int height) {
     engine::RenderDevice::Close();
 }
 
+void RegisterPlainDrawnFrame(int width, int height) {
+    benchmark::RegisterBenchmark(
+        "BM_PlainDrawnFrame",
+        [width, height](benchmark::State& state) { TimePlainDrawnFrames(state, width, height); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace bench_support

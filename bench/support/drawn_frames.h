@@ -24,4 +24,7 @@ void TimeFrames(benchmark::State& state, const std::function<void()>& frame);
 // (the benchmark skipped without a device). No other engine may be alive.
 void TimePlainDrawnFrames(benchmark::State& state, int width, int height);
 
+// Registers BM_PlainDrawnFrame: those frames at width x height, as the reference of a screen's run.
+void RegisterPlainDrawnFrame(int width, int height);
+
 }  // namespace bench_support

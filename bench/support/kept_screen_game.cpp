@@ -1,6 +1,5 @@
 #include "kept_screen_game.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "base/shell/screens/screen_base.h"
@@ -41,8 +40,6 @@ KeptScreenGame& KeptScreenGame::Reach(const std::string& script, const std::stri
     std::unique_ptr<KeptScreenGame>& game = Current();
     const std::string name = script + "\n" + marker;
     if (!game || game->name_ != name) {
-        static const bool once = (std::atexit([] { Current().reset(); }), true);
-        (void)once;
         game.reset();
         game.reset(new KeptScreenGame());
         game->name_ = name;
@@ -87,4 +84,26 @@ void KeptScreenGame::TimeScreen(benchmark::State& state, bool kept) {
     state.counters["drawn_over_per_frame"] = double(over) / double(state.iterations());
 }
 
+void KeptScreenGame::Register(const std::string& name, const std::string& script, const std::string& marker) {
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [script, marker](benchmark::State& state) { Time(state, script, marker); })
+        ->Arg(0)
+        ->Arg(1)
+        ->Iterations(300)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace bench_support
+
+// The screens' benchmarks end their game after the last benchmark and before the program's
+// statics go: a game left to the static destructors would outlive the engine's own statics,
+// made during its start, and free what they already freed.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bench_support::Current().reset();
+    return 0;
+}

@@ -31,6 +31,9 @@ public:
         Reach(script, marker).TimeScreen(state, state.range(0) != 0);
     }
 
+    // Registers `name`: 300 of those frames, drawn afresh (argument 0) and kept (argument 1).
+    static void Register(const std::string& name, const std::string& script, const std::string& marker);
+
 private:
     KeptScreenGame();
 
