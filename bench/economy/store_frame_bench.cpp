@@ -135,7 +135,9 @@ void BM_StoreDrawnFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreDrawnFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_PlainDrawnFrame(benchmark::State& state) { bench_support::TimePlainDrawnFrames(state, kWidth, kHeight); }
+void BM_PlainDrawnFrame(benchmark::State& state) {
+    bench_support::TimePlainDrawnFrames(state, kWidth, kHeight);
+}
 BENCHMARK(BM_PlainDrawnFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
