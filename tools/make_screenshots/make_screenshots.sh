@@ -829,7 +829,7 @@ keep "$work/care/care_sleep.png" amoeba_asleep.png
 mkdir -p "$work/parental_screens"
 "$bin/examples/parental_screens/parental_screens" "$work/parental_screens" >/dev/null
 cp "$work/parental_screens/week.png" "$shots/parental_week.png"
-"$bin/tools/make_screenshots/picture_facts" "$shots/parental_week.png" \
+"$bin/tools/make_screenshots/picture_facts" "$shots/parental_week.png" --max-size 720 1280 \
   --colour 237 240 245 0.02 0.02 0.1 0.98 0.9 60000 --colour 90 180 75 0.1 0.15 0.1 0.45 0.9 15000
 cp "$work/parental_screens/parental_settings.png" "$shots/parental_screens_settings.png"
 "$bin/tools/make_screenshots/picture_facts" "$shots/parental_screens_settings.png" --max-size 720 1280 \
