@@ -38,6 +38,22 @@
 
 namespace game_run {
 
+// The items of type Item standing in the playground: not on the edit bar, not parked in a pool.
+template <class Item>
+std::vector<Item*> PlacedItems() {
+    std::vector<Item*> placed;
+    for (Item* item : engine::GameObject::FindObjectsOfType<Item>(false))
+        if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) placed.push_back(item);
+    return placed;
+}
+
+// The first of them, or null.
+template <class Item>
+Item* PlacedItem() {
+    const std::vector<Item*> placed = PlacedItems<Item>();
+    return placed.empty() ? nullptr : placed.front();
+}
+
 // A view pixel on the item: the middle of its largest solid collider, when that middle lies on
 // the collider; the item's own position otherwise.
 inline engine::Vector2 PixelOnItem(const PlaygroundItem& item) {

@@ -46,13 +46,6 @@ constexpr const char* scriptName = "toys_3.txt";
 
 using game_run::Ledger;
 
-template <class Item>
-Item* PlacedToy() {
-    for (Item* item : engine::GameObject::FindObjectsOfType<Item>(false))
-        if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) return item;
-    return nullptr;
-}
-
 template <class Behavior>
 Behavior* RunningBehavior() {
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
@@ -85,8 +78,8 @@ TEST(BookAndPhoneInPlay, TheBookAndThePhoneAreBoughtPutDownAndUsed) {
     ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
     BookItem* book = nullptr;
     PhoneItem* phone = nullptr;
-    ASSERT_TRUE(run.FramesUntil([&] { return (book = PlacedToy<BookItem>()) != nullptr; }, 300));
-    ASSERT_TRUE(run.FramesUntil([&] { return (phone = PlacedToy<PhoneItem>()) != nullptr; }, 300));
+    ASSERT_TRUE(run.FramesUntil([&] { return (book = game_run::PlacedItem<BookItem>()) != nullptr; }, 300));
+    ASSERT_TRUE(run.FramesUntil([&] { return (phone = game_run::PlacedItem<PhoneItem>()) != nullptr; }, 300));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
               (std::vector<std::string>{"item_book", "item_phone"}));
     // The book of eight pages opens at its middle spread; the phone is on no line.
@@ -191,13 +184,6 @@ void PutAwayNotices(GameRun& run) {
     }
 }
 
-std::vector<PhoneItem*> PlacedPhones() {
-    std::vector<PhoneItem*> phones;
-    for (PhoneItem* item : engine::GameObject::FindObjectsOfType<PhoneItem>(false))
-        if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) phones.push_back(item);
-    return phones;
-}
-
 // Two phones stand in one enclosure: the phone's row is bought twice. A tap on one sends the
 // nearest amoeba to call on it: it dials, the other phone rings until a second amoeba picks it up,
 // and both phones go on line, each held by its amoeba, all four seen for the whole call.
@@ -215,10 +201,10 @@ TEST(BookAndPhoneInPlay, ATapOnOneOfTwoPhonesCallsAnotherAmoebaAndBothTalkSeenAt
     ASSERT_TRUE(secondPhone.BuyAtRows(run, {"Phone"}));
     ASSERT_TRUE(steps.PlayUpTo(run, "# ---- A page turned"));
     ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
-    ASSERT_TRUE(run.FramesUntil([] { return PlacedPhones().size() == 2; }, 300));
+    ASSERT_TRUE(run.FramesUntil([] { return game_run::PlacedItems<PhoneItem>().size() == 2; }, 300));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
               (std::vector<std::string>{"item_book", "item_phone", "item_phone"}));
-    const std::vector<PhoneItem*> phones = PlacedPhones();
+    const std::vector<PhoneItem*> phones = game_run::PlacedItems<PhoneItem>();
     for (PhoneItem* phone : phones) {
         ASSERT_EQ(phone->otherPhones.size(), 1u);
         EXPECT_EQ(phone->CurrentPhoneState(), PhoneItem::PhoneState::Disconnected);

@@ -53,12 +53,6 @@ using State = DeskBehavior::DeskState;
 
 constexpr const char* scriptName = "toys_3.txt";
 
-DeskItem* PlacedDesk() {
-    for (DeskItem* item : engine::GameObject::FindObjectsOfType<DeskItem>(false))
-        if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) return item;
-    return nullptr;
-}
-
 // The running desk behaviour of the amoeba in the desk's seat (or, with `visiting`, of its
 // visitor); null when the slot is free.
 DeskBehavior* AtTheDesk(DeskItem& desk, bool visiting) {
@@ -213,7 +207,7 @@ TEST(DeskInPlay, TheBoughtDeskIsTappedAnAmoebaWorksAtItAndTheBellRings) {
     ASSERT_TRUE(steps.PlayUpTo(run, "# The badge"));
     ASSERT_TRUE(run.FramesUntil(InPlay, 600));
     DeskItem* desk = nullptr;
-    ASSERT_TRUE(run.FramesUntil([&] { return (desk = PlacedDesk()) != nullptr; }, 300));
+    ASSERT_TRUE(run.FramesUntil([&] { return (desk = game_run::PlacedItem<DeskItem>()) != nullptr; }, 300));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
               (std::vector<std::string>{"item_book", "item_phone", "item_tv", "item_officedesk"}));
     ASSERT_NE(desk->ownedInstance, nullptr);
@@ -281,7 +275,7 @@ TEST(DeskInPlay, AVisitorBringsAPooOntoTheDeskRingsTheBellAndTheWorkerFilesIt) {
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
               (std::vector<std::string>{"item_officedesk"}));
     DeskItem* desk = nullptr;
-    ASSERT_TRUE(run.FramesUntil([&] { return (desk = PlacedDesk()) != nullptr; }, 300));
+    ASSERT_TRUE(run.FramesUntil([&] { return (desk = game_run::PlacedItem<DeskItem>()) != nullptr; }, 300));
     game_run::CloseShownHints(run);
     ASSERT_EQ(game_run::LiveAmoebas().size(), 2u);
 

@@ -56,13 +56,6 @@ using game_run::InPlay;
 using game_run::Ledger;
 using FeedState = AquariumBehavior::AquariumState;
 
-template <class Item>
-Item* PlacedToy() {
-    for (Item* item : engine::GameObject::FindObjectsOfType<Item>(false))
-        if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) return item;
-    return nullptr;
-}
-
 template <class Behavior>
 std::vector<Behavior*> Running() {
     std::vector<Behavior*> running;
@@ -122,10 +115,10 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
 
     // ---- Bought and standing in the playground.
     ASSERT_NO_FATAL_FAILURE(BuyTheFourToys(run, script));
-    DrawingBookItem* book = PlacedToy<DrawingBookItem>();
-    CrayonItem* crayon = PlacedToy<CrayonItem>();
-    FishAquariumItem* tank = PlacedToy<FishAquariumItem>();
-    MicroscopeItem* microscope = PlacedToy<MicroscopeItem>();
+    DrawingBookItem* book = game_run::PlacedItem<DrawingBookItem>();
+    CrayonItem* crayon = game_run::PlacedItem<CrayonItem>();
+    FishAquariumItem* tank = game_run::PlacedItem<FishAquariumItem>();
+    MicroscopeItem* microscope = game_run::PlacedItem<MicroscopeItem>();
     ASSERT_NE(book, nullptr);
     ASSERT_NE(crayon, nullptr);
     ASSERT_NE(tank, nullptr);
@@ -328,8 +321,8 @@ TEST(DrawingAquariumAndMicroscopeInPlay, ADrawingLastsItsTimeAndLeavesItsPaintin
     GameRun run;
     game_run::ScriptSteps script("toys_2.txt", "# The home screen");
     ASSERT_NO_FATAL_FAILURE(BuyTheFourToys(run, script));
-    DrawingBookItem* book = PlacedToy<DrawingBookItem>();
-    CrayonItem* crayon = PlacedToy<CrayonItem>();
+    DrawingBookItem* book = game_run::PlacedItem<DrawingBookItem>();
+    CrayonItem* crayon = game_run::PlacedItem<CrayonItem>();
     ASSERT_NE(book, nullptr);
     ASSERT_NE(crayon, nullptr);
     game_run::CloseShownHints(run);

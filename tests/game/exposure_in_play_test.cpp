@@ -121,12 +121,6 @@ std::vector<Update> ExposureUpdates(GameRun& run, AmoebaMaker& amoeba, size_t co
     return updates;
 }
 
-PhoneItem* PlacedPhone() {
-    for (PhoneItem* item : engine::GameObject::FindObjectsOfType<PhoneItem>(false))
-        if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) return item;
-    return nullptr;
-}
-
 TEST(ExposureToItems, ABoughtPhoneLowersTheBoredomOfTheAmoebaThatCallsOnItAsItsRowSays) {
     GameRun run;
     ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 200));
@@ -162,7 +156,7 @@ TEST(ExposureToItems, ABoughtPhoneLowersTheBoredomOfTheAmoebaThatCallsOnItAsItsR
     ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
     ASSERT_TRUE(game_run::TapHintButtonWhenSeen(run, "Hide", 60 * 60)) << "the bought item's hint";
     PhoneItem* phone = nullptr;
-    ASSERT_TRUE(run.FramesUntil([&] { return (phone = PlacedPhone()) != nullptr; }, 300));
+    ASSERT_TRUE(run.FramesUntil([&] { return (phone = game_run::PlacedItem<PhoneItem>()) != nullptr; }, 300));
     EXPECT_TRUE(game_run::Seen(phone->gameObject()));
     // Every amoeba of the enclosure counts the one phone, fresh.
     for (AmoebaMaker* amoeba : amoebas) {

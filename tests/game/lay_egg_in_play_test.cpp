@@ -62,13 +62,6 @@ bool StoreFilled() {
     return ::testing::AssertionSuccess();
 }
 
-template <class Item>
-Item* Placed() {
-    for (Item* item : engine::GameObject::FindObjectsOfType<Item>(false))
-        if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) return item;
-    return nullptr;
-}
-
 LayEggBehavior* Laying() {
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
         if (BehaviorManager* manager = amoeba->behaviorManager())
@@ -111,13 +104,14 @@ TEST(LayEggInPlay, ANineSphereAmoebaPettedWhileItStrainsLaysAnEggIntoTheNest) {
         << "the amoebas do not eat";
     ASSERT_TRUE(Buy(run, "Egg Nest"));
     EggNestItem* nest = nullptr;
-    ASSERT_TRUE(run.FramesUntil([&] { return (nest = Placed<EggNestItem>()) != nullptr; }, 300));
+    ASSERT_TRUE(
+        run.FramesUntil([&] { return (nest = game_run::PlacedItem<EggNestItem>()) != nullptr; }, 300));
     CloseHints(run);
 
     // A tap on the nest sends an amoeba to lay; while it strains, a finger rests on it. Its skill
     // grows with every second it tries, and once complete, the petted strain lays the egg.
     EggItem* egg = nullptr;
-    const auto laid = [&] { return (egg = Placed<EggItem>()) != nullptr; };
+    const auto laid = [&] { return (egg = game_run::PlacedItem<EggItem>()) != nullptr; };
     for (int attempt = 0; attempt < 100 && !laid(); ++attempt) {
         if (!Laying()) {
             CloseHints(run);

@@ -137,13 +137,6 @@ std::string ShownHint() {
            << game_run::ScriptPoint(item.transform().position());
 }
 
-template <class Item>
-Item* PlacedToy() {
-    for (Item* item : engine::GameObject::FindObjectsOfType<Item>(false))
-        if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) return item;
-    return nullptr;
-}
-
 template <class Behavior>
 Behavior* RunningBehavior() {
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
@@ -194,10 +187,10 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
               (std::vector<std::string>{"item_pachinko", "item_pokerbag", "item_rotatingcube",
                                         "item_rotatinggate"}));
-    PachinkoItem* board = PlacedToy<PachinkoItem>();
-    PunchingBagItem* bag = PlacedToy<PunchingBagItem>();
-    RotatingCubeItem* cube = PlacedToy<RotatingCubeItem>();
-    RotatingGateItem* gate = PlacedToy<RotatingGateItem>();
+    PachinkoItem* board = game_run::PlacedItem<PachinkoItem>();
+    PunchingBagItem* bag = game_run::PlacedItem<PunchingBagItem>();
+    RotatingCubeItem* cube = game_run::PlacedItem<RotatingCubeItem>();
+    RotatingGateItem* gate = game_run::PlacedItem<RotatingGateItem>();
     ASSERT_NE(board, nullptr);
     ASSERT_NE(bag, nullptr);
     ASSERT_NE(cube, nullptr);
@@ -396,7 +389,8 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
               (std::vector<std::string>{"item_pachinko", "item_pokerbag", "item_rotatingcube",
                                         "item_rotatinggate", "item_snail", "item_spinningride"}));
     SpinningRideItem* ride = nullptr;
-    ASSERT_TRUE(run.FramesUntil([&] { return (ride = PlacedToy<SpinningRideItem>()) != nullptr; }, 300))
+    ASSERT_TRUE(
+        run.FramesUntil([&] { return (ride = game_run::PlacedItem<SpinningRideItem>()) != nullptr; }, 300))
         << online_play::Stack();
     EXPECT_EQ(ride->lights.size(), 12u);
     ASSERT_NE(ride->audioSource.get(), nullptr);

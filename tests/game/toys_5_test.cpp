@@ -74,13 +74,6 @@ std::string TapAt(const engine::Vector3& world) {
 
 using game_run::StoreFilled;
 
-template <class Item>
-Item* Placed() {
-    for (Item* item : engine::GameObject::FindObjectsOfType<Item>(false))
-        if (item->IsInPlaygroundMode() && item->gameObject().activeInHierarchy()) return item;
-    return nullptr;
-}
-
 int Dancers(const BoomboxItem& boombox) {
     int dancers = 0;
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
@@ -134,7 +127,8 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
     ASSERT_TRUE(script.PlayStep(run));
     ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
     BoomboxItem* boombox = nullptr;
-    ASSERT_TRUE(run.FramesUntil([&] { return (boombox = Placed<BoomboxItem>()) != nullptr; }, 300));
+    ASSERT_TRUE(
+        run.FramesUntil([&] { return (boombox = game_run::PlacedItem<BoomboxItem>()) != nullptr; }, 300));
     EXPECT_EQ(boombox->musicInfo.size(), 3u);
     EXPECT_EQ(boombox->leftLights.size(), 5u);
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
@@ -171,7 +165,8 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
     ASSERT_TRUE(script.PlayStep(run));
     ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
     BobbleHeadItem* figure = nullptr;
-    ASSERT_TRUE(run.FramesUntil([&] { return (figure = Placed<BobbleHeadItem>()) != nullptr; }, 300));
+    ASSERT_TRUE(
+        run.FramesUntil([&] { return (figure = game_run::PlacedItem<BobbleHeadItem>()) != nullptr; }, 300));
     EXPECT_EQ(figure->objectConfigs.size(), 5u);
     EXPECT_EQ(figure->hitClips.size(), 3u);
 
@@ -211,7 +206,8 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
     ASSERT_TRUE(script.PlayStep(run));
     ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
     BubbleBlowerItem* blower = nullptr;
-    ASSERT_TRUE(run.FramesUntil([&] { return (blower = Placed<BubbleBlowerItem>()) != nullptr; }, 300));
+    ASSERT_TRUE(
+        run.FramesUntil([&] { return (blower = game_run::PlacedItem<BubbleBlowerItem>()) != nullptr; }, 300));
 
     // The tap switches it on: the fish sways, bubbles rise and every amoeba chases them.
     const bool wasOn = blower->IsOn();
@@ -259,7 +255,7 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
     ASSERT_TRUE(script.PlayStep(run));
     ASSERT_TRUE(run.FramesUntil(InPlay, 1200));
     ZorkItem* zork = nullptr;
-    ASSERT_TRUE(run.FramesUntil([&] { return (zork = Placed<ZorkItem>()) != nullptr; }, 300));
+    ASSERT_TRUE(run.FramesUntil([&] { return (zork = game_run::PlacedItem<ZorkItem>()) != nullptr; }, 300));
     EXPECT_EQ(zork->fins.size(), 2u);
     EXPECT_NE(zork->masterEye.get(), nullptr);
     // Its colour, one of the six, is kept in its config string and shown on its body.
