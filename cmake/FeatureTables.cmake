@@ -129,6 +129,14 @@ function(zindelo_gather_score_rules table)
   zindelo_write_table(${table} "${text}")
 endfunction()
 
+# A toy's art: the "*_art.cpp" files in the toys' folders, each registering what it draws
+# (tools/make_assets/toy_art.h). They are built into the asset maker only; the game's toys target
+# leaves them out.
+function(zindelo_toy_art_files out)
+  zindelo_feature_files(files "*_art.cpp" ${PROJECT_SOURCE_DIR}/src/activities/toys)
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
 set(ZINDELO_FEATURE_TABLES ${CMAKE_BINARY_DIR}/feature_tables)
 set(ZINDELO_STORE_TABLE ${ZINDELO_FEATURE_TABLES}/store_items.txt)
 set(ZINDELO_SERVER_STORE_TABLE ${ZINDELO_FEATURE_TABLES}/server_store_items.txt)

@@ -1,4 +1,7 @@
-#include "boombox_art.h"
+// The boombox's pictures and sounds: its case (also its store icon), one light that the boombox
+// tints, and three short dance tracks, each ending in a loud closing flourish.
+
+#include "toy_art.h"
 
 #include <cstdio>
 
@@ -61,7 +64,9 @@ std::vector<Voice> Track(const float (&tune)[8], float bassHz, float beat, float
 
 }  // namespace
 
-void DrawBoomboxArt(const BoomboxSpriteSink& sprite, const BoomboxSoundSink& sound) {
+void DrawBoomboxArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     sprite("items/boombox", BoomboxCase());
     sprite("items/boombox_light", Light());
     // The closing flourishes begin at 6, 7 and 6 s (the boombox's template reads the same times).
@@ -72,5 +77,7 @@ void DrawBoomboxArt(const BoomboxSpriteSink& sprite, const BoomboxSoundSink& sou
     sound("items/boombox_track_1", Track(tunes[1], 98, 0.3f, 7.0f), 56);
     sound("items/boombox_track_2", Track(tunes[2], 131, 0.2f, 6.0f), 57);
 }
+
+const ToyArt art(2360, "the boombox", DrawBoomboxArt);
 
 }  // namespace make_assets

@@ -1,4 +1,8 @@
-#include "aquarium_art.h"
+// The pictures and sounds of the fish aquarium: the tank's glass, the water, the border that
+// frames it and the feeder on its side; the fish's body, fins and tail (white, tinted by the
+// fish's colours) and six skins; a clack for a feeder press and a plop for a pellet dropped in.
+
+#include "toy_art.h"
 
 namespace make_assets {
 namespace {
@@ -112,7 +116,9 @@ Voice Tone(Voice::Wave wave, float from, float to, float seconds, float volume) 
 
 }  // namespace
 
-void DrawAquariumArt(const AquariumSpriteSink& sprite, const AquariumSoundSink& sound) {
+void DrawAquariumArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     sprite("items/aquarium_tank", Tank());
     sprite("items/aquarium_water", Water());
     sprite("items/aquarium_border", Border());
@@ -129,5 +135,7 @@ void DrawAquariumArt(const AquariumSpriteSink& sprite, const AquariumSoundSink& 
     // A pellet into the water: a falling plop.
     sound("items/aquarium_drop", {Tone(Voice::Wave::Sine, 900, 300, 0.12f, 0.4f)}, 5202);
 }
+
+const ToyArt art(2060, "the aquarium", DrawAquariumArt);
 
 }  // namespace make_assets

@@ -1,4 +1,7 @@
-#include "desk_art.h"
+// The office desk's pictures and sounds: the desktop, its computer and keyboard, the drawer, the
+// bell and the paper clip; the typing and scribbling loops and the bell's ding.
+
+#include "toy_art.h"
 
 namespace make_assets {
 
@@ -66,7 +69,9 @@ PixelCanvas PaperClip() {
 
 }  // namespace
 
-void DrawDeskArt(const DeskSpriteSink& sprite, const DeskSoundSink& sound) {
+void DrawDeskArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     sprite("items/officedesk", Desktop());
     sprite("items/desk_computer", Computer());
     sprite("items/desk_keyboard", Keyboard());
@@ -89,5 +94,7 @@ void DrawDeskArt(const DeskSpriteSink& sprite, const DeskSoundSink& sound) {
            Voice{Voice::Wave::Sine, 4186, 4186, 0.5f, 0, 0.15f, 0.002f, 0.45f}},
           82);
 }
+
+const ToyArt art(2050, "the office desk", DrawDeskArt);
 
 }  // namespace make_assets

@@ -1,4 +1,7 @@
-#include "zork_art.h"
+// The zork's pictures: its body and two fins drawn in pale greys (the game tints them with the
+// zork's own colour), and a coloured zork for its store icon. Its eye is the amoeba's eye.
+
+#include "toy_art.h"
 
 namespace make_assets {
 
@@ -50,12 +53,15 @@ PixelCanvas Icon() {
 
 }  // namespace
 
-void DrawZorkArt(const ZorkSpriteSink& sprite) {
+void DrawZorkArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
     const Rgba pale{0.96f, 0.96f, 0.96f, 1};
     sprite("items/zork_body", Body(pale));
     sprite("items/zork_fin_left", Fin(pale, true));
     sprite("items/zork_fin_right", Fin(pale, false));
     sprite("items/zork", Icon());
 }
+
+const ToyArt art(2710, "the zork", DrawZorkArt);
 
 }  // namespace make_assets

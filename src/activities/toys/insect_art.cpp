@@ -1,4 +1,8 @@
-#include "insect_art.h"
+// The two insect kinds' pictures and sounds: each kind's abdomen, thorax, wing, head, antenna
+// stalk and splatter, seen from above with the head towards the top of the picture, and their
+// chirps and squashes.
+
+#include "toy_art.h"
 
 #include "creature_parts.h"
 
@@ -103,7 +107,9 @@ std::vector<Voice> Arrival() {
 
 }  // namespace
 
-void DrawInsectArt(const InsectSpriteSink& sprite, const InsectSoundSink& sound) {
+void DrawInsectArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     uint32_t seed = 91;
     for (const Kind& k : kinds) {
         const std::string base = std::string("wildlife/") + k.name;
@@ -120,5 +126,7 @@ void DrawInsectArt(const InsectSpriteSink& sprite, const InsectSoundSink& sound)
     }
     sound("wildlife/insect_arrival", Arrival(), seed++);
 }
+
+const ToyArt art(2340, "the insects", DrawInsectArt);
 
 }  // namespace make_assets

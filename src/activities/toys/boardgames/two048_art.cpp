@@ -1,4 +1,8 @@
-#include "board2048_art.h"
+// The pictures and sounds of the 2048 board: the board's frame, an empty cell, a tile (white, tinted
+// in the game by its value), the strip's button, the restart arrow, the start and game-over
+// overlays, and three short score chimes.
+
+#include "toy_art.h"
 
 #include <cmath>
 #include <numbers>
@@ -59,7 +63,9 @@ PixelCanvas OverlayPanel(Rgba tint) {
 
 }  // namespace
 
-void DrawBoard2048Art(const Board2048SpriteSink& sprite, const Board2048SoundSink& sound) {
+void DrawBoard2048Art(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     sprite("items/2048_board", BoardFrame());
     sprite("items/2048_cell", RoundedSquare(Cell, Shade(Cell, 0.93f)));
     // White, so that the game's colour of each value shows as it is.
@@ -87,5 +93,7 @@ void DrawBoard2048Art(const Board2048SpriteSink& sprite, const Board2048SoundSin
         sound(names[k], {low, high}, uint32_t(2048 + k));
     }
 }
+
+const ToyArt art(1820, "2048", DrawBoard2048Art);
 
 }  // namespace make_assets

@@ -1,4 +1,8 @@
-#include "ride_art.h"
+// The pictures and sounds of the spinning ride, seen from above: the platform, the turning section,
+// a seat's floor and rim, a door, the sign and a rim light; a fairground tune of about 20 s for the
+// ride, a creak for a door opening, a thud for one closing and a falling whistle for the stop.
+
+#include "toy_art.h"
 
 #include <cmath>
 
@@ -121,7 +125,9 @@ std::vector<Voice> Music() {
 
 }  // namespace
 
-void DrawRideArt(const RideSpriteSink& sprite, const RideSoundSink& sound) {
+void DrawRideArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     sprite("items/ride_base", Base());
     sprite("items/ride_section", Section());
     sprite("items/ride_seat_floor", SeatFloor());
@@ -144,5 +150,7 @@ void DrawRideArt(const RideSpriteSink& sprite, const RideSoundSink& sound) {
     whistle.endHz = 300;
     sound("items/ride_stop", {whistle}, 5404);
 }
+
+const ToyArt art(2370, "the spinning ride", DrawRideArt);
 
 }  // namespace make_assets

@@ -1,4 +1,7 @@
-#include "snail_art.h"
+// The pictures of the snails, seen from above heading left: the foot, the tail, the neck and head,
+// an antenna stalk and its knob, and four shells that a snail may wear.
+
+#include "toy_art.h"
 
 #include <cmath>
 
@@ -91,7 +94,8 @@ PixelCanvas Shell(Rgba base, Rgba groove, bool stripes, bool dots) {
 
 }  // namespace
 
-void DrawSnailArt(const SnailSpriteSink& sprite) {
+void DrawSnailArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
     sprite("items/snail_foot", Foot());
     sprite("items/snail_tail", Tail());
     sprite("items/snail_neck", Neck());
@@ -103,5 +107,7 @@ void DrawSnailArt(const SnailSpriteSink& sprite) {
     sprite("items/snail_shell_2", Shell({0.90f, 0.45f, 0.55f, 1}, {0.58f, 0.20f, 0.30f, 1}, false, true));
     sprite("items/snail_shell_3", Shell({0.55f, 0.78f, 0.45f, 1}, {0.28f, 0.48f, 0.22f, 1}, true, true));
 }
+
+const ToyArt art(2380, "the snails", DrawSnailArt);
 
 }  // namespace make_assets

@@ -1,16 +1,15 @@
-#include "microscope_tv_art.h"
+// The microscope's pictures and sounds: its body, eyepiece, lamp and foot and its two eyepiece
+// clicks.
 
-#include <cmath>
-#include <cstdio>
-#include <numbers>
+#include "toy_art.h"
 
 namespace make_assets {
 
 namespace {
 
 const Rgba white{1, 1, 1, 1}, steel{0.82f, 0.84f, 0.88f, 1}, darkSteel{0.42f, 0.45f, 0.52f, 1},
-    black{0.08f, 0.08f, 0.1f, 1}, glass{0.55f, 0.75f, 0.9f, 1}, cream{0.95f, 0.93f, 0.86f, 1},
-    plastic{0.18f, 0.2f, 0.24f, 1}, darkPlastic{0.1f, 0.11f, 0.13f, 1}, wood{0.5f, 0.3f, 0.17f, 1};
+    black{0.08f, 0.08f, 0.1f, 1}, glass{0.55f, 0.75f, 0.9f, 1}, plastic{0.18f, 0.2f, 0.24f, 1},
+    darkPlastic{0.1f, 0.11f, 0.13f, 1};
 
 // The body, 7 x 11 units at 8 pixels a unit, the microscope's top up: the head with the
 // objective, the arm with its focus knob, the stage with a slide and the pillar down to the foot.
@@ -51,40 +50,11 @@ PixelCanvas MicroscopeBase() {
     return c;
 }
 
-// The television set, 40 x 30 units at 4 pixels a unit: a wooden cabinet round a dark screen,
-// with two knobs below it and two short legs.
-PixelCanvas TvSet() {
-    PixelCanvas c(160, 120);
-    c.FillRoundedRect(0, 0, 160, 110, 10, wood);
-    c.FillRoundedRect(8, 8, 152, 92, 8, darkPlastic);
-    c.FillRoundedRect(12, 12, 148, 88, 6, black);
-    c.FillCircle(120, 101, 4, cream);
-    c.FillCircle(136, 101, 4, cream);
-    c.FillRoundedRect(20, 108, 32, 120, 2, plastic);
-    c.FillRoundedRect(128, 108, 140, 120, 2, plastic);
-    return c;
-}
-
 }  // namespace
 
-// A little show: a sun rises over green hills while a ball bounces across the picture.
-PixelCanvas TvClipFrame(int frame) {
-    const float t = float(frame) / float(tvClipFrames);
-    PixelCanvas c(tvClipWidth, tvClipHeight);
-    const Rgba sky{0.35f + 0.3f * t, 0.6f + 0.2f * t, 0.95f, 1};
-    c.FillRoundedRect(0, 0, float(tvClipWidth), float(tvClipHeight), 0, sky);
-    c.FillCircle(120, 55 - 35 * t, 12, Rgba{1.0f, 0.85f, 0.2f, 1});
-    c.FillCircle(40, 120, 60, Rgba{0.3f, 0.65f, 0.3f, 1});
-    c.FillCircle(130, 125, 55, Rgba{0.25f, 0.55f, 0.25f, 1});
-    const float x = 10 + 140 * t;
-    const float y = 66 - 40 * std::abs(std::sin(t * 3 * std::numbers::pi_v<float>));
-    c.FillCircle(x, y, 9, Rgba{0.9f, 0.2f, 0.25f, 1});
-    c.FillCircle(x - 3, y - 3, 3, white);
-    return c;
-}
-
-void DrawMicroscopeTvArt(const MicroscopeTvSpriteSink& sprite, const MicroscopeTvSoundSink& sound,
-                         const MicroscopeTvSpriteSink& frame) {
+void DrawMicroscopeArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     sprite("items/microscope_body", MicroscopeBody());
     sprite("items/microscope_eyepiece", MicroscopeEyepiece());
     sprite("items/microscope_lamp", MicroscopeLamp());
@@ -98,13 +68,8 @@ void DrawMicroscopeTvArt(const MicroscopeTvSpriteSink& sprite, const MicroscopeT
           {Voice{Voice::Wave::Noise, 2000, 2000, 0.05f, 0, 0.12f, 0.002f, 0.03f},
            Voice{Voice::Wave::Sine, 1100, 700, 0.18f, 0.02f, 0.25f, 0.005f, 0.08f}},
           61);
-
-    sprite("items/tv_set", TvSet());
-    for (int i = 0; i < tvClipFrames; ++i) {
-        char name[48];
-        std::snprintf(name, sizeof name, "video/tv_clip_frames/frame_%02d.png", i);
-        frame(name, TvClipFrame(i));
-    }
 }
+
+const ToyArt art(2020, "the microscope", DrawMicroscopeArt);
 
 }  // namespace make_assets

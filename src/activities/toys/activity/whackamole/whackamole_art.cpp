@@ -1,44 +1,16 @@
-#include "activity_toys_art.h"
+// The whack-a-mole board's pictures and sounds: the board (also its store icon), its grass,
+// holes, lids and mole, the game music, the count and go beeps and the hit.
 
-#include <cmath>
-#include <cstdio>
+#include "toy_art.h"
 
 namespace make_assets {
 
 namespace {
 
-const Rgba wood{0.45f, 0.25f, 0.15f, 1}, darkWood{0.30f, 0.16f, 0.09f, 1}, white{1, 1, 1, 1},
-    grey{0.6f, 0.6f, 0.62f, 1}, black{0.08f, 0.08f, 0.1f, 1}, grass{0.35f, 0.62f, 0.30f, 1},
-    darkGrass{0.25f, 0.48f, 0.22f, 1}, soil{0.28f, 0.18f, 0.10f, 1}, fur{0.55f, 0.38f, 0.25f, 1},
-    nose{0.95f, 0.55f, 0.6f, 1}, lidColour{0.55f, 0.55f, 0.58f, 1};
-
-// The cabinet: a wooden case with a darker lid over where the keys lie.
-PixelCanvas PianoBody() {
-    PixelCanvas c(128, 68);
-    c.FillRoundedRect(1, 1, 127, 67, 6, darkWood);
-    c.FillRoundedRect(4, 4, 124, 64, 5, wood);
-    c.FillRoundedRect(10, 48, 118, 58, 3, darkWood);
-    return c;
-}
-
-// One key, white so that the piano tints it black or white; a grey rim parts neighbours.
-PixelCanvas PianoKey() {
-    PixelCanvas c(16, 64);
-    c.FillRoundedRect(0, 0, 16, 64, 2, grey);
-    c.FillRoundedRect(1, 1, 15, 63, 2, white);
-    return c;
-}
-
-// The piano as the store shows it: the case with its keys.
-PixelCanvas PianoIcon() {
-    PixelCanvas c(128, 128);
-    c.FillRoundedRect(4, 24, 124, 104, 8, wood);
-    c.FillRoundedRect(10, 30, 118, 70, 3, white);
-    for (int k = 1; k < 8; ++k) c.Line(10 + 13.5f * float(k), 30, 10 + 13.5f * float(k), 70, 2, grey);
-    for (int k : {1, 2, 4, 5, 6})
-        c.FillRoundedRect(10 + 13.5f * float(k) - 4, 46, 10 + 13.5f * float(k) + 4, 70, 1, black);
-    return c;
-}
+const Rgba darkWood{0.30f, 0.16f, 0.09f, 1}, white{1, 1, 1, 1}, grey{0.6f, 0.6f, 0.62f, 1},
+    black{0.08f, 0.08f, 0.1f, 1}, grass{0.35f, 0.62f, 0.30f, 1}, darkGrass{0.25f, 0.48f, 0.22f, 1},
+    soil{0.28f, 0.18f, 0.10f, 1}, fur{0.55f, 0.38f, 0.25f, 1}, nose{0.95f, 0.55f, 0.6f, 1},
+    lidColour{0.55f, 0.55f, 0.58f, 1};
 
 PixelCanvas MoleHole() {
     PixelCanvas c(64, 64);
@@ -83,21 +55,9 @@ PixelCanvas WhackAMoleBoard() {
 
 }  // namespace
 
-void DrawActivityToysArt(const ActivitySpriteSink& sprite, const ActivitySoundSink& sound) {
-    sprite("items/piano_body", PianoBody());
-    sprite("items/piano_key", PianoKey());
-    sprite("items/piano", PianoIcon());
-    // One tone per key, equal-tempered from the first key, a C at 261.63 Hz.
-    for (int key = 0; key < 25; ++key) {
-        const float hz = 261.63f * std::pow(2.0f, float(key) / 12.0f);
-        char name[32];
-        std::snprintf(name, sizeof name, "items/piano_key_%02d", key);
-        sound(name,
-              {Voice{Voice::Wave::Triangle, hz, hz, 0.7f, 0, 0.35f, 0.004f, 0.45f},
-               Voice{Voice::Wave::Sine, 2 * hz, 2 * hz, 0.4f, 0, 0.1f, 0.004f, 0.3f}},
-              uint32_t(100 + key));
-    }
-
+void DrawWhackAMoleArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     sprite("items/whackamole_board", WhackAMoleBoard());
     {
         PixelCanvas grassCanvas(64, 64);
@@ -126,5 +86,7 @@ void DrawActivityToysArt(const ActivitySpriteSink& sprite, const ActivitySoundSi
            Voice{Voice::Wave::Sine, 300, 150, 0.15f, 0, 0.35f, 0.003f, 0.1f}},
           43);
 }
+
+const ToyArt art(2015, "whack-a-mole", DrawWhackAMoleArt);
 
 }  // namespace make_assets

@@ -1,4 +1,8 @@
-#include "pong_art.h"
+// The pictures and sounds of the pong table: the table's field with its rim and centre line, the
+// strip of names above it, a paddle, a wall and the ball; a count-down of three beeps and a
+// higher go beep (the serve), a knock for each paddle, a tick for the walls and a win fanfare.
+
+#include "toy_art.h"
 
 namespace make_assets {
 namespace {
@@ -65,7 +69,9 @@ Voice Beep(float hz, float delay, float seconds) {
 
 }  // namespace
 
-void DrawPongArt(const PongSpriteSink& sprite, const PongSoundSink& sound) {
+void DrawPongArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     sprite("items/pong_table", Table());
     sprite("items/pong_banner", NameStrip());
     sprite("items/pong_paddle", Paddle());
@@ -96,5 +102,7 @@ void DrawPongArt(const PongSpriteSink& sprite, const PongSoundSink& sound) {
     }
     sound("items/pong_win", win, 7105);
 }
+
+const ToyArt art(1830, "pong", DrawPongArt);
 
 }  // namespace make_assets

@@ -1,4 +1,7 @@
-#include "pachinko_bag_rotating_art.h"
+// The pictures and sounds of the pachinko board (board, pin, lamp, flipper, ball and the pin's
+// click), the punching bag, and the rotating cube and gate with their click.
+
+#include "toy_art.h"
 
 namespace make_assets {
 
@@ -81,7 +84,9 @@ PixelCanvas RotatingGate() {
 
 }  // namespace
 
-void DrawPachinkoBagRotatingArt(const SwingSpinSpriteSink& sprite, const SwingSpinSoundSink& sound) {
+void DrawPachinkoBagRotatingArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     sprite("items/pachinko_board", PachinkoBoard());
     sprite("items/pachinko_pin", Round(16, Rgba{0.7f, 0.7f, 0.7f, 1}, white));
     sprite("items/pachinko_lamp", Round(16, Rgba{0.6f, 0.6f, 0.6f, 1}, white));
@@ -100,5 +105,7 @@ void DrawPachinkoBagRotatingArt(const SwingSpinSpriteSink& sprite, const SwingSp
            Voice{Voice::Wave::Noise, 1500, 1500, 0.03f, 0, 0.15f, 0.001f, 0.02f}},
           121);
 }
+
+const ToyArt art(2070, "the pachinko, punching bag and rotating toys", DrawPachinkoBagRotatingArt);
 
 }  // namespace make_assets

@@ -1,4 +1,9 @@
-#include "wildlife_art.h"
+// The playground's other visitors, seen from above with their heads towards the top of the
+// picture: the butterfly's body and wings, the birds' bodies, inner and outer wings and heads with
+// their beaks in a few colourings, the hummingbirds' parts, the flower feeder and its store icon,
+// the visitors' shadows, and their chirps, wing whirr and pecks.
+
+#include "toy_art.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,7 +195,9 @@ std::vector<Voice> Peck() {
 
 }  // namespace
 
-void DrawWildlifeArt(const WildlifeSpriteSink& sprite, const WildlifeSoundSink& sound) {
+void DrawWildlifeArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     sprite("wildlife/butterfly_wing", ButterflyWing());
     sprite("wildlife/butterfly_body", ButterflyBody());
     sprite("wildlife/visitor_shadow", Shadow(64, 64));
@@ -219,5 +226,7 @@ void DrawWildlifeArt(const WildlifeSpriteSink& sprite, const WildlifeSoundSink& 
     sound("wildlife/hummingbird_chirp_1", Chirp(6000, 1), 606);
     sound("wildlife/hummingbird_whirr", Whirr(), 607);
 }
+
+const ToyArt art(2350, "the wildlife", DrawWildlifeArt);
 
 }  // namespace make_assets

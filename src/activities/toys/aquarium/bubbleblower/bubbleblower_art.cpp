@@ -1,4 +1,7 @@
-#include "bubbleblower_art.h"
+// The bubble blower's pictures and sounds: the fish (also its store icon), its shadow, one
+// bubble, three pops and the switch-on and switch-off sounds.
+
+#include "toy_art.h"
 
 namespace make_assets {
 
@@ -41,7 +44,9 @@ std::vector<Voice> Pop(float hz) {
 
 }  // namespace
 
-void DrawBubbleBlowerArt(const BlowerSpriteSink& sprite, const BlowerSoundSink& sound) {
+void DrawBubbleBlowerArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     sprite("items/bubbleblower", Fish(orange, darkOrange, true));
     sprite("items/bubbleblower_fish", Fish(orange, darkOrange, true));
     sprite("items/bubbleblower_shadow", Fish(shadow, shadow, false));
@@ -52,5 +57,7 @@ void DrawBubbleBlowerArt(const BlowerSpriteSink& sprite, const BlowerSoundSink& 
     sound("items/bubbleblower_on", {Voice{Voice::Wave::Sine, 400, 800, 0.25f, 0, 0.4f, 0.01f, 0.08f}}, 73);
     sound("items/bubbleblower_off", {Voice{Voice::Wave::Sine, 800, 400, 0.25f, 0, 0.4f, 0.01f, 0.08f}}, 74);
 }
+
+const ToyArt art(2320, "the bubble blower", DrawBubbleBlowerArt);
 
 }  // namespace make_assets

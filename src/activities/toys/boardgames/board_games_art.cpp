@@ -1,4 +1,8 @@
-#include "board_games_art.h"
+// The board toys' pictures and sounds: the tic-tac-toe board with its grid and marks, the card
+// match board with its face-down cards (both also the store's icons), the marks' and the win's
+// sounds, and the cards' flip and touch sounds.
+
+#include "toy_art.h"
 
 namespace make_assets {
 
@@ -44,7 +48,9 @@ PixelCanvas CardMatchBoard() {
 
 }  // namespace
 
-void DrawBoardGamesArt(const SpriteSink& sprite, const SoundSink& sound) {
+void DrawBoardGamesArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     sprite("items/tictactoe_board", TicTacToeBoard());
     sprite("items/cardmatch_board", CardMatchBoard());
     // A chalky scratch for X, a round knock for O, a rising fanfare for a completed line.
@@ -60,5 +66,7 @@ void DrawBoardGamesArt(const SpriteSink& sprite, const SoundSink& sound) {
     sound("items/cardmatch_flip", {Voice{Voice::Wave::Noise, 2000, 2000, 0.09f, 0, 0.3f, 0.002f, 0.06f}}, 14);
     sound("items/cardmatch_touch", {Voice{Voice::Wave::Sine, 700, 650, 0.06f, 0, 0.25f, 0.002f, 0.04f}}, 15);
 }
+
+const ToyArt art(1810, "the board games", DrawBoardGamesArt);
 
 }  // namespace make_assets

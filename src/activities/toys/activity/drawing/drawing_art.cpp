@@ -1,4 +1,7 @@
-#include "drawing_art.h"
+// The drawing toys' pictures: the desk's paper, the drawing book's cover and page (also its store
+// icon), three white brushes that strokes tint, and the crayon (also its store icon).
+
+#include "toy_art.h"
 
 #include <cmath>
 
@@ -80,7 +83,8 @@ PixelCanvas CrayonIcon() {
 
 }  // namespace
 
-void DrawDrawingToysArt(const DrawingSpriteSink& sprite) {
+void DrawDrawingToysArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
     sprite("items/drawing_paper", Paper(128, 64));
     sprite("items/drawingbook_page", Paper(128, 96));
     sprite("items/drawingbook_cover", Cover());
@@ -91,5 +95,7 @@ void DrawDrawingToysArt(const DrawingSpriteSink& sprite) {
     sprite("items/crayon", Crayon());
     sprite("items/crayon_icon", CrayonIcon());
 }
+
+const ToyArt art(2030, "the drawing toys", DrawDrawingToysArt);
 
 }  // namespace make_assets

@@ -1,4 +1,8 @@
-#include "alien_ship_art.h"
+// The alien ship's pictures and sounds: the saucer seen from above, its glass dome, Zuze's head,
+// a plume puff, the shadow, the coin gift's picture, the engine hum with Zuze's chatter, and the
+// gift's jingle.
+
+#include "toy_art.h"
 
 #include <cmath>
 
@@ -106,7 +110,9 @@ std::vector<Voice> Award() {
 
 }  // namespace
 
-void DrawAlienShipArt(const AlienShipSpriteSink& sprite, const AlienShipSoundSink& sound) {
+void DrawAlienShipArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     sprite("visitors/alienship_saucer", Saucer());
     sprite("visitors/alienship_dome", Dome());
     sprite("visitors/alienship_head", Head());
@@ -117,5 +123,7 @@ void DrawAlienShipArt(const AlienShipSpriteSink& sprite, const AlienShipSoundSin
     sound("visitors/alienship_hum", Hum(), 81);
     sound("visitors/alienship_award", Award(), 82);
 }
+
+const ToyArt art(2330, "the alien ship", DrawAlienShipArt);
 
 }  // namespace make_assets

@@ -1,4 +1,7 @@
-#include "bobblehead_art.h"
+// The bobble head's pictures and sounds: its head, body, arm and leg, the whole figure as its
+// store icon, and three giggles.
+
+#include "toy_art.h"
 
 #include <cstdio>
 
@@ -79,7 +82,9 @@ std::vector<Voice> Giggle(float baseHz, int chirps, float gap) {
 
 }  // namespace
 
-void DrawBobbleHeadArt(const BobbleSpriteSink& sprite, const BobbleSoundSink& sound) {
+void DrawBobbleHeadArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     sprite("items/bobblehead", Icon());
     sprite("items/bobblehead_head", Head());
     sprite("items/bobblehead_body", Body());
@@ -89,5 +94,7 @@ void DrawBobbleHeadArt(const BobbleSpriteSink& sprite, const BobbleSoundSink& so
     sound("items/bobblehead_giggle_1", Giggle(600, 4, 0.15f), 61);
     sound("items/bobblehead_giggle_2", Giggle(460, 6, 0.11f), 62);
 }
+
+const ToyArt art(2310, "the bobble head", DrawBobbleHeadArt);
 
 }  // namespace make_assets
