@@ -87,12 +87,7 @@ StoreItemsList* FilledDigitalList(GameRun& run) {
 
 TEST(Store, TheStoreButtonOpensTheStoreAndABoughtToyArrivesInThePlayground) {
     GameRun run;
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(60);
-    run.Quit();
-
-    run.Start();
+    ASSERT_TRUE(run.StartAfterFirstPond());
     // The script up to its first picture: the store opened, and the ball's row chosen.
     const std::string toPicture = game_run::InputScriptUpTo("store.txt", "shot store.png");
     ASSERT_TRUE(game_run::ScriptSteps::PlayAsWhole(run, game_run::ScriptSteps::BeforeLastTap(toPicture)));
