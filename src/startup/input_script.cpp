@@ -70,7 +70,8 @@ bool InputScript::Parse(std::string_view text, InputScript& script, std::string&
     int frame = 0;
     int lineNumber = 0;
     // An aim without a place expects its thing where the next `down` touches.
-    std::optional<std::pair<size_t, size_t>> unplacedAim;
+    bool unplacedAim = false;
+    size_t unplacedAimFrame = 0, unplacedAimAction = 0;
     int unplacedAimLine = 0;
     size_t start = 0;
     while (start <= text.size()) {
@@ -251,15 +252,19 @@ bool InputScript::Parse(std::string_view text, InputScript& script, std::string&
         if (script.frames.empty() || script.frames.back().frame != frame)
             script.frames.push_back({frame, {}});
         if (action.kind == Action::Kind::Down && unplacedAim) {
-            Action& aim = script.frames[unplacedAim->first].actions[unplacedAim->second];
+            Action& aim = script.frames[unplacedAimFrame].actions[unplacedAimAction];
             aim.x = action.x;
             aim.y = action.y;
-            unplacedAim.reset();
+            unplacedAim = false;
         }
         const bool placeLater = action.kind == Action::Kind::Aim && action.step == 0 && action.text != "off";
         if (placeLater) unplacedAimLine = lineNumber;
         script.frames.back().actions.push_back(std::move(action));
-        if (placeLater) unplacedAim = {script.frames.size() - 1, script.frames.back().actions.size() - 1};
+        if (placeLater) {
+            unplacedAim = true;
+            unplacedAimFrame = script.frames.size() - 1;
+            unplacedAimAction = script.frames.back().actions.size() - 1;
+        }
         if (end == text.size()) break;
     }
     if (unplacedAim) {
