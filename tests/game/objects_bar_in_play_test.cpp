@@ -17,6 +17,7 @@
 #include "startup/launch_payload.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/care/bed_item.h"
+#include "base/shell/screens/on_screen_notifications.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/ball_items.h"
 #include "world/playground/playground_item_container.h"
@@ -24,6 +25,13 @@
 #include "world/playground/playground_placement_item.h"
 
 namespace {
+
+// A banner on the playground's view, coming, staying or leaving.
+bool BannerShown() {
+    AmoebaPlayground* playground = game_run::PlaygroundInFront();
+    OnScreenNotifications* banners = playground ? playground->onScreenNotifications.get() : nullptr;
+    return banners && banners->ShowsBanner();
+}
 
 using game_run::GameRun;
 using game_run::InPlay;
@@ -211,5 +219,7 @@ TEST(ObjectsBarInPlay, AnAmoebaDraggedInEditModeIsCarriedByItsBedAndStaysWhereIt
     ASSERT_TRUE(EndEditMode(run));
     run.Frames(10);
     EXPECT_LT(std::abs(amoeba->GetSphereAveragePosition().y), 150.0f);
+    // A banner that came meanwhile goes by itself; the player looks once it has.
+    run.FramesUntil([] { return !BannerShown(); }, 60 * 20);
     EXPECT_TRUE(game_run::Seen(amoeba->gameObject()));
 }
