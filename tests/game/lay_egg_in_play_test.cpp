@@ -10,6 +10,7 @@
 #include "activities/economy/store/store_items_list.h"
 #include "activities/economy/store/store_screen.h"
 #include "aim_at_items.h"
+#include "base/shell/screens/on_screen_notifications.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "game_run/game_run.h"
@@ -28,6 +29,13 @@
 #include "world/playground/amoeba_playground.h"
 
 namespace {
+
+// A banner on the playground's view, coming, staying or leaving (a tap on one may open the store).
+bool BannerShown() {
+    AmoebaPlayground* playground = game_run::PlaygroundInFront();
+    OnScreenNotifications* banners = playground ? playground->onScreenNotifications.get() : nullptr;
+    return banners && banners->ShowsBanner();
+}
 
 using game_run::GameRun;
 using game_run::InPlay;
@@ -130,6 +138,8 @@ TEST(LayEggInPlay, ANineSphereAmoebaPettedWhileItStrainsLaysAnEggIntoTheNest) {
         // A hint that came meanwhile (the amoebas hungry again, say) is closed first: a finger
         // put down on its button, over the amoeba, would take the player to the store.
         game_run::CloseShownHints(run);
+        // So is a banner: the player waits for it to go.
+        run.FramesUntil([] { return !BannerShown(); }, 60 * 8);
         if (!straining()) continue;
         AmoebaMaker* amoeba = lay->amoebaMaker();
         AmoebaSphere* head = amoeba->amoebaController()->head.get();
