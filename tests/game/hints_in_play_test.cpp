@@ -93,6 +93,8 @@ TEST(PlaygroundTutorials, AHintAndABannerComeOneAtATimeEachWholeOnTheView) {
     ASSERT_EQ(OpenHint(), hint) << "the hint stays";
     EXPECT_EQ(BannerOnView(), nullptr) << "no banner over the open hint";
     EXPECT_TRUE(game_run::Seen(hint->gameObject(), 0.98f)) << "the whole hint shows, its Hide too";
+    ASSERT_NE(hint->mainText.get(), nullptr);
+    EXPECT_TRUE(game_run::Legible(*hint->mainText->text()));
 
     // Hidden, the hint makes way for the waiting banner, whole and readable.
     ASSERT_TRUE(run.Play(game_run::TapClosingHint()));
