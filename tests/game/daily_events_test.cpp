@@ -173,8 +173,7 @@ TEST(DailyEvents, TheFirstPondGetsTheDailyAliensSettingsFromTheBackendAndKeepsTh
 TEST(DailyEvents, AGiftBoxComesEveryOtherPlayDayAndNotAgainAtTheDaysSecondVisit) {
     GameRun run;
     run.Start();
-    ASSERT_TRUE(run.PlayFile(firstPond));
-    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    ASSERT_TRUE(run.PlayFirstPond());
     const engine::Guid enclosureGUID = PlaygroundInFront()->enclosureGUID;
     run.Quit();
     struct Day {
