@@ -23,7 +23,6 @@
 #include "aim_at_items.h"
 #include "backend/sql_database.h"
 #include "base/shell/screens/dialog_box.h"
-#include "base/shell/screens/on_screen_notifications.h"
 #include "base/ui/popup/info_button.h"
 #include "base/ui/tutorial/tutorial_popup_panel.h"
 #include "engine/core/files.h"
@@ -184,13 +183,6 @@ engine::ui::Button* WhatCovers() {
     for (InfoButton* b : hint->gameObject().GetComponentsInChildren<InfoButton>())
         if (b->buttonID == 2 || !hide) hide = b;
     return hide ? hide->button() : nullptr;
-}
-
-// A banner on the playground's view, coming, staying or leaving (a tap on one may open the store).
-bool BannerShown() {
-    AmoebaPlayground* playground = PlaygroundInFront();
-    OnScreenNotifications* banners = playground ? playground->onScreenNotifications.get() : nullptr;
-    return banners && banners->ShowsBanner();
 }
 
 bool Covered() {
@@ -425,14 +417,14 @@ TEST(BoardGames, ThePlayerPlaysCardMatchAgainstAnAmoebaToItsEnd) {
     // board takes taps again a moment after the amoebas' game.
     const auto boardTakesTaps = [&] { return cardMatch->refractoryRemain <= 0; };
     for (int tries = 0; cardMatch->IsPlaying() || cardMatch->NumMissingPlayers() < 2 || Covered() ||
-                        BannerShown() || !boardTakesTaps();
+                        game_run::BannerShown() || !boardTakesTaps();
          ++tries) {
         ASSERT_LT(tries, 2400) << "the amoebas did not leave card match";
         WatchUntil(
             run, games, [&] { return !cardMatch->IsPlaying() && cardMatch->NumMissingPlayers() == 2; }, 30);
         ASSERT_TRUE(HideWhatCovers(run));
         ASSERT_TRUE(Tidy(run, boards));
-        run.FramesUntil([&] { return !BannerShown() && boardTakesTaps(); }, 60);
+        run.FramesUntil([&] { return !game_run::BannerShown() && boardTakesTaps(); }, 60);
     }
     ASSERT_TRUE(run.Play(TapAt(engine::Vector3(cardMatch->contentsCollider.get()->bounds().center(), 0))));
     ASSERT_TRUE(run.FramesUntil([&] { return cardMatch->IsPlaying(); }, 60 * 20));

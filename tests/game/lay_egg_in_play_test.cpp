@@ -10,7 +10,6 @@
 #include "activities/economy/store/store_items_list.h"
 #include "activities/economy/store/store_screen.h"
 #include "aim_at_items.h"
-#include "base/shell/screens/on_screen_notifications.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -34,13 +33,6 @@
 #include "world/playground/amoeba_playground.h"
 
 namespace {
-
-// A banner on the playground's view, coming, staying or leaving (a tap on one may open the store).
-bool BannerShown() {
-    AmoebaPlayground* playground = game_run::PlaygroundInFront();
-    OnScreenNotifications* banners = playground ? playground->onScreenNotifications.get() : nullptr;
-    return banners && banners->ShowsBanner();
-}
 
 using game_run::GameRun;
 using game_run::InPlay;
@@ -174,7 +166,7 @@ TEST(LayEggInPlay, ANineSphereAmoebaPettedWhileItStrainsLaysAnEggIntoTheNest) {
         // put down on its button, over the amoeba, would take the player to the store.
         game_run::CloseShownHints(run);
         // So is a banner: the player waits for it to go.
-        run.FramesUntil([] { return !BannerShown(); }, 60 * 8);
+        run.FramesUntil([] { return !game_run::BannerShown(); }, 60 * 8);
         if (!straining()) continue;
         AmoebaMaker* amoeba = lay->amoebaMaker();
         ASSERT_TRUE(run.Play("down 1 " + game_run::ScriptPoint(PettingSpot(*amoeba, *nest)) + "\nwait 2\n"));

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "base/shell/screens/on_screen_notifications.h"
+#include "aim_at_items.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -27,13 +27,6 @@
 #include "world/playground/playground_placement_item.h"
 
 namespace {
-
-// A banner on the playground's view, coming, staying or leaving.
-bool BannerShown() {
-    AmoebaPlayground* playground = game_run::PlaygroundInFront();
-    OnScreenNotifications* banners = playground ? playground->onScreenNotifications.get() : nullptr;
-    return banners && banners->ShowsBanner();
-}
 
 using game_run::GameRun;
 using game_run::InPlay;
@@ -222,7 +215,7 @@ TEST(ObjectsBarInPlay, AnAmoebaDraggedInEditModeIsCarriedByItsBedAndStaysWhereIt
     run.Frames(10);
     EXPECT_LT(std::abs(amoeba->GetSphereAveragePosition().y), 150.0f);
     // A banner that came meanwhile goes by itself; the player looks once it has.
-    run.FramesUntil([] { return !BannerShown(); }, 60 * 20);
+    run.FramesUntil([] { return !game_run::BannerShown(); }, 60 * 20);
     EXPECT_TRUE(game_run::Seen(amoeba->gameObject()));
 }
 
