@@ -12,6 +12,7 @@
 
 #include "activities/clothes/clothes_accessory_item.h"
 #include "activities/economy/store/store_screen.h"
+#include "activities/toys/boardgames/two048_item.h"
 #include "dressing.h"
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
@@ -98,6 +99,25 @@ std::function<::testing::AssertionResult()> TextLegible(std::string words) {
     };
 }
 
+// The 2048 board in play shows tiles and the score its slides have made, legible.
+::testing::AssertionResult Two048Scored() {
+    for (Two048Item* board : engine::GameObject::FindObjectsOfType<Two048Item>(false)) {
+        if (!board->IsInPlaygroundMode() || !board->currentScoreText.get()) continue;
+        if (board->currentScore() <= 0) return ::testing::AssertionFailure() << "the board scored nothing";
+        bool tiles = false;
+        for (const Two048Item::TileEntry* each : board->gameTileEntries) tiles = tiles || each;
+        if (!tiles) return ::testing::AssertionFailure() << "no tile on the board";
+        return game_run::Legible(*board->currentScoreText.get());
+    }
+    return ::testing::AssertionFailure() << "no 2048 board in play";
+}
+
+// The end of a game of 2048 is legible over its board: a new record or the game over.
+::testing::AssertionResult Two048Over() {
+    ::testing::AssertionResult record = TextLegible("New Record!")();
+    return record ? record : TextLegible("Game Over!")();
+}
+
 struct Look {
     // The script's line (its first words) before which the game is looked at; empty: its end.
     const char* before;
@@ -166,6 +186,14 @@ const Replay kReplays[] = {
          game_run::Dress(run, amoebas.front()->guid, "clothes_tophat", "red");
          run.Frames(2);
      }},
+    {"2048.txt",
+     250,
+     {"item_2048"},
+     {{"shot 2048_store.png", [] { return game_run::RowChosen("2048"); }},
+      {"shot 2048_start.png", TextLegible("Tap to play")},
+      {"shot 2048_player.png", Two048Scored},
+      {"shot 2048_amoeba.png", ToySeen("item_2048", true)},
+      {"shot 2048_over.png", Two048Over}}},
 };
 
 class InputScriptReplay : public ::testing::TestWithParam<Replay> {};

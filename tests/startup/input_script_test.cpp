@@ -261,6 +261,39 @@ TEST(InputScriptTest, AScrollIsFiveDragsOf31FramesAndTheNextCommandComes155Frame
     }
 }
 
+TEST(InputScriptTest, AnAimTakesNoFrameAndExpectsItsThingWhereTheNextDownTouchesOrWhereItSays) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(
+        InputScript::Parse("wait 2\naim  Zork Ball \nwait 5\ndown 0 0.25 0.75\nup 0\n"
+                           "aim Pachinko 0.5 0.125\naim off\n",
+                           script, error))
+        << error;
+    ASSERT_EQ(script.frames.size(), 2u);
+    EXPECT_EQ(script.frames[0].frame, 2);
+    ASSERT_EQ(script.frames[0].actions.size(), 1u);
+    const InputScript::Action& aim = script.frames[0].actions[0];
+    EXPECT_EQ(aim.kind, Kind::Aim);
+    EXPECT_EQ(aim.text, "Zork Ball");
+    EXPECT_FLOAT_EQ(aim.x, 0.25f);
+    EXPECT_FLOAT_EQ(aim.y, 0.75f);
+    EXPECT_EQ(script.frames[1].frame, 7);
+    ASSERT_EQ(script.frames[1].actions.size(), 4u);
+    EXPECT_EQ(script.frames[1].actions[0].kind, Kind::Down);
+    const InputScript::Action& placed = script.frames[1].actions[2];
+    EXPECT_EQ(placed.kind, Kind::Aim);
+    EXPECT_EQ(placed.text, "Pachinko");
+    EXPECT_FLOAT_EQ(placed.x, 0.5f);
+    EXPECT_FLOAT_EQ(placed.y, 0.125f);
+    EXPECT_EQ(script.frames[1].actions[3].text, "off");
+    for (const char* bad :
+         {"aim", "aim   ", "aims OK\ndown 0 0.5 0.5", "aim OK\nup 0", "aim OK 0.5 1.5\nwait 2"}) {
+        InputScript refused;
+        EXPECT_FALSE(InputScript::Parse(bad, refused, error)) << bad;
+        EXPECT_NE(error.find("line "), std::string::npos) << bad << ": " << error;
+    }
+}
+
 TEST(InputScriptTest, AMissingFileIsAnError) {
     InputScript script;
     std::string error;
