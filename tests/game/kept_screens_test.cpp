@@ -244,12 +244,7 @@ TEST(KeptScreens, EachSteadyScreenShowsItsKeptPictureWhichIsAFreshDrawBeforeAndA
 // seen in it, is the frame the same screen gives with the whole of that camera picture drawn over it.
 TEST(KeptScreens, TheDetailsScreensAmoebaMovesInItsVialAsTheWholeCameraPictureShowsIt) {
     GameRun run(Drawn());
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(60);
-    run.Quit();
-
-    run.Start();
+    ASSERT_TRUE(run.StartAfterFirstPond());
     game_run::ScriptSteps steps("clothes_store.txt", "# The home screen");
     ASSERT_TRUE(steps.PlayUpTo(run, "# The details screen's Clothes button"));
     engine::ui::Canvas* canvas = UntilKept(run);
