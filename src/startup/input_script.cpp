@@ -12,6 +12,9 @@
 #include "engine/input/scripted_input.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_draw_root.h"
+#include "engine/render/render_module.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
@@ -32,6 +35,14 @@ std::vector<std::string> Words(std::string_view line) {
 bool Fraction(const std::string& word, float& value) {
     auto parsed = engine::ParseFloat(word);
     if (!parsed || !std::isfinite(*parsed) || *parsed < 0.0f || *parsed > 1.0f) return false;
+    value = *parsed;
+    return true;
+}
+
+// A signed view fraction, from -1 to 1.
+bool Offset(const std::string& word, float& value) {
+    auto parsed = engine::ParseFloat(word);
+    if (!parsed || !std::isfinite(*parsed) || *parsed < -1.0f || *parsed > 1.0f) return false;
     value = *parsed;
     return true;
 }
@@ -143,15 +154,27 @@ bool InputScript::Parse(std::string_view text, InputScript& script, std::string&
             frame += *steps + 2;
             if (end == text.size()) break;
             continue;
-        } else if (command == "tap" || command == "scroll") {
-            const size_t at = line.find(command);
-            std::string_view rest = line.substr(at + command.size());
+        } else if (command == "tap" || command == "scroll" || command == "beside") {
+            size_t at = line.find(command);
+            size_t nameAt = at + command.size();
+            if (command == "beside") {
+                // Two offsets first, then the name.
+                if (words.size() < 4 || !Offset(words[1], action.x) || !Offset(words[2], action.y))
+                    return fail(
+                        "beside takes two view fractions from -1 to 1 and the name of what it taps beside");
+                action.beside = true;
+                for (const std::string& offset : {words[1], words[2]}) {
+                    at = line.find(offset, nameAt);
+                    nameAt = at + offset.size();
+                }
+            }
+            std::string_view rest = line.substr(nameAt);
             while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
             while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
-            if (rest.empty() || (line.size() > at + command.size() && line[at + command.size()] != ' '))
-                return fail(command == "tap" ? "tap takes the name of what it taps"
-                                             : "scroll takes the name of what it brings into view");
-            const int length = command == "tap" ? 4 : scrollDrags * scrollDragFrames;
+            if (rest.empty() || (line.size() > nameAt && line[nameAt] != ' '))
+                return fail(command == "scroll" ? "scroll takes the name of what it brings into view"
+                                                : command + " takes the name of what it taps");
+            const int length = command == "scroll" ? scrollDrags * scrollDragFrames : 4;
             if (int64_t(frame) + length > int64_t(maxFrame))
                 return fail("the waits add up to more than " + std::to_string(maxFrame) + " frames");
             if (command == "scroll") {
@@ -253,8 +276,40 @@ bool InputScript::HasShots() const {
 
 namespace {
 
+// Whether the camera draws a part of the object: one of its renderers, or, for an object that
+// draws nothing itself, its layer where the camera looks.
+bool Draws(engine::Camera& camera, engine::GameObject& object) {
+    const std::vector<engine::Renderer*> own = object.GetComponentsInChildren<engine::Renderer>(false);
+    if (own.empty()) {
+        const engine::Transform* root = engine::CameraDrawingRoot(camera);
+        const int layer = object.layer();
+        return (!root || object.transform().IsChildOf(*root)) && layer >= 0 && layer < 32 &&
+               ((camera.cullingMask >> unsigned(layer)) & 1u);
+    }
+    for (engine::Renderer* drawn : engine::RenderModule::Get().DrawingOrder(camera))
+        if (std::find(own.begin(), own.end(), drawn) != own.end()) return true;
+    return false;
+}
+
+// The camera whose picture shows the object's world point `at` on the view: the last drawn of
+// those that draw the object there. None when a camera drawn after them covers that point with a
+// picture of its own (the microscope's dish over the playground).
+engine::Camera* CameraShowing(engine::GameObject& object, const engine::Vector3& at) {
+    const std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
+    for (auto each = cameras.rbegin(); each != cameras.rend(); ++each) {
+        engine::Camera& camera = **each;
+        if (camera.targetTexture) continue;
+        const engine::Vector3 screen = camera.WorldToScreenPoint(at);
+        if (!camera.pixelRect().Contains({screen.x, screen.y})) continue;
+        if (screen.z >= camera.nearClipPlane && screen.z <= camera.farClipPlane && Draws(camera, object))
+            return &camera;
+        if (camera.clearFlags == engine::CameraClearFlags::SolidColor) return nullptr;
+    }
+    return nullptr;
+}
+
 // The middle of an object on a view of that size, y up: its interface rectangle's, or where the
-// main camera shows its position; none when that is off the view.
+// camera that draws it shows its position; none when that is off the view or covered.
 std::optional<engine::Vector2> MiddleOnView(engine::GameObject& object, int viewWidth, int viewHeight) {
     engine::Vector2 middle(0.0f);
     if (auto* rect = object.GetComponent<engine::ui::RectTransform>()) {
@@ -273,7 +328,7 @@ std::optional<engine::Vector2> MiddleOnView(engine::GameObject& object, int view
                 middle.y > shown.y + shown.height)
                 return std::nullopt;
         }
-    } else if (engine::Camera* camera = engine::Camera::main()) {
+    } else {
         // A thing of the world: the middle of its largest solid shape where that middle lies on
         // the shape (a toy's body moves apart from where it was put down), else its position.
         engine::Vector3 at = object.transform().position();
@@ -287,10 +342,10 @@ std::optional<engine::Vector2> MiddleOnView(engine::GameObject& object, int view
                 at = engine::Vector3(box.center(), at.z);
             }
         }
+        engine::Camera* camera = CameraShowing(object, at);
+        if (!camera) return std::nullopt;
         const engine::Vector3 screen = camera->WorldToScreenPoint(at);
         middle = {screen.x, screen.y};
-    } else {
-        return std::nullopt;
     }
     if (middle.x < 0 || middle.y < 0 || middle.x > float(viewWidth) || middle.y > float(viewHeight))
         return std::nullopt;
@@ -358,9 +413,11 @@ std::vector<std::string> InputScript::Apply(int frame, engine::ScriptedInput& in
                     break;
                 case Action::Kind::Tap:
                     if (auto at = Locate(a.text, viewWidth, viewHeight))
-                        input.TouchDown(a.finger, *at);
+                        input.TouchDown(a.finger, *at + engine::Vector2(a.x * float(viewWidth),
+                                                                        -a.y * float(viewHeight)));
                     else if (missed)
-                        *missed += (missed->empty() ? "" : "\n") + ("tap " + a.text) +
+                        *missed += (missed->empty() ? "" : "\n") +
+                                   ((a.beside ? "beside " : "tap ") + a.text) +
                                    ": nothing on the view is named so";
                     break;
                 case Action::Kind::Scroll:

@@ -15,8 +15,11 @@
 //                     the line) and lifts 3 frames later; the following commands happen the frame
 //                     after it lifts. NAME is a text of the interface, such as a button's label or
 //                     a store row's title, else the store id of a bought item in play (item_crayon),
-//                     else an active object's name. It is looked for in the frame it plays, so it
+//                     else an active object's name, where the camera that draws it shows it (the
+//                     microscope's dish has its own). It is looked for in the frame it plays, so it
 //                     lands wherever the game has put it
+//   beside X Y NAME   as tap NAME, X and Y (view fractions from -1 to 1, y downwards) away from the
+//                     middle of what is named NAME: a tap just beside a thing that moves
 //   scroll NAME       finger 0 drags the scrolling list that holds the text NAME (a store row's
 //                     title) until that text stands in the middle third of the list's view: up to
 //                     five drags of 31 frames, each aimed from where the text stands when it
@@ -53,11 +56,12 @@ public:
         enum class Kind { Down, Move, Up, Key, Text, Shot, Clock, Wheel, Tap, Scroll };
         Kind kind = Kind::Down;
         int finger = 0;
-        float x = 0.0f, y = 0.0f;  // view fractions, y from the top
+        float x = 0.0f, y = 0.0f;  // view fractions, y from the top (a tap's: from its target)
         engine::KeyCode key = engine::KeyCode::None;
-        std::string text;    // typed text, the picture's file, or the name a tap looks for
-        double seconds = 0;  // how far the clock moves, or the wheel's steps
-        int step = 0;        // a scroll's drag (step / 100) and its touch in it (step % 100)
+        std::string text;     // typed text, the picture's file, or the name a tap looks for
+        double seconds = 0;   // how far the clock moves, or the wheel's steps
+        int step = 0;         // a scroll's drag (step / 100) and its touch in it (step % 100)
+        bool beside = false;  // a tap written as beside
     };
     struct Frame {
         int frame = 0;  // 0: the run's first frame

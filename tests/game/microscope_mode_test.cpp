@@ -5,6 +5,7 @@
 // the colony reads back the same after the screen is left and opened again. A run takes a
 // minute of play: a day passes by the game clock between two meals.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "activities/microscope/microbe_food.h"
 #include "activities/microscope/microbe_line_renderer.h"
 #include "activities/microscope/microbe_marker.h"
+#include "activities/microscope/microbe_sucker.h"
 #include "activities/microscope/microscope_instructions_screen.h"
 #include "activities/microscope/microscope_screen.h"
 #include "activities/toys/aquarium/microscope/microscope_behavior.h"
@@ -95,29 +97,15 @@ void OpenNewColony(GameRun& run, const std::string& name) {
     Ledger(run.dataFolder()).Column("UPDATE players SET coins = 600");
     run.Start();
 
-    ASSERT_TRUE(PlaySection(run, name, "", "# An amoeba comes"));
-    ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
-    // An amoeba that has not come by itself is called by a tap on the microscope; the tap that
-    // opens the colony is aimed at the microscope where the amoeba holds it.
-    ASSERT_TRUE(PlaySection(run, name, "# An amoeba comes", "# A tap on the microscope while"));
-    MicroscopeItem* held = nullptr;
-    for (MicroscopeItem* item : engine::GameObject::FindObjectsOfType<MicroscopeItem>(false))
-        if (item->ownedInstance && item->IsInPlaygroundMode()) held = item;
-    ASSERT_NE(held, nullptr);
-    // (A tap that a hint or a busy amoeba took is made again, up to three times.)
-    for (int tries = 0; tries < 3 && !Looking(); ++tries) {
-        if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) {
-            ASSERT_TRUE(run.Play(hide));
-        }
-        ASSERT_TRUE(
-            run.Play("down 0 " +
-                     game_run::ScriptPixel(game_run::PixelOnItem(*held).x, game_run::PixelOnItem(*held).y) +
-                     "\nwait 3\nup 0\n"));
-        run.FramesUntil(Looking, 60 * 20);
-    }
+    // Timed as the whole script plays it.
+    game_run::ScriptSteps script(name, "");
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# An amoeba called"));
+    EXPECT_TRUE(game_run::InPlay()) << "the microscope bought, back in the playground";
+    // The script's tap on the microscope, wherever it stands, calls an amoeba to look through it,
+    // and its next tap while the amoeba looks opens the colony.
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# A tap on the microscope while"));
     ASSERT_TRUE(Looking()) << "a tap calls an amoeba to look";
-    ASSERT_TRUE(PlaySection(run, name, "# A tap on the microscope while", "# The colony's first egg",
-                            game_run::PixelOnItem(*held)));
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The colony's first egg"));
 }
 
 TEST(MicroscopeMode, AColonyIsHatchedFedAndKeptByItsMicroscope) {
@@ -203,6 +191,11 @@ TEST(MicroscopeMode, AColonyIsHatchedFedAndKeptByItsMicroscope) {
         }
     EXPECT_TRUE(foundFirst);
     EXPECT_EQ(again->tutorialPanel.get(), nullptr);
+    // The dish covers the playground: a tap by the name of the microscope standing there finds
+    // nothing on the view, while the dish's own things are tapped through the dish's camera.
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(run.Play("tap item_microscope\nwait 5\n")),
+                            "tap item_microscope: nothing on the view is named so");
+    EXPECT_EQ(Colony(), again);
 }
 
 std::string TapOn(engine::GameObject& object) {
@@ -274,10 +267,19 @@ TEST(MicroscopeMode, TheBackKeyMusicAndHelpControlsReadAndWork) {
 }
 
 // Meals dropped by taps just beside a microbe's head, as the script drops its meals beside the
-// young microbe, until it has eaten one (another microbe may eat it first); whether it has.
+// young microbe, until it has eaten one (another microbe may eat it first, and a sucker that came
+// is tapped away so that it lets the microbe go); whether it has.
 bool FeedBeside(GameRun& run, MicroscopeScreen& screen, Microbe& microbe) {
     const engine::DateTime lastMeal = microbe.microbeData->lastFoodTime;
-    for (int tries = 0; tries < 4; ++tries) {
+    for (int tries = 0; tries < 8; ++tries) {
+        const std::vector<engine::Ref<MicrobeSucker>> suckers = screen.activeMicrobeSuckers;
+        for (const auto& each : suckers)
+            if (MicrobeSucker* sucker = each.get(); sucker && sucker->gameObject().activeInHierarchy()) {
+                const engine::Vector3 at =
+                    screen.microscopeCamera->WorldToScreenPoint(sucker->transform().position());
+                if (!run.Play("down 0 " + game_run::ScriptPixel(at.x, at.y) + "\nwait 3\nup 0\nwait 30\n"))
+                    return false;
+            }
         const engine::Vector2 head = microbe.HeadPosition();
         const engine::Vector3 pixel =
             screen.microscopeCamera->WorldToScreenPoint(engine::Vector3(head.x, head.y, 0));

@@ -232,6 +232,29 @@ TEST(InputScriptTest, ATapLooksForItsNameInItsFrameAndLiftsThreeFramesLater) {
     }
 }
 
+TEST(InputScriptTest, ATapBesideANameKeepsItsOffsetsAndTheRestOfTheLineAsTheName) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse("beside 0.0094 -0.0139  Zork Ball \nwait 1\nkey escape\n", script, error))
+        << error;
+    ASSERT_EQ(script.frames.size(), 3u);
+    ASSERT_EQ(script.frames[0].actions.size(), 1u);
+    const InputScript::Action& tap = script.frames[0].actions[0];
+    EXPECT_EQ(tap.kind, Kind::Tap);
+    EXPECT_TRUE(tap.beside);
+    EXPECT_EQ(tap.text, "Zork Ball");
+    EXPECT_FLOAT_EQ(tap.x, 0.0094f);
+    EXPECT_FLOAT_EQ(tap.y, -0.0139f);
+    EXPECT_EQ(script.frames[1].frame, 3);
+    EXPECT_EQ(script.frames[1].actions.at(0).kind, Kind::Up);
+    EXPECT_EQ(script.frames[2].frame, 5);
+    for (const char* bad : {"beside", "beside 0.1 0.1", "beside 0.1 0.1   ", "beside 1.5 0 OK",
+                            "beside 0 -1.1 OK", "beside x 0 OK", "beside 0.1 OK"}) {
+        InputScript refused;
+        EXPECT_FALSE(InputScript::Parse(bad, refused, error)) << bad;
+    }
+}
+
 TEST(InputScriptTest, AScrollIsFiveDragsOf31FramesAndTheNextCommandComes155FramesLater) {
     InputScript script;
     std::string error;
