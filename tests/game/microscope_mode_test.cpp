@@ -19,7 +19,6 @@
 #include "activities/microscope/microbe_food.h"
 #include "activities/microscope/microbe_line_renderer.h"
 #include "activities/microscope/microbe_marker.h"
-#include "activities/microscope/microbe_sucker.h"
 #include "activities/microscope/microscope_instructions_screen.h"
 #include "activities/microscope/microscope_screen.h"
 #include "activities/toys/aquarium/microscope/microscope_behavior.h"
@@ -267,19 +266,10 @@ TEST(MicroscopeMode, TheBackKeyMusicAndHelpControlsReadAndWork) {
 }
 
 // Meals dropped by taps just beside a microbe's head, as the script drops its meals beside the
-// young microbe, until it has eaten one (another microbe may eat it first, and a sucker that came
-// is tapped away so that it lets the microbe go); whether it has.
+// young microbe, until it has eaten one (another microbe may eat it first); whether it has.
 bool FeedBeside(GameRun& run, MicroscopeScreen& screen, Microbe& microbe) {
     const engine::DateTime lastMeal = microbe.microbeData->lastFoodTime;
-    for (int tries = 0; tries < 8; ++tries) {
-        const std::vector<engine::Ref<MicrobeSucker>> suckers = screen.activeMicrobeSuckers;
-        for (const auto& each : suckers)
-            if (MicrobeSucker* sucker = each.get(); sucker && sucker->gameObject().activeInHierarchy()) {
-                const engine::Vector3 at =
-                    screen.microscopeCamera->WorldToScreenPoint(sucker->transform().position());
-                if (!run.Play("down 0 " + game_run::ScriptPixel(at.x, at.y) + "\nwait 3\nup 0\nwait 30\n"))
-                    return false;
-            }
+    for (int tries = 0; tries < 4; ++tries) {
         const engine::Vector2 head = microbe.HeadPosition();
         const engine::Vector3 pixel =
             screen.microscopeCamera->WorldToScreenPoint(engine::Vector3(head.x, head.y, 0));
@@ -364,7 +354,9 @@ TEST(MicroscopeMode, AGrownMicrobeIsSeenWithItsTailAndRings) {
     // one-segment stub, as the first microbe's stay, draws none).
     ASSERT_TRUE(run.Play(ZoomInOn(*screen, *tailed)));
     EXPECT_TRUE(game_run::Seen(tailed->gameObject()));
-    EXPECT_GE(game_run::Look(tailed->gameObject()).bounds.width, 24) << "wide enough to make out";
+    // (It swims on, lying across the view or along it.)
+    const engine::RectInt closer = game_run::Look(tailed->gameObject()).bounds;
+    EXPECT_GE(std::max(closer.width, closer.height), 24) << "long enough to make out";
     int tails = 0;
     for (Flagellum* flagellum : tailed->gameObject().GetComponentsInChildren<Flagellum>())
         if (MicrobeLineRenderer* line = flagellum->flagellumRenderer.get();
