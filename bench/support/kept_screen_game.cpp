@@ -44,11 +44,7 @@ KeptScreenGame& KeptScreenGame::Reach(const std::string& script, const std::stri
         game.reset(new KeptScreenGame());
         game->name_ = name;
         game_run::GameRun& run = game->run_;
-        run.Start();
-        if (run.PlayFirstPond()) {
-            run.Frames(60);
-            run.Quit();
-            run.Start();
+        if (run.StartAfterFirstPond()) {
             game->reached_ = run.Play(game_run::InputScriptUpTo(script, marker)) &&
                              run.FramesUntil([] { return game_run::ScreenInFront() != nullptr; }, 600);
         }

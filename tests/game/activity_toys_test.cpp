@@ -105,12 +105,7 @@ Behavior* RunningBehavior() {
 
 TEST(ActivityToys, ThePianoAndTheWhackAMoleBoardAreBoughtPutDownAndPlayed) {
     GameRun run;
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(60);
-    run.Quit();
-    Ledger(run.dataFolder()).Column("UPDATE players SET coins = 1000");
-    run.Start();
+    ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 1000));
 
     // ---- The piano: bought and standing in the playground.
     ASSERT_TRUE(game_run::ScriptSteps::PlayAsWhole(

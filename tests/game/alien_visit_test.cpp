@@ -101,11 +101,7 @@ int ChasingShip(const AlienShipItem& ship) {
 
 TEST(AlienVisit, TheDailyAlienComesGivesOneGiftAtATapAndLeaves) {
     GameRun run;
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(60);
-    run.Quit();
-    run.Start();
+    ASSERT_TRUE(run.StartAfterFirstPond());
 
     game_run::ScriptSteps script("alien_visit.txt", "# The home screen");
     ASSERT_TRUE(script.PlayStep(run));

@@ -83,12 +83,7 @@ int Marks(const TicTacToeItem& board, TicTacToeItem::SymbolId symbol) {
 // The first pond, then a start with 400 coins on the account and boards.txt played up to
 // `marker`: both boards bought in the store and put down in the playground.
 void NewPlayerBuysBothBoards(GameRun& run, const std::string& marker) {
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(60);
-    run.Quit();
-    Ledger(run.dataFolder()).GiveCoins(400);
-    run.Start();
+    ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 400));
     // The rows, the store's Back and the hint's Hide stand where the screens' layout puts them.
     // The playground's store button is tapped once the enclosure's row has opened the playground.
     game_run::ScriptSteps steps("boards.txt", "");

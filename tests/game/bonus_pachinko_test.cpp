@@ -58,12 +58,8 @@ BonusPachinkoScreen* Pachinko() {
 
 TEST(BonusPachinko, TheDailyGiftOpensThePachinkoWhosePrizeRaisesTheBalanceOnce) {
     GameRun run;
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(60);
-    run.Quit();
-    engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(1));
-    run.Start();
+    ASSERT_TRUE(
+        run.StartAfterFirstPond([&] { engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(1)); }));
     game_run::ScriptSteps steps("bonus_pachinko.txt", "# The home screen");
     ASSERT_TRUE(steps.PlayUpTo(run, "# The gift box"));
     ASSERT_TRUE(run.FramesUntil(InPlay, 600));
@@ -135,15 +131,12 @@ TEST(BonusPachinko, PrizesOfNoneAndAThousandCoinsAreCountedAndPaidAsTheyAre) {
     for (const int prize : {0, 1000}) {
         SCOPED_TRACE(prize);
         GameRun run;
-        run.Start();
-        ASSERT_TRUE(run.PlayFirstPond());
-        run.Frames(60);
-        run.Quit();
-        const nlohmann::json slot = {{"coins", prize}, {"color", "#E3B341"}};
-        std::ofstream(std::filesystem::path(run.dataFolder()) / "backend_settings.json")
-            << nlohmann::json{{"bonusSettings", {{"bonuspachinko", {{"slots", {slot, slot}}}}}}}.dump();
-        engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(1));
-        run.Start();
+        ASSERT_TRUE(run.StartAfterFirstPond([&] {
+            const nlohmann::json slot = {{"coins", prize}, {"color", "#E3B341"}};
+            std::ofstream(std::filesystem::path(run.dataFolder()) / "backend_settings.json")
+                << nlohmann::json{{"bonusSettings", {{"bonuspachinko", {{"slots", {slot, slot}}}}}}}.dump();
+            engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(1));
+        }));
         game_run::ScriptSteps steps("bonus_pachinko.txt", "# The home screen");
         ASSERT_TRUE(steps.PlayUpTo(run, "# The gift box"));
         ASSERT_TRUE(run.FramesUntil(InPlay, 600));
@@ -185,13 +178,10 @@ TEST(BonusPachinko, PrizesOfNoneAndAThousandCoinsAreCountedAndPaidAsTheyAre) {
 // pays nothing.
 TEST(BonusPachinko, OfflineItWaitsForTheBackendAndASkipKeepsTheGift) {
     GameRun run;
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(60);
-    run.Quit();
-    engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(1));
-    BrickClientManager::offline = true;
-    run.Start();
+    ASSERT_TRUE(run.StartAfterFirstPond([&] {
+        engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(1));
+        BrickClientManager::offline = true;
+    }));
     game_run::ScriptSteps steps("bonus_pachinko.txt", "# The home screen");
     ASSERT_TRUE(steps.PlayUpTo(run, "# The gift box"));
     ASSERT_TRUE(run.FramesUntil(InPlay, 600));

@@ -61,12 +61,7 @@ Vector3 WorldAt(engine::Vector2 pixel) {
 
 TEST(BookAndPhoneInPlay, TheBookAndThePhoneAreBoughtPutDownAndUsed) {
     GameRun run;
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(60);
-    run.Quit();
-    Ledger(run.dataFolder()).Column("UPDATE players SET coins = 1000");
-    run.Start();
+    ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 1000));
 
     // ---- Both bought and standing in the playground.
     game_run::ScriptSteps steps(scriptName, "");

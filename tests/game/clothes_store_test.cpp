@@ -122,11 +122,7 @@ struct ClothesStoreOpen {
     engine::Guid first;
 
     void Open() {
-        run.Start();
-        ASSERT_TRUE(run.PlayFirstPond());
-        run.Frames(60);
-        run.Quit();
-        run.Start();
+        ASSERT_TRUE(run.StartAfterFirstPond());
         ASSERT_TRUE(steps.PlayUpTo(run, "# The details screen's Clothes button"));
         auto* details = dynamic_cast<AmoebaDetailsScreen*>(game_run::ScreenInFront());
         ASSERT_NE(details, nullptr) << online_play::Stack();
@@ -181,12 +177,7 @@ struct ClothesStoreOpen {
 
 TEST(ClothesStore, AnAmoebaTriesOnAHatBuysItAndWearsItInThePlayground) {
     GameRun run;
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(60);
-    run.Quit();
-
-    run.Start();
+    ASSERT_TRUE(run.StartAfterFirstPond());
     game_run::ScriptSteps steps("clothes_store.txt", "# The home screen");
     ASSERT_TRUE(steps.PlayUpTo(run, "# The details screen's Clothes button"));
     auto* details = dynamic_cast<AmoebaDetailsScreen*>(game_run::ScreenInFront());

@@ -179,12 +179,7 @@ bool BellSounds(const DeskItem& desk) {
 
 TEST(DeskInPlay, TheBoughtDeskIsTappedAnAmoebaWorksAtItAndTheBellRings) {
     GameRun run;
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(60);
-    run.Quit();
-    Ledger(run.dataFolder()).Column("UPDATE players SET coins = 1200");
-    run.Start();
+    ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 1200));
 
     // The book, the phone and the television, as the script buys and uses them.
     game_run::ScriptSteps steps(scriptName, "");

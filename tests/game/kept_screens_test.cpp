@@ -66,12 +66,7 @@ void ExpectKeptPictureIsAFreshDraw(GameRun& run, engine::ui::Canvas& canvas) {
 
 TEST(StoreScreens, TheSteadyStoreShowsItsKeptPictureWhichIsAFreshDrawBeforeAndAfterARowIsChosen) {
     GameRun run(Drawn());
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(60);
-    run.Quit();
-
-    run.Start();
+    ASSERT_TRUE(run.StartAfterFirstPond());
     const std::string toPicture = game_run::InputScriptUpTo("store.txt", "shot store.png");
     ASSERT_TRUE(game_run::ScriptSteps::PlayAsWhole(run, game_run::ScriptSteps::BeforeLastTap(toPicture)));
     ASSERT_TRUE(run.FramesUntil([] { return game_run::FilledStoreList() != nullptr; }, 600));
@@ -219,12 +214,7 @@ TEST(KeptScreens, EachSteadyScreenShowsItsKeptPictureWhichIsAFreshDrawBeforeAndA
     for (const KeptScreensWalk& walk : walks) {
         SCOPED_TRACE(walk.script);
         GameRun run(Drawn());
-        run.Start();
-        ASSERT_TRUE(run.PlayFirstPond());
-        run.Frames(60);
-        run.Quit();
-
-        run.Start();
+        ASSERT_TRUE(run.StartAfterFirstPond());
         game_run::ScriptSteps steps(walk.script, "# The home screen");
         for (const KeptScreen& screen : walk.screens) {
             SCOPED_TRACE(screen.tap);

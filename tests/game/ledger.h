@@ -41,13 +41,7 @@ struct Ledger {
 // to the first pond's end, quit, the coins set on the account and the game started again on the
 // same data folder, on its home screen. False when the first pond did not play to its end.
 inline bool StartAfterFirstPondWithCoins(GameRun& run, int64_t coins) {
-    run.Start();
-    if (!run.PlayFirstPond()) return false;
-    run.Frames(60);
-    run.Quit();
-    Ledger(run.dataFolder()).GiveCoins(coins);
-    run.Start();
-    return true;
+    return run.StartAfterFirstPond([&] { Ledger(run.dataFolder()).GiveCoins(coins); });
 }
 
 }  // namespace game_run

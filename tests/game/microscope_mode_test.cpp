@@ -89,12 +89,7 @@ bool PlaySection(GameRun& run, const std::string& name, const std::string& from,
 // A player with 600 coins buys the microscope, an amoeba looks through it and a tap on it opens
 // its new colony (the script up to the colony's first egg).
 void OpenNewColony(GameRun& run, const std::string& name) {
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(60);
-    run.Quit();
-    Ledger(run.dataFolder()).Column("UPDATE players SET coins = 600");
-    run.Start();
+    ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 600));
 
     // Timed as the whole script plays it.
     game_run::ScriptSteps script(name, "");

@@ -33,12 +33,7 @@ MicroscopeBehavior* RunningLook() {
 
 TEST(MicroscopeSecondLook, AfterTheColonyIsLeftASecondTapSendsAnAmoebaToLookAgain) {
     GameRun run;
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(60);
-    run.Quit();
-    Ledger(run.dataFolder()).Column("UPDATE players SET coins = 600");
-    run.Start();
+    ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 600));
     // The microscope bought and put down; the first look opens its colony, wherever the amoeba
     // that came to it by itself holds it.
     game_run::ScriptSteps steps("microscope.txt", "");

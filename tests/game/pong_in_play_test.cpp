@@ -167,13 +167,10 @@ bool IsChalk(const engine::Color& c) {
 
 TEST(PongInPlay, ThePongTableIsBoughtPlacedAndPlayedByThePlayerAgainstAnAmoeba) {
     GameRun run;
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(60);
-    run.Quit();
-    // The three toys' prices on the account.
-    GiveCoins(run.dataFolder(), 1000);
-    run.Start();
+    ASSERT_TRUE(run.StartAfterFirstPond([&] {
+        // The three toys' prices on the account.
+        GiveCoins(run.dataFolder(), 1000);
+    }));
     // Into the playground, the store scrolled down to the activity toys, and the table's row.
     ASSERT_TRUE(game_run::ScriptSteps::PlayAsWhole(
         run, game_run::ScriptSteps::BeforeLastTap(ScriptBetween("", "# Buy, and yes"))));

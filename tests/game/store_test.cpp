@@ -18,6 +18,7 @@
 #include "backend/sql_database.h"
 #include "base/shell/screens/screen_links.h"
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/services/ads/house_ads.h"
 #include "engine/services/services.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -87,12 +88,8 @@ StoreItemsList* FilledDigitalList(GameRun& run) {
 
 TEST(Store, TheStoreButtonOpensTheStoreAndABoughtToyArrivesInThePlayground) {
     GameRun run;
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(60);
-    run.Quit();
-
-    run.Start();
+    ASSERT_TRUE(run.StartAfterFirstPond());
+    engine::LogCapture log;
     // The script up to its first picture: the store opened, and the ball's row chosen.
     const std::string toPicture = game_run::InputScriptUpTo("store.txt", "shot store.png");
     ASSERT_TRUE(game_run::ScriptSteps::PlayAsWhole(run, game_run::ScriptSteps::BeforeLastTap(toPicture)));
@@ -152,6 +149,10 @@ TEST(Store, TheStoreButtonOpensTheStoreAndABoughtToyArrivesInThePlayground) {
     AmoebaPlayground* playground = game_run::PlaygroundInFront();
     ASSERT_NE(playground, nullptr);
     EXPECT_EQ(playground->GetEnclosure()->CountItemsInEnclosure("item_ball"), 2);
+    // A visit of the store without its clothes tab has no clothes to hand over: nothing in it is
+    // an error.
+    for (const engine::LogCapture::Entry& line : log.entries())
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.message;
 }
 
 // The box of a store row, or of the list's view, in view pixels.

@@ -103,12 +103,7 @@ int ColourOf(const ZorkItem& zork) {
 
 TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlayed) {
     GameRun run;
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(60);
-    run.Quit();
-    Ledger(run.dataFolder()).GiveCoins(800);
-    run.Start();
+    ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 800));
 
     // The home screen's row into the playground, its store button, the rows to the foot.
     game_run::ScriptSteps script("toys_5.txt", "# The home screen");

@@ -39,12 +39,7 @@ TVItem* PlacedTV() {
 
 TEST(TVInPlay, TheBoughtTelevisionIsSwitchedOnByATapAndTheAmoebasWatchIt) {
     GameRun run;
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(60);
-    run.Quit();
-    Ledger(run.dataFolder()).Column("UPDATE players SET coins = 1200");
-    run.Start();
+    ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 1200));
 
     // The book and the phone as the script buys and uses them; then the television, bought in the
     // store for its 500 coins, stands dark in the playground.

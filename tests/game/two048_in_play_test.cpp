@@ -129,13 +129,8 @@ bool UntilClosingHints(GameRun& run, const std::function<bool()>& done, int fram
 
 TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScore) {
     GameRun run;
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(60);
-    run.Quit();
-
     // The purchase with the new player's 250 coins: the board arrives in the playground.
-    run.Start();
+    ASSERT_TRUE(run.StartAfterFirstPond());
     game_run::ScriptSteps steps("2048.txt", "");
     ASSERT_TRUE(steps.PlayUpToAsWhole(run, "# 2048: chosen"));
     ASSERT_TRUE(steps.BuyAtRows(run, {"2048"}, true));

@@ -251,12 +251,7 @@ bool AtAPlace(const HummingBirdFeederItem& feeder, const HummingBirdItem& bird) 
 // both bought in the store as visitors.txt buys them, each row tapped where it stands,
 // and back in the playground with the hints of the bought items hidden.
 void BuyTheNestAndTheFeeder(GameRun& run) {
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    run.Frames(60);
-    run.Quit();
-    game_run::Ledger(run.dataFolder()).GiveCoins(450);
-    run.Start();
+    ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 450));
     game_run::ScriptSteps script("visitors.txt", "# The home screen");
     ASSERT_TRUE(script.PlayStep(run));
     ASSERT_TRUE(run.FramesUntil(InPlay, 1200)) << online_play::Stack();

@@ -99,7 +99,10 @@ void ClothesScreenOrganizer::SetSizes(float height, int size) {
 }
 
 void ClothesScreenOrganizer::AssignPlaygroundClothes() {
-    if (AmoebaGroupPresenter* stage = presenter.get()) stage->AssignPlaygroundClothes();
+    // The store hands over the clothes at every purchase and on leaving; while its clothes tab
+    // has not been shown, the stage holds no amoebas and no clothes were tried on.
+    AmoebaGroupPresenter* stage = presenter.get();
+    if (stage && stage->createdAmoebas) stage->AssignPlaygroundClothes();
 }
 
 void ClothesScreenOrganizer::Cleanup() {

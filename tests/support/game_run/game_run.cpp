@@ -269,6 +269,16 @@ bool GameRun::PlayFirstPond() {
     return PlayFile(InputScriptPath("first_pond.txt")) && FramesUntil(InPlay, 600);
 }
 
+bool GameRun::StartAfterFirstPond(const std::function<void()>& whileClosed) {
+    Start();
+    if (!PlayFirstPond()) return false;
+    Frames(60);
+    Quit();
+    if (whileClosed) whileClosed();
+    Start();
+    return true;
+}
+
 bool InPlay() {
     const AmoebaPlayground* p = PlaygroundInFront();
     return p && p->amoebasReady && p->IsInPlaygroundMode() &&

@@ -77,6 +77,10 @@ public:
     // The new player's first pond (tools/input_scripts/first_pond.txt), then frames until the new
     // enclosure is in play; whether it is.
     bool PlayFirstPond();
+    // The start of a player who has been through the first pond: a start, the first pond played
+    // to its end and 60 frames on, a quit, `whileClosed` done to the closed folder, and a start
+    // again on the same folder, on its home screen. False when the first pond did not end.
+    bool StartAfterFirstPond(const std::function<void()>& whileClosed = {});
     // What the device clock reads now.
     engine::DateTime Now() const;
     // The device clock reads this UTC time from now on, as the program's --start-time sets it

@@ -16,7 +16,11 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnEnable() override { Layout(); }
+    // Switched on again after its start. At its first switch-on, while code that adds it has not
+    // yet named its image, it waits for its start.
+    void OnEnable() override {
+        if (started()) Layout();
+    }
     void OnRectTransformDimensionsChange() override;
 
 private:

@@ -85,6 +85,20 @@ TEST_F(SizeMatchingTest, FitToAspectImageTakesTheWidthTheSpriteNeeds) {
     EXPECT_FLOAT_EQ(own.sizeDelta().y, 0);
 }
 
+// As the details screen adds one to each bar's icon: added by code, told its image after, laid
+// out at its start without a word in the log.
+TEST_F(SizeMatchingTest, FitToAspectImageAddedByCodeWaitsForItsImageUntilItsStart) {
+    auto& imageRT = MakeRect("Image", {10, 40});
+    auto& image = imageRT.gameObject().AddComponent<ui::Image>();
+    image.sprite = MakeSprite(200, 100);
+    auto& own = MakeRect("Fit", {5, 5});
+    errors.clear();
+    own.gameObject().AddComponent<FitToAspectImage>().fitToImage = &image;
+    game.Step();
+    EXPECT_FLOAT_EQ(own.sizeDelta().x, 80);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(SizeMatchingTest, AMissingSpriteLogsOnceAndChangesNothing) {
     auto& imageRT = MakeRect("Image", {10, 40});
     auto& image = imageRT.gameObject().AddComponent<ui::Image>();
