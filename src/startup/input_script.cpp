@@ -292,18 +292,24 @@ bool Draws(engine::Camera& camera, engine::GameObject& object) {
 }
 
 // The camera whose picture shows the object's world point `at` on the view: the last drawn of
-// those that draw the object there. None when a camera drawn after them covers that point with a
-// picture of its own (the microscope's dish over the playground).
+// those that draw the object there, where no camera drawn after it covers that spot of the view
+// with a picture of its own (the microscope's dish over the playground); none when there is none.
 engine::Camera* CameraShowing(engine::GameObject& object, const engine::Vector3& at) {
     const std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
-    for (auto each = cameras.rbegin(); each != cameras.rend(); ++each) {
-        engine::Camera& camera = **each;
+    for (size_t each = cameras.size(); each-- > 0;) {
+        engine::Camera& camera = *cameras[each];
         if (camera.targetTexture) continue;
         const engine::Vector3 screen = camera.WorldToScreenPoint(at);
-        if (!camera.pixelRect().Contains({screen.x, screen.y})) continue;
-        if (screen.z >= camera.nearClipPlane && screen.z <= camera.farClipPlane && Draws(camera, object))
-            return &camera;
-        if (camera.clearFlags == engine::CameraClearFlags::SolidColor) return nullptr;
+        const engine::Vector2 spot(screen.x, screen.y);
+        if (!camera.pixelRect().Contains(spot) || screen.z < camera.nearClipPlane ||
+            screen.z > camera.farClipPlane || !Draws(camera, object))
+            continue;
+        bool covered = false;
+        for (size_t later = each + 1; later < cameras.size() && !covered; ++later)
+            covered = !cameras[later]->targetTexture &&
+                      cameras[later]->clearFlags == engine::CameraClearFlags::SolidColor &&
+                      cameras[later]->pixelRect().Contains(spot);
+        if (!covered) return &camera;
     }
     return nullptr;
 }

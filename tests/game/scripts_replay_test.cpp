@@ -15,7 +15,9 @@
 #include "activities/microscope/microbe.h"
 #include "activities/microscope/microbe_marker.h"
 #include "activities/microscope/microscope_screen.h"
+#include "activities/toys/activity/drawing/drawing_book_item.h"
 #include "activities/toys/aquarium/microscope/microscope_behavior.h"
+#include "aim_at_items.h"
 #include "dressing.h"
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
@@ -127,16 +129,26 @@ std::function<::testing::AssertionResult()> FirstMicrobeSeen(int meals, bool dea
     };
 }
 
-// An amoeba holds a microscope at its eyes and looks through it, both seen.
+// An amoeba holds a microscope at its eyes and looks through it, the lamp lit, both seen.
 std::function<::testing::AssertionResult()> LookingThroughSeen() {
     return []() -> ::testing::AssertionResult {
         for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
             if (BehaviorManager* manager = amoeba->behaviorManager())
                 if (auto* b = manager->GetActiveBehavior<MicroscopeBehavior>();
-                    b && b->IsRunning() && b->IsAmoebaLooking() && b->microscopeItem)
+                    b && b->IsRunning() && b->IsAmoebaLooking() && b->microscopeItem) {
+                    if (!b->microscopeItem->poweredOn)
+                        return ::testing::AssertionFailure() << "the lamp is out";
                     return game_run::Seen({&amoeba->gameObject(), &b->microscopeItem->gameObject()});
+                }
         return ::testing::AssertionFailure() << "no amoeba looks through a microscope";
     };
+}
+
+// The drawing book in play bears marks on its page, and an amoeba draws in it, seen.
+::testing::AssertionResult PageDrawnSeen() {
+    DrawingBookItem* book = game_run::PlacedItem<DrawingBookItem>();
+    if (!book || !book->hasMarks) return ::testing::AssertionFailure() << "no marks on the book's page";
+    return ToySeen("item_drawingbook", true)();
 }
 
 struct Look {
@@ -220,7 +232,7 @@ const Replay kReplays[] = {
      1260,
      {"item_drawingbook", "item_crayon", "item_fishaquarium", "item_microscope"},
      {{"shot draw.png", ToySeen("item_crayon", true)},
-      {"shot draw.png", ToySeen("item_drawingbook", true)},
+      {"shot draw.png", PageDrawnSeen},
       {"shot aquarium.png", ToySeen("item_fishaquarium", true)},
       {"shot microscope_in_play.png", LookingThroughSeen()},
       {"shot microscope_screen.png", TextLegible("Feed your colony at least once a day")},
