@@ -103,15 +103,19 @@ endfunction()
 
 # The mini games' score rules for the server. Each "score_rules.txt" under the folders holds, after
 # its lines of "#" comments, the header "Leaderboard	SettingsName	Levels	ScorePerSecond
-# ScoreAllowance" and a row per leaderboard of its game: the member of the mini-game settings
-# with its coins, its level ids (comma-separated) and the most a round may score (score <=
-# duration x ScorePerSecond + ScoreAllowance; no limit when ScorePerSecond is below 0). Writes
-# their rows under one header to `table`.
+# ScoreAllowance	RoundCoins" and a row per leaderboard of its game: the member of the mini-game
+# settings with its coins, its level ids (comma-separated), the most a round may score (score <=
+# duration x ScorePerSecond + ScoreAllowance; no limit when ScorePerSecond is below 0) and the
+# coins of its round: the settings' keys that hold them, each with its default ("maxCoins=200"),
+# or a fixed number, comma-separated; a round pays at most twice the largest x coinValue. The
+# rows of one game's settings name hold the same coins. Writes their rows under one header to
+# `table`.
 function(zindelo_gather_score_rules table)
   zindelo_feature_files(files score_rules.txt ${ARGN})
-  set(header "Leaderboard\tSettingsName\tLevels\tScorePerSecond\tScoreAllowance")
+  set(header "Leaderboard\tSettingsName\tLevels\tScorePerSecond\tScoreAllowance\tRoundCoins")
   set(text "${header}\n")
   set(leaderboards)
+  set(coinsOf)
   foreach(file IN LISTS files)
     zindelo_feature_lines(${file} first lines)
     if(NOT first STREQUAL header)
@@ -119,14 +123,38 @@ function(zindelo_gather_score_rules table)
     endif()
     foreach(line IN LISTS lines)
       set(number "-?[0-9]+(\\.[0-9]+)?")
-      if(NOT line MATCHES "^([A-Za-z0-9]+)\t[A-Za-z0-9]+\t[a-z0-9]+(,[a-z0-9]+)*\t${number}\t${number}$")
+      set(coins "([A-Za-z0-9]+=)?[0-9]+")
+      if(NOT line MATCHES
+         "^([A-Za-z0-9]+)\t([A-Za-z0-9]+)\t[a-z0-9]+(,[a-z0-9]+)*\t${number}\t${number}\t(${coins}(,${coins})*)$")
         message(FATAL_ERROR "${file}: not a score rule: ${line}")
       endif()
-      zindelo_take_once(leaderboards ${CMAKE_MATCH_1} "${file}: ${CMAKE_MATCH_1} has a second rule")
+      set(leaderboard ${CMAKE_MATCH_1})
+      set(settingsName ${CMAKE_MATCH_2})
+      set(roundCoins "${CMAKE_MATCH_6}")
+      zindelo_take_once(leaderboards ${leaderboard} "${file}: ${leaderboard} has a second rule")
+      # (A list of pairs: a settings name, then its coins; the coins hold no semicolon.)
+      list(FIND coinsOf "${settingsName}" at)
+      if(at LESS 0)
+        list(APPEND coinsOf "${settingsName}" "${roundCoins}")
+      else()
+        math(EXPR at "${at} + 1")
+        list(GET coinsOf ${at} earlier)
+        if(NOT earlier STREQUAL roundCoins)
+          message(FATAL_ERROR "${file}: ${leaderboard}'s round coins differ from another rule of ${settingsName}")
+        endif()
+      endif()
       string(APPEND text "${line}\n")
     endforeach()
   endforeach()
   zindelo_write_table(${table} "${text}")
+endfunction()
+
+# A toy's art: the "*_art.cpp" files in the toys' folders, each registering what it draws
+# (tools/make_assets/toy_art.h). They are built into the asset maker only; the game's toys target
+# leaves them out.
+function(zindelo_toy_art_files out)
+  zindelo_feature_files(files "*_art.cpp" ${PROJECT_SOURCE_DIR}/src/activities/toys)
+  set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
 set(ZINDELO_FEATURE_TABLES ${CMAKE_BINARY_DIR}/feature_tables)

@@ -35,14 +35,15 @@ endfunction()
 # only from itself and the targets it depends on; the layout test checks both.
 set(ZINDELO_TIERS engine base world activities startup app)
 
-# zindelo_add_layer(<target> TIER <tier> [FOLDERS <folder>...] [SOURCES ...] DEPENDS ... PRIVATE_DEPENDS ...)
+# zindelo_add_layer(<target> TIER <tier> [FOLDERS <folder>...] [EXCLUDE <regex>] [SOURCES ...] DEPENDS ... PRIVATE_DEPENDS ...)
 # One library (static, or shared with ZINDELO_SHARED_LIBS). FOLDERS are paths under src/ whose .cpp files (recursively) belong to the
-# target, except those of a sub-folder that an earlier layer claimed; without FOLDERS the
+# target, except those of a sub-folder that an earlier layer claimed and those whose path matches
+# EXCLUDE; without FOLDERS the
 # target's folder is the calling CMakeLists.txt's and its SOURCES are listed by the caller. Public headers are included as
 # "engine/core/object.h", "shell/screens/screen_base.h" and so on. Every dependency must already
 # exist and sit in the same tier or below: anything else stops the configuration.
 function(zindelo_add_layer target)
-  cmake_parse_arguments(ARG "" "TIER" "FOLDERS;SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIER;EXCLUDE" "FOLDERS;SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
   list(FIND ZINDELO_TIERS "${ARG_TIER}" tier)
   if(tier LESS 0)
     message(FATAL_ERROR "Layer ${target}: unknown tier '${ARG_TIER}' (one of ${ZINDELO_TIERS})")
@@ -60,6 +61,9 @@ function(zindelo_add_layer target)
       message(FATAL_ERROR "Layer ${target}: folder src/${folder} does not exist")
     endif()
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    if(ARG_EXCLUDE)
+      list(FILTER found EXCLUDE REGEX "${ARG_EXCLUDE}")
+    endif()
     foreach(other IN LISTS claimed)
       string(FIND "${other}" "${folder}/" at)
       if(at EQUAL 0)

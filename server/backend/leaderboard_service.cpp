@@ -84,14 +84,25 @@ std::vector<std::pair<std::string, MiniGameScoreRule>> RuleRows(const std::strin
     std::getline(table, line);  // the header
     while (std::getline(table, line)) {
         const std::vector<std::string> fields = Split(line, '\t');
-        if (fields.size() != 5) continue;
+        if (fields.size() != 6) continue;
         const std::vector<std::string> levels = Split(fields[2], ',');
         // Numbers as the build wrote them, in any locale.
         double perSecond = 0, allowance = 0;
         std::from_chars(fields[3].data(), fields[3].data() + fields[3].size(), perSecond);
         std::from_chars(fields[4].data(), fields[4].data() + fields[4].size(), allowance);
-        rows.emplace_back(fields[0],
-                          MiniGameScoreRule{fields[1], {levels.begin(), levels.end()}, perSecond, allowance});
+        std::vector<std::pair<std::string, int64_t>> coins;
+        for (const std::string& item : Split(fields[5], ',')) {
+            const size_t equals = item.find('=');
+            const std::string key = equals == std::string::npos ? "" : item.substr(0, equals);
+            const std::string number = equals == std::string::npos ? item : item.substr(equals + 1);
+            int64_t value = 0;
+            std::from_chars(number.data(), number.data() + number.size(), value);
+            coins.emplace_back(key, value);
+        }
+        rows.emplace_back(
+            fields[0],
+            MiniGameScoreRule{
+                fields[1], {levels.begin(), levels.end()}, perSecond, allowance, std::move(coins)});
     }
     return rows;
 }
@@ -123,18 +134,20 @@ const std::vector<std::string>& LeaderboardService::CoinReasons() {
 }
 
 int64_t LeaderboardService::RoundCoinLimit(const std::string& settingsName, const Json& miniGameSettings) {
+    for (const auto& [leaderboard, rule] : Rules())
+        if (rule.settingsName == settingsName) return RoundCoinLimit(rule, miniGameSettings);
+    return 0;
+}
+
+int64_t LeaderboardService::RoundCoinLimit(const MiniGameScoreRule& rule, const Json& miniGameSettings) {
     static const Json none = Json::object();
-    auto found = miniGameSettings.is_object() ? miniGameSettings.find(settingsName) : miniGameSettings.end();
+    auto found =
+        miniGameSettings.is_object() ? miniGameSettings.find(rule.settingsName) : miniGameSettings.end();
     const Json& settings = found != miniGameSettings.end() && found->is_object() ? *found : none;
     const int64_t coinValue = SettingOr(settings, "coinValue", 1);
     int64_t maxCoins = 0;
-    if (settingsName == "AlienOrganizer") {
-        // Its fields hold a number of coins each; the tutorial's is never sent.
-        maxCoins = std::max({SettingOr(settings, "level0Coins", 60), SettingOr(settings, "level1Coins", 70),
-                             SettingOr(settings, "level2Coins", 30), int64_t(30)});
-    } else {
-        maxCoins = SettingOr(settings, "maxCoins", settingsName == "VeriVadUveduz" ? 100 : 200);
-    }
+    for (const auto& [key, coins] : rule.roundCoins)
+        maxCoins = std::max(maxCoins, key.empty() ? coins : SettingOr(settings, key.c_str(), coins));
     // Kept far from overflow: the settings may hold any number.
     maxCoins = std::min<int64_t>(maxCoins, 1000000);
     return 2 * maxCoins * std::min<int64_t>(coinValue, 1000000);
@@ -164,7 +177,7 @@ std::optional<BackendReply> LeaderboardService::Submit(BackendStore& store, cons
     auto duration = DurationOf(request);
     if (!duration || !std::isfinite(*duration) || *duration < 0 || *duration >= 86400)
         return refuse("duration", "the round's length is not a time of under a day");
-    const int64_t coinLimit = RoundCoinLimit(rule->second.settingsName, miniGameSettings);
+    const int64_t coinLimit = RoundCoinLimit(rule->second, miniGameSettings);
     if (*coins > coinLimit)
         return refuse("coins",
                       std::to_string(*coins) + " coins lie above a round's " + std::to_string(coinLimit));

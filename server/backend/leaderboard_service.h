@@ -3,7 +3,7 @@
 // "score", "coins" and "duration", keep each player's best score per leaderboard
 // "<game>.levelID.<levelID>" after checking the round against what the game can give: a known
 // level, score and coins not below 0, a finite duration of under a day, at most the coins a round
-// of the game pays (twice its maxCoins x coinValue) and, where the game scores by time, no more
+// of the game pays (twice its round's coins x coinValue) and, where the game scores by time, no more
 // than that time allows. A refused round answers an error, which the game's durable queue takes as
 // delivered, and is not listed.
 //
@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -39,6 +40,9 @@ struct MiniGameScoreRule {
     // score <= duration x scorePerSecond + scoreAllowance; no limit when scorePerSecond < 0.
     double scorePerSecond = -1;
     double scoreAllowance = 0;
+    // The coins of one round: the largest of these settings' keys, each read with its default (a
+    // key left empty is a fixed number of coins).
+    std::vector<std::pair<std::string, int64_t>> roundCoins;
 };
 
 class LeaderboardService {
@@ -49,15 +53,19 @@ public:
     // the settings names of the rules.
     static const std::vector<std::string>& CoinReasons();
     // The text of the games' score rules, built into the server: a header, then "Leaderboard",
-    // "SettingsName", "Levels" (comma-separated), "ScorePerSecond" and "ScoreAllowance" a row.
+    // "SettingsName", "Levels" (comma-separated), "ScorePerSecond", "ScoreAllowance" and
+    // "RoundCoins" (comma-separated keys with their defaults, "maxCoins=200", or fixed numbers) a
+    // row.
     static const char* const gameScoreRules;
     // The rules of such a text, by leaderboard game id; a row of other columns counts not.
     static std::map<std::string, MiniGameScoreRule> RulesOfTable(const std::string& table);
     // Their settings names, each once, in the order of the rows.
     static std::vector<std::string> CoinReasonsOfTable(const std::string& table);
-    // The most coins one round of the game (by its settings name) may pay: twice its maxCoins x
-    // coinValue, from its member of the mini-game settings or the game's defaults.
+    // The most coins one round of the game (by its settings name) may pay: twice its round's coins x
+    // coinValue, from its member of the mini-game settings or the defaults of its rules; none for a
+    // game without rules.
     static int64_t RoundCoinLimit(const std::string& settingsName, const nlohmann::json& miniGameSettings);
+    static int64_t RoundCoinLimit(const MiniGameScoreRule& rule, const nlohmann::json& miniGameSettings);
     // Rows shown at most by one read.
     static constexpr int maxEntryCount = 100;
 

@@ -39,14 +39,6 @@ bool Fraction(const std::string& word, float& value) {
     return true;
 }
 
-// A signed view fraction, from -1 to 1.
-bool Offset(const std::string& word, float& value) {
-    auto parsed = engine::ParseFloat(word);
-    if (!parsed || !std::isfinite(*parsed) || *parsed < -1.0f || *parsed > 1.0f) return false;
-    value = *parsed;
-    return true;
-}
-
 bool Finger(const std::string& word, int& finger) {
     auto parsed = engine::ParseInt(word);
     if (!parsed || *parsed < 0 || *parsed > 9) return false;
@@ -80,6 +72,10 @@ bool InputScript::Parse(std::string_view text, InputScript& script, std::string&
     script.frames.clear();
     int frame = 0;
     int lineNumber = 0;
+    // An aim without a place expects its thing where the next `down` touches.
+    bool unplacedAim = false;
+    size_t unplacedAimFrame = 0, unplacedAimAction = 0;
+    int unplacedAimLine = 0;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -154,27 +150,15 @@ bool InputScript::Parse(std::string_view text, InputScript& script, std::string&
             frame += *steps + 2;
             if (end == text.size()) break;
             continue;
-        } else if (command == "tap" || command == "scroll" || command == "beside") {
-            size_t at = line.find(command);
-            size_t nameAt = at + command.size();
-            if (command == "beside") {
-                // Two offsets first, then the name.
-                if (words.size() < 4 || !Offset(words[1], action.x) || !Offset(words[2], action.y))
-                    return fail(
-                        "beside takes two view fractions from -1 to 1 and the name of what it taps beside");
-                action.beside = true;
-                for (const std::string& offset : {words[1], words[2]}) {
-                    at = line.find(offset, nameAt);
-                    nameAt = at + offset.size();
-                }
-            }
-            std::string_view rest = line.substr(nameAt);
+        } else if (command == "tap" || command == "scroll") {
+            const size_t at = line.find(command);
+            std::string_view rest = line.substr(at + command.size());
             while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
             while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
-            if (rest.empty() || (line.size() > nameAt && line[nameAt] != ' '))
-                return fail(command == "scroll" ? "scroll takes the name of what it brings into view"
-                                                : command + " takes the name of what it taps");
-            const int length = command == "scroll" ? scrollDrags * scrollDragFrames : 4;
+            if (rest.empty() || (line.size() > at + command.size() && line[at + command.size()] != ' '))
+                return fail(command == "tap" ? "tap takes the name of what it taps"
+                                             : "scroll takes the name of what it brings into view");
+            const int length = command == "tap" ? 4 : scrollDrags * scrollDragFrames;
             if (int64_t(frame) + length > int64_t(maxFrame))
                 return fail("the waits add up to more than " + std::to_string(maxFrame) + " frames");
             if (command == "scroll") {
@@ -210,6 +194,24 @@ bool InputScript::Parse(std::string_view text, InputScript& script, std::string&
             frame += 4;
             if (end == text.size()) break;
             continue;
+        } else if (command == "aim") {
+            action.kind = Action::Kind::Aim;
+            const size_t at = line.find(command);
+            std::string_view rest = line.substr(at + command.size());
+            while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+            while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+            if (rest.empty() || line[at + command.size()] != ' ')
+                return fail("aim takes the name of what the touches that follow are aimed at");
+            action.text = std::string(rest);
+            // Where the script expects it: the last two words, when both are view fractions.
+            if (words.size() >= 4 && Fraction(words[words.size() - 2], action.x) &&
+                Fraction(words.back(), action.y)) {
+                action.step = 1;
+                action.text = std::string(rest.substr(0, rest.rfind(words[words.size() - 2])));
+                while (!action.text.empty() && action.text.back() == ' ') action.text.pop_back();
+            } else {
+                action.x = action.y = 0;
+            }
         } else if (command == "wheel") {
             action.kind = Action::Kind::Wheel;
             auto steps = words.size() == 2 ? engine::ParseDouble(words[1]) : std::nullopt;
@@ -252,8 +254,27 @@ bool InputScript::Parse(std::string_view text, InputScript& script, std::string&
         }
         if (script.frames.empty() || script.frames.back().frame != frame)
             script.frames.push_back({frame, {}});
+        if (action.kind == Action::Kind::Down && unplacedAim) {
+            Action& aim = script.frames[unplacedAimFrame].actions[unplacedAimAction];
+            aim.x = action.x;
+            aim.y = action.y;
+            unplacedAim = false;
+        }
+        const bool placeLater = action.kind == Action::Kind::Aim && action.step == 0 && action.text != "off";
+        if (placeLater) unplacedAimLine = lineNumber;
         script.frames.back().actions.push_back(std::move(action));
+        if (placeLater) {
+            unplacedAim = true;
+            unplacedAimFrame = script.frames.size() - 1;
+            unplacedAimAction = script.frames.back().actions.size() - 1;
+        }
         if (end == text.size()) break;
+    }
+    if (unplacedAim) {
+        error = "input script line " + std::to_string(unplacedAimLine) +
+                ": aim takes a place, or a down after it to aim";
+        script.frames.clear();
+        return false;
     }
     return true;
 }
@@ -407,23 +428,32 @@ std::vector<std::string> InputScript::Apply(int frame, engine::ScriptedInput& in
         if (f.frame != frame) continue;
         for (const Action& a : f.actions) {
             const engine::Vector2 pixels(a.x * float(viewWidth), (1.0f - a.y) * float(viewHeight));
+            const engine::Vector2 aimed(std::clamp(pixels.x + aimBy_.x, 0.0f, float(viewWidth)),
+                                        std::clamp(pixels.y + aimBy_.y, 0.0f, float(viewHeight)));
             switch (a.kind) {
                 case Action::Kind::Down:
-                    input.TouchDown(a.finger, pixels);
+                    input.TouchDown(a.finger, aimed);
                     break;
                 case Action::Kind::Move:
-                    input.TouchMove(a.finger, pixels);
+                    input.TouchMove(a.finger, aimed);
+                    break;
+                case Action::Kind::Aim:
+                    aimBy_ = engine::Vector2(0.0f);
+                    if (a.text == "off") break;
+                    if (auto at = Locate(a.text, viewWidth, viewHeight))
+                        aimBy_ = *at - pixels;
+                    else if (missed)
+                        *missed += (missed->empty() ? "" : "\n") + ("aim " + a.text) +
+                                   ": nothing on the view is named so";
                     break;
                 case Action::Kind::Up:
                     input.TouchUp(a.finger);
                     break;
                 case Action::Kind::Tap:
                     if (auto at = Locate(a.text, viewWidth, viewHeight))
-                        input.TouchDown(a.finger, *at + engine::Vector2(a.x * float(viewWidth),
-                                                                        -a.y * float(viewHeight)));
+                        input.TouchDown(a.finger, *at);
                     else if (missed)
-                        *missed += (missed->empty() ? "" : "\n") +
-                                   ((a.beside ? "beside " : "tap ") + a.text) +
+                        *missed += (missed->empty() ? "" : "\n") + ("tap " + a.text) +
                                    ": nothing on the view is named so";
                     break;
                 case Action::Kind::Scroll:

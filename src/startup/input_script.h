@@ -18,8 +18,6 @@
 //                     else an active object's name, where the camera that draws it shows it (the
 //                     microscope's dish has its own). It is looked for in the frame it plays, so it
 //                     lands wherever the game has put it
-//   beside X Y NAME   as tap NAME, X and Y (view fractions from -1 to 1, y downwards) away from the
-//                     middle of what is named NAME: a tap just beside a thing that moves
 //   scroll NAME       finger 0 drags the scrolling list that holds the text NAME (a store row's
 //                     title) until that text stands in the middle third of the list's view: up to
 //                     five drags of 31 frames, each aimed from where the text stands when it
@@ -27,6 +25,15 @@
 //                     slowing down and held still before the finger lifts so that the list does not
 //                     glide on; a drag that is not needed is left out. The following commands
 //                     happen 155 frames after it starts, wherever the list stopped
+//   aim NAME          the touches that follow (every `down` and `move`) are moved together so that
+//                     the next `down` lands on the middle of what the view shows named NAME (found
+//                     as tap finds it, in the frame of the aim), kept inside the view; they stay
+//                     moved so until the next aim. The script's touches keep their shape and
+//                     timing around the thing wherever the game has put it
+//   aim NAME X Y      the same, with the touches moved by as far as NAME stands from (X, Y), where
+//                     the script's touches expect it (the last two words, when both are view
+//                     fractions)
+//   aim off           the touches that follow land where the script has them
 //   wheel STEPS       the mouse wheel turns STEPS (away from the player when above 0) in that frame
 //   key NAME          a key goes down and comes up the frame after: escape (the back key),
 //                     return, backspace, delete, tab, space, left, right, up, down, home, end
@@ -53,15 +60,14 @@ class ScriptedInput;
 class InputScript {
 public:
     struct Action {
-        enum class Kind { Down, Move, Up, Key, Text, Shot, Clock, Wheel, Tap, Scroll };
+        enum class Kind { Down, Move, Up, Key, Text, Shot, Clock, Wheel, Tap, Scroll, Aim };
         Kind kind = Kind::Down;
         int finger = 0;
-        float x = 0.0f, y = 0.0f;  // view fractions, y from the top (a tap's: from its target)
+        float x = 0.0f, y = 0.0f;  // view fractions, y from the top
         engine::KeyCode key = engine::KeyCode::None;
-        std::string text;     // typed text, the picture's file, or the name a tap looks for
-        double seconds = 0;   // how far the clock moves, or the wheel's steps
-        int step = 0;         // a scroll's drag (step / 100) and its touch in it (step % 100)
-        bool beside = false;  // a tap written as beside
+        std::string text;    // typed text, the picture's file, or the name a tap or an aim looks for
+        double seconds = 0;  // how far the clock moves, or the wheel's steps
+        int step = 0;        // a scroll's drag (step / 100) and its touch in it (step % 100)
     };
     struct Frame {
         int frame = 0;  // 0: the run's first frame
@@ -86,7 +92,8 @@ public:
     // that size (y up from the bottom), moves the device clock on, and returns the pictures to
     // write once it is drawn. A tap whose name is on no part of the view touches nothing and is
     // told in `missed` ("tap NAME: nothing on the view is named so"), when given; so is a scroll
-    // whose name is in no list ("scroll NAME: no list holds it").
+    // whose name is in no list ("scroll NAME: no list holds it"), and an aim whose name is on no
+    // part of the view ("aim NAME: nothing on the view is named so"; its touches land unmoved).
     std::vector<std::string> Apply(int frame, engine::ScriptedInput& input, int viewWidth, int viewHeight,
                                    std::string* missed = nullptr) const;
     // Where the view shows what is named `name` (see tap), in view pixels with y up from the
@@ -108,4 +115,6 @@ private:
         engine::Vector2 by{0.0f};
     };
     mutable Drag drag_;
+    // How far the aim under way moves the touches, in pixels.
+    mutable engine::Vector2 aimBy_{0.0f};
 };

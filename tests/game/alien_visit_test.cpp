@@ -19,7 +19,9 @@
 #include "base/shell/screens/dialog_box.h"
 #include "base/shell/screens/on_screen_notifications.h"
 #include "base/ui/tutorial/tutorial_popup_panel.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -112,10 +114,15 @@ TEST(AlienVisit, TheDailyAlienComesGivesOneGiftAtATapAndLeaves) {
     EXPECT_FALSE(ship->gameObject().activeSelf());
     const int coinsBefore = IAPManager::Manager()->NumberOfCoins();
 
-    // Past the alien's time the ship comes in from beyond a wall, with its banner.
+    // Past the alien's time the ship comes in from beyond a wall, with its banner and its sound.
+    engine::LogCapture log;
     ASSERT_TRUE(script.PlayStep(run));
     ASSERT_TRUE(run.FramesUntil([&] { return ship->IsRunning(); }, 900));
     EXPECT_TRUE(ship->gameObject().activeInHierarchy());
+    const engine::AudioSource* hum = ship->gameObject().GetComponentInChildren<engine::AudioSource>();
+    ASSERT_NE(hum, nullptr);
+    EXPECT_TRUE(hum->isPlaying());
+    EXPECT_FALSE(log.Contains("cannot play"));
     EXPECT_FALSE(ship->IsLeaving());
     EXPECT_TRUE(ZuzeBanner());
     // The hints of the day go with their Hide buttons, while the ship flies over the enclosure.

@@ -131,6 +131,29 @@ TEST(GameRunTest, AScriptsTapLandsOnWhatItNamesAndANameNotShownFailsTheRun) {
     EXPECT_NE(dynamic_cast<StoreScreen*>(game_run::ScreenInFront()), nullptr);
 }
 
+// A script's aim moves the touches that follow onto what it names, keeping their shape: the next
+// touch lands on it, or they move by as far as it stands from where the script expects it. A name
+// nothing on the view bears fails the run.
+TEST(GameRunTest, AScriptsAimMovesItsTouchesOntoWhatItNamesAndANameNotShownFailsTheRun) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    run.Frames(60);
+    EXPECT_NONFATAL_FAILURE(
+        EXPECT_FALSE(run.Play("aim No Such Button\nwait 3\ndown 0 0.5 0.5\nwait 3\nup 0\n")),
+        "aim No Such Button: nothing on the view is named so");
+    run.Frames(30);
+    ASSERT_TRUE(game_run::InPlay());
+    // The lower left corner of the view, aimed at the store button.
+    ASSERT_TRUE(run.Play("aim Store\ndown 0 0.02 0.98\nwait 3\nup 0\nwait 120\n"));
+    EXPECT_NE(dynamic_cast<StoreScreen*>(game_run::ScreenInFront()), nullptr);
+    ASSERT_TRUE(run.Play("key escape\nwait 120\n"));
+    ASSERT_TRUE(game_run::InPlay());
+    // Where the script expects the button: a touch a little beside that lands on the button too.
+    ASSERT_TRUE(run.Play("aim Store 0.1 0.9\ndown 0 0.105 0.905\nwait 3\nup 0\nwait 120\n"));
+    EXPECT_NE(dynamic_cast<StoreScreen*>(game_run::ScreenInFront()), nullptr);
+}
+
 TEST(GameRunTest, PassingTimeMovesTheClockFrameByFrame) {
     GameRun run;
     run.Start();

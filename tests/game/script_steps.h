@@ -49,8 +49,10 @@ inline std::optional<engine::Vector2> FirstTouch(const std::string& script) {
 }
 
 // A script's lines with every touch (each `down` and `move`, of any finger) moved by `by` view
-// pixels, kept inside the view: a drag or a slide keeps its shape and its timing.
+// pixels, kept inside the view: a drag or a slide keeps its shape and its timing. Lines that aim
+// their touches themselves (`aim NAME`) play as they stand.
 inline std::string Shifted(const std::string& script, engine::Vector2 by) {
+    if (script.rfind("aim ", 0) == 0 || script.find("\naim ") != std::string::npos) return script;
     const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
     std::string shifted;
     std::istringstream lines(script);

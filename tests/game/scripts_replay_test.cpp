@@ -17,6 +17,7 @@
 #include "activities/microscope/microscope_screen.h"
 #include "activities/toys/activity/drawing/drawing_book_item.h"
 #include "activities/toys/aquarium/microscope/microscope_behavior.h"
+#include "activities/toys/boardgames/two048_item.h"
 #include "aim_at_items.h"
 #include "dressing.h"
 #include "engine/core/date_time.h"
@@ -151,6 +152,25 @@ std::function<::testing::AssertionResult()> LookingThroughSeen() {
     return ToySeen("item_drawingbook", true)();
 }
 
+// The 2048 board in play shows tiles and the score its slides have made, legible.
+::testing::AssertionResult Two048Scored() {
+    for (Two048Item* board : engine::GameObject::FindObjectsOfType<Two048Item>(false)) {
+        if (!board->IsInPlaygroundMode() || !board->currentScoreText.get()) continue;
+        if (board->currentScore() <= 0) return ::testing::AssertionFailure() << "the board scored nothing";
+        bool tiles = false;
+        for (const Two048Item::TileEntry* each : board->gameTileEntries) tiles = tiles || each;
+        if (!tiles) return ::testing::AssertionFailure() << "no tile on the board";
+        return game_run::Legible(*board->currentScoreText.get());
+    }
+    return ::testing::AssertionFailure() << "no 2048 board in play";
+}
+
+// The end of a game of 2048 is legible over its board: a new record or the game over.
+::testing::AssertionResult Two048Over() {
+    ::testing::AssertionResult record = TextLegible("New Record!")();
+    return record ? record : TextLegible("Game Over!")();
+}
+
 struct Look {
     // The script's line (its first words) before which the game is looked at; empty: its end.
     const char* before;
@@ -219,6 +239,14 @@ const Replay kReplays[] = {
          game_run::Dress(run, amoebas.front()->guid, "clothes_tophat", "red");
          run.Frames(2);
      }},
+    {"2048.txt",
+     250,
+     {"item_2048"},
+     {{"shot 2048_store.png", [] { return game_run::RowChosen("2048"); }},
+      {"shot 2048_start.png", TextLegible("Tap to play")},
+      {"shot 2048_player.png", Two048Scored},
+      {"shot 2048_amoeba.png", ToySeen("item_2048", true)},
+      {"shot 2048_over.png", Two048Over}}},
     {"microscope.txt",
      600,
      {"item_microscope"},

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -22,7 +24,9 @@
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
+#include "engine/render/image_codec.h"
 #include "engine/ui/text.h"
+#include "engine_test/temp_folder.h"
 #include "game_run/game_run.h"
 #include "game_run/store_rows.h"
 #include "game_run/visibility.h"
@@ -334,6 +338,46 @@ TEST(ToyFeatures, APlantedToysFolderAndOneEntryBringItIntoTheStoreTheCatalogueAn
     EXPECT_TRUE(game_run::Legible(*list->detailTitleText));
     EXPECT_NE(list->detailPriceText->text().find("70"), std::string::npos) << list->detailPriceText->text();
     EXPECT_TRUE(game_run::Legible(*list->detailPriceText));
+}
+
+// A toy's art lies in its folder and registers its place: the tests' asset maker, built with the
+// planted toy's art file beside the toys' own, draws that art at its place, 2055: after the office
+// desk's art (2050) and before the aquarium's (2060). All else it writes is the game's asset folder,
+// in its order, and the store icon of the planted row.
+TEST(ToyFeatures, APlantedToysArtFileIsDrawnByTheAssetMakerAtItsPlace) {
+    const engine_test::TempFolder folder;
+    const std::string assets = folder / "assets";
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + ZINDELO_PLANTED_MAKE_ASSETS +
+                                "' '" + assets + "' '" + ZINDELO_TEXT_ASSETS + "' '" +
+                                ZINDELO_PLANTED_STORE_TABLE + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    const std::vector<std::string> game = Lines(ZINDELO_ASSET_FOLDER "/zindelo_assets.txt"),
+                                   planted = Lines((assets + "/zindelo_assets.txt").c_str());
+    ASSERT_FALSE(game.empty());
+    const auto at = std::find(planted.begin(), planted.end(), "sprites/items/plantedtoy.png");
+    ASSERT_NE(at, planted.end());
+    ASSERT_GT(at - planted.begin(), 0);
+    EXPECT_EQ(*(at - 1), "sounds/items/desk_bell.wav");
+    ASSERT_LT(at + 2, planted.end());
+    EXPECT_EQ(*(at + 1), "sounds/items/plantedtoy_squeak.wav");
+    EXPECT_EQ(*(at + 2), "sprites/items/aquarium_tank.png");
+
+    std::vector<std::string> rest;
+    for (const std::string& file : planted)
+        if (file.find("plantedtoy") == std::string::npos) rest.push_back(file);
+    EXPECT_EQ(rest, game);
+    EXPECT_NE(std::find(planted.begin(), planted.end(), "sprites/store/item_plantedtoy.png"), planted.end());
+
+    // The picture is the one the toy's file draws, 48 by 40 pixels.
+    std::string error;
+    const std::optional<std::vector<uint8_t>> png =
+        engine::codec::ReadImageFile(assets + "/sprites/items/plantedtoy.png", error);
+    ASSERT_TRUE(png.has_value()) << error;
+    int width = 0, height = 0;
+    ASSERT_TRUE(engine::codec::ReadImageSize(*png, width, height, error)) << error;
+    EXPECT_EQ(width, 48);
+    EXPECT_EQ(height, 40);
 }
 
 }  // namespace

@@ -227,7 +227,7 @@ TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScor
             ++played;
             if (TileValues(*board) != before) break;
         }
-    ASSERT_TRUE(script.SkipTo("# Swipe 40."));
+    ASSERT_TRUE(script.SkipTo("# Swipe 64."));
     while (!script.AtEnd()) ASSERT_TRUE(script.PlayStepShiftedBy(run, swipes));
     ASSERT_TRUE(board->GameEnded());
     const int best = board->currentScore();

@@ -134,6 +134,38 @@ TEST_F(LayoutRules, FilesOutsideEveryLayerAndMissingIncludesAreReported) {
                                                  "not in the tree"}));
 }
 
+// A toy's art lies in its folder but is the asset maker's: it includes the maker's helpers, and
+// nothing of the game; the game includes none of the helpers.
+TEST_F(LayoutRules, AToysArtIncludesOnlyTheAssetMakersHelpers) {
+    const std::string map = kActivitiesMap + "activities_toys 2 src/activities/toys activities_economy\n";
+    Write("tools/make_assets/pixel_canvas.h", "#pragma once\n");
+    Write("tools/make_assets/toy_art.h", "#pragma once\n#include \"pixel_canvas.h\"\n");
+    Write("tools/make_assets/ball/ball_art.h", "#pragma once\n");
+    Write("src/activities/economy/iap_manager.h", "#pragma once\n");
+    Write("src/activities/toys/kite/kite_item.h",
+          "#pragma once\n#include \"activities/economy/iap_manager.h\"\n");
+    Write("src/activities/toys/kite/kite_art.cpp",
+          "#include \"toy_art.h\"\n\n#include <cmath>\n#include \"pixel_canvas.h\"\n");
+    EXPECT_TRUE(Check(map).empty());
+
+    Write("src/activities/toys/kite/kite_art.cpp",
+          "#include \"toy_art.h\"\n#include \"activities/toys/kite/kite_item.h\"\n#include "
+          "\"ball/ball_art.h\"\n"
+          "#include \"../../../../tools/make_assets/pixel_canvas.h\"\n");
+    Write("src/activities/toys/kite/kite_item.cpp", "#include \"toy_art.h\"\n");
+    EXPECT_EQ(
+        Check(map),
+        (std::vector<std::string>{
+            "src/activities/toys/kite/kite_art.cpp:2: includes \"activities/toys/kite/kite_item.h\", but a "
+            "toy's art includes only the asset maker's helpers (tools/make_assets)",
+            "src/activities/toys/kite/kite_art.cpp:3: includes \"ball/ball_art.h\", but a toy's art "
+            "includes only the asset maker's helpers (tools/make_assets)",
+            "src/activities/toys/kite/kite_art.cpp:4: includes "
+            "\"../../../../tools/make_assets/pixel_canvas.h\", "
+            "but a toy's art includes only the asset maker's helpers (tools/make_assets)",
+            "src/activities/toys/kite/kite_item.cpp:1: includes \"toy_art.h\", which is not in the tree"}));
+}
+
 TEST(LayerMap, AMalformedLineIsRefused) {
     std::string error;
     EXPECT_FALSE(layout::ParseLayerMap("tiers a b\nlow notanumber\n", error));

@@ -284,6 +284,7 @@ TEST(LeaderboardRules, AGamesFolderBringsItsLeaderboardItsLimitAndItsCoinsToTheS
         EXPECT_EQ(rules.at(leaderboard).settingsName, rule.settingsName) << leaderboard;
         EXPECT_EQ(rules.at(leaderboard).scorePerSecond, rule.scorePerSecond) << leaderboard;
         EXPECT_EQ(rules.at(leaderboard).scoreAllowance, rule.scoreAllowance) << leaderboard;
+        EXPECT_EQ(rules.at(leaderboard).roundCoins, rule.roundCoins) << leaderboard;
     }
     ASSERT_EQ(rules.count("PlantedGame"), 1u);
     const backend::MiniGameScoreRule& rule = rules.at("PlantedGame");
@@ -291,6 +292,8 @@ TEST(LeaderboardRules, AGamesFolderBringsItsLeaderboardItsLimitAndItsCoinsToTheS
     EXPECT_EQ(rule.levels, (std::set<std::string>{"easy", "hard"}));
     EXPECT_DOUBLE_EQ(rule.scorePerSecond, 2);
     EXPECT_DOUBLE_EQ(rule.scoreAllowance, 5);
+    using Coins = std::vector<std::pair<std::string, int64_t>>;
+    EXPECT_EQ(rule.roundCoins, (Coins{{"maxCoins", 50}, {"bonusCoins", 80}, {"", 20}}));
 
     std::vector<std::string> reasons = LeaderboardService::CoinReasons();
     reasons.push_back("PlantedGame");
@@ -298,6 +301,53 @@ TEST(LeaderboardRules, AGamesFolderBringsItsLeaderboardItsLimitAndItsCoinsToTheS
     std::sort(reasons.begin(), reasons.end());
     std::sort(plantedReasons.begin(), plantedReasons.end());
     EXPECT_EQ(plantedReasons, reasons);
+}
+
+// A round's coins are what each game's own rules name: its settings' keys with their defaults, or
+// a fixed number; a round pays at most twice the largest x coinValue.
+TEST(LeaderboardRules, EachGamesRoundCoinsComeFromItsOwnRules) {
+    using backend::LeaderboardService;
+    const struct {
+        const char* game;
+        Json settings;
+        int64_t limit;
+    } cases[] = {
+        {"StupidFish", Json::object(), 400},
+        {"Doduvavere", Json::object(), 400},
+        {"InsectSquasher", Json::object(), 400},
+        {"VeriVadUveduz", Json::object(), 200},
+        {"VeriVadUveduz", {{"maxCoins", 10}, {"coinValue", 5}}, 100},
+        // The largest field of Zorev Oderudidu, 70 coins, unless the settings say otherwise.
+        {"AlienOrganizer", Json::object(), 140},
+        {"AlienOrganizer", {{"level2Coins", 90}, {"coinValue", 2}}, 360},
+        {"AlienOrganizer", Json{{"maxCoins", 500}}, 140},
+        // The tutorial's 30 coins, which the settings never send.
+        {"AlienOrganizer", {{"level0Coins", 0}, {"level1Coins", 0}, {"level2Coins", 0}}, 60},
+        {"NoSuchGame", Json::object(), 0},
+    };
+    for (const auto& c : cases) {
+        Json settings = Json::object();
+        settings[c.game] = c.settings;
+        EXPECT_EQ(LeaderboardService::RoundCoinLimit(c.game, settings), c.limit)
+            << c.game << " " << c.settings;
+    }
+
+    // A planted game's coins come from its folder's rules alone.
+    const auto planted = LeaderboardService::RulesOfTable(FileText(ZINDELO_PLANTED_SCORE_RULES));
+    ASSERT_EQ(planted.count("PlantedGame"), 1u);
+    const backend::MiniGameScoreRule& rule = planted.at("PlantedGame");
+    const struct {
+        Json settings;
+        int64_t limit;
+    } plantedCases[] = {
+        {Json::object(), 160},
+        {Json{{"bonusCoins", 5}}, 100},
+        {Json{{"maxCoins", 0}, {"bonusCoins", 0}}, 40},
+        {Json{{"maxCoins", 90}, {"coinValue", 3}}, 540},
+    };
+    for (const auto& c : plantedCases)
+        EXPECT_EQ(LeaderboardService::RoundCoinLimit(rule, Json{{"PlantedGame", c.settings}}), c.limit)
+            << c.settings;
 }
 
 }  // namespace

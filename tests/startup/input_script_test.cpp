@@ -232,29 +232,6 @@ TEST(InputScriptTest, ATapLooksForItsNameInItsFrameAndLiftsThreeFramesLater) {
     }
 }
 
-TEST(InputScriptTest, ATapBesideANameKeepsItsOffsetsAndTheRestOfTheLineAsTheName) {
-    InputScript script;
-    std::string error;
-    ASSERT_TRUE(InputScript::Parse("beside 0.0094 -0.0139  Zork Ball \nwait 1\nkey escape\n", script, error))
-        << error;
-    ASSERT_EQ(script.frames.size(), 3u);
-    ASSERT_EQ(script.frames[0].actions.size(), 1u);
-    const InputScript::Action& tap = script.frames[0].actions[0];
-    EXPECT_EQ(tap.kind, Kind::Tap);
-    EXPECT_TRUE(tap.beside);
-    EXPECT_EQ(tap.text, "Zork Ball");
-    EXPECT_FLOAT_EQ(tap.x, 0.0094f);
-    EXPECT_FLOAT_EQ(tap.y, -0.0139f);
-    EXPECT_EQ(script.frames[1].frame, 3);
-    EXPECT_EQ(script.frames[1].actions.at(0).kind, Kind::Up);
-    EXPECT_EQ(script.frames[2].frame, 5);
-    for (const char* bad : {"beside", "beside 0.1 0.1", "beside 0.1 0.1   ", "beside 1.5 0 OK",
-                            "beside 0 -1.1 OK", "beside x 0 OK", "beside 0.1 OK"}) {
-        InputScript refused;
-        EXPECT_FALSE(InputScript::Parse(bad, refused, error)) << bad;
-    }
-}
-
 TEST(InputScriptTest, AScrollIsFiveDragsOf31FramesAndTheNextCommandComes155FramesLater) {
     InputScript script;
     std::string error;
@@ -281,6 +258,39 @@ TEST(InputScriptTest, AScrollIsFiveDragsOf31FramesAndTheNextCommandComes155Frame
     for (const char* bad : {"scroll", "scroll   ", "scrolls Crayon"}) {
         InputScript refused;
         EXPECT_FALSE(InputScript::Parse(bad, refused, error)) << bad;
+    }
+}
+
+TEST(InputScriptTest, AnAimTakesNoFrameAndExpectsItsThingWhereTheNextDownTouchesOrWhereItSays) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(
+        InputScript::Parse("wait 2\naim  Zork Ball \nwait 5\ndown 0 0.25 0.75\nup 0\n"
+                           "aim Pachinko 0.5 0.125\naim off\n",
+                           script, error))
+        << error;
+    ASSERT_EQ(script.frames.size(), 2u);
+    EXPECT_EQ(script.frames[0].frame, 2);
+    ASSERT_EQ(script.frames[0].actions.size(), 1u);
+    const InputScript::Action& aim = script.frames[0].actions[0];
+    EXPECT_EQ(aim.kind, Kind::Aim);
+    EXPECT_EQ(aim.text, "Zork Ball");
+    EXPECT_FLOAT_EQ(aim.x, 0.25f);
+    EXPECT_FLOAT_EQ(aim.y, 0.75f);
+    EXPECT_EQ(script.frames[1].frame, 7);
+    ASSERT_EQ(script.frames[1].actions.size(), 4u);
+    EXPECT_EQ(script.frames[1].actions[0].kind, Kind::Down);
+    const InputScript::Action& placed = script.frames[1].actions[2];
+    EXPECT_EQ(placed.kind, Kind::Aim);
+    EXPECT_EQ(placed.text, "Pachinko");
+    EXPECT_FLOAT_EQ(placed.x, 0.5f);
+    EXPECT_FLOAT_EQ(placed.y, 0.125f);
+    EXPECT_EQ(script.frames[1].actions[3].text, "off");
+    for (const char* bad :
+         {"aim", "aim   ", "aims OK\ndown 0 0.5 0.5", "aim OK\nup 0", "aim OK 0.5 1.5\nwait 2"}) {
+        InputScript refused;
+        EXPECT_FALSE(InputScript::Parse(bad, refused, error)) << bad;
+        EXPECT_NE(error.find("line "), std::string::npos) << bad << ": " << error;
     }
 }
 

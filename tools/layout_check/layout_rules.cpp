@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace layout {
 
@@ -24,6 +25,15 @@ std::vector<std::string> SplitList(const std::string& text) {
 bool IsSourceFile(const fs::path& path) {
     const std::string ext = path.extension().string();
     return ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc";
+}
+
+// A toy's art beside its code ("<toy>_art.cpp" in the toys' folders) is built into the asset maker,
+// not the game: it includes the maker's drawing helpers and nothing else.
+constexpr std::string_view toyArtFolder = "src/activities/toys/", toyArtEnding = "_art.cpp";
+constexpr const char* artHelpers = "tools/make_assets";
+
+bool IsToyArt(const std::string& relative) {
+    return relative.starts_with(toyArtFolder) && relative.ends_with(toyArtEnding);
 }
 
 // The quoted name of an #include line, or empty.
@@ -115,8 +125,21 @@ private:
         while (std::getline(in, line)) {
             ++number;
             const std::string name = QuotedInclude(line);
-            if (!name.empty()) CheckInclude(relative, number, *owner, file.parent_path(), name);
+            if (name.empty()) continue;
+            if (IsToyArt(relative))
+                CheckArtInclude(relative, number, name);
+            else
+                CheckInclude(relative, number, *owner, file.parent_path(), name);
         }
+    }
+
+    void CheckArtInclude(const std::string& relative, int number, const std::string& name) {
+        const fs::path helpers = root_ / artHelpers;
+        const fs::path helper = fs::weakly_canonical(helpers / name);
+        if (fs::is_regular_file(helper) && helper.parent_path() == helpers) return;
+        Add(relative, number,
+            "includes \"" + name + "\", but a toy's art includes only the asset maker's helpers (" +
+                artHelpers + ")");
     }
 
     void CheckInclude(const std::string& relative, int number, const Layer& owner, const fs::path& folder,

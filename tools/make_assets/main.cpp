@@ -23,55 +23,37 @@
 #include <utility>
 #include <vector>
 
-#include "activity_toys_art.h"
 #include "ads_art.h"
 #include "alien_organizer_art.h"
-#include "alien_ship_art.h"
 #include "amoeba_screens_art.h"
-#include "aquarium_art.h"
 #include "badge_art.h"
 #include "ball_art.h"
-#include "board2048_art.h"
-#include "board_games_art.h"
-#include "bobblehead_art.h"
 #include "bonus_pachinko_art.h"
-#include "book_phone_art.h"
-#include "boombox_art.h"
-#include "bubbleblower_art.h"
 #include "care_art.h"
 #include "cleaning_art.h"
 #include "clothes_art.h"
-#include "desk_art.h"
 #include "doduvavere_art.h"
-#include "drawing_art.h"
 #include "enclosure_art.h"
 #include "events_art.h"
 #include "flip_bobble_art.h"
 #include "food_art.h"
 #include "gif_art.h"
 #include "hygiene_art.h"
-#include "insect_art.h"
 #include "insect_squasher_art.h"
 #include "intro_art.h"
 #include "leaderboard_art.h"
 #include "media_art.h"
 #include "merchandise_art.h"
 #include "microscope_mode_art.h"
-#include "microscope_tv_art.h"
 #include "mini_game_art.h"
-#include "pachinko_bag_rotating_art.h"
 #include "parental_art.h"
 #include "pixel_canvas.h"
 #include "pond_art.h"
-#include "pong_art.h"
-#include "ride_art.h"
 #include "scan_art.h"
-#include "snail_art.h"
 #include "sound_synth.h"
 #include "store_art.h"
 #include "stupid_fish_art.h"
-#include "wildlife_art.h"
-#include "zork_art.h"
+#include "toy_art.h"
 
 namespace fs = std::filesystem;
 using make_assets::PixelCanvas;
@@ -778,133 +760,75 @@ int main(int argc, char** argv) {
     Writer w{fs::path(argv[1]), {}, true, {}};
     std::error_code ec;
     fs::remove(w.root / "zindelo_assets.txt", ec);  // an interrupted run leaves no finished mark
-    DrawUi(w);
-    DrawBanners(w);
-    DrawIcons(w);
-    DrawAmoebaParts(w);
-    DrawPopupArt(w);
-    DrawStateIcons(w);
-    DrawTutorialIcons(w);
-    DrawLevelBadges(w);
-    DrawEnclosure(w);
-    make_assets::DrawBallArt(
-        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
-    make_assets::DrawPondArt(
-        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
-    make_assets::DrawAmoebaScreensArt(
-        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
-    make_assets::DrawEnclosureArt(
-        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
-    make_assets::DrawCareArt(
-        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
-        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
-            w.Sound(name, voices, seed);
-        });
-    make_assets::DrawCleaningArt(
-        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
-        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
-            w.Sound(name, voices, seed);
-        });
-    make_assets::DrawFoodArt(
-        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
-        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
-            w.Sound(name, voices, seed);
-        });
-    make_assets::DrawEventsArt(
-        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
-    make_assets::DrawHygieneArt(
-        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
-        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
-            w.Sound(name, voices, seed);
-        });
-    make_assets::DrawBoardGamesArt(
-        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
-        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
-            w.Sound(name, voices, seed);
-        });
-    make_assets::DrawBoard2048Art(
-        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
-        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
-            w.Sound(name, voices, seed);
-        });
-    make_assets::DrawPongArt(
-        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
-        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
-            w.Sound(name, voices, seed);
-        });
-    make_assets::DrawScanArt(
-        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
-        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
-            w.Sound(name, voices, seed);
-        });
-    make_assets::DrawBadgeArt(
-        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
-    make_assets::DrawActivityToysArt(
-        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
-        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
-            w.Sound(name, voices, seed);
-        });
-    make_assets::DrawMicroscopeTvArt(
-        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); },
-        [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
-            w.Sound(name, voices, seed);
-        },
-        [&w](const std::string& name, const PixelCanvas& canvas) {
-            std::string error;
-            w.Bytes(name, canvas.EncodePng(error));
-        });
-    make_assets::DrawDrawingToysArt(
-        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
-    // The toys' art: each draws its sprites and sounds into the writer.
     const auto sprite = [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); };
     const auto sound = [&w](const std::string& name, const std::vector<Voice>& voices, uint32_t seed) {
         w.Sound(name, voices, seed);
     };
-    make_assets::DrawBookPhoneArt(sprite, sound);
-    make_assets::DrawDeskArt(sprite, sound);
-    make_assets::DrawAquariumArt(sprite, sound);
-    make_assets::DrawPachinkoBagRotatingArt(sprite, sound);
-    make_assets::DrawBonusPachinkoArt(sprite, sound);
-    make_assets::DrawDoduvavereArt(sprite, sound);
-    make_assets::DrawFlipBobbleArt(sprite, sound);
-    make_assets::DrawBobbleHeadArt(sprite, sound);
-    make_assets::DrawBubbleBlowerArt(sprite, sound);
-    make_assets::DrawAlienShipArt(sprite, sound);
-    make_assets::DrawInsectArt(sprite, sound);
-    make_assets::DrawWildlifeArt(sprite, sound);
-    make_assets::DrawBoomboxArt(sprite, sound);
-    make_assets::DrawRideArt(sprite, sound);
-    make_assets::DrawSnailArt(sprite);
-    make_assets::DrawMiniGameArt(sprite, sound);
-    make_assets::DrawStupidFishArt(sprite, sound);
-    make_assets::DrawAlienOrganizerArt(sprite, sound);
-    make_assets::DrawInsectSquasherArt(sprite, sound);
-    make_assets::DrawZorkArt(sprite);
-    make_assets::DrawLeaderboardArt(sprite);
-    make_assets::DrawMicroscopeModeArt(sprite, sound);
-    make_assets::DrawAdsArt(sprite);
-    make_assets::DrawGifArt(sprite);
-    make_assets::DrawParentalArt(sprite);
-    make_assets::DrawMediaArt(sprite);
-    if (!make_assets::DrawClothesArt(
-            sprite,
-            [&w](const std::string& file, const std::vector<uint8_t>& bytes) { w.Bytes(file, bytes); }))
-        w.ok = false;
-    DrawStoreIcons(w, fs::path(argv[3]), w.items);
-    make_assets::DrawStoreArt(
-        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
-    make_assets::DrawMerchandiseArt(
-        [&w](const std::string& name, const PixelCanvas& canvas) { w.Sprite(name, canvas); });
-    MakeBannerSounds(w);
-    MakeHintSound(w);
-    MakeAmoebaSounds(w);
-    if (!make_assets::MakeIntroAssets(
-            [&](const std::string& file, const std::vector<uint8_t>& bytes) { w.Bytes(file, bytes); }))
-        w.ok = false;
-    CopyTextAssets(w, fs::path(argv[2]), fs::path(argv[3]));
+    const auto file = [&w](const std::string& name, const std::vector<uint8_t>& content) {
+        w.Bytes(name, content);
+    };
+    const make_assets::ArtSinks sinks{sprite, sound,
+                                      [&w](const std::string& name, const PixelCanvas& canvas) {
+                                          std::string error;
+                                          w.Bytes(name, canvas.EncodePng(error));
+                                      }};
+    // The maker's own art, in the order it is drawn, at places in hundreds; each toy's art
+    // (toy_art.h) comes in at the place it registered.
+    std::vector<make_assets::ArtStep> own = {
+        {100, "the interface", [&] { DrawUi(w); }},
+        {200, "the banners", [&] { DrawBanners(w); }},
+        {300, "the icons", [&] { DrawIcons(w); }},
+        {400, "the amoeba's parts", [&] { DrawAmoebaParts(w); }},
+        {500, "the popups", [&] { DrawPopupArt(w); }},
+        {600, "the state icons", [&] { DrawStateIcons(w); }},
+        {700, "the tutorial icons", [&] { DrawTutorialIcons(w); }},
+        {800, "the level badges", [&] { DrawLevelBadges(w); }},
+        {900, "the enclosure", [&] { DrawEnclosure(w); }},
+        {1000, "the balls", [&] { make_assets::DrawBallArt(sprite); }},
+        {1100, "the pond", [&] { make_assets::DrawPondArt(sprite); }},
+        {1200, "the amoeba screens", [&] { make_assets::DrawAmoebaScreensArt(sprite); }},
+        {1300, "the edit mode", [&] { make_assets::DrawEnclosureArt(sprite); }},
+        {1400, "the eggs, nests and sleep", [&] { make_assets::DrawCareArt(sprite, sound); }},
+        {1500, "the soap and spray bottle", [&] { make_assets::DrawCleaningArt(sprite, sound); }},
+        {1600, "the food", [&] { make_assets::DrawFoodArt(sprite, sound); }},
+        {1700, "the daily events", [&] { make_assets::DrawEventsArt(sprite); }},
+        {1800, "poo, the toilet and the poo robot", [&] { make_assets::DrawHygieneArt(sprite, sound); }},
+        {1900, "code scanning", [&] { make_assets::DrawScanArt(sprite, sound); }},
+        {2000, "the badge screens", [&] { make_assets::DrawBadgeArt(sprite); }},
+        {2100, "the bonus pachinko", [&] { make_assets::DrawBonusPachinkoArt(sprite, sound); }},
+        {2200, "Doduvavere", [&] { make_assets::DrawDoduvavereArt(sprite, sound); }},
+        {2300, "Veri vad Uveduz", [&] { make_assets::DrawFlipBobbleArt(sprite, sound); }},
+        {2400, "the mini games' shared art", [&] { make_assets::DrawMiniGameArt(sprite, sound); }},
+        {2500, "Vevidi Zaru", [&] { make_assets::DrawStupidFishArt(sprite, sound); }},
+        {2600, "Zorev Oderudidu", [&] { make_assets::DrawAlienOrganizerArt(sprite, sound); }},
+        {2700, "Dovora Rarezava", [&] { make_assets::DrawInsectSquasherArt(sprite, sound); }},
+        {2800, "the leaderboards", [&] { make_assets::DrawLeaderboardArt(sprite); }},
+        {2900, "the microscope mode", [&] { make_assets::DrawMicroscopeModeArt(sprite, sound); }},
+        {3000, "the ads", [&] { make_assets::DrawAdsArt(sprite); }},
+        {3100, "the GIFs", [&] { make_assets::DrawGifArt(sprite); }},
+        {3200, "the parental controls", [&] { make_assets::DrawParentalArt(sprite); }},
+        {3300, "the gallery", [&] { make_assets::DrawMediaArt(sprite); }},
+        {3400, "the clothes", [&] { w.ok = make_assets::DrawClothesArt(sprite, file) && w.ok; }},
+        {3500, "the store icons", [&] { DrawStoreIcons(w, fs::path(argv[3]), w.items); }},
+        {3600, "the store", [&] { make_assets::DrawStoreArt(sprite); }},
+        {3700, "the merchandise", [&] { make_assets::DrawMerchandiseArt(sprite); }},
+        {3800, "the banners' sounds", [&] { MakeBannerSounds(w); }},
+        {3900, "the hint's sound", [&] { MakeHintSound(w); }},
+        {4000, "the amoebas' voices", [&] { MakeAmoebaSounds(w); }},
+        {4100, "the intro", [&] { w.ok = make_assets::MakeIntroAssets(file) && w.ok; }},
+        {4200, "the text assets", [&] { CopyTextAssets(w, fs::path(argv[2]), fs::path(argv[3])); }},
+    };
+    std::string error;
+    const std::vector<make_assets::ArtStep> steps =
+        make_assets::StepsInOrder(std::move(own), make_assets::RegisteredToyArt(), sinks, error);
+    if (steps.empty()) {
+        std::fprintf(stderr, "make_assets: %s\n", error.c_str());
+        return 1;
+    }
+    for (const make_assets::ArtStep& step : steps) step.draw();
     if (!w.ok) return 1;
     std::string list;
-    for (const std::string& file : w.written) list += file + "\n";
+    for (const std::string& written : w.written) list += written + "\n";
     w.Bytes("zindelo_assets.txt", std::vector<uint8_t>(list.begin(), list.end()));
     std::printf("make_assets: %zu files in %s\n", w.written.size(), w.root.c_str());
     return w.ok ? 0 : 1;

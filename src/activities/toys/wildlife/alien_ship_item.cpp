@@ -138,7 +138,8 @@ void AlienShipItem::RestartAlien() {
         source->setClip(defaultAudio);
         source->setLoop(defaultAudioLooping);
         source->Stop();
-        source->Play();
+        // A ship that comes in switched off starts its sound as it is switched on, below.
+        if (gameObject().activeInHierarchy()) source->Play();
     }
 
     StartChasing();
