@@ -207,8 +207,14 @@ bool InputScript::Parse(std::string_view text, InputScript& script, std::string&
             if (words.size() >= 4 && Fraction(words[words.size() - 2], action.x) &&
                 Fraction(words.back(), action.y)) {
                 action.step = 1;
-                action.text = std::string(rest.substr(0, rest.rfind(words[words.size() - 2])));
-                while (!action.text.empty() && action.text.back() == ' ') action.text.pop_back();
+                // The name is all that stands before the two fractions, alike as they may be.
+                std::string_view name = rest;
+                for (int word = 0; word < 2; ++word) {
+                    name = name.substr(0, name.find_last_of(" \t"));
+                    while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+                        name.remove_suffix(1);
+                }
+                action.text = std::string(name);
             } else {
                 action.x = action.y = 0;
             }
