@@ -6,6 +6,8 @@
 #include <memory>
 #include <numeric>
 #include <span>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/render/draw_stats.h"
 #include "engine/render/gl.h"
@@ -310,9 +312,17 @@ bool OpaqueColors(const Mesh& mesh) {
     return std::all_of(colors.begin(), colors.end(), [](const Color32& c) { return c.a == 255; });
 }
 
+// The texture as one with pixels of its own, or null. Texture2D is final, so comparing the type
+// answers without the class-hierarchy search of a cast, which every draw would pay.
+const Texture2D* PixelTexture(const Texture* texture) {
+    static_assert(std::is_final_v<Texture2D>);
+    return texture && typeid(*texture) == typeid(Texture2D) ? static_cast<const Texture2D*>(texture)
+                                                            : nullptr;
+}
+
 // Whether every pixel of the texture has full alpha, so that sampling it anywhere gives alpha 1.
 bool OpaqueTexture(const Texture& texture) {
-    const auto* pixels = dynamic_cast<const Texture2D*>(&texture);
+    const Texture2D* pixels = PixelTexture(&texture);
     return pixels && pixels->fullyOpaque();
 }
 
@@ -449,7 +459,7 @@ std::optional<Color32> FlatColor(const DrawCall& call, const DrawVertex* const c
         if (std::memcmp(&corners[i]->color, &vertex, sizeof vertex) != 0) return std::nullopt;
     Color32 texel(255, 255, 255, 255);
     if (const Texture* main = MainTextureOf(*shader, call)) {
-        const auto* pixels = dynamic_cast<const Texture2D*>(main);
+        const Texture2D* pixels = PixelTexture(main);
         if (!pixels || main == Graphics::renderTarget() || !SingleColor(*pixels, texel)) return std::nullopt;
     }
     static const std::string colorName = "_Color";
