@@ -12,6 +12,9 @@
 #include "engine/input/scripted_input.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_draw_root.h"
+#include "engine/render/render_module.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
@@ -204,8 +207,14 @@ bool InputScript::Parse(std::string_view text, InputScript& script, std::string&
             if (words.size() >= 4 && Fraction(words[words.size() - 2], action.x) &&
                 Fraction(words.back(), action.y)) {
                 action.step = 1;
-                action.text = std::string(rest.substr(0, rest.rfind(words[words.size() - 2])));
-                while (!action.text.empty() && action.text.back() == ' ') action.text.pop_back();
+                // The name is all that stands before the two fractions, alike as they may be.
+                std::string_view name = rest;
+                for (int word = 0; word < 2; ++word) {
+                    name = name.substr(0, name.find_last_of(" \t"));
+                    while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+                        name.remove_suffix(1);
+                }
+                action.text = std::string(name);
             } else {
                 action.x = action.y = 0;
             }
@@ -294,8 +303,46 @@ bool InputScript::HasShots() const {
 
 namespace {
 
+// Whether the camera draws a part of the object: one of its renderers, or, for an object that
+// draws nothing itself, its layer where the camera looks.
+bool Draws(engine::Camera& camera, engine::GameObject& object) {
+    const std::vector<engine::Renderer*> own = object.GetComponentsInChildren<engine::Renderer>(false);
+    if (own.empty()) {
+        const engine::Transform* root = engine::CameraDrawingRoot(camera);
+        const int layer = object.layer();
+        return (!root || object.transform().IsChildOf(*root)) && layer >= 0 && layer < 32 &&
+               ((camera.cullingMask >> unsigned(layer)) & 1u);
+    }
+    for (engine::Renderer* drawn : engine::RenderModule::Get().DrawingOrder(camera))
+        if (std::find(own.begin(), own.end(), drawn) != own.end()) return true;
+    return false;
+}
+
+// The camera whose picture shows the object's world point `at` on the view: the last drawn of
+// those that draw the object there, where no camera drawn after it covers that spot of the view
+// with a picture of its own (the microscope's dish over the playground); none when there is none.
+engine::Camera* CameraShowing(engine::GameObject& object, const engine::Vector3& at) {
+    const std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
+    for (size_t each = cameras.size(); each-- > 0;) {
+        engine::Camera& camera = *cameras[each];
+        if (camera.targetTexture) continue;
+        const engine::Vector3 screen = camera.WorldToScreenPoint(at);
+        const engine::Vector2 spot(screen.x, screen.y);
+        if (!camera.pixelRect().Contains(spot) || screen.z < camera.nearClipPlane ||
+            screen.z > camera.farClipPlane || !Draws(camera, object))
+            continue;
+        bool covered = false;
+        for (size_t later = each + 1; later < cameras.size() && !covered; ++later)
+            covered = !cameras[later]->targetTexture &&
+                      cameras[later]->clearFlags == engine::CameraClearFlags::SolidColor &&
+                      cameras[later]->pixelRect().Contains(spot);
+        if (!covered) return &camera;
+    }
+    return nullptr;
+}
+
 // The middle of an object on a view of that size, y up: its interface rectangle's, or where the
-// main camera shows its position; none when that is off the view.
+// camera that draws it shows its position; none when that is off the view or covered.
 std::optional<engine::Vector2> MiddleOnView(engine::GameObject& object, int viewWidth, int viewHeight) {
     engine::Vector2 middle(0.0f);
     if (auto* rect = object.GetComponent<engine::ui::RectTransform>()) {
@@ -314,7 +361,7 @@ std::optional<engine::Vector2> MiddleOnView(engine::GameObject& object, int view
                 middle.y > shown.y + shown.height)
                 return std::nullopt;
         }
-    } else if (engine::Camera* camera = engine::Camera::main()) {
+    } else {
         // A thing of the world: the middle of its largest solid shape where that middle lies on
         // the shape (a toy's body moves apart from where it was put down), else its position.
         engine::Vector3 at = object.transform().position();
@@ -328,10 +375,10 @@ std::optional<engine::Vector2> MiddleOnView(engine::GameObject& object, int view
                 at = engine::Vector3(box.center(), at.z);
             }
         }
+        engine::Camera* camera = CameraShowing(object, at);
+        if (!camera) return std::nullopt;
         const engine::Vector3 screen = camera->WorldToScreenPoint(at);
         middle = {screen.x, screen.y};
-    } else {
-        return std::nullopt;
     }
     if (middle.x < 0 || middle.y < 0 || middle.x > float(viewWidth) || middle.y > float(viewHeight))
         return std::nullopt;

@@ -15,7 +15,8 @@
 //                     the line) and lifts 3 frames later; the following commands happen the frame
 //                     after it lifts. NAME is a text of the interface, such as a button's label or
 //                     a store row's title, else the store id of a bought item in play (item_crayon),
-//                     else an active object's name. It is looked for in the frame it plays, so it
+//                     else an active object's name, where the camera that draws it shows it (the
+//                     microscope's dish has its own). It is looked for in the frame it plays, so it
 //                     lands wherever the game has put it
 //   scroll NAME       finger 0 drags the scrolling list that holds the text NAME (a store row's
 //                     title) until that text stands in the middle third of the list's view: up to

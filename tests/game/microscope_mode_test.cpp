@@ -5,6 +5,7 @@
 // the colony reads back the same after the screen is left and opened again. A run takes a
 // minute of play: a day passes by the game clock between two meals.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,29 +91,15 @@ bool PlaySection(GameRun& run, const std::string& name, const std::string& from,
 void OpenNewColony(GameRun& run, const std::string& name) {
     ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 600));
 
-    ASSERT_TRUE(PlaySection(run, name, "", "# An amoeba comes"));
-    ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
-    // An amoeba that has not come by itself is called by a tap on the microscope; the tap that
-    // opens the colony is aimed at the microscope where the amoeba holds it.
-    ASSERT_TRUE(PlaySection(run, name, "# An amoeba comes", "# A tap on the microscope while"));
-    MicroscopeItem* held = nullptr;
-    for (MicroscopeItem* item : engine::GameObject::FindObjectsOfType<MicroscopeItem>(false))
-        if (item->ownedInstance && item->IsInPlaygroundMode()) held = item;
-    ASSERT_NE(held, nullptr);
-    // (A tap that a hint or a busy amoeba took is made again, up to three times.)
-    for (int tries = 0; tries < 3 && !Looking(); ++tries) {
-        if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) {
-            ASSERT_TRUE(run.Play(hide));
-        }
-        ASSERT_TRUE(
-            run.Play("down 0 " +
-                     game_run::ScriptPixel(game_run::PixelOnItem(*held).x, game_run::PixelOnItem(*held).y) +
-                     "\nwait 3\nup 0\n"));
-        run.FramesUntil(Looking, 60 * 20);
-    }
+    // Timed as the whole script plays it.
+    game_run::ScriptSteps script(name, "");
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# An amoeba called"));
+    EXPECT_TRUE(game_run::InPlay()) << "the microscope bought, back in the playground";
+    // The script's tap on the microscope, wherever it stands, calls an amoeba to look through it,
+    // and its next tap while the amoeba looks opens the colony.
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# A tap on the microscope while"));
     ASSERT_TRUE(Looking()) << "a tap calls an amoeba to look";
-    ASSERT_TRUE(PlaySection(run, name, "# A tap on the microscope while", "# The colony's first egg",
-                            game_run::PixelOnItem(*held)));
+    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The colony's first egg"));
 }
 
 TEST(MicroscopeMode, AColonyIsHatchedFedAndKeptByItsMicroscope) {
@@ -198,6 +185,11 @@ TEST(MicroscopeMode, AColonyIsHatchedFedAndKeptByItsMicroscope) {
         }
     EXPECT_TRUE(foundFirst);
     EXPECT_EQ(again->tutorialPanel.get(), nullptr);
+    // The dish covers the playground: a tap by the name of the microscope standing there finds
+    // nothing on the view, while the dish's own things are tapped through the dish's camera.
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(run.Play("tap item_microscope\nwait 5\n")),
+                            "tap item_microscope: nothing on the view is named so");
+    EXPECT_EQ(Colony(), again);
 }
 
 std::string TapOn(engine::GameObject& object) {
@@ -357,7 +349,9 @@ TEST(MicroscopeMode, AGrownMicrobeIsSeenWithItsTailAndRings) {
     // one-segment stub, as the first microbe's stay, draws none).
     ASSERT_TRUE(run.Play(ZoomInOn(*screen, *tailed)));
     EXPECT_TRUE(game_run::Seen(tailed->gameObject()));
-    EXPECT_GE(game_run::Look(tailed->gameObject()).bounds.width, 24) << "wide enough to make out";
+    // (It swims on, lying across the view or along it.)
+    const engine::RectInt closer = game_run::Look(tailed->gameObject()).bounds;
+    EXPECT_GE(std::max(closer.width, closer.height), 24) << "long enough to make out";
     int tails = 0;
     for (Flagellum* flagellum : tailed->gameObject().GetComponentsInChildren<Flagellum>())
         if (MicrobeLineRenderer* line = flagellum->flagellumRenderer.get();

@@ -12,11 +12,18 @@
 
 #include "activities/clothes/clothes_accessory_item.h"
 #include "activities/economy/store/store_screen.h"
+#include "activities/microscope/microbe.h"
+#include "activities/microscope/microbe_marker.h"
+#include "activities/microscope/microscope_screen.h"
+#include "activities/toys/activity/drawing/drawing_book_item.h"
+#include "activities/toys/aquarium/microscope/microscope_behavior.h"
 #include "activities/toys/boardgames/two048_item.h"
+#include "aim_at_items.h"
 #include "dressing.h"
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
 #include "game_run/store_rows.h"
@@ -24,6 +31,7 @@
 #include "ledger.h"
 #include "online_play.h"
 #include "script_steps.h"
+#include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
@@ -97,6 +105,51 @@ std::function<::testing::AssertionResult()> TextLegible(std::string words) {
         }
         return ::testing::AssertionFailure() << "no legible text starts with " << words << ":" << why;
     };
+}
+
+// The colony in front: its first microbe, hatched, seen in the dish; with `meals`, it has grown
+// that many times; with `dead`, it has died and its red rings stand over it, seen.
+std::function<::testing::AssertionResult()> FirstMicrobeSeen(int meals, bool dead) {
+    return [meals, dead]() -> ::testing::AssertionResult {
+        auto* colony = dynamic_cast<MicroscopeScreen*>(game_run::ScreenInFront());
+        if (!colony) return ::testing::AssertionFailure() << "no colony in front: " << online_play::Stack();
+        Microbe* first = colony->microbes.empty() ? nullptr : colony->microbes.front().get();
+        if (!first || !first->hasHatched()) return ::testing::AssertionFailure() << "no hatched microbe";
+        if (first->NumberOfGrowthCycles() < meals)
+            return ::testing::AssertionFailure() << "grown " << first->NumberOfGrowthCycles() << " times";
+        if (!dead) return game_run::Seen(first->gameObject());
+        MicrobeMarker* marker = first->microbeMarker.get();
+        if (!first->isDead() || !marker || !marker->touchCollider)
+            return ::testing::AssertionFailure() << "the microbe lives, or has no rings";
+        // The rings of the dead, which a tap clears away.
+        engine::GameObject& rings = marker->touchCollider->gameObject();
+        const auto* drawn = rings.GetComponent<engine::SpriteRenderer>();
+        if (!rings.activeInHierarchy() || !drawn || drawn->color != engine::Color(1, 0, 0, 1))
+            return ::testing::AssertionFailure() << "no red rings over it";
+        return game_run::Seen(rings);
+    };
+}
+
+// An amoeba holds a microscope at its eyes and looks through it, the lamp lit, both seen.
+std::function<::testing::AssertionResult()> LookingThroughSeen() {
+    return []() -> ::testing::AssertionResult {
+        for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+            if (BehaviorManager* manager = amoeba->behaviorManager())
+                if (auto* b = manager->GetActiveBehavior<MicroscopeBehavior>();
+                    b && b->IsRunning() && b->IsAmoebaLooking() && b->microscopeItem) {
+                    if (!b->microscopeItem->poweredOn)
+                        return ::testing::AssertionFailure() << "the lamp is out";
+                    return game_run::Seen({&amoeba->gameObject(), &b->microscopeItem->gameObject()});
+                }
+        return ::testing::AssertionFailure() << "no amoeba looks through a microscope";
+    };
+}
+
+// The drawing book in play bears marks on its page, and an amoeba draws in it, seen.
+::testing::AssertionResult PageDrawnSeen() {
+    DrawingBookItem* book = game_run::PlacedItem<DrawingBookItem>();
+    if (!book || !book->hasMarks) return ::testing::AssertionFailure() << "no marks on the book's page";
+    return ToySeen("item_drawingbook", true)();
 }
 
 // The 2048 board in play shows tiles and the score its slides have made, legible.
@@ -194,6 +247,24 @@ const Replay kReplays[] = {
       {"shot 2048_player.png", Two048Scored},
       {"shot 2048_amoeba.png", ToySeen("item_2048", true)},
       {"shot 2048_over.png", Two048Over}}},
+    {"microscope.txt",
+     600,
+     {"item_microscope"},
+     {{"shot microscope_mode_new.png", TextLegible("Feed your colony at least once a day")},
+      {"shot microscope_mode_new.png", TextLegible("Hide")},
+      {"tap MicrobeEgg", NamedSeen("MicrobeEgg")},
+      {"shot microscope_mode_grown.png", FirstMicrobeSeen(2, false)},
+      {"shot microscope_mode_ill.png", FirstMicrobeSeen(2, true)},
+      {"", ToySeen("item_microscope", false)}}},
+    {"toys_2.txt",
+     1260,
+     {"item_drawingbook", "item_crayon", "item_fishaquarium", "item_microscope"},
+     {{"shot draw.png", ToySeen("item_crayon", true)},
+      {"shot draw.png", PageDrawnSeen},
+      {"shot aquarium.png", ToySeen("item_fishaquarium", true)},
+      {"shot microscope_in_play.png", LookingThroughSeen()},
+      {"shot microscope_screen.png", TextLegible("Feed your colony at least once a day")},
+      {"shot microscope_screen.png", TextLegible("Back")}}},
 };
 
 class InputScriptReplay : public ::testing::TestWithParam<Replay> {};

@@ -292,6 +292,13 @@ TEST(InputScriptTest, AnAimTakesNoFrameAndExpectsItsThingWhereTheNextDownTouches
         EXPECT_FALSE(InputScript::Parse(bad, refused, error)) << bad;
         EXPECT_NE(error.find("line "), std::string::npos) << bad << ": " << error;
     }
+    // Where both fractions read the same, the name is still all that stands before them.
+    InputScript alike;
+    ASSERT_TRUE(InputScript::Parse("aim Head 0.5 0.5\ndown 0 0.5 0.5\nup 0\n", alike, error)) << error;
+    ASSERT_FALSE(alike.frames.empty());
+    ASSERT_FALSE(alike.frames[0].actions.empty());
+    EXPECT_EQ(alike.frames[0].actions[0].kind, Kind::Aim);
+    EXPECT_EQ(alike.frames[0].actions[0].text, "Head");
 }
 
 TEST(InputScriptTest, AMissingFileIsAnError) {

@@ -625,8 +625,8 @@ done
 # (the dish's dark water, the health bar and the back button), and two days later, the colony in
 # danger with red rings over its dead microbe and the dead hint's text. Kept in
 # BUILD_DIR/screenshots. The README's pictures of the mode: the colony looked at closer after the
-# meals of two microbes (the dark water, the blue rings over the one that needs food, the green
-# health bar), and the Help page (the blue example rings, the dark lines and the green OK).
+# meals of two microbes (the dark water, blue rings over those that need food, wherever they swim,
+# the green health bar), and the Help page (the blue example rings, the dark lines and the green OK).
 mkdir -p "$work/microscope_mode"
 ZINDELO_TEST_PICTURES="$work/microscope_mode" "$bin/tests/game/game_tests" --gtest_filter='MicroscopeMode.*' >/dev/null
 for shot in new grown ill; do
@@ -640,7 +640,7 @@ done
   --colour 30 62 74 0.12 0.3 0.2 0.7 0.8 50000 --colour 77 204 115 0.1 0.55 0.03 0.85 0.08 3000 \
   --colour 56 128 158 0.08 0.0 0.0 0.15 0.12 3000
 keep "$work/microscope_mode/microscope_mode_closer.png" microscope_mode.png \
-  --colour 40 80 90 0.12 0.2 0.1 0.8 0.95 200000 --colour 70 130 190 0.15 0.5 0.2 0.7 0.5 300 \
+  --colour 40 80 90 0.12 0.2 0.1 0.8 0.95 200000 --colour 70 130 190 0.15 0.0 0.2 0.85 1.0 300 \
   --colour 77 204 115 0.1 0.55 0.03 0.85 0.08 1000
 keep "$work/microscope_mode/microscope_mode_help.png" microscope_help.png \
   --colour 110 180 240 0.15 0.44 0.4 0.56 0.6 300 --colour 38 52 56 0.15 0.2 0.67 0.8 0.78 500 \
