@@ -12,6 +12,8 @@
 
 #include "activities/clothes/clothes_accessory_item.h"
 #include "activities/economy/store/store_screen.h"
+#include "activities/toys/aquarium/boombox/boombox_item.h"
+#include "activities/toys/aquarium/boombox/dance_behavior.h"
 #include "activities/toys/boardgames/two048_item.h"
 #include "dressing.h"
 #include "engine/core/date_time.h"
@@ -24,6 +26,7 @@
 #include "ledger.h"
 #include "online_play.h"
 #include "script_steps.h"
+#include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
@@ -118,6 +121,27 @@ std::function<::testing::AssertionResult()> TextLegible(std::string words) {
     return record ? record : TextLegible("Game Over!")();
 }
 
+// The boombox in play plays its music and an amoeba dancing to it is seen beside it, both seen.
+::testing::AssertionResult DancingToTheBoombox() {
+    for (BoomboxItem* boombox : engine::GameObject::FindObjectsOfType<BoomboxItem>(false)) {
+        if (!boombox->IsInPlaygroundMode()) continue;
+        if (!boombox->IsPlaying()) return ::testing::AssertionFailure() << "the boombox is silent";
+        if (::testing::AssertionResult seen = game_run::Seen(boombox->gameObject()); !seen) return seen;
+        std::string why;
+        for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
+            DanceBehavior* dance = amoeba->behaviorManager()->GetActiveBehavior<DanceBehavior>();
+            if (!dance || !dance->IsRunning() || dance->musicItem.get() != boombox ||
+                dance->currentState != DanceBehavior::DanceState::Dance)
+                continue;
+            ::testing::AssertionResult seen = game_run::Seen(amoeba->gameObject());
+            if (seen) return seen;
+            why += std::string(" ") + seen.message();
+        }
+        return ::testing::AssertionFailure() << "no dancer seen:" << why;
+    }
+    return ::testing::AssertionFailure() << "no boombox in play";
+}
+
 struct Look {
     // The script's line (its first words) before which the game is looked at; empty: its end.
     const char* before;
@@ -194,6 +218,13 @@ const Replay kReplays[] = {
       {"shot 2048_player.png", Two048Scored},
       {"shot 2048_amoeba.png", ToySeen("item_2048", true)},
       {"shot 2048_over.png", Two048Over}}},
+    {"toys_5.txt",
+     800,
+     {"item_boombox", "item_bobblehead", "item_bubbleblower", "item_zork"},
+     {{"shot toys5_boombox.png", DancingToTheBoombox},
+      {"shot toys5_bobblehead.png", ToySeen("item_bobblehead", true)},
+      {"shot toys5_bubbles.png", ToySeen("item_bubbleblower", true)},
+      {"shot toys5_zork.png", ToySeen("item_zork", false)}}},
 };
 
 class InputScriptReplay : public ::testing::TestWithParam<Replay> {};
