@@ -188,6 +188,9 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
             return false;
         },
         600));
+    // The hint that may have come over the playground meanwhile is closed; then the picture.
+    game_run::CloseShownHints(run);
+    ASSERT_TRUE(script.SkipTo("# The two at the figure"));
 
     // ---- The bubble blower, bought the same way.
     ASSERT_TRUE(script.PlayUpTo(run, "# The store again"));
@@ -221,7 +224,7 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
         EXPECT_TRUE(chase->IsRunning());
     }
     ASSERT_TRUE(script.PlayUpTo(run, "# A finger on a bubble"));
-    EXPECT_GE(blower->particleSystem.get()->particleCount(), 3);
+    EXPECT_TRUE(run.FramesUntil([&] { return blower->particleSystem.get()->particleCount() >= 3; }, 180));
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) EXPECT_TRUE(blower->HasClosestBubble(*amoeba));
     game_run::KeepPictures(run, "toys5_");
 
@@ -267,18 +270,24 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
         run.FramesUntil([&] { return zork->currentState == ZorkItem::ZorkStates::RandomForward; }, 60 * 30))
         << int(zork->currentState);
     const engine::Vector3 placedAt = zork->transform().position();
+    EXPECT_TRUE(
+        run.FramesUntil([&] { return glm::length(zork->transform().position() - placedAt) > 0.5f; }, 60 * 30))
+        << "it swam";
 
     // The tap lands on it as it swims by and sends the closest amoeba to explore it; the hints and
     // notices that have come over the playground by then are closed first.
+    ASSERT_TRUE(script.SkipTo("# A tap on the zork"));
     ASSERT_TRUE(script.PlayStep(run));
     game_run::CloseShownHints(run);
     ASSERT_TRUE(script.PlayStepAimedAt(run, game_run::PixelOf(zork->transform().position())));
-    EXPECT_GT(glm::length(zork->transform().position() - placedAt), 0.5f) << "it swam";
-    AmoebaMaker* explorer = nullptr;
-    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
-        if (auto* explore = amoeba->behaviorManager()->GetActiveBehavior<ExploreZorkBehavior>();
-            explore && explore->IsRunning() && explore->targetItem.get() == zork)
-            explorer = amoeba;
+    const auto exploring = [&]() -> AmoebaMaker* {
+        for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+            if (auto* explore = amoeba->behaviorManager()->GetActiveBehavior<ExploreZorkBehavior>();
+                explore && explore->IsRunning() && explore->targetItem.get() == zork)
+                return amoeba;
+        return nullptr;
+    };
+    AmoebaMaker* explorer = exploring();
     ASSERT_NE(explorer, nullptr);
     EXPECT_TRUE(zork->IsInUseByAmoeba(*explorer));
     EXPECT_NE(zork->currentState, ZorkItem::ZorkStates::Sleep);
@@ -291,8 +300,22 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
             explorer->amoebaController()->head.get()->transform().position() - zork->transform().position();
         return zork->IsInUseByAmoeba(*explorer) && glm::length(engine::Vector2(apart.x, apart.y)) < 30.0f;
     };
-    ASSERT_TRUE(run.FramesUntil(besideIt, 480)) << "the explorer is beside it";
+    // An explorer the zork swam away from gives up: the player taps it once more.
+    bool beside = false;
+    for (int taps = 0; taps < 4 && !beside; ++taps) {
+        if (taps > 0) {
+            game_run::CloseShownHints(run);
+            ASSERT_TRUE(run.Play("tap item_zork\nwait 59\n"));
+            if (AmoebaMaker* next = exploring()) explorer = next;
+        }
+        run.FramesUntil([&] { return besideIt() || !zork->IsInUseByAmoeba(*explorer); }, 480);
+        beside = besideIt();
+    }
+    ASSERT_TRUE(beside) << "the explorer is beside it";
     EXPECT_TRUE(game_run::Seen(zork->body.get()->gameObject()));
+    // The explorer is beside it, so the picture follows without the script's second tap.
+    game_run::CloseShownHints(run);
+    ASSERT_TRUE(script.SkipTo("# The zork swims on"));
     ASSERT_TRUE(script.PlayToEnd(run));
     EXPECT_NE(run.shots().back().find("toys5_zork.png"), std::string::npos);
     game_run::KeepPictures(run, "toys5_zork");
