@@ -7,6 +7,11 @@
 
 #include "amoeba_crowd.h"
 #include "engine/physics/physics_module.h"
+#include "engine/physics/polygon_decomposition.h"
+#include "world/amoeba/behaviour/behavior_manager.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/amoeba_mesh_wrapper.h"
+#include "world/amoeba/body/organelle_meshes.h"
 
 namespace amoeba_crowd {
 namespace {
@@ -30,6 +35,50 @@ TEST(AmoebaCrowd, ThePlainCopyStepsTheBodiesAsTheEngineDoes) {
     for (size_t i = 0; i < a.size(); ++i) {
         EXPECT_NEAR(a[i].x, b[i].x, 0.005f) << "body " << i;
         EXPECT_NEAR(a[i].y, b[i].y, 0.005f) << "body " << i;
+    }
+}
+
+// The body's shapes made again only when they change by more than the physics can tell: the
+// outline collider keeps its path while no point moves by more than 0.0005, its convex split is
+// taken again while its pieces stay convex, and the organelles keep their backbone while their
+// anchors turn by no more than 0.0001. Two amoebas whose bodies settle, breathe and bend for 450
+// physics steps end where they end with every shape made again every frame. (Their behaviours
+// are off: a behaviour's choices would tell apart runs that differ by a rounding step.)
+TEST(AmoebaCrowd, KeptShapesLeaveTheBodiesWhereShapesMadeEveryFrameWould) {
+    struct Settings {
+        bool reuse = engine::detail::reuseConvexSplits;
+        float path = AmoebaMeshWrapper::colliderPathTolerance;
+        float anchors = organelle::anchorTolerance;
+        ~Settings() {
+            engine::detail::reuseConvexSplits = reuse;
+            AmoebaMeshWrapper::colliderPathTolerance = path;
+            organelle::anchorTolerance = anchors;
+        }
+    } game;
+    auto live = [](bool keep) {
+        Crowd crowd(2, 6);
+        crowd.KeepAwake();
+        for (AmoebaMaker* maker : crowd.amoebas)
+            for (auto* m : maker->gameObject().GetComponentsInChildren<BehaviorManager>(true))
+                m->setEnabled(false);
+        if (keep) {
+            engine::detail::reuseConvexSplits = true;
+            AmoebaMeshWrapper::colliderPathTolerance = 0.0005f;
+            organelle::anchorTolerance = 0.0001f;
+        } else {
+            engine::detail::reuseConvexSplits = false;
+            AmoebaMeshWrapper::colliderPathTolerance = 0;
+            organelle::anchorTolerance = 0;
+        }
+        crowd.Frames(540);  // 450 steps of 0.02 s
+        return crowd.Positions();
+    };
+    const std::vector<engine::Vector2> made = live(false), kept = live(true);
+    ASSERT_EQ(made.size(), kept.size());
+    ASSERT_GE(made.size(), 12u);
+    for (size_t i = 0; i < made.size(); ++i) {
+        EXPECT_NEAR(made[i].x, kept[i].x, 0.005f) << "body " << i;
+        EXPECT_NEAR(made[i].y, kept[i].y, 0.005f) << "body " << i;
     }
 }
 

@@ -5,12 +5,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <ctime>
 #include <memory>
 
 #include "amoeba_crowd.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/polygon_decomposition.h"
+#include "world/amoeba/body/amoeba_mesh_wrapper.h"
+#include "world/amoeba/body/organelle_meshes.h"
 
 namespace {
 
@@ -50,8 +54,37 @@ private:
     PhysicsClock& clock_;
 };
 
-// range(0): amoebas.
+// How the body's shapes are made for the run of one benchmark: 0 every shape again every frame
+// (the reference), 1 as the game plays (the outline collider kept while no point moves by more
+// than 0.0005), 2 with the convex splits and the organelles' bends kept too (splits taken again
+// while their pieces stay convex, bends while the anchors turn by no more than 0.0001).
+class ShapesKept {
+public:
+    explicit ShapesKept(int64_t mode) {
+        if (mode == 0) {
+            engine::detail::reuseConvexSplits = false;
+            AmoebaMeshWrapper::colliderPathTolerance = 0;
+            organelle::anchorTolerance = 0;
+        } else if (mode == 2) {
+            engine::detail::reuseConvexSplits = true;
+            organelle::anchorTolerance = 0.0001f;
+        }
+    }
+    ~ShapesKept() {
+        engine::detail::reuseConvexSplits = reuse_;
+        AmoebaMeshWrapper::colliderPathTolerance = path_;
+        organelle::anchorTolerance = anchors_;
+    }
+
+private:
+    bool reuse_ = engine::detail::reuseConvexSplits;
+    float path_ = AmoebaMeshWrapper::colliderPathTolerance;
+    float anchors_ = organelle::anchorTolerance;
+};
+
+// range(0): amoebas; range(1): how the shapes are made (see ShapesKept).
 void BM_CrowdUndrawnFrame(benchmark::State& state) {
+    ShapesKept kept(state.range(1));
     Crowd crowd(int(state.range(0)));
     crowd.Frames(30);
     double cpu = 0;
@@ -70,11 +103,18 @@ void BM_CrowdUndrawnFrame(benchmark::State& state) {
     if (crowd.amoebas.front()->numberOfSpheres() != 10)
         state.SkipWithError("the amoebas did not grow to ten");
 }
-BENCHMARK(BM_CrowdUndrawnFrame)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdUndrawnFrame)
+    ->Args({10, 1})
+    ->Args({20, 1})
+    ->Args({30, 0})
+    ->Args({30, 1})
+    ->Args({30, 2})
+    ->Unit(benchmark::kMillisecond);
 
 // Per second of play: the engine's 50 physics steps of the crowd, then a plain copy of the crowd as
-// it then stands stepped 50 times.
+// it then stands stepped 50 times. range(0) as range(1) above.
 void BM_TwentyAmoebasPhysicsAgainstPlainBox2D(benchmark::State& state) {
+    ShapesKept kept(state.range(0));
     Crowd crowd(20);
     crowd.KeepAwake();
     crowd.Frames(30);
@@ -102,6 +142,6 @@ void BM_TwentyAmoebasPhysicsAgainstPlainBox2D(benchmark::State& state) {
     state.counters["engine/plain"] = engineStep / plainStep;
     state.counters["unsupported_joints"] = unsupported;
 }
-BENCHMARK(BM_TwentyAmoebasPhysicsAgainstPlainBox2D)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwentyAmoebasPhysicsAgainstPlainBox2D)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -157,6 +157,10 @@ void BM_EnterPlaygroundCold(benchmark::State& state) {
             if (f.thread > worstThread.thread) worstThread = f;
             overMain += f.thread > 1.0 / 60.0;
             overWall += f.wall > 0.050;
+            if (f.thread > 1.0 / 60.0 || f.wall > 0.050)
+                std::fprintf(stderr,
+                             "entry %d, frame %d: %.1f ms wall, %.1f ms main thread, %.1f ms process\n",
+                             entries, f.index, f.wall * 1000.0, f.thread * 1000.0, f.process * 1000.0);
             if (f.steady) {
                 steadyWall.push_back(f.wall);
                 steadyThread.push_back(f.thread);

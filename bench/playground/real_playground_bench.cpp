@@ -1,17 +1,19 @@
 // The playground as a player meets it: the whole game started as the program starts, the new
 // player's first pond played (two amoebas and the starter items), then the game started again
 // from a reminder into that enclosure. Per frame, process CPU (the software rasteriser's threads
-// included), main-thread CPU, draw calls, blended draw calls and UI layout passes; and the frames
-// of entering the playground, of which the costliest is reported.
+// included), main-thread CPU, draw calls, blended draw calls, UI layout passes and dynamic_casts;
+// and the frames of entering the playground, of which the costliest is reported.
 //
 //   BM_RealPlaygroundFrame/0: undrawn frames (the program's --draw final), /1: every frame drawn
 //   BM_EnterPlayground/0 and /1: from the start to 60 frames after the playground is in play
 
 #include <benchmark/benchmark.h>
-
+#include <cxxabi.h>
+#include <dlfcn.h>
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -21,6 +23,21 @@
 #include "engine/render/draw_stats.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "game_run/game_run.h"
+
+// Every dynamic_cast the program makes passes through the C++ runtime's __dynamic_cast: this
+// program's own definition comes first, counts the casts and hands each on to the runtime's.
+namespace {
+std::atomic<uint64_t> dynamicCasts{0};
+}  // namespace
+
+extern "C" void* __dynamic_cast(const void* object, const abi::__class_type_info* from,
+                                const abi::__class_type_info* to, std::ptrdiff_t hint) {
+    using Cast =
+        void* (*)(const void*, const abi::__class_type_info*, const abi::__class_type_info*, std::ptrdiff_t);
+    static const Cast runtime = reinterpret_cast<Cast>(dlsym(RTLD_NEXT, "__dynamic_cast"));
+    dynamicCasts.fetch_add(1, std::memory_order_relaxed);
+    return runtime(object, from, to, hint);
+}
 
 namespace {
 
@@ -117,6 +134,7 @@ void BM_RealPlaygroundFrame(benchmark::State& state) {
     FrameCost total;
     uint64_t draws = engine::DrawStats::draws(), blended = engine::DrawStats::blendedDraws();
     uint64_t layouts = engine::ui::LayoutRebuilder::passCount();
+    const uint64_t casts = dynamicCasts.load();
     for (auto _ : state) {
         FrameCost f = TimedFrame(game.run());
         total.process += f.process;
@@ -128,6 +146,7 @@ void BM_RealPlaygroundFrame(benchmark::State& state) {
     state.counters["draws"] = double(engine::DrawStats::draws() - draws) / n;
     state.counters["blended_draws"] = double(engine::DrawStats::blendedDraws() - blended) / n;
     state.counters["layout_passes"] = double(engine::ui::LayoutRebuilder::passCount() - layouts) / n;
+    state.counters["dynamic_casts"] = double(dynamicCasts.load() - casts) / n;
 }
 BENCHMARK(BM_RealPlaygroundFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,7 @@
 
 #include "activities/toys/wildlife/insect_item.h"
 #include "base/shell/screens/dialog_box.h"
+#include "base/shell/screens/on_screen_notifications.h"
 #include "base/ui/tutorial/tutorial_popup_panel.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -166,6 +167,14 @@ inline bool FramesUntilTidying(GameRun& run, const std::function<bool()>& done, 
 // or its OK), where the button stands, up to the finger lifted; empty when none is shown.
 inline std::string TapClosingHint() {
     return TapOnHintButton([](const std::string& label) { return label == "Hide" || label == "OK"; });
+}
+
+// A banner on the view of the playground in front, coming, staying or leaving (a tap on one may
+// open the store).
+inline bool BannerShown() {
+    AmoebaPlayground* playground = PlaygroundInFront();
+    OnScreenNotifications* banners = playground ? playground->onScreenNotifications.get() : nullptr;
+    return banners && banners->ShowsBanner();
 }
 
 // Closes the hints and notices that have come over the playground in front, one after the other.

@@ -89,11 +89,15 @@ void NewPlayerBuysBothBoards(GameRun& run, const std::string& marker) {
     game_run::ScriptSteps steps("boards.txt", "");
     ASSERT_TRUE(steps.PlayUpTo(run, "# The playground: its store button."));
     ASSERT_TRUE(run.FramesUntil(InPlay, 600));
-    ASSERT_TRUE(game_run::PlayStepsAimedAtTexts(run, steps, marker,
+    ASSERT_TRUE(game_run::PlayStepsAimedAtTexts(run, steps, "# The bought item's hint",
                                                 {{"# Tic-Tac-Toe", "Tic-Tac-Toe"},
                                                  {"# Card Match", "Card Match"},
-                                                 {"# Back to the playground", "Back"},
-                                                 {"# The bought item's hint", "Hide"}}));
+                                                 {"# Back to the playground", "Back"}}));
+    // The bought item's hint opens when no banner is on the view: its Hide, once it shows.
+    const std::optional<engine::Vector2> hide = game_run::HintButtonWhenSeen(run, "Hide", 60 * 60);
+    ASSERT_TRUE(hide) << "the bought item's hint did not open";
+    ASSERT_TRUE(steps.PlayStepFirstTapAt(run, *hide));
+    ASSERT_TRUE(steps.PlayUpTo(run, marker));
     ASSERT_TRUE(run.FramesUntil(InPlay, 600));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
               (std::vector<std::string>{"item_tictactoe", "item_cardmatch"}));
@@ -409,12 +413,18 @@ TEST(BoardGames, ThePlayerPlaysCardMatchAgainstAnAmoebaToItsEnd) {
     ASSERT_NE(cardMatch, nullptr);
     AmoebaGames games{ticTacToe, cardMatch};
     const std::vector<PlaygroundItem*> boards{ticTacToe, cardMatch};
-    for (int tries = 0; cardMatch->IsPlaying() || cardMatch->NumMissingPlayers() < 2 || Covered(); ++tries) {
+    // The player reaches for the board when nothing lies over the view, a banner neither, and the
+    // board takes taps again a moment after the amoebas' game.
+    const auto boardTakesTaps = [&] { return cardMatch->refractoryRemain <= 0; };
+    for (int tries = 0; cardMatch->IsPlaying() || cardMatch->NumMissingPlayers() < 2 || Covered() ||
+                        game_run::BannerShown() || !boardTakesTaps();
+         ++tries) {
         ASSERT_LT(tries, 2400) << "the amoebas did not leave card match";
         WatchUntil(
             run, games, [&] { return !cardMatch->IsPlaying() && cardMatch->NumMissingPlayers() == 2; }, 30);
         ASSERT_TRUE(HideWhatCovers(run));
         ASSERT_TRUE(Tidy(run, boards));
+        run.FramesUntil([&] { return !game_run::BannerShown() && boardTakesTaps(); }, 60);
     }
     ASSERT_TRUE(run.Play(TapAt(engine::Vector3(cardMatch->contentsCollider.get()->bounds().center(), 0))));
     ASSERT_TRUE(run.FramesUntil([&] { return cardMatch->IsPlaying(); }, 60 * 20));

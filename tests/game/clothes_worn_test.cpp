@@ -15,6 +15,7 @@
 
 #include "activities/clothes/clothes_accessory_item.h"
 #include "activities/clothes/clothes_manager.h"
+#include "aim_at_items.h"
 #include "base/storage/amoeba_file.h"
 #include "dressing.h"
 #include "engine/core/files.h"
@@ -84,9 +85,13 @@ TEST(ClothesWorn, TheDressedAmoebaWearsItsSkinAndHatInThePlaygroundAndItsDetails
     // the ball under the banner).
     const std::string hide = steps.NextStep();
     ASSERT_TRUE(steps.SkipTo("# The amoeba's details"));
+    const size_t tap = hide.find("tap Hide");
     const size_t shot = hide.find("shot clothes_worn_playground.png");
+    ASSERT_NE(tap, std::string::npos);
     ASSERT_NE(shot, std::string::npos);
-    ASSERT_TRUE(run.Play(hide.substr(0, shot)));
+    ASSERT_TRUE(run.Play(hide.substr(0, tap)));
+    // The hint opens when no banner is on the view: its Hide, once it shows.
+    ASSERT_TRUE(game_run::TapHintButtonWhenSeen(run, "Hide", 60 * 60));
     ASSERT_TRUE(game_run::InPlay());
     AmoebaMaker* dressed = nullptr;
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas())

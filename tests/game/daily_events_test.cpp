@@ -1,14 +1,17 @@
 // The enclosure's daily events in the real game: the first pond's day is the enclosure's unique
 // day 0 and brings no gift; a visit on the next calendar day is unique day 1 and brings the daily
 // gift box at once, placed in view, told of in its hint, and kept with the scheduler's records in
-// the enclosure's file.
+// the enclosure's file; the next box comes two play days later, not at every visit.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "aim_at_items.h"
 #include "base/records/alien_settings.h"
 #include "base/records/enclosure_meta_data.h"
 #include "base/storage/amoeba_file.h"
@@ -18,6 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "startup/launch_payload.h"
 #include "world/enclosure/enclosure.h"
 #include "world/enclosure/enclosure_event_manager.h"
@@ -161,6 +165,59 @@ TEST(DailyEvents, TheFirstPondGetsTheDailyAliensSettingsFromTheBackendAndKeepsTh
     ASSERT_TRUE(cached.has_value()) << "the settings are cached on the device";
     EXPECT_EQ(cached->settingsKeys, std::vector<std::string>{"visit"});
     EXPECT_TRUE(EnclosureManager::IsHashValid(*cached));
+}
+
+// A gift box the player leaves unopened stays, and the next one comes two play days after it:
+// visits on five calendar days, two each, find one box more on unique days 1, 3 and 5 only, each
+// numbered by its occurrence and in view when it comes, and none more at the day's second visit.
+TEST(DailyEvents, AGiftBoxComesEveryOtherPlayDayAndNotAgainAtTheDaysSecondVisit) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    const engine::Guid enclosureGUID = PlaygroundInFront()->enclosureGUID;
+    run.Quit();
+    struct Day {
+        int uniqueDay;
+        size_t boxes;
+    };
+    for (const Day& day : {Day{1, 1}, Day{2, 1}, Day{3, 2}, Day{4, 2}, Day{5, 3}}) {
+        engine::DateTime::ShiftDeviceClock(engine::TimeSpan::FromDays(1));
+        for (int visit = 1; visit <= 2; ++visit) {
+            SCOPED_TRACE("unique day " + std::to_string(day.uniqueDay) + ", visit " + std::to_string(visit));
+            run.Start(LaunchPayload::MakeEnclosurePayload(enclosureGUID));
+            // On the third day the game asks for a rating first: the player declines.
+            const auto asked = [] { return game_run::PixelOnText("No Thanks").has_value(); };
+            ASSERT_TRUE(run.FramesUntil([&] { return InPlay() || asked(); }, 900));
+            if (asked()) {
+                const engine::Vector2 no = *game_run::PixelOnText("No Thanks");
+                ASSERT_TRUE(
+                    run.Play("down 0 " + game_run::ScriptPixel(no.x, no.y) + "\nwait 3\nup 0\nwait 3\n"));
+                ASSERT_TRUE(run.FramesUntil(InPlay, 900));
+            }
+            run.Frames(2);
+            ASSERT_NE(Events(), nullptr);
+            EXPECT_EQ(Events()->currentUniqueDay(), day.uniqueDay);
+            // The day's box comes at once; a minute more brings no other.
+            run.Frames(60 * 60);
+            const std::vector<GiftItem*> gifts = Gifts();
+            ASSERT_EQ(gifts.size(), day.boxes);
+            std::vector<int64_t> numbers;
+            for (GiftItem* gift : gifts) numbers.push_back(gift->dailyGiftNumber);
+            std::sort(numbers.begin(), numbers.end());
+            for (size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], int64_t(i + 1));
+            // The newest box shows once the player has hidden the hints that came with the visit.
+            GiftItem* newest = nullptr;
+            for (GiftItem* gift : gifts)
+                if (gift->dailyGiftNumber == int64_t(day.boxes)) newest = gift;
+            ASSERT_NE(newest, nullptr);
+            for (int second = 0; second < 30 && !game_run::Seen(newest->gameObject()); ++second) {
+                game_run::CloseShownHints(run);
+                run.Frames(60);
+            }
+            EXPECT_TRUE(game_run::Seen(newest->gameObject()));
+            run.Quit();
+        }
+    }
 }
 
 }  // namespace

@@ -18,9 +18,12 @@
 #include "activities/parental/parental_controls_setup_screen.h"
 #include "base/shell/screens/screen_base.h"
 #include "engine/core/game_object.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_module.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/texture_2d.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_module.h"
 #include "engine/ui/ui_renderer.h"
@@ -28,6 +31,8 @@
 #include "game_run/store_rows.h"
 #include "game_run/visibility.h"
 #include "script_steps.h"
+#include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/life/screens/amoeba_details_screen.h"
 
 namespace {
 
@@ -232,6 +237,50 @@ TEST(KeptScreens, EachSteadyScreenShowsItsKeptPictureWhichIsAFreshDrawBeforeAndA
             EXPECT_GT(DifferentPixels(*shown, *changed), 0) << "the tap's change is shown";
         }
     }
+}
+
+// The amoeba's details, the amoeba moving in its vial: its camera's picture changes from frame to
+// frame and is drawn over the kept picture of the rest of the screen. Each such frame, the amoeba
+// seen in it, is the frame the same screen gives with the whole of that camera picture drawn over it.
+TEST(KeptScreens, TheDetailsScreensAmoebaMovesInItsVialAsTheWholeCameraPictureShowsIt) {
+    GameRun run(Drawn());
+    ASSERT_TRUE(run.StartAfterFirstPond());
+    game_run::ScriptSteps steps("clothes_store.txt", "# The home screen");
+    ASSERT_TRUE(steps.PlayUpTo(run, "# The details screen's Clothes button"));
+    engine::ui::Canvas* canvas = UntilKept(run);
+    ASSERT_NE(canvas, nullptr);
+    auto* details = InFront<AmoebaDetailsScreen>();
+    ASSERT_NE(details, nullptr);
+    engine::Camera* camera = details->vialCamera.get();
+    engine::ui::RawImage* view = details->vialView.get();
+    AmoebaMaker* amoeba = details->displayAmoeba.get();
+    ASSERT_TRUE(camera && camera->targetTexture && view && amoeba);
+
+    std::shared_ptr<engine::Texture2D> firstPicture, lastPicture;
+    int moved = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        SCOPED_TRACE(frame);
+        const uint64_t stamp = camera->targetTexture->changeStamp();
+        const int64_t reused = canvas->keptPicture().reused;
+        run.Frames(1);
+        const bool changed = camera->targetTexture->changeStamp() != stamp;
+        moved += changed;
+        if (!changed) continue;
+        EXPECT_EQ(canvas->keptPicture().reused, reused + 1) << "the frame shows the kept picture";
+        const std::shared_ptr<engine::Texture2D> kept = engine::RenderModule::Get().CaptureFrame();
+        const std::shared_ptr<engine::Texture2D> picture = camera->targetTexture->ReadToTexture();
+        ASSERT_TRUE(kept && picture);
+        (firstPicture ? lastPicture : firstPicture) = picture;
+        view->texture = picture;
+        const std::shared_ptr<engine::Texture2D> whole = DrawnAgain();
+        view->texture = camera->targetTexture;
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(DifferentPixels(*kept, *whole), 0);
+    }
+    EXPECT_GT(moved, 10) << "the amoeba moves from frame to frame";
+    EXPECT_TRUE(game_run::Seen(amoeba->gameObject()));
+    ASSERT_TRUE(firstPicture && lastPicture);
+    EXPECT_GT(DifferentPixels(*firstPicture, *lastPicture), 0);
 }
 
 }  // namespace

@@ -12,6 +12,11 @@
 #include "aim_at_items.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/rect.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
 #include "game_run/store_rows.h"
 #include "game_run/visibility.h"
@@ -68,6 +73,36 @@ LayEggBehavior* Laying() {
             if (LayEggBehavior* lay = manager->GetActiveBehavior<LayEggBehavior>(); lay && lay->IsRunning())
                 return lay;
     return nullptr;
+}
+
+// Where the player puts a finger on the straining amoeba: on its head, unless the nest's help card
+// (which the tap on the nest opened beside it) lies over the head, since a finger there would open
+// the card's details screen; then on the sphere that lies farthest from the card.
+engine::Vector3 PettingSpot(AmoebaMaker& amoeba, EggNestItem& nest) {
+    AmoebaController* controller = amoeba.amoebaController();
+    const engine::Vector3 head = controller->head->transform().position();
+    engine::GameObject* card = nest.helpCanvas.get();
+    engine::ui::Button* details =
+        card && card->activeInHierarchy() ? card->GetComponentInChildren<engine::ui::Button>(false) : nullptr;
+    if (!details) return head;
+    const engine::Rect over =
+        engine::ui::RectTransformUtility::ScreenRect(engine::ui::RectTransform::Of(details->gameObject()));
+    const auto onView = [](const engine::Vector3& world) {
+        const engine::Vector3 at = engine::Camera::main()->WorldToScreenPoint(world);
+        return engine::Vector2(at.x, at.y);
+    };
+    if (!over.Contains(onView(head))) return head;
+    engine::Vector3 best = head;
+    float farthest = -1;
+    for (AmoebaSphere* sphere : controller->LiveSpheres()) {
+        const engine::Vector3 at = sphere->transform().position();
+        const float away = glm::length(onView(at) - over.center());
+        if (!over.Contains(onView(at)) && away > farthest) {
+            farthest = away;
+            best = at;
+        }
+    }
+    return best;
 }
 
 float Hunger() {
@@ -130,12 +165,14 @@ TEST(LayEggInPlay, ANineSphereAmoebaPettedWhileItStrainsLaysAnEggIntoTheNest) {
         // A hint that came meanwhile (the amoebas hungry again, say) is closed first: a finger
         // put down on its button, over the amoeba, would take the player to the store.
         game_run::CloseShownHints(run);
+        // So is a banner: the player waits for it to go.
+        run.FramesUntil([] { return !game_run::BannerShown(); }, 60 * 8);
         if (!straining()) continue;
         AmoebaMaker* amoeba = lay->amoebaMaker();
-        AmoebaSphere* head = amoeba->amoebaController()->head.get();
-        ASSERT_TRUE(run.Play("down 1 " + game_run::ScriptPoint(head->transform().position()) + "\nwait 2\n"));
+        ASSERT_TRUE(run.Play("down 1 " + game_run::ScriptPoint(PettingSpot(*amoeba, *nest)) + "\nwait 2\n"));
         run.FramesUntil([&] { return !straining(); }, 60 * 8);
         ASSERT_TRUE(run.Play("up 1\nwait 2\n"));
+        ASSERT_TRUE(InPlay()) << "the finger on the amoeba opened a screen over the playground";
         run.FramesUntil([&] { return laid() || !Laying(); }, 60 * 4);
     }
     ASSERT_NE(egg, nullptr) << "no egg after a hundred tries";

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "aim_at_items.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -213,6 +214,8 @@ TEST(ObjectsBarInPlay, AnAmoebaDraggedInEditModeIsCarriedByItsBedAndStaysWhereIt
     ASSERT_TRUE(EndEditMode(run));
     run.Frames(10);
     EXPECT_LT(std::abs(amoeba->GetSphereAveragePosition().y), 150.0f);
+    // A banner that came meanwhile goes by itself; the player looks once it has.
+    run.FramesUntil([] { return !game_run::BannerShown(); }, 60 * 20);
     EXPECT_TRUE(game_run::Seen(amoeba->gameObject()));
 }
 

@@ -15,6 +15,7 @@ PolygonCollider2D::PolygonCollider2D(const PolygonCollider2DDef& def) : paths_(d
 
 void PolygonCollider2D::setPathCount(int count) {
     paths_.resize(size_t(std::max(count, 0)));
+    checked_.clear();
     MarkShapeChanged();
 }
 
@@ -31,6 +32,7 @@ void PolygonCollider2D::SetPath(int index, std::vector<Vector2> points) {
     }
     if (index >= int(paths_.size())) paths_.resize(size_t(index) + 1);
     paths_[size_t(index)] = std::move(points);
+    if (size_t(index) < checked_.size()) checked_[size_t(index)] = 0;
     MarkShapeChanged();
 }
 
@@ -40,6 +42,7 @@ void PolygonCollider2D::SetPath(int index, std::span<const Vector2> points) {
         std::vector<Vector2>& path = paths_[size_t(index)];
         if (std::equal(path.begin(), path.end(), points.begin(), points.end())) return;
         path.assign(points.begin(), points.end());
+        if (size_t(index) < checked_.size()) checked_[size_t(index)] = 0;
         MarkShapeChanged();
         return;
     }
@@ -56,11 +59,22 @@ const char* PolygonCollider2D::PathProblem(std::span<const Vector2> points) {
     return problem == detail::PathProblem::None ? nullptr : detail::PathProblemText(problem);
 }
 
+const char* PolygonCollider2D::SetUsablePath(int index, std::span<const Vector2> points) {
+    if (const char* problem = PathProblem(points)) return problem;
+    if (index < 0) return "its index is negative";
+    SetPath(index, points);
+    if (checked_.size() < paths_.size()) checked_.resize(paths_.size(), 0);
+    checked_[size_t(index)] = 1;
+    return nullptr;
+}
+
 void PolygonCollider2D::AppendShapes(detail::ShapeSink& sink, Vector2 scale) const {
     std::vector<Vector2>& scaled = sink.scratch;
+    splits_.resize(paths_.size());
     for (size_t i = 0; i < paths_.size(); ++i) {
         const auto& path = paths_[i];
-        detail::PathProblem problem = detail::CheckPath(path);
+        const bool checked = i < checked_.size() && checked_[i];
+        detail::PathProblem problem = checked ? detail::PathProblem::None : detail::CheckPath(path);
         if (problem != detail::PathProblem::None) {
             // An outline that moves may turn bad and good again every few frames: each kind of
             // problem is told once per collider, not every time it comes back.
@@ -73,7 +87,7 @@ void PolygonCollider2D::AppendShapes(detail::ShapeSink& sink, Vector2 scale) con
         }
         scaled.resize(path.size());
         for (size_t k = 0; k < path.size(); ++k) scaled[k] = (path[k] + offset()) * scale;
-        sink.AddPath(scaled);
+        sink.AddPath(scaled, &splits_[i]);
     }
 }
 

@@ -5,10 +5,12 @@
 // Replacing the paths every frame is meant to be cheap: the shapes are rebuilt once before the
 // next step or query, however often the paths change in between.
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
 #include "engine/physics/collider2d.h"
+#include "engine/physics/polygon_decomposition.h"
 
 namespace engine {
 
@@ -37,12 +39,19 @@ public:
     // Why a path would be left out, in plain English, or null for a path the collider can use.
     // For callers that would rather keep their last good path than lose the shape.
     static const char* PathProblem(std::span<const Vector2> points);
+    // Sets the path when the collider can use it and returns null; otherwise leaves the path as it
+    // was and returns why not. The path is not checked again when the shapes are built.
+    const char* SetUsablePath(int index, std::span<const Vector2> points);
 
     void AppendShapes(detail::ShapeSink& sink, Vector2 scale) const override;
 
 private:
     std::vector<std::vector<Vector2>> paths_;
-    mutable unsigned warned_ = 0;  // the kinds of path problem already logged
+    // Each path's last split into convex pieces, taken again while the path keeps its corners and
+    // the pieces stay convex: an outline that bends a little each frame is not split anew.
+    mutable std::vector<detail::ConvexSplit> splits_;
+    std::vector<uint8_t> checked_;  // the paths set through SetUsablePath and not changed since
+    mutable unsigned warned_ = 0;   // the kinds of path problem already logged
 };
 
 }  // namespace engine

@@ -215,15 +215,40 @@ PathProblem CheckPath(std::span<const Vector2> path) {
     return PathProblem::None;
 }
 
-void DecomposeConvex(std::span<const Vector2> path, size_t maxVertices, ConvexPieces& pieces) {
+namespace {
+
+// Every corner turns left and every other corner lies strictly left of every edge: a convex
+// counter-clockwise piece with no corner on a straight line.
+bool StrictlyConvex(std::span<const Vector2> piece) {
+    const size_t n = piece.size();
+    if (n < 3) return false;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector2 a = piece[i], b = piece[(i + 1) % n];
+        for (size_t j = 0; j < n; ++j)
+            if (j != i && j != (i + 1) % n && !(Cross(a, b, piece[j]) > 0)) return false;
+    }
+    return true;
+}
+
+// Splits the path afresh; `allKept` tells whether every corner of the path is a corner of the
+// split (none dropped as a repeat or as lying on a straight line), and `reversed` whether the path
+// ran clockwise. With `corners`, each piece's corners by their place in the path, when all kept.
+void Split(std::span<const Vector2> path, size_t maxVertices, ConvexPieces& pieces, bool& allKept,
+           bool& reversed, std::vector<uint32_t>* corners) {
     pieces.clear();
+    allKept = false;
+    reversed = false;
     maxVertices = std::min(maxVertices, kMaxPieceCorners);
     if (maxVertices < 3) return;
     Scratch& w = Buffers();
     std::vector<Vector2>& pts = w.pts;
     Clean(path, pts);
     if (pts.size() < 3 || std::fabs(SignedArea(pts)) <= 1e-12f) return;
-    if (SignedArea(pts) < 0) std::reverse(pts.begin(), pts.end());
+    if (SignedArea(pts) < 0) {
+        std::reverse(pts.begin(), pts.end());
+        reversed = true;
+    }
+    allKept = pts.size() == path.size();
 
     std::vector<Poly>& polys = w.polys;
     Triangulate(pts, w, polys);
@@ -281,11 +306,53 @@ void DecomposeConvex(std::span<const Vector2> path, size_t maxVertices, ConvexPi
         polys[p] = joined;
         alive[q] = 0;
     }
+    if (corners) corners->clear();
     for (size_t p = 0; p < polys.size(); ++p) {
         if (!alive[p]) continue;
-        for (uint32_t k = 0; k < polys[p].count; ++k) pieces.points.push_back(pts[polys[p].v[k]]);
+        for (uint32_t k = 0; k < polys[p].count; ++k) {
+            pieces.points.push_back(pts[polys[p].v[k]]);
+            if (corners && allKept)
+                corners->push_back(reversed ? uint32_t(n - 1 - polys[p].v[k]) : polys[p].v[k]);
+        }
         pieces.ends.push_back(uint32_t(pieces.points.size()));
     }
+}
+
+}  // namespace
+
+void DecomposeConvex(std::span<const Vector2> path, size_t maxVertices, ConvexPieces& pieces) {
+    bool kept = false, reversed = false;
+    Split(path, maxVertices, pieces, kept, reversed, nullptr);
+}
+
+bool DecomposeConvex(std::span<const Vector2> path, size_t maxVertices, ConvexPieces& pieces,
+                     ConvexSplit& last) {
+    if (reuseConvexSplits && last.pathSize == path.size() && last.pathSize >= 3 &&
+        (SignedArea(path) < 0) == last.clockwise) {
+        pieces.clear();
+        bool convex = true;
+        uint32_t begin = 0;
+        for (uint32_t end : last.ends) {
+            for (uint32_t k = begin; k < end; ++k) pieces.points.push_back(path[last.corners[k]]);
+            pieces.ends.push_back(uint32_t(pieces.points.size()));
+            if (!StrictlyConvex(pieces[pieces.size() - 1])) {
+                convex = false;
+                break;
+            }
+            begin = end;
+        }
+        if (convex) return true;
+    }
+    bool kept = false, reversed = false;
+    Split(path, maxVertices, pieces, kept, reversed, &last.corners);
+    if (kept && !pieces.points.empty()) {
+        last.pathSize = path.size();
+        last.clockwise = reversed;
+        last.ends = pieces.ends;
+    } else {
+        last.Forget();
+    }
+    return false;
 }
 
 std::vector<std::vector<Vector2>> DecomposeConvex(std::span<const Vector2> path, size_t maxVertices) {

@@ -29,6 +29,20 @@ struct ConvexPieces {
     }
 };
 
+// One split of a path, by the numbers of the path's own corners, so that the next outline of as
+// many corners can take the same pieces. Empty until a split that kept every corner.
+struct ConvexSplit {
+    size_t pathSize = 0;
+    bool clockwise = false;         // the path ran clockwise: its corners are taken backwards
+    std::vector<uint32_t> corners;  // path indices, piece after piece, counter-clockwise
+    std::vector<uint32_t> ends;     // one past each piece's last corner in `corners`
+    void Forget() {
+        pathSize = 0;
+        corners.clear();
+        ends.clear();
+    }
+};
+
 // A plain-English reason for a problem, for the log.
 const char* PathProblemText(PathProblem problem);
 PathProblem CheckPath(std::span<const Vector2> path);
@@ -36,6 +50,19 @@ PathProblem CheckPath(std::span<const Vector2> path);
 // passed CheckPath (a scaled copy of one that did is fine); one without area gives none.
 void DecomposeConvex(std::span<const Vector2> path, size_t maxVertices, ConvexPieces& pieces);
 std::vector<std::vector<Vector2>> DecomposeConvex(std::span<const Vector2> path, size_t maxVertices);
+// The same for an outline that changes a little at a time. When `last` holds a split of a path of
+// as many corners, run the same way round, and every one of its pieces is still strictly convex on
+// the new corners, those pieces are taken again: pieces that came from one triangulation of the
+// corners' ring and are each convex and counter-clockwise tile a simple path exactly, as a fresh
+// split would. Otherwise the path is split afresh and `last` remembers that split when it kept every
+// corner. Returns true when the last split was taken again.
+bool DecomposeConvex(std::span<const Vector2> path, size_t maxVertices, ConvexPieces& pieces,
+                     ConvexSplit& last);
+// Off, as the game plays: every path is split afresh. On, an outline of the same corners takes its
+// last split again while it fits. The pieces tile the same shape, but their seams lie elsewhere, so
+// contacts across a seam come out a rounding step apart and a long run of play drifts from the one
+// with fresh splits.
+inline bool reuseConvexSplits = false;
 // Signed area, positive for counter-clockwise paths.
 float SignedArea(std::span<const Vector2> path);
 // Even-odd test, the reference for the pieces.

@@ -52,7 +52,7 @@ void ShapeSink::AddBox(Vector2 center, Vector2 size) {
     Next(Shape::Kind::Polygon).points.assign(corners.begin(), corners.end());
 }
 
-void ShapeSink::AddPath(std::span<const Vector2> path) {
+void ShapeSink::AddPath(std::span<const Vector2> path, ConvexSplit* last) {
     // Corners closer than Box2D can tell apart are welded first, so no piece loses them later.
     std::vector<Vector2>& welded = kept_;
     welded.clear();
@@ -60,7 +60,17 @@ void ShapeSink::AddPath(std::span<const Vector2> path) {
         if (welded.empty() || glm::length(p - welded.back()) > b2_linearSlop) welded.push_back(p);
     while (welded.size() > 1 && glm::length(welded.front() - welded.back()) <= b2_linearSlop)
         welded.pop_back();
-    DecomposeConvex(welded, size_t(b2_maxPolygonVertices), pieces_);
+    if (!last) {
+        DecomposeConvex(welded, size_t(b2_maxPolygonVertices), pieces_);
+    } else if (DecomposeConvex(welded, size_t(b2_maxPolygonVertices), pieces_, *last)) {
+        // A piece taken again that the physics cannot use would leave a hole: split afresh.
+        for (size_t i = 0; i < pieces_.size(); ++i)
+            if (!UsablePiece(pieces_[i])) {
+                last->Forget();
+                DecomposeConvex(welded, size_t(b2_maxPolygonVertices), pieces_, *last);
+                break;
+            }
+    }
     for (size_t i = 0; i < pieces_.size(); ++i) {
         const std::span<const Vector2> piece = pieces_[i];
         if (!UsablePiece(piece)) continue;

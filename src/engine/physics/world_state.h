@@ -96,7 +96,9 @@ struct ShapeSink {
     void AddCircle(Vector2 center, float radius);
     void AddBox(Vector2 center, Vector2 size);
     // A closed path, split into convex pieces; pieces too small for the physics are left out.
-    void AddPath(std::span<const Vector2> path);
+    // With `last`, the path's previous split is taken again while it still fits (see
+    // DecomposeConvex), and remembered there.
+    void AddPath(std::span<const Vector2> path, ConvexSplit* last = nullptr);
     void AddChain(std::span<const Vector2> points, bool loop);
 
     // Room a collider may use while it describes its shapes (a scaled copy of a path).

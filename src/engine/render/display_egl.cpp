@@ -17,19 +17,32 @@ class EglSurfacelessDisplay final : public Display {
 public:
     EglSurfacelessDisplay(EGLDisplay display, EGLContext context) : display_(display), context_(context) {}
     ~EglSurfacelessDisplay() override {
+        if (lastFrame_) glDeleteSync(lastFrame_);
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
         eglTerminate(display_);
     }
     bool headless() const override { return true; }
-    void Present(unsigned, int, int) override { glFlush(); }
+    // Without a swap chain nothing holds the game back while the rasteriser is still behind, and
+    // frames it has not drawn yet pile up until the next read-back waits for all of them at once.
+    // As a swap of two buffers would, each present waits until the frame before it is drawn.
+    void Present(unsigned, int, int) override {
+        if (lastFrame_) {
+            glClientWaitSync(lastFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWait);
+            glDeleteSync(lastFrame_);
+        }
+        lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+    }
     bool DrawableSize(int&, int&) const override { return false; }
     void* nativeWindow() const override { return nullptr; }
     void SetVSync(bool) override {}
 
 private:
+    static constexpr GLuint64 kFrameWait = 1'000'000'000;  // nanoseconds
     EGLDisplay display_;
     EGLContext context_;
+    GLsync lastFrame_ = nullptr;
 };
 
 std::string EglError(const char* what) {

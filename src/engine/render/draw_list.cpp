@@ -1,11 +1,14 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <numeric>
 #include <span>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/render/draw_stats.h"
 #include "engine/render/gl.h"
@@ -310,9 +313,17 @@ bool OpaqueColors(const Mesh& mesh) {
     return std::all_of(colors.begin(), colors.end(), [](const Color32& c) { return c.a == 255; });
 }
 
+// The texture as one with pixels of its own, or null. Texture2D is final, so comparing the type
+// answers without the class-hierarchy search of a cast, which every draw would pay.
+const Texture2D* PixelTexture(const Texture* texture) {
+    static_assert(std::is_final_v<Texture2D>);
+    return texture && typeid(*texture) == typeid(Texture2D) ? static_cast<const Texture2D*>(texture)
+                                                            : nullptr;
+}
+
 // Whether every pixel of the texture has full alpha, so that sampling it anywhere gives alpha 1.
 bool OpaqueTexture(const Texture& texture) {
-    const auto* pixels = dynamic_cast<const Texture2D*>(&texture);
+    const Texture2D* pixels = PixelTexture(&texture);
     return pixels && pixels->fullyOpaque();
 }
 
@@ -449,7 +460,7 @@ std::optional<Color32> FlatColor(const DrawCall& call, const DrawVertex* const c
         if (std::memcmp(&corners[i]->color, &vertex, sizeof vertex) != 0) return std::nullopt;
     Color32 texel(255, 255, 255, 255);
     if (const Texture* main = MainTextureOf(*shader, call)) {
-        const auto* pixels = dynamic_cast<const Texture2D*>(main);
+        const Texture2D* pixels = PixelTexture(main);
         if (!pixels || main == Graphics::renderTarget() || !SingleColor(*pixels, texel)) return std::nullopt;
     }
     static const std::string colorName = "_Color";
@@ -936,6 +947,45 @@ void DrawList::Execute(const Matrix4x4& viewProjection) {
             ExecuteDraw(draws_[i], viewProjection);
     }
     EndDrawRun();
+}
+
+std::optional<RectInt> DrawList::CoveredPixels(const Matrix4x4& viewProjection,
+                                               const RectInt& viewport) const {
+    float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
+    bool behind = false;
+    auto take = [&](const Matrix4x4& mvp, const Vector3& p) {
+        const glm::vec4 c = mvp * glm::vec4(p, 1.0f);
+        if (!(c.w > 0.0f)) {
+            behind = true;
+            return;
+        }
+        x0 = std::min(x0, c.x / c.w), y0 = std::min(y0, c.y / c.w);
+        x1 = std::max(x1, c.x / c.w), y1 = std::max(y1, c.y / c.w);
+    };
+    for (size_t i = 0; i < itemCount_ && !behind; ++i) {
+        const DrawCall& call = items_[i].call;
+        const Matrix4x4 mvp = viewProjection * call.model;
+        if (call.mesh)
+            for (const Vector3& p : call.mesh->vertices()) take(mvp, p);
+        else
+            for (size_t k = call.firstIndex; k < size_t(call.firstIndex) + call.indexCount; ++k)
+                take(mvp, vertices_[indices_[k]].position);
+    }
+    if (behind || !(x0 <= x1 && y0 <= y1)) return behind ? std::nullopt : std::optional<RectInt>(RectInt{});
+    // From the clip volume to pixels, two pixels wider all round than the vertices reach.
+    auto pixel = [](float ndc, int origin, int size) {
+        return float(origin) + (ndc * 0.5f + 0.5f) * float(size);
+    };
+    const float left = std::floor(pixel(x0, viewport.x, viewport.width)) - 2.0f,
+                bottom = std::floor(pixel(y0, viewport.y, viewport.height)) - 2.0f,
+                right = std::ceil(pixel(x1, viewport.x, viewport.width)) + 2.0f,
+                top = std::ceil(pixel(y1, viewport.y, viewport.height)) + 2.0f;
+    const float vx0 = float(viewport.x), vy0 = float(viewport.y), vx1 = float(viewport.x + viewport.width),
+                vy1 = float(viewport.y + viewport.height);
+    if (right <= vx0 || top <= vy0 || left >= vx1 || bottom >= vy1) return RectInt{};
+    const int bx0 = int(std::max(left, vx0)), by0 = int(std::max(bottom, vy0));
+    const int bx1 = int(std::min(right, vx1)), by1 = int(std::min(top, vy1));
+    return RectInt{bx0, by0, bx1 - bx0, by1 - by0};
 }
 
 bool DrawList::QuadCorners(const DrawCall& draw, const DrawVertex* corners[4]) const {

@@ -116,6 +116,9 @@ public:
     void Execute(const Matrix4x4& viewProjection);
 
     size_t size() const { return itemCount_; }
+    // The box of pixels of `viewport` (target pixels) that this collection's items may draw
+    // into, through `viewProjection`; none when a vertex lies behind the eye.
+    std::optional<RectInt> CoveredPixels(const Matrix4x4& viewProjection, const RectInt& viewport) const;
     // After Sort: the items are the last collection's, at the same places, and no geometry was
     // written since the last Execute.
     bool SameAsLast() const {

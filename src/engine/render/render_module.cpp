@@ -288,16 +288,21 @@ void RenderModule::RenderFrame() {
                                                      [](const Camera* c) { return bool(c->targetTexture); });
     for (auto it = order.begin(); it != screenCameras; ++it) RenderCamera(**it);
     Graphics::SetRenderTarget(nullptr);
+    // The screen's kept layers, now that the textures they show hold this frame's pictures.
+    ScreenDraw::KeepPictures();
+    // Under a first screen drawing that covers the whole screen and hides what lies under it,
+    // the screen's cameras would draw nothing that shows.
+    const auto shownCameras = ScreenDraw::FirstCoversTarget() ? order.end() : screenCameras;
     // The first camera of the screen clears it whole anyway when it draws into it edge to edge.
     bool clearedByCamera = false;
-    if (screenCameras != order.end() && (*screenCameras)->clearFlags == CameraClearFlags::SolidColor) {
-        Rect r = (*screenCameras)->pixelRect();
+    if (shownCameras != order.end() && (*shownCameras)->clearFlags == CameraClearFlags::SolidColor) {
+        Rect r = (*shownCameras)->pixelRect();
         clearedByCamera = std::lround(r.x) <= 0 && std::lround(r.y) <= 0 &&
                           std::lround(r.xMax()) >= Graphics::targetWidth() &&
                           std::lround(r.yMax()) >= Graphics::targetHeight();
     }
     if (!clearedByCamera) Graphics::Clear(true, true, Color::black());
-    for (auto it = screenCameras; it != order.end(); ++it) RenderCamera(**it);
+    for (auto it = shownCameras; it != order.end(); ++it) RenderCamera(**it);
     Graphics::SetRenderTarget(nullptr);
     ScreenDraw::Flush();
     device::PresentScreen();
@@ -332,11 +337,36 @@ void RenderModule::RenderCamera(Camera& camera) {
         }
     }
     entry.pictureKey = 0;
-    RenderTargetScope scope(camera.targetTexture.get());
+    // A camera that clears its whole texture to transparent black clears and draws only the
+    // pixels its items reach, with those its last picture reached: the rest stays transparent.
+    RenderTexture* target = camera.targetTexture.get();
+    std::optional<RectInt> painted;
+    std::optional<RectInt> lastPainted = target ? target->paintedArea() : std::nullopt;
+    if (target && w > 0 && h > 0 && camera.clearFlags == CameraClearFlags::SolidColor &&
+        camera.backgroundColor == Color(0, 0, 0, 0) && x <= 0 && y <= 0 && x + w >= target->width() &&
+        y + h >= target->height()) {
+        painted = list.CoveredPixels(view.viewProjection, {x, y, w, h});
+        if (!painted) painted = RectInt{x, y, w, h};
+    } else {
+        lastPainted.reset();
+    }
+    RenderTargetScope scope(target);
     if (w > 0 && h > 0) {
         ResetDrawState();
         glViewport(x, y, w, h);
-        if (camera.clearFlags != CameraClearFlags::Nothing) {
+        int cx = x, cy = y, cw = w, ch = h;
+        if (painted) {
+            // Without a known last picture, the whole texture.
+            const RectInt last = lastPainted ? *lastPainted : RectInt{x, y, w, h};
+            if (painted->width > 0 && painted->height > 0) {
+                cx = std::min(painted->x, last.x), cy = std::min(painted->y, last.y);
+                cw = std::max(painted->x + painted->width, last.x + last.width) - cx;
+                ch = std::max(painted->y + painted->height, last.y + last.height) - cy;
+            } else {
+                cx = last.x, cy = last.y, cw = last.width, ch = last.height;
+            }
+        }
+        if (camera.clearFlags != CameraClearFlags::Nothing && cw > 0 && ch > 0) {
             // The screen's depth and stencil need no clear when nothing has written them since the
             // last whole clear.
             bool whole =
@@ -350,7 +380,7 @@ void RenderModule::RenderCamera(Camera& camera) {
                 bits |= GL_COLOR_BUFFER_BIT;
             }
             glEnable(GL_SCISSOR_TEST);
-            glScissor(x, y, w, h);
+            glScissor(cx, cy, cw, ch);
             glClearDepthf(1.0f);
             glClearStencil(0);
             if (bits) glClear(bits);
@@ -363,6 +393,7 @@ void RenderModule::RenderCamera(Camera& camera) {
             entry.pictureKey = pictureKey;
             entry.targetStamp = camera.targetTexture->changeStamp();
         }
+        if (painted) target->SetPaintedArea(*painted);
     }
 }
 

@@ -34,6 +34,16 @@ void RenderTexture::ReleaseFramebuffer() {
     framebuffer_ = depthStencil_ = 0;
 }
 
+std::optional<RectInt> RenderTexture::paintedArea() const {
+    if (paintedStamp_ == 0 || paintedStamp_ != changeStamp() || destroyed_) return std::nullopt;
+    return paintedArea_;
+}
+
+void RenderTexture::SetPaintedArea(const RectInt& area) {
+    paintedArea_ = area;
+    paintedStamp_ = changeStamp();
+}
+
 unsigned RenderTexture::BindableName() {
     if (destroyed_ || !gl::Alive(gl::Generation())) return 0;
     if (!GpuValid()) Framebuffer();

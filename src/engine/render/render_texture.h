@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/render/color.h"
+#include "engine/render/rect.h"
 #include "engine/render/texture.h"
 #include "engine/render/texture_2d.h"
 
@@ -59,6 +61,13 @@ public:
     // the take.
     std::unique_ptr<PendingPixels> ReadLater(TextureFormat format = TextureFormat::RGBA32);
 
+    // The pixels a camera last drew into, in texture pixels: every pixel outside them is
+    // transparent black for as long as nothing else draws into the texture. None when that is
+    // not known.
+    std::optional<RectInt> paintedArea() const;
+    // Called just after drawing `area` over a texture that is transparent black outside it.
+    void SetPaintedArea(const RectInt& area);
+
     void Destroy() override;
     unsigned BindableName() override;
     // The GL framebuffer to draw into (made on demand); 0 when destroyed or without a device.
@@ -69,6 +78,8 @@ private:
     void ReleaseFramebuffer();
 
     int depthBits_ = 0;
+    RectInt paintedArea_;
+    uint64_t paintedStamp_ = 0;  // the change stamp the painted area holds for (0: none)
     unsigned framebuffer_ = 0;
     unsigned depthStencil_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/render/device_state.h"
@@ -53,6 +54,17 @@ struct Queue {
     std::vector<size_t> order;
     std::vector<Item> joinedItems;
     std::vector<uint32_t> joinedIndices;
+    // The layers to keep, [first, end) of the items, taken once the textures they show are drawn.
+    struct Keep {
+        size_t first, end;
+        KeptScreenPicture* picture;
+    };
+    std::vector<Keep> keeps;
+    // Of each kept picture: which of its layer's items changed the frame before.
+    std::vector<std::pair<const KeptScreenPicture*, std::vector<bool>>> changedBefore;
+    ~Queue() { gone = true; }
+    // Set once the queue went with the program's statics.
+    static inline bool gone = false;
 };
 
 Queue& Pending() {
@@ -127,11 +139,70 @@ bool Joinable(const Item& a, const Item& b) {
            a.material == b.material && DrawnMaterial(a) == DrawnMaterial(b) && SameState(a.state, b.state);
 }
 
+// Whether an item's pixels depend on the target's stencil values.
+bool UsesStencil(const Item& item) {
+    return (item.state.stencil && item.state.stencil->enabled) || DrawnMaterial(item)->stencil.enabled;
+}
+
+// A box that touches no pixel.
+constexpr Box nowhere{-FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX, true};
+
+// Of a quad showing a render texture that is transparent black outside the part a camera drew,
+// blended plainly so that transparent black leaves the target as it is: the target pixels that
+// part can reach (a pixel wider all round). None for other items.
+std::optional<Box> PaintedPixels(const Item& item, const Queue& q) {
+    auto* texture = dynamic_cast<RenderTexture*>(item.texture.get());
+    if (!texture || item.mesh || item.copyOf || item.state.viewProjection || item.indexCount != 6 ||
+        !IsPlainDefault(*item.material) || UsesStencil(item) || texture == Graphics::renderTarget())
+        return std::nullopt;
+    const std::optional<RectInt> area = texture->paintedArea();
+    if (!area || texture->width() <= 0 || texture->height() <= 0) return std::nullopt;
+    // An upright rectangle whose texture coordinates follow its sides, within the texture.
+    float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
+    for (uint32_t k = item.firstIndex; k < item.firstIndex + 6; ++k) {
+        const Vector3& p = q.vertices[q.indices[k]].position;
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    if (!(x0 < x1 && y0 < y1)) return std::nullopt;
+    float u0 = 0, u1 = 0, v0 = 0, v1 = 0;  // at x0, x1, y0 and y1
+    for (uint32_t k = item.firstIndex; k < item.firstIndex + 6; ++k) {
+        const DrawVertex& d = q.vertices[q.indices[k]];
+        if ((d.position.x != x0 && d.position.x != x1) || (d.position.y != y0 && d.position.y != y1))
+            return std::nullopt;
+        if (d.uv.x < 0.0f || d.uv.x > 1.0f || d.uv.y < 0.0f || d.uv.y > 1.0f) return std::nullopt;
+        (d.position.x == x0 ? u0 : u1) = d.uv.x;
+        (d.position.y == y0 ? v0 : v1) = d.uv.y;
+    }
+    for (uint32_t k = item.firstIndex; k < item.firstIndex + 6; ++k) {
+        const DrawVertex& d = q.vertices[q.indices[k]];
+        if (d.uv.x != (d.position.x == x0 ? u0 : u1) || d.uv.y != (d.position.y == y0 ? v0 : v1))
+            return std::nullopt;
+    }
+    if (u0 == u1 || v0 == v1) return std::nullopt;
+    // The drawn part a texel wider all round, for filtering; to the texture's edge where it comes
+    // within a texel of it, as samples there may wrap round.
+    const float w = float(texture->width()), h = float(texture->height());
+    float a0 = float(area->x) - 1.0f, a1 = float(area->x + area->width) + 1.0f;
+    float b0 = float(area->y) - 1.0f, b1 = float(area->y + area->height) + 1.0f;
+    if (area->width <= 0 || area->height <= 0) return nowhere;
+    if (a0 <= 0.0f || a1 >= w) a0 = 0.0f, a1 = w;
+    if (b0 <= 0.0f || b1 >= h) b0 = 0.0f, b1 = h;
+    auto onX = [&](float texel) { return x0 + (texel / w - u0) / (u1 - u0) * (x1 - x0); };
+    auto onY = [&](float texel) { return y0 + (texel / h - v0) / (v1 - v0) * (y1 - y0); };
+    Box box{std::max(x0, std::min(onX(a0), onX(a1))), std::max(y0, std::min(onY(b0), onY(b1))),
+            std::min(x1, std::max(onX(a0), onX(a1))), std::min(y1, std::max(onY(b0), onY(b1))), true};
+    if (!(box.x0 < box.x1 && box.y0 < box.y1)) return nowhere;
+    box.x0 = std::floor(box.x0) - 1, box.y0 = std::floor(box.y0) - 1;
+    box.x1 = std::ceil(box.x1) + 1, box.y1 = std::ceil(box.y1) + 1;
+    return box;
+}
+
 Box PixelsOf(const Item& item, const Queue& q) {
     Box box{0, 0, 0, 0, false};
     if (item.mesh || item.state.viewProjection || item.indexCount == 0) return box;
     if (item.texture && item.texture.get() == Graphics::renderTarget()) return box;
     if (!item.material->textures().empty()) return box;
+    if (const std::optional<Box> painted = PaintedPixels(item, q)) return *painted;
     box = {FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, true};
     for (uint32_t k = item.firstIndex; k < item.firstIndex + item.indexCount; ++k) {
         const Vector3& p = q.vertices[q.indices[k]].position;
@@ -266,6 +337,7 @@ size_t ScreenDraw::pendingCount() {
 
 void ScreenDraw::Clear() {
     Queue& q = Pending();
+    q.keeps.clear();
     q.items.clear();
     q.vertices.clear();
     q.indices.clear();
@@ -316,11 +388,33 @@ void FlushQueue(Queue& q) {
             ++i;
             continue;
         }
+        // A texture a camera drew only a part of is drawn over that part alone: the rest of it
+        // is transparent and leaves the target as it is.
+        std::optional<Rect> clip = item.state.clip;
+        const std::optional<Box> painted = PaintedPixels(item, q);
+        if (painted) {
+            const float px0 = std::max(painted->x0, 0.0f), py0 = std::max(painted->y0, 0.0f);
+            const float px1 = std::min(painted->x1, float(Graphics::targetWidth())),
+                        py1 = std::min(painted->y1, float(Graphics::targetHeight()));
+            Rect part{px0, py0, px1 - px0, py1 - py0};
+            if (clip) {
+                const float cx0 = std::max(part.xMin(), clip->xMin()),
+                            cy0 = std::max(part.yMin(), clip->yMin());
+                const float cx1 = std::min(part.xMax(), clip->xMax()),
+                            cy1 = std::min(part.yMax(), clip->yMax());
+                part = Rect{cx0, cy0, cx1 - cx0, cy1 - cy0};
+            }
+            if (!(part.width > 0.0f && part.height > 0.0f)) {
+                ++i;
+                continue;
+            }
+            clip = part;
+        }
         Material* material = DrawnMaterial(item);
         uint32_t indexCount = item.indexCount;
         bool opaque = item.opaque;
         size_t next = i + 1;
-        if (!item.mesh)
+        if (!item.mesh && !painted)
             for (; next < q.items.size(); ++next) {
                 const Item& more = q.items[next];
                 if (!Joinable(item, more) || more.firstIndex != item.firstIndex + indexCount) break;
@@ -342,7 +436,7 @@ void FlushQueue(Queue& q) {
         }
         call.stencil = item.state.stencil;
         call.colorWrite = item.state.colorWrite;
-        call.clip = item.state.clip;
+        call.clip = clip;
         ExecuteDraw(call, item.state.viewProjection ? *item.state.viewProjection : pixels);
         i = next;
     }
@@ -451,32 +545,20 @@ std::optional<uint64_t> ItemKey(const Queue& q, const Item& item) {
     return hash;
 }
 
-// Whether an item's pixels depend on the target's stencil values.
-bool UsesStencil(const Item& item) {
-    return (item.state.stencil && item.state.stencil->enabled) || DrawnMaterial(item)->stencil.enabled;
-}
-
 }  // namespace
 
-void ScreenDraw::Flush() {
-    Queue& q = Pending();
-    if (q.items.empty() || !gl::Alive(gl::Generation())) {
-        Clear();
-        return;
-    }
-    FlushQueue(q);
-    Clear();
-}
+namespace {
 
-void ScreenDraw::KeepPicture(size_t first, KeptScreenPicture& picture) {
-    Queue& q = Pending();
-    if (first >= q.items.size() || !gl::Alive(gl::Generation())) return;
-    const size_t count = q.items.size() - first;
+// KeepPicture for the items [first, end), in place: they become the copy of the picture and the
+// items drawn over it, in their order among the others.
+void KeepLayer(Queue& q, size_t first, size_t end, KeptScreenPicture& picture) {
+    if (first >= end || end > q.items.size() || !gl::Alive(gl::Generation())) return;
+    const size_t count = end - first;
     const int sortKey = q.items[first].sortKey;
     // What each item draws, against what it drew the frame before.
     std::vector<uint64_t> keys;
     keys.reserve(count);
-    for (size_t i = first; i < q.items.size(); ++i) {
+    for (size_t i = first; i < end; ++i) {
         const std::optional<uint64_t> key = ItemKey(q, q.items[i]);
         if (!key || q.items[i].sortKey != sortKey) {
             picture.lastKeys.clear();
@@ -487,21 +569,32 @@ void ScreenDraw::KeepPicture(size_t first, KeptScreenPicture& picture) {
     const bool sameItems = picture.lastKeys.size() == count;
     // The items that changed since the frame before are drawn over the picture, and with them
     // every later item that touches their pixels (draws that touch no common pixel leave the same
-    // picture in either order); the rest are the picture.
+    // picture in either order); the rest are the picture. A camera's picture drawn over a part of
+    // the screen alone is drawn over it in every frame, whether the camera drew anew or not, so
+    // that the picture holds while what the camera shows moves now and then.
+    // An item that changed is drawn over the picture the frame after as well, so that a frame in
+    // which something that moves holds still for once keeps to the same picture.
+    auto before = std::find_if(q.changedBefore.begin(), q.changedBefore.end(),
+                               [&](const auto& entry) { return entry.first == &picture; });
+    if (before == q.changedBefore.end()) before = q.changedBefore.insert(before, {&picture, {}});
+    std::vector<bool> changed(count, false);
+    if (before->second.size() != count) before->second.assign(count, false);
     std::vector<bool> live(count, !sameItems);
     std::vector<Box> liveBoxes;
     bool liveOnStencil = false;
     for (size_t i = 0; i < count && sameItems; ++i) {
         const Item& item = q.items[first + i];
         const Box box = PixelsOf(item, q);
+        changed[i] = keys[i] != picture.lastKeys[i] || PaintedPixels(item, q);
         live[i] =
-            keys[i] != picture.lastKeys[i] ||
+            changed[i] || before->second[i] ||
             std::any_of(liveBoxes.begin(), liveBoxes.end(), [&](const Box& b) { return b.Overlaps(box); });
         if (!live[i]) continue;
         liveBoxes.push_back(box);
         // The picture's own stencil values do not come over with its copy.
         liveOnStencil = liveOnStencil || UsesStencil(item);
     }
+    before->second = std::move(changed);
     picture.lastKeys = std::move(keys);
     // The picture stands for its items only where nothing under the layer shows.
     if (live[0] || liveOnStencil || !CoversTarget(q.items[first], q)) return;
@@ -517,9 +610,10 @@ void ScreenDraw::KeepPicture(size_t first, KeptScreenPicture& picture) {
     const bool steady = picture.lastPictureKey == key;
     picture.lastPictureKey = key;
     if (!same && !steady) return;
+    const uint32_t sequence = q.items[first].sequence;
     std::vector<Item> layer, over;
     for (size_t i = 0; i < count; ++i) (live[i] ? over : layer).push_back(std::move(q.items[first + i]));
-    q.items.erase(q.items.begin() + std::ptrdiff_t(first), q.items.end());
+    q.items.erase(q.items.begin() + std::ptrdiff_t(first), q.items.begin() + std::ptrdiff_t(end));
     if (same) {
         ++picture.reused;
     } else {
@@ -546,16 +640,65 @@ void ScreenDraw::KeepPicture(size_t first, KeptScreenPicture& picture) {
         picture.stamp = picture.target->changeStamp();
     }
     if (!over.empty()) ++picture.drawnOver;
+    // The copy takes the first item's place in the drawing order; the items over it keep theirs.
     Item copy;
     copy.sortKey = sortKey;
     copy.copyOf = picture.target;
     copy.material = Material::Default();
-    copy.sequence = uint32_t(q.items.size());
-    q.items.push_back(std::move(copy));
-    for (Item& item : over) {
-        item.sequence = uint32_t(q.items.size());
-        q.items.push_back(std::move(item));
+    copy.sequence = sequence;
+    over.insert(over.begin(), std::move(copy));
+    q.items.insert(q.items.begin() + std::ptrdiff_t(first), std::make_move_iterator(over.begin()),
+                   std::make_move_iterator(over.end()));
+}
+
+// Keeps the pictures asked for, the last layer first, so that the places of the earlier ones
+// stay as they were asked.
+void KeepLayers(Queue& q) {
+    for (auto keep = q.keeps.rbegin(); keep != q.keeps.rend(); ++keep)
+        KeepLayer(q, keep->first, keep->end, *keep->picture);
+    q.keeps.clear();
+}
+
+}  // namespace
+
+void ScreenDraw::KeepPicture(size_t first, KeptScreenPicture& picture) {
+    Queue& q = Pending();
+    if (first >= q.items.size()) return;
+    q.keeps.push_back({first, q.items.size(), &picture});
+}
+
+void ScreenDraw::KeepPictures() {
+    KeepLayers(Pending());
+}
+
+bool ScreenDraw::FirstCoversTarget() {
+    const Queue& q = Pending();
+    if (q.items.empty() || !gl::Alive(gl::Generation())) return false;
+    const auto first = std::min_element(q.items.begin(), q.items.end(), [](const Item& a, const Item& b) {
+        return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.sequence < b.sequence;
+    });
+    // A kept picture is copied over the whole target only in place of a layer whose first draw did so.
+    if (first->copyOf)
+        return !first->copyOf->isDestroyed() && first->copyOf->width() >= Graphics::targetWidth() &&
+               first->copyOf->height() >= Graphics::targetHeight();
+    return CoversTarget(*first, q);
+}
+
+void ScreenDraw::Flush() {
+    Queue& q = Pending();
+    if (q.items.empty() || !gl::Alive(gl::Generation())) {
+        Clear();
+        return;
     }
+    KeepLayers(q);
+    FlushQueue(q);
+    Clear();
+}
+
+KeptScreenPicture::~KeptScreenPicture() {
+    if (Queue::gone) return;
+    std::erase_if(Pending().keeps, [this](const Queue::Keep& keep) { return keep.picture == this; });
+    std::erase_if(Pending().changedBefore, [this](const auto& entry) { return entry.first == this; });
 }
 
 }  // namespace engine

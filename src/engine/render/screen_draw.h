@@ -36,6 +36,12 @@ class RenderTexture;
 
 // A picture of a layer of submissions, kept from frame to frame (see ScreenDraw::KeepPicture).
 struct KeptScreenPicture {
+    KeptScreenPicture() = default;
+    KeptScreenPicture(const KeptScreenPicture&) = default;
+    KeptScreenPicture& operator=(const KeptScreenPicture&) = default;
+    // A picture that goes before the frame is drawn is not kept in it.
+    ~KeptScreenPicture();
+
     std::shared_ptr<RenderTexture> target;
     uint64_t key = 0;    // what the picture was drawn from
     uint64_t stamp = 0;  // the target's change stamp just after
@@ -77,8 +83,15 @@ public:
     // layer whose first draw covers the whole target with opaque pixels: the copy replaces every
     // pixel under it, as the layer's own draws would. A layer whose first draw changed, whose
     // changed draws use the stencil, or that draws meshes or has its own projection, is drawn as
-    // it is, and nothing is kept.
+    // it is, and nothing is kept. The layer is kept when the frame is drawn (KeepPictures), once
+    // the textures it shows hold this frame's pictures.
     static void KeepPicture(size_t first, KeptScreenPicture& picture);
+    // Keeps the layers asked for so far (the render module calls this once the cameras that
+    // draw into textures have drawn; Flush does it for what is left).
+    static void KeepPictures();
+    // Whether the first submission to be drawn covers the whole current target with pixels that
+    // do not depend on what lies under it.
+    static bool FirstCoversTarget();
     // Draws every submission into the current target now (the render module calls this) and
     // forgets them.
     static void Flush();

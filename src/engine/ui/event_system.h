@@ -71,7 +71,7 @@ bool EventSystem::Execute(GameObject* target, F&& f) {
             receivers.emplace_back(c.get());
     for (auto& r : receivers)
         if (Component* c = r.get())
-            if (c->isActiveAndEnabled()) f(*dynamic_cast<I*>(c));
+            if (c->isActiveAndEnabled()) f(*engine::detail::ComponentCast<I>(c));
     return !receivers.empty();
 }
 

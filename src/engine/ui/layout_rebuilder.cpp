@@ -1,5 +1,6 @@
 #include "engine/ui/layout_rebuilder.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -32,11 +33,14 @@ void Calculate(Transform& t, bool horizontal) {
 
 void Control(Transform& t, bool horizontal) {
     if (!t.gameObject().activeInHierarchy()) return;
-    auto controllers = Active<ILayoutController>(t.gameObject());
+    std::vector<std::pair<ILayoutController*, bool>> controllers;  // with whether it sizes itself
+    for (auto& c : t.gameObject().components())
+        if (auto* i = engine::detail::ComponentCast<ILayoutController>(c.get()); i && c->isActiveAndEnabled())
+            controllers.emplace_back(
+                i, engine::detail::ComponentCast<ILayoutSelfController>(c.get()) != nullptr);
     // Self controllers first: a group sizes its children from its own, possibly fitted, size.
     for (int pass = 0; pass < 2; ++pass)
-        for (ILayoutController* c : controllers) {
-            bool self = dynamic_cast<ILayoutSelfController*>(c) != nullptr;
+        for (auto [c, self] : controllers) {
             if (self != (pass == 0)) continue;
             if (horizontal)
                 c->SetLayoutHorizontal();

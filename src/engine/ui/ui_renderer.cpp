@@ -109,7 +109,8 @@ void UiRenderer::Submit(UiModule& module) {
     for (const auto& items : drawItems)
         for (const UiModule::DrawItem& item : items)
             if (item.kind == UiModule::DrawItem::Kind::Graphic)
-                if (const auto* text = dynamic_cast<const Text*>(item.graphic)) text->cachedTextGenerator();
+                if (const auto* text = engine::detail::ComponentCast<Text>(item.graphic))
+                    text->cachedTextGenerator();
     UiMesh mesh;
     for (size_t c = 0; c < canvases.size(); ++c) {
         Canvas* canvas = canvases[c];
@@ -173,7 +174,8 @@ void UiRenderer::Submit(UiModule& module) {
             DrawMesh(mesh, m, tint, item.alpha, world, g.mainTexture(), state,
                      maskPass && !g.material ? MaskMaterial() : g.material);
             if (item.kind == UiModule::DrawItem::Kind::Graphic)
-                if (auto* text = dynamic_cast<Text*>(&g)) DrawCaret(*text, m, item.alpha, world, state);
+                if (auto* text = engine::detail::ComponentCast<Text>(&g))
+                    DrawCaret(*text, m, item.alpha, world, state);
         }
         if (canvas == &root && canvas->keepUnchangedPicture &&
             root.renderMode() == RenderMode::ScreenSpaceOverlay)

@@ -361,6 +361,7 @@ public:
     void OnDismissAmoebaInfoPopup(InfoPopupPanel& panel);
     InfoPopupPanel* CreateFollowingPopup(const std::string& name, engine::Color color, bool animateIn);
     float CurrentBottomPadding() const override;
+    bool ShowsHint() const override;
     void OnStatusHelpButtonPressed();
     bool DestroyStatusLegendPopupPanel();
     void CheckReachedNewLevel();

@@ -8,6 +8,7 @@
 
 #include "base/online_events/log_event_requests.h"
 #include "base/shell/managers/asset_manager.h"
+#include "base/shell/screens/on_screen_notifications.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -264,6 +265,7 @@ void AmoebaPlayground::UpdateAmoebaName(const engine::Guid& amoebaGUID, const st
     if (!amoeba || !amoeba->traits) return;
     amoeba->traits->traitsRawValues.name = name;
     RepopulateGameInfoPanel();
+    if (OnScreenNotifications* banners = onScreenNotifications.get()) banners->AmoebaRenamed();
     if (Enclosure* enclosure = GetEnclosure()) {
         enclosure->UpdateNameFromGroup(nullptr);
         enclosure->SaveEnclosureMetaData(true, UploadPriority::High);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/shell/input/in_store_display_gate.h"
+#include "base/shell/screens/on_screen_notifications.h"
 #include "base/ui/layout/panel_collapser.h"
 #include "base/ui/popup/info_multi_line_text.h"
 #include "base/ui/tutorial/tutorial_manager.h"
@@ -55,6 +56,10 @@ void AmoebaPlayground::PlaceBeside(TutorialPopupPanel& panel, engine::ui::RectTr
     panel.SetPositionOnRight(*target, std::nullopt, InfoPopupPanel::VerticalAlignment::Center,
                              InfoPopupPanel::ArrowEndpointPosition::Default,
                              InfoPopupPanel::ArrowEndpointPosition::Default);
+}
+
+bool AmoebaPlayground::ShowsHint() const {
+    return currentTutorialPanel.get() != nullptr;
 }
 
 // ---- Preparation
@@ -162,6 +167,9 @@ void AmoebaPlayground::ShowRequiredTutorials() {
     engine::GameObject* canvas = playgroundCanvas.get();
     if (hideUIOverlays_ || editMode_ || currentTutorialPanel.get() || !canvas ||
         !canvas->activeInHierarchy() || InStoreDisplayGate::InDisplayMode())
+        return;
+    // One thing at a time over the playground: a hint waits for the banner on the view to go.
+    if (OnScreenNotifications* banners = onScreenNotifications.get(); banners && banners->ShowsBanner())
         return;
     TutorialManager* tutorials = TutorialManager::Manager();
     const bool gifAllowed = Linked(PlaygroundLinks::allowGifRecordings);

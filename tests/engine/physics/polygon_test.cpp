@@ -1,5 +1,6 @@
 // Polygon colliders: concave outlines split into convex pieces, and bad outlines rejected.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -167,6 +168,69 @@ TEST_F(PhysicsTest, StaticOutlineReplacedEveryFrameHoldsABallAndFollowsItsObject
     Steps(1);
     EXPECT_TRUE(collider.OverlapPoint({30 - 1.5f, 0}));
     EXPECT_FALSE(collider.OverlapPoint({20 - 1.5f, 0}));
+}
+
+// An outline that bends a little between frames keeps its last split while every piece stays
+// convex; the pieces then still fill the outline exactly. A bend that would make a piece concave,
+// or an outline of another number of corners, is split afresh.
+TEST(ConvexSplit, ABentOutlineKeepsItsPiecesWhileTheyStayConvex) {
+    struct Reuse {
+        bool was = engine::detail::reuseConvexSplits;
+        Reuse() { engine::detail::reuseConvexSplits = true; }
+        ~Reuse() { engine::detail::reuseConvexSplits = was; }
+    } reuse;
+    auto pieceArea = [](const engine::detail::ConvexPieces& pieces) {
+        float sum = 0;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_GT(engine::detail::SignedArea(pieces[i]), 0.0f) << "piece " << i;
+            sum += engine::detail::SignedArea(pieces[i]);
+        }
+        return sum;
+    };
+    auto covered = [](const engine::detail::ConvexPieces& pieces, Vector2 p) {
+        int in = 0;
+        for (size_t i = 0; i < pieces.size(); ++i) in += engine::detail::PointInPath(pieces[i], p) ? 1 : 0;
+        return in;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Vector2> path;
+        std::vector<Vector2> bent;  // the next frame's outline
+        bool kept;
+    };
+    std::vector<Vector2> star = Star(), bentStar = Star();
+    for (size_t i = 0; i < bentStar.size(); ++i) bentStar[i] *= 1.0f + 0.01f * float(i % 3);
+    std::vector<Vector2> clockwise = CShape();
+    std::reverse(clockwise.begin(), clockwise.end());
+    std::vector<Vector2> bentClockwise = clockwise;
+    bentClockwise[2] += Vector2(0.05f, -0.05f);
+    // One of the C's inner corners pulled deep into its opening: the pieces around it are no
+    // longer convex.
+    std::vector<Vector2> caved = CShape();
+    caved[4] = {1.5f, -0.5f};
+    std::vector<Vector2> fewer = CShape();
+    fewer.erase(fewer.begin() + 1);
+    const Case cases[] = {
+        {"StarBentALittle", star, bentStar, true},
+        {"ClockwiseCBentALittle", clockwise, bentClockwise, true},
+        {"InnerCornerPulledIntoTheOpening", CShape(), caved, false},
+        {"ACornerLess", CShape(), fewer, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::detail::ConvexSplit last;
+        engine::detail::ConvexPieces pieces;
+        EXPECT_FALSE(engine::detail::DecomposeConvex(c.path, 8, pieces, last));
+        EXPECT_EQ(last.pathSize, c.path.size());
+        EXPECT_EQ(engine::detail::DecomposeConvex(c.bent, 8, pieces, last), c.kept);
+        EXPECT_NEAR(pieceArea(pieces), std::fabs(engine::detail::SignedArea(c.bent)), 1e-4f);
+        for (float x = -2.45f; x <= 2.5f; x += 0.1f)
+            for (float y = -2.45f; y <= 2.5f; y += 0.1f) {
+                if (DistanceToOutline(c.bent, {x, y}) < 0.02f) continue;
+                EXPECT_EQ(covered(pieces, {x, y}), engine::detail::PointInPath(c.bent, {x, y}) ? 1 : 0)
+                    << x << ", " << y;
+            }
+    }
 }
 
 TEST_F(PhysicsTest, ChainAndEdgeCollidersStopABall) {

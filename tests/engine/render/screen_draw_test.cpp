@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/render/draw_stats.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/screen_draw.h"
 #include "render_test.h"
 
@@ -179,5 +180,40 @@ TEST_P(ScreenDrawKeptTest, AKeptLayerIsItsFreshDrawWhileAPartOfItMoves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ScreenDrawKeptTest, ::testing::Values(0, 3));
+
+// A camera clears its texture to transparent black and draws a red square that moves across it and
+// shrinks, then goes out of its view; the texture is shown, scaled, over a grey cover on the screen.
+// Each frame the texture holds what the same camera draws into a new texture, and the screen shows
+// what the same quad shows of a copy of the texture, drawn whole.
+TEST_F(ScreenDrawTest, ACameraPictureShownOnTheScreenIsThePictureDrawnWhole) {
+    engine::Camera& camera = MakeCamera(5.0f, engine::Color(0, 0, 0, 0));
+    camera.targetTexture = engine::RenderTexture::Create(64, 64, 24);
+    engine::Camera& fresh = MakeCamera(5.0f, engine::Color(0, 0, 0, 0));
+    engine::SpriteRenderer& square = MakeSprite(render_test::kRed, {-3.0f, -2.0f, 0.0f}, 3.0f);
+    const engine::Rect shownAt{4, 6, 50, 40};
+    auto submit = [&](const std::shared_ptr<engine::Texture>& picture) {
+        ScreenDraw::Quad({0, 0, 64, 64}, nullptr, {0, 0, 1, 1}, engine::Color(0.5f, 0.5f, 0.5f, 1));
+        ScreenDraw::Quad(shownAt, picture, {0, 0, 1, 1}, engine::Color::white());
+    };
+    const engine::Vector3 places[] = {{-3.0f, -2.0f, 0}, {-1.0f, -1.0f, 0}, {1.5f, 0.5f, 0},
+                                      {3.0f, 2.5f, 0},   {3.5f, 3.5f, 0},   {20.0f, 20.0f, 0}};
+    int frame = 0;
+    for (const engine::Vector3& place : places) {
+        SCOPED_TRACE(frame);
+        square.transform().setPosition(place);
+        square.transform().setLocalScale(engine::Vector3(1.0f - 0.15f * float(frame++)));
+        fresh.targetTexture = engine::RenderTexture::Create(64, 64, 24);
+        submit(camera.targetTexture);
+        const auto shown = Frame();
+        const auto picture = camera.targetTexture->ReadToTexture();
+        const auto drawnAnew = fresh.targetTexture->ReadToTexture();
+        ASSERT_TRUE(shown && picture && drawnAnew);
+        EXPECT_EQ(DifferentPixels(*picture, *drawnAnew), 0);
+        submit(picture);
+        const auto whole = Frame();
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(DifferentPixels(*shown, *whole), 0);
+    }
+}
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include "base/shell/managers/asset_folder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <thread>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/render/image_codec.h"
 #include "engine/render/texture_2d.h"
 
 namespace {
@@ -126,9 +130,56 @@ SpriteAsset AssetFolder::LoadSprite(std::string_view name) {
 }
 
 std::vector<SpriteAsset> AssetFolder::LoadSprites(std::string_view folder) {
+    const std::vector<std::string> names = NamesIn("sprites", folder, ".png");
+    // Decoding is most of a folder's load: the files not loaded yet are read here and decoded on
+    // a few threads at once. Their textures and sprites are then made here, in order. A file
+    // that did not decode (or has no alpha, which LoadSprite keeps as RGB) is left to LoadSprite.
+    struct Pending {
+        std::optional<std::vector<uint8_t>> bytes;
+        engine::codec::DecodedImage image;
+        bool decoded = false;
+    };
+    std::vector<Pending> pending(names.size());
+    std::vector<size_t> toDecode;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (State().sprites.count(names[i])) continue;
+        const std::string path = Under("sprites", names[i], ".png");
+        if (!path.empty()) pending[i].bytes = engine::Files::ReadAllBytes(path);
+        if (pending[i].bytes) toDecode.push_back(i);
+    }
+    std::atomic<size_t> next{0};
+    auto decode = [&] {
+        for (size_t k; (k = next.fetch_add(1)) < toDecode.size();) {
+            Pending& p = pending[toDecode[k]];
+            std::string error;
+            p.decoded = engine::codec::Decode(*p.bytes, p.image, error) && p.image.hasAlpha &&
+                        p.image.width <= engine::Texture::maxSize &&
+                        p.image.height <= engine::Texture::maxSize;
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < std::min<size_t>(toDecode.size(), 4); ++t) helpers.emplace_back(decode);
+    decode();
+    for (std::thread& helper : helpers) helper.join();
+
     std::vector<SpriteAsset> sprites;
-    for (const std::string& name : NamesIn("sprites", folder, ".png"))
-        if (SpriteAsset sprite = LoadSprite(name)) sprites.push_back(std::move(sprite));
+    for (size_t i = 0; i < names.size(); ++i) {
+        Pending& p = pending[i];
+        if (!p.decoded) {
+            if (SpriteAsset sprite = LoadSprite(names[i])) sprites.push_back(std::move(sprite));
+            continue;
+        }
+        auto texture =
+            engine::Texture2D::Create(p.image.width, p.image.height, engine::TextureFormat::RGBA32);
+        texture->LoadRawTextureData(p.image.rgba);
+        SpriteAsset asset{engine::Files::FileNameWithoutExtension(names[i]), nullptr};
+        const engine::Rect rect(0, 0, float(texture->width()), float(texture->height()));
+        asset.sprite =
+            engine::Sprite::Create(texture, rect, {0.5f, 0.5f}, 100.0f, engine::SpriteMeshType::FullRect);
+        if (!asset) continue;
+        State().sprites.emplace(names[i], asset);
+        sprites.push_back(std::move(asset));
+    }
     return sprites;
 }
 

@@ -135,7 +135,10 @@ void OnScreenNotifications::Update() {
         --preloadCount;
     }
 
-    if (!stopShowingNotifications_ && notifications.empty() && !queuedNotifications.empty()) {
+    // One thing at a time over the playground: a banner does not come over an open hint.
+    PlaygroundScreenBase* shownOn = playground();
+    const bool hintOpen = shownOn && shownOn->ShowsHint();
+    if (!stopShowingNotifications_ && !hintOpen && notifications.empty() && !queuedNotifications.empty()) {
         auto next = queuedNotifications.front();
         queuedNotifications.erase(queuedNotifications.begin());
         notifications.push_back(next);
@@ -192,6 +195,25 @@ void OnScreenNotifications::ScaleNotifications(float scale) {
     scaleNotifications = scale;
     for (auto& n : notifications) n->DestroyPanel();
     notifications.clear();
+}
+
+void OnScreenNotifications::AmoebaRenamed() {
+    std::vector<std::shared_ptr<Notification>> stale;
+    for (auto& n : notifications)
+        if (!n->exiting && (n->FormatText(n->notificationInfo.title, true) != n->title ||
+                            n->FormatText(n->notificationInfo.message, true) != n->message))
+            stale.push_back(n);
+    for (auto& n : stale) {
+        n->DestroyPanel();
+        std::erase(notifications, n);
+        auto again = std::make_shared<Notification>();
+        again->notificationID = n->notificationID;
+        again->notificationInfo = n->notificationInfo;
+        again->amoebaParam = n->amoebaParam;
+        again->additionalString = n->additionalString;
+        again->owner = n->owner;
+        queuedNotifications.insert(queuedNotifications.begin(), std::move(again));
+    }
 }
 
 void OnScreenNotifications::NotificationClicked(NotificationPanel& panel) {

@@ -115,6 +115,11 @@ public:
     bool HasNotification(NotificationID id, engine::Component* amoebaParam);
     void RemoveNotification(NotificationID id, engine::Component* amoebaParam, bool queuedOnly);
     void ScaleNotifications(float scale);
+    // A banner is on the view (coming, staying or leaving).
+    bool ShowsBanner() const { return !notifications.empty(); }
+    // An amoeba was renamed: a banner on the view whose texts now read otherwise is made again
+    // with them, from its start.
+    void AmoebaRenamed();
     void NotificationClicked(NotificationPanel& panel);
 
     // The icons from the made asset folder (the default and one per id that has its own).

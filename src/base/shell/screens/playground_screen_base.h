@@ -21,4 +21,6 @@ public:
 
     // The top edge (pixels above the view's bottom) of the bottom info panel while it shows, else 0.
     virtual float CurrentBottomPadding() const { return 0.0f; }
+    // A hint popup is open over the playground; banners wait until it is gone.
+    virtual bool ShowsHint() const { return false; }
 };

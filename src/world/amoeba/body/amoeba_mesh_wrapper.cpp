@@ -239,17 +239,25 @@ void AmoebaMeshWrapper::AssignColliderPath() {
     engine::PolygonCollider2D* collider = mainBodyCollider.get();
     if (!collider) return;
     const std::span<const engine::Vector2> path(bodyColliderPath);
+    // An outline whose every point lies within a tenth of the physics' slop of the collider's is
+    // not handed over: the shapes would move by less than the overlap Box2D allows anyway.
+    const std::vector<engine::Vector2>& current = collider->GetPath(0);
+    if (current.size() == path.size() && collider->pathCount() == 1) {
+        bool near = true;
+        for (size_t i = 0; i < path.size() && near; ++i)
+            near = glm::dot(path[i] - current[i], path[i] - current[i]) <=
+                   colliderPathTolerance * colliderPathTolerance;
+        if (near) return;
+    }
     // An outline the physics cannot use (one that crosses itself while the body is squeezed, say)
     // would leave the amoeba without a body collider: the last good one stays until the outline
     // is usable again.
-    if (const char* problem = engine::PolygonCollider2D::PathProblem(path)) {
+    if (const char* problem = collider->SetUsablePath(0, path)) {
         if (!refusedColliderPathLogged)
             engine::Log::Warning("The outline of '" + gameObject().name() + "' cannot be its collider (" +
                                  problem + "); its last good outline stays");
         refusedColliderPathLogged = true;
-        return;
     }
-    collider->SetPath(0, path);
 }
 
 engine::Bounds AmoebaMeshWrapper::GetShapeBounds(bool localPosition) {

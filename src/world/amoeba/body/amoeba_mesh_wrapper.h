@@ -72,6 +72,8 @@ public:
     static constexpr float minBezierSqDistance = 0.001f, maxBezierSqDistance = 10;
     static constexpr int pointsForSingleCircle = 30;
     static constexpr int includeEveryForBodyCollider = 3;
+    // How far the outline may move before the collider takes it: a tenth of Box2D's linear slop.
+    static inline float colliderPathTolerance = 0.0005f;
     static constexpr float outerNormalZ = -9;
     static constexpr int leftRightConnectPointsMin = 10, leftRightConnectPointsMax = 10;
     static constexpr float leftRightConnectPointsMinLen = 8, leftRightConnectPointsMaxLen = 15;

@@ -32,6 +32,7 @@ engine::Vector3 Bezier(float t, const engine::Vector3& p0, const engine::Vector3
 
 void BackboneMeshDistorter::setUndistortedMesh(std::vector<engine::Vector3>* vertices) {
     _undistortedMesh = vertices;
+    fractionsValid = false;
     _distortedMesh.assign(vertices ? vertices->size() : 0, engine::Vector3(0.0f));
 }
 
@@ -125,15 +126,23 @@ void BackboneMeshDistorter::CreateBackbone(engine::Vector3 firstPoint, engine::V
     requiresRedistortion = true;
 }
 
-void BackboneMeshDistorter::CreateBackboneWithAnchorPoints(engine::Vector3 anchorStart,
+bool BackboneMeshDistorter::CreateBackboneWithAnchorPoints(engine::Vector3 anchorStart,
                                                            engine::Vector3 anchorCentral,
                                                            engine::Vector3 anchorEnd, float curveInwardFactor,
                                                            float minimumAngle, bool centerAroundMidPoint) {
     engine::Vector3 u = Flat(anchorStart - anchorCentral);
     engine::Vector3 v = Flat(anchorEnd - anchorCentral);
-    if (glm::dot(u, u) <= kEpsilon || glm::dot(v, v) <= kEpsilon) return;
+    if (glm::dot(u, u) <= kEpsilon || glm::dot(v, v) <= kEpsilon) return false;
     u = glm::normalize(u);
     v = glm::normalize(v);
+    const float keep = anchorTolerance * anchorTolerance;
+    if (anchorTolerance > 0 && builtFromAnchors && backboneInfo &&
+        glm::dot(u - builtStartDirection, u - builtStartDirection) <= keep &&
+        glm::dot(v - builtEndDirection, v - builtEndDirection) <= keep)
+        return false;
+    builtFromAnchors = true;
+    builtStartDirection = u;
+    builtEndDirection = v;
     // The dot product of two unit vectors can land a rounding step outside [-1, 1].
     const float angle = glm::degrees(std::acos(std::clamp(glm::dot(u, v), -1.0f, 1.0f)));
     if (angle < minimumAngle) {
@@ -162,6 +171,7 @@ void BackboneMeshDistorter::CreateBackboneWithAnchorPoints(engine::Vector3 ancho
     const engine::Vector3 handle1 = u + inward - u * curveInwardFactor;
     const engine::Vector3 handle2 = v + inward - v * curveInwardFactor;
     CreateBackbone(u, handle1, handle2, v, centerAroundMidPoint);
+    return true;
 }
 
 const std::vector<engine::Vector3>& BackboneMeshDistorter::CreateDistortedMesh() {
@@ -170,40 +180,62 @@ const std::vector<engine::Vector3>& BackboneMeshDistorter::CreateDistortedMesh()
     const std::vector<engine::Vector3>& source = *_undistortedMesh;
     if (_distortedMesh.size() != source.size()) _distortedMesh.assign(source.size(), engine::Vector3(0.0f));
     const int n = backboneInfo ? int(backboneInfo->size()) : 0;
-    const float width = rightEdge - leftEdge;
-    int k = 0;
-    for (size_t index = 0; index < source.size(); ++index) {
-        const engine::Vector3& vertex = source[index];
-        // Coinciding edges give every vertex the start of the backbone.
-        const float f = width != 0 ? (vertex.x - leftEdge) / width : 0.0f;
-        const float y = vertex.y - middleY;
-        k = std::max(k - 1, 0);
-        while (k >= 0 && k < n && (*backboneInfo)[size_t(k)].x > f) --k;
-        if (k < 0) k = 0;
-        while (k < n && (*backboneInfo)[size_t(k)].x < f) ++k;
-        const BackboneInfo* prev = k - 1 >= 0 && k - 1 < n ? &(*backboneInfo)[size_t(k - 1)] : nullptr;
-        const BackboneInfo* next = k >= 0 && k < n ? &(*backboneInfo)[size_t(k)] : nullptr;
-        engine::Vector3 origin, offset;
-        if (prev && next) {
-            const float span = next->x - prev->x;
-            const float s = span != 0 ? (f - prev->x) / span : 0.0f;
-            origin = prev->origin + (next->origin - prev->origin) * s;
-            offset = prev->normal * y + (next->normal * y - prev->normal * y) * s;
-        } else if (prev || next) {
-            const BackboneInfo* only = prev ? prev : next;
-            origin = only->origin;
-            offset = only->normal * y;
-        } else if (n > 0) {
-            const BackboneInfo& end = k - 1 <= 0 ? backboneInfo->front() : backboneInfo->back();
-            origin = end.origin;
-            offset = end.normal * y;
-        } else {
-            engine::Log::Error("ERROR! Item is out of x range: " + std::to_string(vertex.x));
+    if (n == 0) {
+        for (size_t index = 0; index < source.size(); ++index) {
+            engine::Log::Error("ERROR! Item is out of x range: " + std::to_string(source[index].x));
             _distortedMesh[index] = engine::Vector3(leftEdge, middleY, 0);
-            continue;
         }
-        _distortedMesh[index] =
-            engine::Vector3(width * origin.x + leftEdge, origin.y + middleY, origin.z) + offset;
+        return _distortedMesh;
+    }
+    // Every organelle bends several hundred vertices a frame: the loop reads the elements and
+    // writes the result through plain pointers, so that nothing is read again after each write.
+    const BackboneInfo* const elements = backboneInfo->data();
+    const engine::Vector3* const from = source.data();
+    engine::Vector3* const to = _distortedMesh.data();
+    const size_t count = source.size();
+    const float left = leftEdge, middle = middleY;
+    const float width = rightEdge - left;
+    // The source and its edges rarely change: each vertex's fraction along the backbone is kept.
+    if (!fractionsValid || fractionsLeft != left || fractionsRight != rightEdge ||
+        fractions.size() != count) {
+        fractions.resize(count);
+        // Coinciding edges give every vertex the start of the backbone.
+        for (size_t index = 0; index < count; ++index)
+            fractions[index] = width != 0 ? (from[index].x - left) / width : 0.0f;
+        fractionsValid = true;
+        fractionsLeft = left;
+        fractionsRight = rightEdge;
+    }
+    inverseSpans.resize(size_t(n));
+    inverseSpans[0] = 0;
+    for (int i = 1; i < n; ++i) {
+        const float span = elements[i].x - elements[i - 1].x;
+        inverseSpans[size_t(i)] = span != 0 ? 1.0f / span : 0.0f;
+    }
+    const float* const fraction = fractions.data();
+    const float* const inverseSpan = inverseSpans.data();
+    int k = 0;
+    for (size_t index = 0; index < count; ++index) {
+        const float f = fraction[index];
+        const float y = from[index].y - middle;
+        // The bracket of the previous vertex is where the search starts: the outlines run along x.
+        k = std::max(k - 1, 0);
+        while (k > 0 && elements[k].x > f) --k;
+        while (k < n && elements[k].x < f) ++k;
+        engine::Vector3 origin, offset;
+        if (k > 0 && k < n) {
+            const BackboneInfo& prev = elements[k - 1];
+            const BackboneInfo& next = elements[k];
+            const float s = (f - prev.x) * inverseSpan[k];
+            origin = prev.origin + (next.origin - prev.origin) * s;
+            offset = prev.normal * y + (next.normal * y - prev.normal * y) * s;
+        } else {
+            // Before the first element or past the last: the end element alone.
+            const BackboneInfo& only = k == 0 ? elements[0] : elements[n - 1];
+            origin = only.origin;
+            offset = only.normal * y;
+        }
+        to[index] = engine::Vector3(width * origin.x + left, origin.y + middle, origin.z) + offset;
     }
     return _distortedMesh;
 }

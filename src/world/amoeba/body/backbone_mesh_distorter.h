@@ -42,15 +42,32 @@ public:
     void CopyBackbone(const BackboneMeshDistorter& other);
     void CreateBackbone(engine::Vector3 firstPoint, engine::Vector3 handle1, engine::Vector3 handle2,
                         engine::Vector3 lastPoint, bool centerAroundMidPoint);
-    void CreateBackboneWithAnchorPoints(engine::Vector3 anchorStart, engine::Vector3 anchorCentral,
+    // Returns false when the backbone was kept: the anchors coincide, or their directions from the
+    // central anchor moved by no more than `anchorTolerance` since the backbone was last built.
+    bool CreateBackboneWithAnchorPoints(engine::Vector3 anchorStart, engine::Vector3 anchorCentral,
                                         engine::Vector3 anchorEnd, float curveInwardFactor,
                                         float minimumAngle, bool centerAroundMidPoint);
+    // How far (as a unit vector) each anchor's direction may turn before the backbone is built
+    // again; 0 builds it every time.
+    float anchorTolerance = 0;
     const std::vector<engine::Vector3>& CreateDistortedMesh();
-    void ForceUpdate() { requiresRedistortion = true; }
+    void ForceUpdate() {
+        requiresRedistortion = true;
+        fractionsValid = false;
+    }
     void AssignBackboneMesh(engine::Mesh& mesh);
 
 private:
     std::vector<engine::Vector3> _distortedMesh;
+    // Each source vertex's fraction along the backbone, kept while the source and the edges stay.
+    std::vector<float> fractions;
+    bool fractionsValid = false;
+    float fractionsLeft = 0, fractionsRight = 0;
+    // One over each element's distance from the one before it (0 for the first and for repeats).
+    std::vector<float> inverseSpans;
+    // The anchors' unit directions when the backbone was last built from them.
+    bool builtFromAnchors = false;
+    engine::Vector3 builtStartDirection{0.0f}, builtEndDirection{0.0f};
     std::vector<engine::Vector3>* _undistortedMesh = nullptr;
     // Scratch lists of the backbone view mesh, kept between calls.
     std::vector<engine::Vector3> viewPoints, viewNormals;

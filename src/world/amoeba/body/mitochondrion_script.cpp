@@ -322,18 +322,20 @@ int MitochondrionScript::WriteCristaOutline(const MitochondrionCrista& crista, i
     return index;
 }
 
-void MitochondrionScript::BuildBackbone() {
-    organelle::BendBackboneThroughAnchors(transform(), outerMembraneDistorter, startAnchorTransform.get(),
-                                          centralAnchorTransform.get(), endAnchorTransform.get(),
-                                          minBackboneAngle, fixToCentralAnchor);
+bool MitochondrionScript::BuildBackbone() {
+    if (!organelle::BendBackboneThroughAnchors(
+            transform(), outerMembraneDistorter, startAnchorTransform.get(), centralAnchorTransform.get(),
+            endAnchorTransform.get(), minBackboneAngle, fixToCentralAnchor))
+        return false;
     innerMembraneDistorter.CopyBackbone(outerMembraneDistorter);
     cristaMembraneDistorter.CopyBackbone(outerMembraneDistorter);
     colliderMembraneDistorter.CopyBackbone(outerMembraneDistorter);
     if (engine::Mesh* view = backboneMembraneMesh.get()) outerMembraneDistorter.AssignBackboneMesh(*view);
+    return true;
 }
 
-void MitochondrionScript::GrowCristae() {
-    if (cristaeFullyGrown) return;
+bool MitochondrionScript::GrowCristae() {
+    if (cristaeFullyGrown) return false;
     bool all = true;
     for (const MitochondrionCrista& crista : cristae) {
         WriteCristaOutline(crista, crista.firstBufferIndex);
@@ -341,6 +343,7 @@ void MitochondrionScript::GrowCristae() {
     }
     cristaeFullyGrown = all;
     cristaMembraneDistorter.ForceUpdate();
+    return true;
 }
 
 void MitochondrionScript::AssignMeshes() {
@@ -355,9 +358,14 @@ void MitochondrionScript::AssignMeshes() {
 void MitochondrionScript::Update() {
     if (!outerMembraneMesh) return;
     age += static_cast<double>(engine::Time::deltaTime());
-    BuildBackbone();
-    GrowCristae();
-    AssignMeshes();
+    const bool bent = BuildBackbone();
+    const bool grown = GrowCristae();
+    // A backbone kept leaves the membranes and the collider as they are; growing cristae still
+    // change their own mesh.
+    if (bent)
+        AssignMeshes();
+    else if (grown)
+        organelle::SetBentVertices(cristaMembraneMesh.get(), cristaMembraneDistorter.distortedMesh());
 }
 
 void MitochondrionScript::ShowCristaRectangles() {

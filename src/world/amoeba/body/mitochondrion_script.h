@@ -98,8 +98,8 @@ public:
     void Update() override;
 
 private:
-    void BuildBackbone();
-    void GrowCristae();
+    bool BuildBackbone();
+    bool GrowCristae();
     void AssignMeshes();
     void AssignMaximumHeights();
     void AdjustHeights();

@@ -48,12 +48,14 @@ void NucleusScript::Start() {
     colliderMembraneDistorter.setUndistortedMesh(&colliderVertices);
 }
 
-void NucleusScript::BuildBackbone() {
-    organelle::BendBackboneThroughAnchors(transform(), outerMembraneDistorter, startAnchorTransform.get(),
-                                          centralAnchorTransform.get(), endAnchorTransform.get(),
-                                          minBackboneAngle, fixToCentralAnchor);
+bool NucleusScript::BuildBackbone() {
+    if (!organelle::BendBackboneThroughAnchors(
+            transform(), outerMembraneDistorter, startAnchorTransform.get(), centralAnchorTransform.get(),
+            endAnchorTransform.get(), minBackboneAngle, fixToCentralAnchor))
+        return false;
     innerMembraneDistorter.CopyBackbone(outerMembraneDistorter);
     colliderMembraneDistorter.CopyBackbone(outerMembraneDistorter);
+    return true;
 }
 
 void NucleusScript::AssignMeshes() {
@@ -66,6 +68,6 @@ void NucleusScript::AssignMeshes() {
 
 void NucleusScript::Update() {
     if (!outerMembraneMesh) return;
-    BuildBackbone();
-    AssignMeshes();
+    // A backbone kept leaves the bent meshes and the collider as they are.
+    if (BuildBackbone()) AssignMeshes();
 }

@@ -42,7 +42,7 @@ public:
     void Update() override;
 
 private:
-    void BuildBackbone();
+    bool BuildBackbone();
     void AssignMeshes();
 
     engine::Ref<engine::Transform> centralAnchorTransform, startAnchorTransform, endAnchorTransform;

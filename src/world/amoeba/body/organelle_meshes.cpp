@@ -37,11 +37,13 @@ engine::PolygonCollider2D& OwnPolygonCollider(engine::GameObject& object) {
     return object.AddComponent<engine::PolygonCollider2D>();
 }
 
-void BendBackboneThroughAnchors(engine::Transform& self, BackboneMeshDistorter& distorter,
+bool BendBackboneThroughAnchors(engine::Transform& self, BackboneMeshDistorter& distorter,
                                 engine::Transform* start, engine::Transform* central, engine::Transform* end,
                                 float minBackboneAngle, bool fixToCentral) {
+    bool built = false;
+    distorter.anchorTolerance = anchorTolerance;
     if (central && start && end) {
-        distorter.CreateBackboneWithAnchorPoints(
+        built = distorter.CreateBackboneWithAnchorPoints(
             self.InverseTransformPoint(start->position()), self.InverseTransformPoint(central->position()),
             self.InverseTransformPoint(end->position()), 0.5f, minBackboneAngle, true);
         if (fixToCentral) self.setPosition(central->position());
@@ -49,7 +51,9 @@ void BendBackboneThroughAnchors(engine::Transform& self, BackboneMeshDistorter& 
     if (!(central && start && end) || !distorter.backboneInfo) {
         distorter.CreateBackbone(engine::Vector3(-0.5f, 0, 0), engine::Vector3(-0.33f, 0, 0),
                                  engine::Vector3(0.33f, 0, 0), engine::Vector3(0.5f, 0, 0), true);
+        built = true;
     }
+    return built;
 }
 
 void MakeOval(std::vector<engine::Vector3>& vertices, engine::Mesh* mesh, int pointsPerQuadrant,

@@ -27,10 +27,17 @@ std::shared_ptr<engine::Mesh> OwnColliderMesh(engine::GameObject& object);
 // The object's polygon collider, added when missing.
 engine::PolygonCollider2D& OwnPolygonCollider(engine::GameObject& object);
 
+// How far (as a unit vector) an anchor's direction from the central anchor may turn before an
+// organelle is bent again; 0, as the game plays, bends it every frame. A turn of 0.0001 moves no
+// bent vertex by more than about a ten-thousandth of the organelle's size, below a pixel and the
+// physics' slop, but the kept collider still parts a long run of play from one bent every frame.
+inline float anchorTolerance = 0;
+
 // Bends the distorter's backbone through the three anchors, seen from self. Without all three
 // anchors, or with anchors that have never stood apart, the backbone lies straight. With
-// fixToCentral the object moves onto the central anchor.
-void BendBackboneThroughAnchors(engine::Transform& self, BackboneMeshDistorter& distorter,
+// fixToCentral the object moves onto the central anchor. Returns whether the backbone was built
+// again (anchors that turned by no more than anchorTolerance keep it).
+bool BendBackboneThroughAnchors(engine::Transform& self, BackboneMeshDistorter& distorter,
                                 engine::Transform* start, engine::Transform* central, engine::Transform* end,
                                 float minBackboneAngle, bool fixToCentral);
 

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "base/shell/managers/asset_folder.h"
 #include "base/shell/managers/asset_manager.h"
 #include "base/shell/screens/screen_templates.h"
+#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
 #include "engine/input/screen.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture_2d.h"
 #include "engine/ui/image.h"
 #include "engine_test/headless_engine.h"
 
@@ -31,6 +38,36 @@ TEST(AssetFolderTest, LoadsTheMadeAssetsByName) {
     const auto names = AssetFolder::LoadText("names/female_first_names");
     ASSERT_TRUE(names);
     EXPECT_NE(names->text.find("Emma\n"), std::string::npos);
+}
+
+// A folder's pictures are decoded together; each is the picture its own file holds, as a sprite
+// loaded alone would be, in name order, and loaded once.
+TEST(AssetFolderTest, AFolderLoadedAtOnceHoldsEachFilesOwnPictureInNameOrder) {
+    ASSERT_FALSE(AssetFolder::Path().empty()) << "the build's asset step has not run";
+    engine::Resources::UnloadUnusedAssets();  // nothing of the folder is left loaded from before
+    const std::vector<SpriteAsset> icons = AssetFolder::LoadSprites("store");
+    ASSERT_GE(icons.size(), 10u);
+    for (size_t i = 0; i < icons.size(); ++i) {
+        SCOPED_TRACE(icons[i].name);
+        ASSERT_TRUE(icons[i]);
+        if (i > 0) {
+            EXPECT_LT(icons[i - 1].name, icons[i].name);
+        }
+        const auto bytes = engine::Files::ReadAllBytes(
+            engine::Files::Combine(AssetFolder::Path(), "sprites/store/" + icons[i].name + ".png"));
+        ASSERT_TRUE(bytes);
+        const auto alone = engine::Texture2D::FromImageBytes(*bytes);
+        ASSERT_TRUE(alone);
+        const auto* texture = dynamic_cast<const engine::Texture2D*>(icons[i].sprite->texture().get());
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->width(), alone->width());
+        EXPECT_EQ(texture->height(), alone->height());
+        EXPECT_EQ(texture->format(), alone->format());
+        EXPECT_TRUE(std::ranges::equal(texture->GetRawTextureData(), alone->GetRawTextureData()));
+        EXPECT_EQ(icons[i].sprite->rect().width, float(alone->width()));
+        EXPECT_EQ(icons[i].sprite->pixelsPerUnit(), 100.0f);
+        EXPECT_EQ(AssetFolder::LoadSprite("store/" + icons[i].name).sprite, icons[i].sprite);
+    }
 }
 
 TEST(AssetFolderTest, MissingAssetsAreLoggedAndEmpty) {
