@@ -21,6 +21,7 @@
 #include "activities/toys/activity/piano/piano_item.h"
 #include "activities/toys/activity/whackamole/whack_a_mole_behavior.h"
 #include "activities/toys/activity/whackamole/whack_a_mole_item.h"
+#include "aim_at_items.h"
 #include "backend/sql_database.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/files.h"
@@ -114,8 +115,9 @@ TEST(ActivityToys, ThePianoAndTheWhackAMoleBoardAreBoughtPutDownAndPlayed) {
     ASSERT_TRUE(run.Play(ScriptBetween("# Buy, and yes", "# ---- The piano")));
     ASSERT_TRUE(run.Play(ScriptBetween("# ---- The piano", "# The piano's row")));
     PlayClosingWait(run, ScriptBetween("# ---- The piano", "# The piano's row"));
-    ASSERT_TRUE(BuyAtRow(run, "# The piano's row", "# A tap on the piano", "Piano"));
+    ASSERT_TRUE(BuyAtRow(run, "# The piano's row", "# The piano's hint", "Piano"));
     ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
+    game_run::CloseShownHints(run);
     PianoItem* piano = nullptr;
     ASSERT_TRUE(run.FramesUntil([&] { return (piano = PlacedToy<PianoItem>()) != nullptr; }, 300));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
@@ -153,7 +155,9 @@ TEST(ActivityToys, ThePianoAndTheWhackAMoleBoardAreBoughtPutDownAndPlayed) {
     EXPECT_EQ(slid.size(), 5u);
 
     // Two fingers strike a chord, and the amoeba plays on through its song.
-    ASSERT_TRUE(run.Play(game_run::Shifted(ScriptBetween("# Two fingers", "shot toys_piano.png"), keysBy)));
+    ASSERT_TRUE(run.Play(game_run::Shifted(
+        ScriptBetween("# Two fingers", "# The player's new level that the piano"), keysBy)));
+    game_run::CloseShownHints(run);
     ASSERT_TRUE(run.Play("shot toys_piano.png\n"));
     EXPECT_TRUE(run.FramesUntil(
         [&] {
@@ -177,8 +181,7 @@ TEST(ActivityToys, ThePianoAndTheWhackAMoleBoardAreBoughtPutDownAndPlayed) {
 
     // A tap on the board's score strip calls an amoeba and asks for a game; the amoeba steps up to
     // its holes and the game starts when it is ready.
-    const std::string boardTap =
-        ScriptBetween("# A tap on the board", "# The notice of the player's new level");
+    const std::string boardTap = ScriptBetween("# A tap on the board", "# The hint that comes meanwhile");
     const Vector3 stripAt = board->transform().TransformPoint(Vector3(0, 16, 0));
     const engine::Vector2 boardBy = game_run::PixelOf(stripAt) - game_run::FirstTouch(boardTap).value();
     ASSERT_TRUE(run.Play(game_run::Shifted(boardTap, boardBy)));
@@ -187,8 +190,8 @@ TEST(ActivityToys, ThePianoAndTheWhackAMoleBoardAreBoughtPutDownAndPlayed) {
     ASSERT_TRUE(
         run.FramesUntil([&] { return (mole = RunningBehavior<WhackAMoleBehavior>()) != nullptr; }, 60));
     ASSERT_TRUE(run.FramesUntil([&] { return board->IsPlaying(); }, 60 * 30)) << int(mole->currentState);
+    game_run::CloseShownHints(run);
     ASSERT_TRUE(run.Play(
-        ScriptBetween("# The notice of the player's new level", "# Taps on the holes") +
         game_run::Shifted(ScriptBetween("# Taps on the holes", "shot toys_whackamole.png"), boardBy)));
 
     // A mole up on the picture; then the player hits a mole as it stands: one point.

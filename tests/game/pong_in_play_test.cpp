@@ -205,10 +205,10 @@ TEST(PongInPlay, ThePongTableIsBoughtPlacedAndPlayedByThePlayerAgainstAnAmoeba) 
     // the enclosure, then Done.
     ASSERT_TRUE(run.Play(ScriptBetween("# Edit mode", "down 0 0.5 0.674")));
     ASSERT_TRUE(playground->IsInEditMode());
-    ASSERT_TRUE(run.Play(ScriptBetween("down 0 0.5 0.674", "down 0 0.655 0.380")));
-    ASSERT_TRUE(run.Play(DraggedFrom(ScriptBetween("down 0 0.655 0.380", "down 0 0.934 0.1439"),
+    ASSERT_TRUE(run.Play(ScriptBetween("down 0 0.5 0.674", "# The table dragged")));
+    ASSERT_TRUE(run.Play(DraggedFrom(ScriptBetween("# The table dragged", "# Done"),
                                      game_run::PixelOf(table->transform().position()))));
-    ASSERT_TRUE(run.Play(ScriptBetween("down 0 0.934 0.1439", "# A touch on the table")));
+    ASSERT_TRUE(run.Play(ScriptBetween("# Done", "# A touch on the table")));
     ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600)) << online_play::Stack();
     ASSERT_EQ(TableInPlay(), table);
     // A hint that came meanwhile is hidden before the touch on the table.

@@ -16,6 +16,10 @@
 #include "activities/microscope/microbe_marker.h"
 #include "activities/microscope/microscope_screen.h"
 #include "activities/toys/activity/drawing/drawing_book_item.h"
+#include "activities/toys/activity/pong/pong_ball.h"
+#include "activities/toys/activity/pong/pong_item.h"
+#include "activities/toys/activity/whackamole/whack_a_mole_item.h"
+#include "activities/toys/activity/whackamole/whack_a_mole_mole.h"
 #include "activities/toys/aquarium/boombox/boombox_item.h"
 #include "activities/toys/aquarium/boombox/dance_behavior.h"
 #include "activities/toys/aquarium/microscope/microscope_behavior.h"
@@ -194,6 +198,34 @@ std::function<::testing::AssertionResult()> LookingThroughSeen() {
     return ::testing::AssertionFailure() << "no boombox in play";
 }
 
+// A game of pong on in play: the ball in the field and both scores legible.
+::testing::AssertionResult PongOn() {
+    for (PongItem* table : engine::GameObject::FindObjectsOfType<PongItem>(false)) {
+        if (!table->IsInPlaygroundMode()) continue;
+        if (!table->IsGameInProgress()) return ::testing::AssertionFailure() << "no game on the table";
+        if (!table->ball.get() || !table->ball->gameObject().activeInHierarchy())
+            return ::testing::AssertionFailure() << "no ball in the field";
+        for (const auto& score : table->scoreText)
+            if (::testing::AssertionResult legible = game_run::Legible(*score.get()); !legible)
+                return legible;
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no pong table in play";
+}
+
+// A game of whack-a-mole on in play: a mole up and the score legible.
+::testing::AssertionResult WhackAMoleOn() {
+    for (WhackAMoleItem* board : engine::GameObject::FindObjectsOfType<WhackAMoleItem>(false)) {
+        if (!board->IsInPlaygroundMode() || !board->scoreText.get()) continue;
+        if (!board->IsPlaying()) return ::testing::AssertionFailure() << "no game on the board";
+        bool up = false;
+        for (const auto& mole : board->moles) up = up || (mole.get() && mole.get()->CanHit());
+        if (!up) return ::testing::AssertionFailure() << "no mole up";
+        return game_run::Legible(*board->scoreText.get());
+    }
+    return ::testing::AssertionFailure() << "no whack-a-mole board in play";
+}
+
 struct Look {
     // The script's line (its first words) before which the game is looked at; empty: its end.
     const char* before;
@@ -295,6 +327,14 @@ const Replay kReplays[] = {
       {"shot toys5_bobblehead.png", ToySeen("item_bobblehead", true)},
       {"shot toys5_bubbles.png", ToySeen("item_bubbleblower", true)},
       {"shot toys5_zork.png", ToySeen("item_zork", false)}}},
+    {"toys_1.txt",
+     1000,
+     {"item_pong", "item_piano", "item_whackamole"},
+     {{"shot toys_pong.png", ToySeen("item_pong", true)},
+      {"shot toys_pong.png", PongOn},
+      {"shot toys_piano.png", ToySeen("item_piano", true)},
+      {"shot toys_whackamole.png", ToySeen("item_whackamole", false)},
+      {"shot toys_whackamole.png", WhackAMoleOn}}},
 };
 
 class InputScriptReplay : public ::testing::TestWithParam<Replay> {};
