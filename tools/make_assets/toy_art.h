@@ -1,6 +1,7 @@
 #pragma once
-// A toy's art lies in the toy's own folder, beside its code ("<toy>_art.cpp" under
-// src/activities/toys), and is built only into the asset maker. Each such file registers its
+// A toy's or mini game's art lies in its own folder, beside its code ("<toy>_art.cpp" under
+// src/activities/toys, "<game>_art.cpp" under src/activities/minigames), and is built only into
+// the asset maker. Each such file registers its
 // drawing with a constant of its own,
 //
 //   const ToyArt art(2330, "wildlife", DrawWildlifeArt);
@@ -20,12 +21,16 @@
 
 namespace make_assets {
 
+// A sprite, by its name under "sprites/" ("items/pong_table").
+using SpriteSink = std::function<void(const std::string& name, const PixelCanvas& canvas)>;
+// A sound clip, by its name under "sounds/", synthesised from its voices.
+using SoundSink =
+    std::function<void(const std::string& name, const std::vector<Voice>& voices, uint32_t seed)>;
+
 // Where a piece of art puts what it draws.
 struct ArtSinks {
-    // A sprite, by its name under "sprites/" ("items/pong_table").
-    std::function<void(const std::string& name, const PixelCanvas& canvas)> sprite;
-    // A sound clip, by its name under "sounds/", synthesised from its voices.
-    std::function<void(const std::string& name, const std::vector<Voice>& voices, uint32_t seed)> sound;
+    SpriteSink sprite;
+    SoundSink sound;
     // A picture written as a PNG file at its path in the asset folder.
     std::function<void(const std::string& file, const PixelCanvas& canvas)> picture;
 };
