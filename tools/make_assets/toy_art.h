@@ -1,15 +1,14 @@
 #pragma once
 // A toy's or mini game's art lies in its own folder, beside its code ("<toy>_art.cpp" under
 // src/activities/toys, "<game>_art.cpp" under src/activities/minigames), and is built only into
-// the asset maker. Each such file registers its
-// drawing with a constant of its own,
+// the asset maker. Each such file registers its drawing with a constant of its own,
 //
 //   const ToyArt art(2330, "wildlife", DrawWildlifeArt);
 //
 // and the asset maker draws it at its place among its own art: every piece in the order of the
-// places, lowest first. The maker's own art keeps the hundreds; a new toy takes a free place
-// between them. The art files include the maker's drawing helpers (pixel_canvas.h, sound_synth.h,
-// creature_parts.h and this file) and nothing of the game.
+// places, lowest first. The maker's own art and the mini games' keep the hundreds; a new toy or
+// mini game takes a free place between them. The art files include the maker's drawing helpers
+// (pixel_canvas.h, sound_synth.h, creature_parts.h and this file) and nothing of the game.
 
 #include <cstdint>
 #include <functional>
