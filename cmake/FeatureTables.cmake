@@ -149,11 +149,12 @@ function(zindelo_gather_score_rules table)
   zindelo_write_table(${table} "${text}")
 endfunction()
 
-# A toy's art: the "*_art.cpp" files in the toys' folders, each registering what it draws
-# (tools/make_assets/toy_art.h). They are built into the asset maker only; the game's toys target
-# leaves them out.
+# A toy's or mini game's art: the "*_art.cpp" files in the toys' and mini games' folders, each
+# registering what it draws (tools/make_assets/toy_art.h). They are built into the asset maker
+# only; the game's toys and mini games targets leave them out.
 function(zindelo_toy_art_files out)
-  zindelo_feature_files(files "*_art.cpp" ${PROJECT_SOURCE_DIR}/src/activities/toys)
+  zindelo_feature_files(files "*_art.cpp" ${PROJECT_SOURCE_DIR}/src/activities/toys
+                        ${PROJECT_SOURCE_DIR}/src/activities/minigames)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 

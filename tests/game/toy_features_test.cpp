@@ -380,4 +380,43 @@ TEST(ToyFeatures, APlantedToysArtFileIsDrawnByTheAssetMakerAtItsPlace) {
     EXPECT_EQ(height, 40);
 }
 
+// A mini game's art lies in its folder as a toy's does and registers its place: in the game's
+// asset folder each game's pictures and sounds stand between those of the pieces at the
+// places next to its own (the bonus pachinko 2100, Doduvavere 2200, Veri vad Uveduz 2300 before
+// the bobble head's 2310, Vevidi Zaru 2500 after the mini games' shared art, Zorev Oderudidu 2600,
+// Dovora Rarezava 2700 before the zork's 2710).
+TEST(MiniGameFeatures, EachGamesArtFromItsFolderIsDrawnAtItsPlace) {
+    struct Case {
+        const char* before;
+        const char* first;
+        const char* last;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"sounds/items/rotating_click.wav", "sprites/minigames/pachinko_pin.png",
+         "sounds/minigames/pachinko_count.wav", "sprites/minigames/doduvavere_board.png"},
+        {"sounds/minigames/pachinko_count.wav", "sprites/minigames/doduvavere_board.png",
+         "sounds/minigames/doduvavere_record.wav", "sprites/flipbobble/tovak_torso.png"},
+        {"sounds/minigames/doduvavere_record.wav", "sprites/flipbobble/tovak_torso.png",
+         "sounds/flipbobble/end_game.wav", "sprites/items/bobblehead.png"},
+        {"sounds/minigames/coin.wav", "sprites/stupidfish/platform.png", "sounds/stupidfish/end.wav",
+         "sprites/alienorganizer/ground.png"},
+        {"sounds/stupidfish/end.wav", "sprites/alienorganizer/ground.png", "sounds/alienorganizer/end.wav",
+         "sprites/insectsquasher/ground.png"},
+        {"sounds/alienorganizer/end.wav", "sprites/insectsquasher/ground.png",
+         "sounds/insectsquasher/end.wav", "sprites/items/zork_body.png"},
+    };
+    const std::vector<std::string> files = Lines(ZINDELO_ASSET_FOLDER "/zindelo_assets.txt");
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.first);
+        const auto first = std::find(files.begin(), files.end(), each.first);
+        const auto last = std::find(files.begin(), files.end(), each.last);
+        ASSERT_NE(first, files.end());
+        ASSERT_NE(last, files.end());
+        ASSERT_TRUE(first > files.begin() && last + 1 < files.end() && first <= last);
+        EXPECT_EQ(*(first - 1), each.before);
+        EXPECT_EQ(*(last + 1), each.after);
+    }
+}
+
 }  // namespace

@@ -157,13 +157,36 @@ TEST_F(LayoutRules, AToysArtIncludesOnlyTheAssetMakersHelpers) {
         Check(map),
         (std::vector<std::string>{
             "src/activities/toys/kite/kite_art.cpp:2: includes \"activities/toys/kite/kite_item.h\", but a "
-            "toy's art includes only the asset maker's helpers (tools/make_assets)",
-            "src/activities/toys/kite/kite_art.cpp:3: includes \"ball/ball_art.h\", but a toy's art "
-            "includes only the asset maker's helpers (tools/make_assets)",
+            "toy's or mini game's art includes only the asset maker's helpers (tools/make_assets)",
+            "src/activities/toys/kite/kite_art.cpp:3: includes \"ball/ball_art.h\", but a toy's or mini "
+            "game's art includes only the asset maker's helpers (tools/make_assets)",
             "src/activities/toys/kite/kite_art.cpp:4: includes "
             "\"../../../../tools/make_assets/pixel_canvas.h\", "
-            "but a toy's art includes only the asset maker's helpers (tools/make_assets)",
+            "but a toy's or mini game's art includes only the asset maker's helpers (tools/make_assets)",
             "src/activities/toys/kite/kite_item.cpp:1: includes \"toy_art.h\", which is not in the tree"}));
+}
+
+TEST_F(LayoutRules, AMiniGamesArtIncludesOnlyTheAssetMakersHelpers) {
+    const std::string map =
+        kActivitiesMap + "activities_minigames 2 src/activities/minigames activities_economy\n";
+    Write("tools/make_assets/pixel_canvas.h", "#pragma once\n");
+    Write("tools/make_assets/toy_art.h", "#pragma once\n#include \"pixel_canvas.h\"\n");
+    Write("src/activities/minigames/kart/kart_scene.h", "#pragma once\n");
+    Write("src/activities/minigames/kart/kart_art.cpp",
+          "#include \"toy_art.h\"\n#include \"pixel_canvas.h\"\n");
+    EXPECT_TRUE(Check(map).empty());
+
+    // The game's own header is open to the game's code, not to its art; and a file of another
+    // folder named like art is the game's code, which cannot reach the maker's helpers.
+    Write("src/activities/minigames/kart/kart_art.cpp",
+          "#include \"toy_art.h\"\n#include \"activities/minigames/kart/kart_scene.h\"\n");
+    Write("src/activities/economy/coin_art.cpp", "#include \"toy_art.h\"\n");
+    EXPECT_EQ(Check(map),
+              (std::vector<std::string>{
+                  "src/activities/economy/coin_art.cpp:1: includes \"toy_art.h\", which is not in the tree",
+                  "src/activities/minigames/kart/kart_art.cpp:2: includes "
+                  "\"activities/minigames/kart/kart_scene.h\", but a toy's or mini game's art includes only "
+                  "the asset maker's helpers (tools/make_assets)"}));
 }
 
 TEST(LayerMap, AMalformedLineIsRefused) {

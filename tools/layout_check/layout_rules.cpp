@@ -27,13 +27,18 @@ bool IsSourceFile(const fs::path& path) {
     return ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc";
 }
 
-// A toy's art beside its code ("<toy>_art.cpp" in the toys' folders) is built into the asset maker,
-// not the game: it includes the maker's drawing helpers and nothing else.
-constexpr std::string_view toyArtFolder = "src/activities/toys/", toyArtEnding = "_art.cpp";
+// A toy's or mini game's art beside its code ("<toy>_art.cpp" in the toys' and mini games'
+// folders) is built into the asset maker, not the game: it includes the maker's drawing helpers and
+// nothing else.
+constexpr std::string_view artFolders[] = {"src/activities/toys/", "src/activities/minigames/"};
+constexpr std::string_view artEnding = "_art.cpp";
 constexpr const char* artHelpers = "tools/make_assets";
 
-bool IsToyArt(const std::string& relative) {
-    return relative.starts_with(toyArtFolder) && relative.ends_with(toyArtEnding);
+bool IsArt(const std::string& relative) {
+    if (!relative.ends_with(artEnding)) return false;
+    for (std::string_view folder : artFolders)
+        if (relative.starts_with(folder)) return true;
+    return false;
 }
 
 // The quoted name of an #include line, or empty.
@@ -126,7 +131,7 @@ private:
             ++number;
             const std::string name = QuotedInclude(line);
             if (name.empty()) continue;
-            if (IsToyArt(relative))
+            if (IsArt(relative))
                 CheckArtInclude(relative, number, name);
             else
                 CheckInclude(relative, number, *owner, file.parent_path(), name);
@@ -138,8 +143,9 @@ private:
         const fs::path helper = fs::weakly_canonical(helpers / name);
         if (fs::is_regular_file(helper) && helper.parent_path() == helpers) return;
         Add(relative, number,
-            "includes \"" + name + "\", but a toy's art includes only the asset maker's helpers (" +
-                artHelpers + ")");
+            "includes \"" + name +
+                "\", but a toy's or mini game's art includes only the asset maker's helpers (" + artHelpers +
+                ")");
     }
 
     void CheckInclude(const std::string& relative, int number, const Layer& owner, const fs::path& folder,

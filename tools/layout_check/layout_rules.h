@@ -1,10 +1,10 @@
 #pragma once
 // The layer rules of the source tree: every file of src/ and app/ belongs to one target of the
 // layer map, and each of its #include "..." lines must name a file of the same target or of a
-// target it depends on, never one of a higher tier. A toy's art beside its code ("<toy>_art.cpp"
-// under src/activities/toys) is the asset maker's: it includes only the maker's helpers
-// (tools/make_assets). The build writes the map (layers.map); the layout test runs these rules
-// over the tree.
+// target it depends on, never one of a higher tier. A toy's or mini game's art beside its code
+// ("<toy>_art.cpp" under src/activities/toys or src/activities/minigames) is the asset maker's:
+// it includes only the maker's helpers (tools/make_assets). The build writes the map
+// (layers.map); the layout test runs these rules over the tree.
 
 #include <filesystem>
 #include <optional>

@@ -24,22 +24,17 @@
 #include <vector>
 
 #include "ads_art.h"
-#include "alien_organizer_art.h"
 #include "amoeba_screens_art.h"
 #include "badge_art.h"
 #include "ball_art.h"
-#include "bonus_pachinko_art.h"
 #include "care_art.h"
 #include "cleaning_art.h"
 #include "clothes_art.h"
-#include "doduvavere_art.h"
 #include "enclosure_art.h"
 #include "events_art.h"
-#include "flip_bobble_art.h"
 #include "food_art.h"
 #include "gif_art.h"
 #include "hygiene_art.h"
-#include "insect_squasher_art.h"
 #include "intro_art.h"
 #include "leaderboard_art.h"
 #include "media_art.h"
@@ -52,7 +47,6 @@
 #include "scan_art.h"
 #include "sound_synth.h"
 #include "store_art.h"
-#include "stupid_fish_art.h"
 #include "toy_art.h"
 
 namespace fs = std::filesystem;
@@ -772,8 +766,8 @@ int main(int argc, char** argv) {
                                           std::string error;
                                           w.Bytes(name, canvas.EncodePng(error));
                                       }};
-    // The maker's own art, in the order it is drawn, at places in hundreds; each toy's art
-    // (toy_art.h) comes in at the place it registered.
+    // The maker's own art, in the order it is drawn, at places in hundreds; each toy's and mini
+    // game's art (toy_art.h) comes in at the place it registered.
     std::vector<make_assets::ArtStep> own = {
         {100, "the interface", [&] { DrawUi(w); }},
         {200, "the banners", [&] { DrawBanners(w); }},
@@ -795,13 +789,7 @@ int main(int argc, char** argv) {
         {1800, "poo, the toilet and the poo robot", [&] { make_assets::DrawHygieneArt(sprite, sound); }},
         {1900, "code scanning", [&] { make_assets::DrawScanArt(sprite, sound); }},
         {2000, "the badge screens", [&] { make_assets::DrawBadgeArt(sprite); }},
-        {2100, "the bonus pachinko", [&] { make_assets::DrawBonusPachinkoArt(sprite, sound); }},
-        {2200, "Doduvavere", [&] { make_assets::DrawDoduvavereArt(sprite, sound); }},
-        {2300, "Veri vad Uveduz", [&] { make_assets::DrawFlipBobbleArt(sprite, sound); }},
         {2400, "the mini games' shared art", [&] { make_assets::DrawMiniGameArt(sprite, sound); }},
-        {2500, "Vevidi Zaru", [&] { make_assets::DrawStupidFishArt(sprite, sound); }},
-        {2600, "Zorev Oderudidu", [&] { make_assets::DrawAlienOrganizerArt(sprite, sound); }},
-        {2700, "Dovora Rarezava", [&] { make_assets::DrawInsectSquasherArt(sprite, sound); }},
         {2800, "the leaderboards", [&] { make_assets::DrawLeaderboardArt(sprite); }},
         {2900, "the microscope mode", [&] { make_assets::DrawMicroscopeModeArt(sprite, sound); }},
         {3000, "the ads", [&] { make_assets::DrawAdsArt(sprite); }},

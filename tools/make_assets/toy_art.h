@@ -1,14 +1,14 @@
 #pragma once
-// A toy's art lies in the toy's own folder, beside its code ("<toy>_art.cpp" under
-// src/activities/toys), and is built only into the asset maker. Each such file registers its
-// drawing with a constant of its own,
+// A toy's or mini game's art lies in its own folder, beside its code ("<toy>_art.cpp" under
+// src/activities/toys, "<game>_art.cpp" under src/activities/minigames), and is built only into
+// the asset maker. Each such file registers its drawing with a constant of its own,
 //
 //   const ToyArt art(2330, "wildlife", DrawWildlifeArt);
 //
 // and the asset maker draws it at its place among its own art: every piece in the order of the
-// places, lowest first. The maker's own art keeps the hundreds; a new toy takes a free place
-// between them. The art files include the maker's drawing helpers (pixel_canvas.h, sound_synth.h,
-// creature_parts.h and this file) and nothing of the game.
+// places, lowest first. The maker's own art and the mini games' keep the hundreds; a new toy or
+// mini game takes a free place between them. The art files include the maker's drawing helpers
+// (pixel_canvas.h, sound_synth.h, creature_parts.h and this file) and nothing of the game.
 
 #include <cstdint>
 #include <functional>
@@ -20,12 +20,16 @@
 
 namespace make_assets {
 
+// A sprite, by its name under "sprites/" ("items/pong_table").
+using SpriteSink = std::function<void(const std::string& name, const PixelCanvas& canvas)>;
+// A sound clip, by its name under "sounds/", synthesised from its voices.
+using SoundSink =
+    std::function<void(const std::string& name, const std::vector<Voice>& voices, uint32_t seed)>;
+
 // Where a piece of art puts what it draws.
 struct ArtSinks {
-    // A sprite, by its name under "sprites/" ("items/pong_table").
-    std::function<void(const std::string& name, const PixelCanvas& canvas)> sprite;
-    // A sound clip, by its name under "sounds/", synthesised from its voices.
-    std::function<void(const std::string& name, const std::vector<Voice>& voices, uint32_t seed)> sound;
+    SpriteSink sprite;
+    SoundSink sound;
     // A picture written as a PNG file at its path in the asset folder.
     std::function<void(const std::string& file, const PixelCanvas& canvas)> picture;
 };

@@ -1,4 +1,7 @@
-#include "bonus_pachinko_art.h"
+// The pictures and sounds of the bonus pachinko board: its pins, gutters, walls, floor, ball and
+// firework spark, and the sounds of a pin hit, a wall hit, the fireworks and the prize counting.
+
+#include "toy_art.h"
 
 namespace make_assets {
 
@@ -42,7 +45,9 @@ PixelCanvas Spark() {
 
 }  // namespace
 
-void DrawBonusPachinkoArt(const BonusPachinkoSpriteSink& sprite, const BonusPachinkoSoundSink& sound) {
+void DrawBonusPachinkoArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     sprite("minigames/pachinko_pin", Pin());
     sprite("minigames/pachinko_gutter", Bar(6, 70));
     sprite("minigames/pachinko_wall", Bar(6, 620));
@@ -74,5 +79,7 @@ void DrawBonusPachinkoArt(const BonusPachinkoSpriteSink& sprite, const BonusPach
            Voice{Voice::Wave::Square, 1500, 1500, 0.03f, 0.06f, 0.15f, 0.001f, 0.02f}},
           144);
 }
+
+const ToyArt art(2100, "the bonus pachinko", DrawBonusPachinkoArt);
 
 }  // namespace make_assets

@@ -1,4 +1,9 @@
-#include "flip_bobble_art.h"
+// The pictures and sounds of Veri vad Uveduz: the five bobble-head figures (torso and head of
+// each), the pickups (boost refill, nitro, points), the record line, the scenery (clouds, hills,
+// balloons) and the sounds of boosts, the empty stock, the figures' voices, pickups and the
+// round's end.
+
+#include "toy_art.h"
 
 namespace make_assets {
 
@@ -160,7 +165,9 @@ PixelCanvas Balloon(Rgba colour) {
 
 }  // namespace
 
-void DrawFlipBobbleArt(const FlipBobbleSpriteSink& sprite, const FlipBobbleSoundSink& sound) {
+void DrawFlipBobbleArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     int style = 0;
     for (const Figure& figure : figures) {
         sprite(std::string("flipbobble/") + figure.name + "_torso", Torso(figure));
@@ -211,5 +218,7 @@ void DrawFlipBobbleArt(const FlipBobbleSpriteSink& sprite, const FlipBobbleSound
           579);
     sound("flipbobble/end_game", {Voice{Voice::Wave::Triangle, 520, 260, 0.7f, 0, 0.35f, 0.01f, 0.3f}}, 580);
 }
+
+const ToyArt art(2300, "Veri vad Uveduz", DrawFlipBobbleArt);
 
 }  // namespace make_assets

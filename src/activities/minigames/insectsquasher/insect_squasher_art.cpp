@@ -1,4 +1,8 @@
-#include "insect_squasher_art.h"
+// Dovora Rarezava's pictures and sounds: the meadow the fields stand on, a pebble that decorates
+// them, the life marker, and the sounds of an arriving insect, a new record and the round's end.
+// The insects and the field items are the playground's own art.
+
+#include "toy_art.h"
 
 #include <cmath>
 
@@ -7,7 +11,7 @@ namespace make_assets {
 namespace {
 
 // A sunny meadow seen from above, drawn 320 x 200 and stretched under the whole view.
-void DrawGround(const MiniGameSpriteSink& sprite) {
+void DrawGround(const SpriteSink& sprite) {
     PixelCanvas c(320, 200);
     c.FillVerticalGradientRoundedRect(0, 0, 320, 200, 0, {0.47f, 0.72f, 0.33f, 1}, {0.38f, 0.62f, 0.27f, 1});
     for (int i = 0; i < 60; ++i) {
@@ -23,7 +27,7 @@ void DrawGround(const MiniGameSpriteSink& sprite) {
 }
 
 // A grey pebble with a light top, a decoration that is no playground item.
-void DrawPebble(const MiniGameSpriteSink& sprite) {
+void DrawPebble(const SpriteSink& sprite) {
     PixelCanvas c(64, 48);
     c.FillCircle(32, 24, 22, {0.42f, 0.42f, 0.45f, 1});
     c.FillCircle(28, 20, 15, {0.58f, 0.58f, 0.62f, 1}, 4);
@@ -31,7 +35,7 @@ void DrawPebble(const MiniGameSpriteSink& sprite) {
 }
 
 // The life marker: a small beetle seen from above.
-void DrawLife(const MiniGameSpriteSink& sprite) {
+void DrawLife(const SpriteSink& sprite) {
     PixelCanvas c(48, 48);
     c.FillCircle(24, 14, 7, {0.15f, 0.12f, 0.1f, 1});
     c.FillCircle(24, 29, 14, {0.75f, 0.18f, 0.12f, 1});
@@ -41,7 +45,7 @@ void DrawLife(const MiniGameSpriteSink& sprite) {
     sprite("insectsquasher/life", c);
 }
 
-void MakeSounds(const MiniGameSoundSink& sound) {
+void MakeSounds(const SoundSink& sound) {
     sound("insectsquasher/arrive0",
           {Voice{Voice::Wave::Triangle, 1800, 2400, 0.08f, 0.0f, 0.2f, 0.002f, 0.03f}}, 611);
     sound("insectsquasher/arrive1",
@@ -59,11 +63,15 @@ void MakeSounds(const MiniGameSoundSink& sound) {
 
 }  // namespace
 
-void DrawInsectSquasherArt(const MiniGameSpriteSink& sprite, const MiniGameSoundSink& sound) {
+void DrawInsectSquasherArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     DrawGround(sprite);
     DrawPebble(sprite);
     DrawLife(sprite);
     MakeSounds(sound);
 }
+
+const ToyArt art(2700, "Dovora Rarezava", DrawInsectSquasherArt);
 
 }  // namespace make_assets

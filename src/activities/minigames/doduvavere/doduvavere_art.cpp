@@ -1,4 +1,8 @@
-#include "doduvavere_art.h"
+// The pictures and sounds of Doduvavere: the board, the ball, the snail, the fish, the apple, the
+// cookie, the pointy ball and the laser source, and the sounds of a hit, a pop, a lost item, the
+// last life and a new record.
+
+#include "toy_art.h"
 
 #include <cmath>
 
@@ -92,7 +96,9 @@ PixelCanvas LaserSource() {
 
 }  // namespace
 
-void DrawDoduvavereArt(const DoduvavereSpriteSink& sprite, const DoduvavereSoundSink& sound) {
+void DrawDoduvavereArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     sprite("minigames/doduvavere_board", Board());
     sprite("minigames/doduvavere_ball", Ball());
     sprite("minigames/doduvavere_snail", Snail());
@@ -121,5 +127,7 @@ void DrawDoduvavereArt(const DoduvavereSpriteSink& sprite, const DoduvavereSound
            Voice{Voice::Wave::Sine, 1320, 1320, 0.25f, 0.24f, 0.35f, 0.005f, 0.1f}},
           574);
 }
+
+const ToyArt art(2200, "Doduvavere", DrawDoduvavereArt);
 
 }  // namespace make_assets

@@ -1,4 +1,7 @@
-#include "stupid_fish_art.h"
+// Vevidi Zaru's pictures and sounds: the platform, the fish's bodies, fins and shadow, the eye's
+// sclera and pupil, the barrier, and the bounce, fall, barrier, warning, score and end sounds.
+
+#include "toy_art.h"
 
 #include <cmath>
 
@@ -7,7 +10,7 @@ namespace make_assets {
 namespace {
 
 // A sandy platform seen from above with a darker rim, drawn 800 x 600 (8 x 6 units).
-void DrawPlatform(const MiniGameSpriteSink& sprite) {
+void DrawPlatform(const SpriteSink& sprite) {
     PixelCanvas c(800, 600);
     c.FillRoundedRect(0, 0, 800, 600, 40, {0.55f, 0.42f, 0.24f, 1});
     c.FillVerticalGradientRoundedRect(10, 10, 790, 590, 32, {0.93f, 0.84f, 0.60f, 1},
@@ -21,7 +24,7 @@ void DrawPlatform(const MiniGameSpriteSink& sprite) {
 }
 
 // A fish body facing right (+x), white so that the fish's colour tints it; two shapes.
-void DrawBodies(const MiniGameSpriteSink& sprite) {
+void DrawBodies(const SpriteSink& sprite) {
     {
         PixelCanvas c(96, 64);
         c.FillCircle(52, 32, 28, {1, 1, 1, 1});
@@ -64,7 +67,7 @@ void DrawBodies(const MiniGameSpriteSink& sprite) {
 }
 
 // A round coral post: a barrier seen from above.
-void DrawBarrier(const MiniGameSpriteSink& sprite) {
+void DrawBarrier(const SpriteSink& sprite) {
     PixelCanvas c(100, 100);
     c.FillCircle(50, 52, 48, {0.45f, 0.10f, 0.20f, 1});
     c.FillCircle(50, 50, 44, {0.92f, 0.32f, 0.42f, 1});
@@ -73,7 +76,7 @@ void DrawBarrier(const MiniGameSpriteSink& sprite) {
     sprite("stupidfish/barrier", c);
 }
 
-void MakeSounds(const MiniGameSoundSink& sound) {
+void MakeSounds(const SoundSink& sound) {
     sound("stupidfish/hit", {Voice{Voice::Wave::Sine, 420, 300, 0.09f, 0.0f, 0.4f, 0.002f, 0.06f}}, 81);
     sound("stupidfish/die", {Voice{Voice::Wave::Triangle, 600, 120, 0.5f, 0.0f, 0.4f, 0.005f, 0.2f}}, 82);
     sound("stupidfish/barrier", {Voice{Voice::Wave::Triangle, 220, 330, 0.12f, 0.0f, 0.35f, 0.003f, 0.08f}},
@@ -96,11 +99,15 @@ void MakeSounds(const MiniGameSoundSink& sound) {
 
 }  // namespace
 
-void DrawStupidFishArt(const MiniGameSpriteSink& sprite, const MiniGameSoundSink& sound) {
+void DrawStupidFishArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     DrawPlatform(sprite);
     DrawBodies(sprite);
     DrawBarrier(sprite);
     MakeSounds(sound);
 }
+
+const ToyArt art(2500, "Vevidi Zaru", DrawStupidFishArt);
 
 }  // namespace make_assets

@@ -1,4 +1,8 @@
-#include "alien_organizer_art.h"
+// Zorev Oderudidu's pictures and sounds: the field's ground and walls, the collectors and their
+// rims, the items and their shine, the joystick's base and knob, the menu's arrow, and the capture,
+// beep, record and end sounds. The saucer is the visiting alien ship's own art.
+
+#include "toy_art.h"
 
 #include <cmath>
 
@@ -7,7 +11,7 @@ namespace make_assets {
 namespace {
 
 // A dusky moon-rock ground seen from above, drawn 320 x 240, stretched over each field.
-void DrawGround(const MiniGameSpriteSink& sprite) {
+void DrawGround(const SpriteSink& sprite) {
     PixelCanvas c(320, 240);
     c.FillVerticalGradientRoundedRect(0, 0, 320, 240, 0, {0.23f, 0.20f, 0.34f, 1}, {0.17f, 0.15f, 0.27f, 1});
     for (int i = 0; i < 30; ++i) {
@@ -20,7 +24,7 @@ void DrawGround(const MiniGameSpriteSink& sprite) {
     sprite("alienorganizer/ground", c);
 }
 
-void DrawWall(const MiniGameSpriteSink& sprite) {
+void DrawWall(const SpriteSink& sprite) {
     PixelCanvas c(32, 32);
     c.FillRoundedRect(0, 0, 32, 32, 0, {1, 1, 1, 1});
     c.FillRoundedRect(3, 3, 29, 29, 3, {0.85f, 0.85f, 0.9f, 1});
@@ -28,7 +32,7 @@ void DrawWall(const MiniGameSpriteSink& sprite) {
 }
 
 // A collector: a round pad, white so that its colour tints it, and a dark rim with a hole.
-void DrawCollector(const MiniGameSpriteSink& sprite) {
+void DrawCollector(const SpriteSink& sprite) {
     {
         PixelCanvas c(128, 128);
         c.FillCircle(64, 64, 62, {1, 1, 1, 0.55f});
@@ -48,7 +52,7 @@ void DrawCollector(const MiniGameSpriteSink& sprite) {
 }
 
 // An item: a round gem, white so that its colour tints it, and a shine over it.
-void DrawItem(const MiniGameSpriteSink& sprite) {
+void DrawItem(const SpriteSink& sprite) {
     {
         PixelCanvas c(64, 64);
         c.FillCircle(32, 32, 31, {0.6f, 0.6f, 0.6f, 1});
@@ -63,7 +67,7 @@ void DrawItem(const MiniGameSpriteSink& sprite) {
     }
 }
 
-void DrawJoystick(const MiniGameSpriteSink& sprite) {
+void DrawJoystick(const SpriteSink& sprite) {
     {
         PixelCanvas c(160, 160);
         c.FillCircle(80, 80, 78, {1, 1, 1, 0.25f});
@@ -79,13 +83,13 @@ void DrawJoystick(const MiniGameSpriteSink& sprite) {
 }
 
 // The menu's arrow, pointing right; the menu mirrors it while its row is out.
-void DrawMenuArrow(const MiniGameSpriteSink& sprite) {
+void DrawMenuArrow(const SpriteSink& sprite) {
     PixelCanvas c(48, 48);
     c.FillTriangle(12, 6, 40, 24, 12, 42, {1, 1, 1, 0.9f});
     sprite("alienorganizer/menu_arrow", c);
 }
 
-void MakeSounds(const MiniGameSoundSink& sound) {
+void MakeSounds(const SoundSink& sound) {
     sound("alienorganizer/capture0", {Voice{Voice::Wave::Sine, 520, 1040, 0.18f, 0.0f, 0.4f, 0.003f, 0.08f}},
           591);
     sound("alienorganizer/capture1",
@@ -107,7 +111,9 @@ void MakeSounds(const MiniGameSoundSink& sound) {
 
 }  // namespace
 
-void DrawAlienOrganizerArt(const MiniGameSpriteSink& sprite, const MiniGameSoundSink& sound) {
+void DrawAlienOrganizerArt(const ArtSinks& out) {
+    const auto& sprite = out.sprite;
+    const auto& sound = out.sound;
     DrawGround(sprite);
     DrawWall(sprite);
     DrawCollector(sprite);
@@ -116,5 +122,7 @@ void DrawAlienOrganizerArt(const MiniGameSpriteSink& sprite, const MiniGameSound
     DrawMenuArrow(sprite);
     MakeSounds(sound);
 }
+
+const ToyArt art(2600, "Zorev Oderudidu", DrawAlienOrganizerArt);
 
 }  // namespace make_assets
