@@ -313,12 +313,9 @@ bool OpaqueColors(const Mesh& mesh) {
     return std::all_of(colors.begin(), colors.end(), [](const Color32& c) { return c.a == 255; });
 }
 
-// The texture as one with pixels of its own, or null. Texture2D is final, so comparing the type
-// answers without the class-hierarchy search of a cast, which every draw would pay.
+// The texture as one with pixels of its own, or null.
 const Texture2D* PixelTexture(const Texture* texture) {
-    static_assert(std::is_final_v<Texture2D>);
-    return texture && typeid(*texture) == typeid(Texture2D) ? static_cast<const Texture2D*>(texture)
-                                                            : nullptr;
+    return AsKind<const Texture2D>(texture);
 }
 
 // Whether every pixel of the texture has full alpha, so that sampling it anywhere gives alpha 1.

@@ -151,7 +151,7 @@ constexpr Box nowhere{-FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX, true};
 // blended plainly so that transparent black leaves the target as it is: the target pixels that
 // part can reach (a pixel wider all round). None for other items.
 std::optional<Box> PaintedPixels(const Item& item, const Queue& q) {
-    auto* texture = dynamic_cast<RenderTexture*>(item.texture.get());
+    auto* texture = AsKind<RenderTexture>(item.texture.get());
     if (!texture || item.mesh || item.copyOf || item.state.viewProjection || item.indexCount != 6 ||
         !IsPlainDefault(*item.material) || UsesStencil(item) || texture == Graphics::renderTarget())
         return std::nullopt;

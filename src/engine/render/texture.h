@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
@@ -68,5 +70,15 @@ protected:
     uint64_t glGeneration_ = 0;  // which device made glName_
     bool samplingDirty_ = true;
 };
+
+// The texture as the final kind `T`, or null. Comparing the type answers without the
+// class-hierarchy search of a cast, which a per-draw check would pay.
+template <class T>
+T* AsKind(const Texture* texture) {
+    static_assert(std::is_final_v<std::remove_const_t<T>>);
+    return texture && typeid(*texture) == typeid(std::remove_const_t<T>)
+               ? static_cast<T*>(const_cast<Texture*>(texture))
+               : nullptr;
+}
 
 }  // namespace engine
