@@ -424,8 +424,9 @@ void EnclosureMaker::UpdateScrollLimits() {
         cachedTouchCamera = camera;
     }
     if (!camera) {
-        // A view that does not scroll (an example's fixed camera) has no limits to keep.
-        Log::Warning(
+        // A view that does not scroll (the pond's, an example's fixed camera) has no limits to
+        // keep: nothing is wrong, so it is told, not warned of.
+        Log::Info(
             "No touchCamera in UpdateScrollLimits: the enclosure's view has no TouchCamera, on purpose, "
             "and does not scroll");
         return;
