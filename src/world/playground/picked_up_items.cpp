@@ -117,6 +117,11 @@ void PickedUpItem::MakeHold(int moveToLayer, engine::GameObject* amoebaRoot) {
         originalLayer_ = -1;
     }
     engine::GameObject& root = amoebaRoot ? *amoebaRoot : *holder_;
+    // The soft tie is a joint, and a joint needs a body on its own object. An amoeba's root has
+    // none (its spheres carry the bodies), and at 0.001 Hz the tie would pull by less than the
+    // physics can tell, so there the rigid joint alone keeps the hold.
+    tied_ = root.GetComponent<engine::Rigidbody2D>() != nullptr;
+    if (!tied_) return;
     auto& tie = root.AddComponent<engine::SpringJoint2D>();
     tie.setConnectedBody(&body);
     tie.setEnableCollision(false);
@@ -181,7 +186,7 @@ void PickedUpItem::TriggerPickupIfComplete(bool retrigger) {
 
 bool PickedUpItem::IsBroken() const {
     // A held body that is gone can no longer be held either.
-    return !bodyJoint || (!fixedJoint_ && !relativeJoint_) || !pickedUpRB;
+    return (tied_ && !bodyJoint) || (!fixedJoint_ && !relativeJoint_) || !pickedUpRB;
 }
 
 void PickedUpItem::DropItem() {

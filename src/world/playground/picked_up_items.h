@@ -68,6 +68,7 @@ private:
     AmoebaSphere* sphere_ = nullptr;  // told to the item; the hold lives no longer than its sphere
     engine::Ref<PlaygroundItem> item_;
     engine::Ref<engine::SpringJoint2D> bodyJoint;
+    bool tied_ = false;  // whether the soft tie was made (its object has a body)
     engine::Ref<engine::FixedJoint2D> fixedJoint_;
     engine::Ref<engine::RelativeJoint2D> relativeJoint_;
     float initialZ = 0.0f;

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/physics/spring_joint2d.h"
 #include "engine_test/headless_engine.h"
 #include "world/amoeba/body/amoeba_sphere.h"
 #include "world/playground/picked_up_items.h"
@@ -90,6 +91,36 @@ TEST_F(HoldTest, ABrokenJointIsLetGoInTheNextFrame) {
     EXPECT_EQ(item->dropped, 1);
     EXPECT_EQ(item->transform().position().z, 7.0f);
     EXPECT_EQ(item->gameObject().layer(), 4);
+}
+
+// The soft tie to the amoeba is made on the amoeba's root, where there is a body to hang it on;
+// an amoeba's root has none, and there the hold keeps to its rigid joint without a joint that
+// cannot be built (nor its warning), breaking only when that joint goes.
+TEST_F(HoldTest, TheSoftTieHangsOnARootWithABodyAndARootWithoutOneKeepsTheRigidJointAlone) {
+    for (bool rootHasBody : {true, false}) {
+        SCOPED_TRACE(rootHasBody ? "root with a body" : "root without a body");
+        auto& root = engine::GameObject::Create("AmoebaRoot");
+        if (rootHasBody) root.AddComponent<engine::Rigidbody2D>().setGravityScale(0.0f);
+        engine::LogCapture log;
+        PickedUpItem hold(item, *item->rb.get(), {1, 0}, {0, 0}, false, -1, -1, true, holds->gameObject(),
+                          &root, nullptr);
+        game.Step();
+        game.Step();
+        EXPECT_FALSE(hold.IsBroken());
+        EXPECT_EQ(root.GetComponent<engine::SpringJoint2D>() != nullptr, rootHasBody);
+        EXPECT_FALSE(log.Contains("needs a rigid body"));
+        if (rootHasBody) {
+            // The tie gone breaks the hold.
+            engine::DestroyImmediate(*root.GetComponent<engine::SpringJoint2D>());
+            EXPECT_TRUE(hold.IsBroken());
+        } else {
+            engine::DestroyImmediate(*hold.fixedJoint());
+            EXPECT_TRUE(hold.IsBroken());
+        }
+        hold.DropItem();
+        engine::DestroyImmediate(root);
+        game.Step();
+    }
 }
 
 TEST_F(HoldTest, ARelativeHoldTurnsTheShortWay) {
