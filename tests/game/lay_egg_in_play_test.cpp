@@ -177,6 +177,16 @@ TEST(LayEggInPlay, ANineSphereAmoebaPettedWhileItStrainsLaysAnEggIntoTheNest) {
     }
     ASSERT_NE(egg, nullptr) << "no egg after a hundred tries";
     run.Frames(120);
+    // The nest's help card, which the last tap on the nest opened, closes by itself a few seconds
+    // on; the player looks at the nest once it has gone.
+    run.FramesUntil(
+        [&] {
+            engine::GameObject* card = nest->helpCanvas.get();
+            return !card || !card->activeInHierarchy();
+        },
+        60 * 10);
+    // So does a hint that came meanwhile (the egg's own, say): the player closes it.
+    game_run::CloseShownHints(run);
     EXPECT_TRUE(egg->eggInNest());
     EXPECT_EQ(nest->eggItem(), egg);
     EXPECT_TRUE(game_run::Seen(egg->gameObject()));
