@@ -118,20 +118,54 @@ TEST(BookAndPhoneInPlay, TheBookAndThePhoneAreBoughtPutDownAndUsed) {
     EXPECT_NE(book->CurrentLeftPage() % 2, 1);
     EXPECT_LE(std::abs(book->CurrentLeftPage() - before), 2);
 
-    // ---- A tap on the phone: the nearest amoeba takes it up and talks.
-    const engine::Vector2 tap = game_run::PixelOf(phone->transform().position());
-    const Vector3 local = phone->transform().InverseTransformPoint(WorldAt(tap));
-    EXPECT_LT(std::abs(local.x), 2.5f);
-    EXPECT_LT(std::abs(local.y), 3.5f);
+    // ---- A tap on the phone: the nearest amoeba takes it up and talks. An amoeba that cannot get
+    // to the phone gives up (the reader's comings and goings may push the phone about); the player
+    // then taps again once the phone is free, in the open and clear of the amoebas.
     // The script's own pictures wait fixed times; this run takes them at the moment they show.
     game_run::ScriptSteps phoneSteps(scriptName, "# ---- The phone tapped");
-    ASSERT_TRUE(phoneSteps.PlayUpToAimedAt(run, "# The amoeba holds", tap));
+    const std::vector<const PlaygroundItem*> toys{book, phone};
+    const auto uncovered = [&] {
+        const engine::Vector2 at = game_run::PixelOnItem(*phone);
+        for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+            for (const auto& sphere : amoeba->amoebaController()->spheres())
+                if (sphere.get() &&
+                    glm::distance(at, game_run::PixelOf(sphere.get()->transform().position())) <
+                        glm::distance(game_run::PixelOf(Vector3(0)),
+                                      game_run::PixelOf(Vector3(sphere.get()->Radius() + 4, 0, 0))))
+                    return false;
+        return true;
+    };
     PhoneBehavior* caller = nullptr;
-    ASSERT_TRUE(run.FramesUntil([&] { return (caller = RunningBehavior<PhoneBehavior>()) != nullptr; }, 60));
-    ASSERT_TRUE(run.FramesUntil(
-        [&] { return caller->IsRunning() && caller->currentState == PhoneBehavior::PhoneState::TalkOnPhone; },
-        60 * 40))
-        << int(caller->currentState);
+    bool talking = false;
+    for (int tries = 0; tries < 4 && !talking; ++tries) {
+        if (tries > 0) {
+            ASSERT_TRUE(game_run::FramesUntilTidying(
+                run, [&] { return phone->IsDisconnected() && phone->NumberInUse() == 0 && uncovered(); },
+                60 * 60, toys))
+                << game_run::Doings();
+            game_run::CloseShownHints(run);
+        }
+        const engine::Vector2 tap =
+            tries == 0 ? game_run::PixelOf(phone->transform().position()) : game_run::PixelOnItem(*phone);
+        const Vector3 local = phone->transform().InverseTransformPoint(WorldAt(tap));
+        EXPECT_LT(std::abs(local.x), 2.5f);
+        EXPECT_LT(std::abs(local.y), 3.5f);
+        if (tries == 0)
+            ASSERT_TRUE(phoneSteps.PlayUpToAimedAt(run, "# The amoeba holds", tap));
+        else
+            ASSERT_TRUE(
+                run.Play("down 0 " + game_run::ScriptPixel(tap.x, tap.y) + "\nwait 3\nup 0\nwait 60\n"));
+        ASSERT_TRUE(
+            run.FramesUntil([&] { return (caller = RunningBehavior<PhoneBehavior>()) != nullptr; }, 60))
+            << game_run::Doings();
+        run.FramesUntil(
+            [&] {
+                return !caller->IsRunning() || caller->currentState == PhoneBehavior::PhoneState::TalkOnPhone;
+            },
+            60 * 40);
+        talking = caller->IsRunning() && caller->currentState == PhoneBehavior::PhoneState::TalkOnPhone;
+    }
+    ASSERT_TRUE(talking) << "no amoeba got to talk on the phone in four taps" << game_run::Doings();
     run.Frames(10);
     EXPECT_TRUE(phone->IsOnline());
     ASSERT_TRUE(phone->display.get()->activeSelf());
