@@ -176,7 +176,7 @@ EnclosureAmoebasListEntry* ListedRow(const engine::Guid& enclosure) {
     return nullptr;
 }
 
-std::string TapOn(const engine::GameObject& object) {
+std::string TapOn(engine::GameObject& object) {
     const engine::Rect box =
         engine::ui::RectTransformUtility::ScreenRect(engine::ui::RectTransform::Of(object));
     return "down 0 " + game_run::ScriptPixel(box.x + box.width / 2, box.y + box.height / 2) +
