@@ -80,7 +80,15 @@ TEST(BookAndPhoneInPlay, TheBookAndThePhoneAreBoughtPutDownAndUsed) {
     // The book of eight pages opens at its middle spread; the phone is on no line.
     ASSERT_EQ(book->pages.size(), 8u);
     EXPECT_EQ(book->CurrentLeftPage(), 2);
-    EXPECT_EQ(phone->CurrentPhoneState(), PhoneItem::PhoneState::Disconnected);
+    // An amoeba may take up the new phone by itself at once; the player's part starts once it is
+    // put down again, off the line.
+    EXPECT_TRUE(run.FramesUntil(
+        [&] {
+            return phone->CurrentPhoneState() == PhoneItem::PhoneState::Disconnected &&
+                   phone->NumberInUse() == 0;
+        },
+        60 * 60))
+        << game_run::Doings();
     EXPECT_EQ(phone->babbleAudio.size(), 4u);
 
     // ---- The player's finger turns the right page over the spine, taking it near its lower
@@ -174,10 +182,14 @@ TEST(BookAndPhoneInPlay, TheBookAndThePhoneAreBoughtPutDownAndUsed) {
     EXPECT_GT(phone->displayText.get()->text().size(), std::string("Talking to ").size());
     ASSERT_TRUE(run.Play("wait 1\nshot bookphone_phone.png\n"));
     // The call ends: the amoeba hangs up and puts the phone down.
+    // (Another amoeba may take the phone up by itself just after: the caller is no longer one of
+    // its users.)
+    AmoebaMaker* callerAmoeba = caller->amoebaMaker();
     ASSERT_TRUE(run.FramesUntil([&] { return !caller->IsRunning(); }, 60 * 20));
     EXPECT_TRUE(phone->IsDisconnected());
     EXPECT_FALSE(phone->display.get()->activeSelf());
-    EXPECT_EQ(phone->NumberInUse(), 0);
+    ASSERT_NE(callerAmoeba, nullptr);
+    EXPECT_FALSE(phone->IsInUseByAmoeba(*callerAmoeba));
     game_run::KeepPictures(run, "bookphone_");
 }
 
