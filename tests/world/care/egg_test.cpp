@@ -54,19 +54,24 @@ protected:
         game.Step(2);
         return {&nest, &egg};
     }
-    // The playground adds new items from their templates, with an owned instance.
+    // The playground adds new items from their templates, with an owned instance, and puts them
+    // in play as the placement does: the item then stands outside its container.
     void ConnectNewItems() {
         playground->addAndPlaceNewPlaygroundItem = [this](std::string_view sku,
                                                           Vector3 at) -> PlaygroundItemContainer* {
             engine::GameObject* root = engine::Templates::Instantiate(sku, &enclosure->transform());
             if (!root) return nullptr;
             root->transform().setPosition(at);
+            auto* container = root->GetComponent<PlaygroundItemContainer>();
             if (auto* item = root->GetComponentInChildren<PlaygroundItem>(true)) {
                 item->SetOwnedInstance(Instance(std::string(sku), ""));
                 enclosure->SetIsInEnclosure(true, *item);
-                item->SetupForPlayground();
+                if (container)
+                    container->SetupForPlayground(&enclosure->transform(), at);
+                else
+                    item->SetupForPlayground();
             }
-            return root->GetComponent<PlaygroundItemContainer>();
+            return container;
         };
     }
 };
