@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "aim_at_items.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/rect.h"
 #include "engine/ui/button.h"
@@ -44,6 +46,22 @@ void CloseHints(GameRun& run) {
         const std::string tap = game_run::TapClosingHint();
         if (tap.empty() || !run.Play(tap + "wait 60\n")) return;
     }
+}
+
+// The player taps away insects and poo for at most `maxFrames`, closing first any hint that comes
+// meanwhile (an insect swarm's, say): a hint over the playground takes the taps meant for what lies
+// under it. Whether nothing is left to tidy.
+bool TidyClosingHints(GameRun& run, int maxFrames) {
+    const int end = int(engine::Time::frameCount()) + maxFrames;
+    while (game_run::SomethingToTidy()) {
+        const int left = end - int(engine::Time::frameCount());
+        if (left <= 0) return false;
+        CloseHints(run);
+        game_run::FramesUntilTidying(
+            run, [] { return !game_run::SomethingToTidy() || !game_run::TapClosingHint().empty(); },
+            std::min(left, 60 * 10));
+    }
+    return true;
 }
 
 bool StoreFilled() {
@@ -126,8 +144,7 @@ TEST(LayEggInPlay, ANineSphereAmoebaPettedWhileItStrainsLaysAnEggIntoTheNest) {
 
     // The week brought insects and poo, which the player taps away: an amoeba busy avoiding
     // insects eats nothing. A hungry amoeba does not lay: food first, eaten, then the nest.
-    ASSERT_TRUE(game_run::FramesUntilTidying(
-        run, [] { return !game_run::SomethingToTidy(); }, 60 * 60));
+    ASSERT_TRUE(TidyClosingHints(run, 60 * 60));
     const float hungry = Hunger();
     for (const char* food : {"Pizza", "Pizza", "Hot Dog"}) {
         ASSERT_TRUE(Buy(run, food));
@@ -146,6 +163,7 @@ TEST(LayEggInPlay, ANineSphereAmoebaPettedWhileItStrainsLaysAnEggIntoTheNest) {
     // A tap on the nest sends an amoeba to lay; while it strains, a finger rests on it. Its skill
     // grows with every second it tries, and once complete, the petted strain lays the egg.
     EggItem* egg = nullptr;
+    LayEggBehavior* layer = nullptr;
     const auto laid = [&] { return (egg = game_run::PlacedItem<EggItem>()) != nullptr; };
     for (int attempt = 0; attempt < 100 && !laid(); ++attempt) {
         if (!Laying()) {
@@ -169,6 +187,7 @@ TEST(LayEggInPlay, ANineSphereAmoebaPettedWhileItStrainsLaysAnEggIntoTheNest) {
         run.FramesUntil([] { return !game_run::BannerShown(); }, 60 * 8);
         if (!straining()) continue;
         AmoebaMaker* amoeba = lay->amoebaMaker();
+        layer = lay;
         ASSERT_TRUE(run.Play("down 1 " + game_run::ScriptPoint(PettingSpot(*amoeba, *nest)) + "\nwait 2\n"));
         run.FramesUntil([&] { return !straining(); }, 60 * 8);
         ASSERT_TRUE(run.Play("up 1\nwait 2\n"));
@@ -176,17 +195,47 @@ TEST(LayEggInPlay, ANineSphereAmoebaPettedWhileItStrainsLaysAnEggIntoTheNest) {
         run.FramesUntil([&] { return laid() || !Laying(); }, 60 * 4);
     }
     ASSERT_NE(egg, nullptr) << "no egg after a hundred tries";
-    run.Frames(120);
-    // The nest's help card, which the last tap on the nest opened, closes by itself a few seconds
-    // on; the player looks at the nest once it has gone.
-    run.FramesUntil(
-        [&] {
-            engine::GameObject* card = nest->helpCanvas.get();
-            return !card || !card->activeInHierarchy();
-        },
-        60 * 10);
-    // So does a hint that came meanwhile (the egg's own, say): the player closes it.
-    game_run::CloseShownHints(run);
+    // The amoeba that laid knows its egg, and goes on to care for it (or to roll it into the nest).
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->layedEgg.get(), egg);
+    // Pushed out of the amoeba, the egg may roll past the nest, and an amoeba caring for it may push
+    // it out again; an amoeba rolls it in. The player waits for that, and taps an egg that still
+    // lies outside now and then: the tap sends the nearest amoeba to roll it into its nest.
+    const auto intoTheNest = [&]() -> ::testing::AssertionResult {
+        for (int wait = 0; wait < 8 && !egg->eggInNest(); ++wait) {
+            if (game_run::FramesUntilTidying(
+                    run, [&] { return egg->eggInNest() || !game_run::TapClosingHint().empty(); }, 60 * 20))
+                CloseHints(run);
+            if (egg->eggInNest()) break;
+            if (!run.Play("down 0 " + game_run::ScriptPoint(egg->transform().position()) +
+                          "\nwait 2\nup 0\nwait 10\n") ||
+                !InPlay())
+                return ::testing::AssertionFailure()
+                       << "the tap on the egg opened a screen over the playground";
+        }
+        return ::testing::AssertionSuccess();
+    };
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(intoTheNest());
+        run.Frames(120);
+        // The nest's help card, which the last tap on the nest opened, closes by itself a few
+        // seconds on; the player looks at the nest once it has gone.
+        run.FramesUntil(
+            [&] {
+                engine::GameObject* card = nest->helpCanvas.get();
+                return !card || !card->activeInHierarchy();
+            },
+            60 * 10);
+        // So does a hint that came meanwhile (the egg's own, say): the player closes it.
+        game_run::CloseShownHints(run);
+        // An amoeba that cares for the egg may sit on it a while: the player waits for it to get
+        // off.
+        for (int look = 0; look < 60 && egg->eggInNest() && !game_run::Seen(egg->gameObject()); ++look) {
+            run.Frames(30);
+            CloseHints(run);
+        }
+        if (egg->eggInNest()) break;
+    }
     EXPECT_TRUE(egg->eggInNest());
     EXPECT_EQ(nest->eggItem(), egg);
     EXPECT_TRUE(game_run::Seen(egg->gameObject()));

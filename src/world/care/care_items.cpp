@@ -1,6 +1,9 @@
 #include "world/care/care_items.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include "base/shell/constants/global_layers.h"
 #include "base/shell/constants/global_tags.h"
@@ -46,23 +49,45 @@
 namespace CareItems {
 namespace {
 
-std::shared_ptr<engine::Mesh> UnitQuad() {
+// The egg's solid: a spheroid of the egg picture's outline (0.34 by 0.44 of the picture's square,
+// just inside its rim) and as deep as it is wide. The picture is laid on from the front, so at
+// rest the egg looks as drawn, and since every point of the solid takes a colour from inside the
+// drawn shell, a rolled egg keeps a whole egg's outline instead of turning a flat picture edge-on.
+std::shared_ptr<engine::Mesh> EggSolid() {
     static std::shared_ptr<engine::Mesh> mesh = [] {
-        auto quad = engine::Mesh::Create();
-        const engine::Vector3 vertices[] = {
-            {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
-        const engine::Vector2 uv[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        quad->SetVertices(vertices);
-        quad->SetUVs(uv);
-        quad->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
-        quad->RecalculateBounds();
-        return quad;
+        constexpr float halfWidth = 0.34f, halfHeight = 0.44f;
+        constexpr int rings = 12, segments = 20;
+        std::vector<engine::Vector3> vertices;
+        std::vector<engine::Vector2> uv;
+        std::vector<int> triangles;
+        for (int i = 0; i <= rings; ++i) {
+            const float theta = std::numbers::pi_v<float> * float(i) / rings;
+            for (int j = 0; j <= segments; ++j) {
+                const float phi = 2 * std::numbers::pi_v<float> * float(j) / segments;
+                const engine::Vector3 p(halfWidth * std::sin(theta) * std::cos(phi),
+                                        halfHeight * std::cos(theta),
+                                        halfWidth * std::sin(theta) * std::sin(phi));
+                vertices.push_back(p);
+                uv.emplace_back(p.x + 0.5f, p.y + 0.5f);
+            }
+        }
+        for (int i = 0; i < rings; ++i)
+            for (int j = 0; j < segments; ++j) {
+                const int a = i * (segments + 1) + j, b = a + segments + 1;
+                triangles.insert(triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
+            }
+        auto solid = engine::Mesh::Create();
+        solid->SetVertices(vertices);
+        solid->SetUVs(uv);
+        solid->SetTriangles(triangles);
+        solid->RecalculateBounds();
+        return solid;
     }();
     return mesh;
 }
-// A quad drawn with a texture that the item sets later (the egg's own surface).
-engine::MeshRenderer& TexturedQuad(engine::GameObject& object) {
-    object.AddComponent<engine::MeshFilter>().sharedMesh = UnitQuad();
+// The egg's solid drawn with a texture that the item sets later (the egg's own surface).
+engine::MeshRenderer& TexturedEgg(engine::GameObject& object) {
+    object.AddComponent<engine::MeshFilter>().sharedMesh = EggSolid();
     auto& renderer = object.AddComponent<engine::MeshRenderer>();
     renderer.setSharedMaterial(engine::Material::Create("Unlit/Texture"));
     return renderer;
@@ -168,7 +193,7 @@ void RegisterEggTemplates() {
         auto& ball = engine::GameObject::Create("Ball", &child.transform());
         ball.transform().setLocalScale(engine::Vector3(5, 5, 5));
         auto& egg = child.AddComponent<EggItem>();
-        egg.ballRenderer = &TexturedQuad(ball);
+        egg.ballRenderer = &TexturedEgg(ball);
         egg.meshRenderer = egg.ballRenderer;
         egg.eggTexture = Art("items/egg_clean");
         egg.dirtyTexture = Art("items/egg_dirty");

@@ -249,7 +249,9 @@ void LayEggBehavior::CreateEgg() {
         engine::Log::Error("Could not add egg to playground");
         return;
     }
-    EggItem* egg = made->gameObject().GetComponentInChildren<EggItem>(true);
+    // Placed in play, the egg no longer hangs under its container: the container names it.
+    EggItem* egg = dynamic_cast<EggItem*>(made->playgroundItem.get());
+    if (!egg) egg = made->gameObject().GetComponentInChildren<EggItem>(true);
     layedEgg = egg;
     if (!egg) return;
     const float z = egg->transform().position().z;

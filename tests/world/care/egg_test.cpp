@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -54,19 +55,24 @@ protected:
         game.Step(2);
         return {&nest, &egg};
     }
-    // The playground adds new items from their templates, with an owned instance.
+    // The playground adds new items from their templates, with an owned instance, and puts them
+    // in play as the placement does: the item then stands outside its container.
     void ConnectNewItems() {
         playground->addAndPlaceNewPlaygroundItem = [this](std::string_view sku,
                                                           Vector3 at) -> PlaygroundItemContainer* {
             engine::GameObject* root = engine::Templates::Instantiate(sku, &enclosure->transform());
             if (!root) return nullptr;
             root->transform().setPosition(at);
+            auto* container = root->GetComponent<PlaygroundItemContainer>();
             if (auto* item = root->GetComponentInChildren<PlaygroundItem>(true)) {
                 item->SetOwnedInstance(Instance(std::string(sku), ""));
                 enclosure->SetIsInEnclosure(true, *item);
-                item->SetupForPlayground();
+                if (container)
+                    container->SetupForPlayground(&enclosure->transform(), at);
+                else
+                    item->SetupForPlayground();
             }
-            return root->GetComponent<PlaygroundItemContainer>();
+            return container;
         };
     }
 };
@@ -163,6 +169,29 @@ TEST_F(EggTest, TheEnginesGeneralDateFormIsReadToo) {
     const engine::DateTime then = engine::DateTime::Now() - TimeSpan::FromHours(6);
     EggItem& egg = MakeEgg(Vector3(0), "last=" + then.ToString() + ";prog=0");
     EXPECT_NEAR(egg.progress, 0.125, 1e-3);
+}
+
+// An egg rolled a quarter turn, sideways or upwards, still shows an egg's outline: no narrower
+// than 3 of the 5 units across that the egg's picture spans, as at rest.
+TEST_F(EggTest, ARolledEggKeepsAnEggsOutline) {
+    struct Case {
+        const char* name;
+        Vector3 along;
+    };
+    for (const Case& c : {Case{"sideways", Vector3(1, 0, 0)}, Case{"upwards", Vector3(0, 1, 0)}}) {
+        SCOPED_TRACE(c.name);
+        EggItem& egg = MakeEgg(Vector3(0), EggString(engine::DateTime::Now(), 0, 0));
+        game.Step();
+        engine::MeshRenderer* ball = egg.ballRenderer.get();
+        ASSERT_NE(ball, nullptr);
+        // A quarter of the way round an egg of radius 2.5.
+        egg.transform().setPosition(egg.transform().position() +
+                                    c.along * (2.5f * std::numbers::pi_v<float> / 2));
+        egg.Roll();
+        const Vector3 size = ball->bounds().size();
+        EXPECT_GT(size.x, 3.0f);
+        EXPECT_GT(size.y, 3.0f);
+    }
 }
 
 TEST_F(EggTest, TheTextureIsRedrawnOnlyPastTheThresholdOrAtTheEnds) {
