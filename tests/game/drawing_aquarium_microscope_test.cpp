@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@
 #include "activities/toys/aquarium/microscope/microscope_item.h"
 #include "aim_at_items.h"
 #include "base/records/single_owned_item_instance.h"
+#include "base/shell/screens/on_screen_notifications.h"
 #include "base/shell/screens/screen_base.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/background_writer.h"
@@ -91,6 +93,24 @@ std::string Feeding(FishAquariumItem& tank) {
                 " in state " + std::to_string(int(b->currentState)) +
                 (b->pickupFood.get() ? " with a pellet" : " without a pellet");
     return text;
+}
+
+// Whether the banner that says an amoeba is too hungry to play is up or waiting its turn.
+bool TooHungryBannerRaised() {
+    auto* banners = engine::GameObject::FindObjectOfType<OnScreenNotifications>();
+    if (!banners) return false;
+    const auto tooHungry = [](const auto& n) {
+        return n && n->notificationID == OnScreenNotifications::NotificationID::AmoebaTooHungry;
+    };
+    return std::any_of(banners->notifications.begin(), banners->notifications.end(), tooHungry) ||
+           std::any_of(banners->queuedNotifications.begin(), banners->queuedNotifications.end(), tooHungry);
+}
+
+// The amoeba drawing with the crayon in its head, if one does.
+DrawBehavior* DrawingWithTheCrayon() {
+    for (DrawBehavior* b : Running<DrawBehavior>())
+        if (b->currentDrawState == DrawBehavior::DrawState::Draw && b->HoldsCrayon()) return b;
+    return nullptr;
 }
 
 bool InWater(FishAquariumItem& tank, FishFoodItem* pellet) {
@@ -176,9 +196,22 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
     DrawBehavior* draw = Running<DrawBehavior>()[0];
     EXPECT_EQ(draw->crayonItem.get(), crayon);
     EXPECT_EQ(draw->bookItem.get(), book);
-    // Ten seconds on, it draws its legs on the page with the crayon in its head: the picture.
+    // Ten seconds on, it draws its legs on the page with the crayon in its head: the picture. An
+    // amoeba that grows a sphere meanwhile leaves what it does; the player taps the crayon again
+    // and looks once an amoeba draws with it.
+    const int spheres = draw->amoebaMaker()->numberOfSpheres();
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# A tap in the water"));
-    ASSERT_TRUE(draw->IsRunning());
+    for (int tap = 0; tap < 3 && !draw->IsRunning() && draw->amoebaMaker()->numberOfSpheres() > spheres;
+         ++tap) {
+        game_run::CloseShownHints(run);
+        const engine::Vector2 onCrayon = game_run::PixelOnItem(*crayon);
+        ASSERT_TRUE(
+            run.Play("down 0 " + game_run::ScriptPixel(onCrayon.x, onCrayon.y) + "\nwait 3\nup 0\nwait 2\n"));
+        if (!run.FramesUntil([&] { return DrawingWithTheCrayon() != nullptr; }, 60 * 20)) continue;
+        draw = DrawingWithTheCrayon();
+        ASSERT_TRUE(run.Play("wait 60\nshot draw.png\n"));
+    }
+    ASSERT_TRUE(draw->IsRunning()) << game_run::Doings();
     EXPECT_EQ(draw->currentDrawState, DrawBehavior::DrawState::Draw);
     EXPECT_TRUE(draw->HoldsCrayon());
     EXPECT_TRUE(book->hasMarks);
@@ -289,7 +322,15 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
         }
         const engine::Vector2 onMicroscope = game_run::PixelOnItem(*microscope);
         ASSERT_TRUE(run.Play(game_run::AimedAt(tap, onMicroscope)));
-        ASSERT_FALSE(Running<MicroscopeBehavior>().empty()) << "the tap calls an amoeba";
+        // An amoeba that has just played while badly hungry is refused another game for fifteen
+        // seconds, which a banner says: the player waits them out and taps again.
+        if (Running<MicroscopeBehavior>().empty() && TooHungryBannerRaised()) {
+            run.Frames(960);
+            game_run::CloseShownHints(run);
+            ASSERT_TRUE(run.Play(game_run::AimedAt(tap, game_run::PixelOnItem(*microscope))));
+        }
+        ASSERT_FALSE(Running<MicroscopeBehavior>().empty())
+            << "the tap calls an amoeba" << game_run::Doings();
         game_run::FramesUntilTidying(
             run, [&] { return looking() || Running<MicroscopeBehavior>().empty(); }, 60 * 40, toys);
     }

@@ -6,11 +6,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "aim_at_items.h"
+#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/physics/collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
@@ -22,6 +27,7 @@
 #include "world/enclosure/enclosure_maker.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/ball_items.h"
+#include "world/playground/playground_item.h"
 #include "world/playground/playground_item_container.h"
 #include "world/playground/playground_placement.h"
 #include "world/playground/playground_placement_item.h"
@@ -174,6 +180,69 @@ TEST(ObjectsBarInPlay, EveryEntryOfAPondMeasuresItselfFromTheFirstPondToThreeDay
     for (const engine::LogCapture::Entry& entry : log.entries()) {
         EXPECT_EQ(entry.message.find("must have a renderer or collider"), std::string::npos) << entry.message;
         EXPECT_NE(entry.message, "Could not calcalate size");
+    }
+}
+
+// The store ids of the items the store shows, to stand in a playground: its "item_" rows whose
+// eighth column (ShowInStore) reads Y.
+std::vector<std::string> ItemsTheStoreSells() {
+    std::vector<std::string> skus;
+    std::istringstream table(engine::Files::ReadAllText(ZINDELO_STORE_TABLE).value_or(""));
+    std::string line;
+    while (std::getline(table, line)) {
+        std::vector<std::string> columns;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) columns.push_back(cell);
+        if (columns.size() > 7 && columns[0].rfind("item_", 0) == 0 && columns[7] == "Y")
+            skus.push_back(columns[0]);
+    }
+    return skus;
+}
+
+// Every item the store sells measures itself as an entry of the edit bar, from a picture or a
+// shape of its own: put down in the first pond's playground, its entry is as large as the shapes
+// of the item it holds, and nothing says it cannot measure itself.
+TEST(ObjectsBarInPlay, EveryItemTheStoreSellsMeasuresItselfAsAnEntryOfTheBar) {
+    GameRun run;
+    run.Start();
+    ASSERT_TRUE(run.PlayFirstPond());
+    AmoebaPlayground* playground = PlaygroundInFront();
+    ASSERT_NE(playground, nullptr);
+    Enclosure* enclosure = playground->GetEnclosure();
+    ASSERT_NE(enclosure, nullptr);
+    PlaygroundPlacement* placement = enclosure->placement.get();
+    ASSERT_NE(placement, nullptr);
+    const std::vector<std::string> skus = ItemsTheStoreSells();
+    ASSERT_GE(skus.size(), 30u) << "the store's table";
+    const engine::Vector3 middle = engine::Camera::main()->ViewportToWorldPoint({0.5f, 0.5f, 0});
+    for (const std::string& sku : skus) {
+        engine::LogCapture log;
+        PlaygroundItemContainer* container =
+            enclosure->AddTransientPlaygroundItem(sku, engine::Vector3(middle.x, middle.y, 0), false);
+        ASSERT_NE(container, nullptr) << sku;
+        const std::shared_ptr<PlaygroundPlacementItem> entry = placement->EntryOf(*container);
+        ASSERT_NE(entry, nullptr) << sku;
+        for (const engine::LogCapture::Entry& line : log.entries()) {
+            EXPECT_EQ(line.message.find("must have a renderer or collider"), std::string::npos)
+                << sku << ": " << line.message;
+            EXPECT_NE(line.message, "Could not calcalate size") << sku;
+        }
+        // The entry's size covers the item's own solid shapes, whose box is at least a unit wide.
+        engine::Bounds2D shapes{};
+        bool any = false;
+        if (PlaygroundItem* item = container->playgroundItem.get())
+            for (engine::Collider2D* shape :
+                 item->gameObject().GetComponentsInChildren<engine::Collider2D>(false)) {
+                if (shape->isTrigger() || !shape->isInWorld()) continue;
+                const engine::Bounds2D box = shape->bounds();
+                shapes = any ? engine::Bounds2D{glm::min(shapes.min, box.min), glm::max(shapes.max, box.max)}
+                             : box;
+                any = true;
+            }
+        if (any) {
+            EXPECT_GE(entry->startingSize.x, 0.9f * (shapes.max.x - shapes.min.x)) << sku;
+            EXPECT_GE(entry->startingSize.y, 0.9f * (shapes.max.y - shapes.min.y)) << sku;
+        }
     }
 }
 

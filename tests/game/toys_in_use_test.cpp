@@ -45,6 +45,7 @@
 #include "script_steps.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_maker.h"
+#include "world/playground/ball_items.h"
 #include "world/playground/item_behaviors.h"
 #include "world/playground/playground_item.h"
 
@@ -107,6 +108,12 @@ bool Punches(AmoebaMaker& amoeba, PlaygroundItem& toy) {
     PunchingBagBehavior* punch = amoeba.behaviorManager()->GetActiveBehavior<PunchingBagBehavior>();
     return punch && punch->IsRunning() && static_cast<PlaygroundItem*>(punch->currentItem.get()) == &toy &&
            punch->hasFirstHit;
+}
+
+// The amoeba chases the ball (which it pushes on ahead of it).
+bool ChasesTheBall(AmoebaMaker& amoeba, PlaygroundItem& ball) {
+    ChaseBallBehavior* chase = amoeba.behaviorManager()->GetActiveBehavior<ChaseBallBehavior>();
+    return chase && chase->IsRunning() && static_cast<PlaygroundItem*>(chase->currentBall.get()) == &ball;
 }
 
 // An amoeba of the playground that uses the toy now; null while none does.
@@ -309,7 +316,9 @@ INSTANTIATE_TEST_SUITE_P(
         ToyRow{"PunchingBag", {"Punching Bag"}, "item_pokerbag", Punches, PullAside},
         ToyRow{"RotatingCube", {"Rotating Cube"}, "item_rotatingcube", Explores},
         ToyRow{"RotatingGate", {"Rotating Gate"}, "item_rotatinggate", Explores},
-        ToyRow{"Zork", {"Zork"}, "item_zork", Explores}),
+        ToyRow{"Zork", {"Zork"}, "item_zork", Explores},
+        // A touch on the plain ball sends an amoeba after it.
+        ToyRow{"PlainBall", {"Plain Ball"}, "item_plainball", ChasesTheBall}),
     RowName);
 
 }  // namespace

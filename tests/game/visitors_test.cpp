@@ -224,9 +224,13 @@ TEST(Visitors, TheButterflyTheStrayBirdsAndTheShipWithItsLightsAndTentaclesComeT
     EXPECT_EQ(lines, 2);
     ASSERT_TRUE(run.Play("shot visitors_together.png\n"));
 
-    // The player's tap on the butterfly sends an amoeba after it.
-    ASSERT_TRUE(run.Play(Tap(game_run::ScriptPoint(butterfly->transform().position()), 30)));
-    EXPECT_GE(Chasing(*butterfly), 1);
+    // The player's tap on the butterfly sends an amoeba after it; one that flutters off under the
+    // finger is tapped again where it is.
+    for (int tap = 0; tap < 4 && Chasing(*butterfly) == 0; ++tap) {
+        ASSERT_TRUE(run.Play(Tap(game_run::ScriptPoint(butterfly->transform().position()), 30)));
+        run.FramesUntil([&] { return Chasing(*butterfly) >= 1; }, 30);
+    }
+    EXPECT_GE(Chasing(*butterfly), 1) << game_run::Doings();
     game_run::KeepPictures(run, "visitors");
 }
 

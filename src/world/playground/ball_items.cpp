@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "base/shell/constants/global_layers.h"
 #include "base/shell/managers/asset_folder.h"
 #include "engine/core/game_object.h"
 #include "engine/core/templates.h"
@@ -15,6 +16,7 @@
 #include "engine/render/texture_2d.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_maker.h"
+#include "world/care/care_template_parts.h"
 #include "world/playground/item_behaviors.h"
 #include "world/playground/playground_item_container.h"
 
@@ -143,7 +145,10 @@ void BallTemplates::Register() {
     engine::Templates::Register(std::string(PlainBall), [](engine::GameObject& root) {
         root.setName(std::string(PlainBall));
         auto& item = engine::GameObject::Create("Item", &root.transform());
+        item.setLayer(GlobalLayers::PlaygroundItemLayer());
         auto& body = item.AddComponent<engine::Rigidbody2D>();
+        body.setUseAutoMass(false);
+        body.setMass(1.0f);
         body.setGravityScale(0.0f);
         body.setDrag(0.5f);
         body.setAngularDrag(0.5f);
@@ -157,6 +162,9 @@ void BallTemplates::Register() {
         renderer.setSharedMaterial(material);
         auto& rolling = item.AddComponent<RollingBallItem>();
         rolling.ballRenderer = &renderer;
+        rolling.rb = &body;
+        // The container's own box: what edit mode measures and what keeps other items off it.
+        CareItems::ContainerBox(root, engine::Vector2(2 * plainBallRadius));
         root.AddComponent<PlaygroundItemContainer>();
     });
 }

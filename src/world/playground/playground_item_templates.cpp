@@ -131,6 +131,8 @@ void Register() {
                  Adds<FoodCapsuleItem>());
     RegisterItem("item_fishfood", {Shape::Circle, 3.0f, 3.0f, engine::Color(0.85f, 0.75f, 0.45f, 1.0f)},
                  Adds<FishFoodItem>());
+    // The plain ball the store sells, drawn as a rolling sphere.
+    BallTemplates::Register();
 }
 
 }  // namespace PlaygroundItemTemplates

@@ -212,6 +212,8 @@ void BuildFeeder(engine::GameObject& root) {
     feeder.flower = &flower;
     feeder.feedingCollider = &circle;
     for (const Hummer& kind : hummers) feeder.hummingBirdPrefabs.emplace_back(kind.templateName);
+    // The container's own box, as wide as the bottle: what edit mode measures.
+    CareItems::ContainerBox(root, engine::Vector2(12, 12));
 }
 
 }  // namespace
