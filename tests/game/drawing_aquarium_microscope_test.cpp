@@ -307,6 +307,7 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
             if (b->IsAmoebaLooking()) return true;
         return false;
     };
+    std::string unanswered;
     for (int taps = 0; taps < 4 && !looking(); ++taps) {
         game_run::CloseShownHints(run);
         if (taps > 0) {
@@ -329,12 +330,17 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
             game_run::CloseShownHints(run);
             ASSERT_TRUE(run.Play(game_run::AimedAt(tap, game_run::PixelOnItem(*microscope))));
         }
-        ASSERT_FALSE(Running<MicroscopeBehavior>().empty())
-            << "the tap calls an amoeba" << game_run::Doings();
+        // Both amoebas may be busy with what they cannot leave (a feed at the tank, an escape):
+        // the player taps again a moment later.
+        if (Running<MicroscopeBehavior>().empty()) {
+            unanswered += "\n  tap " + std::to_string(taps) + " called no amoeba:" + game_run::Doings();
+            run.Frames(60);
+            continue;
+        }
         game_run::FramesUntilTidying(
             run, [&] { return looking() || Running<MicroscopeBehavior>().empty(); }, 60 * 40, toys);
     }
-    ASSERT_TRUE(looking());
+    ASSERT_TRUE(looking()) << unanswered;
     // A hint that came meanwhile (the day's snails) is closed before the picture.
     game_run::CloseShownHints(run);
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# A tap on the microscope while"));
