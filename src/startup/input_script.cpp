@@ -150,15 +150,15 @@ bool InputScript::Parse(std::string_view text, InputScript& script, std::string&
             frame += *steps + 2;
             if (end == text.size()) break;
             continue;
-        } else if (command == "tap" || command == "scroll") {
+        } else if (command == "tap" || command == "tapif" || command == "scroll") {
             const size_t at = line.find(command);
             std::string_view rest = line.substr(at + command.size());
             while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
             while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
             if (rest.empty() || (line.size() > at + command.size() && line[at + command.size()] != ' '))
-                return fail(command == "tap" ? "tap takes the name of what it taps"
-                                             : "scroll takes the name of what it brings into view");
-            const int length = command == "tap" ? 4 : scrollDrags * scrollDragFrames;
+                return fail(command == "scroll" ? "scroll takes the name of what it brings into view"
+                                                : command + " takes the name of what it taps");
+            const int length = command == "scroll" ? scrollDrags * scrollDragFrames : 4;
             if (int64_t(frame) + length > int64_t(maxFrame))
                 return fail("the waits add up to more than " + std::to_string(maxFrame) + " frames");
             if (command == "scroll") {
@@ -185,6 +185,8 @@ bool InputScript::Parse(std::string_view text, InputScript& script, std::string&
             }
             action.kind = Action::Kind::Tap;
             action.text = std::string(rest);
+            // A tap that may find nothing to tap: a hint that may or may not have come.
+            action.step = command == "tapif" ? 1 : 0;
             if (script.frames.empty() || script.frames.back().frame != frame)
                 script.frames.push_back({frame, {}});
             script.frames.back().actions.push_back(std::move(action));
@@ -458,7 +460,7 @@ std::vector<std::string> InputScript::Apply(int frame, engine::ScriptedInput& in
                 case Action::Kind::Tap:
                     if (auto at = Locate(a.text, viewWidth, viewHeight))
                         input.TouchDown(a.finger, *at);
-                    else if (missed)
+                    else if (missed && a.step == 0)
                         *missed += (missed->empty() ? "" : "\n") + ("tap " + a.text) +
                                    ": nothing on the view is named so";
                     break;

@@ -18,6 +18,9 @@
 //                     else an active object's name, where the camera that draws it shows it (the
 //                     microscope's dish has its own). It is looked for in the frame it plays, so it
 //                     lands wherever the game has put it
+//   tapif NAME        the same tap when the view shows something named NAME in its frame, and no
+//                     touch when it shows nothing so (a hint that may or may not have come by
+//                     then); the following commands happen 4 frames later either way
 //   scroll NAME       finger 0 drags the scrolling list that holds the text NAME (a store row's
 //                     title) until that text stands in the middle third of the list's view: up to
 //                     five drags of 31 frames, each aimed from where the text stands when it
@@ -67,7 +70,8 @@ public:
         engine::KeyCode key = engine::KeyCode::None;
         std::string text;    // typed text, the picture's file, or the name a tap or an aim looks for
         double seconds = 0;  // how far the clock moves, or the wheel's steps
-        int step = 0;        // a scroll's drag (step / 100) and its touch in it (step % 100)
+        int step = 0;        // a scroll's drag (step / 100) and its touch in it (step % 100); 1 for
+                             // a tap only when its name is on the view
     };
     struct Frame {
         int frame = 0;  // 0: the run's first frame
@@ -91,7 +95,8 @@ public:
     // Queues the touches, keys and text of `frame` into the scripted input, as pixels of a view of
     // that size (y up from the bottom), moves the device clock on, and returns the pictures to
     // write once it is drawn. A tap whose name is on no part of the view touches nothing and is
-    // told in `missed` ("tap NAME: nothing on the view is named so"), when given; so is a scroll
+    // told in `missed` ("tap NAME: nothing on the view is named so"), when given (a tapif is
+    // not); so is a scroll
     // whose name is in no list ("scroll NAME: no list holds it"), and an aim whose name is on no
     // part of the view ("aim NAME: nothing on the view is named so"; its touches land unmoved).
     std::vector<std::string> Apply(int frame, engine::ScriptedInput& input, int viewWidth, int viewHeight,

@@ -281,8 +281,9 @@ public:
             if (line.rfind("wait ", 0) == 0)
                 frames += std::stoi(line.substr(5));
             else
-                // A tap's finger lifts 3 frames after it touches, and what follows comes a frame later.
-                frames = line.rfind("tap ", 0) == 0 ? 1 : 0;
+                // A tap's finger (a tapif's too) lifts 3 frames after it touches, and what follows
+                // comes a frame later.
+                frames = line.rfind("tap ", 0) == 0 || line.rfind("tapif ", 0) == 0 ? 1 : 0;
         }
         return frames;
     }

@@ -20,6 +20,8 @@
 #include "activities/toys/activity/pong/pong_item.h"
 #include "activities/toys/activity/whackamole/whack_a_mole_item.h"
 #include "activities/toys/activity/whackamole/whack_a_mole_mole.h"
+#include "activities/toys/aquarium/boombox/boombox_item.h"
+#include "activities/toys/aquarium/boombox/dance_behavior.h"
 #include "activities/toys/aquarium/microscope/microscope_behavior.h"
 #include "activities/toys/boardgames/two048_item.h"
 #include "aim_at_items.h"
@@ -175,6 +177,27 @@ std::function<::testing::AssertionResult()> LookingThroughSeen() {
     return record ? record : TextLegible("Game Over!")();
 }
 
+// The boombox in play plays its music and an amoeba dancing to it is seen beside it, both seen.
+::testing::AssertionResult DancingToTheBoombox() {
+    for (BoomboxItem* boombox : engine::GameObject::FindObjectsOfType<BoomboxItem>(false)) {
+        if (!boombox->IsInPlaygroundMode()) continue;
+        if (!boombox->IsPlaying()) return ::testing::AssertionFailure() << "the boombox is silent";
+        if (::testing::AssertionResult seen = game_run::Seen(boombox->gameObject()); !seen) return seen;
+        std::string why;
+        for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
+            DanceBehavior* dance = amoeba->behaviorManager()->GetActiveBehavior<DanceBehavior>();
+            if (!dance || !dance->IsRunning() || dance->musicItem.get() != boombox ||
+                dance->currentState != DanceBehavior::DanceState::Dance)
+                continue;
+            ::testing::AssertionResult seen = game_run::Seen(amoeba->gameObject());
+            if (seen) return seen;
+            why += std::string(" ") + seen.message();
+        }
+        return ::testing::AssertionFailure() << "no dancer seen:" << why;
+    }
+    return ::testing::AssertionFailure() << "no boombox in play";
+}
+
 // A game of pong on in play: the ball in the field and both scores legible.
 ::testing::AssertionResult PongOn() {
     for (PongItem* table : engine::GameObject::FindObjectsOfType<PongItem>(false)) {
@@ -297,6 +320,13 @@ const Replay kReplays[] = {
       {"shot microscope_in_play.png", LookingThroughSeen()},
       {"shot microscope_screen.png", TextLegible("Feed your colony at least once a day")},
       {"shot microscope_screen.png", TextLegible("Back")}}},
+    {"toys_5.txt",
+     800,
+     {"item_boombox", "item_bobblehead", "item_bubbleblower", "item_zork"},
+     {{"shot toys5_boombox.png", DancingToTheBoombox},
+      {"shot toys5_bobblehead.png", ToySeen("item_bobblehead", true)},
+      {"shot toys5_bubbles.png", ToySeen("item_bubbleblower", true)},
+      {"shot toys5_zork.png", ToySeen("item_zork", false)}}},
     {"toys_1.txt",
      1000,
      {"item_pong", "item_piano", "item_whackamole"},

@@ -232,6 +232,36 @@ TEST(InputScriptTest, ATapLooksForItsNameInItsFrameAndLiftsThreeFramesLater) {
     }
 }
 
+// A tap that may find nothing, as for a hint that may or may not have come: it takes the frames
+// of a tap, and on a view with nothing named so it touches nothing and is not told as missed,
+// where a plain tap is.
+TEST(InputScriptTest, ATapIfShownTakesATapsFramesAndMissesNothingWhenItsNameIsNotOnTheView) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse("wait 2\ntapif  Hide \ntap Hide\n", script, error)) << error;
+    ASSERT_EQ(script.frames.size(), 4u);
+    EXPECT_EQ(script.frames[0].frame, 2);
+    ASSERT_EQ(script.frames[0].actions.size(), 1u);
+    EXPECT_EQ(script.frames[0].actions[0].kind, Kind::Tap);
+    EXPECT_EQ(script.frames[0].actions[0].text, "Hide");
+    EXPECT_EQ(script.frames[1].frame, 5);
+    EXPECT_EQ(script.frames[1].actions[0].kind, Kind::Up);
+    EXPECT_EQ(script.frames[2].frame, 6);
+
+    engine::ScriptedInput input;
+    std::string missed;
+    script.Apply(2, input, 1000, 800, &missed);
+    EXPECT_EQ(missed, "");
+    EXPECT_TRUE(input.TakeFrame().empty()) << "no touch";
+    script.Apply(6, input, 1000, 800, &missed);
+    EXPECT_EQ(missed, "tap Hide: nothing on the view is named so");
+    EXPECT_TRUE(input.TakeFrame().empty());
+    for (const char* bad : {"tapif", "tapif   ", "tapifs OK"}) {
+        InputScript refused;
+        EXPECT_FALSE(InputScript::Parse(bad, refused, error)) << bad;
+    }
+}
+
 TEST(InputScriptTest, AScrollIsFiveDragsOf31FramesAndTheNextCommandComes155FramesLater) {
     InputScript script;
     std::string error;
