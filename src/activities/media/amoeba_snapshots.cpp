@@ -64,7 +64,7 @@ void AmoebaSnapshots::FetchMissingSnapshot(const engine::Guid& amoebaGUID,
     const auto pathOf = [&](const SingleSnapshot& snapshot) {
         return AmoebaFile::GetAmoebaSnapshotImagePath(amoebaGUID, snapshot.originalFileName);
     };
-    if (engine::Files::FileExists(pathOf(data->snapshots.back()))) return;
+    if (AmoebaFile::ImageFileExists(pathOf(data->snapshots.back()))) return;
     // The newest portrait the server holds: a newer one made just before the record was last
     // mirrored may never have been uploaded.
     auto uploaded = std::find_if(
@@ -72,7 +72,7 @@ void AmoebaSnapshots::FetchMissingSnapshot(const engine::Guid& amoebaGUID,
         [](const SingleSnapshot& s) { return !s.uploadId.empty() && !s.originalFileName.empty(); });
     if (uploaded == data->snapshots.rend()) return;
     const std::string path = pathOf(*uploaded);
-    if (engine::Files::FileExists(path)) {
+    if (AmoebaFile::ImageFileExists(path)) {
         if (auto texture = AmoebaFile::LoadAmoebaSnapshotImage(amoebaGUID, uploaded->originalFileName))
             if (fetched) fetched(std::move(texture));
         return;
@@ -158,7 +158,7 @@ void AmoebaSnapshots::UploadSnapshot(const Record& record, const SingleSnapshot&
             Log::Error("Refused to upload a portrait to an address that is not https: " + address);
             return;
         }
-        std::optional<std::vector<uint8_t>> bytes = engine::Files::ReadAllBytes(path);
+        std::optional<std::vector<uint8_t>> bytes = AmoebaFile::ReadImageFileBytes(path);
         if (!bytes) {
             Log::Error("Could not read bytes from image file: " + path);
             return;

@@ -26,6 +26,7 @@
 #include "activities/online/image_cache.h"
 #include "base/records/single_owned_item_instance.h"
 #include "base/shell/screens/dialog_box.h"
+#include "engine/core/background_writer.h"
 #include "engine/core/files.h"
 #include "engine/render/render_module.h"
 #include "engine/render/texture_2d.h"
@@ -522,6 +523,8 @@ TEST_F(MerchandiseScreensTest, APortraitThatArrivesAfterItsEntryIsGoneIsReleased
     for (int i = 0; i < 30 && !arrived; ++i) game.Step();
     ASSERT_NE(arrived, nullptr) << "the maker outlived the screen and saved";
     EXPECT_TRUE(arrived->isDestroyed()) << "nobody owned the portrait, so it was released";
+    // The file is encoded and written on the writer's thread.
+    engine::BackgroundWriter::Shared().Wait();
     EXPECT_TRUE(engine::Files::FileExists(AmoebaFile::GetMerchandiseAmoebaImagePath(guids[0].ToString())));
     game.Step();
     EXPECT_EQ(Makers(), 0);

@@ -20,6 +20,7 @@
 #include "backend/http_server.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/storage/amoeba_file.h"
+#include "engine/core/background_writer.h"
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -130,7 +131,9 @@ protected:
         record->snapshots.push_back(snapshot);
         return snapshot;
     }
+    // A portrait's file reaches the disk on the writer's thread: the test waits for it.
     static bool FileOf(const Record& record, const SingleSnapshot& snapshot) {
+        engine::BackgroundWriter::Shared().Wait();
         return engine::Files::FileExists(
             AmoebaFile::GetAmoebaSnapshotImagePath(record->amoebaGUID, snapshot.originalFileName));
     }
