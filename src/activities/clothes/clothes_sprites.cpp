@@ -184,7 +184,7 @@ void ClothesManager::BlitClothesTexture(engine::RenderTexture& clothesRenderText
     if (!Alive(sprite)) return;
     MakeGeneratorMaterials();
     const float w = float(clothesRenderTexture.width()), h = float(clothesRenderTexture.height());
-    // The target stays current for the read-back below.
+    // The layer is drawn into the composite's target, whichever target is current.
     engine::RenderTargetScope scope(&clothesRenderTexture);
     const bool flipped = flipX || flipY;
     if (flipped) {
