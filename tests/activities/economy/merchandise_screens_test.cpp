@@ -457,6 +457,8 @@ TEST_F(MerchandiseScreensTest, AnUpToDatePortraitIsReusedAndAnOlderOneMadeAgain)
     for (int i = 0; i < 30 && !bob->SuccessfullyLoaded; ++i) game.Step();
     ASSERT_TRUE(bob->SuccessfullyLoaded);
     EXPECT_EQ(Makers(), 0) << "the maker removed itself";
+    // The file is encoded and written on the writer's thread.
+    engine::BackgroundWriter::Shared().Wait();
     EXPECT_GT(std::filesystem::last_write_time(bobs), before) << "the file was written anew";
     EXPECT_TRUE(MerchandiseAmoebaListEntry::PortraitIsUpToDate(guids[1]));
     game.Step();
