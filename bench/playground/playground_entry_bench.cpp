@@ -11,6 +11,9 @@
 //   the frames over 16.7 ms of main-thread CPU or 50 ms of wall time. As a reference in the same
 //   run, the median frame of the steady playground in the same processes (the 60 frames after the
 //   entry).
+//
+//   --every_frame: every frame of each entry goes to the error output, not only those over a
+//   limit, so that a frame can be followed across builds whether or not it passes a limit.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -34,6 +37,7 @@ namespace {
 
 constexpr const char* kChildFlag = "--enter-playground-from";
 constexpr int kFramesAfterInPlay = 60;
+bool everyFrame = false;  // --every_frame
 
 double Seconds(clockid_t clock) {
     timespec t{};
@@ -157,7 +161,7 @@ void BM_EnterPlaygroundCold(benchmark::State& state) {
             if (f.thread > worstThread.thread) worstThread = f;
             overMain += f.thread > 1.0 / 60.0;
             overWall += f.wall > 0.050;
-            if (f.thread > 1.0 / 60.0 || f.wall > 0.050)
+            if (everyFrame || f.thread > 1.0 / 60.0 || f.wall > 0.050)
                 std::fprintf(stderr,
                              "entry %d, frame %d: %.1f ms wall, %.1f ms main thread, %.1f ms process\n",
                              entries, f.index, f.wall * 1000.0, f.thread * 1000.0, f.process * 1000.0);
@@ -191,6 +195,13 @@ BENCHMARK(BM_EnterPlaygroundCold)->UseManualTime()->Iterations(3)->Unit(benchmar
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], kChildFlag) == 0) return EnterInChild(argv[2], argv[3]);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--every_frame") == 0) {
+            everyFrame = true;
+            std::copy(argv + i + 1, argv + argc + 1, argv + i);  // argv[argc] is null
+            --argc;
+            break;
+        }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -18,6 +18,7 @@
 #include "activities/economy/store/store_screen.h"
 #include "base/shell/screens/screen_manager.h"
 #include "base/storage/amoeba_file.h"
+#include "engine/core/background_writer.h"
 #include "engine/core/files.h"
 #include "game_run/game_run.h"
 #include "online_play.h"
@@ -75,6 +76,8 @@ TEST(Merchandise, TheTShirtDesignerShowsThePlayersBabiesAndTheStoreOpensTheEmpty
     EXPECT_EQ(portrait.rfind(run.dataFolder(), 0), 0u) << "in the run's own data folder";
     EXPECT_NE(portrait.find("/merchandise/amoebaimages/" + first->amoebaGUID().ToString() + ".png"),
               std::string::npos);
+    // Its file is encoded and written on the writer's thread.
+    engine::BackgroundWriter::Shared().Wait();
     EXPECT_TRUE(engine::Files::FileExists(portrait));
     EXPECT_EQ(shirt->optionsSummary->text(), "Amoeba: " + first->GetTitle() + "\nColor: Black\nSize: Medium");
 

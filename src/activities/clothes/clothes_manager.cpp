@@ -58,8 +58,8 @@ void ClothesManager::ResetSingleton() {
 void ClothesManager::OnDestroy() {
     clothes.clear();
     spriteCache_.clear();
-    if (commandUpdateTexture_) commandUpdateTexture_->Destroy();
-    commandUpdateTexture_.reset();
+    for (const auto& target : spareRenderTextures_) target->Destroy();
+    spareRenderTextures_.clear();
     SingletonBehaviour::OnDestroy();
 }
 

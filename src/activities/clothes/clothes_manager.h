@@ -161,7 +161,7 @@ public:
     // The sprite's rectangle within its texture as fractions of the texture's size (v up).
     static engine::Rect GetSpriteRectInTexture(const engine::Sprite& sprite);
 
-    // A new 256 x 256 target cleared to transparent white, made current under a pixel projection
+    // A 256 x 256 target cleared to transparent white, made current under a pixel projection
     // (y down from the top-left corner); the target current until now is kept for the pairing
     // CreateSpriteAndCleanup, which must come in the same frame.
     std::shared_ptr<engine::RenderTexture> PrepareRenderTexture();
@@ -176,8 +176,8 @@ public:
                             std::optional<engine::Vector2> outputOrigin = {}, float outputScale = 1,
                             bool flipX = false, bool flipY = false);
     // Reads the target into a new sprite (1 pixel per unit, centre pivot) that the caller owns,
-    // restores the target current before PrepareRenderTexture, destroys the render texture and
-    // clears the reference.
+    // restores the target current before PrepareRenderTexture, keeps the render texture for the
+    // next PrepareRenderTexture and clears the reference.
     std::shared_ptr<engine::Sprite> CreateSpriteAndCleanup(
         std::shared_ptr<engine::RenderTexture>& clothesRenderTexture, engine::SpriteMeshType meshType);
     // A copy of the sprite on a texture of its own.
@@ -211,5 +211,7 @@ private:
     bool hasPopulateError_ = false;
     std::map<std::string, SpriteCacheEntry> spriteCache_;
     std::vector<engine::RenderTexture*> prevRenderTextures_;
-    std::shared_ptr<engine::Texture2D> commandUpdateTexture_;
+    // Targets given back by CreateSpriteAndCleanup, taken again by PrepareRenderTexture: each is
+    // cleared whole before it is drawn into, so a reused one holds what a new one would.
+    std::vector<std::shared_ptr<engine::RenderTexture>> spareRenderTextures_;
 };

@@ -159,7 +159,13 @@ void ClothesManager::RetrieveSprite(const std::string& imageKey, const std::stri
 }
 
 std::shared_ptr<engine::RenderTexture> ClothesManager::PrepareRenderTexture() {
-    auto target = engine::RenderTexture::Create(clothesRenderTextureDim, clothesRenderTextureDim, 24);
+    std::shared_ptr<engine::RenderTexture> target;
+    while (!target && !spareRenderTextures_.empty()) {
+        target = std::move(spareRenderTextures_.back());
+        spareRenderTextures_.pop_back();
+        if (target->isDestroyed()) target.reset();
+    }
+    if (!target) target = engine::RenderTexture::Create(clothesRenderTextureDim, clothesRenderTextureDim, 24);
     prevRenderTextures_.push_back(engine::Graphics::renderTarget());
     engine::Graphics::SetRenderTarget(target.get());
     engine::Graphics::PushMatrix();
@@ -178,7 +184,7 @@ void ClothesManager::BlitClothesTexture(engine::RenderTexture& clothesRenderText
     if (!Alive(sprite)) return;
     MakeGeneratorMaterials();
     const float w = float(clothesRenderTexture.width()), h = float(clothesRenderTexture.height());
-    // The target stays current for the read-back below.
+    // The layer is drawn into the composite's target, whichever target is current.
     engine::RenderTargetScope scope(&clothesRenderTexture);
     const bool flipped = flipX || flipY;
     if (flipped) {
@@ -201,12 +207,6 @@ void ClothesManager::BlitClothesTexture(engine::RenderTexture& clothesRenderText
     }
     engine::Graphics::DrawTexture(area, sprite->texture(), source, tint, &material);
     if (flipped) engine::Graphics::PopMatrix();
-    if (!inGameSkin) {
-        if (!commandUpdateTexture_)
-            commandUpdateTexture_ = engine::Texture2D::Create(4, 4, engine::TextureFormat::RGBA32, false);
-        engine::Graphics::ReadPixels(*commandUpdateTexture_, engine::RectInt{0, 0, 4, 4});
-        commandUpdateTexture_->Apply();
-    }
 }
 
 std::shared_ptr<engine::Sprite> ClothesManager::CreateSpriteAndCleanup(
@@ -228,12 +228,13 @@ std::shared_ptr<engine::Sprite> ClothesManager::CreateSpriteAndCleanup(
         engine::Graphics::SetRenderTarget(prevRenderTextures_.back());
         prevRenderTextures_.pop_back();
     }
-    if (clothesRenderTexture) clothesRenderTexture->Destroy();
+    if (clothesRenderTexture && !clothesRenderTexture->isDestroyed() &&
+        clothesRenderTexture->width() == clothesRenderTextureDim &&
+        clothesRenderTexture->height() == clothesRenderTextureDim)
+        spareRenderTextures_.push_back(std::move(clothesRenderTexture));
+    else if (clothesRenderTexture)
+        clothesRenderTexture->Destroy();
     clothesRenderTexture.reset();
-    if (prevRenderTextures_.empty() && commandUpdateTexture_) {
-        commandUpdateTexture_->Destroy();
-        commandUpdateTexture_.reset();
-    }
     return sprite;
 }
 

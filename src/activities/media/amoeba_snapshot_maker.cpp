@@ -107,7 +107,7 @@ void AmoebaSnapshotMaker::OnImageCaptured(std::shared_ptr<engine::Texture2D> tex
         maker->DestroyMaker();
     };
     if (!saveToPath.empty()) {
-        AmoebaFile::SaveImage(saveToPath, texture, false, destroyTextureWhenDoneIfOverridePath, written);
+        AmoebaFile::SaveImageInBackground(saveToPath, texture, destroyTextureWhenDoneIfOverridePath, written);
         return;
     }
     AmoebaSnapshots::AddSnapshot(SnapshotRecord(), texture, written);

@@ -5,6 +5,7 @@
 #include "base/online_events/brick_client_manager.h"
 #include "base/online_events/log_event_requests.h"
 #include "base/storage/amoeba_file.h"
+#include "engine/core/background_writer.h"
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -18,6 +19,17 @@ namespace {
 
 bool OlderFirst(const SingleSnapshot& a, const SingleSnapshot& b) {
     return a.snapshotDate < b.snapshotDate;
+}
+
+// Runs `then` on the main thread once no write of the file is on its way: at once when none is,
+// else in the frame after the writer has put it on the disk (or failed to).
+void WhenOnDisk(const std::string& path, std::function<void()> then) {
+    engine::BackgroundWriter& writer = engine::BackgroundWriter::Shared();
+    if (!writer.HasPendingUnder(path)) {
+        then();
+        return;
+    }
+    writer.WhenWritten(path, [then = std::move(then)](const engine::FileResult&) { then(); });
 }
 
 }  // namespace
@@ -64,7 +76,7 @@ void AmoebaSnapshots::FetchMissingSnapshot(const engine::Guid& amoebaGUID,
     const auto pathOf = [&](const SingleSnapshot& snapshot) {
         return AmoebaFile::GetAmoebaSnapshotImagePath(amoebaGUID, snapshot.originalFileName);
     };
-    if (engine::Files::FileExists(pathOf(data->snapshots.back()))) return;
+    if (AmoebaFile::ImageFileExists(pathOf(data->snapshots.back()))) return;
     // The newest portrait the server holds: a newer one made just before the record was last
     // mirrored may never have been uploaded.
     auto uploaded = std::find_if(
@@ -72,7 +84,7 @@ void AmoebaSnapshots::FetchMissingSnapshot(const engine::Guid& amoebaGUID,
         [](const SingleSnapshot& s) { return !s.uploadId.empty() && !s.originalFileName.empty(); });
     if (uploaded == data->snapshots.rend()) return;
     const std::string path = pathOf(*uploaded);
-    if (engine::Files::FileExists(path)) {
+    if (AmoebaFile::ImageFileExists(path)) {
         if (auto texture = AmoebaFile::LoadAmoebaSnapshotImage(amoebaGUID, uploaded->originalFileName))
             if (fetched) fetched(std::move(texture));
         return;
@@ -150,30 +162,34 @@ void AmoebaSnapshots::UploadSnapshot(const Record& record, const SingleSnapshot&
             Log::Error("Could not get upload url");
             return;
         }
-        Record held = weak.lock();
-        BrickClientManager* poster = BrickClientManager::Manager();
-        if (!held || !poster) return;
-        const std::string address = poster->ResolveAddress(url);
-        if (!address.empty() && !IsAllowedUploadAddress(address)) {
-            Log::Error("Refused to upload a portrait to an address that is not https: " + address);
-            return;
-        }
-        std::optional<std::vector<uint8_t>> bytes = engine::Files::ReadAllBytes(path);
-        if (!bytes) {
-            Log::Error("Could not read bytes from image file: " + path);
-            return;
-        }
-        BeginUpload(held);
-        engine::MultipartFile file;
-        file.fieldName = "file";
-        file.fileName = fileName;
-        file.contentType = "image/png";
-        file.bytes = std::move(*bytes);
-        poster->PostUploadFile(url, std::move(file), [weak](const engine::WebResponse& response) {
-            if (response.ok) return;
-            // A failed post brings no completion: the record stops listening for it.
-            Log::Error("Could not upload the portrait: " + response.error);
-            if (Record posted = weak.lock()) EndUpload(posted);
+        // A portrait made a moment ago may still be on its way to the disk: its bytes are read
+        // once it is there, so that the frame neither encodes it nor waits for the writer.
+        WhenOnDisk(path, [weak, path, fileName, url] {
+            Record held = weak.lock();
+            BrickClientManager* poster = BrickClientManager::Manager();
+            if (!held || !poster) return;
+            const std::string address = poster->ResolveAddress(url);
+            if (!address.empty() && !IsAllowedUploadAddress(address)) {
+                Log::Error("Refused to upload a portrait to an address that is not https: " + address);
+                return;
+            }
+            std::optional<std::vector<uint8_t>> bytes = AmoebaFile::ReadImageFileBytes(path);
+            if (!bytes) {
+                Log::Error("Could not read bytes from image file: " + path);
+                return;
+            }
+            BeginUpload(held);
+            engine::MultipartFile file;
+            file.fieldName = "file";
+            file.fileName = fileName;
+            file.contentType = "image/png";
+            file.bytes = std::move(*bytes);
+            poster->PostUploadFile(url, std::move(file), [weak](const engine::WebResponse& response) {
+                if (response.ok) return;
+                // A failed post brings no completion: the record stops listening for it.
+                Log::Error("Could not upload the portrait: " + response.error);
+                if (Record posted = weak.lock()) EndUpload(posted);
+            });
         });
     });
 }

@@ -636,6 +636,18 @@ public:
     static void SaveImage(const std::string& fullPath, const std::shared_ptr<engine::Texture2D>& texture,
                           bool threaded, bool destroyTextureWhenDone, ImageSavedCallback callback);
     static bool SaveImageToDiskImmediate(const std::string& fullPath, const engine::Texture2D& texture);
+    // As SaveImage unthreaded, but the main thread only copies the pixels: the picture is encoded
+    // and written on the background writer's thread, after the saves asked for before it. The
+    // callback runs at once with the path. Until the file is on the disk, LoadImage,
+    // ReadImageFileBytes and ImageFileExists see it on its way; the waits for pending saves
+    // (SettlePendingSaves, FlushPendingSaves, the engine's quit) wait for it too.
+    static void SaveImageInBackground(const std::string& fullPath,
+                                      const std::shared_ptr<engine::Texture2D>& texture,
+                                      bool destroyTextureWhenDone, ImageSavedCallback callback);
+    // A picture file's bytes, those on their way to it first; nothing when there is no file.
+    static std::optional<std::vector<uint8_t>> ReadImageFileBytes(const std::string& fullPath);
+    // Whether the picture file is on the disk or on its way there.
+    static bool ImageFileExists(const std::string& fullPath);
     static bool WriteAllBytes(const std::string& fullPath, const std::vector<uint8_t>& bytes);
     // A new RGBA32 texture of the picture, ready to draw; nothing on any failure. The engine's
     // textures have one colour space, so `linear` is not kept.

@@ -3,6 +3,8 @@
 
 #include "base/storage/amoeba_file.h"
 
+#include <algorithm>
+
 #include "engine/core/background_writer.h"
 #include "engine/render/image_codec.h"
 
@@ -191,6 +193,78 @@ bool AmoebaFile::SaveImageToDiskImmediate(const std::string& fullPath, const Tex
     return static_cast<bool>(Files::WriteAllBytes(fullPath, *bytes));
 }
 
+namespace {
+
+// The pixels as the encoders take them (RGB or RGBA), copied so that the writer's thread can
+// encode them while the game goes on; the bytes are those the texture's own encoders give.
+struct PixelsToEncode {
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0, channels = 4;
+    AmoebaFile::ImageFormat format = AmoebaFile::ImageFormat::PNG;
+
+    explicit PixelsToEncode(const Texture2D& texture, AmoebaFile::ImageFormat imageFormat)
+        : width(texture.width()), height(texture.height()), format(imageFormat) {
+        std::span<const uint8_t> raw = texture.GetRawTextureData();
+        if (texture.format() == engine::TextureFormat::Alpha8) {
+            pixels.assign(raw.size() * 4, 255);
+            for (size_t i = 0; i < raw.size(); ++i) pixels[i * 4 + 3] = raw[i];
+            return;
+        }
+        channels = engine::BytesPerPixel(texture.format());
+        pixels.assign(raw.begin(), raw.end());
+    }
+
+    std::vector<uint8_t> Encode() const {
+        std::string error;
+        std::vector<uint8_t> bytes;
+        if (format == AmoebaFile::ImageFormat::PNG)
+            bytes = engine::codec::EncodePng(pixels.data(), width, height, channels, error);
+        else if (format == AmoebaFile::ImageFormat::JPEG)
+            bytes = engine::codec::EncodeJpeg(pixels.data(), width, height, channels,
+                                              std::clamp(AmoebaFile::jpegQuality, 1, 100), error);
+        else
+            bytes = engine::codec::EncodeExr(pixels.data(), width, height, channels, error);
+        if (bytes.empty()) Log::Error("Could not encode a picture as " + FormatName(format) + ": " + error);
+        return bytes;
+    }
+};
+
+}  // namespace
+
+void AmoebaFile::SaveImageInBackground(const std::string& fullPath, const std::shared_ptr<Texture2D>& texture,
+                                       bool destroyTextureWhenDone, ImageSavedCallback callback) {
+    if (!texture) Log::Error("Could not save the picture " + fullPath + ": there is no texture");
+    const ImageFormat format = GetImageFormatFromExtension(fullPath);
+    if (texture && UnderDataRoot(fullPath)) {
+        engine::BackgroundWriter& writer = engine::BackgroundWriter::Shared();
+        const bool offThread =
+            !Images().encoder && !texture->isDestroyed() &&
+            (format == ImageFormat::PNG || format == ImageFormat::JPEG || format == ImageFormat::EXR);
+        if (offThread) {
+            auto pixels = std::make_shared<const PixelsToEncode>(*texture, format);
+            writer.WriteEncodedInBackground(fullPath, [pixels, fullPath]() -> std::vector<uint8_t> {
+                if (!Files::CreateDirectory(Files::ParentFolder(fullPath))) return {};
+                return pixels->Encode();
+            });
+        } else if (auto bytes = GetImageBytes(*texture, format)) {
+            // A codec of the caller's own, or no codec at all: made here, written there.
+            if (Files::CreateDirectory(Files::ParentFolder(fullPath)))
+                writer.Write(fullPath, std::move(*bytes));
+        }
+    }
+    if (destroyTextureWhenDone && texture) texture->Destroy();
+    if (callback) callback(fullPath);
+}
+
+std::optional<std::vector<uint8_t>> AmoebaFile::ReadImageFileBytes(const std::string& fullPath) {
+    if (auto pending = engine::BackgroundWriter::Shared().PendingBytes(fullPath)) return *pending;
+    return Files::ReadAllBytes(fullPath);
+}
+
+bool AmoebaFile::ImageFileExists(const std::string& fullPath) {
+    return engine::BackgroundWriter::Shared().HasPendingUnder(fullPath) || Files::FileExists(fullPath);
+}
+
 bool AmoebaFile::WriteAllBytes(const std::string& fullPath, const std::vector<uint8_t>& bytes) {
     if (!UnderDataRoot(fullPath) || !Files::CreateDirectory(Files::ParentFolder(fullPath))) return false;
     SettlePendingSaves();
@@ -342,7 +416,10 @@ std::string AmoebaFile::SaveAmoebaSnapshotImage(const Guid& amoeba, const Guid& 
                                                 ImageSavedCallback callback) {
     std::string path = GetAmoebaSnapshotImagePath(
         amoeba, "amoebasnapshot-" + snapshot.ToString() + GetImageFormatExtension(amoebaSnapshotFormat));
-    SaveImage(path, texture, threaded, true, std::move(callback));
+    if (threaded)
+        SaveImage(path, texture, true, true, std::move(callback));
+    else
+        SaveImageInBackground(path, texture, true, std::move(callback));
     return path;
 }
 

@@ -33,8 +33,25 @@ BackgroundWriter& BackgroundWriter::Shared() {
     return writer;
 }
 
+BackgroundWriter::Bytes BackgroundWriter::Deferred::Get() {
+    std::call_once(once, [this] {
+        bytes = std::make_shared<const std::vector<uint8_t>>(encode());
+        encode = nullptr;
+    });
+    return bytes;
+}
+
 void BackgroundWriter::Write(std::string path, std::vector<uint8_t> bytes, Completion done) {
-    auto ready = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    Enqueue(std::move(path), std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), nullptr,
+            std::move(done));
+}
+
+void BackgroundWriter::WriteEncodedInBackground(std::string path, Encoder encode, Completion done) {
+    Enqueue(std::move(path), nullptr, std::make_shared<Deferred>(std::move(encode)), std::move(done));
+}
+
+void BackgroundWriter::Enqueue(std::string path, Bytes bytes, std::shared_ptr<Deferred> deferred,
+                               Completion done) {
     std::vector<Completion> completions;
     if (done) completions.push_back(std::move(done));
     std::lock_guard serial(encoding_);
@@ -42,10 +59,11 @@ void BackgroundWriter::Write(std::string path, std::vector<uint8_t> bytes, Compl
         std::lock_guard lock(mutex_);
         if (!encodings_.empty()) {
             // Behind the encoders waiting, so that it lands after the saves asked for before it.
-            AddEncodingLocked({std::move(path), {}, std::move(ready), std::move(completions)});
+            AddEncodingLocked(
+                {std::move(path), {}, std::move(bytes), std::move(deferred), std::move(completions)});
             return;
         }
-        QueueLocked(std::move(path), std::move(ready), std::move(completions));
+        QueueLocked(std::move(path), std::move(bytes), std::move(deferred), std::move(completions));
     }
     wake_.notify_one();
 }
@@ -54,7 +72,7 @@ void BackgroundWriter::WriteEncoded(std::string path, Encoder encode, Completion
     std::vector<Completion> completions;
     if (done) completions.push_back(std::move(done));
     std::lock_guard lock(mutex_);
-    AddEncodingLocked({std::move(path), std::move(encode), nullptr, std::move(completions)});
+    AddEncodingLocked({std::move(path), std::move(encode), nullptr, nullptr, std::move(completions)});
 }
 
 void BackgroundWriter::AddEncodingLocked(Encoding encoding) {
@@ -92,7 +110,8 @@ void BackgroundWriter::EncodeWaitingHeld() {
     {
         std::lock_guard lock(mutex_);
         for (Encoding& e : batch)
-            QueueLocked(std::move(e.path), std::move(e.bytes), std::move(e.completions));
+            QueueLocked(std::move(e.path), std::move(e.bytes), std::move(e.deferred),
+                        std::move(e.completions));
     }
     wake_.notify_one();
 }
@@ -107,8 +126,9 @@ bool BackgroundWriter::HasEncodingLocked(const std::string& path) const {
                        [&](const Encoding& e) { return e.path == path; });
 }
 
-void BackgroundWriter::QueueLocked(std::string path, Bytes bytes, std::vector<Completion> completions) {
-    Job job{std::move(path), std::move(bytes), std::move(completions)};
+void BackgroundWriter::QueueLocked(std::string path, Bytes bytes, std::shared_ptr<Deferred> deferred,
+                                   std::vector<Completion> completions) {
+    Job job{std::move(path), std::move(bytes), std::move(deferred), std::move(completions)};
     if (auto found = waiting_.find(job.path); found != waiting_.end()) {
         // The waiting bytes are out of date: they are dropped, and the write goes to the back,
         // where this save now stands in the order.
@@ -134,10 +154,22 @@ BackgroundWriter::Bytes BackgroundWriter::PendingBytes(const std::string& path) 
         encoding = HasEncodingLocked(path);
     }
     if (encoding) EncodeWaitingHeld();
-    std::lock_guard lock(mutex_);
-    if (auto found = waiting_.find(path); found != waiting_.end()) return found->second->bytes;
-    if (writing_ && writing_->path == path) return writing_->bytes;
-    return nullptr;
+    std::shared_ptr<Deferred> deferred;
+    {
+        std::lock_guard lock(mutex_);
+        const Job* job = nullptr;
+        if (auto found = waiting_.find(path); found != waiting_.end())
+            job = &*found->second;
+        else if (writing_ && writing_->path == path)
+            job = &*writing_;
+        if (!job) return nullptr;
+        if (job->bytes) return job->bytes;
+        deferred = job->deferred;
+    }
+    // Made here unless the writer's thread has begun them; a failed encoding leaves the file as it
+    // was, so there is nothing pending to see.
+    Bytes bytes = deferred ? deferred->Get() : nullptr;
+    return bytes && !bytes->empty() ? bytes : nullptr;
 }
 
 bool BackgroundWriter::HasPendingUnder(const std::string& path) const {
@@ -166,9 +198,12 @@ void BackgroundWriter::Run() {
         waiting_.erase(writing_->path);
         queue_.pop_front();
         const std::string path = writing_->path;
-        const Bytes bytes = writing_->bytes;
+        const std::shared_ptr<Deferred> deferred = writing_->deferred;
+        Bytes bytes = writing_->bytes;
         lock.unlock();
-        FileResult result = Files::WriteAllBytes(path, *bytes);
+        if (!bytes) bytes = deferred->Get();
+        FileResult result = bytes->empty() ? FileResult::Fail("its bytes could not be made")
+                                           : Files::WriteAllBytes(path, *bytes);
         if (!result) Log::Error("A background save failed: " + result.error);
         lock.lock();
         // A caller that asks after the write has ended still hears how it went.

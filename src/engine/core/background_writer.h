@@ -12,6 +12,11 @@
 // then (PendingBytes, WhenWritten, Wait, Flush) has the waiting encoders run first, and a plain
 // write asked for while encoders wait joins them, so the writes still land in the order asked for.
 //
+// A write may also hand over an encoder that the writer's own thread runs, just before it writes
+// the file (WriteEncodedInBackground): a picture whose encoding would hold up a frame. Until its
+// bytes exist, PendingBytes makes them at once on the asking thread (or waits while the writer's
+// thread is making them), so a load still sees the save.
+//
 // Completions run on the main thread: from DeliverCompletions (the engine calls it once a frame)
 // or from Flush. The engine flushes when the application pauses and when it shuts down; the game
 // flushes before it switches accounts and before it deletes, moves or lists saved files.
@@ -54,6 +59,11 @@ public:
     // A write whose bytes `encode` makes at the end of the frame; a later write of the same file
     // before then replaces it (and takes over its completions), so only the last one is encoded.
     void WriteEncoded(std::string path, Encoder encode, Completion done = {});
+    // A write whose bytes `encode` makes on the writer's thread when the write's turn comes, or on
+    // the thread that asks for them first (PendingBytes). `encode` must use only what it owns (a
+    // copy of the pixels it encodes). Empty bytes mean the encoding failed: nothing is written and
+    // the completions hear of the failure. It takes its place in the order as Write does.
+    void WriteEncodedInBackground(std::string path, Encoder encode, Completion done = {});
     // Runs the waiting encoders, in the order their writes were asked for, and hands their bytes
     // on to be written.
     void EncodeWaiting();
@@ -79,9 +89,18 @@ public:
     void DeliverCompletions();
 
 private:
+    // Bytes made once, by whichever thread asks first; the others wait for them.
+    struct Deferred {
+        explicit Deferred(Encoder e) : encode(std::move(e)) {}
+        Bytes Get();
+        Encoder encode;
+        std::once_flag once;
+        Bytes bytes;
+    };
     struct Job {
         std::string path;
-        Bytes bytes;
+        Bytes bytes;                         // null while `deferred` has not made them
+        std::shared_ptr<Deferred> deferred;  // for a write encoded on the writer's thread
         std::vector<Completion> completions;
     };
     struct Finished {
@@ -90,13 +109,18 @@ private:
     };
     struct Encoding {
         std::string path;
-        Encoder encode;  // empty for a plain write that waits behind encoders
-        Bytes bytes;     // the plain write's bytes
+        Encoder encode;                      // empty for a plain write that waits behind encoders
+        Bytes bytes;                         // the plain write's bytes
+        std::shared_ptr<Deferred> deferred;  // or the writer's thread makes them
         std::vector<Completion> completions;
     };
     void Run();
     // Queues a write of ready bytes; the caller holds `mutex_`.
-    void QueueLocked(std::string path, Bytes bytes, std::vector<Completion> completions);
+    void QueueLocked(std::string path, Bytes bytes, std::shared_ptr<Deferred> deferred,
+                     std::vector<Completion> completions);
+    // Write and WriteEncodedInBackground: behind the encoders waiting for the end of the frame, if
+    // any, else straight to the writer.
+    void Enqueue(std::string path, Bytes bytes, std::shared_ptr<Deferred> deferred, Completion done);
     bool HasEncodingLocked(const std::string& path) const;
     // Adds a write to those waiting for the end of the frame, in place of one of the same file.
     void AddEncodingLocked(Encoding encoding);

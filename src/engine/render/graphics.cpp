@@ -186,14 +186,19 @@ bool Graphics::ReadPixels(Texture2D& destination, const RectInt& source, int des
     glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     auto out = destination.rawData();
     int bpp = BytesPerPixel(destination.format());
-    for (int y = 0; y < h; ++y) {
+    // The columns of the read that land inside the destination, the same on every row.
+    const int shiftX = destX + (x0 - source.x);
+    const int firstX = std::max(0, -shiftX), endX = std::min(w, destination.width() - shiftX);
+    for (int y = 0; y < h && firstX < endX; ++y) {
         int dy = destY + (y0 - source.y) + y;
         if (dy < 0 || dy >= destination.height()) continue;
-        for (int x = 0; x < w; ++x) {
-            int dx = destX + (x0 - source.x) + x;
-            if (dx < 0 || dx >= destination.width()) continue;
-            const uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            uint8_t* q = &out[(size_t(dy) * size_t(destination.width()) + size_t(dx)) * size_t(bpp)];
+        const uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(firstX)) * 4];
+        uint8_t* q = &out[(size_t(dy) * size_t(destination.width()) + size_t(firstX + shiftX)) * size_t(bpp)];
+        if (bpp == 4) {
+            std::memcpy(q, p, size_t(endX - firstX) * 4);
+            continue;
+        }
+        for (int x = firstX; x < endX; ++x, p += 4, q += bpp) {
             if (bpp == 1)
                 q[0] = p[3];
             else

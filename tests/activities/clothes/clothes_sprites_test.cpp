@@ -161,6 +161,26 @@ TEST_F(ClothesSprites, AnOriginAndScaleMeasureTheTargetAndAFlipMirrorsWithoutCha
     EXPECT_EQ(At(*mirrored, 224, 128), engine::Color32(255, 0, 0, 255));
 }
 
+// A composite's target is kept for the next one, which finds it cleared whole; one still in use
+// is never handed out again.
+TEST_F(ClothesSprites, ATargetIsReusedAndHoldsNothingOfTheCompositeBefore) {
+    auto first = manager->PrepareRenderTexture();
+    const engine::RenderTexture* firstTarget = first.get();
+    manager->BlitClothesTexture(*first, SolidSprite(Color::red()), false, 1.0f);
+    auto red = manager->CreateSpriteAndCleanup(first, engine::SpriteMeshType::FullRect);
+    EXPECT_EQ(At(*red, 128, 128), engine::Color32(255, 0, 0, 255));
+
+    auto second = manager->PrepareRenderTexture();
+    EXPECT_EQ(second.get(), firstTarget);
+    auto inner = manager->PrepareRenderTexture();
+    EXPECT_NE(inner.get(), firstTarget) << "the outer composite still draws into it";
+    manager->CreateSpriteAndCleanup(inner, engine::SpriteMeshType::FullRect);
+    auto empty = manager->CreateSpriteAndCleanup(second, engine::SpriteMeshType::FullRect);
+    for (int y = 0; y < 256; y += 51)
+        for (int x = 0; x < 256; x += 51) EXPECT_EQ(At(*empty, x, y).a, 0) << x << ", " << y;
+    EXPECT_EQ(At(*red, 128, 128), engine::Color32(255, 0, 0, 255)) << "the first sprite keeps its pixels";
+}
+
 TEST_F(ClothesSprites, NestedCompositesRestoreTheOuterTarget) {
     auto outer = manager->PrepareRenderTexture();
     engine::RenderTexture* outerTarget = outer.get();

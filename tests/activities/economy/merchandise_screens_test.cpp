@@ -26,6 +26,7 @@
 #include "activities/online/image_cache.h"
 #include "base/records/single_owned_item_instance.h"
 #include "base/shell/screens/dialog_box.h"
+#include "engine/core/background_writer.h"
 #include "engine/core/files.h"
 #include "engine/render/render_module.h"
 #include "engine/render/texture_2d.h"
@@ -456,6 +457,8 @@ TEST_F(MerchandiseScreensTest, AnUpToDatePortraitIsReusedAndAnOlderOneMadeAgain)
     for (int i = 0; i < 30 && !bob->SuccessfullyLoaded; ++i) game.Step();
     ASSERT_TRUE(bob->SuccessfullyLoaded);
     EXPECT_EQ(Makers(), 0) << "the maker removed itself";
+    // The file is encoded and written on the writer's thread.
+    engine::BackgroundWriter::Shared().Wait();
     EXPECT_GT(std::filesystem::last_write_time(bobs), before) << "the file was written anew";
     EXPECT_TRUE(MerchandiseAmoebaListEntry::PortraitIsUpToDate(guids[1]));
     game.Step();
@@ -522,6 +525,8 @@ TEST_F(MerchandiseScreensTest, APortraitThatArrivesAfterItsEntryIsGoneIsReleased
     for (int i = 0; i < 30 && !arrived; ++i) game.Step();
     ASSERT_NE(arrived, nullptr) << "the maker outlived the screen and saved";
     EXPECT_TRUE(arrived->isDestroyed()) << "nobody owned the portrait, so it was released";
+    // The file is encoded and written on the writer's thread.
+    engine::BackgroundWriter::Shared().Wait();
     EXPECT_TRUE(engine::Files::FileExists(AmoebaFile::GetMerchandiseAmoebaImagePath(guids[0].ToString())));
     game.Step();
     EXPECT_EQ(Makers(), 0);

@@ -14,6 +14,7 @@
 #include "activities/media/amoeba_snapshot_maker.h"
 #include "activities/media/birth_certificate_maker.h"
 #include "activities/media/media_manager.h"
+#include "engine/core/background_writer.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -80,6 +81,8 @@ TEST_F(SnapshotMakerTest, APortraitByGUIDIsWrittenOnlyToTheGivenPath) {
         for (int i = 0; i < 30 && saved.times == 0; ++i) game.Step();
         ASSERT_EQ(saved.times, 1);
         EXPECT_EQ(saved.path, path);
+        // The file is encoded and written on the writer's thread.
+        engine::BackgroundWriter::Shared().Wait();
         EXPECT_TRUE(engine::Files::FileExists(path));
         EXPECT_FALSE(engine::Files::DirectoryExists(AmoebaFile::CurrentRoot() + "/amoebasnapshots/" +
                                                     amoeba.ToString()))
@@ -157,6 +160,7 @@ TEST_F(SnapshotMakerTest, APortraitByGUIDJoinsTheStoredSnapshots) {
         maker.gameObject().SetActive(true);
         for (int i = 0; i < 30 && path.empty(); ++i) game.Step();
         ASSERT_FALSE(path.empty());
+        engine::BackgroundWriter::Shared().Wait();
         EXPECT_TRUE(engine::Files::FileExists(path));
         AmoebaFile::FlushPendingSaves();
         const std::optional<SnapshotsData> saved = AmoebaFile::LoadAmoebaSnapshotsData(amoeba);

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,6 +22,7 @@
 #include "backend/http_server.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/storage/amoeba_file.h"
+#include "engine/core/background_writer.h"
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -130,7 +133,9 @@ protected:
         record->snapshots.push_back(snapshot);
         return snapshot;
     }
+    // A portrait's file reaches the disk on the writer's thread: the test waits for it.
     static bool FileOf(const Record& record, const SingleSnapshot& snapshot) {
+        engine::BackgroundWriter::Shared().Wait();
         return engine::Files::FileExists(
             AmoebaFile::GetAmoebaSnapshotImagePath(record->amoebaGUID, snapshot.originalFileName));
     }
@@ -173,6 +178,63 @@ TEST_F(SnapshotUploads, TheSecondUploadDeletesTheFirstOnceTheServerHasDeletedIt)
     ASSERT_TRUE(saved);
     ASSERT_EQ(saved->snapshots.size(), 1u);
     EXPECT_EQ(saved->snapshots[0].uploadId, second);
+}
+
+// Holds the writer before it renames a portrait's file into place, until Open (or ten seconds).
+class HeldPortraits {
+public:
+    HeldPortraits() {
+        engine::Files::SetCrashHookForTests([this](const std::string& target) {
+            if (engine::Files::FileName(target).rfind("amoebasnapshot-", 0) != 0) return true;
+            std::unique_lock lock(mutex_);
+            held_ = true;
+            opened_.wait_for(lock, std::chrono::seconds(10), [this] { return open_; });
+            return true;
+        });
+    }
+    ~HeldPortraits() {
+        Open();
+        engine::BackgroundWriter::Shared().Wait();
+        engine::Files::SetCrashHookForTests(nullptr);
+    }
+    void Open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    bool held() {
+        std::lock_guard lock(mutex_);
+        return held_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false, held_ = false;
+};
+
+// A portrait still on its way to the disk when its upload address arrives is posted once the
+// writer has put it there, not from the bytes on their way, which the frame would have to make.
+TEST_F(SnapshotUploads, APortraitOnItsWayIsPostedOnceItIsOnTheDisk) {
+    Record record = NewRecord();
+    std::string path;
+    {
+        HeldPortraits writer;
+        AmoebaSnapshots::AddSnapshot(record, Solid(150), {});
+        path = AmoebaFile::GetAmoebaSnapshotImagePath(record->amoebaGUID,
+                                                      record->snapshots.back().originalFileName);
+        ASSERT_TRUE(StepUntil([&] { return writer.held(); }));
+        Settle(300);
+        EXPECT_FALSE(engine::Files::FileExists(path));
+        EXPECT_EQ(record->uploadCount, 0) << "nothing is posted while the file is on its way";
+        EXPECT_TRUE(record->snapshots.back().uploadId.empty());
+        writer.Open();
+        EXPECT_TRUE(StepUntil([&] { return !record->snapshots.back().uploadId.empty(); }));
+    }
+    EXPECT_TRUE(engine::Files::FileExists(path));
+    EXPECT_TRUE(OnServer(record->snapshots.back().uploadId));
 }
 
 TEST_F(SnapshotUploads, ARefusedDeleteKeepsEveryUploadedPortrait) {

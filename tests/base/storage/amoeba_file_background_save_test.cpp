@@ -8,6 +8,7 @@
 
 #include "engine/core/background_writer.h"
 #include "engine/core/engine.h"
+#include "engine/render/texture_2d.h"
 #include "storage_fixture.h"
 
 namespace {
@@ -52,6 +53,19 @@ private:
 };
 
 class BackgroundSaves : public StorageTest {};
+
+// A portrait as large as the game makes them, with pixels that no two rows share.
+std::shared_ptr<engine::Texture2D> Portrait() {
+    auto texture = engine::Texture2D::Create(512, 512);
+    std::span<uint8_t> pixels = texture->rawData();
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((i * 7) ^ (i >> 11));
+    return texture;
+}
+
+std::vector<uint8_t> Pixels(const engine::Texture2D& texture) {
+    std::span<const uint8_t> raw = texture.GetRawTextureData();
+    return {raw.begin(), raw.end()};
+}
 
 TEST_F(BackgroundSaves, ASaveThenALoadInOneFrameGivesTheNewValue) {
     Tutorials old;
@@ -120,6 +134,51 @@ TEST_F(BackgroundSaves, QuittingWithAHundredPendingSavesLeavesAHundredCompleteFi
         ASSERT_TRUE(engine::nrbf::Decode(*bytes, t).ok()) << i;
         EXPECT_EQ(t.seen[0], "record " + std::to_string(i));
     }
+}
+
+// Portraits are encoded on the writer's thread: a quit right after they are made still leaves
+// each one whole on the disk, with no temporary file beside it.
+TEST_F(BackgroundSaves, QuittingRightAfterPortraitsLeavesEachWhole) {
+    const Guid amoeba = Guid::NewGuid(), snapshot = Guid::NewGuid();
+    const std::string merchandise = AmoebaFile::GetMerchandiseAmoebaImagePath(amoeba.ToString());
+    const std::vector<uint8_t> expected = Pixels(*Portrait());
+    std::string portrait;
+    {
+        engine::Engine engine;
+        portrait = AmoebaFile::SaveAmoebaSnapshotImage(amoeba, snapshot, Portrait(), false, nullptr);
+        AmoebaFile::SaveImageInBackground(merchandise, Portrait(), true, nullptr);
+        engine.Quit();
+    }
+    EXPECT_EQ(engine::BackgroundWriter::Shared().pendingCount(), 0u);
+    for (const std::string& path : {portrait, merchandise}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(Files::FileExists(path));
+        auto loaded = AmoebaFile::LoadImage(path, false, false);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(Pixels(*loaded), expected);
+        EXPECT_EQ(FilesStartingWith(Files::ParentFolder(path), "." + Files::FileName(path)),
+                  std::vector<std::string>());
+    }
+}
+
+// Until its write is done the portrait is not at its path at all, never there in part; a load
+// meanwhile gets the whole picture from the bytes on their way.
+TEST_F(BackgroundSaves, APortraitOnItsWayIsReadWholeAndNeverHalfWritten) {
+    const Guid amoeba = Guid::NewGuid(), snapshot = Guid::NewGuid();
+    const std::vector<uint8_t> expected = Pixels(*Portrait());
+    std::string path;
+    {
+        HeldWriter held;
+        path = AmoebaFile::SaveAmoebaSnapshotImage(amoeba, snapshot, Portrait(), false, nullptr);
+        EXPECT_TRUE(AmoebaFile::ImageFileExists(path));
+        auto loaded = AmoebaFile::LoadAmoebaSnapshotImage(amoeba, Files::FileName(path));
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(Pixels(*loaded), expected);
+        EXPECT_FALSE(Files::FileExists(path)) << "the writer is held before the file takes its name";
+    }
+    auto landed = AmoebaFile::LoadAmoebaSnapshotImage(amoeba, Files::FileName(path));
+    ASSERT_TRUE(landed);
+    EXPECT_EQ(Pixels(*landed), expected);
 }
 
 TEST_F(BackgroundSaves, ADeleteAfterASaveLeavesNothingBehind) {

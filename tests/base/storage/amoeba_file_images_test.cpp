@@ -93,6 +93,43 @@ TEST_F(AmoebaFileImages, AnImmediateSaveOfAnUnknownExtensionCallsBackWritesNothi
     EXPECT_TRUE(texture->isDestroyed());
 }
 
+// Encoded on the writer's thread from a copy of the pixels: the file holds the bytes an immediate
+// save writes, the caller hears at once, and the picture can be read before it is on the disk.
+TEST_F(AmoebaFileImages, APictureSavedInTheBackgroundHasTheBytesOfAnImmediateSave) {
+    for (engine::TextureFormat format :
+         {engine::TextureFormat::RGBA32, engine::TextureFormat::RGB24, engine::TextureFormat::Alpha8})
+        for (const std::string extension : {".png", ".jpg", ".exr"}) {
+            SCOPED_TRACE(std::to_string(int(format)) + extension);
+            auto texture = Texture2D::Create(5, 3, format, false);
+            std::span<uint8_t> pixels = texture->rawData();
+            for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 11);
+            const std::string now = Root() + "/now/x" + extension,
+                              later = Root() + "/later/new/x" + extension;
+            ASSERT_TRUE(AmoebaFile::SaveImageToDiskImmediate(now, *texture));
+            const std::vector<uint8_t> expected = Read(now);
+            ASSERT_FALSE(expected.empty());
+
+            std::string called;
+            AmoebaFile::SaveImageInBackground(later, texture, true,
+                                              [&](const std::string& p) { called = p; });
+            EXPECT_EQ(called, later);
+            EXPECT_TRUE(texture->isDestroyed());
+            EXPECT_TRUE(AmoebaFile::ImageFileExists(later));
+            EXPECT_EQ(AmoebaFile::ReadImageFileBytes(later), expected) << "before or after it lands";
+            EXPECT_EQ(Read(later), expected);
+        }
+}
+
+TEST_F(AmoebaFileImages, ABackgroundSaveOutsideTheDataFolderIsRefusedButCallsBack) {
+    const std::string outside = temp.path() + "/outside.png";
+    std::string called;
+    AmoebaFile::SaveImageInBackground(outside, Picture(), false, [&](const std::string& p) { called = p; });
+    EXPECT_EQ(called, outside);
+    EXPECT_TRUE(log.Contains("Refused a picture path outside the data folder: " + outside));
+    EXPECT_FALSE(OnDisk(outside));
+    EXPECT_FALSE(AmoebaFile::ImageFileExists(outside));
+}
+
 TEST_F(AmoebaFileImages, APortraitRoundTripsAsPng) {
     Guid amoeba = Guid::NewGuid(), snapshot = Guid::NewGuid();
     auto original = Picture(4, 3);

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine_test/temp_folder.h"
 
 namespace {
@@ -254,6 +258,69 @@ TEST_F(BackgroundWriterTest, WaitingForTheDiskEncodesWhatWaitsFirst) {
     EXPECT_EQ(writer.pendingCount(), 0u);
 }
 
+// A picture encoded on the writer's thread: the caller goes on at once, and the write keeps its
+// place among the writes asked for around it.
+TEST_F(BackgroundWriterTest, AWriteEncodedInTheBackgroundIsMadeOffTheCallingThreadInItsTurn) {
+    Gate gate;
+    std::mutex mutex;
+    std::thread::id madeOn;
+    writer.Write(temp / "first.dat", Text("holds the writer"));
+    writer.WriteEncodedInBackground(temp / "portrait.png", [&] {
+        std::lock_guard lock(mutex);
+        madeOn = std::this_thread::get_id();
+        return Text("portrait");
+    });
+    writer.Write(temp / "after.dat", Text("after"));
+    EXPECT_EQ(writer.pendingCount(), 3u);
+    EXPECT_TRUE(writer.HasPendingUnder(temp / "portrait.png"));
+    gate.Open();
+    writer.Flush();
+    EXPECT_EQ(gate.order(), (std::vector<std::string>{"first.dat", "portrait.png", "after.dat"}));
+    EXPECT_EQ(Files::ReadAllText(temp / "portrait.png"), "portrait");
+    std::lock_guard lock(mutex);
+    EXPECT_NE(madeOn, std::thread::id());
+    EXPECT_NE(madeOn, std::this_thread::get_id());
+}
+
+// Asked for before the writer's thread has reached it, the bytes are made where they are asked
+// for, once; the file then lands with those bytes.
+TEST_F(BackgroundWriterTest, ALoadBeforeABackgroundEncodingSeesItsBytesMadeOnce) {
+    const std::string path = temp / "portrait.png";
+    ASSERT_TRUE(Files::WriteAllBytes(path, Text("old")));
+    Gate gate;
+    std::atomic<int> runs = 0;
+    writer.Write(temp / "first.dat", Text("holds the writer"));
+    writer.WriteEncodedInBackground(path, [&] {
+        ++runs;
+        return Text("new");
+    });
+    auto pending = writer.PendingBytes(path);
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(*pending, Text("new"));
+    EXPECT_EQ(runs, 1);
+    gate.Open();
+    writer.Flush();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(Files::ReadAllText(path), "new");
+}
+
+// Empty bytes from the encoder are a failed encoding: the old file stays whole, nothing is
+// pending to read, and the caller hears of the failure.
+TEST_F(BackgroundWriterTest, ABackgroundEncodingThatFailsLeavesTheOldFileAndTellsTheFailure) {
+    const std::string path = temp / "portrait.png";
+    ASSERT_TRUE(Files::WriteAllBytes(path, Text("old")));
+    engine::LogCapture log;
+    std::optional<bool> told;
+    writer.WriteEncodedInBackground(
+        path, [] { return std::vector<uint8_t>(); }, [&](const FileResult& r) { told = bool(r); });
+    EXPECT_EQ(writer.PendingBytes(path), nullptr);
+    writer.Flush();
+    ASSERT_TRUE(told);
+    EXPECT_FALSE(*told);
+    EXPECT_EQ(Files::ReadAllText(path), "old");
+    EXPECT_TRUE(log.Contains("A background save failed"));
+}
+
 TEST(LeftoverTemporaries, OnlyTheAtomicWritesPatternOlderThanTheRunIsRemoved) {
     engine_test::TempFolder temp;
     const std::vector<std::string> leftovers = {".genetics.dat.tmp-AbC123",
@@ -307,6 +374,22 @@ TEST(BackgroundWriterEngine, AFrameEncodesEachSavedFileOnceAndQuittingWritesWhat
     EXPECT_EQ(BackgroundWriter::Shared().pendingCount(), 0u);
     EXPECT_EQ(Files::ReadAllText(temp / "enclosure.dat"), "at quit");
     EXPECT_EQ(runs, 2);
+}
+
+// A picture still being encoded on the writer's thread when the game quits is on the disk after.
+TEST(BackgroundWriterEngine, QuittingWritesAPictureStillBeingEncodedInTheBackground) {
+    engine_test::TempFolder temp;
+    {
+        engine::Engine engine;
+        BackgroundWriter::Shared().WriteEncodedInBackground(temp / "portrait.png", [] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return Text("encoded slowly");
+        });
+        engine.Step(0.016f);
+        engine.Quit();
+    }
+    EXPECT_EQ(BackgroundWriter::Shared().pendingCount(), 0u);
+    EXPECT_EQ(Files::ReadAllText(temp / "portrait.png"), "encoded slowly");
 }
 
 TEST(BackgroundWriterEngine, PausingFlushesEveryPendingWrite) {
