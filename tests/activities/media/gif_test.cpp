@@ -27,6 +27,7 @@
 #include "activities/parental/parental_controls_manager.h"
 #include "activities/parental/parental_controls_unlock_screen.h"
 #include "backend/backend_service.h"
+#include "base/analytics/amoeba_analytics.h"
 #include "base/online_events/brick_client_manager.h"
 #include "base/online_events/in_process_backend.h"
 #include "base/shell/screens/dialog_box.h"
@@ -119,6 +120,9 @@ protected:
     void SetUp() override {
         ScreensTest::SetUp();
         engine::Preferences::ResetForTests();
+        // As at the program's start: a privacy change in an earlier test may have switched the
+        // analytics off.
+        AmoebaAnalytics::disableAllAnalytics = false;
         AccountManager::restartMainScene = [] {};
         auto owned = std::make_unique<CountingCapture>();
         capture = owned.get();
