@@ -375,6 +375,8 @@ TEST_P(InputScriptReplay, EachScriptPlaysAloneToWhatItsHeaderShows) {
     }
     std::vector<std::string> bought(replay.bought.begin(), replay.bought.end());
     EXPECT_EQ(game_run::Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"), bought);
+    // The pictures of a script played alone, for tools/make_screenshots.
+    game_run::KeepPictures(run, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(, InputScriptReplay, ::testing::ValuesIn(kReplays),

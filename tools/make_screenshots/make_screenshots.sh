@@ -369,11 +369,14 @@ done
 # one (the details screen's amoeba) trying on the top hat with the red band (the black hat in the
 # centre vial, its gold coin spinning at the vial's lower right), its one cart entry with the
 # hat's picture and its cost; and that amoeba wearing the
-# bought hat back in the playground. The try-on is kept in docs/images, the playground in
-# BUILD_DIR/screenshots.
-mkdir -p "$work/clothes_store"
+# bought hat back in the playground, from the script played alone (its replay test), since the
+# store's whole-game test looks at the hat rather than at where the amoebas have gone by then. The
+# try-on is kept in docs/images, the playground in BUILD_DIR/screenshots.
+mkdir -p "$work/clothes_store" "$work/clothes_store_alone"
 ZINDELO_TEST_PICTURES="$work/clothes_store" "$bin/tests/game/game_tests" --gtest_filter='ClothesStore.*' >/dev/null
-cp "$work/clothes_store/clothes_store_playground.png" "$shots/clothes_store_playground.png"
+ZINDELO_TEST_PICTURES="$work/clothes_store_alone" "$bin/tests/game/game_tests" \
+  --gtest_filter='*InputScriptReplay.*/clothes_store' >/dev/null
+cp "$work/clothes_store_alone/clothes_store_playground.png" "$shots/clothes_store_playground.png"
 keep "$work/clothes_store/clothes_store_tryon.png" clothes_store.png \
   --colour 20 20 26 0.1 0.74 0.28 0.8 0.37 300 --colour 224 48 60 0.12 0.74 0.28 0.8 0.37 40 \
   --colour 20 20 26 0.1 0.49 0.52 0.53 0.58 40 --colour 250 204 56 0.15 0.53 0.6 0.59 0.72 200
