@@ -1,7 +1,5 @@
 #include "world/care/care_items.h"
 
-#include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -43,6 +41,7 @@
 #include "world/care/nest_material_unit.h"
 #include "world/care/poo_templates.h"
 #include "world/care/sleep_on_nest_behavior.h"
+#include "world/playground/ball_items.h"
 #include "world/playground/playground_item_container.h"
 #include "world/playground/transient_playground_items.h"
 
@@ -54,35 +53,7 @@ namespace {
 // rest the egg looks as drawn, and since every point of the solid takes a colour from inside the
 // drawn shell, a rolled egg keeps a whole egg's outline instead of turning a flat picture edge-on.
 std::shared_ptr<engine::Mesh> EggSolid() {
-    static std::shared_ptr<engine::Mesh> mesh = [] {
-        constexpr float halfWidth = 0.34f, halfHeight = 0.44f;
-        constexpr int rings = 12, segments = 20;
-        std::vector<engine::Vector3> vertices;
-        std::vector<engine::Vector2> uv;
-        std::vector<int> triangles;
-        for (int i = 0; i <= rings; ++i) {
-            const float theta = std::numbers::pi_v<float> * float(i) / rings;
-            for (int j = 0; j <= segments; ++j) {
-                const float phi = 2 * std::numbers::pi_v<float> * float(j) / segments;
-                const engine::Vector3 p(halfWidth * std::sin(theta) * std::cos(phi),
-                                        halfHeight * std::cos(theta),
-                                        halfWidth * std::sin(theta) * std::sin(phi));
-                vertices.push_back(p);
-                uv.emplace_back(p.x + 0.5f, p.y + 0.5f);
-            }
-        }
-        for (int i = 0; i < rings; ++i)
-            for (int j = 0; j < segments; ++j) {
-                const int a = i * (segments + 1) + j, b = a + segments + 1;
-                triangles.insert(triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
-            }
-        auto solid = engine::Mesh::Create();
-        solid->SetVertices(vertices);
-        solid->SetUVs(uv);
-        solid->SetTriangles(triangles);
-        solid->RecalculateBounds();
-        return solid;
-    }();
+    static std::shared_ptr<engine::Mesh> mesh = BallTemplates::FrontFacedSpheroid(0.34f, 0.44f);
     return mesh;
 }
 // The egg's solid drawn with a texture that the item sets later (the egg's own surface).

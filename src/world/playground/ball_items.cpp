@@ -109,37 +109,39 @@ std::shared_ptr<engine::Texture> StripedDisc() {
 // A ball of diameter 1 whose picture is laid on from the front, so that the stripes slide round
 // as it rolls and its outline stays round.
 std::shared_ptr<engine::Mesh> BallMesh() {
-    static std::shared_ptr<engine::Mesh> mesh = [] {
-        constexpr int rings = 12, segments = 20;
-        std::vector<Vector3> vertices;
-        std::vector<engine::Vector2> uv;
-        std::vector<int> triangles;
-        for (int i = 0; i <= rings; ++i) {
-            const float theta = std::numbers::pi_v<float> * float(i) / rings;
-            for (int j = 0; j <= segments; ++j) {
-                const float phi = 2 * std::numbers::pi_v<float> * float(j) / segments;
-                const Vector3 p(0.5f * std::sin(theta) * std::cos(phi), 0.5f * std::cos(theta),
-                                0.5f * std::sin(theta) * std::sin(phi));
-                vertices.push_back(p);
-                uv.emplace_back(p.x + 0.5f, p.y + 0.5f);
-            }
-        }
-        for (int i = 0; i < rings; ++i)
-            for (int j = 0; j < segments; ++j) {
-                const int a = i * (segments + 1) + j, b = a + segments + 1;
-                triangles.insert(triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
-            }
-        auto ball = engine::Mesh::Create();
-        ball->SetVertices(vertices);
-        ball->SetUVs(uv);
-        ball->SetTriangles(triangles);
-        ball->RecalculateBounds();
-        return ball;
-    }();
+    static std::shared_ptr<engine::Mesh> mesh = BallTemplates::FrontFacedSpheroid(0.5f, 0.5f);
     return mesh;
 }
 
 }  // namespace
+
+std::shared_ptr<engine::Mesh> BallTemplates::FrontFacedSpheroid(float halfWidth, float halfHeight) {
+    constexpr int rings = 12, segments = 20;
+    std::vector<Vector3> vertices;
+    std::vector<engine::Vector2> uv;
+    std::vector<int> triangles;
+    for (int i = 0; i <= rings; ++i) {
+        const float theta = std::numbers::pi_v<float> * float(i) / rings;
+        for (int j = 0; j <= segments; ++j) {
+            const float phi = 2 * std::numbers::pi_v<float> * float(j) / segments;
+            const Vector3 p(halfWidth * std::sin(theta) * std::cos(phi), halfHeight * std::cos(theta),
+                            halfWidth * std::sin(theta) * std::sin(phi));
+            vertices.push_back(p);
+            uv.emplace_back(p.x + 0.5f, p.y + 0.5f);
+        }
+    }
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < segments; ++j) {
+            const int a = i * (segments + 1) + j, b = a + segments + 1;
+            triangles.insert(triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    auto solid = engine::Mesh::Create();
+    solid->SetVertices(vertices);
+    solid->SetUVs(uv);
+    solid->SetTriangles(triangles);
+    solid->RecalculateBounds();
+    return solid;
+}
 
 void BallTemplates::Register() {
     engine::Templates::Register(std::string(PlainBall), [](engine::GameObject& root) {

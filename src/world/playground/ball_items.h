@@ -4,12 +4,14 @@
 // its visible ball as it moves, so that it seems to roll. Soap is a ball, the egg a rolling ball;
 // they call these steps as their base steps.
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/circle_collider2d.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "world/playground/playground_item.h"
 
@@ -62,11 +64,15 @@ private:
     bool lookedUpCollider_ = false;
 };
 
-// The plain ball: a rolling ball with a circle collider, a rigid body and a striped disc, for
-// tests and the sandboxes.
+// The plain ball the store sells: a rolling ball with a circle collider, a rigid body and a
+// striped disc.
 struct BallTemplates {
     static constexpr std::string_view PlainBall = "item_plainball";
     static constexpr std::string_view StripedBallSprite = "items/ball_striped";
     static constexpr float plainBallRadius = 1.5f;
     static void Register();
+    // A spheroid around the origin, as deep as it is wide, whose picture is laid on from the
+    // front: the picture's square maps onto the front view, so a rolled body slides its picture
+    // round and keeps its outline. Each call makes a new mesh.
+    static std::shared_ptr<engine::Mesh> FrontFacedSpheroid(float halfWidth, float halfHeight);
 };
