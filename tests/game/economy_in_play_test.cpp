@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 
 #include "activities/economy/iap_manager.h"
@@ -14,10 +13,10 @@
 #include "aim_at_items.h"
 #include "base/shell/managers/asset_manager.h"
 #include "base/ui/tutorial/tutorial_popup_panel.h"
-#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "game_run/game_run.h"
+#include "online_play.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/coin_items.h"
 
@@ -86,11 +85,7 @@ TEST(EconomyInPlay, ATappedPlaygroundCoinCountsHereAndOnTheBackend) {
 
 TEST(EconomyInPlay, AReachedLevelPopsUpInThePlaygroundWithItsCoins) {
     GameRun run;
-    // The backend's settings file in the data folder, as the server takes it with --settings: a
-    // first level within the points of the first day's visit.
-    std::ofstream(engine::Files::Combine(run.dataFolder(), "backend_settings.json"))
-        << R"({"levels": [{"title": "Pond Visitor", "icon": "Pond", "coins": 25, "threshold": 20},
-                          {"title": "Amoeba Sitter", "icon": "Droplet", "coins": 50, "threshold": 100000}]})";
+    online_play::WriteLevelWithinTheFirstVisit(run.dataFolder());
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
     ASSERT_TRUE(run.FramesUntil([] { return LoggedIn() && Balance() == 250; }, 600));

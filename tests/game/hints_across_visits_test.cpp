@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <ostream>
 #include <set>
@@ -20,13 +19,13 @@
 #include "base/ui/tutorial/tutorial_manager.h"
 #include "base/ui/tutorial/tutorial_popup_panel.h"
 #include "engine/core/date_time.h"
-#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
 #include "game_run/visibility.h"
+#include "online_play.h"
 #include "visit_again.h"
 #include "world/amoeba/life/screens/enclosure_amoebas_list.h"
 #include "world/playground/amoeba_home_screen.h"
@@ -208,11 +207,7 @@ class HintsAcrossVisits : public ::testing::TestWithParam<LaterVisit> {};
 
 TEST_P(HintsAcrossVisits, AHintSeenOnceAndABadgeNoticeDoNotComeBackOnTheNextVisit) {
     GameRun run;
-    // The backend's level table in the data folder: a first level within the points of the first
-    // visit, the next one far off.
-    std::ofstream(engine::Files::Combine(run.dataFolder(), "backend_settings.json"))
-        << R"({"levels": [{"title": "Pond Visitor", "icon": "Pond", "coins": 25, "threshold": 20},
-                          {"title": "Amoeba Sitter", "icon": "Droplet", "coins": 50, "threshold": 100000}]})";
+    online_play::WriteLevelWithinTheFirstVisit(run.dataFolder());
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
     const engine::Guid enclosure = PlaygroundInFront()->enclosureGUID;

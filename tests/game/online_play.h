@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -12,6 +13,7 @@
 
 #include "base/shell/screens/dialog_box.h"
 #include "base/shell/screens/screen_manager.h"
+#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -108,6 +110,14 @@ inline void IntoTheEnclosure(GameRun& run) {
     run.Frames(30);
     ASSERT_TRUE(run.Play(TapOn(engine::ui::RectTransform::Of(row->gameObject()))));
     ASSERT_TRUE(run.FramesUntil(InPlay, 900)) << Stack();
+}
+
+// The backend's settings file in the data folder, as the server takes it with --settings: a level
+// table whose first level is within the points of the first day's visit, the next one far off.
+inline void WriteLevelWithinTheFirstVisit(const std::string& dataFolder) {
+    std::ofstream(engine::Files::Combine(dataFolder, "backend_settings.json"))
+        << R"({"levels": [{"title": "Pond Visitor", "icon": "Pond", "coins": 25, "threshold": 20},
+                          {"title": "Amoeba Sitter", "icon": "Droplet", "coins": 50, "threshold": 100000}]})";
 }
 
 }  // namespace online_play
