@@ -153,6 +153,10 @@ TEST(InputScriptTest, WaitsPlaceTheCommandsInTheirFramesAndPositionsBecomePixels
     auto after = input.TakeFrame();
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].type, engine::InputEvent::Type::KeyUp);
+
+    // A wait at the end adds no frames: the run still ends one frame after the key.
+    ASSERT_TRUE(InputScript::Parse("down 0 0.25 0.25\nwait 4\nkey tab\nwait 60\n", script, error)) << error;
+    EXPECT_EQ(script.LastFrame(), 4);
 }
 
 TEST(InputScriptTest, TheClockCommandMovesTheDeviceClockInItsFrame) {
