@@ -1,8 +1,9 @@
 // The playground as a player meets it: the whole game started as the program starts, the new
 // player's first pond played (two amoebas and the starter items), then the game started again
 // from a reminder into that enclosure. Per frame, process CPU (the software rasteriser's threads
-// included), main-thread CPU, draw calls, blended draw calls, UI layout passes and dynamic_casts;
-// and the frames of entering the playground, of which the costliest is reported.
+// included), main-thread CPU, wall time (mean and the slowest 5 %), draw calls, blended draw
+// calls, UI layout passes and dynamic_casts; and the frames of entering the playground, of which
+// the costliest is reported.
 //
 //   BM_RealPlaygroundFrame/0: undrawn frames (the program's --draw final), /1: every frame drawn
 //   BM_EnterPlayground/0 and /1: from the start to 60 frames after the playground is in play
@@ -19,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/draw_stats.h"
 #include "engine/ui/layout_rebuilder.h"
@@ -58,6 +60,15 @@ FrameCost TimedFrame(game_run::GameRun& run) {
     run.Frames(1);
     return {Seconds(CLOCK_PROCESS_CPUTIME_ID) - p0, Seconds(CLOCK_THREAD_CPUTIME_ID) - t0,
             Seconds(CLOCK_MONOTONIC) - w0};
+}
+
+// Where the slowest `share` of the times begin: the fastest of them.
+double SlowestShare(std::vector<double> times, double share) {
+    if (times.empty()) return 0.0;
+    const auto k = size_t(double(times.size()) * (1.0 - share));
+    const auto at = times.begin() + std::ptrdiff_t(std::min(k, times.size() - 1));
+    std::nth_element(times.begin(), at, times.end());
+    return *at;
 }
 
 game_run::GameRun::Settings DrawSettings(bool draw) {
@@ -132,6 +143,7 @@ void BM_RealPlaygroundFrame(benchmark::State& state) {
     }
     game.run().Frames(120);
     FrameCost total;
+    std::vector<double> walls, processes;
     uint64_t draws = engine::DrawStats::draws(), blended = engine::DrawStats::blendedDraws();
     uint64_t layouts = engine::ui::LayoutRebuilder::passCount();
     const uint64_t casts = dynamicCasts.load();
@@ -139,8 +151,14 @@ void BM_RealPlaygroundFrame(benchmark::State& state) {
         FrameCost f = TimedFrame(game.run());
         total.process += f.process;
         total.thread += f.thread;
+        total.wall += f.wall;
+        walls.push_back(f.wall);
+        processes.push_back(f.process);
     }
     double n = double(state.iterations());
+    state.counters["wall_ms"] = total.wall * 1000.0 / n;
+    state.counters["wall_p95_ms"] = SlowestShare(walls, 0.05) * 1000.0;
+    state.counters["process_cpu_p95_ms"] = SlowestShare(processes, 0.05) * 1000.0;
     state.counters["process_cpu_ms"] = total.process * 1000.0 / n;
     state.counters["main_cpu_ms"] = total.thread * 1000.0 / n;
     state.counters["draws"] = double(engine::DrawStats::draws() - draws) / n;
