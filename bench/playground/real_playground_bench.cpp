@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -127,11 +126,7 @@ RealPlayground& Playground(bool draw) {
     // One game at a time: the engine and its clocks are the process's.
     Games().erase(!draw);
     auto& game = Games()[draw];
-    if (!game) {
-        game = std::make_unique<RealPlayground>(draw);
-        // The games end before the engine's own statics made during their start go.
-        std::atexit([] { Games().clear(); });
-    }
+    if (!game) game = std::make_unique<RealPlayground>(draw);
     return *game;
 }
 
@@ -189,3 +184,14 @@ void BM_EnterPlayground(benchmark::State& state) {
 BENCHMARK(BM_EnterPlayground)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The game ends before the program does: the engine's look-up tables of each thread go as the main
+// thread exits, before the handlers run at exit, and the engine still looks things up as it ends.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Games().clear();
+    return 0;
+}
