@@ -422,6 +422,8 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     EXPECT_TRUE(run.FramesUntil(atRestAndFree, 60 * 40)) << int(ride->currentState) << game_run::Doings();
     EXPECT_EQ(ride->currentState, SpinningRideItem::RideState::Stationary);
     for (const auto& seat : ride->ridingAmoebas) EXPECT_FALSE(seat.HoldsAmoeba());
+    // A notice or hint that came while the player waited for the ride is closed first.
+    game_run::CloseShownHints(run);
     EXPECT_TRUE(TouchLandsOn(*ride, AimedTouch("# Two taps on the ride")));
     ASSERT_TRUE(PlaySection(run, "# Two taps on the ride", "# While the ride turns"));
     // The day's mini snail has come by now; a hint that came meanwhile is hidden before the
