@@ -16,6 +16,9 @@
 #include "activities/microscope/microbe_marker.h"
 #include "activities/microscope/microscope_screen.h"
 #include "activities/toys/activity/drawing/drawing_book_item.h"
+#include "activities/toys/activity/pachinko/pachinko_ball_item.h"
+#include "activities/toys/activity/pachinko/pachinko_behavior.h"
+#include "activities/toys/activity/pachinko/pachinko_item.h"
 #include "activities/toys/activity/pong/pong_ball.h"
 #include "activities/toys/activity/pong/pong_item.h"
 #include "activities/toys/activity/whackamole/whack_a_mole_item.h"
@@ -23,12 +26,20 @@
 #include "activities/toys/aquarium/boombox/boombox_item.h"
 #include "activities/toys/aquarium/boombox/dance_behavior.h"
 #include "activities/toys/aquarium/microscope/microscope_behavior.h"
+#include "activities/toys/aquarium/punchingbag/punching_bag_behavior.h"
+#include "activities/toys/aquarium/punchingbag/punching_bag_item.h"
+#include "activities/toys/aquarium/ride/spinning_ride_item.h"
+#include "activities/toys/aquarium/rotating/rotating_cube_item.h"
+#include "activities/toys/aquarium/snail/snail_behavior.h"
+#include "activities/toys/aquarium/snail/snail_item.h"
 #include "activities/toys/boardgames/two048_item.h"
 #include "aim_at_items.h"
+#include "base/ui/tutorial/tutorial_popup_panel.h"
 #include "dressing.h"
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/hinge_joint2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
@@ -41,6 +52,8 @@
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
+#include "world/playground/amoeba_playground.h"
+#include "world/playground/item_behaviors.h"
 #include "world/playground/playground_item.h"
 
 namespace {
@@ -198,6 +211,110 @@ std::function<::testing::AssertionResult()> LookingThroughSeen() {
     return ::testing::AssertionFailure() << "no boombox in play";
 }
 
+// An amoeba at play as `Behavior` where `atPlay` holds for its running behaviour and itself, seen;
+// `what` names that play for the message.
+template <class Behavior>
+::testing::AssertionResult PlayerSeen(const std::function<bool(Behavior&, AmoebaMaker&)>& atPlay,
+                                      const char* what) {
+    std::string why;
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
+        Behavior* play = amoeba->behaviorManager()->GetActiveBehavior<Behavior>();
+        if (!play || !play->IsRunning() || !atPlay(*play, *amoeba)) continue;
+        ::testing::AssertionResult seen = game_run::Seen(amoeba->gameObject());
+        if (seen) return seen;
+        why += std::string(" ") + seen.message();
+    }
+    return ::testing::AssertionFailure() << "no amoeba " << what << " seen:" << why << game_run::Doings();
+}
+
+// The pachinko board in play, its ball among the pins and an amoeba arrived under it, all seen.
+::testing::AssertionResult WaitingUnderThePachinkoBoard() {
+    PachinkoItem* board = game_run::PlacedItem<PachinkoItem>();
+    if (!board) return ::testing::AssertionFailure() << "no pachinko board in play";
+    PachinkoBallItem* ball = board->ball.get();
+    if (!board->IsBallShown() || !ball || !ball->BallIsInside())
+        return ::testing::AssertionFailure() << "no ball in the board";
+    if (::testing::AssertionResult seen = game_run::Seen(ball->gameObject()); !seen) return seen;
+    if (::testing::AssertionResult seen = game_run::Seen(board->gameObject()); !seen) return seen;
+    return PlayerSeen<PachinkoBehavior>(
+        [board](PachinkoBehavior& play, AmoebaMaker&) {
+            return play.pachinkoItem.get() == board && play.hasArrived;
+        },
+        "arrived under the board");
+}
+
+// The punching bag in play, seen, and an amoeba that has struck it, seen.
+::testing::AssertionResult StrikingThePunchingBag() {
+    PunchingBagItem* bag = game_run::PlacedItem<PunchingBagItem>();
+    if (!bag) return ::testing::AssertionFailure() << "no punching bag in play";
+    if (::testing::AssertionResult seen = game_run::Seen(bag->gameObject()); !seen) return seen;
+    return PlayerSeen<PunchingBagBehavior>(
+        [bag](PunchingBagBehavior& play, AmoebaMaker&) {
+            return play.currentItem.get() == bag && play.hasFirstHit;
+        },
+        "striking the bag");
+}
+
+// The rotating cube in play turns on its hinge, seen, and an amoeba explores it, seen.
+::testing::AssertionResult ExploringTheTurningCube() {
+    RotatingCubeItem* cube = game_run::PlacedItem<RotatingCubeItem>();
+    if (!cube) return ::testing::AssertionFailure() << "no rotating cube in play";
+    const engine::HingeJoint2D* hinge = cube->hingeJoint.get();
+    if (!hinge || !hinge->useMotor() || hinge->motor().motorSpeed == 0)
+        return ::testing::AssertionFailure() << "the cube does not turn";
+    if (::testing::AssertionResult seen = game_run::Seen(cube->gameObject()); !seen) return seen;
+    return PlayerSeen<ExploreItemBehavior>(
+        [cube](ExploreItemBehavior& play, AmoebaMaker&) {
+            const BehaviorSessionInfo* session = play.currentSessionInfo();
+            return session && session->parameters.playgroundItemParam.get() == cube;
+        },
+        "exploring the cube");
+}
+
+// An amoeba at play with a snail of the store's (the bought one, or the day's mini snail, not
+// Habiba), which looks back at its head, both seen.
+::testing::AssertionResult AtTheSnailThatLooksBack() {
+    return PlayerSeen<SnailBehavior>(
+        [](SnailBehavior& play, AmoebaMaker& amoeba) {
+            SnailItem* snail = play.currentSnail.get();
+            AmoebaController* body = amoeba.amoebaController();
+            return snail && snail->ownedInstance && snail->ownedInstance->sku == "item_snail" &&
+                   !snail->isMasterSnail() && body && body->head.get() &&
+                   snail->lookAtObject.get() == &body->head.get()->gameObject() &&
+                   game_run::Seen(snail->gameObject());
+        },
+        "at the bought snail, which looks back at it,");
+}
+
+// No hint or notice over the playground in front.
+::testing::AssertionResult NoHintOverThePlayground() {
+    AmoebaPlayground* playground = game_run::PlaygroundInFront();
+    if (!playground) return ::testing::AssertionFailure() << "no playground in front";
+    if (TutorialPopupPanel* panel = playground->currentTutorialPanel.get())
+        return ::testing::AssertionFailure() << "the hint " << panel->tutorialEntry << " is shown";
+    return ::testing::AssertionSuccess();
+}
+
+// The spinning ride in play turns with an amoeba in each of its two seats, both seen in it, and
+// its rim lights lit.
+::testing::AssertionResult BothRidingTheTurningRide() {
+    SpinningRideItem* ride = game_run::PlacedItem<SpinningRideItem>();
+    if (!ride) return ::testing::AssertionFailure() << "no spinning ride in play";
+    if (!ride->IsTurning()) return ::testing::AssertionFailure() << "the ride stands still";
+    int lit = 0;
+    for (const auto& light : ride->lights) lit += light.IsLit();
+    if (lit == 0) return ::testing::AssertionFailure() << "no light lit on its rim";
+    std::vector<engine::GameObject*> riders;
+    for (const auto& seat : ride->ridingAmoebas)
+        if (seat.amoeba() && seat.readyToRide && seat.doorClosed)
+            riders.push_back(&seat.amoeba()->gameObject());
+    if (riders.size() != 2 || riders[0] == riders[1])
+        return ::testing::AssertionFailure() << riders.size() << " riding" << game_run::Doings();
+    for (engine::GameObject* rider : riders)
+        if (::testing::AssertionResult seen = game_run::Seen(*rider); !seen) return seen;
+    return game_run::Seen(ride->gameObject());
+}
+
 // A game of pong on in play: the ball in the field and both scores legible.
 ::testing::AssertionResult PongOn() {
     for (PongItem* table : engine::GameObject::FindObjectsOfType<PongItem>(false)) {
@@ -327,6 +444,16 @@ const Replay kReplays[] = {
       {"shot toys5_bobblehead.png", ToySeen("item_bobblehead", true)},
       {"shot toys5_bubbles.png", ToySeen("item_bubbleblower", true)},
       {"shot toys5_zork.png", ToySeen("item_zork", false)}}},
+    {"toys_4.txt",
+     1120,
+     {"item_pachinko", "item_pokerbag", "item_rotatingcube", "item_rotatinggate", "item_snail",
+      "item_spinningride"},
+     {{"shot pachinko.png", WaitingUnderThePachinkoBoard},
+      {"shot punchingbag.png", StrikingThePunchingBag},
+      {"shot rotatingcube.png", ExploringTheTurningCube},
+      {"shot snail.png", AtTheSnailThatLooksBack},
+      {"shot ride.png", BothRidingTheTurningRide},
+      {"shot ride.png", NoHintOverThePlayground}}},
     {"toys_1.txt",
      1000,
      {"item_pong", "item_piano", "item_whackamole"},

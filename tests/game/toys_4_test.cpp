@@ -8,8 +8,8 @@
 // amoebas into its seats, it spins, and both get out again. The daily events' snails are the same
 // snails: Habiba leads, the mini snail follows, and each keeps the shell it was given.
 //
-// Each tap of the script on a toy is aimed at where the toy stands, and checked, just before it is
-// played, to land on it.
+// Each touch of the script on a toy aims itself at where the toy stands, and is checked, just before
+// it is played, to land on it.
 
 #include <gtest/gtest.h>
 
@@ -53,6 +53,7 @@
 #include "ledger.h"
 #include "online_play.h"
 #include "script_steps.h"
+#include "startup/input_script.h"
 #include "visit_again.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_controller.h"
@@ -86,20 +87,32 @@ std::string ScriptBetween(const std::string& from, const std::string& to) {
     return start < end ? whole.substr(start, end - start) : std::string();
 }
 
-// The section, its touches moved by `by` view pixels (see game_run::Shifted).
-bool PlaySection(GameRun& run, const std::string& from, const std::string& to, engine::Vector2 by = {}) {
+// The section as the script has it.
+bool PlaySection(GameRun& run, const std::string& from, const std::string& to) {
     const std::string section = ScriptBetween(from, to);
-    if (section.empty() || !run.Play(game_run::Shifted(section, by))) return false;
+    if (section.empty() || !run.Play(section)) return false;
     run.Frames(std::max(0, game_run::ScriptSteps::ClosingWait(section) - 1));
     return true;
 }
 
-// How far the touches of the section after the line starting with `marker` move so that its first
-// lands on `pixel`.
-engine::Vector2 ShiftOnto(const std::string& marker, engine::Vector2 pixel) {
-    const std::optional<engine::Vector2> first = game_run::FirstTouch(ScriptBetween(marker, ""));
+// Where the first touch of the section after the line starting with `marker` lands when it plays
+// now: its `down` moved by the section's `aim NAME X Y`, by as far as what it names stands from
+// (X, Y), in view pixels (origin at the lower left).
+engine::Vector2 AimedTouch(const std::string& marker) {
+    const std::string section = ScriptBetween(marker, "");
+    const std::optional<engine::Vector2> first = game_run::FirstTouch(section);
+    const size_t aim = game_run::ScriptSteps::FirstLineStarting(section, "aim ");
     EXPECT_TRUE(first.has_value()) << marker;
-    return first ? pixel - *first : engine::Vector2(0.0f);
+    EXPECT_LT(aim, game_run::ScriptSteps::FirstLineStarting(section, "down ")) << marker << " aims first";
+    if (!first || aim == std::string::npos) return engine::Vector2(0.0f);
+    std::string line = section.substr(aim + 4, section.find('\n', aim) - aim - 4);
+    const size_t yAt = line.rfind(' '), xAt = line.rfind(' ', yAt - 1);
+    const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
+    const engine::Vector2 expected(std::stof(line.substr(xAt + 1)) * w,
+                                   (1 - std::stof(line.substr(yAt + 1))) * h);
+    const std::optional<engine::Vector2> stands = InputScript::Locate(line.substr(0, xAt), int(w), int(h));
+    EXPECT_TRUE(stands.has_value()) << line.substr(0, xAt) << " is on the view";
+    return stands ? *first + (*stands - expected) : *first;
 }
 
 // The entry of the hint shown over the playground; empty for none.
@@ -205,9 +218,10 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     const engine::Vector2 boardTop = game_run::PixelOf(board->transform().TransformPoint(
         engine::Vector3((board->innerBottomLeft.x + board->innerTopRight.x) / 2,
                         board->innerTopRight.y - 2 * board->ballRadius, 0)));
-    const engine::Vector2 onBoard = ShiftOnto("# The pachinko board in play", boardTop);
-    EXPECT_TRUE(TouchLandsOn(*board, boardTop));
-    ASSERT_TRUE(PlaySection(run, "# The pachinko board in play", "# The amoeba comes", onBoard));
+    const engine::Vector2 onBoard = AimedTouch("# The pachinko board in play");
+    EXPECT_TRUE(TouchLandsOn(*board, onBoard));
+    EXPECT_LT(glm::length(onBoard - boardTop), 2.0f) << "at the top of the board";
+    ASSERT_TRUE(PlaySection(run, "# The pachinko board in play", "# The amoeba comes"));
     PachinkoBehavior* player = RunningBehavior<PachinkoBehavior>();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->pachinkoItem.get(), board);
@@ -223,18 +237,22 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     EXPECT_GE(player->useRemain, 0.0f) << "the use time runs from the arrival";
     // The ball dropped again as it arrives falls through the pins while the amoeba waits. It is
     // dropped among the pins halfway down the board: the amoeba's five seconds at the board run
-    // from its arrival, and only a catch two seconds before their end sees the ball come back.
-    const engine::Vector3 amongPins((board->innerBottomLeft.x + board->innerTopRight.x) / 2,
-                                    (board->innerBottomLeft.y + board->innerTopRight.y) / 2, 0);
+    // from its arrival, and only a catch two seconds before their end sees the ball come back. It
+    // is let go a ball's radius right of the middle, so that it does not come to rest balanced on
+    // the middle pin below.
+    const engine::Vector3 amongPins(
+        (board->innerBottomLeft.x + board->innerTopRight.x) / 2 + board->ballRadius,
+        (board->innerBottomLeft.y + board->innerTopRight.y) / 2, 0);
     const engine::Vector2 onPins = game_run::PixelOf(board->transform().TransformPoint(amongPins));
-    EXPECT_TRUE(TouchLandsOn(*board, onPins));
+    const engine::Vector2 dropAt = AimedTouch("# The ball dropped again");
+    EXPECT_TRUE(TouchLandsOn(*board, dropAt));
+    EXPECT_LT(glm::length(dropAt - onPins), 2.0f) << "among the pins";
     // How hungry each amoeba is before the drop: the other amoeba may have come to the board too,
     // and its head may catch the ball moments after it is let go.
     std::vector<std::pair<AmoebaMaker*, float>> hunger;
     for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
         hunger.emplace_back(amoeba, amoeba->stateDynamics->GetStateValue("hun"));
-    ASSERT_TRUE(PlaySection(run, "# The ball dropped again", "# The punching bag in play",
-                            ShiftOnto("# The ball dropped again", onPins)));
+    ASSERT_TRUE(PlaySection(run, "# The ball dropped again", "# The punching bag in play"));
     EXPECT_TRUE(player->IsRunning());
     EXPECT_TRUE(board->IsBallShown());
     EXPECT_TRUE(board->ball.get()->BallIsInside());
@@ -262,10 +280,8 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
 
     // ---- The punching bag: pulled aside, it calls the closest amoeba, which comes to punch it.
     const engine::Vector3 hangsAt = bag->transform().position();
-    const engine::Vector2 onBag = game_run::PixelOnItem(*bag);
-    EXPECT_TRUE(TouchLandsOn(*bag, onBag));
-    ASSERT_TRUE(PlaySection(run, "# The punching bag in play", "# The amoeba strikes the bag",
-                            ShiftOnto("# The punching bag in play", onBag)));
+    EXPECT_TRUE(TouchLandsOn(*bag, AimedTouch("# The punching bag in play")));
+    ASSERT_TRUE(PlaySection(run, "# The punching bag in play", "# The amoeba strikes the bag"));
     PunchingBagBehavior* puncher = RunningBehavior<PunchingBagBehavior>();
     ASSERT_NE(puncher, nullptr);
     EXPECT_EQ(puncher->currentItem.get(), bag);
@@ -277,10 +293,8 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     // ---- The rotating cube: a tap steps it to its fast clockwise turning, saved with the placed
     // item on this device, and the closest amoeba comes to explore it.
     ASSERT_NE(cube->ownedInstance, nullptr);
-    const engine::Vector2 onCube = game_run::PixelOnItem(*cube);
-    EXPECT_TRUE(TouchLandsOn(*cube, onCube));
-    ASSERT_TRUE(PlaySection(run, "# The rotating cube tapped", "# The amoeba at the turning cube",
-                            ShiftOnto("# The rotating cube tapped", onCube)));
+    EXPECT_TRUE(TouchLandsOn(*cube, AimedTouch("# The rotating cube tapped")));
+    ASSERT_TRUE(PlaySection(run, "# The rotating cube tapped", "# The amoeba at the turning cube"));
     EXPECT_EQ(cube->stateInfo.rotateType, RotatingCubeItem::RotateType::FastClockwise);
     EXPECT_FLOAT_EQ(cube->hingeJoint.get()->motor().motorSpeed, 160.0f);
     AmoebaFile::FlushPendingSaves();
@@ -327,10 +341,8 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     }
 
     // The tap calls an amoeba, which bobs its head at the snail while the snail looks back.
-    const engine::Vector2 onSnail = game_run::PixelOnItem(snail);
-    EXPECT_TRUE(TouchLandsOn(snail, onSnail));
-    ASSERT_TRUE(PlaySection(run, "# A tap on the snail", "# ---- The spinning ride",
-                            ShiftOnto("# A tap on the snail", onSnail)));
+    EXPECT_TRUE(TouchLandsOn(snail, AimedTouch("# A tap on the snail")));
+    ASSERT_TRUE(PlaySection(run, "# A tap on the snail", "# ---- The spinning ride"));
     SnailBehavior* snailPlayer = nullptr;
     AmoebaMaker* playing = nullptr;
     const auto findPlayer = [&] {
@@ -384,7 +396,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     ASSERT_TRUE(game_run::ScriptSteps::PlayAsWhole(run, trip.substr(0, buy)));
     ASSERT_TRUE(game_run::RowChosen("Spinning Ride"));
     const std::string buying = trip.substr(buy);
-    ASSERT_TRUE(run.Play(buying.substr(0, buying.rfind("down 0 0.726 0.325"))));
+    ASSERT_TRUE(run.Play(buying));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
               (std::vector<std::string>{"item_pachinko", "item_pokerbag", "item_rotatingcube",
                                         "item_rotatinggate", "item_snail", "item_spinningride"}));
@@ -410,17 +422,14 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     EXPECT_TRUE(run.FramesUntil(atRestAndFree, 60 * 40)) << int(ride->currentState) << game_run::Doings();
     EXPECT_EQ(ride->currentState, SpinningRideItem::RideState::Stationary);
     for (const auto& seat : ride->ridingAmoebas) EXPECT_FALSE(seat.HoldsAmoeba());
-    const engine::Vector2 onRide = game_run::PixelOnItem(*ride);
-    EXPECT_TRUE(TouchLandsOn(*ride, onRide));
-    ASSERT_TRUE(PlaySection(run, "# Two taps on the ride", "# While the ride turns",
-                            ShiftOnto("# Two taps on the ride", onRide)));
+    // A notice or hint that came while the player waited for the ride is closed first.
+    game_run::CloseShownHints(run);
+    EXPECT_TRUE(TouchLandsOn(*ride, AimedTouch("# Two taps on the ride")));
+    ASSERT_TRUE(PlaySection(run, "# Two taps on the ride", "# While the ride turns"));
     // The day's mini snail has come by now; a hint that came meanwhile is hidden before the
     // picture, which is taken as late in the turn as the script takes it.
     EXPECT_GT(SnailsInPlay().size(), 1u);
-    const std::string turning = ScriptBetween("# While the ride turns", "");
-    const std::string hide = game_run::TapClosingHint();
-    ASSERT_TRUE(run.Play(hide.empty() ? "wait 3\n" + turning.substr(turning.find("wait 347"))
-                                      : hide + turning.substr(turning.find("wait 347"))));
+    ASSERT_TRUE(run.Play(ScriptBetween("# While the ride turns", "")));
     EXPECT_EQ(ShownHint(), "");
     ASSERT_TRUE(ride->IsTurning()) << int(ride->currentState) << game_run::Doings();
     std::vector<AmoebaMaker*> riders;
