@@ -174,12 +174,16 @@ TEST(BookAndPhoneInPlay, TheBookAndThePhoneAreBoughtPutDownAndUsed) {
         talking = caller->IsRunning() && caller->currentState == PhoneBehavior::PhoneState::TalkOnPhone;
     }
     ASSERT_TRUE(talking) << "no amoeba got to talk on the phone in four taps" << game_run::Doings();
+    // A hint that came over the playground meanwhile is closed: the player sees the call.
+    game_run::CloseShownHints(run);
     run.Frames(10);
     EXPECT_TRUE(phone->IsOnline());
     ASSERT_TRUE(phone->display.get()->activeSelf());
     EXPECT_EQ(phone->displayText.get()->text().rfind("Talking to ", 0), 0u)
         << phone->displayText.get()->text();
     EXPECT_GT(phone->displayText.get()->text().size(), std::string("Talking to ").size());
+    EXPECT_TRUE(game_run::Seen(phone->gameObject()));
+    EXPECT_TRUE(game_run::Legible(*phone->displayText.get()));
     ASSERT_TRUE(run.Play("wait 1\nshot bookphone_phone.png\n"));
     // The call ends: the amoeba hangs up and puts the phone down.
     // (Another amoeba may take the phone up by itself just after: the caller is no longer one of
