@@ -174,12 +174,16 @@ TEST(BookAndPhoneInPlay, TheBookAndThePhoneAreBoughtPutDownAndUsed) {
         talking = caller->IsRunning() && caller->currentState == PhoneBehavior::PhoneState::TalkOnPhone;
     }
     ASSERT_TRUE(talking) << "no amoeba got to talk on the phone in four taps" << game_run::Doings();
+    // A hint that came over the playground meanwhile is closed: the player sees the call.
+    game_run::CloseShownHints(run);
     run.Frames(10);
     EXPECT_TRUE(phone->IsOnline());
     ASSERT_TRUE(phone->display.get()->activeSelf());
     EXPECT_EQ(phone->displayText.get()->text().rfind("Talking to ", 0), 0u)
         << phone->displayText.get()->text();
     EXPECT_GT(phone->displayText.get()->text().size(), std::string("Talking to ").size());
+    EXPECT_TRUE(game_run::Seen(phone->gameObject()));
+    EXPECT_TRUE(game_run::Legible(*phone->displayText.get()));
     ASSERT_TRUE(run.Play("wait 1\nshot bookphone_phone.png\n"));
     // The call ends: the amoeba hangs up and puts the phone down.
     // (Another amoeba may take the phone up by itself just after: the caller is no longer one of
@@ -328,21 +332,33 @@ TEST(BookAndPhoneInPlay, ATapOnOneOfTwoPhonesCallsAnotherAmoebaAndBothTalkSeenAt
     // The two talk for 8 to 12 s of the game clock, the time the first of them to hang up talks,
     // each holding its phone in its head, standing where it picked it up. Every two seconds the
     // player closes what came over the playground meanwhile and looks: both phones and both amoebas
-    // are seen.
-    const auto holds = [](PhoneBehavior* side, PhoneItem* phone) {
-        AmoebaSphere* head = side->amoebaMaker()->amoebaController()->head.get();
+    // are seen. A head wobbles as it talks and the phone turns with it, so the phone stays as far
+    // from the head as where the head took hold of it, and the head stays where it stood.
+    const auto headOf = [](PhoneBehavior* side) {
+        return side->amoebaMaker()->amoebaController()->head.get();
+    };
+    const auto holds = [&](PhoneBehavior* side, PhoneItem* phone) {
+        AmoebaSphere* head = headOf(side);
         PickedUpItems* held = head ? head->gameObject().GetComponent<PickedUpItems>() : nullptr;
         return side->IsRunning() && side->phoneItem.get() == phone && held &&
                held->IsPickedUp(phone->rb.get());
     };
-    const Vector3 callerAt = calling->transform().position(), calleeAt = called->transform().position();
+    const auto reach = [&](PhoneBehavior* side, PhoneItem* phone) {
+        return glm::distance(engine::Vector2(headOf(side)->transform().position()),
+                             engine::Vector2(phone->transform().position()));
+    };
+    const Vector3 callerAt = headOf(caller)->transform().position();
+    const Vector3 calleeAt = headOf(callee)->transform().position();
+    const float callerReach = reach(caller, calling), calleeReach = reach(callee, called);
     const double began = engine::Time::time();
     int looks = 0;
     while (calling->IsOnline() && called->IsOnline() && engine::Time::time() - began < 20) {
         EXPECT_TRUE(holds(caller, calling));
         EXPECT_TRUE(holds(callee, called));
-        EXPECT_LT(glm::distance(calling->transform().position(), callerAt), 6.0f);
-        EXPECT_LT(glm::distance(called->transform().position(), calleeAt), 6.0f);
+        EXPECT_LT(glm::distance(headOf(caller)->transform().position(), callerAt), 6.0f);
+        EXPECT_LT(glm::distance(headOf(callee)->transform().position(), calleeAt), 6.0f);
+        EXPECT_NEAR(reach(caller, calling), callerReach, 1.0f);
+        EXPECT_NEAR(reach(callee, called), calleeReach, 1.0f);
         game_run::CloseShownHints(run);
         PutAwayNotices(run);
         if (!calling->IsOnline() || !called->IsOnline()) break;

@@ -15,12 +15,21 @@
 #include "activities/microscope/microbe.h"
 #include "activities/microscope/microbe_marker.h"
 #include "activities/microscope/microscope_screen.h"
+#include "activities/toys/activity/book/book_item.h"
+#include "activities/toys/activity/book/read_book_behavior.h"
+#include "activities/toys/activity/desk/desk_behavior.h"
+#include "activities/toys/activity/desk/desk_item.h"
+#include "activities/toys/activity/drawing/drawable_item.h"
 #include "activities/toys/activity/drawing/drawing_book_item.h"
 #include "activities/toys/activity/pachinko/pachinko_ball_item.h"
 #include "activities/toys/activity/pachinko/pachinko_behavior.h"
 #include "activities/toys/activity/pachinko/pachinko_item.h"
+#include "activities/toys/activity/phone/phone_behavior.h"
+#include "activities/toys/activity/phone/phone_item.h"
 #include "activities/toys/activity/pong/pong_ball.h"
 #include "activities/toys/activity/pong/pong_item.h"
+#include "activities/toys/activity/television/tv_behavior.h"
+#include "activities/toys/activity/television/tv_item.h"
 #include "activities/toys/activity/whackamole/whack_a_mole_item.h"
 #include "activities/toys/activity/whackamole/whack_a_mole_mole.h"
 #include "activities/toys/aquarium/boombox/boombox_item.h"
@@ -343,6 +352,90 @@ template <class Behavior>
     return ::testing::AssertionFailure() << "no whack-a-mole board in play";
 }
 
+// Each of the objects seen on its own.
+::testing::AssertionResult EachSeen(const std::vector<const engine::GameObject*>& objects) {
+    for (const engine::GameObject* object : objects)
+        if (::testing::AssertionResult seen = game_run::Seen(*object); !seen) return seen;
+    return ::testing::AssertionSuccess();
+}
+
+// The running behaviour `Behavior` of each amoeba of the playground in front that `holds` accepts.
+template <class Behavior>
+std::vector<Behavior*> RunningBehaviors(const std::function<bool(const Behavior&)>& holds) {
+    std::vector<Behavior*> running;
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        if (BehaviorManager* manager = amoeba->behaviorManager())
+            if (Behavior* b = manager->GetActiveBehavior<Behavior>(); b && b->IsRunning() && holds(*b))
+                running.push_back(b);
+    return running;
+}
+
+// An amoeba reads the picture book in play and pushes its page over with its head: the page
+// turns under the head, not by itself; the turning page and the reader seen.
+::testing::AssertionResult PagePushedSeen() {
+    BookItem* book = game_run::PlacedItem<BookItem>();
+    if (!book) return ::testing::AssertionFailure() << "no book in play";
+    const std::vector<ReadBookBehavior*> readers = RunningBehaviors<ReadBookBehavior>(
+        [book](const ReadBookBehavior& b) { return b.currentBook.get() == book; });
+    if (readers.empty()) return ::testing::AssertionFailure() << "no amoeba reads the book";
+    if (!book->IsTurning() || book->isAutoAnimating || !book->pageCurled.get())
+        return ::testing::AssertionFailure()
+               << "no page is pushed over: " << int(readers.front()->readingState);
+    return EachSeen({&book->pageCurled->gameObject(), &readers.front()->amoebaMaker()->gameObject()});
+}
+
+// An amoeba holds the phone in play and talks on it, seen, and the phone's display names the other
+// side, legible.
+::testing::AssertionResult TalkingOnThePhone() {
+    PhoneItem* phone = game_run::PlacedItem<PhoneItem>();
+    if (!phone) return ::testing::AssertionFailure() << "no phone in play";
+    const std::vector<PhoneBehavior*> callers =
+        RunningBehaviors<PhoneBehavior>([phone](const PhoneBehavior& b) {
+            return b.phoneItem.get() == phone && b.currentState == PhoneBehavior::PhoneState::TalkOnPhone;
+        });
+    if (callers.empty() || !phone->IsOnline())
+        return ::testing::AssertionFailure() << "no amoeba talks on the phone";
+    const engine::ui::Text* display = phone->displayText.get();
+    if (!display || display->text().rfind("Talking to ", 0) != 0 || display->text() == "Talking to ")
+        return ::testing::AssertionFailure() << "the display names nobody";
+    if (::testing::AssertionResult legible = game_run::Legible(*display); !legible) return legible;
+    return EachSeen({&phone->gameObject(), &callers.front()->amoebaMaker()->gameObject()});
+}
+
+// The television in play shows its clip and every amoeba of the playground watches it, seen.
+::testing::AssertionResult EveryAmoebaWatchesTheTV() {
+    TVItem* tv = game_run::PlacedItem<TVItem>();
+    if (!tv) return ::testing::AssertionFailure() << "no television in play";
+    if (!tv->videoPlayer.get() || !tv->videoPlayer->isPlaying())
+        return ::testing::AssertionFailure() << "the television is dark";
+    const std::vector<TVBehavior*> watchers = RunningBehaviors<TVBehavior>([tv](const TVBehavior& b) {
+        return b.tvItem.get() == tv && b.currentState == TVBehavior::TVState::Watch;
+    });
+    if (watchers.size() != game_run::LiveAmoebas().size())
+        return ::testing::AssertionFailure()
+               << watchers.size() << " of " << game_run::LiveAmoebas().size() << " amoebas watch";
+    std::vector<const engine::GameObject*> seen{&tv->gameObject()};
+    for (TVBehavior* each : watchers) seen.push_back(&each->amoebaMaker()->gameObject());
+    return EachSeen(seen);
+}
+
+// An amoeba sits at the office desk in play and draws on its paper, which bears its marks; the
+// desk and the worker seen.
+::testing::AssertionResult DrawingAtTheDesk() {
+    DeskItem* desk = game_run::PlacedItem<DeskItem>();
+    if (!desk) return ::testing::AssertionFailure() << "no desk in play";
+    const std::vector<DeskBehavior*> workers = RunningBehaviors<DeskBehavior>([desk](const DeskBehavior& b) {
+        return b.currentDesk.get() == desk && desk->IsSittingAmoeba(*b.amoebaMaker());
+    });
+    if (workers.empty()) return ::testing::AssertionFailure() << "nobody works at the desk";
+    if (workers.front()->currentState != DeskBehavior::DeskState::Draw)
+        return ::testing::AssertionFailure()
+               << "the worker does not draw: " << int(workers.front()->currentState);
+    if (!desk->drawableItem.get() || !desk->drawableItem->hasMarks)
+        return ::testing::AssertionFailure() << "no marks on the desk's paper";
+    return EachSeen({&desk->gameObject(), &workers.front()->amoebaMaker()->gameObject()});
+}
+
 struct Look {
     // The script's line (its first words) before which the game is looked at; empty: its end.
     const char* before;
@@ -454,6 +547,13 @@ const Replay kReplays[] = {
       {"shot snail.png", AtTheSnailThatLooksBack},
       {"shot ride.png", BothRidingTheTurningRide},
       {"shot ride.png", NoHintOverThePlayground}}},
+    {"toys_3.txt",
+     1200,
+     {"item_book", "item_phone", "item_tv", "item_officedesk"},
+     {{"shot bookphone_book.png", PagePushedSeen},
+      {"shot bookphone_phone.png", TalkingOnThePhone},
+      {"shot tv_in_play.png", EveryAmoebaWatchesTheTV},
+      {"shot desk_in_play.png", DrawingAtTheDesk}}},
     {"toys_1.txt",
      1000,
      {"item_pong", "item_piano", "item_whackamole"},

@@ -92,6 +92,9 @@ void BuildPhone(engine::GameObject& root) {
     canvas.transform().setLocalScale(Vector3(1 / canvasPixelsPerUnit, 1 / canvasPixelsPerUnit, 1));
     auto& label = engine::ui::Child(canvas, "Text", Vector2(0.03f, 0.05f), Vector2(0.97f, 0.95f));
     phone.displayText = &engine::ui::AddLabel(label, "", {.size = 34, .color = ink});
+    // A long name shrinks the text until the whole of it fits the display.
+    phone.displayText->resizeTextForBestFit = true;
+    phone.displayText->resizeTextMaxSize = 34;
     phone.display = &display;
     display.SetActive(false);
 }

@@ -13,6 +13,8 @@
 #include "activities/toys/activity/phone/phone_templates.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/ui/text.h"
+#include "engine/ui/utf8.h"
 #include "world/amoeba/behaviour/behavior_catalogue.h"
 #include "world/amoeba/body/amoeba_sphere.h"
 #include "world/playground/picked_up_items.h"
@@ -284,6 +286,27 @@ TEST_F(PhoneItemTest, TwoAmoebasTakeTurnsAndWhenTheCalleeHangsUpTheCallerDoesToo
     game.Step(90);
     EXPECT_FALSE(call.IsRunning());
     EXPECT_FALSE(answer.IsRunning());
+}
+
+// The display shows the whole of what it says, a long name too: every character is laid out.
+TEST_F(PhoneItemTest, TheDisplayLaysOutTheWholeOfALongName) {
+    PhoneItem& phone = MakePhone({0, 0, 0});
+    for (const std::string said :
+         {"Talking to Bob", "Talking to Pond Keeper", "Incoming Call From Redovovezuvod Ozadod Orozazorav"}) {
+        phone.SetDisplay(said);
+        engine::ui::Text& text = *phone.displayText.get();
+        ASSERT_EQ(text.text(), said);
+        const std::u32string characters = engine::ui::Utf8::Decode(said);
+        std::vector<bool> laidOut(characters.size(), false);
+        for (const engine::ui::TextGlyph& glyph : text.cachedTextGenerator().glyphs())
+            if (glyph.characterIndex >= 0 && size_t(glyph.characterIndex) < characters.size())
+                laidOut[size_t(glyph.characterIndex)] = true;
+        for (size_t i = 0; i < characters.size(); ++i) {
+            if (characters[i] != U' ') {
+                EXPECT_TRUE(laidOut[i]) << said << ": character " << i;
+            }
+        }
+    }
 }
 
 }  // namespace
