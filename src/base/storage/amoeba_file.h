@@ -765,6 +765,9 @@ private:
     static bool SaveEncoded(const SaveRequest& request, const void* record, Encoder encode);
     // Waits until every save on its way is on the disk (runs no callback).
     static void SettlePendingSaves();
+    // Whether the folder is there once every save on its way has landed; waits for them only when
+    // the folder is not there yet and one of them goes under it.
+    static bool FolderThereOnceSaved(const std::string& folder);
     static void FlushPendingImages();
     // The record file's path, or empty (logged) when a piece is unsafe.
     static std::string RecordPath(std::string_view baseDirectory, std::string_view guidDirectory,

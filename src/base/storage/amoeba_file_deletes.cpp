@@ -257,20 +257,27 @@ std::vector<std::string> AmoebaFile::LoadMessageIDs(MessageTypes type) {
     return ids;
 }
 
-bool AmoebaFile::AmoebaInfoExists(std::string_view amoebaGuid) {
+bool AmoebaFile::FolderThereOnceSaved(const std::string& folder) {
+    // The writer only adds files and the folders they go in: a folder there now is there once
+    // every save has landed, and one that is not can come only from a save on its way under it.
+    if (Files::DirectoryExists(folder)) return true;
+    if (!engine::BackgroundWriter::Shared().HasPendingUnder(folder)) return false;
     SettlePendingSaves();
+    return Files::DirectoryExists(folder);
+}
+
+bool AmoebaFile::AmoebaInfoExists(std::string_view amoebaGuid) {
     if (amoebaGuid.empty() || RefuseUnlessSafe(amoebaGuid)) return false;
     std::string root = CurrentRoot();
     return !root.empty() &&
-           Files::DirectoryExists(root + GetDataFileSubDirectory(amoebasDirectory, amoebaGuid));
+           FolderThereOnceSaved(root + GetDataFileSubDirectory(amoebasDirectory, amoebaGuid));
 }
 
 bool AmoebaFile::EnclosureInfoExists(const Guid& enclosure) {
-    SettlePendingSaves();
     if (enclosure.IsEmpty()) return false;
     std::string root = CurrentRoot();
-    return !root.empty() && Files::DirectoryExists(root + GetDataFileSubDirectory(amoebaEnclosuresDirectory,
-                                                                                  enclosure.ToString()));
+    return !root.empty() && FolderThereOnceSaved(root + GetDataFileSubDirectory(amoebaEnclosuresDirectory,
+                                                                                enclosure.ToString()));
 }
 
 bool AmoebaFile::NonInfoUserDiskDataExists(std::string_view userId, LoginType loginType) {

@@ -194,6 +194,35 @@ TEST_F(BackgroundSaves, ADeleteAfterASaveLeavesNothingBehind) {
     EXPECT_FALSE(Files::DirectoryExists(Root() + "/amoebas/" + amoeba.guid.ToString()));
 }
 
+// Whether an amoeba or an enclosure has records is told without waiting for saves that cannot
+// change the answer; a folder that only a save on its way will make still counts.
+TEST_F(BackgroundSaves, WhetherRecordsExistIsToldWithoutWaitingForTheSavesOnTheirWay) {
+    GeneticsValues genetics;
+    AmoebaFile::AmoebaRecords amoeba;
+    amoeba.guid = Guid::NewGuid();
+    amoeba.genetics = &genetics;
+    ASSERT_TRUE(AmoebaFile::SaveAmoebaGenetics(amoeba, UploadPriority::Never));
+    Settle();
+    const Guid enclosure = Guid::NewGuid();
+    ASSERT_TRUE(Files::CreateDirectory(Root() + "/enclosures/" + enclosure.ToString()));
+    {
+        HeldWriter held;
+        // Held on the writer's thread until the end of this block: an answer that waited for it
+        // would never come.
+        ASSERT_TRUE(AmoebaFile::SaveAmoebaGenetics(amoeba, UploadPriority::Never));
+        engine::BackgroundWriter::Shared().EncodeWaiting();
+        EXPECT_TRUE(AmoebaFile::AmoebaInfoExists(amoeba.guid.ToString()));
+        EXPECT_FALSE(AmoebaFile::AmoebaInfoExists(Guid::NewGuid().ToString()));
+        EXPECT_TRUE(AmoebaFile::EnclosureInfoExists(enclosure));
+        EXPECT_FALSE(AmoebaFile::EnclosureInfoExists(Guid::NewGuid()));
+        EXPECT_GE(engine::BackgroundWriter::Shared().pendingCount(), 1u);
+    }
+    const Guid madeByTheWriter = Guid::NewGuid();
+    engine::BackgroundWriter::Shared().Write(
+        Root() + "/amoebas/" + madeByTheWriter.ToString() + "/genetics.dat", {1, 2, 3});
+    EXPECT_TRUE(AmoebaFile::AmoebaInfoExists(madeByTheWriter.ToString()));
+}
+
 TEST_F(BackgroundSaves, ALargeHonestAmoebaStillLoads) {
     CombinedAmoebaSphereState body;
     body.amoebaSphereStates.resize(50);
