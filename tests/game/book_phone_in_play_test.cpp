@@ -101,7 +101,6 @@ TEST(BookAndPhoneInPlay, TheBookAndThePhoneAreBoughtPutDownAndUsed) {
     EXPECT_GT(frac.y, 0.0f);
     EXPECT_LT(frac.y, 0.5f);
     ASSERT_TRUE(steps.PlayUpTo(run, "# A finger on the book"));
-    ASSERT_TRUE(run.Play("shot dbg_a.png\n"));
     ASSERT_TRUE(steps.PlayUpToAimedAt(run, "# The amoeba reads", grab));
     // Let go past the spine, the page finishes its turn by itself: the next spread.
     ASSERT_TRUE(run.FramesUntil([&] { return !book->IsTurning(); }, 120));
