@@ -186,7 +186,7 @@ bool InputScript::Parse(std::string_view text, InputScript& script, std::string&
             action.kind = Action::Kind::Tap;
             action.text = std::string(rest);
             // A tap that may find nothing to tap: a hint that may or may not have come.
-            action.step = command == "tapif" ? 1 : 0;
+            action.ifShown = command == "tapif";
             if (script.frames.empty() || script.frames.back().frame != frame)
                 script.frames.push_back({frame, {}});
             script.frames.back().actions.push_back(std::move(action));
@@ -460,7 +460,7 @@ std::vector<std::string> InputScript::Apply(int frame, engine::ScriptedInput& in
                 case Action::Kind::Tap:
                     if (auto at = Locate(a.text, viewWidth, viewHeight))
                         input.TouchDown(a.finger, *at);
-                    else if (missed && a.step == 0)
+                    else if (missed && !a.ifShown)
                         *missed += (missed->empty() ? "" : "\n") + ("tap " + a.text) +
                                    ": nothing on the view is named so";
                     break;

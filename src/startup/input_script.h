@@ -68,10 +68,10 @@ public:
         int finger = 0;
         float x = 0.0f, y = 0.0f;  // view fractions, y from the top
         engine::KeyCode key = engine::KeyCode::None;
-        std::string text;    // typed text, the picture's file, or the name a tap or an aim looks for
-        double seconds = 0;  // how far the clock moves, or the wheel's steps
-        int step = 0;        // a scroll's drag (step / 100) and its touch in it (step % 100); 1 for
-                             // a tap only when its name is on the view
+        std::string text;      // typed text, the picture's file, or the name a tap or an aim looks for
+        double seconds = 0;    // how far the clock moves, or the wheel's steps
+        int step = 0;          // a scroll's drag (step / 100) and its touch in it (step % 100)
+        bool ifShown = false;  // a tap only when its name is on the view (tapif)
     };
     struct Frame {
         int frame = 0;  // 0: the run's first frame

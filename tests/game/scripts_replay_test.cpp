@@ -199,41 +199,51 @@ std::function<::testing::AssertionResult()> LookingThroughSeen() {
     return record ? record : TextLegible("Game Over!")();
 }
 
+// Each of the objects seen on its own.
+::testing::AssertionResult EachSeen(const std::vector<const engine::GameObject*>& objects) {
+    for (const engine::GameObject* object : objects)
+        if (::testing::AssertionResult seen = game_run::Seen(*object); !seen) return seen;
+    return ::testing::AssertionSuccess();
+}
+
+// The running behaviour `Behavior` of each amoeba of the playground in front that `holds` accepts.
+template <class Behavior>
+std::vector<Behavior*> RunningBehaviors(const std::function<bool(const Behavior&)>& holds) {
+    std::vector<Behavior*> running;
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        if (BehaviorManager* manager = amoeba->behaviorManager())
+            if (Behavior* b = manager->GetActiveBehavior<Behavior>(); b && b->IsRunning() && holds(*b))
+                running.push_back(b);
+    return running;
+}
+
+// An amoeba at play as `Behavior` where `atPlay` holds for its running behaviour, seen; `what`
+// names that play for the message.
+template <class Behavior>
+::testing::AssertionResult PlayerSeen(const std::function<bool(const Behavior&)>& atPlay, const char* what) {
+    std::string why;
+    for (Behavior* play : RunningBehaviors<Behavior>(atPlay)) {
+        ::testing::AssertionResult seen = game_run::Seen(play->amoebaMaker()->gameObject());
+        if (seen) return seen;
+        why += std::string(" ") + seen.message();
+    }
+    return ::testing::AssertionFailure() << "no amoeba " << what << " seen:" << why << game_run::Doings();
+}
+
 // The boombox in play plays its music and an amoeba dancing to it is seen beside it, both seen.
 ::testing::AssertionResult DancingToTheBoombox() {
     for (BoomboxItem* boombox : engine::GameObject::FindObjectsOfType<BoomboxItem>(false)) {
         if (!boombox->IsInPlaygroundMode()) continue;
         if (!boombox->IsPlaying()) return ::testing::AssertionFailure() << "the boombox is silent";
         if (::testing::AssertionResult seen = game_run::Seen(boombox->gameObject()); !seen) return seen;
-        std::string why;
-        for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
-            DanceBehavior* dance = amoeba->behaviorManager()->GetActiveBehavior<DanceBehavior>();
-            if (!dance || !dance->IsRunning() || dance->musicItem.get() != boombox ||
-                dance->currentState != DanceBehavior::DanceState::Dance)
-                continue;
-            ::testing::AssertionResult seen = game_run::Seen(amoeba->gameObject());
-            if (seen) return seen;
-            why += std::string(" ") + seen.message();
-        }
-        return ::testing::AssertionFailure() << "no dancer seen:" << why;
+        return PlayerSeen<DanceBehavior>(
+            [boombox](const DanceBehavior& dance) {
+                return dance.musicItem.get() == boombox &&
+                       dance.currentState == DanceBehavior::DanceState::Dance;
+            },
+            "dancing to it");
     }
     return ::testing::AssertionFailure() << "no boombox in play";
-}
-
-// An amoeba at play as `Behavior` where `atPlay` holds for its running behaviour and itself, seen;
-// `what` names that play for the message.
-template <class Behavior>
-::testing::AssertionResult PlayerSeen(const std::function<bool(Behavior&, AmoebaMaker&)>& atPlay,
-                                      const char* what) {
-    std::string why;
-    for (AmoebaMaker* amoeba : game_run::LiveAmoebas()) {
-        Behavior* play = amoeba->behaviorManager()->GetActiveBehavior<Behavior>();
-        if (!play || !play->IsRunning() || !atPlay(*play, *amoeba)) continue;
-        ::testing::AssertionResult seen = game_run::Seen(amoeba->gameObject());
-        if (seen) return seen;
-        why += std::string(" ") + seen.message();
-    }
-    return ::testing::AssertionFailure() << "no amoeba " << what << " seen:" << why << game_run::Doings();
 }
 
 // The pachinko board in play, its ball among the pins and an amoeba arrived under it, all seen.
@@ -246,9 +256,7 @@ template <class Behavior>
     if (::testing::AssertionResult seen = game_run::Seen(ball->gameObject()); !seen) return seen;
     if (::testing::AssertionResult seen = game_run::Seen(board->gameObject()); !seen) return seen;
     return PlayerSeen<PachinkoBehavior>(
-        [board](PachinkoBehavior& play, AmoebaMaker&) {
-            return play.pachinkoItem.get() == board && play.hasArrived;
-        },
+        [board](const PachinkoBehavior& play) { return play.pachinkoItem.get() == board && play.hasArrived; },
         "arrived under the board");
 }
 
@@ -258,9 +266,7 @@ template <class Behavior>
     if (!bag) return ::testing::AssertionFailure() << "no punching bag in play";
     if (::testing::AssertionResult seen = game_run::Seen(bag->gameObject()); !seen) return seen;
     return PlayerSeen<PunchingBagBehavior>(
-        [bag](PunchingBagBehavior& play, AmoebaMaker&) {
-            return play.currentItem.get() == bag && play.hasFirstHit;
-        },
+        [bag](const PunchingBagBehavior& play) { return play.currentItem.get() == bag && play.hasFirstHit; },
         "striking the bag");
 }
 
@@ -273,7 +279,7 @@ template <class Behavior>
         return ::testing::AssertionFailure() << "the cube does not turn";
     if (::testing::AssertionResult seen = game_run::Seen(cube->gameObject()); !seen) return seen;
     return PlayerSeen<ExploreItemBehavior>(
-        [cube](ExploreItemBehavior& play, AmoebaMaker&) {
+        [cube](const ExploreItemBehavior& play) {
             const BehaviorSessionInfo* session = play.currentSessionInfo();
             return session && session->parameters.playgroundItemParam.get() == cube;
         },
@@ -284,9 +290,9 @@ template <class Behavior>
 // Habiba), which looks back at its head, both seen.
 ::testing::AssertionResult AtTheSnailThatLooksBack() {
     return PlayerSeen<SnailBehavior>(
-        [](SnailBehavior& play, AmoebaMaker& amoeba) {
+        [](const SnailBehavior& play) {
             SnailItem* snail = play.currentSnail.get();
-            AmoebaController* body = amoeba.amoebaController();
+            AmoebaController* body = play.amoebaMaker()->amoebaController();
             return snail && snail->ownedInstance && snail->ownedInstance->sku == "item_snail" &&
                    !snail->isMasterSnail() && body && body->head.get() &&
                    snail->lookAtObject.get() == &body->head.get()->gameObject() &&
@@ -350,24 +356,6 @@ template <class Behavior>
         return game_run::Legible(*board->scoreText.get());
     }
     return ::testing::AssertionFailure() << "no whack-a-mole board in play";
-}
-
-// Each of the objects seen on its own.
-::testing::AssertionResult EachSeen(const std::vector<const engine::GameObject*>& objects) {
-    for (const engine::GameObject* object : objects)
-        if (::testing::AssertionResult seen = game_run::Seen(*object); !seen) return seen;
-    return ::testing::AssertionSuccess();
-}
-
-// The running behaviour `Behavior` of each amoeba of the playground in front that `holds` accepts.
-template <class Behavior>
-std::vector<Behavior*> RunningBehaviors(const std::function<bool(const Behavior&)>& holds) {
-    std::vector<Behavior*> running;
-    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
-        if (BehaviorManager* manager = amoeba->behaviorManager())
-            if (Behavior* b = manager->GetActiveBehavior<Behavior>(); b && b->IsRunning() && holds(*b))
-                running.push_back(b);
-    return running;
 }
 
 // An amoeba reads the picture book in play and pushes its page over with its head: the page

@@ -406,7 +406,6 @@ void EggNestItem::ReplaceWithBirdNest() {
                    : nullptr;
     // Placed in play, the bird nest no longer hangs under its container: the container names it.
     BirdNestItem* birdNest = made ? dynamic_cast<BirdNestItem*>(made->playgroundItem.get()) : nullptr;
-    if (made && !birdNest) birdNest = made->gameObject().GetComponentInChildren<BirdNestItem>(true);
     if (!birdNest) {
         engine::Log::Error("Could not add bird nest");
         return;

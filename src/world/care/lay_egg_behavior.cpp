@@ -251,7 +251,6 @@ void LayEggBehavior::CreateEgg() {
     }
     // Placed in play, the egg no longer hangs under its container: the container names it.
     EggItem* egg = dynamic_cast<EggItem*>(made->playgroundItem.get());
-    if (!egg) egg = made->gameObject().GetComponentInChildren<EggItem>(true);
     layedEgg = egg;
     if (!egg) return;
     const float z = egg->transform().position().z;
