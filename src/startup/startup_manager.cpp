@@ -32,8 +32,12 @@
 #include "startup/uri_escape.h"
 #include "world/enclosure/amoeba_pond.h"
 #include "world/playground/amoeba_home_screen.h"
+#include "world/playground/playground_pictures.h"
 
 namespace {
+
+// Frames after the first screen is pushed in which its pictures decoded ahead are kept.
+constexpr int kFramesPicturesKept = 5;
 
 // The notification service the payload handlers were subscribed to, so they are removed from the
 // same one and never from a service that has since been replaced.
@@ -104,12 +108,15 @@ void StartupManager::Start() {
 
 void StartupManager::ResetSingleton() {
     SingletonBehaviour::ResetSingleton();
+    playgroundPictures_.Reset();
 }
 
 engine::Routine StartupManager::BeginRoutine() {
     co_await engine::NextFrame{};
     // A launch from a reminder opens its playground on this start only.
     ProcessNotificationPayloadString(std::exchange(payload, std::nullopt));
+    if (launch_.firstScreen == NotificationLaunchScreens::Playground)
+        playgroundPictures_ = AssetFolder::PrefetchSprites(PlaygroundPictures::OfEveryEntry());
     singletonLoadingPercentComplete = 100.0f;
     isSingletonLoaded = true;
 
@@ -118,6 +125,9 @@ engine::Routine StartupManager::BeginRoutine() {
         return loader && loader->hasFullyLoaded();
     }};
     if (!disable) DisplayFirstScreen();
+    // The playground takes its pictures as it is made and as it starts, in the frames just after;
+    // the ones nothing took are forgotten then.
+    int framesSinceFirstScreen = 0;
 
     // Checked every frame; the request itself keeps its attempts at least 10 s apart and gives up
     // on a reply after 60 s. A device credential that cannot be read makes no new player: the
@@ -127,7 +137,9 @@ engine::Routine StartupManager::BeginRoutine() {
         if (!settings_.finished()) StepGeneralSettings();
         if (!askedToLogIn && !disable) askedToLogIn = AskToLogInForUnreadableCredential();
         co_await engine::NextFrame{};
+        if (++framesSinceFirstScreen == kFramesPicturesKept) playgroundPictures_.Reset();
     }
+    playgroundPictures_.Reset();
 }
 
 bool StartupManager::AskToLogInForUnreadableCredential() {

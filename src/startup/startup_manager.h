@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/online_events/backend_event_response.h"
+#include "base/shell/managers/asset_folder.h"
 #include "base/shell/managers/singleton_behaviour.h"
 #include "base/shell/screens/screen_manager.h"
 #include "engine/core/guid.h"
@@ -103,4 +104,6 @@ private:
     LaunchPayload launch_;
     GeneralSettingsRequest settings_;
     engine::RoutineHandle beginRoutine_;
+    // A reminder's playground, shown first: its pictures decoded while the loader's frames run.
+    SpritePrefetch playgroundPictures_;
 };

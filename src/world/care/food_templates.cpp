@@ -160,7 +160,7 @@ void Register() {
             root, {PlaygroundItemTemplates::Shape::Circle, 1.5f, 1.5f},
             [](GameObject& object) -> PlaygroundItem& { return object.AddComponent<FishFoodItem>(); });
         if (auto* look = root.GetComponentInChildren<engine::SpriteRenderer>(true)) {
-            look->sprite = Art("items/fishfood_grain", 1);
+            look->sprite = Art(FishFoodGrainSprite, 1);
             look->transform().setLocalScale(Vector3(1.5f, 1.5f, 1));
         }
     });

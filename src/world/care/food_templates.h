@@ -16,5 +16,6 @@ inline constexpr std::string_view NuggetTemplate = "item_foodnugget";
 inline constexpr std::string_view PizzaTemplate = "item_foodpizza";
 inline constexpr std::string_view PelletTemplate = "item_foodcapsule";
 inline constexpr std::string_view FishFoodTemplate = "item_fishfood";
+inline constexpr std::string_view FishFoodGrainSprite = "items/fishfood_grain";
 
 }  // namespace FoodTemplates

@@ -88,7 +88,7 @@ void RegisterPoo() {
         auto& circle = child.AddComponent<engine::CircleCollider2D>();
         circle.setRadius(0.45f);
         auto& renderer = child.AddComponent<engine::SpriteRenderer>();
-        renderer.sprite = Art("items/poo");
+        renderer.sprite = Art(PooSprite);
         auto& poo = child.AddComponent<PooItem>();
         poo.collider = &circle;
         poo.spriteRenderer = &renderer;

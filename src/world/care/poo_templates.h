@@ -14,5 +14,6 @@ inline constexpr std::string_view PooTemplate = "item_poo";
 inline constexpr std::string_view ToiletTemplate = "item_toilet";
 inline constexpr std::string_view PooRobotTemplate = "item_poorobot";
 inline constexpr std::string_view PooRobotControllerTemplate = "PooRobotController";
+inline constexpr std::string_view PooSprite = "items/poo";
 
 }  // namespace PooTemplates

@@ -37,15 +37,15 @@ void EnclosureSceneTemplates::Register() {
     // A unit quad (the sprite is 100 pixels, one unit, square) that the walls scale to their outer
     // size; its trigger collider of the same size takes the touches that reach the floor.
     engine::Templates::Register(Background, [](engine::GameObject& root) {
-        AddSprite(root, "enclosure_background", backgroundSortingOrder);
+        AddSprite(root, BackgroundSprite, backgroundSortingOrder);
         root.AddComponent<engine::BoxCollider2D>(engine::BoxCollider2DDef{.isTrigger = true});
         root.AddComponent<TouchHandler>().touchType = TouchHandler::TouchType::PlaygroundItem;
     });
     engine::Templates::Register(BorderFill, [](engine::GameObject& root) {
-        AddSprite(root, "enclosure_border_fill", backgroundSortingOrder);
+        AddSprite(root, BorderFillSprite, backgroundSortingOrder);
     });
     engine::Templates::Register(Bubble, [](engine::GameObject& root) {
-        AddSprite(root, "enclosure_bubble", bubbleSortingOrder);
+        AddSprite(root, BubbleSprite, bubbleSortingOrder);
         root.AddComponent<::Bubble>();
     });
 }

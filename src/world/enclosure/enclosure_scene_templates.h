@@ -13,6 +13,9 @@ struct EnclosureSceneTemplates {
     static constexpr const char* Background = "EnclosureBackground";
     static constexpr const char* BorderFill = "EnclosureBorderFill";
     static constexpr const char* Bubble = "EnclosureBubble";
+    static constexpr const char* BackgroundSprite = "enclosure_background";
+    static constexpr const char* BorderFillSprite = "enclosure_border_fill";
+    static constexpr const char* BubbleSprite = "enclosure_bubble";
     static constexpr int backgroundSortingOrder = -3;
     static constexpr int floorSortingOrder = -2;
     static constexpr int bubbleSortingOrder = -1;

@@ -614,7 +614,7 @@ void ObjectsBar::BuildStrip() {
     // canvas's own graphics draw after every camera and would cover them).
     auto& background = engine::GameObject::Create("ObjectsBarStripPicture", &stripObject.transform());
     auto& picture = background.AddComponent<engine::SpriteRenderer>();
-    if (auto art = ArtOrNull("ui/objects_bar_strip")) {
+    if (auto art = ArtOrNull(StripSprite)) {
         picture.sprite = art;
     } else {
         picture.sprite = PlainSprite();
@@ -654,7 +654,7 @@ void ObjectsBar::BuildStrip() {
     indicator.setOffsetMin({0.0f, 0.0f});
     indicator.setOffsetMax({0.0f, 0.0f});
     auto& mark = indicatorObject.AddComponent<ui::Image>();
-    if (auto art = ArtOrNull("ui/cannot_place")) {
+    if (auto art = ArtOrNull(CannotPlaceSprite)) {
         mark.sprite = art;
         mark.preserveAspect = true;
     } else {

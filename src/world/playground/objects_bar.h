@@ -31,6 +31,7 @@
 // Subclasses hear BarVisibilityChanging(show) and DragItemsChanged().
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -160,6 +161,8 @@ public:
     using Entry = std::shared_ptr<ObjectsBarItem>;
     enum class RequestLayoutStyle { None = 0, AnimatedPlacement = 1, ImmediatePlacement = 2 };
 
+    static constexpr std::string_view StripSprite = "ui/objects_bar_strip";
+    static constexpr std::string_view CannotPlaceSprite = "ui/cannot_place";
     static constexpr float onBarItemVertPadding = 0.1f;
     static constexpr float onBarItemHorzPadding = 0.05f;
     static constexpr float barLeftAndRightPadding = 0.05f;
@@ -244,9 +247,8 @@ public:
     }
     bool ScreenPointOnBar(engine::Vector2 screenPosition) const;
     // Builds the strip's canvas, camera, scroll view, viewport, content and indicator as children
-    // of the bar's object and sets the template fields. The strip and the indicator use the
-    // sprites "ui/objects_bar_strip" and "ui/cannot_place" when the asset folder has them, plain
-    // coloured rectangles otherwise.
+    // of the bar's object and sets the template fields. The strip and the indicator use these
+    // sprites when the asset folder has them, plain coloured rectangles otherwise.
     void BuildStrip();
 
     // ---- Touches

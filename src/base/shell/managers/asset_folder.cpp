@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -14,6 +17,105 @@
 #include "engine/render/image_codec.h"
 #include "engine/render/texture_2d.h"
 
+// The pictures of one prefetch and the workers decoding them. The workers touch only the
+// pictures (under the mutex) and the files; sprites and textures are made on the main thread.
+struct SpritePrefetch::Job {
+    enum class Stage { Waiting, Decoding, Decoded, Failed, Taken };
+    struct Picture {
+        std::string name, path;
+        Stage stage = Stage::Waiting;
+        engine::codec::DecodedImage image;  // RGB bytes when the file has no alpha
+    };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Picture> pictures;  // not resized once the workers run
+    size_t next = 0;
+    bool stopping = false;
+    std::vector<std::thread> workers;
+
+    ~Job() { Stop(); }
+
+    // A picture as LoadSprite would make it: the size it may have, RGBA with alpha, else RGB.
+    static bool DecodeFile(const std::string& path, engine::codec::DecodedImage& image) {
+        const auto bytes = engine::Files::ReadAllBytes(path);
+        std::string error;
+        if (!bytes || !engine::codec::Decode(*bytes, image, error)) return false;
+        if (image.width > engine::Texture::maxSize || image.height > engine::Texture::maxSize) return false;
+        if (!image.hasAlpha) {
+            const size_t n = size_t(image.width) * size_t(image.height);
+            for (size_t i = 0; i < n; ++i) std::memmove(&image.rgba[i * 3], &image.rgba[i * 4], 3);
+            image.rgba.resize(n * 3);
+        }
+        return true;
+    }
+
+    void Work() {
+        std::unique_lock lock(mutex);
+        while (!stopping) {
+            while (next < pictures.size() && pictures[next].stage != Stage::Waiting) ++next;
+            if (next == pictures.size()) return;
+            Picture& picture = pictures[next++];
+            picture.stage = Stage::Decoding;
+            const std::string path = picture.path;
+            lock.unlock();
+            engine::codec::DecodedImage image;
+            const bool decoded = DecodeFile(path, image);
+            lock.lock();
+            if (decoded) picture.image = std::move(image);
+            picture.stage = decoded ? Stage::Decoded : Stage::Failed;
+            changed.notify_all();
+        }
+    }
+
+    void Start(size_t threads) {
+        for (size_t t = 0; t < threads; ++t) workers.emplace_back([this] { Work(); });
+    }
+
+    // Ends the decoding, waits for the workers and forgets every picture.
+    void Stop() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        for (std::thread& worker : workers) worker.join();
+        workers.clear();
+        std::lock_guard lock(mutex);
+        pictures.clear();
+        next = 0;
+        changed.notify_all();
+    }
+
+    bool Holds(std::string_view name) {
+        std::lock_guard lock(mutex);
+        return std::any_of(pictures.begin(), pictures.end(),
+                           [&](const Picture& p) { return p.name == name && p.stage != Stage::Taken; });
+    }
+
+    // Whether this prefetch has `name`; if so, `image` gets its decoded picture, or stays empty
+    // when the file is to be read as without a prefetch (not begun, or not readable here).
+    bool Take(std::string_view name, std::optional<engine::codec::DecodedImage>& image) {
+        std::unique_lock lock(mutex);
+        auto it = std::find_if(pictures.begin(), pictures.end(),
+                               [&](const Picture& p) { return p.name == name && p.stage != Stage::Taken; });
+        if (it == pictures.end()) return false;
+        changed.wait(lock, [&] { return it->stage != Stage::Decoding; });
+        if (it->stage == Stage::Decoded) image = std::move(it->image);
+        it->stage = Stage::Taken;
+        it->image = {};
+        return true;
+    }
+
+    void Wait() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] {
+            return stopping || std::none_of(pictures.begin(), pictures.end(), [](const Picture& p) {
+                       return p.stage == Stage::Waiting || p.stage == Stage::Decoding;
+                   });
+        });
+    }
+};
+
 namespace {
 
 struct FolderState {
@@ -21,6 +123,16 @@ struct FolderState {
     bool searched = false;
     std::map<std::string, SpriteAsset, std::less<>> sprites;
     std::map<std::string, std::shared_ptr<engine::AudioClip>, std::less<>> clips;
+    std::vector<std::weak_ptr<SpritePrefetch::Job>> prefetches;
+
+    // The prefetches whose handles are held.
+    std::vector<std::shared_ptr<SpritePrefetch::Job>> LivePrefetches() {
+        std::erase_if(prefetches, [](const auto& job) { return job.expired(); });
+        std::vector<std::shared_ptr<SpritePrefetch::Job>> live;
+        for (const auto& job : prefetches)
+            if (auto held = job.lock()) live.push_back(std::move(held));
+        return live;
+    }
 };
 
 // Drops loaded sprites and clips that nobody but this cache holds, when the engine releases
@@ -76,6 +188,9 @@ const std::string& AssetFolder::Path() {
 
 void AssetFolder::SetPath(std::string path) {
     FolderState& s = State();
+    // Pictures decoded ahead come from the folder left behind.
+    for (const auto& job : s.LivePrefetches()) job->Stop();
+    s.prefetches.clear();
     s.sprites.clear();
     s.clips.clear();
     s.searched = !path.empty();
@@ -111,22 +226,38 @@ SpriteAsset AssetFolder::LoadSprite(std::string_view name) {
     FolderState& s = State();
     if (auto it = s.sprites.find(name); it != s.sprites.end()) return it->second;
     SpriteAsset asset{engine::Files::FileNameWithoutExtension(name), nullptr};
-    const std::string path = Under("sprites", name, ".png");
-    const auto bytes = path.empty() ? std::nullopt : engine::Files::ReadAllBytes(path);
-    if (!bytes) {
-        engine::Log::Error("Missing sprite asset: " + std::string(name));
-        return asset;
-    }
-    auto texture = engine::Texture2D::FromImageBytes(*bytes);
-    if (!texture) {
-        engine::Log::Error("Damaged sprite asset: " + path);
-        return asset;
+    std::optional<engine::codec::DecodedImage> prefetched;
+    for (const auto& job : s.LivePrefetches())
+        if (job->Take(name, prefetched)) break;
+    std::shared_ptr<engine::Texture2D> texture;
+    if (prefetched) {
+        // What LoadImage makes of the same file.
+        texture = engine::Texture2D::Create(
+            prefetched->width, prefetched->height,
+            prefetched->hasAlpha ? engine::TextureFormat::RGBA32 : engine::TextureFormat::RGB24);
+        texture->LoadRawTextureData(prefetched->rgba);
+    } else {
+        const std::string path = Under("sprites", name, ".png");
+        const auto bytes = path.empty() ? std::nullopt : engine::Files::ReadAllBytes(path);
+        if (!bytes) {
+            engine::Log::Error("Missing sprite asset: " + std::string(name));
+            return asset;
+        }
+        texture = engine::Texture2D::FromImageBytes(*bytes);
+        if (!texture) {
+            engine::Log::Error("Damaged sprite asset: " + path);
+            return asset;
+        }
     }
     const engine::Rect rect(0, 0, float(texture->width()), float(texture->height()));
     asset.sprite =
         engine::Sprite::Create(texture, rect, {0.5f, 0.5f}, 100.0f, engine::SpriteMeshType::FullRect);
     if (asset.sprite) s.sprites.emplace(std::string(name), asset);
     return asset;
+}
+
+std::vector<std::string> AssetFolder::SpriteNamesIn(std::string_view folder) {
+    return NamesIn("sprites", folder, ".png");
 }
 
 std::vector<SpriteAsset> AssetFolder::LoadSprites(std::string_view folder) {
@@ -141,8 +272,13 @@ std::vector<SpriteAsset> AssetFolder::LoadSprites(std::string_view folder) {
     };
     std::vector<Pending> pending(names.size());
     std::vector<size_t> toDecode;
+    const auto prefetches = State().LivePrefetches();
     for (size_t i = 0; i < names.size(); ++i) {
         if (State().sprites.count(names[i])) continue;
+        // Being decoded ahead already: LoadSprite takes it below.
+        if (std::any_of(prefetches.begin(), prefetches.end(),
+                        [&](const auto& job) { return job->Holds(names[i]); }))
+            continue;
         const std::string path = Under("sprites", names[i], ".png");
         if (!path.empty()) pending[i].bytes = engine::Files::ReadAllBytes(path);
         if (pending[i].bytes) toDecode.push_back(i);
@@ -181,6 +317,55 @@ std::vector<SpriteAsset> AssetFolder::LoadSprites(std::string_view folder) {
         sprites.push_back(std::move(asset));
     }
     return sprites;
+}
+
+SpritePrefetch AssetFolder::PrefetchSprites(std::vector<std::string> names) {
+    FolderState& s = State();
+    const auto live = s.LivePrefetches();
+    auto job = std::make_shared<SpritePrefetch::Job>();
+    for (std::string& name : names) {
+        if (s.sprites.count(name)) continue;
+        if (std::any_of(job->pictures.begin(), job->pictures.end(),
+                        [&](const auto& p) { return p.name == name; }))
+            continue;
+        if (std::any_of(live.begin(), live.end(), [&](const auto& other) { return other->Holds(name); }))
+            continue;
+        std::string path = Under("sprites", name, ".png");
+        if (path.empty()) continue;  // no folder: LoadSprite says so
+        SpritePrefetch::Job::Picture& picture = job->pictures.emplace_back();
+        picture.name = std::move(name);
+        picture.path = std::move(path);
+    }
+    if (job->pictures.empty()) return {};
+    // Two workers: enough to be done within the frames before the pictures are wanted, while the
+    // rasteriser's threads keep the rest of the cores.
+    job->Start(std::min<size_t>(job->pictures.size(), 2));
+    s.prefetches.push_back(job);
+    return SpritePrefetch(std::move(job));
+}
+
+SpritePrefetch::SpritePrefetch(std::shared_ptr<Job> job) : job_(std::move(job)) {}
+
+SpritePrefetch& SpritePrefetch::operator=(SpritePrefetch&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        job_ = std::move(other.job_);
+    }
+    return *this;
+}
+
+SpritePrefetch::~SpritePrefetch() {
+    Reset();
+}
+
+void SpritePrefetch::Wait() const {
+    if (job_) job_->Wait();
+}
+
+void SpritePrefetch::Reset() {
+    if (!job_) return;
+    job_->Stop();
+    job_.reset();
 }
 
 std::shared_ptr<engine::AudioClip> AssetFolder::LoadClip(std::string_view name) {

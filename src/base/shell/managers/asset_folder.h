@@ -8,6 +8,12 @@
 // sprites/ui/button.png, LoadClip("amoeba/purr_1") reads sounds/amoeba/purr_1.wav,
 // LoadText("names/last_names") reads text/names/last_names.txt. Loaded sprites and clips are
 // kept, so every caller shares one copy.
+//
+// Sprites the game is about to load can be decoded ahead on worker threads (PrefetchSprites):
+// while the returned handle is held, LoadSprite takes the picture decoded for it, waiting for one
+// being decoded rather than decoding it twice, and makes of it the very sprite it makes from the
+// file. A picture not decoded, not begun, or not readable there is loaded from the file as it
+// always is, with the same logs.
 
 #include <memory>
 #include <optional>
@@ -17,6 +23,8 @@
 
 #include "base/shell/managers/asset_records.h"
 #include "engine/audio/audio_clip.h"
+
+class SpritePrefetch;
 
 class AssetFolder {
 public:
@@ -33,6 +41,11 @@ public:
     static SpriteAsset LoadSprite(std::string_view name);
     // Every sprite of a sub-folder of sprites/, sorted by name.
     static std::vector<SpriteAsset> LoadSprites(std::string_view folder);
+    // The names of those sprites, as LoadSprite takes them, without loading any.
+    static std::vector<std::string> SpriteNamesIn(std::string_view folder);
+    // Starts decoding these sprites (names as LoadSprite takes them) on worker threads; names
+    // already loaded, or already being decoded for another handle, are left out.
+    [[nodiscard]] static SpritePrefetch PrefetchSprites(std::vector<std::string> names);
     static std::shared_ptr<engine::AudioClip> LoadClip(std::string_view name);
     // The numbered takes "<name>_1", "<name>_2", ... up to the first missing one.
     static std::vector<std::shared_ptr<engine::AudioClip>> LoadClipSet(std::string_view name);
@@ -43,4 +56,28 @@ public:
 private:
     static std::string Find();
     static std::string ProgramFolder();
+};
+
+// The pictures of one PrefetchSprites call. Dropping the handle (or SetPath) stops its decoding,
+// waits for the workers and forgets the pictures not taken.
+class SpritePrefetch {
+public:
+    struct Job;
+
+    SpritePrefetch() = default;
+    explicit SpritePrefetch(std::shared_ptr<Job> job);
+    SpritePrefetch(SpritePrefetch&& other) noexcept = default;
+    SpritePrefetch& operator=(SpritePrefetch&& other) noexcept;
+    SpritePrefetch(const SpritePrefetch&) = delete;
+    SpritePrefetch& operator=(const SpritePrefetch&) = delete;
+    ~SpritePrefetch();
+
+    // False for an empty handle, and once dropped.
+    explicit operator bool() const { return job_ != nullptr; }
+    // Blocks until every picture of the handle is decoded, failed or taken.
+    void Wait() const;
+    void Reset();
+
+private:
+    std::shared_ptr<Job> job_;
 };
