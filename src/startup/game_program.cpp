@@ -25,6 +25,7 @@
 #include "engine/services/services.h"
 #include "startup/game_scenes.h"
 #include "startup/startup_manager.h"
+#include "world/amoeba/body/amoeba_drawing_templates.h"
 #include "world/amoeba/life/random_name_generator.h"
 #include "world/care/food_capsule_item.h"
 #include "world/care/poo_robot_controller.h"
@@ -95,5 +96,7 @@ void GameProgram::Start() {
     ForgetEarlierRuns();
     engine::Time::setTargetFrameRate(60);
     GameScenes::Register();
+    // The amoebas' drawing is made ready while the first screens load.
+    AmoebaDrawingTemplates::WarmUpDrawing();
     engine::SceneManager::LoadScene(Scenes::OpeningSequence);
 }

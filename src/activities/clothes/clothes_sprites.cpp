@@ -7,6 +7,7 @@
 #include "activities/clothes/clothes_manager.h"
 #include "activities/online/image_cache.h"
 #include "engine/core/log.h"
+#include "engine/render/draw_warm_up.h"
 #include "engine/render/graphics.h"
 #include "engine/render/shader.h"
 
@@ -89,6 +90,14 @@ void ClothesManager::MakeGeneratorMaterials() {
         skinGeneratorMaterial = std::make_shared<engine::Material>(
             GeneratorShader("Clothes/SkinGenerator", kSkinGeneratorFragment));
         skinGeneratorMaterial->blend = engine::BlendMode::Alpha;
+        // The body skins' pictures are composited into the skin targets as the playground starts:
+        // their drawing is made ready in the frames before.
+        engine::DrawWarmUp::Draw skins;
+        skins.material = *skinGeneratorMaterial;
+        engine::DrawWarmUp::Sampled picture;
+        picture.width = picture.height = clothesRenderTextureDim;
+        skins.textures.push_back(picture);
+        engine::DrawWarmUp::Add(std::move(skins));
     }
     if (!clothesItemGeneratorMaterial) {
         clothesItemGeneratorMaterial = std::make_shared<engine::Material>(

@@ -102,6 +102,7 @@ void Engine::Step(float unscaledDeltaSeconds) {
     // The frame's saves, made once each however often a file was saved in it, go to the writer.
     BackgroundWriter::Shared().EncodeWaiting();
     inFrame_ = false;
+    EachModule(moduleOrder_, [](EngineModule& m) { m.AfterFrame(); });
 }
 
 void Engine::InsertModule(std::unique_ptr<EngineModule> module) {

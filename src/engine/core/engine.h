@@ -36,6 +36,9 @@ public:
     virtual void FixedStep(float /*dt*/) {}
     virtual void LateFrame() {}
     virtual void FrameEnd() {}
+    // Once everything of the frame is done, its scene loads and saves included: for work that
+    // belongs to no frame and is done only when the frame left time for it.
+    virtual void AfterFrame() {}
     virtual void ObjectDestroyed(GameObject&) {}
 };
 

@@ -598,6 +598,15 @@ void ScreenDepthAndStencilCleared() {
     Cache().depthOrStencilWritten = false;
 }
 
+DrawsAside::DrawsAside()
+    : draws_(drawCount), blendedDraws_(blendedDrawCount), screenWritten_(Cache().depthOrStencilWritten) {}
+
+DrawsAside::~DrawsAside() {
+    drawCount = draws_;
+    blendedDrawCount = blendedDraws_;
+    Cache().depthOrStencilWritten = screenWritten_;
+}
+
 DrawList::~DrawList() {
     stream_.Release();
 }

@@ -72,6 +72,20 @@ void EndDrawRun();
 bool ScreenDepthOrStencilWritten();
 void ScreenDepthAndStencilCleared();
 
+// While one lives, draws are none of the frame's (made ahead into a target of their own): they
+// are not counted in DrawStats, nor taken as writing the screen's depth or stencil.
+class DrawsAside {
+public:
+    DrawsAside();
+    ~DrawsAside();
+    DrawsAside(const DrawsAside&) = delete;
+    DrawsAside& operator=(const DrawsAside&) = delete;
+
+private:
+    uint64_t draws_, blendedDraws_;
+    bool screenWritten_;
+};
+
 // A DrawList is kept from frame to frame (one per camera). What comes again as it was stays:
 // geometry added with the stamp it had, at the place it had, is neither written nor uploaded
 // again; items equal to the last collection's keep last frame's drawing order and merged draws.

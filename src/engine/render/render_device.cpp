@@ -8,6 +8,7 @@
 #include "engine/render/device_state.h"
 #include "engine/render/display.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/draw_warm_up.h"
 #include "engine/render/gl.h"
 #include "engine/render/shader.h"
 
@@ -86,6 +87,9 @@ bool Start(std::unique_ptr<Display> display, int width, int height) {
         return false;
     }
     PrepareBuiltInShaders();
+    // And their draws' code, in the states the engine's own drawing uses most: a first frame's
+    // now, the rest in the first frames with time to spare.
+    DrawWarmUp::AddBuiltInDraws();
     Log::Info("Drawing on " + RenderDevice::Description());
     return true;
 }
@@ -127,6 +131,7 @@ bool RenderDevice::OpenHeadless(int width, int height) {
 void RenderDevice::Close() {
     DeviceState& s = State();
     if (!s.display) return;
+    DrawWarmUp::Clear();
     device::ReleaseStream();
     ReleaseScreen();
     s.display.reset();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 #include <type_traits>
 
@@ -16,6 +17,7 @@
 #include "engine/render/device_state.h"
 #include "engine/render/draw_filter.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/draw_warm_up.h"
 #include "engine/render/gl.h"
 #include "engine/render/graphics.h"
 #include "engine/render/light.h"
@@ -177,7 +179,10 @@ Transform* CameraDrawingRoot(const Camera& camera) {
 }
 
 RenderModule::RenderModule() = default;
-RenderModule::~RenderModule() = default;
+RenderModule::~RenderModule() {
+    // What this engine's game asked to draw ahead is its own.
+    DrawWarmUp::Clear();
+}
 
 RenderModule& RenderModule::Get() {
     return Engine::Instance().RequireModule<RenderModule>();
@@ -308,6 +313,33 @@ void RenderModule::RenderFrame() {
     device::PresentScreen();
     gl::CheckErrors("the frame");
     ++framesRendered_;
+}
+
+namespace {
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
+void RenderModule::FrameBegin() {
+    frameStartCpu_ = DrawWarmUp::waiting() > 0 ? ThreadCpuSeconds() : -1;
+}
+
+void RenderModule::AfterFrame() {
+    // A frame that took this thread less than this has room for a draw ahead: the costliest of
+    // them, a big program's first draw, takes about ten milliseconds of a frame's sixteen.
+    constexpr double spareFrameWork = 0.003;
+    if (!drawing_ || frameStartCpu_ < 0 || DrawWarmUp::waiting() == 0 || !RenderDevice::IsOpen() ||
+        Graphics::renderTarget())
+        return;
+    // More than one while they are cheap.
+    while (ThreadCpuSeconds() - frameStartCpu_ < spareFrameWork && DrawWarmUp::MakeNext()) {
+    }
+    gl::CheckErrors("the draws made ahead");
 }
 
 void RenderModule::RenderCamera(Camera& camera) {

@@ -25,7 +25,10 @@ public:
     RenderModule();
     ~RenderModule() override;
     int Order() const override { return 200; }
+    void FrameBegin() override;
     void LateFrame() override;
+    // Makes draws ahead (draw_warm_up.h) when the frame, drawn, took little of this thread.
+    void AfterFrame() override;
 
     // The module of the running engine (made when missing).
     static RenderModule& Get();
@@ -85,6 +88,7 @@ private:
     void SetFrameLight();
     int64_t framesRendered_ = 0;
     bool drawing_ = true;
+    double frameStartCpu_ = -1;  // this thread's CPU seconds as the frame began
 };
 
 }  // namespace engine

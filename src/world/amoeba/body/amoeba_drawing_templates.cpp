@@ -4,6 +4,7 @@
 
 #include "base/shell/managers/asset_folder.h"
 #include "engine/physics/polygon_collider2d.h"
+#include "engine/render/draw_warm_up.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader.h"
@@ -86,6 +87,17 @@ std::shared_ptr<engine::Material> AmoebaDrawingTemplates::BodyMaterial() {
     material->depthTest = engine::CompareFunction::LessEqual;
     material->depthWrite = true;
     return material;
+}
+
+void AmoebaDrawingTemplates::WarmUpDrawing() {
+    engine::DrawWarmUp::Draw body;
+    body.material = *BodyMaterial();
+    engine::DrawWarmUp::Sampled skin;
+    skin.width = skin.height = int(AmoebaMeshWrapper::skinTextureSize);
+    skin.renderTexture = true;
+    skin.wrap = engine::TextureWrapMode::Repeat;
+    body.textures.push_back(skin);
+    engine::DrawWarmUp::Add(std::move(body));
 }
 
 std::shared_ptr<engine::Sprite> AmoebaDrawingTemplates::SpriteOrDisc(std::string_view name, int pixels) {

@@ -40,6 +40,9 @@ struct AmoebaDrawingTemplates {
 
     // The body's material: the texture, a little darker towards the outline's rim.
     static std::shared_ptr<engine::Material> BodyMaterial();
+    // Makes the body's drawing (its own program over its skin target, depth-tested) ready in the
+    // frames before the first amoeba is drawn, rather than at that first draw.
+    static void WarmUpDrawing();
     // A sprite from the asset folder, or a plain white disc of that size when it is missing.
     static std::shared_ptr<engine::Sprite> SpriteOrDisc(std::string_view name, int pixels);
 };
