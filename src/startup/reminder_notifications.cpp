@@ -56,8 +56,6 @@ int ReminderNotifications::ScheduleAll(engine::LocalNotifications& notifications
                                        std::vector<EnclosureMetaData> enclosures,
                                        const engine::Guid& justLoaded, engine::DateTime utcNow,
                                        const GroupNames& groupNames) {
-    notifications.CancelAll();
-
     std::stable_sort(enclosures.begin(), enclosures.end(),
                      [](const EnclosureMetaData& a, const EnclosureMetaData& b) {
                          return a.lastActiveDate > b.lastActiveDate;
@@ -76,11 +74,15 @@ int ReminderNotifications::ScheduleAll(engine::LocalNotifications& notifications
         NotificationEnclosureInfo info = BuildEnclosureInfo(enclosure, groupNames);
         if (info.isGoodEnclosure) collected.push_back(std::move(info));
     }
-    if (collected.empty()) return 0;
+    if (collected.empty()) {
+        notifications.CancelAll();
+        return 0;
+    }
 
     const int start = engine::Random::Range(0, static_cast<int>(notificationInfo.size()));
     const int count = std::min(maxNotificationsToSchedule, static_cast<int>(notificationInfo.size()));
-    int scheduled = 0;
+    // The new schedule replaces the old one as a whole.
+    std::vector<engine::LocalNotification> schedule;
     for (int i = 0; i < count; ++i) {
         const NotificationInfo& text =
             notificationInfo[static_cast<size_t>(start + i) % notificationInfo.size()];
@@ -95,10 +97,15 @@ int ReminderNotifications::ScheduleAll(engine::LocalNotifications& notifications
         notification.iconName = text.largeIcon;
         notification.soundName = text.soundFile();
         notification.userInfo[userDataKey] = enclosure.notificationPayload;
-        if (notifications.Schedule(notification) != 0) {
+        schedule.push_back(std::move(notification));
+    }
+    const std::vector<int> ids = notifications.Replace(schedule);
+    int scheduled = 0;
+    for (size_t i = 0; i < schedule.size(); ++i) {
+        if (i < ids.size() && ids[i] != 0) {
             ++scheduled;
         } else {
-            engine::Log::Warning("Could not schedule the reminder notification \"" + notification.title +
+            engine::Log::Warning("Could not schedule the reminder notification \"" + schedule[i].title +
                                  "\"");
         }
     }

@@ -6,8 +6,11 @@
 
 #include "activities/online/account_manager.h"
 #include "base/storage/amoeba_file.h"
+#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/services/main_thread_queue.h"
+#include "engine/services/notifications/desktop_notifications.h"
 #include "engine/services/notifications/local_notifications.h"
 #include "engine_test/headless_engine.h"
 #include "startup/launch_payload.h"
@@ -142,6 +145,36 @@ TEST_F(ReminderNotificationsTest, NoReadableGroupCancelsAllAndSchedulesNone) {
               0);
     EXPECT_TRUE(notifications.pending.empty());
     EXPECT_EQ(ReminderNotifications::ScheduleAll(notifications, {}, engine::Guid::Empty(), now, Names()), 0);
+}
+
+// The desktop's schedule file: the reminders replace what was there in one write, and a restart
+// finds them.
+TEST_F(ReminderNotificationsTest, TheNewRemindersReplaceTheSavedScheduleInOneWrite) {
+    engine_test::HeadlessEngine game;
+    engine::MainThreadQueue queue;
+    const std::string path = engine::DesktopNotifications::FilePath();
+    ASSERT_TRUE(engine::Files::WriteAllText(
+        path, R"({"nextId": 5, "notifications": [{"id": 4, "fireDateTicks": 639000000000000000}]})"));
+    engine::DesktopNotifications desktop(queue);
+    int writes = 0;
+    engine::Files::SetCrashHookForTests([&](const std::string& target) {
+        writes += target == path;
+        return true;
+    });
+    Meta recent = Enclosure(1, "Pip & Dot");
+    const int scheduled =
+        ReminderNotifications::ScheduleAll(desktop, {recent}, recent.enclosureGUID, now, Names());
+    engine::Files::SetCrashHookForTests(nullptr);
+    EXPECT_EQ(scheduled, 3);
+    EXPECT_EQ(writes, 1);
+    const std::vector<engine::LocalNotification> pending = engine::DesktopNotifications(queue).Pending();
+    ASSERT_EQ(pending.size(), 3u);
+    const double days[] = {3, 5, 7};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(pending[i].id, 5 + int(i));
+        EXPECT_EQ(pending[i].fireDate, now.AddDays(days[i]));
+        EXPECT_EQ(pending[i].userInfo.at("data"), PayloadOf(recent));
+    }
 }
 
 TEST(ReminderNames, JoinedWithCommasAndAmpersand) {

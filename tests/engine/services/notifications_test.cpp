@@ -248,6 +248,118 @@ TEST_F(NotificationsTest, TwoEntriesWithOneIdKeepBothUnderDistinctIds) {
     EXPECT_GT(pending[1].id, 0);
 }
 
+// A whole new schedule put in place as a cancel and one schedule after another do it.
+std::vector<int> CancelAndScheduleOneByOne(DesktopNotifications& notifications,
+                                           const std::vector<LocalNotification>& schedule) {
+    notifications.CancelAll();
+    std::vector<int> ids;
+    for (const LocalNotification& n : schedule) ids.push_back(notifications.Schedule(n));
+    return ids;
+}
+
+// The file layer's test hooks, cleared however the test ends.
+struct FileHooks {
+    ~FileHooks() {
+        Files::SetCrashHookForTests(nullptr);
+        Files::SetReadFailureHookForTests(nullptr);
+    }
+};
+
+constexpr const char* kScheduleOnDisk = R"({"nextId": 8, "notifications": [
+    {"id": 3, "fireDateTicks": 639000000000000000, "title": "old three"},
+    {"id": 7, "fireDateTicks": 639100000000000000, "title": "old seven", "repeat": "weekly"}]})";
+
+TEST_F(NotificationsTest, ReplacingTheScheduleLeavesTheFileAndIdsThatACancelAndSchedulesOneByOneLeave) {
+    const DateTime now = DateTime::UtcNow();
+    // Two at one time (kept in the order given), one given in local time, weekly and single ones.
+    const std::vector<LocalNotification> five = {
+        Reminder(now.AddDays(3), NotificationRepeat::Weekly, "lonely"),
+        Reminder(now.AddDays(1), NotificationRepeat::Weekly, "stressed"),
+        Reminder(now.AddDays(3), NotificationRepeat::None, "bored"),
+        Reminder(DateTime(2026, 3, 4, 9, 30, 0, 0, engine::DateTimeKind::Local), NotificationRepeat::Weekly,
+                 "hungry"),
+        Reminder(now.AddDays(2), NotificationRepeat::Weekly, "dirty"),
+    };
+    struct Case {
+        const char* name;
+        const char* onDisk;  // null: no schedule file yet
+        std::vector<LocalNotification> schedule;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {"over a saved schedule", kScheduleOnDisk, five, {8, 9, 10, 11, 12}},
+        {"with no file yet", nullptr, five, {1, 2, 3, 4, 5}},
+        {"by an empty one", kScheduleOnDisk, {}, {}},
+        {"by an empty one with no file", nullptr, {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::optional<std::string> written[2];
+        std::vector<LocalNotification> pending[2];
+        for (int replace = 0; replace < 2; ++replace) {
+            Files::DeleteFile(DesktopNotifications::FilePath());
+            if (c.onDisk) {
+                ASSERT_TRUE(Files::WriteAllText(DesktopNotifications::FilePath(), c.onDisk));
+            }
+            auto notifications = Make();
+            const std::vector<int> ids = replace ? notifications->Replace(c.schedule)
+                                                 : CancelAndScheduleOneByOne(*notifications, c.schedule);
+            EXPECT_EQ(ids, c.ids) << c.name << (replace ? ", replaced" : ", one by one");
+            written[replace] = Files::ReadAllText(DesktopNotifications::FilePath());
+            pending[replace] = Make()->Pending();
+        }
+        EXPECT_EQ(written[0], written[1]) << c.name;
+        EXPECT_EQ(written[1].has_value(), c.onDisk != nullptr || !c.schedule.empty()) << c.name;
+        ASSERT_EQ(pending[1].size(), c.schedule.size()) << c.name;
+        for (size_t i = 0; i < pending[1].size(); ++i) {
+            EXPECT_EQ(pending[1][i].id, pending[0][i].id) << c.name;
+            EXPECT_EQ(pending[1][i].title, pending[0][i].title) << c.name;
+            EXPECT_EQ(pending[1][i].fireDate, pending[0][i].fireDate) << c.name;
+        }
+    }
+}
+
+TEST_F(NotificationsTest, AReplacedScheduleThatCannotBeKeptIsNotScheduledAndTheFileStaysAsItWas) {
+    const DateTime now = DateTime::UtcNow();
+    const std::vector<LocalNotification> three = {
+        Reminder(now.AddDays(1), NotificationRepeat::Weekly, "lonely"),
+        Reminder(now.AddDays(2), NotificationRepeat::Weekly, "bored"),
+        Reminder(now.AddDays(3), NotificationRepeat::Weekly, "dirty"),
+    };
+    enum class Failure { Write, UnreadableSchedule };
+    for (Failure failure : {Failure::Write, Failure::UnreadableSchedule}) {
+        for (int replace = 0; replace < 2; ++replace) {
+            FileHooks hooks;
+            ASSERT_TRUE(Files::WriteAllText(DesktopNotifications::FilePath(), kScheduleOnDisk));
+            const std::string path = DesktopNotifications::FilePath();
+            if (failure == Failure::UnreadableSchedule)
+                Files::SetReadFailureHookForTests(
+                    [path](const std::string& read) -> std::optional<std::string> {
+                        if (read == path) return std::string("Input/output error");
+                        return std::nullopt;
+                    });
+            auto notifications = Make();
+            Files::SetReadFailureHookForTests(nullptr);
+            if (failure == Failure::Write)
+                Files::SetCrashHookForTests([path](const std::string& target) { return target != path; });
+            engine::LogCapture log;
+            const std::vector<int> ids =
+                replace ? notifications->Replace(three) : CancelAndScheduleOneByOne(*notifications, three);
+            Files::SetCrashHookForTests(nullptr);
+            const std::string how = std::string(failure == Failure::Write ? "write fails" : "unreadable") +
+                                    (replace ? ", replaced" : ", one by one");
+            EXPECT_EQ(ids, (std::vector<int>{0, 0, 0})) << how;
+            EXPECT_TRUE(notifications->Pending().empty()) << how;
+            EXPECT_EQ(Files::ReadAllText(path), std::string(kScheduleOnDisk)) << how;
+            if (failure == Failure::Write) {
+                EXPECT_TRUE(log.Contains("Could not save the notification schedule")) << how;
+                // The counter is where it was: the next notification kept takes the id it had.
+                EXPECT_EQ(notifications->Schedule(Reminder(now.AddDays(4), NotificationRepeat::None, "n")), 8)
+                    << how;
+            }
+        }
+    }
+}
+
 TEST_F(NotificationsTest, TheLaunchOptionDeliversItsPayloadToTheLaunchHandlers) {
     ASSERT_TRUE(DesktopNotifications::SetLaunchOption(
         "data=screen=playground;enclosure=0f8fad5b-d9cb-469f-a165-70867728950e"));

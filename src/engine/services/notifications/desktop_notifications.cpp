@@ -220,30 +220,62 @@ int DesktopNotifications::TakeId() {
     return id;
 }
 
-int DesktopNotifications::Schedule(const LocalNotification& notification) {
+std::vector<LocalNotification>::iterator DesktopNotifications::Insert(const LocalNotification& notification) {
     LocalNotification n = notification;
-    const int counter = nextId_;
     n.id = TakeId();
     if (n.fireDate.Kind() == DateTimeKind::Local) n.fireDate = n.fireDate.ToUniversalTime();
     n.fireDate = DateTime::FromTicks(n.fireDate.Ticks(), DateTimeKind::Utc);
     auto at = std::upper_bound(pending_.begin(), pending_.end(), n,
                                [](const auto& a, const auto& b) { return a.fireDate < b.fireDate; });
-    at = pending_.insert(at, n);
+    return pending_.insert(at, std::move(n));
+}
+
+void DesktopNotifications::LogScheduled(const LocalNotification& n) const {
+    Log::Info("Scheduled notification " + std::to_string(n.id) + " \"" + n.title + "\" for " +
+              n.fireDate.ToString("s") + " UTC" + (n.repeat == NotificationRepeat::Weekly ? ", weekly" : ""));
+}
+
+int DesktopNotifications::Schedule(const LocalNotification& notification) {
+    const int counter = nextId_;
+    auto at = Insert(notification);
     if (!Save()) {
         // Not kept across a restart, so not scheduled at all: the caller is told.
         pending_.erase(at);
         nextId_ = counter;
         return 0;
     }
-    Log::Info("Scheduled notification " + std::to_string(n.id) + " \"" + n.title + "\" for " +
-              n.fireDate.ToString("s") + " UTC" + (n.repeat == NotificationRepeat::Weekly ? ", weekly" : ""));
-    return n.id;
+    LogScheduled(*at);
+    return at->id;
 }
 
 void DesktopNotifications::CancelAll() {
     if (pending_.empty() && !Files::FileExists(FilePath())) return;
     pending_.clear();
     Save();
+}
+
+std::vector<int> DesktopNotifications::Replace(const std::vector<LocalNotification>& notifications) {
+    if (notifications.empty()) {
+        CancelAll();
+        return {};
+    }
+    // Ids, order and counter as a cancel and one schedule after another give them; only the
+    // file is written once, with what the last of those writes would have held.
+    const int counter = nextId_;
+    pending_.clear();
+    std::vector<int> ids;
+    ids.reserve(notifications.size());
+    for (const LocalNotification& notification : notifications) ids.push_back(Insert(notification)->id);
+    if (!Save()) {
+        // Nothing of it is kept across a restart, so none of it is scheduled.
+        pending_.clear();
+        nextId_ = counter;
+        return std::vector<int>(notifications.size(), 0);
+    }
+    for (int id : ids)
+        for (const LocalNotification& n : pending_)
+            if (n.id == id) LogScheduled(n);
+    return ids;
 }
 
 std::vector<LocalNotification> DesktopNotifications::Pending() const {

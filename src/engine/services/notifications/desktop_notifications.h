@@ -25,6 +25,8 @@ public:
 
     int Schedule(const LocalNotification& notification) override;
     void CancelAll() override;
+    // The whole new schedule in one write: every id, or 0 for every one when the write failed.
+    std::vector<int> Replace(const std::vector<LocalNotification>& notifications) override;
     std::vector<LocalNotification> Pending() const override;
     std::optional<LocalNotification> launchNotification() const override { return launch_; }
     int SubscribeLaunched(ServiceEvent<const LocalNotification&>::Handler handler) override;
@@ -50,6 +52,10 @@ private:
     bool IdInUse(int id) const;
     // A positive id no pending notification has, moving the counter on.
     int TakeId();
+    // Gives the notification an id and puts it among the pending ones by its fire date, in UTC;
+    // where it went.
+    std::vector<LocalNotification>::iterator Insert(const LocalNotification& notification);
+    void LogScheduled(const LocalNotification& notification) const;
     void Show(const LocalNotification& notification);
     void ShowOnDesktop(const LocalNotification& notification);
     void ReapChildren();

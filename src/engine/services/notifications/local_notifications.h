@@ -34,6 +34,10 @@ public:
     // Returns the id given to the notification; 0 when it could not be kept.
     virtual int Schedule(const LocalNotification& notification) = 0;
     virtual void CancelAll() = 0;
+    // Cancels every pending notification and schedules these in their place; the ids given, in
+    // order, 0 for each one that could not be kept. The same as CancelAll and a Schedule for each,
+    // which is what this does unless a service can keep the whole new schedule in one step.
+    virtual std::vector<int> Replace(const std::vector<LocalNotification>& notifications);
     // Pending notifications, by fire date.
     virtual std::vector<LocalNotification> Pending() const = 0;
 
@@ -49,5 +53,13 @@ public:
     // Shows what is due; the services module calls it every frame.
     virtual void Update() = 0;
 };
+
+inline std::vector<int> LocalNotifications::Replace(const std::vector<LocalNotification>& notifications) {
+    CancelAll();
+    std::vector<int> ids;
+    ids.reserve(notifications.size());
+    for (const LocalNotification& notification : notifications) ids.push_back(Schedule(notification));
+    return ids;
+}
 
 }  // namespace engine
