@@ -78,6 +78,12 @@ std::vector<TextGenerator::Line> TextGenerator::BreakLines(const std::u32string&
 }
 
 bool TextGenerator::Fits(const std::u32string& text, const TextGenerationSettings& s, int size) const {
+    // Every layout has at least one line, and with a line height and a spacing of zero or more no
+    // block of lines is lower than one line: a size whose single line is taller than the box
+    // cannot fit, whatever the glyphs measure. Measuring them loads each glyph at that size.
+    const float oneLine = BlockHeight(s, size, 1);
+    if (s.lineSpacing >= 0.0f && oneLine >= 0.0f && oneLine > s.generationExtents.y + kFitTolerance)
+        return false;
     std::vector<float> adv;
     bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap;
     auto lines = BreakLines(text, s, size, wrap ? s.generationExtents.x : 0.0f, adv);
