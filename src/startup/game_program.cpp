@@ -22,6 +22,7 @@
 #include "engine/input/input_module.h"
 #include "engine/render/render_module.h"
 #include "engine/services/device/desktop_device.h"
+#include "engine/services/md5.h"
 #include "engine/services/services.h"
 #include "startup/game_scenes.h"
 #include "startup/startup_manager.h"
@@ -93,6 +94,9 @@ void GameProgram::UseBackend(const std::string& address) {
 }
 
 void GameProgram::Start() {
+    // The managers' first records are checked with digests in the start's first frames; the
+    // crypto library starts meanwhile on a thread of its own.
+    engine::Md5::StartUpInBackground();
     ForgetEarlierRuns();
     engine::Time::setTargetFrameRate(60);
     GameScenes::Register();

@@ -138,22 +138,32 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
         SDL_FreeWAV(buffer);
         return nullptr;
     }
-    std::vector<Uint8> work(size_t(length) * size_t(std::max(cvt.len_mult, 1)));
-    std::memcpy(work.data(), buffer, length);
-    SDL_FreeWAV(buffer);
+    // The conversion runs in the loaded buffer, grown to the room it needs; the samples are then
+    // copied out of it once, into a clip that holds whole frames.
     size_t bytes = length;
     if (built == 1) {
-        cvt.buf = work.data();
+        auto* grown =
+            static_cast<Uint8*>(SDL_realloc(buffer, size_t(length) * size_t(std::max(cvt.len_mult, 1))));
+        if (!grown) {
+            Log::Error("Cannot convert WAV file " + path + ": out of memory.");
+            SDL_FreeWAV(buffer);
+            return nullptr;
+        }
+        buffer = grown;
+        cvt.buf = buffer;
         cvt.len = int(length);
         if (SDL_ConvertAudio(&cvt) != 0) {
             Log::Error("Cannot convert WAV file " + path + ": " + SDL_GetError());
+            SDL_FreeWAV(buffer);
             return nullptr;
         }
         bytes = size_t(cvt.len_cvt);
     }
-    std::vector<float> samples(bytes / sizeof(float));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-    if (wav.channels > 0) samples.resize(samples.size() - samples.size() % wav.channels);
+    size_t count = bytes / sizeof(float);
+    if (wav.channels > 0) count -= count % size_t(wav.channels);
+    const auto* first = reinterpret_cast<const float*>(buffer);  // SDL's allocation is aligned for any type
+    std::vector<float> samples(first, first + count);
+    SDL_FreeWAV(buffer);
     return MakeClip(path, std::move(samples), wav.channels, wav.freq);
 }
 

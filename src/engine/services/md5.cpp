@@ -1,6 +1,10 @@
 #include "engine/services/md5.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
+
+#include <mutex>
+#include <thread>
 
 #include "engine/core/log.h"
 
@@ -8,7 +12,40 @@ namespace engine {
 
 namespace {
 
+// The crypto library's start on a thread of its own, joined by the first digest or at exit. The
+// library's own base is set up first, here: its clean-up at exit then comes after this join.
+class StartUp {
+public:
+    StartUp() { OPENSSL_init_crypto(0, nullptr); }
+    ~StartUp() { Join(); }
+    void Begin() {
+        std::lock_guard lock(mutex_);
+        if (begun_) return;
+        begun_ = true;
+        thread_ = std::thread([] {
+            unsigned char digest[EVP_MAX_MD_SIZE];
+            unsigned int length = 0;
+            EVP_Digest("", 0, digest, &length, EVP_md5(), nullptr);
+        });
+    }
+    void Join() {
+        std::lock_guard lock(mutex_);
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::thread thread_;
+    bool begun_ = false;
+};
+
+StartUp& CryptoStartUp() {
+    static StartUp startUp;
+    return startUp;
+}
+
 std::string DigestHex(const void* data, size_t size) {
+    CryptoStartUp().Join();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(data, size, digest, &length, EVP_md5(), nullptr) != 1) {
@@ -33,6 +70,10 @@ std::string Md5::Hex(std::string_view text) {
 
 std::string Md5::Hex(std::span<const uint8_t> bytes) {
     return DigestHex(bytes.data(), bytes.size());
+}
+
+void Md5::StartUpInBackground() {
+    CryptoStartUp().Begin();
 }
 
 }  // namespace engine

@@ -77,13 +77,40 @@ std::vector<TextGenerator::Line> TextGenerator::BreakLines(const std::u32string&
     return lines;
 }
 
-bool TextGenerator::Fits(const std::u32string& text, const TextGenerationSettings& s, int size) const {
+bool TextGenerator::Fits(const std::u32string& text, const TextGenerationSettings& s, int size) {
+    // Every layout has at least one line, and with a line height and a spacing of zero or more no
+    // block of lines is lower than one line: a size whose single line is taller than the box
+    // cannot fit, whatever the glyphs measure. Measuring them loads each glyph at that size.
+    const float oneLine = BlockHeight(s, size, 1);
+    if (s.lineSpacing >= 0.0f && oneLine >= 0.0f && oneLine > s.generationExtents.y + kFitTolerance)
+        return false;
     std::vector<float> adv;
     bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap;
     auto lines = BreakLines(text, s, size, wrap ? s.generationExtents.x : 0.0f, adv);
     for (auto& l : lines)
         if (l.width > s.generationExtents.x + kFitTolerance) return false;
     return BlockHeight(s, size, int(lines.size())) <= s.generationExtents.y + kFitTolerance;
+}
+
+int TextGenerator::BestFit(const std::u32string& text, const TextGenerationSettings& s) {
+    int lo = std::max(1, std::min(s.resizeTextMinSize, s.resizeTextMaxSize));
+    int hi = std::max(lo, s.resizeTextMaxSize);
+    // The largest size that fits; the minimum when none does.
+    int best = lo;
+    while (lo <= hi) {
+        int mid = (lo + hi) / 2;
+        if (Fits(text, s, mid)) {
+            best = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return best;
+}
+
+int TextGenerator::BestFitSize(std::string_view utf8, const TextGenerationSettings& s) {
+    return s.font ? BestFit(Utf8::Decode(utf8), s) : s.fontSize;
 }
 
 bool TextGenerator::Populate(std::string_view utf8, const TextGenerationSettings& s) {
@@ -95,23 +122,7 @@ bool TextGenerator::Populate(std::string_view utf8, const TextGenerationSettings
     fontSizeUsed_ = s.fontSize;
     if (!s.font) return false;
     std::u32string text = Utf8::Decode(utf8);
-    int size = std::max(s.fontSize, 1);
-    if (s.resizeTextForBestFit) {
-        int lo = std::max(1, std::min(s.resizeTextMinSize, s.resizeTextMaxSize));
-        int hi = std::max(lo, s.resizeTextMaxSize);
-        // The largest size that fits; the minimum when none does.
-        int best = lo;
-        while (lo <= hi) {
-            int mid = (lo + hi) / 2;
-            if (Fits(text, s, mid)) {
-                best = mid;
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
-            }
-        }
-        size = best;
-    }
+    const int size = s.resizeTextForBestFit ? BestFit(text, s) : std::max(s.fontSize, 1);
     fontSizeUsed_ = size;
     // A glyph rendered for this text can grow or clear the font's atlas, which moves the glyphs
     // taken before it; once every glyph is in, a second pass reads them all where they are now.

@@ -59,6 +59,12 @@ public:
     // Where the caret before character `index` stands (x, baseline), box-relative.
     Vector2 CaretPosition(int index) const;
 
+    // The size a best fit would lay the text out at (between the settings' minimum and maximum),
+    // measured from the font's advances, kerning and line heights alone. On the drawing module's
+    // fonts (RenderFontMetrics) that renders no glyph, so it may run on another thread while no
+    // other one uses the same font. The settings' size when there is no font.
+    static int BestFitSize(std::string_view utf8, const TextGenerationSettings& settings);
+
     // The unwrapped width, and the height when wrapped to the extents' width (best fit ignored).
     static float GetPreferredWidth(std::string_view utf8, const TextGenerationSettings& settings);
     static float GetPreferredHeight(std::string_view utf8, const TextGenerationSettings& settings);
@@ -72,7 +78,8 @@ private:
                                         float wrapWidth, std::vector<float>& advances);
     static float LineAdvance(const TextGenerationSettings& s, int size);
     static float BlockHeight(const TextGenerationSettings& s, int size, int lineCount);
-    bool Fits(const std::u32string& text, const TextGenerationSettings& s, int size) const;
+    static bool Fits(const std::u32string& text, const TextGenerationSettings& s, int size);
+    static int BestFit(const std::u32string& text, const TextGenerationSettings& s);
     void Build(const std::u32string& text, const TextGenerationSettings& s, int size);
 
     std::vector<TextGlyph> glyphs_;

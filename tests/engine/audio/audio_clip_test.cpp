@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -162,6 +163,85 @@ TEST(AudioClipTest, LoadsA16BitWav) {
     ASSERT_TRUE(clip->GetData(loaded, 0));
     for (size_t i = 0; i < samples.size(); ++i) ASSERT_NEAR(loaded[i], samples[i], 1.0f / 16000.0f) << i;
 }
+
+// A WAV of any sample format in `data`, its header saying `format` (1 PCM, 3 float) and `bits`.
+void WriteWav(const std::string& path, const std::string& data, int format, int bits, int channels,
+              int rate) {
+    std::string file = "RIFF";
+    Put(file, uint32_t(36 + data.size()), 4);
+    file += "WAVEfmt ";
+    Put(file, 16, 4);
+    Put(file, uint32_t(format), 2);
+    Put(file, uint32_t(channels), 2);
+    Put(file, uint32_t(rate), 4);
+    Put(file, uint32_t(rate * channels * bits / 8), 4);
+    Put(file, uint32_t(channels * bits / 8), 2);
+    Put(file, uint32_t(bits), 2);
+    file += "data";
+    Put(file, uint32_t(data.size()), 4);
+    WriteBytes(path, file + data);
+}
+
+std::string FloatBytes(const std::vector<float>& values) {
+    std::string out;
+    for (float v : values) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v, 4);
+        Put(out, bits, 4);
+    }
+    return out;
+}
+
+struct WavCase {
+    const char* name;
+    std::string data;
+    int format, bits, channels;
+    std::vector<float> samples;  // what the clip holds, exactly
+};
+
+class WavFormatTest : public ::testing::TestWithParam<WavCase> {};
+
+TEST_P(WavFormatTest, HoldsEachSampleAsAFloat) {
+    const WavCase& c = GetParam();
+    engine_test::TempFolder folder;
+    const std::string path = folder.path() + "/take.wav";
+    WriteWav(path, c.data, c.format, c.bits, c.channels, 22050);
+
+    auto clip = engine::AudioClip::Load(path);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->channels(), c.channels);
+    EXPECT_EQ(clip->frequency(), 22050);
+    ASSERT_EQ(clip->samples(), int(c.samples.size()) / c.channels);
+    std::vector<float> loaded(c.samples.size());
+    ASSERT_TRUE(clip->GetData(loaded, 0));
+    EXPECT_EQ(loaded, c.samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, WavFormatTest,
+    ::testing::Values(
+        // 16-bit: -32768, -1, 0, 16384, 32767.
+        WavCase{"Mono16",
+                std::string("\x00\x80\xff\xff\x00\x00\x00\x40\xff\x7f", 10),
+                1,
+                16,
+                1,
+                {-1.0f, -1.0f / 32768.0f, 0.0f, 0.5f, 32767.0f / 32768.0f}},
+        WavCase{"Stereo16",
+                std::string("\x00\x40\x00\xc0\x00\x20\x00\xe0", 8),
+                1,
+                16,
+                2,
+                {0.5f, -0.5f, 0.25f, -0.25f}},
+        // 8-bit samples are unsigned around 128.
+        WavCase{"Mono8", std::string("\x00\x80\xc0\xff", 4), 1, 8, 1, {-1.0f, 0.0f, 0.5f, 127.0f / 128.0f}},
+        WavCase{"StereoFloat",
+                FloatBytes({0.125f, -0.75f, 1.0f, -1.0f}),
+                3,
+                32,
+                2,
+                {0.125f, -0.75f, 1.0f, -1.0f}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(AudioClipTest, LoadsAnOggVorbisFile) {
     engine_test::TempFolder folder;

@@ -22,6 +22,16 @@ TEST(Md5Test, KnownDigestsInLowerCaseHex) {
     for (const auto& c : cases) EXPECT_EQ(Md5::Hex(std::string_view(c.text)), c.digest) << c.text;
 }
 
+// The crypto library started ahead on its own thread gives the same digests, also to digests
+// asked for while it may still be starting, and a second start-up is nothing.
+TEST(Md5Test, DigestsAfterAStartUpInTheBackgroundAreTheKnownOnes) {
+    Md5::StartUpInBackground();
+    EXPECT_EQ(Md5::Hex(std::string_view("abc")), "900150983cd24fb0d6963f7d28e17f72");
+    Md5::StartUpInBackground();
+    const uint8_t bytes[] = {'1', '2', '3', '4', '5', '6'};
+    EXPECT_EQ(Md5::Hex(std::span<const uint8_t>(bytes)), "e10adc3949ba59abbe56e057f20f883e");
+}
+
 TEST(JsonUtilTest, DamagedTextGivesNothingAndAReason) {
     std::string why;
     EXPECT_FALSE(JsonUtil::Parse("{\"a\": ", &why));

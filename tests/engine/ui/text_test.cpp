@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/text.h"
 #include "engine/ui/text_generator.h"
 #include "engine/ui/utf8.h"
@@ -52,6 +54,75 @@ TEST_F(TextTest, BestFitNeverGoesBelowTheMinimum) {
     s.resizeTextMaxSize = 30;
     gen.Populate("far too much text for this box", s);
     EXPECT_EQ(gen.fontSizeUsedForBestFit(), 8);
+}
+
+// The largest size at which the text fits, for boxes that bound it by height, by width, by the
+// lines a wrap makes, and for spacings below zero, where lines overlap and a block of two lines
+// is lower than one (the fixture's glyphs: half the size wide, lines one size high).
+struct BestFitCase {
+    const char* text;
+    Vector2 box;
+    float lineSpacing;
+    engine::ui::HorizontalWrapMode wrap;
+    int size;
+};
+
+class BestFitTable : public TextTest, public ::testing::WithParamInterface<BestFitCase> {};
+
+TEST_P(BestFitTable, TakesTheLargestSizeThatFits) {
+    const BestFitCase& c = GetParam();
+    TextGenerator gen;
+    auto s = Settings(c.box);
+    s.lineSpacing = c.lineSpacing;
+    s.horizontalOverflow = c.wrap;
+    s.resizeTextForBestFit = true;
+    s.resizeTextMinSize = 1;
+    s.resizeTextMaxSize = 300;
+    gen.Populate(c.text, s);
+    EXPECT_EQ(gen.fontSizeUsedForBestFit(), c.size);
+}
+
+constexpr auto kWrap = engine::ui::HorizontalWrapMode::Wrap;
+constexpr auto kOverflow = engine::ui::HorizontalWrapMode::Overflow;
+
+INSTANTIATE_TEST_SUITE_P(Cases, BestFitTable,
+                         ::testing::Values(BestFitCase{"abcd", {1000, 30}, 1.0f, kWrap, 30},
+                                           BestFitCase{"abcd", {40, 1000}, 1.0f, kOverflow, 20},
+                                           BestFitCase{"ab\ncd", {1000, 30}, 1.0f, kWrap, 15},
+                                           BestFitCase{"ab\ncd", {1000, 30}, 0.0f, kWrap, 30},
+                                           BestFitCase{"ab\ncd", {1000, 30}, -0.5f, kWrap, 60},
+                                           BestFitCase{"ab\ncd", {1000, 30}, -1.0f, kWrap, 300},
+                                           BestFitCase{"aa bb", {20, 1000}, 1.0f, kWrap, 40},
+                                           BestFitCase{"aa bb", {20, 35}, 1.0f, kWrap, 17}));
+
+// Measuring a size loads each glyph at it; a size whose one line is already taller than the box
+// is turned down on the line's height alone.
+class MeasuredSizes final : public engine::ui::FontMetrics {
+public:
+    bool GetGlyph(char32_t, int size, engine::FontStyle, Glyph& g) override {
+        largest = std::max(largest, size);
+        g.advance = float(size) * 0.5f;
+        g.maxX = g.advance;
+        g.maxY = float(size) * 0.7f;
+        return true;
+    }
+    float LineHeight(int size) const override { return float(size); }
+    float Ascent(int size) const override { return float(size) * 0.8f; }
+    int largest = 0;
+};
+
+TEST_F(TextTest, BestFitMeasuresNoGlyphAtASizeTallerThanTheBox) {
+    MeasuredSizes font;
+    TextGenerator gen;
+    TextGenerationSettings s;
+    s.font = &font;
+    s.generationExtents = {1000, 30};
+    s.resizeTextForBestFit = true;
+    s.resizeTextMinSize = 1;
+    s.resizeTextMaxSize = 300;
+    gen.Populate("abcd", s);
+    EXPECT_EQ(gen.fontSizeUsedForBestFit(), 30);
+    EXPECT_EQ(font.largest, 30);
 }
 
 TEST_F(TextTest, WrapsAtSpacesAndBreaksLongWords) {

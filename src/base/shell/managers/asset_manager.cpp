@@ -1,6 +1,7 @@
 #include "base/shell/managers/asset_manager.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "base/shell/input/camera_manager.h"
 #include "base/shell/managers/asset_folder.h"
@@ -65,11 +66,8 @@ void AssetManager::FontInfo::ApplyTo(engine::ui::Text& text) const {
     text.fontStyle = fontStyle;
 }
 
-void AssetManager::FontInfo::Preload(engine::ui::Text* text, const std::string* characters,
-                                     bool setFontSize) {
-    if (!font) return;
-    if (text) ApplyTo(*text);
-    engine::ui::RenderFontMetrics metrics(font);
+engine::ui::TextGenerationSettings AssetManager::FontInfo::LineSettings(engine::ui::FontMetrics& metrics,
+                                                                        float screenHeight) const {
     engine::ui::TextGenerationSettings settings;
     settings.font = &metrics;
     settings.fontSize = std::max(1, fontSize);
@@ -77,12 +75,69 @@ void AssetManager::FontInfo::Preload(engine::ui::Text* text, const std::string* 
     settings.resizeTextForBestFit = true;
     settings.resizeTextMinSize = 0;
     settings.resizeTextMaxSize = kMaxMeasuredFontSize;
-    settings.generationExtents = {kMeasureBoxWidth, fontSizeFrac * ScreenHeightPixels()};
+    settings.generationExtents = {kMeasureBoxWidth, fontSizeFrac * screenHeight};
+    return settings;
+}
+
+void AssetManager::FontInfo::Preload(engine::ui::Text* text, const std::string* characters,
+                                     bool setFontSize) {
+    if (!font) return;
+    if (text) ApplyTo(*text);
+    engine::ui::RenderFontMetrics metrics(font);
     engine::ui::TextGenerator generator;
-    generator.Populate(characters ? std::string_view(*characters) : defaultCharacters, settings);
+    generator.Populate(characters ? std::string_view(*characters) : defaultCharacters,
+                       LineSettings(metrics, ScreenHeightPixels()));
     if (setFontSize) fontSize = generator.fontSizeUsedForBestFit();
     if (text) text->fontSize = fontSize;
     if (fontSize > 0) font->RequestCharacters(cachedFontGlyphs, fontSize, fontStyle);
+}
+
+void AssetManager::FontInfo::PreloadMeasured(engine::ui::Text* text, int fittedSize, float screenHeight) {
+    if (!font) return;
+    if (text) ApplyTo(*text);
+    engine::ui::RenderFontMetrics metrics(font);
+    engine::ui::TextGenerationSettings settings = LineSettings(metrics, screenHeight);
+    settings.resizeTextForBestFit = false;
+    settings.fontSize = fittedSize;
+    engine::ui::TextGenerator generator;
+    generator.Populate(defaultCharacters, settings);
+    fontSize = fittedSize;
+    if (text) text->fontSize = fontSize;
+    if (fontSize > 0) font->RequestCharacters(cachedFontGlyphs, fontSize, fontStyle);
+}
+
+std::map<AssetManager::FontType, int> AssetManager::FitFontSizes(const std::map<FontType, FontInfo>& fonts,
+                                                                 float screenHeight) {
+    // The styles of one font, in the order they are kept; a font is only ever used by one thread.
+    using Style = std::pair<FontType, const FontInfo*>;
+    std::vector<std::vector<Style>> byFont;
+    for (const auto& [type, info] : fonts) {
+        if (!info.font) continue;
+        auto same = std::find_if(byFont.begin(), byFont.end(), [&](const auto& styles) {
+            return styles.front().second->font == info.font;
+        });
+        if (same == byFont.end())
+            byFont.push_back({Style{type, &info}});
+        else
+            same->push_back(Style{type, &info});
+    }
+    std::vector<std::vector<int>> sizes(byFont.size());
+    auto measure = [&](size_t f) {
+        for (const auto& [type, info] : byFont[f]) {
+            engine::ui::RenderFontMetrics metrics(info->font);
+            sizes[f].push_back(engine::ui::TextGenerator::BestFitSize(
+                defaultCharacters, info->LineSettings(metrics, screenHeight)));
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t f = 1; f < byFont.size(); ++f) helpers.emplace_back(measure, f);
+    if (!byFont.empty()) measure(0);
+    for (std::thread& helper : helpers) helper.join();
+
+    std::map<FontType, int> fitted;
+    for (size_t f = 0; f < byFont.size(); ++f)
+        for (size_t i = 0; i < byFont[f].size(); ++i) fitted[byFont[f][i].first] = sizes[f][i];
+    return fitted;
 }
 
 std::vector<AssetManager::FontInfo> AssetManager::DefaultFontDefinitions() {
@@ -193,7 +248,14 @@ void AssetManager::Awake() {
 
 void AssetManager::MeasureFonts() {
     fontsMeasuredForHeight_ = ScreenHeightPixels();
-    for (auto& [type, info] : cachedFonts) info.Preload(preloadText.get(), nullptr, true);
+    // Measuring is most of it, and each font is measured on a thread of its own; the glyphs are
+    // then rendered here, style by style in the order the styles are kept.
+    const std::map<FontType, int> fitted = FitFontSizes(cachedFonts, fontsMeasuredForHeight_);
+    for (auto& [type, info] : cachedFonts) {
+        auto size = fitted.find(type);
+        if (size != fitted.end())
+            info.PreloadMeasured(preloadText.get(), size->second, fontsMeasuredForHeight_);
+    }
 }
 
 void AssetManager::Update() {

@@ -22,6 +22,7 @@
 #include "engine/render/font.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_generator.h"
 
 class AssetManager : public Singleton<AssetManager> {
 public:
@@ -43,6 +44,12 @@ public:
         // height, which renders them; with `setFontSize` the fitting size becomes `fontSize`. Then
         // renders the cached glyphs at that size. `text`, when given, gets the style applied.
         void Preload(engine::ui::Text* text, const std::string* characters, bool setFontSize);
+        // The same with the fitting size already measured (FitFontSizes): renders the letters and
+        // digits at it, which then becomes `fontSize`, and the cached glyphs.
+        void PreloadMeasured(engine::ui::Text* text, int fittedSize, float screenHeight);
+        // One line of the letters and digits, fitted to the style's height on this screen.
+        engine::ui::TextGenerationSettings LineSettings(engine::ui::FontMetrics& metrics,
+                                                        float screenHeight) const;
         void ApplyTo(engine::ui::Text& text) const;
     };
 
@@ -92,6 +99,11 @@ public:
     bool LoadFromAssetFolder();
     // The four text styles on the system's DejaVu fonts.
     static std::vector<FontInfo> DefaultFontDefinitions();
+    // The size each style's letters and digits fit its line at, by style: what Preload sets, as
+    // measured styles one after another give it. The fonts are measured at once, each on a thread
+    // of its own, its styles in turn; a style without a font has none.
+    static std::map<FontType, int> FitFontSizes(const std::map<FontType, FontInfo>& fonts,
+                                                float screenHeight);
 
     std::shared_ptr<engine::Sprite> GetIcon(const std::vector<SpriteAsset>& sprites, std::string_view name,
                                             bool useUnknownSprite) const;

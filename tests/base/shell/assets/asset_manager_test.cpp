@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "base/shell/managers/asset_folder.h"
@@ -13,6 +16,7 @@
 #include "engine/core/templates.h"
 #include "engine/core/time.h"
 #include "engine/input/screen.h"
+#include "engine/render/font.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_2d.h"
@@ -159,6 +163,44 @@ TEST_F(AssetManagerTest, FontsAreMeasuredForTheScreenOfTheRunAndAgainAfterAResiz
     EXPECT_GT(title->fontSize, landscapeSize);
     EXPECT_LE(title->font->lineHeight(title->fontSize), 64);
     EXPECT_GT(title->font->lineHeight(title->fontSize + 2), 64);
+}
+
+// The styles' fonts are measured side by side; each style gets the size, and each font the
+// atlas, that measuring the styles one after another on fonts of their own gives.
+TEST_F(AssetManagerTest, FontsMeasuredSideBySideComeOutAsMeasuredOneAfterAnother) {
+    engine::Screen::SetResolution(1280, 720);
+    const std::string regularPath = engine::Font::SystemFontPath("DejaVuSans.ttf");
+    const std::string boldPath = engine::Font::SystemFontPath("DejaVuSans-Bold.ttf");
+    auto styles = [](std::shared_ptr<engine::Font> regular, std::shared_ptr<engine::Font> bold) {
+        using Type = AssetManager::FontType;
+        return std::vector<AssetManager::FontInfo>{
+            {bold, engine::FontStyle::Normal, 0.05f, Type::Title, 0},
+            {regular, engine::FontStyle::Normal, 0.035f, Type::Content, 0},
+            {regular, engine::FontStyle::Italic, 0.028f, Type::SubContent, 0},
+            {bold, engine::FontStyle::Normal, 0.04f, Type::Button, 0}};
+    };
+    const auto regular = engine::Font::Load(regularPath), bold = engine::Font::Load(boldPath);
+    if (!regular || !bold) GTEST_SKIP() << "no system font";
+    auto& assets = Make([&](AssetManager& m) { m.cachedFontDefinitions = styles(regular, bold); });
+
+    const auto aloneRegular = engine::Font::Load(regularPath), aloneBold = engine::Font::Load(boldPath);
+    std::map<AssetManager::FontType, AssetManager::FontInfo> alone;
+    for (const AssetManager::FontInfo& info : styles(aloneRegular, aloneBold)) alone[info.fontType] = info;
+    for (auto& [type, info] : alone) info.Preload(nullptr, nullptr, true);
+
+    for (const auto& [type, info] : alone) {
+        SCOPED_TRACE(int(type));
+        const AssetManager::FontInfo* measured = assets.GetFontInfo(type);
+        ASSERT_NE(measured, nullptr);
+        EXPECT_GT(measured->fontSize, 10);
+        EXPECT_EQ(measured->fontSize, info.fontSize);
+    }
+    for (const auto& [font, fontAlone] : {std::pair{regular, aloneRegular}, std::pair{bold, aloneBold}}) {
+        EXPECT_EQ(font->atlas()->width(), fontAlone->atlas()->width());
+        EXPECT_EQ(font->atlas()->height(), fontAlone->atlas()->height());
+        EXPECT_TRUE(
+            std::ranges::equal(font->atlas()->GetRawTextureData(), fontAlone->atlas()->GetRawTextureData()));
+    }
 }
 
 TEST_F(AssetManagerTest, WarmUpRunsAtMostFourBatchesThenReportsLoaded) {
