@@ -29,6 +29,7 @@
 #include "startup/backend_link.h"
 #include "startup/first_login_screen.h"
 #include "startup/rate_app_rule.h"
+#include "startup/start_pictures.h"
 #include "startup/uri_escape.h"
 #include "world/enclosure/amoeba_pond.h"
 #include "world/playground/amoeba_home_screen.h"
@@ -109,6 +110,7 @@ void StartupManager::Start() {
 void StartupManager::ResetSingleton() {
     SingletonBehaviour::ResetSingleton();
     playgroundPictures_.Reset();
+    StartPictures::End();
 }
 
 engine::Routine StartupManager::BeginRoutine() {
@@ -124,6 +126,8 @@ engine::Routine StartupManager::BeginRoutine() {
         SingletonManager* loader = SingletonManager::Manager();
         return loader && loader->hasFullyLoaded();
     }};
+    // The main scene is built: what it did not take of the start's pictures is not wanted.
+    StartPictures::End();
     if (!disable) DisplayFirstScreen();
     // The playground takes its pictures as it is made and as it starts, in the frames just after;
     // the ones nothing took are forgotten then.

@@ -319,7 +319,7 @@ std::vector<SpriteAsset> AssetFolder::LoadSprites(std::string_view folder) {
     return sprites;
 }
 
-SpritePrefetch AssetFolder::PrefetchSprites(std::vector<std::string> names) {
+SpritePrefetch AssetFolder::PrefetchSprites(std::vector<std::string> names, size_t workers) {
     FolderState& s = State();
     const auto live = s.LivePrefetches();
     auto job = std::make_shared<SpritePrefetch::Job>();
@@ -337,9 +337,9 @@ SpritePrefetch AssetFolder::PrefetchSprites(std::vector<std::string> names) {
         picture.path = std::move(path);
     }
     if (job->pictures.empty()) return {};
-    // Two workers: enough to be done within the frames before the pictures are wanted, while the
-    // rasteriser's threads keep the rest of the cores.
-    job->Start(std::min<size_t>(job->pictures.size(), 2));
+    // Two workers by default: enough to be done within the frames before the pictures are
+    // wanted, while the rasteriser's threads keep the rest of the cores.
+    job->Start(std::clamp<size_t>(workers, 1, job->pictures.size()));
     s.prefetches.push_back(job);
     return SpritePrefetch(std::move(job));
 }

@@ -43,9 +43,10 @@ public:
     static std::vector<SpriteAsset> LoadSprites(std::string_view folder);
     // The names of those sprites, as LoadSprite takes them, without loading any.
     static std::vector<std::string> SpriteNamesIn(std::string_view folder);
-    // Starts decoding these sprites (names as LoadSprite takes them) on worker threads; names
-    // already loaded, or already being decoded for another handle, are left out.
-    [[nodiscard]] static SpritePrefetch PrefetchSprites(std::vector<std::string> names);
+    // Starts decoding these sprites (names as LoadSprite takes them) on `workers` threads (no
+    // more than there are names); names already loaded, or already being decoded for another
+    // handle, are left out, so a picture two prefetches name is decoded once.
+    [[nodiscard]] static SpritePrefetch PrefetchSprites(std::vector<std::string> names, size_t workers = 2);
     static std::shared_ptr<engine::AudioClip> LoadClip(std::string_view name);
     // The numbered takes "<name>_1", "<name>_2", ... up to the first missing one.
     static std::vector<std::shared_ptr<engine::AudioClip>> LoadClipSet(std::string_view name);

@@ -126,6 +126,44 @@ TEST_F(SpritePrefetchTest, APrefetchedSpriteIsThePictureItsFileGivesLoadedAlone)
         ExpectPictureOfFile(sprite, SpriteFile(folder, "set/" + sprite.name));
 }
 
+TEST_F(SpritePrefetchTest, AnyNumberOfWorkersGivesThePicturesTheFilesGive) {
+    engine_test::TempFolder temp;
+    const std::string folder = MakeFolder(temp);
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < 6; ++i) {
+        names.push_back("many/" + std::to_string(i));
+        WritePicture(folder, names.back(), 96 + int(i) * 7, 64, i % 2 ? 3 : 4, 500 + i);
+    }
+    for (size_t workers : {size_t(0), size_t(1), size_t(4), size_t(16)}) {
+        SCOPED_TRACE(workers);
+        AssetFolder::SetPath(folder);
+        SpritePrefetch prefetch = AssetFolder::PrefetchSprites(names, workers);
+        ASSERT_TRUE(prefetch);
+        prefetch.Wait();
+        for (const std::string& name : names)
+            ExpectPictureOfFile(AssetFolder::LoadSprite(name), SpriteFile(folder, name));
+    }
+}
+
+TEST_F(SpritePrefetchTest, APictureTwoPrefetchesNameIsDecodedForTheFirstAndTakenFromIt) {
+    engine_test::TempFolder temp;
+    const std::string folder = MakeFolder(temp);
+    for (const char* name : {"shared", "first", "second"}) WritePicture(folder, name, 300, 200, 4, 9);
+
+    AssetFolder::SetPath(folder);
+    SpritePrefetch first = AssetFolder::PrefetchSprites({"first", "shared"}, 4);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(AssetFolder::PrefetchSprites({"shared", "first"})) << "held by the first already";
+    SpritePrefetch second = AssetFolder::PrefetchSprites({"shared", "second"});
+    ASSERT_TRUE(second);
+    first.Wait();
+    second.Wait();
+    // Dropping the second leaves the first's pictures.
+    second.Reset();
+    for (const char* name : {"shared", "first", "second"})
+        ExpectPictureOfFile(AssetFolder::LoadSprite(name), SpriteFile(folder, name));
+}
+
 TEST_F(SpritePrefetchTest, AMissingOrDamagedFileIsLoggedAndEmptyAsWithoutAPrefetch) {
     engine_test::TempFolder temp;
     const std::string folder = MakeFolder(temp);
