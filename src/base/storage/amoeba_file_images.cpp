@@ -89,8 +89,8 @@ bool DecodeInto(std::span<const uint8_t> bytes, Texture2D& texture, const std::s
                    std::to_string(image.height) + " is larger than a texture can be");
         return false;
     }
-    texture.Reinitialize(image.width, image.height, engine::TextureFormat::RGBA32, texture.hasMipmaps());
-    return texture.LoadRawTextureData(image.rgba);
+    return texture.ReplacePixels(image.width, image.height, engine::TextureFormat::RGBA32,
+                                 std::move(image.rgba));
 }
 
 }  // namespace

@@ -176,8 +176,31 @@ std::optional<std::vector<uint8_t>> ReadImageFile(const std::string& path, std::
     return bytes;
 }
 
-bool Decode(std::span<const uint8_t> bytes, DecodedImage& image, std::string& error,
-            const ImageLimits& limits) {
+namespace {
+
+// The rows of `source` (top row first, `pitch` bytes apart, 3 or 4 bytes a pixel) into `out`
+// bottom row first with `channels` bytes a pixel; a pixel gains alpha 255 or loses its alpha.
+void CopyRowsFlipped(const uint8_t* source, size_t pitch, int sourceChannels, int width, int height,
+                     int channels, uint8_t* out) {
+    const size_t row = size_t(width) * size_t(channels);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* from = source + size_t(y) * pitch;
+        uint8_t* to = out + size_t(height - 1 - y) * row;
+        if (sourceChannels == channels) {
+            std::memcpy(to, from, row);
+        } else if (channels == 3) {
+            for (int x = 0; x < width; ++x, from += 4, to += 3) std::memcpy(to, from, 3);
+        } else {
+            for (int x = 0; x < width; ++x, from += 3, to += 4) {
+                std::memcpy(to, from, 3);
+                to[3] = 255;
+            }
+        }
+    }
+}
+
+bool DecodeAs(std::span<const uint8_t> bytes, DecodedImage& image, std::string& error,
+              const ImageLimits& limits, bool rgbWithoutAlpha) {
     InitImageLibrary();
     int width = 0, height = 0;
     if (!ReadImageSize(bytes, width, height, error) || !CheckImageSize(width, height, limits, error))
@@ -204,22 +227,43 @@ bool Decode(std::span<const uint8_t> bytes, DecodedImage& image, std::string& er
         SDL_FreeSurface(loaded);
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        error = SDL_GetError();
-        return false;
+    bool hasAlpha = SDL_ISPIXELFORMAT_ALPHA(sourceFormat) || colorKey || paletteAlpha;
+    // RGBA and RGB pixels without a colour key are taken from the decoder's surface as they are;
+    // anything else (a palette, grey, a colour key) is converted to RGBA by SDL first.
+    SDL_Surface* pixels = loaded;
+    int sourceChannels = 0;
+    if (!colorKey && sourceFormat == SDL_PIXELFORMAT_RGBA32) sourceChannels = 4;
+    if (!colorKey && sourceFormat == SDL_PIXELFORMAT_RGB24) sourceChannels = 3;
+    if (sourceChannels == 0) {
+        pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!pixels) {
+            error = SDL_GetError();
+            return false;
+        }
+        sourceChannels = 4;
     }
-    image.width = rgba->w;
-    image.height = rgba->h;
-    image.hasAlpha = SDL_ISPIXELFORMAT_ALPHA(sourceFormat) || colorKey || paletteAlpha;
-    size_t row = size_t(image.width) * 4;
-    image.rgba.resize(row * size_t(image.height));
-    for (int y = 0; y < image.height; ++y)
-        std::memcpy(image.rgba.data() + size_t(image.height - 1 - y) * row,
-                    static_cast<uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch), row);
-    SDL_FreeSurface(rgba);
+    image.width = pixels->w;
+    image.height = pixels->h;
+    image.hasAlpha = hasAlpha;
+    image.channels = rgbWithoutAlpha && !hasAlpha ? 3 : 4;
+    image.rgba.resize(size_t(image.width) * size_t(image.height) * size_t(image.channels));
+    CopyRowsFlipped(static_cast<const uint8_t*>(pixels->pixels), size_t(pixels->pitch), sourceChannels,
+                    image.width, image.height, image.channels, image.rgba.data());
+    SDL_FreeSurface(pixels);
     return image.width > 0 && image.height > 0;
+}
+
+}  // namespace
+
+bool Decode(std::span<const uint8_t> bytes, DecodedImage& image, std::string& error,
+            const ImageLimits& limits) {
+    return DecodeAs(bytes, image, error, limits, false);
+}
+
+bool DecodeForTexture(std::span<const uint8_t> bytes, DecodedImage& image, std::string& error,
+                      const ImageLimits& limits) {
+    return DecodeAs(bytes, image, error, limits, true);
 }
 
 std::vector<uint8_t> EncodePng(const uint8_t* pixels, int width, int height, int channels,

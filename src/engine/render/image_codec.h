@@ -22,12 +22,17 @@ struct ImageLimits {
 struct DecodedImage {
     int width = 0, height = 0;
     bool hasAlpha = false;
-    std::vector<uint8_t> rgba;  // width * height * 4, bottom row first
+    int channels = 4;           // 4 (RGBA), or 3 (RGB) from DecodeForTexture
+    std::vector<uint8_t> rgba;  // width * height * channels, bottom row first
 };
 
 // False and `error` set for anything but an intact PNG or JPEG within the limits.
 bool Decode(std::span<const uint8_t> bytes, DecodedImage& image, std::string& error,
             const ImageLimits& limits = {});
+// As Decode, but a picture without alpha comes as RGB, the bytes a texture keeps for it, so the
+// pixels can be moved into the texture as they are.
+bool DecodeForTexture(std::span<const uint8_t> bytes, DecodedImage& image, std::string& error,
+                      const ImageLimits& limits = {});
 
 // The picture's size as its PNG or JPEG header gives it, without decoding anything.
 bool ReadImageSize(std::span<const uint8_t> bytes, int& width, int& height, std::string& error);

@@ -42,6 +42,45 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipmaps)
     pixels_.assign(size_t(width_) * size_t(height_) * size_t(BytesPerPixel(format_)), 0);
 }
 
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipmaps, std::vector<uint8_t>&& pixels)
+    : Texture(width, height, format), pixels_(std::move(pixels)) {
+    hasMipmaps_ = mipmaps;
+}
+
+namespace {
+
+bool PixelsFit(int width, int height, TextureFormat format, size_t bytes) {
+    if (width < 1 || height < 1 || width > Texture::maxSize || height > Texture::maxSize ||
+        bytes != size_t(width) * size_t(height) * size_t(BytesPerPixel(format))) {
+        Log::Error("Texture: the pixels do not match the texture's size and format.");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height, TextureFormat format,
+                                                 std::vector<uint8_t>&& pixels, bool mipmaps) {
+    if (!PixelsFit(width, height, format, pixels.size())) return nullptr;
+    auto texture =
+        std::shared_ptr<Texture2D>(new Texture2D(width, height, format, mipmaps, std::move(pixels)));
+    texture->PixelsChanged();
+    return texture;
+}
+
+bool Texture2D::ReplacePixels(int width, int height, TextureFormat format, std::vector<uint8_t>&& pixels) {
+    if (!PixelsFit(width, height, format, pixels.size())) return false;
+    ReleaseGpu();
+    destroyed_ = false;
+    width_ = width;
+    height_ = height;
+    format_ = format;
+    pixels_ = std::move(pixels);
+    PixelsChanged();
+    return true;
+}
+
 std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, TextureFormat format, bool mipmaps) {
     return std::shared_ptr<Texture2D>(new Texture2D(width, height, format, mipmaps));
 }
@@ -64,7 +103,7 @@ const std::shared_ptr<Texture2D>& Texture2D::White() {
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
     codec::DecodedImage image;
     std::string error;
-    if (!codec::Decode(bytes, image, error)) {
+    if (!codec::DecodeForTexture(bytes, image, error)) {
         Log::Error("Texture: the image could not be read (" + error + ").");
         return false;
     }
@@ -73,17 +112,9 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
                    std::to_string(image.height) + " pixels is larger than a texture can be).");
         return false;
     }
-    bool mipmaps = hasMipmaps_;
-    if (image.hasAlpha) {
-        Reinitialize(image.width, image.height, TextureFormat::RGBA32, mipmaps);
-        pixels_ = std::move(image.rgba);
-    } else {
-        Reinitialize(image.width, image.height, TextureFormat::RGB24, mipmaps);
-        for (size_t i = 0, n = size_t(image.width) * size_t(image.height); i < n; ++i)
-            std::memcpy(&pixels_[i * 3], &image.rgba[i * 4], 3);
-    }
-    PixelsChanged();
-    return true;
+    return ReplacePixels(image.width, image.height,
+                         image.channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24,
+                         std::move(image.rgba));
 }
 
 void Texture2D::Reinitialize(int width, int height, TextureFormat format, bool mipmaps) {

@@ -19,6 +19,10 @@ public:
     static std::shared_ptr<Texture2D> Create(int width, int height,
                                              TextureFormat format = TextureFormat::RGBA32,
                                              bool mipmaps = false);
+    // A texture that keeps `pixels` as they are: width * height * BytesPerPixel(format) bytes, row by
+    // row from the bottom. Null (and a logged error) when the bytes do not match the size.
+    static std::shared_ptr<Texture2D> FromPixels(int width, int height, TextureFormat format,
+                                                 std::vector<uint8_t>&& pixels, bool mipmaps = false);
     // Decodes PNG or JPEG bytes; null (and a logged error) for damaged or unknown data.
     static std::shared_ptr<Texture2D> FromImageBytes(std::span<const uint8_t> bytes, bool mipmaps = false);
     // A 1 x 1 opaque white texture shared by every draw without a texture.
@@ -27,6 +31,9 @@ public:
     // Replaces size and pixels with a decoded image (RGBA32 or RGB24 as the image has alpha).
     // False and unchanged on damaged data.
     bool LoadImage(std::span<const uint8_t> bytes);
+    // Changes size and format to the ones given and keeps `pixels` (as FromPixels); false and
+    // unchanged when the bytes do not match the size.
+    bool ReplacePixels(int width, int height, TextureFormat format, std::vector<uint8_t>&& pixels);
     // Changes size and format; pixels are cleared.
     void Reinitialize(int width, int height, TextureFormat format, bool mipmaps = false);
 
@@ -64,6 +71,7 @@ public:
 
 private:
     Texture2D(int width, int height, TextureFormat format, bool mipmaps);
+    Texture2D(int width, int height, TextureFormat format, bool mipmaps, std::vector<uint8_t>&& pixels);
     size_t Offset(int x, int y) const;
     // New pixels to upload at the next draw: what the texture shows changes.
     void PixelsChanged();

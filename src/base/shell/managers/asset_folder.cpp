@@ -40,14 +40,8 @@ struct SpritePrefetch::Job {
     static bool DecodeFile(const std::string& path, engine::codec::DecodedImage& image) {
         const auto bytes = engine::Files::ReadAllBytes(path);
         std::string error;
-        if (!bytes || !engine::codec::Decode(*bytes, image, error)) return false;
-        if (image.width > engine::Texture::maxSize || image.height > engine::Texture::maxSize) return false;
-        if (!image.hasAlpha) {
-            const size_t n = size_t(image.width) * size_t(image.height);
-            for (size_t i = 0; i < n; ++i) std::memmove(&image.rgba[i * 3], &image.rgba[i * 4], 3);
-            image.rgba.resize(n * 3);
-        }
-        return true;
+        if (!bytes || !engine::codec::DecodeForTexture(*bytes, image, error)) return false;
+        return image.width <= engine::Texture::maxSize && image.height <= engine::Texture::maxSize;
     }
 
     void Work() {
@@ -232,10 +226,10 @@ SpriteAsset AssetFolder::LoadSprite(std::string_view name) {
     std::shared_ptr<engine::Texture2D> texture;
     if (prefetched) {
         // What LoadImage makes of the same file.
-        texture = engine::Texture2D::Create(
+        texture = engine::Texture2D::FromPixels(
             prefetched->width, prefetched->height,
-            prefetched->hasAlpha ? engine::TextureFormat::RGBA32 : engine::TextureFormat::RGB24);
-        texture->LoadRawTextureData(prefetched->rgba);
+            prefetched->channels == 4 ? engine::TextureFormat::RGBA32 : engine::TextureFormat::RGB24,
+            std::move(prefetched->rgba));
     } else {
         const std::string path = Under("sprites", name, ".png");
         const auto bytes = path.empty() ? std::nullopt : engine::Files::ReadAllBytes(path);
@@ -264,7 +258,7 @@ std::vector<SpriteAsset> AssetFolder::LoadSprites(std::string_view folder) {
     const std::vector<std::string> names = NamesIn("sprites", folder, ".png");
     // Decoding is most of a folder's load: the files not loaded yet are read here and decoded on
     // a few threads at once. Their textures and sprites are then made here, in order. A file
-    // that did not decode (or has no alpha, which LoadSprite keeps as RGB) is left to LoadSprite.
+    // that did not decode is left to LoadSprite.
     struct Pending {
         std::optional<std::vector<uint8_t>> bytes;
         engine::codec::DecodedImage image;
@@ -288,7 +282,7 @@ std::vector<SpriteAsset> AssetFolder::LoadSprites(std::string_view folder) {
         for (size_t k; (k = next.fetch_add(1)) < toDecode.size();) {
             Pending& p = pending[toDecode[k]];
             std::string error;
-            p.decoded = engine::codec::Decode(*p.bytes, p.image, error) && p.image.hasAlpha &&
+            p.decoded = engine::codec::DecodeForTexture(*p.bytes, p.image, error) &&
                         p.image.width <= engine::Texture::maxSize &&
                         p.image.height <= engine::Texture::maxSize;
         }
@@ -305,9 +299,10 @@ std::vector<SpriteAsset> AssetFolder::LoadSprites(std::string_view folder) {
             if (SpriteAsset sprite = LoadSprite(names[i])) sprites.push_back(std::move(sprite));
             continue;
         }
-        auto texture =
-            engine::Texture2D::Create(p.image.width, p.image.height, engine::TextureFormat::RGBA32);
-        texture->LoadRawTextureData(p.image.rgba);
+        auto texture = engine::Texture2D::FromPixels(
+            p.image.width, p.image.height,
+            p.image.channels == 4 ? engine::TextureFormat::RGBA32 : engine::TextureFormat::RGB24,
+            std::move(p.image.rgba));
         SpriteAsset asset{engine::Files::FileNameWithoutExtension(names[i]), nullptr};
         const engine::Rect rect(0, 0, float(texture->width()), float(texture->height()));
         asset.sprite =
