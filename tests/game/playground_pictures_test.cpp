@@ -3,15 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
-#include "base/shell/managers/asset_folder.h"
-#include "engine/core/files.h"
-#include "engine/render/sprite.h"
-#include "engine/render/texture_2d.h"
 #include "game_run/game_run.h"
+#include "sprite_files.h"
 #include "world/playground/playground_pictures.h"
 
 namespace {
@@ -46,24 +42,7 @@ TEST(PlaygroundPictures, AReminderEntryTakesThePicturesItsFilesGiveAndAQuitWhile
 
     run.Start("screen=playground;enclosure=" + enclosure);
     ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 1800));
-    const std::vector<std::string> names = PlaygroundPictures::OfEveryEntry();
-    ASSERT_FALSE(names.empty());
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        const std::string file = engine::Files::Combine(AssetFolder::Path(), "sprites/" + name + ".png");
-        const auto bytes = engine::Files::ReadAllBytes(file);
-        ASSERT_TRUE(bytes) << "a picture of the made assets";
-        const auto alone = engine::Texture2D::FromImageBytes(*bytes);
-        ASSERT_TRUE(alone);
-        const SpriteAsset sprite = AssetFolder::LoadSprite(name);
-        ASSERT_TRUE(sprite);
-        const auto* texture = dynamic_cast<const engine::Texture2D*>(sprite.sprite->texture().get());
-        ASSERT_NE(texture, nullptr);
-        EXPECT_EQ(texture->format(), alone->format());
-        EXPECT_EQ(texture->width(), alone->width());
-        EXPECT_EQ(texture->height(), alone->height());
-        EXPECT_TRUE(std::ranges::equal(texture->GetRawTextureData(), alone->GetRawTextureData()));
-    }
+    game_run::ExpectEachSpriteIsItsFile(PlaygroundPictures::OfEveryEntry());
 }
 
 }  // namespace
