@@ -10,6 +10,7 @@
 #include "activities/toys/boardgames/two048_item.h"
 #include "base/analytics/amoeba_analytics.h"
 #include "base/online_events/brick_client_manager.h"
+#include "base/online_events/in_process_backend_ahead.h"
 #include "base/shell/constants/scenes.h"
 #include "base/shell/input/camera_manager.h"
 #include "base/shell/managers/sound_player.h"
@@ -105,5 +106,7 @@ void GameProgram::Start() {
     AmoebaDrawingTemplates::WarmUpDrawing();
     // The main scene's pictures are decoded while the window opens and the intro starts.
     StartPictures::Begin();
+    // The in-process backend's store is opened meanwhile too, for the first login.
+    InProcessBackendAhead::Begin();
     engine::SceneManager::LoadScene(Scenes::OpeningSequence);
 }

@@ -11,6 +11,7 @@
 
 #include "backend/backend_service.h"
 #include "base/online_events/in_process_backend.h"
+#include "base/online_events/in_process_backend_ahead.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -99,27 +100,15 @@ bool BrickClientManager::EnsureTransport() {
     if (!backendAddress.empty()) {
         transport_ = std::make_unique<engine::HttpBackendTransport>(services.web(), backendAddress);
     } else {
-        backend::BackendSettings settings;
-        std::string identities =
-            engine::Files::Combine(engine::Files::DataFolder(), "social_identities.json");
-        std::string error;
-        if (engine::Files::FileExists(identities) && !settings.LoadSocialIdentities(identities, error))
-            engine::Log::Warning("Backend: social logins are off: " + error);
-        // The same settings file the server takes with --settings; without one the defaults hold.
-        std::string settingsFile = engine::Files::Combine(engine::Files::DataFolder(), inProcessSettingsFile);
-        if (engine::Files::FileExists(settingsFile) && !settings.LoadGeneralSettings(settingsFile, error)) {
-            engine::Log::Error("Backend: the settings file is not used: " + error);
-            settings = backend::BackendSettings{};
-            if (engine::Files::FileExists(identities)) settings.LoadSocialIdentities(identities, error);
-        }
-        settings.log = [](const std::string& line) { engine::Log::Warning("Backend: " + line); };
-        // The in-process backend's mails (a parent's passcode change key) are files of the data folder.
-        if (settings.mailFolder.empty())
-            settings.mailFolder = engine::Files::Combine(engine::Files::DataFolder(), "mail");
-        std::string path = engine::Files::Combine(engine::Files::DataFolder(), inProcessDatabaseFile);
-        inProcess_ = backend::BackendService::Open(path, std::move(settings), error);
+        // Opened ahead from the program's start when it could be; otherwise here.
+        const std::string& folder = engine::Files::DataFolder();
+        std::optional<InProcessBackendOpening> ahead = InProcessBackendAhead::Take(folder);
+        InProcessBackendOpening opened = ahead ? std::move(*ahead) : InProcessBackendOpening::Open(folder);
+        opened.WriteLogs();
+        inProcess_ = std::move(opened.service);
         if (!inProcess_) {
-            engine::Log::Error("Backend: the in-process backend could not open " + path + ": " + error);
+            engine::Log::Error("Backend: the in-process backend could not open " + opened.path + ": " +
+                               opened.error);
             return false;
         }
         transport_ = std::make_unique<InProcessBackendTransport>(*inProcess_, services.mainThread());
