@@ -109,7 +109,7 @@ void StartupManager::Start() {
 
 void StartupManager::ResetSingleton() {
     SingletonBehaviour::ResetSingleton();
-    playgroundPictures_.Reset();
+    DropPlaygroundPictures();
     StartPictures::End();
 }
 
@@ -117,8 +117,13 @@ engine::Routine StartupManager::BeginRoutine() {
     co_await engine::NextFrame{};
     // A launch from a reminder opens its playground on this start only.
     ProcessNotificationPayloadString(std::exchange(payload, std::nullopt));
-    if (launch_.firstScreen == NotificationLaunchScreens::Playground)
-        playgroundPictures_ = AssetFolder::PrefetchSprites(PlaygroundPictures::OfEveryEntry());
+    if (launch_.firstScreen == NotificationLaunchScreens::Playground) {
+        std::vector<std::string> names = PlaygroundPictures::OfEveryEntry();
+        for (const std::string& name : names)
+            if (SpriteAsset loaded = AssetFolder::LoadedSprite(name))
+                playgroundPicturesLoaded_.push_back(std::move(loaded));
+        playgroundPictures_ = AssetFolder::PrefetchSprites(std::move(names));
+    }
     singletonLoadingPercentComplete = 100.0f;
     isSingletonLoaded = true;
 
@@ -141,9 +146,14 @@ engine::Routine StartupManager::BeginRoutine() {
         if (!settings_.finished()) StepGeneralSettings();
         if (!askedToLogIn && !disable) askedToLogIn = AskToLogInForUnreadableCredential();
         co_await engine::NextFrame{};
-        if (++framesSinceFirstScreen == kFramesPicturesKept) playgroundPictures_.Reset();
+        if (++framesSinceFirstScreen == kFramesPicturesKept) DropPlaygroundPictures();
     }
+    DropPlaygroundPictures();
+}
+
+void StartupManager::DropPlaygroundPictures() {
     playgroundPictures_.Reset();
+    playgroundPicturesLoaded_.clear();
 }
 
 bool StartupManager::AskToLogInForUnreadableCredential() {

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/online_events/backend_event_response.h"
 #include "base/shell/managers/asset_folder.h"
@@ -106,4 +107,8 @@ private:
     engine::RoutineHandle beginRoutine_;
     // A reminder's playground, shown first: its pictures decoded while the loader's frames run.
     SpritePrefetch playgroundPictures_;
+    // Those of its pictures the start had loaded already, held with the prefetch so that the
+    // unloading of unused assets before the playground does not drop them to be decoded again.
+    std::vector<SpriteAsset> playgroundPicturesLoaded_;
+    void DropPlaygroundPictures();
 };

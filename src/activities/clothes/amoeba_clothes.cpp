@@ -1,5 +1,7 @@
 #include "activities/clothes/amoeba_clothes.h"
 
+#include <algorithm>
+
 #include "activities/clothes/clothes_manager.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/files.h"
@@ -211,8 +213,13 @@ std::shared_ptr<engine::Sprite> AmoebaClothes::GenerateFullBodySkinSprite(const 
                                                                           const engine::Guid& amoebaGUID) {
     ClothesManager* manager = ClothesManager::Manager();
     if (!manager) return nullptr;
+    const InstanceList worn = SlowStableSortedCopy(clothes, amoebaGUID);
+    // No skin worn: the composite is the cleared target, which needs no drawing to know.
+    if (std::none_of(worn.begin(), worn.end(),
+                     [](const auto& instance) { return instance->groupIsBodyTexture; }))
+        return manager->CreateClearedSprite(engine::SpriteMeshType::FullRect);
     std::shared_ptr<engine::RenderTexture> target = manager->PrepareRenderTexture();
-    for (const auto& instance : SlowStableSortedCopy(clothes, amoebaGUID)) {
+    for (const auto& instance : worn) {
         if (!instance->groupIsBodyTexture) continue;
         manager->BlitClothesTexture(*target, instance->LoadSprite(), false, 1.0f);
     }

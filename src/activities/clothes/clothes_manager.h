@@ -180,6 +180,11 @@ public:
     // next PrepareRenderTexture and clears the reference.
     std::shared_ptr<engine::Sprite> CreateSpriteAndCleanup(
         std::shared_ptr<engine::RenderTexture>& clothesRenderTexture, engine::SpriteMeshType meshType);
+    // What PrepareRenderTexture and CreateSpriteAndCleanup give with nothing drawn between them:
+    // the target's clear colour as read back (transparent white), or the new texture's
+    // transparent black when no device is open to read from. Made on the CPU alone: no target is
+    // bound, cleared or read.
+    std::shared_ptr<engine::Sprite> CreateClearedSprite(engine::SpriteMeshType meshType);
     // A copy of the sprite on a texture of its own.
     std::shared_ptr<engine::Sprite> CopySprite(const std::shared_ptr<engine::Sprite>& sprite,
                                                engine::SpriteMeshType meshType);

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/render/draw_warm_up.h"
 #include "engine/render/graphics.h"
+#include "engine/render/render_device.h"
 #include "engine/render/shader.h"
 
 namespace {
@@ -245,6 +246,16 @@ std::shared_ptr<engine::Sprite> ClothesManager::CreateSpriteAndCleanup(
         clothesRenderTexture->Destroy();
     clothesRenderTexture.reset();
     return sprite;
+}
+
+std::shared_ptr<engine::Sprite> ClothesManager::CreateClearedSprite(engine::SpriteMeshType meshType) {
+    const int dim = clothesRenderTextureDim;
+    auto texture = engine::Texture2D::Create(dim, dim, engine::TextureFormat::RGBA32, false);
+    // The target's 8-bit colour after the clear to (1, 1, 1, 0).
+    if (engine::RenderDevice::IsOpen()) texture->Fill(engine::Color32(255, 255, 255, 0));
+    texture->Apply();
+    return engine::Sprite::Create(texture, engine::Rect(0, 0, float(dim), float(dim)), {0.5f, 0.5f}, 1.0f,
+                                  meshType);
 }
 
 std::shared_ptr<engine::Sprite> ClothesManager::CopySprite(const std::shared_ptr<engine::Sprite>& sprite,

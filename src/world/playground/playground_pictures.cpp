@@ -27,6 +27,9 @@ std::vector<std::string> OfEveryEntry() {
     // pictures are decoded.
     for (const char* folder : {"wildlife", "visitors"})
         for (std::string& name : AssetFolder::SpriteNamesIn(folder)) names.push_back(std::move(name));
+    // The enclosure's own items (its bed, its balls ...) are known only once its record is read
+    // in the start frame itself, so every item picture is decoded, after the rest.
+    for (std::string& name : AssetFolder::SpriteNamesIn("items")) names.push_back(std::move(name));
     return names;
 }
 

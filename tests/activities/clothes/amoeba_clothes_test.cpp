@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "activities/clothes/amoeba_clothes.h"
@@ -93,6 +95,46 @@ TEST_F(OwnedClothes, TheFullBodySkinDrawsTheSkinsInWearingOrder) {
     // A skin whose picture is neither in memory nor on disk is left out.
     clothes.ownedClothesInstances.front()->ClearTexture();
     EXPECT_EQ(At(*clothes.CreateFullBodySkinTexture(amoeba), 128, 128), engine::Color32(255, 255, 255, 255));
+}
+
+// With no skin worn, the full-body skin is what a composite with nothing drawn into it reads
+// back: the same size, sprite and bytes, whatever else the owned clothes hold.
+TEST_F(OwnedClothes, WithoutASkinWornTheFullBodySkinIsAnEmptyCompositeByteForByte) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Guid*, bool>> owned;  // wearer and whether it is a skin
+    };
+    const std::vector<Case> cases = {
+        {"nothing owned", {}},
+        {"only a hat", {{&amoeba, false}}},
+        {"a skin another amoeba wears, a hat of its own", {{&other, true}, {&amoeba, false}}},
+        {"a skin nobody wears", {{nullptr, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clothes.ownedClothesInstances.clear();
+        Guid nobody = Guid::Empty();
+        for (const auto& [wearer, skin] : c.owned)
+            Own("piece", wearer ? *wearer : nobody, 1, 0, skin, Color::red());
+
+        auto target = manager->PrepareRenderTexture();
+        const auto drawn = manager->CreateSpriteAndCleanup(target, engine::SpriteMeshType::FullRect);
+        const auto skin = clothes.CreateFullBodySkinTexture(amoeba);
+        ASSERT_NE(drawn, nullptr);
+        ASSERT_NE(skin, nullptr);
+        EXPECT_EQ(skin->rect().width, 256.0f);
+        EXPECT_EQ(skin->rect().height, 256.0f);
+        EXPECT_EQ(skin->rect(), drawn->rect());
+        EXPECT_EQ(skin->pivot(), drawn->pivot());
+        EXPECT_EQ(skin->pixelsPerUnit(), drawn->pixelsPerUnit());
+        const auto* a = dynamic_cast<const engine::Texture2D*>(skin->texture().get());
+        const auto* b = dynamic_cast<const engine::Texture2D*>(drawn->texture().get());
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->format(), b->format());
+        EXPECT_EQ(a->hasMipmaps(), b->hasMipmaps());
+        EXPECT_TRUE(std::ranges::equal(a->GetRawTextureData(), b->GetRawTextureData()));
+        EXPECT_EQ(At(*skin, 128, 128), engine::Color32(255, 255, 255, 0));
+    }
 }
 
 TEST_F(OwnedClothes, ABoughtVariantKeepsACopyOfItsCompositeInItsOwnFile) {

@@ -250,6 +250,12 @@ SpriteAsset AssetFolder::LoadSprite(std::string_view name) {
     return asset;
 }
 
+SpriteAsset AssetFolder::LoadedSprite(std::string_view name) {
+    FolderState& s = State();
+    if (auto it = s.sprites.find(name); it != s.sprites.end()) return it->second;
+    return {};
+}
+
 std::vector<std::string> AssetFolder::SpriteNamesIn(std::string_view folder) {
     return NamesIn("sprites", folder, ".png");
 }

@@ -39,6 +39,8 @@ public:
 
     // Empty results are logged.
     static SpriteAsset LoadSprite(std::string_view name);
+    // The sprite LoadSprite keeps for that name, if one is loaded; empty otherwise. Reads no file.
+    static SpriteAsset LoadedSprite(std::string_view name);
     // Every sprite of a sub-folder of sprites/, sorted by name.
     static std::vector<SpriteAsset> LoadSprites(std::string_view folder);
     // The names of those sprites, as LoadSprite takes them, without loading any.

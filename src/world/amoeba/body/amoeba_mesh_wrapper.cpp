@@ -98,7 +98,8 @@ void AmoebaMeshWrapper::Start() {
     if (isSubWrapper) return;
     SetupBoundingCollider();
     if (isAmoeba) {
-        LoadWornBodySkinFromInventory();
+        // The worn skin's own paint is covered by this one at once.
+        LoadWornBodySkin(false);
         RedrawSkin();
     }
 }

@@ -219,6 +219,13 @@ public:
 private:
     void SetupRoles();
     void CreateSkinTexture();
+    // A paint of the skin: its choices (the dirt's place, drawn anew while the amoeba is clean)
+    // are always made; its drawing is left out when `draw` is false, for a paint that the next
+    // one covers at once, before anything can show or read the texture.
+    void PaintSkin(bool draw);
+    // The worn skin loaded as LoadWornBodySkinFromInventory loads it, its last paint drawn as
+    // `drawLastPaint` says.
+    void LoadWornBodySkin(bool drawLastPaint);
     void UpdateBoundingCollider();
     void UploadMesh();
     void AssignColliderPath();

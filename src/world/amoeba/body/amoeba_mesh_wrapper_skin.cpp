@@ -37,15 +37,23 @@ AmoebaMeshWrapper::DirtAlphas AmoebaMeshWrapper::DirtLayerAlphas(float dirtiness
 }
 
 void AmoebaMeshWrapper::RedrawSkin() {
+    PaintSkin(true);
+}
+
+void AmoebaMeshWrapper::PaintSkin(bool draw) {
     AmoebaMaker* maker = amoebaMaker();
     if (!skinRenderTexture || !maker || !maker->genetics || !maker->stateDynamics) return;
     {
-        engine::RenderTargetScope scope(skinRenderTexture.get());
-        engine::Graphics::PushMatrix();
-        engine::Graphics::LoadPixelMatrix(0, skinTextureSize, skinTextureSize, 0);
-        const Float4& c = maker->genetics->geneticsRawValues.bodyColor;
-        engine::Graphics::Clear(true, true, engine::Color(c.x, c.y, c.z, c.w));
-        skinRenderTexture->setWrapMode(engine::TextureWrapMode::Repeat);
+        // Each paint clears the whole texture first, so one left undrawn leaves no trace.
+        std::optional<engine::RenderTargetScope> scope;
+        if (draw) {
+            scope.emplace(skinRenderTexture.get());
+            engine::Graphics::PushMatrix();
+            engine::Graphics::LoadPixelMatrix(0, skinTextureSize, skinTextureSize, 0);
+            const Float4& c = maker->genetics->geneticsRawValues.bodyColor;
+            engine::Graphics::Clear(true, true, engine::Color(c.x, c.y, c.z, c.w));
+            skinRenderTexture->setWrapMode(engine::TextureWrapMode::Repeat);
+        }
         if (useTexture && !hideTextureOverlays) {
             const float d = AmoebaDirtiness();
             if (d <= 0 || !_dirtyOutputOrigin) {
@@ -58,6 +66,7 @@ void AmoebaMeshWrapper::RedrawSkin() {
             const float over = BodySkinPresent() && drawDirtinessOnTwoLayers ? dirtyOverlayAlphaBase
                                                                              : dirtySingleLayerAlphaBase;
             auto dirt = [&](float alphaBase) {
+                if (!draw) return;
                 SkinLinks::Blit blit;
                 blit.sprite = dirtyTexture;
                 blit.alpha = DirtinessAlphaMul(d) * alphaBase;
@@ -68,7 +77,7 @@ void AmoebaMeshWrapper::RedrawSkin() {
                 if (SkinLinks::blitClothesTexture) SkinLinks::blitClothesTexture(*skinRenderTexture, blit);
             };
             if (under > 0 && dirtyTexture) dirt(under);
-            if (_skinSprite) {
+            if (_skinSprite && draw) {
                 SkinLinks::Blit blit;
                 blit.sprite = _skinSprite;
                 blit.color = engine::Color::white();
@@ -77,7 +86,7 @@ void AmoebaMeshWrapper::RedrawSkin() {
             if (dirtyTexture) dirt(over);
             lastSkinRedrawDirtiness = d;
         }
-        engine::Graphics::PopMatrix();
+        if (draw) engine::Graphics::PopMatrix();
     }
     skinRedrawRemain = skinRedrawDuration;
     ++skinPaintCount;
@@ -116,15 +125,24 @@ void AmoebaMeshWrapper::ClearSkinSprite() {
 }
 
 void AmoebaMeshWrapper::LoadWornBodySkinFromInventory() {
+    LoadWornBodySkin(true);
+}
+
+void AmoebaMeshWrapper::LoadWornBodySkin(bool drawLastPaint) {
     if (!SkinLinks::clothesManagerExists || !SkinLinks::clothesManagerExists()) return;
     AmoebaMaker* maker = amoebaMaker();
     if (!maker) return;
     ClearSkinSprite();
     std::shared_ptr<engine::Sprite> skin =
         SkinLinks::createFullBodySkinTexture ? SkinLinks::createFullBodySkinTexture(maker->guid) : nullptr;
-    setSkinSprite(skin);
+    // As setSkinSprite, whose paint the one below covers.
+    ClearSkinSprite();
+    if (skin) {
+        _skinSprite = std::move(skin);
+        PaintSkin(false);
+    }
     requiresDeleteSkinSpriteTexture = _skinSprite != nullptr;
-    RedrawSkin();
+    PaintSkin(drawLastPaint);
 }
 
 void AmoebaMeshWrapper::setApplyBodySkinTextureIfAvailable(bool value) {

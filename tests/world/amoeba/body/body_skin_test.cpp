@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "body_test_fixture.h"
+#include "engine/core/random.h"
 #include "engine/render/texture_2d.h"
 #include "world/amoeba/body/amoeba_mesh_wrapper.h"
 #include "world/amoeba/body/amoeba_sphere.h"
@@ -222,6 +223,41 @@ TEST_F(BodyDrawing, TheWornSkinComesFromTheClothesAndBelongsToTheBody) {
     EXPECT_EQ(w.SkinSprite(), worn);
     w.SetSkinSprite(nullptr);
     EXPECT_TRUE(worn->texture()->isDestroyed());
+}
+
+// Loading the worn skin paints twice (once as the skin is set, once after): both paints choose
+// where a clean amoeba's dirt goes, drawing the same random numbers in the same order, but only
+// the second, which covers the first at once, is drawn.
+TEST_F(BodyDrawing, LoadingTheWornSkinChoosesTheDirtTwiceAndDrawsItOnce) {
+    AmoebaMaker& maker = MakeAmoeba();
+    AmoebaMeshWrapper& w = *maker.meshWrapper();
+    w.dirtyTexture = Picture();
+    maker.stateDynamics->SetStateValue("drt", 0.0f);
+    auto worn = Picture();
+    SkinLinks::clothesManagerExists = [] { return true; };
+    SkinLinks::createFullBodySkinTexture = [&](const engine::Guid&) { return worn; };
+
+    engine::Random::InitState(20270101);
+    w.RedrawSkin();
+    w.RedrawSkin();
+    const auto twoPaints = w.dirtyOutputOrigin();
+    const bool flipX = w.flipDirtyX(), flipY = w.flipDirtyY();
+    const float next = engine::Random::value();
+
+    blits.clear();
+    const int paintsBefore = w.skinPaintCount;
+    engine::Random::InitState(20270101);
+    w.LoadWornBodySkinFromInventory();
+    EXPECT_EQ(w.dirtyOutputOrigin(), twoPaints);
+    EXPECT_EQ(w.flipDirtyX(), flipX);
+    EXPECT_EQ(w.flipDirtyY(), flipY);
+    EXPECT_EQ(engine::Random::value(), next);
+    EXPECT_EQ(w.skinPaintCount - paintsBefore, 2);
+    // One paint's layers: the worn skin and the dirt over it, where the last choice put it.
+    ASSERT_EQ(blits.size(), 2u);
+    EXPECT_EQ(blits[0].sprite, worn);
+    EXPECT_EQ(blits[1].sprite, w.dirtyTexture);
+    EXPECT_EQ(blits[1].outputOrigin, twoPaints);
 }
 
 TEST_F(BodyDrawing, TheSingleSphereBoundingColliderComesAndGoes) {
