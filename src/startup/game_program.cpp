@@ -26,6 +26,7 @@
 #include "engine/services/services.h"
 #include "startup/game_scenes.h"
 #include "startup/start_pictures.h"
+#include "startup/start_sounds.h"
 #include "startup/startup_manager.h"
 #include "world/amoeba/body/amoeba_drawing_templates.h"
 #include "world/amoeba/life/random_name_generator.h"
@@ -103,7 +104,9 @@ void GameProgram::Start() {
     GameScenes::Register();
     // The amoebas' drawing is made ready while the first screens load.
     AmoebaDrawingTemplates::WarmUpDrawing();
-    // The main scene's pictures are decoded while the window opens and the intro starts.
+    // The main scene's pictures are decoded, and its sounds read, while the window opens and the
+    // intro starts.
     StartPictures::Begin();
+    StartSounds::Begin();
     engine::SceneManager::LoadScene(Scenes::OpeningSequence);
 }
