@@ -16,6 +16,9 @@ namespace {
 using game_run::GameRun;
 
 TEST(StartSounds, TheMainSceneTakesTheSoundsItsFilesGiveAndTheReadingEndsWithTheStart) {
+    // What an earlier game of this process loaded is forgotten, so that this start reads its
+    // sounds anew.
+    AssetFolder::SetPath(AssetFolder::Path());
     GameRun run;
     // Ended in the first frames, while they are read.
     run.Start();
