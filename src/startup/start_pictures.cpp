@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/core/files.h"
+
 namespace {
 
 // Single pictures the main scene's templates and managers load while it is built, in that order;
@@ -91,11 +93,20 @@ void StartPictures::Begin() {
     if (!engine::Engine::HasInstance()) return;
     auto& module = engine::Engine::Instance().RequireModule<StartPictures>();
     module.prefetch_ = AssetFolder::PrefetchSprites(OfTheMainScene(), Workers());
+    if (!AssetFolder::Path().empty()) module.overlay_ = engine::ImageFile::Prefetch({OverlayFile()});
+}
+
+std::string StartPictures::OverlayFile() {
+    // The GIF service's overlayImage, under the asset folder.
+    return engine::Files::Combine(AssetFolder::Path(), "sprites/media/gif_overlay.png");
 }
 
 void StartPictures::End() {
     if (!engine::Engine::HasInstance()) return;
-    if (auto* module = engine::Engine::Instance().GetModule<StartPictures>()) module->prefetch_.Reset();
+    if (auto* module = engine::Engine::Instance().GetModule<StartPictures>()) {
+        module->prefetch_.Reset();
+        module->overlay_.Reset();
+    }
 }
 
 bool StartPictures::Held() {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/shell/managers/asset_folder.h"
 #include "game_run/game_run.h"
 #include "sprite_files.h"
 #include "startup/start_pictures.h"
@@ -14,6 +15,9 @@ namespace {
 using game_run::GameRun;
 
 TEST(StartPictures, TheMainSceneTakesThePicturesItsFilesGiveAndTheDecodingEndsWithTheStart) {
+    // What an earlier game of this process loaded is forgotten, so that this start reads its
+    // pictures anew.
+    AssetFolder::SetPath(AssetFolder::Path());
     GameRun run;
     // Ended in the first frames, while they are decoded.
     run.Start();

@@ -28,14 +28,68 @@ std::string FileName(const std::string& path) {
     return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
 }
 
+std::string ShapeError(const std::string& path, int channels, int frequency) {
+    return "Sound file " + path + " has " + std::to_string(channels) + " channels at " +
+           std::to_string(frequency) + " Hz; only mono and stereo sounds are played.";
+}
+
 std::shared_ptr<AudioClip> MakeClip(const std::string& path, std::vector<float> samples, int channels,
                                     int frequency) {
     if (!ValidShape(channels, frequency)) {
-        Log::Error("Sound file " + path + " has " + std::to_string(channels) + " channels at " +
-                   std::to_string(frequency) + " Hz; only mono and stereo sounds are played.");
+        Log::Error(ShapeError(path, channels, frequency));
         return nullptr;
     }
     return AudioClip::FromSamples(FileName(path), std::move(samples), channels, frequency);
+}
+
+// A WAV file's samples as floats in the loaded buffer, grown to the room the conversion needs, and
+// then copied out of it once, into a clip that holds whole frames. Closes `file`. Null, with what
+// went wrong in `error`, when it makes no clip.
+std::shared_ptr<AudioClip> ReadWav(SDL_RWops* file, const std::string& path, std::string& error) {
+    SDL_AudioSpec wav{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(file, 1, &wav, &buffer, &length)) {
+        error = "Cannot read WAV file " + path + ": " + SDL_GetError();
+        return nullptr;
+    }
+    SDL_AudioCVT cvt;
+    int built =
+        SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, wav.channels, wav.freq);
+    if (built < 0) {
+        error = "Cannot convert WAV file " + path + ": " + SDL_GetError();
+        SDL_FreeWAV(buffer);
+        return nullptr;
+    }
+    size_t bytes = length;
+    if (built == 1) {
+        auto* grown =
+            static_cast<Uint8*>(SDL_realloc(buffer, size_t(length) * size_t(std::max(cvt.len_mult, 1))));
+        if (!grown) {
+            error = "Cannot convert WAV file " + path + ": out of memory.";
+            SDL_FreeWAV(buffer);
+            return nullptr;
+        }
+        buffer = grown;
+        cvt.buf = buffer;
+        cvt.len = int(length);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            error = "Cannot convert WAV file " + path + ": " + SDL_GetError();
+            SDL_FreeWAV(buffer);
+            return nullptr;
+        }
+        bytes = size_t(cvt.len_cvt);
+    }
+    size_t count = bytes / sizeof(float);
+    if (wav.channels > 0) count -= count % size_t(wav.channels);
+    const auto* first = reinterpret_cast<const float*>(buffer);  // SDL's allocation is aligned for any type
+    std::vector<float> samples(first, first + count);
+    SDL_FreeWAV(buffer);
+    if (!ValidShape(wav.channels, wav.freq)) {
+        error = ShapeError(path, wav.channels, wav.freq);
+        return nullptr;
+    }
+    return AudioClip::FromSamples(FileName(path), std::move(samples), wav.channels, wav.freq);
 }
 
 }  // namespace
@@ -123,48 +177,34 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
         Log::Error("Cannot open sound file " + path + ": " + SDL_GetError());
         return nullptr;
     }
-    SDL_AudioSpec wav{};
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(file, 1, &wav, &buffer, &length)) {
-        Log::Error("Cannot read WAV file " + path + ": " + SDL_GetError());
+    std::string error;
+    auto clip = ReadWav(file, path, error);
+    if (!clip) Log::Error(error);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::span<const uint8_t> bytes, const std::string& path,
+                                                std::string& error) {
+    SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!file) {
+        error = "Cannot open sound file " + path + ": " + SDL_GetError();
         return nullptr;
     }
-    SDL_AudioCVT cvt;
-    int built =
-        SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, wav.channels, wav.freq);
-    if (built < 0) {
-        Log::Error("Cannot convert WAV file " + path + ": " + SDL_GetError());
-        SDL_FreeWAV(buffer);
-        return nullptr;
-    }
-    // The conversion runs in the loaded buffer, grown to the room it needs; the samples are then
-    // copied out of it once, into a clip that holds whole frames.
-    size_t bytes = length;
-    if (built == 1) {
-        auto* grown =
-            static_cast<Uint8*>(SDL_realloc(buffer, size_t(length) * size_t(std::max(cvt.len_mult, 1))));
-        if (!grown) {
-            Log::Error("Cannot convert WAV file " + path + ": out of memory.");
-            SDL_FreeWAV(buffer);
-            return nullptr;
-        }
-        buffer = grown;
-        cvt.buf = buffer;
-        cvt.len = int(length);
-        if (SDL_ConvertAudio(&cvt) != 0) {
-            Log::Error("Cannot convert WAV file " + path + ": " + SDL_GetError());
-            SDL_FreeWAV(buffer);
-            return nullptr;
-        }
-        bytes = size_t(cvt.len_cvt);
-    }
-    size_t count = bytes / sizeof(float);
-    if (wav.channels > 0) count -= count % size_t(wav.channels);
-    const auto* first = reinterpret_cast<const float*>(buffer);  // SDL's allocation is aligned for any type
-    std::vector<float> samples(first, first + count);
-    SDL_FreeWAV(buffer);
-    return MakeClip(path, std::move(samples), wav.channels, wav.freq);
+    return ReadWav(file, path, error);
+}
+
+bool AudioClip::IsWav(std::span<const uint8_t> bytes) {
+    return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+           std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+}
+
+void AudioClip::PrepareDecoding() {
+    // SDL picks its sample converters on the first conversion it builds.
+    static const bool prepared = [] {
+        SDL_AudioCVT cvt;
+        return SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, 22050, AUDIO_F32SYS, 1, 22050) >= 0;
+    }();
+    (void)prepared;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadOggVorbis(const std::string& path) {

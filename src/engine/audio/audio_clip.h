@@ -32,6 +32,16 @@ public:
     // is missing, damaged or has more than two channels.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path);
+    // What LoadWav makes of the file at `path` when these are its bytes, but without logging:
+    // null, with `error` what LoadWav would log, when it makes no clip. Any thread may call it
+    // once PrepareDecoding has run on the main thread.
+    static std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> bytes, const std::string& path,
+                                                std::string& error);
+    // Whether these bytes begin as a WAV file does, as Load tells them apart.
+    static bool IsWav(std::span<const uint8_t> bytes);
+    // Sets up, once, what SDL sets up on its first conversion, so that threads converting side by
+    // side find it made.
+    static void PrepareDecoding();
     static std::shared_ptr<AudioClip> LoadOggVorbis(const std::string& path);
 
     const std::string& name() const { return name_; }

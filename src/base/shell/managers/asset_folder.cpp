@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -17,116 +15,33 @@
 #include "engine/render/image_codec.h"
 #include "engine/render/texture_2d.h"
 
-// The pictures of one prefetch and the workers decoding them. The workers touch only the
-// pictures (under the mutex) and the files; sprites and textures are made on the main thread.
-struct SpritePrefetch::Job {
-    enum class Stage { Waiting, Decoding, Decoded, Failed, Taken };
-    struct Picture {
-        std::string name, path;
-        Stage stage = Stage::Waiting;
-        engine::codec::DecodedImage image;  // RGB bytes when the file has no alpha
-    };
-
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<Picture> pictures;  // not resized once the workers run
-    size_t next = 0;
-    bool stopping = false;
-    std::vector<std::thread> workers;
-
-    ~Job() { Stop(); }
-
-    // A picture as LoadSprite would make it: the size it may have, RGBA with alpha, else RGB.
-    static bool DecodeFile(const std::string& path, engine::codec::DecodedImage& image) {
-        const auto bytes = engine::Files::ReadAllBytes(path);
-        std::string error;
-        if (!bytes || !engine::codec::DecodeForTexture(*bytes, image, error)) return false;
-        return image.width <= engine::Texture::maxSize && image.height <= engine::Texture::maxSize;
-    }
-
-    void Work() {
-        std::unique_lock lock(mutex);
-        while (!stopping) {
-            while (next < pictures.size() && pictures[next].stage != Stage::Waiting) ++next;
-            if (next == pictures.size()) return;
-            Picture& picture = pictures[next++];
-            picture.stage = Stage::Decoding;
-            const std::string path = picture.path;
-            lock.unlock();
-            engine::codec::DecodedImage image;
-            const bool decoded = DecodeFile(path, image);
-            lock.lock();
-            if (decoded) picture.image = std::move(image);
-            picture.stage = decoded ? Stage::Decoded : Stage::Failed;
-            changed.notify_all();
-        }
-    }
-
-    void Start(size_t threads) {
-        for (size_t t = 0; t < threads; ++t) workers.emplace_back([this] { Work(); });
-    }
-
-    // Ends the decoding, waits for the workers and forgets every picture.
-    void Stop() {
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
-        }
-        for (std::thread& worker : workers) worker.join();
-        workers.clear();
-        std::lock_guard lock(mutex);
-        pictures.clear();
-        next = 0;
-        changed.notify_all();
-    }
-
-    bool Holds(std::string_view name) {
-        std::lock_guard lock(mutex);
-        return std::any_of(pictures.begin(), pictures.end(),
-                           [&](const Picture& p) { return p.name == name && p.stage != Stage::Taken; });
-    }
-
-    // Whether this prefetch has `name`; if so, `image` gets its decoded picture, or stays empty
-    // when the file is to be read as without a prefetch (not begun, or not readable here).
-    bool Take(std::string_view name, std::optional<engine::codec::DecodedImage>& image) {
-        std::unique_lock lock(mutex);
-        auto it = std::find_if(pictures.begin(), pictures.end(),
-                               [&](const Picture& p) { return p.name == name && p.stage != Stage::Taken; });
-        if (it == pictures.end()) return false;
-        changed.wait(lock, [&] { return it->stage != Stage::Decoding; });
-        if (it->stage == Stage::Decoded) image = std::move(it->image);
-        it->stage = Stage::Taken;
-        it->image = {};
-        return true;
-    }
-
-    void Wait() {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] {
-            return stopping || std::none_of(pictures.begin(), pictures.end(), [](const Picture& p) {
-                       return p.stage == Stage::Waiting || p.stage == Stage::Decoding;
-                   });
-        });
-    }
-};
-
 namespace {
+
+// A picture as LoadSprite would make it: the size it may have, RGBA with alpha, else RGB.
+bool DecodePicture(const std::string& path, engine::codec::DecodedImage& image) {
+    const auto bytes = engine::Files::ReadAllBytes(path);
+    std::string error;
+    if (!bytes || !engine::codec::DecodeForTexture(*bytes, image, error)) return false;
+    return image.width <= engine::Texture::maxSize && image.height <= engine::Texture::maxSize;
+}
+
+// A sound as LoadClip reads it from a WAV file, but with the file opened once. Anything else
+// (Ogg Vorbis, a file that does not read) is left to LoadClip, which says why.
+bool ReadSound(const std::string& path, std::shared_ptr<engine::AudioClip>& clip) {
+    const auto bytes = engine::Files::ReadAllBytes(path);
+    if (!bytes || !engine::AudioClip::IsWav(*bytes)) return false;
+    std::string error;
+    clip = engine::AudioClip::DecodeWav(*bytes, path, error);
+    return clip != nullptr;
+}
 
 struct FolderState {
     std::string path;
     bool searched = false;
     std::map<std::string, SpriteAsset, std::less<>> sprites;
     std::map<std::string, std::shared_ptr<engine::AudioClip>, std::less<>> clips;
-    std::vector<std::weak_ptr<SpritePrefetch::Job>> prefetches;
-
-    // The prefetches whose handles are held.
-    std::vector<std::shared_ptr<SpritePrefetch::Job>> LivePrefetches() {
-        std::erase_if(prefetches, [](const auto& job) { return job.expired(); });
-        std::vector<std::shared_ptr<SpritePrefetch::Job>> live;
-        for (const auto& job : prefetches)
-            if (auto held = job.lock()) live.push_back(std::move(held));
-        return live;
-    }
+    engine::ReadAheadSet<engine::codec::DecodedImage> picturesAhead;
+    engine::ReadAheadSet<std::shared_ptr<engine::AudioClip>> soundsAhead;
 };
 
 // Drops loaded sprites and clips that nobody but this cache holds, when the engine releases
@@ -182,9 +97,9 @@ const std::string& AssetFolder::Path() {
 
 void AssetFolder::SetPath(std::string path) {
     FolderState& s = State();
-    // Pictures decoded ahead come from the folder left behind.
-    for (const auto& job : s.LivePrefetches()) job->Stop();
-    s.prefetches.clear();
+    // Pictures and sounds read ahead come from the folder left behind.
+    s.picturesAhead.StopAll();
+    s.soundsAhead.StopAll();
     s.sprites.clear();
     s.clips.clear();
     s.searched = !path.empty();
@@ -221,8 +136,7 @@ SpriteAsset AssetFolder::LoadSprite(std::string_view name) {
     if (auto it = s.sprites.find(name); it != s.sprites.end()) return it->second;
     SpriteAsset asset{engine::Files::FileNameWithoutExtension(name), nullptr};
     std::optional<engine::codec::DecodedImage> prefetched;
-    for (const auto& job : s.LivePrefetches())
-        if (job->Take(name, prefetched)) break;
+    s.picturesAhead.Take(name, prefetched);
     std::shared_ptr<engine::Texture2D> texture;
     if (prefetched) {
         // What LoadImage makes of the same file.
@@ -272,13 +186,10 @@ std::vector<SpriteAsset> AssetFolder::LoadSprites(std::string_view folder) {
     };
     std::vector<Pending> pending(names.size());
     std::vector<size_t> toDecode;
-    const auto prefetches = State().LivePrefetches();
     for (size_t i = 0; i < names.size(); ++i) {
         if (State().sprites.count(names[i])) continue;
         // Being decoded ahead already: LoadSprite takes it below.
-        if (std::any_of(prefetches.begin(), prefetches.end(),
-                        [&](const auto& job) { return job->Holds(names[i]); }))
-            continue;
+        if (State().picturesAhead.Holds(names[i])) continue;
         const std::string path = Under("sprites", names[i], ".png");
         if (!path.empty()) pending[i].bytes = engine::Files::ReadAllBytes(path);
         if (pending[i].bytes) toDecode.push_back(i);
@@ -320,65 +231,58 @@ std::vector<SpriteAsset> AssetFolder::LoadSprites(std::string_view folder) {
     return sprites;
 }
 
+namespace {
+
+// The names not loaded, not named twice and not held by another read-ahead, with their files.
+template <class Result, class Loaded>
+std::shared_ptr<engine::ReadAheadJob<Result>> NewJob(typename engine::ReadAheadJob<Result>::Reader read,
+                                                     std::vector<std::string> names, const Loaded& loaded,
+                                                     engine::ReadAheadSet<Result>& held,
+                                                     std::string_view kind, std::string_view extension) {
+    auto job = std::make_shared<engine::ReadAheadJob<Result>>(std::move(read));
+    for (std::string& name : names) {
+        if (loaded.count(name) || job->Names(name) || held.Holds(name)) continue;
+        std::string path = Under(kind, name, extension);
+        if (path.empty()) continue;  // no folder: the load says so
+        job->Add(std::move(name), std::move(path));
+    }
+    return job;
+}
+
+}  // namespace
+
 SpritePrefetch AssetFolder::PrefetchSprites(std::vector<std::string> names, size_t workers) {
     FolderState& s = State();
-    const auto live = s.LivePrefetches();
-    auto job = std::make_shared<SpritePrefetch::Job>();
-    for (std::string& name : names) {
-        if (s.sprites.count(name)) continue;
-        if (std::any_of(job->pictures.begin(), job->pictures.end(),
-                        [&](const auto& p) { return p.name == name; }))
-            continue;
-        if (std::any_of(live.begin(), live.end(), [&](const auto& other) { return other->Holds(name); }))
-            continue;
-        std::string path = Under("sprites", name, ".png");
-        if (path.empty()) continue;  // no folder: LoadSprite says so
-        SpritePrefetch::Job::Picture& picture = job->pictures.emplace_back();
-        picture.name = std::move(name);
-        picture.path = std::move(path);
-    }
-    if (job->pictures.empty()) return {};
     // Two workers by default: enough to be done within the frames before the pictures are
     // wanted, while the rasteriser's threads keep the rest of the cores.
-    job->Start(std::clamp<size_t>(workers, 1, job->pictures.size()));
-    s.prefetches.push_back(job);
-    return SpritePrefetch(std::move(job));
+    return s.picturesAhead.Start(
+        NewJob(DecodePicture, std::move(names), s.sprites, s.picturesAhead, "sprites", ".png"), workers);
 }
 
-SpritePrefetch::SpritePrefetch(std::shared_ptr<Job> job) : job_(std::move(job)) {}
-
-SpritePrefetch& SpritePrefetch::operator=(SpritePrefetch&& other) noexcept {
-    if (this != &other) {
-        Reset();
-        job_ = std::move(other.job_);
-    }
-    return *this;
-}
-
-SpritePrefetch::~SpritePrefetch() {
-    Reset();
-}
-
-void SpritePrefetch::Wait() const {
-    if (job_) job_->Wait();
-}
-
-void SpritePrefetch::Reset() {
-    if (!job_) return;
-    job_->Stop();
-    job_.reset();
+ClipPrefetch AssetFolder::PrefetchClips(std::vector<std::string> names, size_t workers) {
+    FolderState& s = State();
+    engine::AudioClip::PrepareDecoding();
+    return s.soundsAhead.Start(NewJob(ReadSound, std::move(names), s.clips, s.soundsAhead, "sounds", ".wav"),
+                               workers);
 }
 
 std::shared_ptr<engine::AudioClip> AssetFolder::LoadClip(std::string_view name) {
     FolderState& s = State();
     if (auto it = s.clips.find(name); it != s.clips.end()) return it->second;
-    const std::string path = Under("sounds", name, ".wav");
-    if (path.empty() || !engine::Files::FileExists(path)) {
-        engine::Log::Error("Missing sound asset: " + std::string(name));
-        return nullptr;
+    std::optional<std::shared_ptr<engine::AudioClip>> ahead;
+    s.soundsAhead.Take(name, ahead);
+    std::shared_ptr<engine::AudioClip> clip;
+    if (ahead) {
+        clip = std::move(*ahead);
+    } else {
+        const std::string path = Under("sounds", name, ".wav");
+        if (path.empty() || !engine::Files::FileExists(path)) {
+            engine::Log::Error("Missing sound asset: " + std::string(name));
+            return nullptr;
+        }
+        clip = engine::AudioClip::Load(path);
+        if (!clip) return nullptr;  // the loader has said why
     }
-    auto clip = engine::AudioClip::Load(path);
-    if (!clip) return nullptr;  // the loader has said why
     clip->setName(engine::Files::FileNameWithoutExtension(name));
     s.clips.emplace(std::string(name), clip);
     return clip;
@@ -386,14 +290,21 @@ std::shared_ptr<engine::AudioClip> AssetFolder::LoadClip(std::string_view name) 
 
 std::vector<std::shared_ptr<engine::AudioClip>> AssetFolder::LoadClipSet(std::string_view name) {
     std::vector<std::shared_ptr<engine::AudioClip>> clips;
-    for (int take = 1;; ++take) {
-        const std::string takeName = std::string(name) + "_" + std::to_string(take);
-        const std::string path = Under("sounds", takeName, ".wav");
-        if (path.empty() || !engine::Files::FileExists(path)) break;
-        if (auto clip = LoadClip(takeName)) clips.push_back(std::move(clip));
-    }
+    for (const std::string& take : ClipSetNames(name))
+        if (auto clip = LoadClip(take)) clips.push_back(std::move(clip));
     if (clips.empty()) engine::Log::Error("Missing sound set: " + std::string(name));
     return clips;
+}
+
+std::vector<std::string> AssetFolder::ClipSetNames(std::string_view name) {
+    std::vector<std::string> takes;
+    for (int take = 1;; ++take) {
+        std::string takeName = std::string(name) + "_" + std::to_string(take);
+        const std::string path = Under("sounds", takeName, ".wav");
+        if (path.empty() || !engine::Files::FileExists(path)) break;
+        takes.push_back(std::move(takeName));
+    }
+    return takes;
 }
 
 std::optional<TextAsset> AssetFolder::LoadText(std::string_view name) {

@@ -13,7 +13,9 @@
 // while the returned handle is held, LoadSprite takes the picture decoded for it, waiting for one
 // being decoded rather than decoding it twice, and makes of it the very sprite it makes from the
 // file. A picture not decoded, not begun, or not readable there is loaded from the file as it
-// always is, with the same logs.
+// always is, with the same logs. Sounds are read ahead the same way (PrefetchClips): each file is
+// opened once, on a worker, and LoadClip takes the clip read from it, the very samples, channels,
+// rate and name it reads from the file itself.
 
 #include <memory>
 #include <optional>
@@ -23,8 +25,13 @@
 
 #include "base/shell/managers/asset_records.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/core/read_ahead.h"
+#include "engine/render/image_codec.h"
 
-class SpritePrefetch;
+// The pictures of one PrefetchSprites call, the sounds of one PrefetchClips call. Dropping the
+// handle (or SetPath) stops its reading, waits for the workers and forgets what was not taken.
+using SpritePrefetch = engine::ReadAhead<engine::codec::DecodedImage>;
+using ClipPrefetch = engine::ReadAhead<std::shared_ptr<engine::AudioClip>>;
 
 class AssetFolder {
 public:
@@ -52,6 +59,12 @@ public:
     static std::shared_ptr<engine::AudioClip> LoadClip(std::string_view name);
     // The numbered takes "<name>_1", "<name>_2", ... up to the first missing one.
     static std::vector<std::shared_ptr<engine::AudioClip>> LoadClipSet(std::string_view name);
+    // The names of those takes, as LoadClip takes them, without loading any.
+    static std::vector<std::string> ClipSetNames(std::string_view name);
+    // Starts reading these sounds (names as LoadClip takes them) on `workers` threads, as
+    // PrefetchSprites does for pictures: names already loaded or read for another handle are
+    // left out.
+    [[nodiscard]] static ClipPrefetch PrefetchClips(std::vector<std::string> names, size_t workers = 2);
     static std::optional<TextAsset> LoadText(std::string_view name);
     // Every text of a sub-folder of text/, sorted by name.
     static std::vector<TextAsset> LoadTexts(std::string_view folder);
@@ -59,28 +72,4 @@ public:
 private:
     static std::string Find();
     static std::string ProgramFolder();
-};
-
-// The pictures of one PrefetchSprites call. Dropping the handle (or SetPath) stops its decoding,
-// waits for the workers and forgets the pictures not taken.
-class SpritePrefetch {
-public:
-    struct Job;
-
-    SpritePrefetch() = default;
-    explicit SpritePrefetch(std::shared_ptr<Job> job);
-    SpritePrefetch(SpritePrefetch&& other) noexcept = default;
-    SpritePrefetch& operator=(SpritePrefetch&& other) noexcept;
-    SpritePrefetch(const SpritePrefetch&) = delete;
-    SpritePrefetch& operator=(const SpritePrefetch&) = delete;
-    ~SpritePrefetch();
-
-    // False for an empty handle, and once dropped.
-    explicit operator bool() const { return job_ != nullptr; }
-    // Blocks until every picture of the handle is decoded, failed or taken.
-    void Wait() const;
-    void Reset();
-
-private:
-    std::shared_ptr<Job> job_;
 };
