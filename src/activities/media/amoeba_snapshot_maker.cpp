@@ -151,7 +151,8 @@ void AmoebaSnapshotMaker::RegisterTemplate() {
 void AmoebaSnapshotMaker::MakeTargetsAhead() {
     constexpr int portraits = 2;
     engine::RenderTexture::MakeAhead(portraitPixels, portraitPixels, 24, portraits);
-    // The skins of the amoebas shown and of their display copies, which are made in that order.
+    // The skins of the amoebas shown and of their display copies, which are made in that order,
+    // and the target the skins are composited in, of the same size.
     const int skin = int(AmoebaMeshWrapper::skinTextureSize);
-    engine::RenderTexture::MakeAhead(skin, skin, 24, 2 * portraits);
+    engine::RenderTexture::MakeAhead(skin, skin, 24, 2 * portraits + 1);
 }

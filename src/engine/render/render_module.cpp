@@ -339,10 +339,11 @@ void RenderModule::AfterFrame() {
         (DrawWarmUp::waiting() == 0 && RenderTexture::aheadWaiting() == 0) || !RenderDevice::IsOpen() ||
         Graphics::renderTarget())
         return;
-    // More than one while they are cheap; the draws first, then the targets named ahead.
-    while (ThreadCpuSeconds() - frameStartCpu_ < spareFrameWork &&
-           (DrawWarmUp::MakeNext() || RenderTexture::MakeNextAhead())) {
+    // More than one draw while they are cheap; then a target named ahead, one a frame, as each
+    // takes a millisecond or two.
+    while (ThreadCpuSeconds() - frameStartCpu_ < spareFrameWork && DrawWarmUp::MakeNext()) {
     }
+    if (ThreadCpuSeconds() - frameStartCpu_ < spareFrameWork) RenderTexture::MakeNextAhead();
     gl::CheckErrors("the draws made ahead");
 }
 
