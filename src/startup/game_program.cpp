@@ -5,6 +5,7 @@
 #include "activities/ads/advertising_manager.h"
 #include "activities/economy/coins_sealer.h"
 #include "activities/economy/shopify_manager.h"
+#include "activities/media/amoeba_snapshot_maker.h"
 #include "activities/online/account_manager.h"
 #include "activities/toys/activity/whackamole/whack_a_mole_item.h"
 #include "activities/toys/boardgames/two048_item.h"
@@ -105,6 +106,8 @@ void GameProgram::Start() {
     GameScenes::Register();
     // The amoebas' drawing is made ready while the first screens load.
     AmoebaDrawingTemplates::WarmUpDrawing();
+    // So are the targets of the portraits an entry into a playground makes.
+    AmoebaSnapshotMaker::MakeTargetsAhead();
     // The main scene's pictures are decoded, and its sounds read, while the window opens and the
     // intro starts.
     StartPictures::Begin();

@@ -140,10 +140,19 @@ void AmoebaSnapshotMaker::RegisterTemplate() {
         camera.orthographicSize = 5.0f;
         camera.clearFlags = engine::CameraClearFlags::SolidColor;
         camera.backgroundColor = engine::Color(1, 1, 1, 0);
-        camera.targetTexture = engine::RenderTexture::Create(512, 512, 24);
+        camera.targetTexture = engine::RenderTexture::Create(portraitPixels, portraitPixels, 24);
         auto& maker = root.AddComponent<AmoebaSnapshotMaker>();
         maker.displayAmoebaPrefab = std::string(AmoebaTemplates::Root);
         // Made switched off: the caller places the maker and sets its amoeba before it wakes.
         root.SetActive(false);
     });
+}
+
+void AmoebaSnapshotMaker::MakeTargetsAhead() {
+    constexpr int portraits = 2;
+    engine::RenderTexture::MakeAhead(portraitPixels, portraitPixels, 24, portraits);
+    // The skins of the amoebas shown and of their display copies, which are made in that order,
+    // and the target the skins are composited in, of the same size.
+    const int skin = int(AmoebaMeshWrapper::skinTextureSize);
+    engine::RenderTexture::MakeAhead(skin, skin, 24, 2 * portraits + 1);
 }

@@ -42,6 +42,13 @@ public:
 
     // The maker's template: a camera drawing into a square render texture on a clear background.
     static void RegisterTemplate();
+    // Names the targets of the two portraits an entry into a playground makes (each one's own,
+    // the skins of the amoeba it shows and of its display copy, and the skins' composite) to be
+    // made in frames with time to spare.
+    static void MakeTargetsAhead();
+
+    // The side of a portrait, in pixels.
+    static constexpr int portraitPixels = 512;
 
 protected:
     void OnImageCaptured(std::shared_ptr<engine::Texture2D> texture) override;

@@ -26,6 +26,10 @@ std::vector<std::shared_ptr<engine::RenderTexture>>& SparedTargets() {
 
 }  // namespace
 
+void OffscreenImageMaker::ForgetSparedTargets() {
+    SparedTargets().clear();
+}
+
 void OffscreenImageMaker::Awake() {
     engine::Camera* camera = GetComponentInParent<engine::Camera>(true);
     cam = camera;

@@ -53,6 +53,8 @@ public:
     void PerformCapture();
     // A capture has been rendered and its pixels are not handed on yet.
     bool capturePending() const { return pendingPixels_ != nullptr; }
+    // Drops the targets kept for later makers; the next ones make their own.
+    static void ForgetSparedTargets();
 
 protected:
     virtual void OnImageCaptured(std::shared_ptr<engine::Texture2D> texture) = 0;

@@ -182,9 +182,15 @@ bool Graphics::ReadPixels(Texture2D& destination, const RectInt& source, int des
         return false;
     }
     int w = x1 - x0, h = y1 - y0;
+    auto out = destination.rawData();
+    if (destination.format() == TextureFormat::RGBA32 && destX == 0 && destY == 0 && x0 == source.x &&
+        y0 == source.y && w == destination.width() && h == destination.height()) {
+        // The rows land as they are read, one under the other: read straight into the pixels.
+        glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        return gl::CheckErrors("ReadPixels");
+    }
     std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
     glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    auto out = destination.rawData();
     int bpp = BytesPerPixel(destination.format());
     // The columns of the read that land inside the destination, the same on every row.
     const int shiftX = destX + (x0 - source.x);

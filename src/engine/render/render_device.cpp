@@ -10,6 +10,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/draw_warm_up.h"
 #include "engine/render/gl.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/shader.h"
 
 namespace engine {
@@ -132,6 +133,7 @@ void RenderDevice::Close() {
     DeviceState& s = State();
     if (!s.display) return;
     DrawWarmUp::Clear();
+    RenderTexture::ForgetAhead();
     device::ReleaseStream();
     ReleaseScreen();
     s.display.reset();

@@ -22,6 +22,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/light.h"
 #include "engine/render/render_device.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_draw.h"
 #include "engine/render/shader.h"
@@ -180,8 +181,9 @@ Transform* CameraDrawingRoot(const Camera& camera) {
 
 RenderModule::RenderModule() = default;
 RenderModule::~RenderModule() {
-    // What this engine's game asked to draw ahead is its own.
+    // What this engine's game asked to draw and make ahead is its own.
     DrawWarmUp::Clear();
+    RenderTexture::ForgetAhead();
 }
 
 RenderModule& RenderModule::Get() {
@@ -326,19 +328,22 @@ double ThreadCpuSeconds() {
 }  // namespace
 
 void RenderModule::FrameBegin() {
-    frameStartCpu_ = DrawWarmUp::waiting() > 0 ? ThreadCpuSeconds() : -1;
+    frameStartCpu_ = DrawWarmUp::waiting() > 0 || RenderTexture::aheadWaiting() > 0 ? ThreadCpuSeconds() : -1;
 }
 
 void RenderModule::AfterFrame() {
     // A frame that took this thread less than this has room for a draw ahead: the costliest of
     // them, a big program's first draw, takes about ten milliseconds of a frame's sixteen.
     constexpr double spareFrameWork = 0.003;
-    if (!drawing_ || frameStartCpu_ < 0 || DrawWarmUp::waiting() == 0 || !RenderDevice::IsOpen() ||
+    if (!drawing_ || frameStartCpu_ < 0 ||
+        (DrawWarmUp::waiting() == 0 && RenderTexture::aheadWaiting() == 0) || !RenderDevice::IsOpen() ||
         Graphics::renderTarget())
         return;
-    // More than one while they are cheap.
+    // More than one draw while they are cheap; then a target named ahead, one a frame, as each
+    // takes a millisecond or two.
     while (ThreadCpuSeconds() - frameStartCpu_ < spareFrameWork && DrawWarmUp::MakeNext()) {
     }
+    if (ThreadCpuSeconds() - frameStartCpu_ < spareFrameWork) RenderTexture::MakeNextAhead();
     gl::CheckErrors("the draws made ahead");
 }
 

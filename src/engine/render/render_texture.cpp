@@ -1,5 +1,8 @@
 #include "engine/render/render_texture.h"
 
+#include <deque>
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/render/device_state.h"
 #include "engine/render/gl.h"
@@ -53,6 +56,141 @@ unsigned RenderTexture::BindableName() {
     return glName_;
 }
 
+namespace {
+
+// The buffers of one target: what Framebuffer makes for a render texture of this size and depth.
+struct TargetBuffers {
+    int width = 0, height = 0, depthBits = 0;
+    GLuint texture = 0, framebuffer = 0, depthStencil = 0;
+    uint64_t generation = 0;
+};
+
+struct AheadTargets {
+    std::deque<TargetBuffers> named;  // size and depth only
+    std::vector<TargetBuffers> made;
+};
+
+AheadTargets& Ahead() {
+    static AheadTargets ahead;
+    return ahead;
+}
+
+void DeleteBuffers(const TargetBuffers& b) {
+    if (!gl::Alive(b.generation)) return;
+    if (b.framebuffer) glDeleteFramebuffers(1, &b.framebuffer);
+    if (b.depthStencil) glDeleteRenderbuffers(1, &b.depthStencil);
+    if (b.texture) glDeleteTextures(1, &b.texture);
+}
+
+// The colour storage, framebuffer and depth and stencil of a target, into the bound texture
+// `texture`; leaves the new framebuffer bound. False, with nothing left made but the texture,
+// when the framebuffer is incomplete.
+bool MakeBuffers(TargetBuffers& b) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, b.width, b.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &b.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, b.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.texture, 0);
+    if (b.depthBits > 0) {
+        glGenRenderbuffers(1, &b.depthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, b.depthStencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, b.width, b.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  b.depthStencil);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (b.framebuffer) glDeleteFramebuffers(1, &b.framebuffer);
+    if (b.depthStencil) glDeleteRenderbuffers(1, &b.depthStencil);
+    b.framebuffer = b.depthStencil = 0;
+    return false;
+}
+
+// A new render texture starts transparent black, its depth and stencil cleared.
+void ClearNewTarget(int depthBits) {
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xff);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | (depthBits ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0u));
+}
+
+// Buffers made ahead for a target of this size and depth, taken; none when none waits.
+std::optional<TargetBuffers> TakeAhead(int width, int height, int depthBits) {
+    auto& made = Ahead().made;
+    for (auto it = made.begin(); it != made.end(); ++it) {
+        if (!gl::Alive(it->generation) || it->width != width || it->height != height ||
+            it->depthBits != depthBits)
+            continue;
+        TargetBuffers taken = *it;
+        made.erase(it);
+        return taken;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void RenderTexture::MakeAhead(int width, int height, int depthBits, int count) {
+    if (!gl::Alive(gl::Generation())) return;
+    TargetBuffers b;
+    b.width = ClampSize(width);
+    b.height = ClampSize(height);
+    b.depthBits = depthBits > 0 ? 24 : 0;
+    for (int i = 0; i < count; ++i) Ahead().named.push_back(b);
+}
+
+size_t RenderTexture::aheadWaiting() {
+    return Ahead().named.size();
+}
+
+size_t RenderTexture::aheadReady() {
+    return Ahead().made.size();
+}
+
+bool RenderTexture::MakeNextAhead() {
+    auto& ahead = Ahead();
+    if (ahead.named.empty() || !gl::Alive(gl::Generation())) return false;
+    TargetBuffers b = ahead.named.front();
+    ahead.named.pop_front();
+    GLint framebuffer = 0, texture = 0, renderbuffer = 0, stencilMask = 0;
+    GLboolean colorMask[4] = {}, depthMask = GL_TRUE;
+    GLfloat clearColor[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glGenTextures(1, &b.texture);
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    b.generation = gl::Generation();
+    if (MakeBuffers(b)) {
+        ClearNewTarget(b.depthBits);
+        ahead.made.push_back(b);
+    } else {
+        glDeleteTextures(1, &b.texture);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
+    glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+    glBindRenderbuffer(GL_RENDERBUFFER, GLuint(renderbuffer));
+    glStencilMask(GLuint(stencilMask));
+    glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+    glDepthMask(depthMask);
+    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    return true;
+}
+
+void RenderTexture::ForgetAhead() {
+    auto& ahead = Ahead();
+    for (const TargetBuffers& b : ahead.made) DeleteBuffers(b);
+    ahead.made.clear();
+    ahead.named.clear();
+}
+
 unsigned RenderTexture::Framebuffer() {
     if (destroyed_ || !gl::Alive(gl::Generation())) return 0;
     if (GpuValid() && framebuffer_) return framebuffer_;
@@ -61,28 +199,30 @@ unsigned RenderTexture::Framebuffer() {
     MarkChanged();
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    CreateGpuTexture();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glName_, 0);
-    if (depthBits_ > 0) {
-        glGenRenderbuffers(1, &depthStencil_);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                  depthStencil_);
+    bool complete = false;
+    if (std::optional<TargetBuffers> made = TakeAhead(width_, height_, depthBits_)) {
+        // Its storage was made ahead; the texture takes this one's sampling as a new one does.
+        ReleaseGpu();
+        glName_ = made->texture;
+        glGeneration_ = made->generation;
+        glBindTexture(GL_TEXTURE_2D, glName_);
+        samplingDirty_ = true;
+        ApplySampling();
+        framebuffer_ = made->framebuffer;
+        depthStencil_ = made->depthStencil;
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        complete = true;
+    } else {
+        TargetBuffers b;
+        b.width = width_;
+        b.height = height_;
+        b.depthBits = depthBits_;
+        b.texture = CreateGpuTexture();
+        complete = MakeBuffers(b);
+        framebuffer_ = b.framebuffer;
+        depthStencil_ = b.depthStencil;
     }
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (complete) {
-        // A new render texture starts transparent black.
-        glDisable(GL_SCISSOR_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glStencilMask(0xff);
-        glDepthMask(GL_TRUE);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | (depthBits_ ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0u));
-    }
+    if (complete) ClearNewTarget(depthBits_);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     if (!complete) {
         Log::Error("Render texture: the framebuffer is incomplete.");

@@ -2,6 +2,13 @@
 // A texture drawn into on the GPU: an RGBA8 colour texture with an optional 24-bit depth and
 // 8-bit stencil buffer. Cameras render into it, Graphics draws quads and blits into it, and its
 // pixels come back to the CPU through Graphics::ReadPixels or ReadToTexture.
+//
+// Its GL texture, framebuffer and depth buffer are made when it is first drawn into or sampled.
+// Making them takes the software rasteriser a millisecond or two of the drawing thread (the memory
+// of each buffer taken and cleared), so a game that knows it will soon need targets of a size can
+// name them ahead (MakeAhead): the render module makes them in frames with time to spare, and the
+// first render texture of that size and depth to need its buffers takes them. It is cleared just
+// as a new one is, so nothing drawn or read differs; without one made ahead it makes its own.
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +51,20 @@ class RenderTexture final : public Texture {
 public:
     // depthBits: 0 for none, 24 (or more) for depth with stencil.
     static std::shared_ptr<RenderTexture> Create(int width, int height, int depthBits = 0);
+
+    // Names `count` targets of this size and depth to be made in frames with time to spare, for
+    // render textures that will need their buffers later; ignored without a device.
+    static void MakeAhead(int width, int height, int depthBits, int count = 1);
+    // Targets named and not made yet.
+    static size_t aheadWaiting();
+    // Makes the target named longest ago; false when none is waiting or no device is open. The
+    // bound framebuffer, texture and renderbuffer and the clear state are as they were before.
+    static bool MakeNextAhead();
+    // Targets made ahead and not taken yet.
+    static size_t aheadReady();
+    // Forgets the named targets and frees those made and not taken (the device or the engine
+    // going).
+    static void ForgetAhead();
     ~RenderTexture() override;
 
     int depthBits() const { return depthBits_; }

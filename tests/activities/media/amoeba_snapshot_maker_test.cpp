@@ -14,6 +14,7 @@
 #include "activities/media/amoeba_snapshot_maker.h"
 #include "activities/media/birth_certificate_maker.h"
 #include "activities/media/media_manager.h"
+#include "activities/media/offscreen_image_maker.h"
 #include "engine/core/background_writer.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -21,6 +22,9 @@
 #include "engine/core/random.h"
 #include "engine/core/templates.h"
 #include "engine/physics/physics2d.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "world/amoeba/life/amoeba_genetics.h"
 #include "world/amoeba/life/amoeba_traits.h"
 
@@ -276,6 +280,91 @@ TEST_F(SnapshotMakerTest, MakersLeaveTheGamesRandomStreamAndPhysicsWorldAsTheyWe
         engine::RandomStream fresh(99);
         EXPECT_EQ(engine::Random::Shared().NextUInt(), fresh.NextUInt());
     }
+}
+
+// A maker over a scene of its own, with nothing random in it: what it hands on is its picture.
+class FixedSceneMaker : public OffscreenImageMaker {
+public:
+    std::shared_ptr<engine::Texture2D>* picture = nullptr;
+
+protected:
+    void OnImageCaptured(std::shared_ptr<engine::Texture2D> texture) override {
+        *picture = std::move(texture);
+        DestroyMaker();
+    }
+};
+
+struct FixedScene {
+    float cameraSize;
+    std::vector<std::pair<engine::Color32, float>> sprites;  // colour and side, from the back
+};
+
+// A picture is the same whether the maker's target was made for it, made ahead in idle frames, or
+// kept from a maker before it that drew another picture, of other colours or covering more, into it.
+TEST_F(SnapshotMakerTest, APictureIsTheSameThroughANewAMadeAheadAndAKeptTarget) {
+    const auto capture = [this](const FixedScene& scene) {
+        engine::GameObject& root = engine::GameObject::Create("FixedSceneMaker");
+        root.SetActive(false);
+        root.transform().setPosition({-7000.0f, 9000.0f, 0.0f});
+        auto& own = root.AddComponent<engine::Camera>();
+        own.orthographic = true;
+        own.orthographicSize = scene.cameraSize;
+        own.clearFlags = engine::CameraClearFlags::SolidColor;
+        own.backgroundColor = engine::Color(1, 1, 1, 0);
+        own.targetTexture = engine::RenderTexture::Create(512, 512, 24);
+        auto& maker = root.AddComponent<FixedSceneMaker>();
+        float z = 12.0f;
+        for (const auto& [color, side] : scene.sprites) {
+            auto& sprite = engine::GameObject::Create("Sprite");
+            sprite.transform().SetParent(&root.transform(), false);
+            sprite.transform().setLocalPosition({0.3f, -0.2f, z});
+            z -= 1.0f;
+            auto texture = engine::Texture2D::Create(4, 4);
+            texture->Fill(color);
+            texture->Apply();
+            sprite.AddComponent<engine::SpriteRenderer>().sprite =
+                engine::Sprite::Create(texture, {0, 0, 4, 4}, {0.5f, 0.5f}, 4.0f / side);
+        }
+        std::shared_ptr<engine::Texture2D> picture;
+        maker.picture = &picture;
+        engine::Ref<FixedSceneMaker> held(maker);
+        root.SetActive(true);
+        for (int i = 0; i < 10 && !picture; ++i) game.Step();
+        EXPECT_EQ(held.get(), nullptr) << "the maker went";
+        EXPECT_NE(picture, nullptr);
+        return picture ? picture->GetPixels32() : std::vector<engine::Color32>{};
+    };
+    const FixedScene shown{4.0f, {{{200, 40, 40, 255}, 3.0f}, {{40, 200, 40, 128}, 2.0f}}};
+    const FixedScene otherColours{4.0f, {{{20, 20, 220, 255}, 3.0f}, {{250, 250, 0, 90}, 2.5f}}};
+    const FixedScene coveringAll{1.0f, {{{90, 10, 160, 200}, 40.0f}}};
+
+    engine::RenderTexture::ForgetAhead();
+    OffscreenImageMaker::ForgetSparedTargets();
+    const std::vector<engine::Color32> made = capture(shown);
+    ASSERT_EQ(made.size(), size_t(512 * 512));
+    EXPECT_EQ(made.front(), engine::Color32(255, 255, 255, 0)) << "the corners show the background";
+
+    struct Before {
+        const char* what;
+        const FixedScene* earlier;  // drawn first into the target kept for the next maker
+        bool madeAhead;
+    };
+    for (const Before& before : {Before{"a target made ahead", nullptr, true},
+                                 Before{"kept after other colours", &otherColours, false},
+                                 Before{"kept after a picture covering it all", &coveringAll, false}}) {
+        SCOPED_TRACE(before.what);
+        OffscreenImageMaker::ForgetSparedTargets();
+        if (before.madeAhead) {
+            engine::RenderTexture::MakeAhead(512, 512, 24);
+            ASSERT_TRUE(engine::RenderTexture::MakeNextAhead());
+        }
+        if (before.earlier) {
+            EXPECT_NE(capture(*before.earlier), made);
+        }
+        EXPECT_EQ(capture(shown), made);
+        EXPECT_EQ(engine::RenderTexture::aheadReady(), 0u);
+    }
+    OffscreenImageMaker::ForgetSparedTargets();
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/render/graphics.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_module.h"
 #include "render_test.h"
 
 namespace {
@@ -247,6 +253,130 @@ TEST_F(RenderTextureTest, DynamicMeshDrawsAndKeepsItsStorage) {
     EXPECT_TRUE(log.Contains("outside the vertices"));
     mesh->SetVertices(std::vector<engine::Vector3>{{0, 0, 0}});
     EXPECT_FALSE(mesh->BindForDraw());  // the triangles name vertices that are gone
+}
+
+// ---- Targets made ahead
+
+class TargetsAheadTest : public render_test::RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        engine::RenderTexture::ForgetAhead();
+    }
+    void TearDown() override {
+        engine::RenderTexture::ForgetAhead();
+        RenderTest::TearDown();
+    }
+    // A capture camera over overlapping sprites, one translucent, at different depths.
+    engine::Camera& CaptureScene() {
+        auto& camera = MakeCamera(4.0f, engine::Color(1, 1, 1, 0));
+        camera.clearFlags = engine::CameraClearFlags::SolidColor;
+        camera.setEnabled(false);
+        MakeSprite({200, 40, 40, 255}, {-1, 0, 0}, 3.0f);
+        MakeSprite({40, 200, 40, 128}, {1, 0.5f, -1}, 3.0f);
+        MakeSprite({40, 40, 200, 255}, {0, -1, -2}, 2.0f);
+        return camera;
+    }
+    static std::vector<Color32> Pixels(const std::shared_ptr<engine::Texture2D>& texture) {
+        return texture ? texture->GetPixels32() : std::vector<Color32>{};
+    }
+    // What a target shows before anything is drawn into it, and after the camera drew into it.
+    static std::pair<std::vector<Color32>, std::vector<Color32>> Pictures(
+        engine::Camera& camera, const std::shared_ptr<engine::RenderTexture>& target) {
+        std::vector<Color32> fresh = Pixels(target->ReadToTexture());
+        camera.targetTexture = target;
+        camera.Render();
+        camera.targetTexture.reset();
+        return {std::move(fresh), Pixels(target->ReadToTexture())};
+    }
+};
+
+TEST_F(TargetsAheadTest, ATargetMadeAheadStartsAndDrawsAsOneThatMadeItsOwn) {
+    using engine::RenderTexture;
+    engine::Camera& camera = CaptureScene();
+    struct Case {
+        int width, height, depthBits;
+    };
+    for (const Case& c : {Case{24, 16, 24}, Case{16, 16, 0}, Case{7, 5, 24}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", depth " +
+                     std::to_string(c.depthBits));
+        const auto own = Pictures(camera, RenderTexture::Create(c.width, c.height, c.depthBits));
+        ASSERT_EQ(own.first.size(), size_t(c.width * c.height));
+        EXPECT_EQ(own.first, std::vector<Color32>(own.first.size(), Color32(0, 0, 0, 0)));
+        EXPECT_NE(own.second, own.first) << "the camera drew";
+
+        RenderTexture::MakeAhead(c.width, c.height, c.depthBits);
+        EXPECT_EQ(RenderTexture::aheadWaiting(), 1u);
+        ASSERT_TRUE(RenderTexture::MakeNextAhead());
+        EXPECT_EQ(RenderTexture::aheadWaiting(), 0u);
+        ASSERT_EQ(RenderTexture::aheadReady(), 1u);
+        // Another size, or the other depth, makes its own.
+        const auto wider = RenderTexture::Create(c.width + 1, c.height, c.depthBits);
+        const auto otherDepth = RenderTexture::Create(c.width, c.height, c.depthBits ? 0 : 24);
+        ASSERT_NE(wider->Framebuffer(), 0u);
+        ASSERT_NE(otherDepth->Framebuffer(), 0u);
+        EXPECT_EQ(RenderTexture::aheadReady(), 1u);
+
+        const auto ahead = Pictures(camera, RenderTexture::Create(c.width, c.height, c.depthBits));
+        EXPECT_EQ(RenderTexture::aheadReady(), 0u) << "taken by the first of its size and depth";
+        EXPECT_EQ(ahead.first, own.first);
+        EXPECT_EQ(ahead.second, own.second);
+    }
+}
+
+TEST_F(TargetsAheadTest, MakingOneLeavesTheScreenTheCurrentTargetAndTheNextFrameAsTheyWere) {
+    using engine::RenderTexture;
+    MakeCamera(4.0f, engine::Color(0.2f, 0.3f, 0.4f, 1.0f));
+    MakeSprite({200, 40, 40, 255}, {-1, 0, 0}, 3.0f);
+    MakeSprite({40, 200, 40, 128}, {1, 0.5f, -1}, 3.0f);
+    Frame();
+    const std::vector<Color32> screen = Pixels(Frame());
+    ASSERT_FALSE(screen.empty());
+
+    RenderTexture::MakeAhead(32, 32, 24);
+    ASSERT_TRUE(RenderTexture::MakeNextAhead());
+    EXPECT_EQ(Pixels(module->CaptureFrame(engine::TextureFormat::RGBA32)), screen);
+    EXPECT_EQ(Pixels(Frame()), screen);
+
+    // Made while a target is current: drawing goes on into it, with its clear and masks.
+    const auto current = RenderTexture::Create(4, 4);
+    engine::RenderTargetScope scope(current.get());
+    Graphics::Clear(true, true, engine::Color::red());
+    RenderTexture::MakeAhead(32, 32, 24);
+    ASSERT_TRUE(RenderTexture::MakeNextAhead());
+    EXPECT_EQ(Graphics::renderTarget(), current.get());
+    Graphics::LoadPixelMatrix();
+    Graphics::DrawTexture({0, 0, 2, 2}, SolidTexture({10, 200, 30, 255}));
+    const auto read = current->ReadToTexture();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(At(*read, 0, 3), Color32(10, 200, 30, 255));
+    EXPECT_EQ(At(*read, 3, 0), Color32(255, 0, 0, 255));
+    EXPECT_EQ(RenderTexture::aheadReady(), 2u);
+}
+
+TEST_F(TargetsAheadTest, TheRenderModuleMakesThemInIdleFramesAndTheDevicesGoingFreesThem) {
+    using engine::RenderTexture;
+    RenderTexture::MakeAhead(16, 16, 24, 3);
+    // An empty scene's frames take next to nothing; each of them has room for one.
+    for (int frame = 0; frame < 600 && RenderTexture::aheadWaiting() > 0; ++frame) game.Step(1);
+    EXPECT_EQ(RenderTexture::aheadWaiting(), 0u);
+    EXPECT_EQ(RenderTexture::aheadReady(), 3u);
+
+    module->setDrawing(false);
+    RenderTexture::MakeAhead(16, 16, 24);
+    game.Step(30);
+    EXPECT_EQ(RenderTexture::aheadWaiting(), 1u) << "frames not drawn make none";
+    module->setDrawing(true);
+
+    engine::RenderDevice::Close();
+    EXPECT_EQ(RenderTexture::aheadWaiting(), 0u);
+    EXPECT_EQ(RenderTexture::aheadReady(), 0u);
+    RenderTexture::MakeAhead(16, 16, 24);
+    EXPECT_EQ(RenderTexture::aheadWaiting(), 0u) << "nothing is named without a device";
+    EXPECT_FALSE(RenderTexture::MakeNextAhead());
+    OpenDevice(64, 64);
+    const auto target = RenderTexture::Create(16, 16, 24);
+    EXPECT_NE(target->Framebuffer(), 0u);
 }
 
 }  // namespace
