@@ -89,14 +89,7 @@ struct KeptPond {
         const bool played = run.PlayFirstPond();
         // Quit here either way: the game ends before the engine's statics do.
         run.Quit();
-        if (!played) return;
-        const std::filesystem::path users = std::filesystem::path(run.dataFolder()) / "p2";
-        for (auto& user : std::filesystem::directory_iterator(users)) {
-            const std::filesystem::path enclosures = user.path() / "enclosures";
-            if (!std::filesystem::is_directory(enclosures)) continue;
-            for (auto& e : std::filesystem::directory_iterator(enclosures))
-                enclosure = e.path().filename().string();
-        }
+        if (played) enclosure = run.FirstEnclosure();
     }
 };
 

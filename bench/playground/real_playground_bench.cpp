@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -82,13 +81,7 @@ public:
         run_.Start();
         if (!run_.PlayFirstPond()) return;
         run_.Quit();
-        std::filesystem::path users = std::filesystem::path(run_.dataFolder()) / "p2";
-        for (auto& user : std::filesystem::directory_iterator(users)) {
-            std::filesystem::path enclosures = user.path() / "enclosures";
-            if (!std::filesystem::is_directory(enclosures)) continue;
-            for (auto& e : std::filesystem::directory_iterator(enclosures))
-                guid_ = e.path().filename().string();
-        }
+        guid_ = run_.FirstEnclosure();
         ready_ = !guid_.empty();
     }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,24 +17,11 @@ namespace {
 
 using game_run::GameRun;
 
-// The enclosure the first pond made, from the run's data folder.
-std::string FirstEnclosure(const GameRun& run) {
-    std::string enclosure;
-    for (const auto& user :
-         std::filesystem::directory_iterator(std::filesystem::path(run.dataFolder()) / "p2")) {
-        const std::filesystem::path enclosures = user.path() / "enclosures";
-        if (!std::filesystem::is_directory(enclosures)) continue;
-        for (const auto& e : std::filesystem::directory_iterator(enclosures))
-            enclosure = e.path().filename().string();
-    }
-    return enclosure;
-}
-
 TEST(PlaygroundPictures, AReminderEntryTakesThePicturesItsFilesGiveAndAQuitWhileTheyAreDecodedStopsThem) {
     GameRun run;
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
-    const std::string enclosure = FirstEnclosure(run);
+    const std::string enclosure = run.FirstEnclosure();
     ASSERT_FALSE(enclosure.empty());
 
     // Ended a frame after the start has begun decoding the playground's pictures.
@@ -64,7 +50,7 @@ TEST(PlaygroundPictures, APictureTheStartLoadedBeforeTheReminderEntryIsTheOneThe
     GameRun run;
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
-    const std::string enclosure = FirstEnclosure(run);
+    const std::string enclosure = run.FirstEnclosure();
     ASSERT_FALSE(enclosure.empty());
     run.Quit();
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,18 +22,6 @@
 namespace {
 
 using game_run::GameRun;
-
-std::string FirstEnclosure(const GameRun& run) {
-    std::string enclosure;
-    for (const auto& user :
-         std::filesystem::directory_iterator(std::filesystem::path(run.dataFolder()) / "p2")) {
-        const std::filesystem::path enclosures = user.path() / "enclosures";
-        if (!std::filesystem::is_directory(enclosures)) continue;
-        for (const auto& e : std::filesystem::directory_iterator(enclosures))
-            enclosure = e.path().filename().string();
-    }
-    return enclosure;
-}
 
 std::vector<uint8_t> SkinPixels(AmoebaMeshWrapper& wrapper) {
     if (!wrapper.skinRenderTexture) return {};
@@ -68,7 +55,7 @@ TEST_P(SkinAtEntry, EachSkinIsWhatAFreshPaintOfItsStateGives) {
     }
     amoebas.front()->stateDynamics->SetStateValue("drt", c.dirt);
     run.Frames(2);
-    const std::string enclosure = FirstEnclosure(run);
+    const std::string enclosure = run.FirstEnclosure();
     ASSERT_FALSE(enclosure.empty());
     run.Quit();
 

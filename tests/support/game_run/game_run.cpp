@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <thread>
@@ -263,6 +264,19 @@ AmoebaPlayground* PlaygroundInFront() {
 std::vector<AmoebaMaker*> LiveAmoebas() {
     AmoebaPlayground* p = PlaygroundInFront();
     return p ? p->LiveAmoebas() : std::vector<AmoebaMaker*>{};
+}
+
+std::string GameRun::FirstEnclosure() const {
+    std::string enclosure;
+    const std::filesystem::path users = std::filesystem::path(dataFolder()) / "p2";
+    if (!std::filesystem::is_directory(users)) return enclosure;
+    for (const auto& user : std::filesystem::directory_iterator(users)) {
+        const std::filesystem::path enclosures = user.path() / "enclosures";
+        if (!std::filesystem::is_directory(enclosures)) continue;
+        for (const auto& e : std::filesystem::directory_iterator(enclosures))
+            enclosure = e.path().filename().string();
+    }
+    return enclosure;
 }
 
 bool GameRun::PlayFirstPond() {

@@ -61,6 +61,9 @@ public:
     bool running() const { return engine_ != nullptr; }
     engine::Engine& engine() { return *engine_; }
     const std::string& dataFolder() const { return folder_.path(); }
+    // The enclosure the player's saves hold (the last of its folder when there are more), as a
+    // reminder names it; empty when there is none.
+    std::string FirstEnclosure() const;
 
     // Frames of the settings' frame time; the device clock moves on with them.
     void Frames(int count);

@@ -10,6 +10,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine_test/temp_folder.h"
+#include "own_asset_folder.h"
 
 namespace {
 
@@ -70,24 +71,10 @@ std::vector<uint8_t> Wav(const WavKind& kind, uint32_t seed) {
     return out;
 }
 
-// Asset folders of its own, made per test; the made assets' folder is back in use after it.
-class ClipPrefetchTest : public ::testing::Test {
+class ClipPrefetchTest : public OwnAssetFolderTest {
 protected:
-    void SetUp() override { madeAssets_ = AssetFolder::Path(); }
-    void TearDown() override { AssetFolder::SetPath(madeAssets_); }
-
-    static std::string MakeFolder(const engine_test::TempFolder& folder) {
-        engine::Files::WriteAllText(folder / std::string(AssetFolder::finishedMark), "made\n");
-        return folder.path();
-    }
-
     static std::string SoundFile(const std::string& folder, const std::string& name) {
         return folder + "/sounds/" + name + ".wav";
-    }
-
-    static void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-        engine::Files::CreateDirectory(engine::Files::ParentFolder(path));
-        ASSERT_TRUE(engine::Files::WriteAllBytes(path, bytes));
     }
 
     // The clip is the one its file gives loaded alone: samples, channels, rate and name.
@@ -103,14 +90,6 @@ protected:
         EXPECT_EQ(clip->samples(), alone->samples());
         EXPECT_EQ(clip->data()->samples, alone->data()->samples);
     }
-
-    static std::vector<std::string> Messages(const engine::LogCapture& log) {
-        std::vector<std::string> messages;
-        for (const auto& entry : log.entries()) messages.push_back(entry.message);
-        return messages;
-    }
-
-    std::string madeAssets_;
 };
 
 // The game's own sounds are 16-bit mono at 22050 Hz; the rest are what a WAV may hold.

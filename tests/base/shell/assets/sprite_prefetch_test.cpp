@@ -12,27 +12,14 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture_2d.h"
 #include "engine_test/temp_folder.h"
+#include "own_asset_folder.h"
 
 namespace {
 
-// Asset folders of its own, made per test; the made assets' folder is back in use after it.
-class SpritePrefetchTest : public ::testing::Test {
+class SpritePrefetchTest : public OwnAssetFolderTest {
 protected:
-    void SetUp() override { madeAssets_ = AssetFolder::Path(); }
-    void TearDown() override { AssetFolder::SetPath(madeAssets_); }
-
-    static std::string MakeFolder(const engine_test::TempFolder& folder) {
-        engine::Files::WriteAllText(folder / std::string(AssetFolder::finishedMark), "made\n");
-        return folder.path();
-    }
-
     static std::string SpriteFile(const std::string& folder, const std::string& name) {
         return folder + "/sprites/" + name + ".png";
-    }
-
-    static void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-        engine::Files::CreateDirectory(engine::Files::ParentFolder(path));
-        ASSERT_TRUE(engine::Files::WriteAllBytes(path, bytes));
     }
 
     // A picture of noise (slow to decode when large), RGB or RGBA.
@@ -70,14 +57,6 @@ protected:
         EXPECT_EQ(asset.sprite->pixelsPerUnit(), 100.0f);
         EXPECT_EQ(asset.sprite->pivot(), engine::Vector2(0.5f, 0.5f));
     }
-
-    static std::vector<std::string> Messages(const engine::LogCapture& log) {
-        std::vector<std::string> messages;
-        for (const auto& entry : log.entries()) messages.push_back(entry.message);
-        return messages;
-    }
-
-    std::string madeAssets_;
 };
 
 struct PictureCase {
