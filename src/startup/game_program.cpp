@@ -28,7 +28,6 @@
 #include "engine/services/services.h"
 #include "startup/game_scenes.h"
 #include "startup/start_pictures.h"
-#include "startup/start_sounds.h"
 #include "startup/startup_manager.h"
 #include "world/amoeba/body/amoeba_drawing_templates.h"
 #include "world/amoeba/life/random_name_generator.h"
@@ -111,7 +110,6 @@ void GameProgram::Start() {
     // The main scene's pictures are decoded, and its sounds read, while the window opens and the
     // intro starts.
     StartPictures::Begin();
-    StartSounds::Begin();
     // The in-process backend's store is opened meanwhile too, for the first login.
     InProcessBackendAhead::Begin();
     engine::SceneManager::LoadScene(Scenes::OpeningSequence);

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/files.h"
+#include "startup/start_sounds.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ void StartPictures::Begin() {
     auto& module = engine::Engine::Instance().RequireModule<StartPictures>();
     module.prefetch_ = AssetFolder::PrefetchSprites(OfTheMainScene(), Workers());
     if (!AssetFolder::Path().empty()) module.overlay_ = engine::ImageFile::Prefetch({OverlayFile()});
+    module.sounds_ = AssetFolder::PrefetchClips(StartSounds::OfTheMainScene(), SoundWorkers());
 }
 
 std::string StartPictures::OverlayFile() {
@@ -106,6 +108,7 @@ void StartPictures::End() {
     if (auto* module = engine::Engine::Instance().GetModule<StartPictures>()) {
         module->prefetch_.Reset();
         module->overlay_.Reset();
+        module->sounds_.Reset();
     }
 }
 
@@ -113,4 +116,10 @@ bool StartPictures::Held() {
     if (!engine::Engine::HasInstance()) return false;
     const auto* module = engine::Engine::Instance().GetModule<StartPictures>();
     return module && module->prefetch_;
+}
+
+bool StartPictures::SoundsHeld() {
+    if (!engine::Engine::HasInstance()) return false;
+    const auto* module = engine::Engine::Instance().GetModule<StartPictures>();
+    return module && module->sounds_;
 }

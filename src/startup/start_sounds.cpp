@@ -1,5 +1,7 @@
 #include "startup/start_sounds.h"
 
+#include "base/shell/managers/asset_folder.h"
+
 namespace {
 
 // A single sound, or a set loaded take by take ("<name>_1", "<name>_2", ...).
@@ -38,7 +40,9 @@ constexpr Sound kSounds[] = {
 
 }  // namespace
 
-std::vector<std::string> StartSounds::OfTheMainScene() {
+namespace StartSounds {
+
+std::vector<std::string> OfTheMainScene() {
     std::vector<std::string> names;
     for (const Sound& sound : kSounds) {
         if (!sound.set) {
@@ -50,19 +54,4 @@ std::vector<std::string> StartSounds::OfTheMainScene() {
     return names;
 }
 
-void StartSounds::Begin() {
-    if (!engine::Engine::HasInstance()) return;
-    auto& module = engine::Engine::Instance().RequireModule<StartSounds>();
-    module.prefetch_ = AssetFolder::PrefetchClips(OfTheMainScene(), Workers());
-}
-
-void StartSounds::End() {
-    if (!engine::Engine::HasInstance()) return;
-    if (auto* module = engine::Engine::Instance().GetModule<StartSounds>()) module->prefetch_.Reset();
-}
-
-bool StartSounds::Held() {
-    if (!engine::Engine::HasInstance()) return false;
-    const auto* module = engine::Engine::Instance().GetModule<StartSounds>();
-    return module && module->prefetch_;
-}
+}  // namespace StartSounds

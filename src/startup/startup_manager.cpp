@@ -30,7 +30,6 @@
 #include "startup/first_login_screen.h"
 #include "startup/rate_app_rule.h"
 #include "startup/start_pictures.h"
-#include "startup/start_sounds.h"
 #include "startup/uri_escape.h"
 #include "world/enclosure/amoeba_pond.h"
 #include "world/playground/amoeba_home_screen.h"
@@ -112,7 +111,6 @@ void StartupManager::ResetSingleton() {
     SingletonBehaviour::ResetSingleton();
     DropPlaygroundPictures();
     StartPictures::End();
-    StartSounds::End();
 }
 
 engine::Routine StartupManager::BeginRoutine() {
@@ -136,7 +134,6 @@ engine::Routine StartupManager::BeginRoutine() {
     // The main scene is built: what it did not take of the start's pictures and sounds is not
     // wanted.
     StartPictures::End();
-    StartSounds::End();
     if (!disable) DisplayFirstScreen();
     // The playground takes its pictures as it is made and as it starts, in the frames just after;
     // the ones nothing took are forgotten then.

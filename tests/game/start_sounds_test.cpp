@@ -9,6 +9,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/files.h"
 #include "game_run/game_run.h"
+#include "startup/start_pictures.h"
 #include "startup/start_sounds.h"
 
 namespace {
@@ -22,15 +23,15 @@ TEST(StartSounds, TheMainSceneTakesTheSoundsItsFilesGiveAndTheReadingEndsWithThe
     GameRun run;
     // Ended in the first frames, while they are read.
     run.Start();
-    EXPECT_TRUE(StartSounds::Held());
+    EXPECT_TRUE(StartPictures::SoundsHeld());
     run.Frames(1);
     run.Quit();
-    EXPECT_FALSE(StartSounds::Held());
+    EXPECT_FALSE(StartPictures::SoundsHeld());
 
     run.Start();
     ASSERT_TRUE(run.FramesUntil([] { return game_run::ScreenInFront() != nullptr; }, 1800));
     run.Frames(1);
-    EXPECT_FALSE(StartSounds::Held()) << "the main scene is built";
+    EXPECT_FALSE(StartPictures::SoundsHeld()) << "the main scene is built";
 
     const std::vector<std::string> names = StartSounds::OfTheMainScene();
     // The asset manager's seven sets of three takes, and the screens' sixteen names, two of them
