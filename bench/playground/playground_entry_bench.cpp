@@ -12,6 +12,12 @@
 //   run, the median frame of the steady playground in the same processes (the 60 frames after the
 //   entry).
 //
+//   BM_EnterPlaygroundFromHomeCold: the same from the way most players come in. The fresh process
+//   starts plainly, shows the home screen until it lists the enclosure and 30 frames more (the
+//   screen settled), then the player taps the enclosure's row with the input a script's tap gives
+//   (down, two frames, up); the frames are timed from that touch to 60 frames after the
+//   playground is in play.
+//
 //   --every_frame: every frame of each entry goes to the error output, not only those over a
 //   limit, so that a frame can be followed across builds whether or not it passes a limit.
 
@@ -25,17 +31,26 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
+#include "engine/input/input_module.h"
+#include "engine/input/screen.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
+#include "startup/input_script.h"
+#include "world/amoeba/life/screens/enclosure_amoebas_list.h"
+#include "world/playground/amoeba_home_screen.h"
 
 extern char** environ;
 
 namespace {
 
 constexpr const char* kChildFlag = "--enter-playground-from";
+constexpr const char* kChildFromHomeFlag = "--enter-playground-from-home";
 constexpr int kFramesAfterInPlay = 60;
 bool everyFrame = false;  // --every_frame
 
@@ -51,21 +66,12 @@ struct FrameCost {
     bool steady = false;  // one of the frames after the entry
 };
 
-// The fresh process: the kept folder copied into the run's own, then the entry, a line per frame.
-int EnterInChild(const std::string& folder, const std::string& enclosure) {
-    game_run::GameRun::Settings settings;
-    settings.drawEveryFrame = true;
-    game_run::GameRun run(settings);
-    std::filesystem::copy(
-        folder, run.dataFolder(),
-        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    const double w0 = Seconds(CLOCK_MONOTONIC), t0 = Seconds(CLOCK_THREAD_CPUTIME_ID),
-                 p0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-    run.Start("screen=playground;enclosure=" + enclosure);
-    std::printf("start %.6f %.6f %.6f\n", Seconds(CLOCK_MONOTONIC) - w0,
-                Seconds(CLOCK_THREAD_CPUTIME_ID) - t0, Seconds(CLOCK_PROCESS_CPUTIME_ID) - p0);
+// The frames from `from` on until 60 frames after the playground is in play, a line each.
+// `prepare(frame)` goes before each frame (the tap's input).
+int TimeFramesToPlay(game_run::GameRun& run, const std::function<void(int)>& prepare = {}) {
     int after = -1;
     for (int frame = 0; frame < 1200 && after < kFramesAfterInPlay; ++frame) {
+        if (prepare) prepare(frame);
         const double w = Seconds(CLOCK_MONOTONIC), t = Seconds(CLOCK_THREAD_CPUTIME_ID),
                      p = Seconds(CLOCK_PROCESS_CPUTIME_ID);
         run.Frames(1);
@@ -77,6 +83,68 @@ int EnterInChild(const std::string& folder, const std::string& enclosure) {
     std::fflush(stdout);
     run.Quit();
     return after >= kFramesAfterInPlay ? 0 : 1;
+}
+
+void CopyKeptFolder(const game_run::GameRun& run, const std::string& folder) {
+    std::filesystem::copy(
+        folder, run.dataFolder(),
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+// The fresh process: the kept folder copied into the run's own, then the entry, a line per frame.
+int EnterInChild(const std::string& folder, const std::string& enclosure) {
+    game_run::GameRun::Settings settings;
+    settings.drawEveryFrame = true;
+    game_run::GameRun run(settings);
+    CopyKeptFolder(run, folder);
+    const double w0 = Seconds(CLOCK_MONOTONIC), t0 = Seconds(CLOCK_THREAD_CPUTIME_ID),
+                 p0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    run.Start("screen=playground;enclosure=" + enclosure);
+    std::printf("start %.6f %.6f %.6f\n", Seconds(CLOCK_MONOTONIC) - w0,
+                Seconds(CLOCK_THREAD_CPUTIME_ID) - t0, Seconds(CLOCK_PROCESS_CPUTIME_ID) - p0);
+    return TimeFramesToPlay(run);
+}
+
+// The home screen's row of the enclosure, once the home screen is in front and lists it.
+EnclosureAmoebasListEntry* ListedRow(const engine::Guid& enclosure) {
+    auto* screen = dynamic_cast<AmoebaHomeScreen*>(game_run::ScreenInFront());
+    EnclosureAmoebasList* list = screen ? screen->amoebasList.get() : nullptr;
+    if (!list) return nullptr;
+    for (EnclosureAmoebasListEntry* entry : list->Rows())
+        if (entry->enclosureGUID == enclosure) return entry;
+    return nullptr;
+}
+
+// The fresh process of an entry from the home screen: a plain start, the home screen until it
+// lists the enclosure and settles, then the tap on its row and the frames timed from the touch.
+int EnterFromHomeInChild(const std::string& folder, const std::string& enclosure) {
+    game_run::GameRun::Settings settings;
+    settings.drawEveryFrame = true;
+    game_run::GameRun run(settings);
+    CopyKeptFolder(run, folder);
+    run.Start();
+    const engine::Guid guid = engine::Guid::Parse(enclosure).value_or(engine::Guid());
+    EnclosureAmoebasListEntry* row = nullptr;
+    if (!run.FramesUntil([&] { return (row = ListedRow(guid)) != nullptr; }, 900)) return 1;
+    run.Frames(30);
+    row = ListedRow(guid);
+    if (!row) return 1;
+    // The middle of the row, in the script's view fractions from the top left.
+    const engine::Rect box =
+        engine::ui::RectTransformUtility::ScreenRect(engine::ui::RectTransform::Of(row->gameObject()));
+    char text[96];
+    std::snprintf(text, sizeof text, "down 0 %.4f %.4f\nwait 2\nup 0\n",
+                  double((box.x + box.width / 2.0f) / float(engine::Screen::width())),
+                  double(1.0f - (box.y + box.height / 2.0f) / float(engine::Screen::height())));
+    InputScript tap;
+    std::string error;
+    if (!InputScript::Parse(text, tap, error)) return 1;
+    std::printf("start 0 0 0\n");
+    engine::ScriptedInput& input = engine::Engine::Instance().RequireModule<engine::InputModule>().scripted();
+    return TimeFramesToPlay(run, [&](int frame) {
+        if (frame <= tap.LastFrame())
+            tap.Apply(frame, input, engine::Screen::width(), engine::Screen::height());
+    });
 }
 
 // The first pond, played once in this process; its folder stays while the process runs.
@@ -94,7 +162,7 @@ struct KeptPond {
 };
 
 // Runs this program again as the fresh process; its frames, or none when it failed.
-std::vector<FrameCost> EnterInFreshProcess(const KeptPond& pond) {
+std::vector<FrameCost> EnterInFreshProcess(const KeptPond& pond, const char* childFlag) {
     int out[2];
     if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -102,7 +170,7 @@ std::vector<FrameCost> EnterInFreshProcess(const KeptPond& pond) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string flag = kChildFlag, folder = pond.run.dataFolder(), enclosure = pond.enclosure;
+    std::string flag = childFlag, folder = pond.run.dataFolder(), enclosure = pond.enclosure;
     char* argv[] = {self.data(), flag.data(), folder.data(), enclosure.data(), nullptr};
     pid_t child = 0;
     const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
@@ -131,7 +199,8 @@ std::vector<FrameCost> EnterInFreshProcess(const KeptPond& pond) {
     return frames;
 }
 
-void BM_EnterPlaygroundCold(benchmark::State& state) {
+// The entries of one benchmark, each a fresh process of `childFlag`.
+void EnterCold(benchmark::State& state, const char* childFlag) {
     static KeptPond pond;
     if (pond.enclosure.empty()) {
         state.SkipWithError("the first pond did not end in the playground");
@@ -141,7 +210,7 @@ void BM_EnterPlaygroundCold(benchmark::State& state) {
     int overMain = 0, overWall = 0, entries = 0;
     std::vector<double> steadyWall, steadyThread;
     for (auto _ : state) {
-        const std::vector<FrameCost> frames = EnterInFreshProcess(pond);
+        const std::vector<FrameCost> frames = EnterInFreshProcess(pond, childFlag);
         if (frames.empty()) {
             state.SkipWithError("the fresh process did not bring the playground into play");
             return;
@@ -182,12 +251,23 @@ void BM_EnterPlaygroundCold(benchmark::State& state) {
     state.counters["steady_main_ms"] = median(steadyThread) * 1000.0;
     state.counters["worst_wall_per_steady"] = steadyWallMs > 0 ? worstWall.wall * 1000.0 / steadyWallMs : 0;
 }
+
+void BM_EnterPlaygroundCold(benchmark::State& state) {
+    EnterCold(state, kChildFlag);
+}
 BENCHMARK(BM_EnterPlaygroundCold)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_EnterPlaygroundFromHomeCold(benchmark::State& state) {
+    EnterCold(state, kChildFromHomeFlag);
+}
+BENCHMARK(BM_EnterPlaygroundFromHomeCold)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], kChildFlag) == 0) return EnterInChild(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], kChildFromHomeFlag) == 0)
+        return EnterFromHomeInChild(argv[2], argv[3]);
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--every_frame") == 0) {
             everyFrame = true;
