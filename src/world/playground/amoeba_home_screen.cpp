@@ -21,6 +21,7 @@
 #include "world/enclosure/amoeba_pond.h"
 #include "world/enclosure/enclosure.h"
 #include "world/playground/amoeba_playground.h"
+#include "world/playground/playground_pictures.h"
 
 namespace ui = engine::ui;
 using Links = HomeScreenLinks;
@@ -238,6 +239,9 @@ void AmoebaHomeScreen::AdjustedForBannerAds(float height) {
 
 void AmoebaHomeScreen::EnteringScreen(bool wasActive) {
     ScreenBase::EnteringScreen(wasActive);
+    // Most ways on from here lead into a playground: its pictures are decoded while this screen
+    // is in front.
+    if (!isPreloading) PlaygroundPicturesAhead::Begin();
     ShowMainButton(merchandiseButton.get(), Links::Ask(AmoebaScreenLinks::allowShopify));
     const bool miniGamesDisabled = Links::Ask(Links::shouldDisableMiniGames);
     ShowMainButton(miniGamesMainButton.get(), !miniGamesDisabled);
@@ -247,6 +251,26 @@ void AmoebaHomeScreen::EnteringScreen(bool wasActive) {
     const bool insectSquashingDisabled = Links::Ask(Links::shouldDisableInsectSquashing);
     for (const MiniGameButton& game : miniGameButtons)
         if (game.game.squashesInsects && game.button) game.button->SetActive(!insectSquashingDisabled);
+}
+
+void AmoebaHomeScreen::LeavingScreen(bool inactivating, bool deleting) {
+    ScreenBase::LeavingScreen(inactivating, deleting);
+    // A screen over this one that leaves it shown (a dialog, a prompt) keeps them.
+    if (inactivating || deleting) LetPlaygroundPicturesGo();
+}
+
+void AmoebaHomeScreen::OnDestroy() {
+    LetPlaygroundPicturesGo();
+    ScreenBase::OnDestroy();
+}
+
+void AmoebaHomeScreen::EnterPlayground() {
+    enteringPlayground_ = true;
+    PlaygroundPicturesAhead::Entering();
+}
+
+void AmoebaHomeScreen::LetPlaygroundPicturesGo() {
+    if (!isPreloading && !enteringPlayground_) PlaygroundPicturesAhead::End();
 }
 
 void AmoebaHomeScreen::ShowMainButton(engine::GameObject* button, bool show) {
@@ -276,6 +300,7 @@ void AmoebaHomeScreen::OnEnclosureEntryPressed(EnclosureAmoebasListEntry* entry)
     }
     ScreenManager* manager = ScreenManager::Manager();
     if (!manager) return;
+    EnterPlayground();
     PlaygroundScreenBase* playground = manager->CreatePlaygroundWithLoadingPanel(entry->AmoebaNames);
     if (auto* amoebaPlayground = dynamic_cast<AmoebaPlayground*>(playground))
         amoebaPlayground->loadEnclosureGUID = entry->enclosureGUID;
@@ -336,6 +361,7 @@ void AmoebaHomeScreen::AmoebaDataDownloaded(bool success, const std::vector<engi
     AmoebaFile::SaveAmoebaGroup(group, UploadPriority::Never);
     if (Links::markBabysitGroup) Links::markBabysitGroup(group.groupGUID);
     ScreenManager* manager = ScreenManager::Manager();
+    if (manager) EnterPlayground();
     PlaygroundScreenBase* playground = manager ? manager->CreatePlaygroundWithLoadingPanel(names) : nullptr;
     if (playground) {
         if (auto* amoebaPlayground = dynamic_cast<AmoebaPlayground*>(playground))

@@ -124,14 +124,22 @@ public:
     void ShowMiniGamesPanel() { ShowPanel(Panels::MiniGamesList, true); }
 
     void EnteringScreen(bool wasActive) override;
+    void LeavingScreen(bool inactivating, bool deleting) override;
     void AdjustedForBannerAds(float height) override;
 
     void Awake() override;
     void OnEnable() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    // A playground opens from here: the playground's pictures decoded ahead while this screen was
+    // in front are kept for it; left for anywhere else, they are let go.
+    void EnterPlayground();
+    void LetPlaygroundPicturesGo();
+    bool enteringPlayground_ = false;
+
     void RegisterPanel(Panels panel, engine::ui::RectTransform* rect, engine::ui::Button* button);
     bool Push(std::string_view screenClass);
 };

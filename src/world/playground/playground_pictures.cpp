@@ -1,6 +1,7 @@
 #include "world/playground/playground_pictures.h"
 
 #include "base/shell/managers/asset_folder.h"
+#include "engine/core/time.h"
 #include "world/amoeba/body/amoeba_drawing_templates.h"
 #include "world/care/food_templates.h"
 #include "world/care/poo_templates.h"
@@ -34,3 +35,43 @@ std::vector<std::string> OfEveryEntry() {
 }
 
 }  // namespace PlaygroundPictures
+
+void PlaygroundPicturesAhead::Begin() {
+    if (!engine::Engine::HasInstance()) return;
+    auto& module = engine::Engine::Instance().RequireModule<PlaygroundPicturesAhead>();
+    if (module.prefetch_ || !module.loaded_.empty()) return;
+    std::vector<std::string> names = PlaygroundPictures::OfEveryEntry();
+    for (const std::string& name : names)
+        if (SpriteAsset loaded = AssetFolder::LoadedSprite(name)) module.loaded_.push_back(std::move(loaded));
+    module.prefetch_ = AssetFolder::PrefetchSprites(std::move(names));
+    module.begunAt_ = engine::Time::unscaledTime();
+    module.framesLeft_ = -1;
+}
+
+void PlaygroundPicturesAhead::Entering() {
+    if (!engine::Engine::HasInstance()) return;
+    if (auto* module = engine::Engine::Instance().GetModule<PlaygroundPicturesAhead>())
+        if (module->prefetch_ || !module->loaded_.empty()) module->framesLeft_ = framesKeptAfterEntry;
+}
+
+void PlaygroundPicturesAhead::End() {
+    if (!engine::Engine::HasInstance()) return;
+    if (auto* module = engine::Engine::Instance().GetModule<PlaygroundPicturesAhead>()) module->Drop();
+}
+
+bool PlaygroundPicturesAhead::Held() {
+    if (!engine::Engine::HasInstance()) return false;
+    const auto* module = engine::Engine::Instance().GetModule<PlaygroundPicturesAhead>();
+    return module && (module->prefetch_ || !module->loaded_.empty());
+}
+
+void PlaygroundPicturesAhead::AfterFrame() {
+    if (!prefetch_ && loaded_.empty()) return;
+    if (framesLeft_ >= 0 ? --framesLeft_ < 0 : engine::Time::unscaledTime() - begunAt_ > secondsKept) Drop();
+}
+
+void PlaygroundPicturesAhead::Drop() {
+    prefetch_.Reset();
+    loaded_.clear();
+    framesLeft_ = -1;
+}
