@@ -65,6 +65,12 @@ bool PlaygroundPicturesAhead::Held() {
     return module && (module->prefetch_ || !module->loaded_.empty());
 }
 
+void PlaygroundPicturesAhead::AwaitDecoding() {
+    if (!engine::Engine::HasInstance()) return;
+    if (const auto* module = engine::Engine::Instance().GetModule<PlaygroundPicturesAhead>())
+        module->prefetch_.Wait();
+}
+
 void PlaygroundPicturesAhead::AfterFrame() {
     if (!prefetch_ && loaded_.empty()) return;
     if (framesLeft_ >= 0 ? --framesLeft_ < 0 : engine::Time::unscaledTime() - begunAt_ > secondsKept) Drop();

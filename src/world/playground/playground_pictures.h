@@ -44,6 +44,8 @@ public:
     static void End();
     // Whether the running engine holds them.
     static bool Held();
+    // Blocks until each of them is decoded, failed or taken; at once when none are held.
+    static void AwaitDecoding();
 
     void AfterFrame() override;
 
