@@ -39,19 +39,18 @@ std::vector<std::string> OfEveryEntry() {
 void PlaygroundPicturesAhead::Begin() {
     if (!engine::Engine::HasInstance()) return;
     auto& module = engine::Engine::Instance().RequireModule<PlaygroundPicturesAhead>();
-    if (module.prefetch_ || !module.loaded_.empty()) return;
-    std::vector<std::string> names = PlaygroundPictures::OfEveryEntry();
-    for (const std::string& name : names)
-        if (SpriteAsset loaded = AssetFolder::LoadedSprite(name)) module.loaded_.push_back(std::move(loaded));
-    module.prefetch_ = AssetFolder::PrefetchSprites(std::move(names));
-    module.begunAt_ = engine::Time::unscaledTime();
-    module.framesLeft_ = -1;
+    if (module.holds() || module.beginAfter_ >= 0) return;
+    // The frame that shows the home screen builds it; the naming and the workers' start wait for
+    // the next one, which has time to spare.
+    module.beginAfter_ = engine::Time::frameCount();
 }
 
 void PlaygroundPicturesAhead::Entering() {
     if (!engine::Engine::HasInstance()) return;
-    if (auto* module = engine::Engine::Instance().GetModule<PlaygroundPicturesAhead>())
-        if (module->prefetch_ || !module->loaded_.empty()) module->framesLeft_ = framesKeptAfterEntry;
+    auto* module = engine::Engine::Instance().GetModule<PlaygroundPicturesAhead>();
+    if (!module) return;
+    if (module->beginAfter_ >= 0) module->Start();
+    if (module->holds()) module->framesLeft_ = framesKeptAfterEntry;
 }
 
 void PlaygroundPicturesAhead::End() {
@@ -62,7 +61,7 @@ void PlaygroundPicturesAhead::End() {
 bool PlaygroundPicturesAhead::Held() {
     if (!engine::Engine::HasInstance()) return false;
     const auto* module = engine::Engine::Instance().GetModule<PlaygroundPicturesAhead>();
-    return module && (module->prefetch_ || !module->loaded_.empty());
+    return module && module->holds();
 }
 
 void PlaygroundPicturesAhead::AwaitDecoding() {
@@ -72,12 +71,27 @@ void PlaygroundPicturesAhead::AwaitDecoding() {
 }
 
 void PlaygroundPicturesAhead::AfterFrame() {
-    if (!prefetch_ && loaded_.empty()) return;
+    if (beginAfter_ >= 0) {
+        if (engine::Time::frameCount() > beginAfter_) Start();
+        return;
+    }
+    if (!holds()) return;
     if (framesLeft_ >= 0 ? --framesLeft_ < 0 : engine::Time::unscaledTime() - begunAt_ > secondsKept) Drop();
+}
+
+void PlaygroundPicturesAhead::Start() {
+    beginAfter_ = -1;
+    std::vector<std::string> names = PlaygroundPictures::OfEveryEntry();
+    for (const std::string& name : names)
+        if (SpriteAsset loaded = AssetFolder::LoadedSprite(name)) loaded_.push_back(std::move(loaded));
+    prefetch_ = AssetFolder::PrefetchSprites(std::move(names));
+    begunAt_ = engine::Time::unscaledTime();
+    framesLeft_ = -1;
 }
 
 void PlaygroundPicturesAhead::Drop() {
     prefetch_.Reset();
     loaded_.clear();
     framesLeft_ = -1;
+    beginAfter_ = -1;
 }

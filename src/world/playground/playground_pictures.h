@@ -6,6 +6,7 @@
 // picture left out here is decoded at the entry as before, and one not wanted only costs its
 // decoding on a worker.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,13 @@ std::vector<std::string> OfEveryEntry();
 }  // namespace PlaygroundPictures
 
 // The same pictures decoded ahead while the home screen is in front, for the playground its list
-// opens. The home screen begins them as it shows; they belong to the running engine, so they
-// outlive the home screen, which is gone as the playground it opens starts. Those already loaded
-// are held too, so that nothing unloads them before the playground takes them. All of it is let
-// go (the workers stopped and joined, what was not taken forgotten) a few frames after the player
-// has entered a playground, when the home screen is left for anywhere else, after a while on the
-// home screen without an entry, and when the engine goes away (a quit, a test tearing the game
-// down). Held in full, the decoded pictures take about 7.6 MB.
+// opens. The home screen begins them as it shows (the decoding starts the frame after); they belong to the
+// running engine, so they outlive the home screen, which is gone as the playground it opens starts. Those
+// already loaded are held too, so that nothing unloads them before the playground takes them. All of it is
+// let go (the workers stopped and joined, what was not taken forgotten) a few frames after the player has
+// entered a playground, when the home screen is left for anywhere else, after a while on the home screen
+// without an entry, and when the engine goes away (a quit, a test tearing the game down). Held in full, the
+// decoded pictures take about 7.6 MB.
 class PlaygroundPicturesAhead : public engine::EngineModule {
 public:
     // Frames after the entry in which the playground makes and starts its scene and takes them.
@@ -36,7 +37,8 @@ public:
 
     ~PlaygroundPicturesAhead() override { Drop(); }
 
-    // Starts decoding them for the running engine, unless they are held already.
+    // Starts decoding them for the running engine from the next frame on, unless they are held
+    // already.
     static void Begin();
     // The player enters a playground now: they are kept for its start, then let go.
     static void Entering();
@@ -50,10 +52,13 @@ public:
     void AfterFrame() override;
 
 private:
+    bool holds() const { return prefetch_ || !loaded_.empty(); }
+    void Start();
     void Drop();
 
     SpritePrefetch prefetch_;
     std::vector<SpriteAsset> loaded_;
     double begunAt_ = 0;
-    int framesLeft_ = -1;  // after an entry; -1 before
+    int framesLeft_ = -1;      // after an entry; -1 before
+    int64_t beginAfter_ = -1;  // the frame of a Begin waiting for the next one; -1 when none waits
 };
