@@ -193,10 +193,21 @@ protected:
         run.Frames(5);
     }
 
+    // A press on a control once the player sees it whole: a banner may pass over it meanwhile.
     template <class T>
     void Press(T* control) {
         ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(WhenSeenWhole(control->gameObject()));
         Press(engine::ui::RectTransform::Of(control->gameObject()));
+    }
+
+    // The game runs until the object shows whole, looked at every few frames, at most ten seconds.
+    ::testing::AssertionResult WhenSeenWhole(const engine::GameObject& object) {
+        for (int frames = 0; frames < 600; frames += 10) {
+            if (game_run::Seen(object, 0.95f)) return ::testing::AssertionSuccess();
+            run.Frames(10);
+        }
+        return game_run::Seen(object, 0.95f);
     }
 
     // An egg nest put down the way the game puts down a new item, away from the amoebas.
