@@ -43,6 +43,8 @@
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/playground_item_container.h"
 
+#include "aim_at_items.h"
+
 namespace {
 
 using game_run::GameRun;
@@ -180,8 +182,10 @@ protected:
 
     AmoebaMaker& Amoeba(size_t i) { return *playground->LiveAmoebas().at(i); }
 
-    // A finger on the amoeba's head, lifted at once.
+    // A finger on the amoeba's head, lifted at once. A banner passing at the foot of the view may
+    // lie over the amoeba (and a tap on it opens the store): the player waits for it to go first.
     void TapAmoeba(AmoebaMaker& amoeba) {
+        ASSERT_TRUE(run.FramesUntil([] { return !game_run::BannerShown(); }, 1200));
         AmoebaSphere* head = amoeba.amoebaController()->head.get();
         ASSERT_NE(head, nullptr);
         ASSERT_TRUE(run.Play(Tap(At(head->transform().position()))));
