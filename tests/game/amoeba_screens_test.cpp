@@ -507,9 +507,10 @@ TEST_F(AmoebaScreens, FromBabyToAdultEachAmoebaFitsItsVialOnTheDetailsAndLayingS
         float glassSeen;
     };
     // A baby of one sphere; a child that cannot lay eggs yet (eight spheres at most); an adult of
-    // all ten.
+    // all ten. A baby's size comes from its genes: a large one still leaves a fifth of the glass in
+    // sight.
     for (const Stage& stage :
-         {Stage{"baby", 0, 1, 1, 0.3f}, Stage{"child", 3, 2, 8, 0.05f}, Stage{"adult", 7, 10, 10, 0.05f}}) {
+         {Stage{"baby", 0, 1, 1, 0.2f}, Stage{"child", 3, 2, 8, 0.05f}, Stage{"adult", 7, 10, 10, 0.05f}}) {
         SCOPED_TRACE(stage.name);
         if (stage.daysBefore > 0) run.PassTime(stage.daysBefore * 86400.0, 3600);
         run.Frames(30);
