@@ -15,6 +15,7 @@
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/input/screen.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -104,6 +105,21 @@ std::string OnStrip(const PlaygroundPlacement& bar, const engine::Vector3& world
     return game_run::ScriptPixel(p.x, p.y);
 }
 
+// In edit mode, the ball where the player can take it: a ball that rolled to the foot of the
+// enclosure lies under the strip, so the player leaves edit mode, drags it up into the middle of
+// the view in play, and comes back.
+::testing::AssertionResult BallInReach(GameRun& run) {
+    if (game_run::Seen(Ball()->gameObject())) return ::testing::AssertionSuccess();
+    if (!EndEditMode(run)) return ::testing::AssertionFailure() << "edit mode did not end";
+    if (!Ball()) return ::testing::AssertionFailure() << "no ball in play";
+    const engine::Vector2 ball = game_run::PixelOnItem(*Ball());
+    const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
+    if (!run.Play(Drag(game_run::ScriptPixel(ball.x, ball.y), game_run::ScriptPixel(w * 0.5f, h * 0.5f))) ||
+        !OpenEditMode(run) || !Ball())
+        return ::testing::AssertionFailure() << "edit mode did not open again";
+    return game_run::Seen(Ball()->gameObject());
+}
+
 TEST(ObjectsBarInPlay, TheBallDraggedOffTheStripStandsInTheEnclosureAndIsThereOnTheNextVisit) {
     engine::LogCapture log;
     GameRun run;
@@ -114,6 +130,7 @@ TEST(ObjectsBarInPlay, TheBallDraggedOffTheStripStandsInTheEnclosureAndIsThereOn
     // Down onto the strip along the bottom of the view: the ball lies in a cell, seen there.
     ASSERT_TRUE(OpenEditMode(run));
     ASSERT_NE(Ball(), nullptr);
+    ASSERT_TRUE(BallInReach(run));
     ASSERT_TRUE(run.Play(Drag(At(Ball()->transform().position()), "0.5 0.93")));
     auto entry = EntryOfBall();
     ASSERT_NE(entry, nullptr);
