@@ -263,15 +263,33 @@ TEST(ObjectsBarInPlay, EveryItemTheStoreSellsMeasuresItselfAsAnEntryOfTheBar) {
     }
 }
 
+// Edit mode opened with an amoeba in sight in it, which the player takes: an amoeba at the foot of
+// the enclosure lies under the strip, so the player plays on until one has come up (a minute at
+// most) and opens edit mode again. None when none came.
+AmoebaMaker* AmoebaInReachInEditMode(GameRun& run) {
+    const auto inSight = []() -> AmoebaMaker* {
+        for (AmoebaMaker* each : game_run::LiveAmoebas())
+            if (game_run::Seen(each->gameObject())) return each;
+        return nullptr;
+    };
+    for (int tries = 0; tries < 12; ++tries) {
+        if (!OpenEditMode(run)) return nullptr;
+        if (AmoebaMaker* amoeba = inSight()) return amoeba;
+        if (!EndEditMode(run)) return nullptr;
+        run.Frames(300);
+    }
+    return nullptr;
+}
+
 // In edit mode a finger on an amoeba takes its bed, which carries the amoeba where the finger goes;
 // after Done the amoeba plays on from there.
 TEST(ObjectsBarInPlay, AnAmoebaDraggedInEditModeIsCarriedByItsBedAndStaysWhereItWasLetGo) {
     GameRun run;
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
-    ASSERT_TRUE(OpenEditMode(run));
     ASSERT_FALSE(game_run::LiveAmoebas().empty());
-    AmoebaMaker* amoeba = game_run::LiveAmoebas().front();
+    AmoebaMaker* amoeba = AmoebaInReachInEditMode(run);
+    ASSERT_NE(amoeba, nullptr) << "no amoeba came out from under the strip" << game_run::Doings();
     BedItem* bed = nullptr;
     for (PlaygroundItem* start : PlaygroundInFront()->GetPlacement()->GetStartPositions())
         if (auto* candidate = dynamic_cast<BedItem*>(start); candidate && candidate->amoeba.get() == amoeba)
@@ -289,6 +307,8 @@ TEST(ObjectsBarInPlay, AnAmoebaDraggedInEditModeIsCarriedByItsBedAndStaysWhereIt
     run.Frames(10);
     EXPECT_NEAR(amoeba->GetSphereAveragePosition().x, target.x, 8.0f);
     EXPECT_NEAR(amoeba->GetSphereAveragePosition().y, target.y, 8.0f);
+    // A hint that came back in play may stand over it: the player hides it and looks.
+    game_run::CloseShownHints(run);
     EXPECT_TRUE(game_run::Seen(amoeba->gameObject()));
 
     // Dragged down onto the strip it stays in the enclosure, seen: a bed never goes on the bar.
