@@ -7,16 +7,20 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "aim_at_items.h"
+#include "base/shell/constants/global_layers.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/input/screen.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
@@ -348,6 +352,7 @@ TEST(ObjectsBarInPlay, EntriesMadeWhileTheirContainersWereOffTakeTheContainersSi
     EXPECT_GT(measured, 0);
 
     ASSERT_NE(Ball(), nullptr);
+    ASSERT_TRUE(BallInReach(run));
     auto entry = EntryOfBall();
     ASSERT_NE(entry, nullptr);
     const engine::Bounds own = entry->ItemContainer()->ContainerBounds();
@@ -356,7 +361,21 @@ TEST(ObjectsBarInPlay, EntriesMadeWhileTheirContainersWereOffTakeTheContainersSi
     EnclosureMaker* walls = PlaygroundInFront()->GetEnclosure()->enclosureMaker();
     ASSERT_NE(walls, nullptr);
     const engine::Vector2 lo = walls->GetMinimumInnerBoundary(), hi = walls->GetMaximumInnerBoundary();
-    const engine::Vector3 target(lo.x + own.extents.x + 4.0f, (lo.y + hi.y) * 0.5f, 0.0f);
+    // The left wall's inner edge is jagged, its points up to 15 inside the inner rectangle: the
+    // player lets the ball go beside it where no point of the wall reaches over the ball, the
+    // nearest such place to the wall's middle.
+    const int wallLayer = engine::Layers::NameToLayer(GlobalLayers::Wall);
+    ASSERT_GE(wallLayer, 0);
+    const float x = lo.x + own.extents.x + 4.0f;
+    std::optional<engine::Vector3> clear;
+    for (float dy = 0.0f; dy < (hi.y - lo.y) * 0.3f && !clear; dy += 2.0f)
+        for (const float y : {(lo.y + hi.y) * 0.5f + dy, (lo.y + hi.y) * 0.5f - dy})
+            if (!clear &&
+                !engine::Physics2D::OverlapBox(engine::Vector2(x, y), 2.0f * engine::Vector2(own.extents),
+                                               0.0f, 1u << wallLayer))
+                clear = engine::Vector3(x, y, 0.0f);
+    ASSERT_TRUE(clear.has_value()) << "no room beside the left wall";
+    const engine::Vector3 target = *clear;
     ASSERT_TRUE(run.Play(Drag(OnStrip(bar, entry->GetCurrentWorldPosition()), At(target))));
     EXPECT_FALSE(entry->IsInBar());
     ASSERT_NE(Ball(), nullptr);
