@@ -307,6 +307,9 @@ TEST_F(AmoebaLifeInPlay, AnAmoebaGrownTooHungryRefusesASecondGameWithABanner) {
         if (const std::string hide = game_run::TapOnHintsHide(); !hide.empty()) {
             ASSERT_TRUE(run.Play(hide));
         }
+        // So is a banner passing at the foot of the view, where the ball may lie: a tap on the
+        // banner opens the store, so the player waits for it to go.
+        ASSERT_TRUE(run.FramesUntil([] { return !game_run::BannerShown(); }, 1200));
         ASSERT_TRUE(run.Play(TapOn(ball.transform().position())));
         banner = run.FramesUntil([] { return BannerRaised(Notification::AmoebaTooHungry); }, 20);
     }

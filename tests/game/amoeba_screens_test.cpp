@@ -43,6 +43,8 @@
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/playground_item_container.h"
 
+#include "aim_at_items.h"
+
 namespace {
 
 using game_run::GameRun;
@@ -180,8 +182,10 @@ protected:
 
     AmoebaMaker& Amoeba(size_t i) { return *playground->LiveAmoebas().at(i); }
 
-    // A finger on the amoeba's head, lifted at once.
+    // A finger on the amoeba's head, lifted at once. A banner passing at the foot of the view may
+    // lie over the amoeba (and a tap on it opens the store): the player waits for it to go first.
     void TapAmoeba(AmoebaMaker& amoeba) {
+        ASSERT_TRUE(run.FramesUntil([] { return !game_run::BannerShown(); }, 1200));
         AmoebaSphere* head = amoeba.amoebaController()->head.get();
         ASSERT_NE(head, nullptr);
         ASSERT_TRUE(run.Play(Tap(At(head->transform().position()))));
@@ -193,10 +197,21 @@ protected:
         run.Frames(5);
     }
 
+    // A press on a control once the player sees it whole: a banner may pass over it meanwhile.
     template <class T>
     void Press(T* control) {
         ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(WhenSeenWhole(control->gameObject()));
         Press(engine::ui::RectTransform::Of(control->gameObject()));
+    }
+
+    // The game runs until the object shows whole, looked at every few frames, at most ten seconds.
+    ::testing::AssertionResult WhenSeenWhole(const engine::GameObject& object) {
+        for (int frames = 0; frames < 600; frames += 10) {
+            if (game_run::Seen(object, 0.95f)) return ::testing::AssertionSuccess();
+            run.Frames(10);
+        }
+        return game_run::Seen(object, 0.95f);
     }
 
     // An egg nest put down the way the game puts down a new item, away from the amoebas.
@@ -492,9 +507,10 @@ TEST_F(AmoebaScreens, FromBabyToAdultEachAmoebaFitsItsVialOnTheDetailsAndLayingS
         float glassSeen;
     };
     // A baby of one sphere; a child that cannot lay eggs yet (eight spheres at most); an adult of
-    // all ten.
+    // all ten. A baby's size comes from its genes: a large one still leaves a fifth of the glass in
+    // sight.
     for (const Stage& stage :
-         {Stage{"baby", 0, 1, 1, 0.3f}, Stage{"child", 3, 2, 8, 0.05f}, Stage{"adult", 7, 10, 10, 0.05f}}) {
+         {Stage{"baby", 0, 1, 1, 0.2f}, Stage{"child", 3, 2, 8, 0.05f}, Stage{"adult", 7, 10, 10, 0.05f}}) {
         SCOPED_TRACE(stage.name);
         if (stage.daysBefore > 0) run.PassTime(stage.daysBefore * 86400.0, 3600);
         run.Frames(30);

@@ -17,6 +17,7 @@
 #include "base/shell/screens/screen_manager.h"
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
+#include "engine/input/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game_run/game_run.h"
@@ -24,6 +25,10 @@
 #include "world/enclosure/enclosure.h"
 #include "world/enclosure/enclosure_maker.h"
 #include "world/playground/amoeba_playground.h"
+#include "world/playground/coin_items.h"
+
+#include "aim_at_items.h"
+#include "script_steps.h"
 
 namespace {
 
@@ -37,7 +42,7 @@ std::string Field(const backend::SqlRow& row, size_t column) {
 
 // The first purchase as make_screenshots plays it: the first pond from 10:00 (UTC) on a fresh
 // folder, then 500 coins on the account and the first purchase from 10:05, each run's clock moving
-// only with its frames, so the script's tap finds the coin where the replay drops it.
+// only with its frames.
 TEST(Buying, TheFirstPurchaseCollectsACoinAndBuysASecondEnclosureInThePond) {
     GameRun run;
     run.SetClock(engine::DateTime(2026, 3, 2, 10, 0, 0, 0, engine::DateTimeKind::Utc));
@@ -48,7 +53,28 @@ TEST(Buying, TheFirstPurchaseCollectsACoinAndBuysASecondEnclosureInThePond) {
 
     run.SetClock(engine::DateTime(2026, 3, 2, 10, 5, 0, 0, engine::DateTimeKind::Utc));
     run.Start();
-    ASSERT_TRUE(run.PlayFile(game_run::InputScriptPath("first_purchase.txt")));
+    // The babies drop their coins where they happen to be: the player taps one where it lies, once
+    // it has come to rest, and plays the rest of the script from the store button on.
+    const std::string script = "first_purchase.txt";
+    const std::string coinStep = "# The playground: the babies";
+    ASSERT_TRUE(run.Play(game_run::InputScriptUpTo(script, coinStep)));
+    const auto coinAtRest = []() -> CoinItem* {
+        if (!game_run::InPlay()) return nullptr;
+        for (CoinItem* coin : game_run::PlacedItems<CoinItem>())
+            if (coin->currentState == CoinItem::CoinState::Rest) {
+                const engine::Vector2 at = game_run::PixelOnItem(*coin);
+                if (at.x > 0 && at.y > 0 && at.x < float(engine::Screen::width()) &&
+                    at.y < float(engine::Screen::height()))
+                    return coin;
+            }
+        return nullptr;
+    };
+    ASSERT_TRUE(run.FramesUntil([&] { return coinAtRest() != nullptr; }, 1200)) << game_run::Doings();
+    const engine::Vector2 coin = game_run::PixelOnItem(*coinAtRest());
+    ASSERT_TRUE(run.Play("down 0 " + game_run::ScriptPixel(coin.x, coin.y) + "\nwait 3\nup 0\nwait 60\n"));
+    game_run::ScriptSteps steps(script, coinStep);
+    ASSERT_TRUE(steps.SkipTo("# The playground's store button"));
+    ASSERT_TRUE(steps.PlayToEnd(run));
     // The script ends in the bought enclosure's store, which shows what is left: the coin's 5.
     auto* store = dynamic_cast<StoreScreen*>(game_run::ScreenInFront());
     ASSERT_NE(store, nullptr);

@@ -15,6 +15,7 @@
 #include "base/records/enclosure_meta_data.h"
 #include "base/storage/amoeba_file.h"
 #include "engine/core/game_object.h"
+#include "engine/input/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
@@ -25,6 +26,8 @@
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/playground_item.h"
 #include "world/playground/playground_item_container.h"
+
+#include "aim_at_items.h"
 
 namespace {
 
@@ -269,10 +272,42 @@ TEST(EnclosureVisits, AnItemMovedInEditModeStandsWhereItWasPutAfterARestart) {
     GameRun run;
     const engine::Guid enclosure = FirstVisit(run);
     ASSERT_FALSE(enclosure.IsEmpty());
-    ASSERT_TRUE(run.Play(TapOn(*PlaygroundInFront()->editButton)));
-    ASSERT_TRUE(
-        run.FramesUntil([] { return PlaygroundInFront() && PlaygroundInFront()->IsInEditMode(); }, 300));
-    run.Frames(30);
+    const auto openEditMode = [&run] {
+        return run.Play(TapOn(*PlaygroundInFront()->editButton)) &&
+               run.FramesUntil([] { return PlaygroundInFront() && PlaygroundInFront()->IsInEditMode(); },
+                               300) &&
+               (run.Frames(30), true);
+    };
+    const auto endEditMode = [&run] {
+        return run.Play(
+                   TapOn(engine::ui::RectTransform::Of(PlaygroundInFront()->doneButton->gameObject()))) &&
+               run.FramesUntil(InPlay, 600);
+    };
+    const auto ballItem = []() -> PlaygroundItem* {
+        for (PlaygroundItem* item : engine::GameObject::FindObjectsOfType<PlaygroundItem>(false))
+            if (item->gameObject().activeInHierarchy() && item->container.get() &&
+                item->container->sku() == "item_ball")
+                return item;
+        return nullptr;
+    };
+    ASSERT_TRUE(openEditMode());
+    // A ball that rolled to the foot of the enclosure lies under the edit mode's strip: the player
+    // drags it up into the middle of the view in play first.
+    if (ballItem() && !game_run::Seen(ballItem()->gameObject())) {
+        ASSERT_TRUE(endEditMode());
+        ASSERT_NE(ballItem(), nullptr);
+        const engine::Vector2 ball = game_run::PixelOnItem(*ballItem());
+        std::string up = "down 0 " + game_run::ScriptPixel(ball.x, ball.y) + "\nwait 5\n";
+        for (int step = 1; step <= 10; ++step)
+            up += "move 0 " +
+                  game_run::ScriptPixel(ball.x, ball.y + (float(engine::Screen::height()) * 0.5f - ball.y) *
+                                                             float(step) / 10.0f) +
+                  "\nwait 2\n";
+        ASSERT_TRUE(run.Play(up + "wait 10\nup 0\nwait 30\n"));
+        ASSERT_TRUE(openEditMode());
+        ASSERT_NE(ballItem(), nullptr);
+        ASSERT_TRUE(game_run::Seen(ballItem()->gameObject()));
+    }
     auto ballNow = [] {
         for (const Placed& p : PlacedItems())
             if (p.sku == "item_ball") return engine::Vector3(p.x, p.y, 0.0f);
@@ -287,9 +322,7 @@ TEST(EnclosureVisits, AnItemMovedInEditModeStandsWhereItWasPutAfterARestart) {
     ASSERT_TRUE(run.Play(drag));
     EXPECT_NEAR(ballNow().x, to.x, 3.0f);
     EXPECT_NEAR(ballNow().y, to.y, 3.0f);
-    ASSERT_TRUE(
-        run.Play(TapOn(engine::ui::RectTransform::Of(PlaygroundInFront()->doneButton->gameObject()))));
-    ASSERT_TRUE(run.FramesUntil(InPlay, 600));
+    ASSERT_TRUE(endEditMode());
     // Ending edit mode saved the enclosure with the ball where it was put.
     const std::vector<Placed> left = SavedItems(enclosure, PlacedItems());
     auto ball = std::find_if(left.begin(), left.end(), [](const Placed& p) { return p.sku == "item_ball"; });

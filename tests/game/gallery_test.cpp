@@ -61,12 +61,14 @@ bool Agree(const engine::Color& a, const engine::Color& b) {
 // The share of the photo's pixels inside `area` (view pixels) that disagree with the frame; the
 // photo's lower left lies at `origin` on the view.
 float Disagreeing(const engine::Texture2D& photo, const engine::Texture2D& frame, engine::Vector2 origin,
-                  const engine::Rect& area) {
+                  const engine::Rect& area, const engine::Texture2D* nextFrame = nullptr) {
     int all = 0, off = 0;
     for (int y = int(std::ceil(area.y)); y < int(area.y + area.height); ++y)
         for (int x = int(std::ceil(area.x)); x < int(area.x + area.width); ++x) {
             const int px = x - int(origin.x), py = y - int(origin.y);
             if (px < 0 || py < 0 || px >= photo.width() || py >= photo.height()) continue;
+            // What moves from one frame to the next (an amoeba passing) is not compared.
+            if (nextFrame && !Agree(frame.GetPixel(x, y), nextFrame->GetPixel(x, y))) continue;
             ++all;
             if (!Agree(photo.GetPixel(px, py), frame.GetPixel(x, y))) ++off;
         }
@@ -202,17 +204,26 @@ TEST(PhotoCaptureOverlay, ThePhotoIsTheHoleWithNothingOfTheSnapButtonOrTheFrame)
     // The frame of the photo as it stands, drawn without the overlay.
     const std::shared_ptr<engine::Texture2D> frame = game_run::DrawnWithout(*playground->captureCanvas);
     ASSERT_NE(frame, nullptr);
+    // The photo was taken a frame before: what moves in the playground is left out of the
+    // comparison, seen from this frame to the next.
+    run.Frames(1);
+    const std::shared_ptr<engine::Texture2D> next = game_run::DrawnWithout(*playground->captureCanvas);
+    ASSERT_NE(next, nullptr);
     const engine::Rect whole(origin.x, origin.y, float(width), float(height));
-    EXPECT_LE(Disagreeing(*picture, *frame, origin, whole), 0.01f);
+    // Most of the playground under the hole stands still, so most of the photo is compared.
+    EXPECT_LE(Disagreeing(*frame, *next, engine::Vector2(0.0f), whole), 0.1f);
+    EXPECT_LE(Disagreeing(*picture, *frame, origin, whole, next.get()), 0.01f);
     // Eight pixels along each edge: a photo off the hole, or the frame reaching into it, shows there.
     constexpr float strip = 8.0f;
     const engine::Rect edges[] = {{whole.x, whole.y, strip, whole.height},
                                   {whole.x + whole.width - strip, whole.y, strip, whole.height},
                                   {whole.x, whole.y, whole.width, strip},
                                   {whole.x, whole.y + whole.height - strip, whole.width, strip}};
-    for (const engine::Rect& edge : edges) EXPECT_LE(Disagreeing(*picture, *frame, origin, edge), 0.01f);
+    for (const engine::Rect& edge : edges)
+        EXPECT_LE(Disagreeing(*picture, *frame, origin, edge, next.get()), 0.01f);
     // A piece of the caption's first letter is half a per cent of the overlap.
-    EXPECT_LE(Disagreeing(*picture, *frame, origin, snapInHole), 0.001f) << "the Snap button is in the photo";
+    EXPECT_LE(Disagreeing(*picture, *frame, origin, snapInHole, next.get()), 0.001f)
+        << "the Snap button is in the photo";
 }
 
 }  // namespace

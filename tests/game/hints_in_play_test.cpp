@@ -185,7 +185,14 @@ TEST_P(GrowthBannerAfterARename, AGrowthBannerNamesTheAmoebaByTheNameItHasNow) {
     ASSERT_EQ(amoeba.traits->traitsRawValues.name, "Bubbles");
 
     // The banner opens, or opens again, reading the new name, whole and readable, and no banner
-    // reads the old one; the player hides each hint that comes meanwhile once it shows.
+    // reads the old one; the player hides each hint that comes meanwhile once it shows (a notice
+    // such as a new level's has an OK instead).
+    const auto closingLabel = [] {
+        for (engine::ui::Button* button :
+             OpenHint()->gameObject().GetComponentsInChildren<engine::ui::Button>(false))
+            if (DialogBox::LabelOf(button) == "Hide") return std::string("Hide");
+        return std::string("OK");
+    };
     const auto renamed = [&] {
         NotificationPanel* banner = BannerOnView();
         EXPECT_FALSE(banner && banner->titleText() == oldName + " has grown!") << "the old name on the view";
@@ -193,7 +200,7 @@ TEST_P(GrowthBannerAfterARename, AGrowthBannerNamesTheAmoebaByTheNameItHasNow) {
     };
     for (int second = 0; second < 120 && !renamed(); ++second) {
         if (OpenHint()) {
-            ASSERT_TRUE(game_run::TapHintButtonWhenSeen(run, "Hide", 60));
+            ASSERT_TRUE(game_run::TapHintButtonWhenSeen(run, closingLabel(), 60));
         }
         run.FramesUntil(renamed, 60);
     }

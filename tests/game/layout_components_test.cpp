@@ -35,6 +35,8 @@
 #include "world/enclosure/amoeba_pond.h"
 #include "world/playground/amoeba_playground.h"
 
+#include "aim_at_items.h"
+
 namespace {
 
 using game_run::GameRun;
@@ -185,14 +187,30 @@ TEST_P(AspectAndSizeMatching, TheDetailsGallerySlotsAreSquareAndTheStoreSkyCover
     PlayOnIntoThePlayground();
     ASSERT_EQ(playground->LiveAmoebas().size(), 2u);
 
-    // A tap on the amoeba's head, then the popup's details button.
-    AmoebaSphere* head = playground->LiveAmoebas()[0]->amoebaController()->head.get();
+    // A tap on the head of an amoeba in sight, then the popup's details button: each once no banner
+    // passing at the foot of the view lies over it, and with the hint that came hidden first.
+    for (int i = 0; i < 4 && (playground->currentTutorialPanel || game_run::BannerShown()); ++i) {
+        game_run::CloseShownHints(run);
+        ASSERT_TRUE(run.FramesUntil([] { return !game_run::BannerShown(); }, 1200));
+    }
+    // An amoeba at the top of the view may lie under the bar there: the player taps one in sight.
+    AmoebaMaker* amoeba = nullptr;
+    for (int frames = 0; frames < 1200 && !amoeba; frames += 10) {
+        for (AmoebaMaker* each : playground->LiveAmoebas())
+            if (!amoeba && game_run::Seen(each->gameObject())) amoeba = each;
+        if (!amoeba) run.Frames(10);
+    }
+    ASSERT_NE(amoeba, nullptr) << game_run::Doings();
+    AmoebaSphere* head = amoeba->amoebaController()->head.get();
     ASSERT_NE(head, nullptr);
     ASSERT_TRUE(run.Play("down 0 " + game_run::ScriptPoint(head->transform().position()) +
                          "\nwait 3\nup 0\nwait 6\n"));
     ASSERT_NE(playground->amoebaInfoPopup.get(), nullptr);
     auto* details = playground->amoebaInfoPopup->contents->GetComponentInChildren<InfoButton>();
     ASSERT_NE(details, nullptr);
+    for (int frames = 0; frames < 600 && !game_run::Seen(details->gameObject(), 0.95f); frames += 10)
+        run.Frames(10);
+    ASSERT_TRUE(game_run::Seen(details->gameObject(), 0.95f));
     ASSERT_TRUE(run.Play(TapOn(engine::ui::RectTransform::Of(details->gameObject()))));
     ASSERT_TRUE(run.FramesUntil([] { return InFront<AmoebaDetailsScreen>() != nullptr; }, 120))
         << online_play::Stack();

@@ -7,15 +7,20 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "aim_at_items.h"
+#include "base/shell/constants/global_layers.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/core/layers.h"
 #include "engine/core/log.h"
+#include "engine/input/screen.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game_run/game_run.h"
@@ -104,6 +109,21 @@ std::string OnStrip(const PlaygroundPlacement& bar, const engine::Vector3& world
     return game_run::ScriptPixel(p.x, p.y);
 }
 
+// In edit mode, the ball where the player can take it: a ball that rolled to the foot of the
+// enclosure lies under the strip, so the player leaves edit mode, drags it up into the middle of
+// the view in play, and comes back.
+::testing::AssertionResult BallInReach(GameRun& run) {
+    if (game_run::Seen(Ball()->gameObject())) return ::testing::AssertionSuccess();
+    if (!EndEditMode(run)) return ::testing::AssertionFailure() << "edit mode did not end";
+    if (!Ball()) return ::testing::AssertionFailure() << "no ball in play";
+    const engine::Vector2 ball = game_run::PixelOnItem(*Ball());
+    const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
+    if (!run.Play(Drag(game_run::ScriptPixel(ball.x, ball.y), game_run::ScriptPixel(w * 0.5f, h * 0.5f))) ||
+        !OpenEditMode(run) || !Ball())
+        return ::testing::AssertionFailure() << "edit mode did not open again";
+    return game_run::Seen(Ball()->gameObject());
+}
+
 TEST(ObjectsBarInPlay, TheBallDraggedOffTheStripStandsInTheEnclosureAndIsThereOnTheNextVisit) {
     engine::LogCapture log;
     GameRun run;
@@ -114,6 +134,7 @@ TEST(ObjectsBarInPlay, TheBallDraggedOffTheStripStandsInTheEnclosureAndIsThereOn
     // Down onto the strip along the bottom of the view: the ball lies in a cell, seen there.
     ASSERT_TRUE(OpenEditMode(run));
     ASSERT_NE(Ball(), nullptr);
+    ASSERT_TRUE(BallInReach(run));
     ASSERT_TRUE(run.Play(Drag(At(Ball()->transform().position()), "0.5 0.93")));
     auto entry = EntryOfBall();
     ASSERT_NE(entry, nullptr);
@@ -246,15 +267,33 @@ TEST(ObjectsBarInPlay, EveryItemTheStoreSellsMeasuresItselfAsAnEntryOfTheBar) {
     }
 }
 
+// Edit mode opened with an amoeba in sight in it, which the player takes: an amoeba at the foot of
+// the enclosure lies under the strip, so the player plays on until one has come up (a minute at
+// most) and opens edit mode again. None when none came.
+AmoebaMaker* AmoebaInReachInEditMode(GameRun& run) {
+    const auto inSight = []() -> AmoebaMaker* {
+        for (AmoebaMaker* each : game_run::LiveAmoebas())
+            if (game_run::Seen(each->gameObject())) return each;
+        return nullptr;
+    };
+    for (int tries = 0; tries < 12; ++tries) {
+        if (!OpenEditMode(run)) return nullptr;
+        if (AmoebaMaker* amoeba = inSight()) return amoeba;
+        if (!EndEditMode(run)) return nullptr;
+        run.Frames(300);
+    }
+    return nullptr;
+}
+
 // In edit mode a finger on an amoeba takes its bed, which carries the amoeba where the finger goes;
 // after Done the amoeba plays on from there.
 TEST(ObjectsBarInPlay, AnAmoebaDraggedInEditModeIsCarriedByItsBedAndStaysWhereItWasLetGo) {
     GameRun run;
     run.Start();
     ASSERT_TRUE(run.PlayFirstPond());
-    ASSERT_TRUE(OpenEditMode(run));
     ASSERT_FALSE(game_run::LiveAmoebas().empty());
-    AmoebaMaker* amoeba = game_run::LiveAmoebas().front();
+    AmoebaMaker* amoeba = AmoebaInReachInEditMode(run);
+    ASSERT_NE(amoeba, nullptr) << "no amoeba came out from under the strip" << game_run::Doings();
     BedItem* bed = nullptr;
     for (PlaygroundItem* start : PlaygroundInFront()->GetPlacement()->GetStartPositions())
         if (auto* candidate = dynamic_cast<BedItem*>(start); candidate && candidate->amoeba.get() == amoeba)
@@ -272,6 +311,8 @@ TEST(ObjectsBarInPlay, AnAmoebaDraggedInEditModeIsCarriedByItsBedAndStaysWhereIt
     run.Frames(10);
     EXPECT_NEAR(amoeba->GetSphereAveragePosition().x, target.x, 8.0f);
     EXPECT_NEAR(amoeba->GetSphereAveragePosition().y, target.y, 8.0f);
+    // A hint that came back in play may stand over it: the player hides it and looks.
+    game_run::CloseShownHints(run);
     EXPECT_TRUE(game_run::Seen(amoeba->gameObject()));
 
     // Dragged down onto the strip it stays in the enclosure, seen: a bed never goes on the bar.
@@ -311,6 +352,7 @@ TEST(ObjectsBarInPlay, EntriesMadeWhileTheirContainersWereOffTakeTheContainersSi
     EXPECT_GT(measured, 0);
 
     ASSERT_NE(Ball(), nullptr);
+    ASSERT_TRUE(BallInReach(run));
     auto entry = EntryOfBall();
     ASSERT_NE(entry, nullptr);
     const engine::Bounds own = entry->ItemContainer()->ContainerBounds();
@@ -319,7 +361,21 @@ TEST(ObjectsBarInPlay, EntriesMadeWhileTheirContainersWereOffTakeTheContainersSi
     EnclosureMaker* walls = PlaygroundInFront()->GetEnclosure()->enclosureMaker();
     ASSERT_NE(walls, nullptr);
     const engine::Vector2 lo = walls->GetMinimumInnerBoundary(), hi = walls->GetMaximumInnerBoundary();
-    const engine::Vector3 target(lo.x + own.extents.x + 4.0f, (lo.y + hi.y) * 0.5f, 0.0f);
+    // The left wall's inner edge is jagged, its points up to 15 inside the inner rectangle: the
+    // player lets the ball go beside it where no point of the wall reaches over the ball, the
+    // nearest such place to the wall's middle.
+    const int wallLayer = engine::Layers::NameToLayer(GlobalLayers::Wall);
+    ASSERT_GE(wallLayer, 0);
+    const float x = lo.x + own.extents.x + 4.0f;
+    std::optional<engine::Vector3> clear;
+    for (float dy = 0.0f; dy < (hi.y - lo.y) * 0.3f && !clear; dy += 2.0f)
+        for (const float y : {(lo.y + hi.y) * 0.5f + dy, (lo.y + hi.y) * 0.5f - dy})
+            if (!clear &&
+                !engine::Physics2D::OverlapBox(engine::Vector2(x, y), 2.0f * engine::Vector2(own.extents),
+                                               0.0f, 1u << wallLayer))
+                clear = engine::Vector3(x, y, 0.0f);
+    ASSERT_TRUE(clear.has_value()) << "no room beside the left wall";
+    const engine::Vector3 target = *clear;
     ASSERT_TRUE(run.Play(Drag(OnStrip(bar, entry->GetCurrentWorldPosition()), At(target))));
     EXPECT_FALSE(entry->IsInBar());
     ASSERT_NE(Ball(), nullptr);
