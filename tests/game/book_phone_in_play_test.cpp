@@ -150,8 +150,9 @@ TEST(BookAndPhoneInPlay, TheBookAndThePhoneAreBoughtPutDownAndUsed) {
                 run, [&] { return phone->IsDisconnected() && phone->NumberInUse() == 0 && uncovered(); },
                 60 * 60, toys))
                 << game_run::Doings();
-            game_run::CloseShownHints(run);
         }
+        // A hint or notice over the playground would take the tap: the player closes it first.
+        game_run::CloseShownHints(run);
         const engine::Vector2 tap =
             tries == 0 ? game_run::PixelOf(phone->transform().position()) : game_run::PixelOnItem(*phone);
         const Vector3 local = phone->transform().InverseTransformPoint(WorldAt(tap));
@@ -162,9 +163,9 @@ TEST(BookAndPhoneInPlay, TheBookAndThePhoneAreBoughtPutDownAndUsed) {
         else
             ASSERT_TRUE(
                 run.Play("down 0 " + game_run::ScriptPixel(tap.x, tap.y) + "\nwait 3\nup 0\nwait 60\n"));
-        ASSERT_TRUE(
-            run.FramesUntil([&] { return (caller = RunningBehavior<PhoneBehavior>()) != nullptr; }, 60))
-            << game_run::Doings();
+        // An amoeba busy with something it keeps at may not come: the player taps again.
+        if (!run.FramesUntil([&] { return (caller = RunningBehavior<PhoneBehavior>()) != nullptr; }, 60))
+            continue;
         run.FramesUntil(
             [&] {
                 return !caller->IsRunning() || caller->currentState == PhoneBehavior::PhoneState::TalkOnPhone;
