@@ -448,8 +448,21 @@ TEST(BoardGames, ThePlayerPlaysCardMatchAgainstAnAmoebaToItsEnd) {
     const auto next = [&]() -> CardMatchCard* {
         std::vector<CardMatchCard*> up;
         for (const auto& ref : cardMatch->flippedCards) up.push_back(ref.get());
+        // A card an amoeba lies over takes no tap of the player's (the amoeba takes it): the
+        // player turns another one, or waits for the amoeba to move off.
+        const auto clear = [](CardMatchCard* card) {
+            const engine::Vector2 at(card->FaceObject()->transform().position());
+            for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+                for (const auto& sphere : amoeba->amoebaController()->spheres())
+                    if (sphere.get() &&
+                        glm::distance(at, engine::Vector2(sphere.get()->transform().position())) <
+                            sphere.get()->Radius() + 2)
+                        return false;
+            return true;
+        };
         const auto free = [&](CardMatchCard* card) {
-            return card && !card->IsHidden() && std::find(up.begin(), up.end(), card) == up.end();
+            return card && !card->IsHidden() && std::find(up.begin(), up.end(), card) == up.end() &&
+                   clear(card);
         };
         if (up.size() == 1) {
             CardMatchCard* match = up[0] ? up[0]->matchingCard.get() : nullptr;
@@ -492,7 +505,11 @@ TEST(BoardGames, ThePlayerPlaysCardMatchAgainstAnAmoebaToItsEnd) {
             cardMatch->currentState != CardMatchItem::GameState::WaitingForSelection)
             continue;
         CardMatchCard* card = next();
-        ASSERT_NE(card, nullptr);
+        if (!card) {
+            // Every card left lies under an amoeba for now.
+            run.Frames(30);
+            continue;
+        }
         const size_t up = cardMatch->flippedCards.size();
         ASSERT_TRUE(run.Play(TapAt(card->FaceObject()->transform().position()) + "wait 2\n"));
         remember();
