@@ -333,8 +333,13 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
     const auto cell = [&](int i, int j) {
         return ticTacToe->gridArea.get()->transform().TransformPoint(ticTacToe->MarkPosAtCell(i, j));
     };
-    ASSERT_TRUE(run.Play(TapAt(cell(1, 1))));
-    ASSERT_TRUE(run.FramesUntil([&] { return ticTacToe->IsPlaying(); }, 60));
+    // A board just left rests a moment and takes no call: the player taps again a second later.
+    for (int taps = 0; !ticTacToe->IsPlaying(); ++taps) {
+        ASSERT_LT(taps, 6) << "no tap on the idle board called an amoeba" << game_run::Doings();
+        ASSERT_TRUE(HideWhatCovers(run));
+        ASSERT_TRUE(run.Play(TapAt(cell(1, 1))));
+        if (!run.FramesUntil([&] { return ticTacToe->IsPlaying(); }, 60)) run.Frames(60);
+    }
     TicTacToePlayerInfo* user =
         ticTacToe->PlayerAt(0)->IsUser() ? ticTacToe->PlayerAt(0) : ticTacToe->PlayerAt(1);
     TicTacToePlayerInfo* amoeba =
