@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -250,10 +251,18 @@ TEST(BookAndPhoneInPlay, ATapOnOneOfTwoPhonesCallsAnotherAmoebaAndBothTalkSeenAt
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
               (std::vector<std::string>{"item_book", "item_phone", "item_phone"}));
     const std::vector<PhoneItem*> phones = game_run::PlacedItems<PhoneItem>();
-    for (PhoneItem* phone : phones) {
-        ASSERT_EQ(phone->otherPhones.size(), 1u);
-        EXPECT_EQ(phone->CurrentPhoneState(), PhoneItem::PhoneState::Disconnected);
-    }
+    // Each knows the other; an amoeba may take up a new phone by itself at once, and both are off
+    // line once it has put it down again.
+    for (PhoneItem* phone : phones) ASSERT_EQ(phone->otherPhones.size(), 1u);
+    EXPECT_TRUE(run.FramesUntil(
+        [&] {
+            return std::all_of(phones.begin(), phones.end(), [](PhoneItem* phone) {
+                return phone->CurrentPhoneState() == PhoneItem::PhoneState::Disconnected &&
+                       phone->NumberInUse() == 0;
+            });
+        },
+        60 * 60))
+        << game_run::Doings();
 
     // Once neither phone is in use and both stand on the view (an amoeba may have carried one
     // off), a tap on one, each try the other: the nearest amoeba calls on it, and the other phone
