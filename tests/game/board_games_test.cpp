@@ -333,8 +333,13 @@ TEST(BoardGames, BothBoardsAreBoughtInTheStoreAndPlayed) {
     const auto cell = [&](int i, int j) {
         return ticTacToe->gridArea.get()->transform().TransformPoint(ticTacToe->MarkPosAtCell(i, j));
     };
-    ASSERT_TRUE(run.Play(TapAt(cell(1, 1))));
-    ASSERT_TRUE(run.FramesUntil([&] { return ticTacToe->IsPlaying(); }, 60));
+    // A board just left rests a moment and takes no call: the player taps again a second later.
+    for (int taps = 0; !ticTacToe->IsPlaying(); ++taps) {
+        ASSERT_LT(taps, 6) << "no tap on the idle board called an amoeba" << game_run::Doings();
+        ASSERT_TRUE(HideWhatCovers(run));
+        ASSERT_TRUE(run.Play(TapAt(cell(1, 1))));
+        if (!run.FramesUntil([&] { return ticTacToe->IsPlaying(); }, 60)) run.Frames(60);
+    }
     TicTacToePlayerInfo* user =
         ticTacToe->PlayerAt(0)->IsUser() ? ticTacToe->PlayerAt(0) : ticTacToe->PlayerAt(1);
     TicTacToePlayerInfo* amoeba =
@@ -448,8 +453,21 @@ TEST(BoardGames, ThePlayerPlaysCardMatchAgainstAnAmoebaToItsEnd) {
     const auto next = [&]() -> CardMatchCard* {
         std::vector<CardMatchCard*> up;
         for (const auto& ref : cardMatch->flippedCards) up.push_back(ref.get());
+        // A card an amoeba lies over takes no tap of the player's (the amoeba takes it): the
+        // player turns another one, or waits for the amoeba to move off.
+        const auto clear = [](CardMatchCard* card) {
+            const engine::Vector2 at(card->FaceObject()->transform().position());
+            for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+                for (const auto& sphere : amoeba->amoebaController()->spheres())
+                    if (sphere.get() &&
+                        glm::distance(at, engine::Vector2(sphere.get()->transform().position())) <
+                            sphere.get()->Radius() + 2)
+                        return false;
+            return true;
+        };
         const auto free = [&](CardMatchCard* card) {
-            return card && !card->IsHidden() && std::find(up.begin(), up.end(), card) == up.end();
+            return card && !card->IsHidden() && std::find(up.begin(), up.end(), card) == up.end() &&
+                   clear(card);
         };
         if (up.size() == 1) {
             CardMatchCard* match = up[0] ? up[0]->matchingCard.get() : nullptr;
@@ -492,7 +510,11 @@ TEST(BoardGames, ThePlayerPlaysCardMatchAgainstAnAmoebaToItsEnd) {
             cardMatch->currentState != CardMatchItem::GameState::WaitingForSelection)
             continue;
         CardMatchCard* card = next();
-        ASSERT_NE(card, nullptr);
+        if (!card) {
+            // Every card left lies under an amoeba for now.
+            run.Frames(30);
+            continue;
+        }
         const size_t up = cardMatch->flippedCards.size();
         ASSERT_TRUE(run.Play(TapAt(card->FaceObject()->transform().position()) + "wait 2\n"));
         remember();

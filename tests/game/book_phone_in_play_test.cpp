@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -150,8 +151,9 @@ TEST(BookAndPhoneInPlay, TheBookAndThePhoneAreBoughtPutDownAndUsed) {
                 run, [&] { return phone->IsDisconnected() && phone->NumberInUse() == 0 && uncovered(); },
                 60 * 60, toys))
                 << game_run::Doings();
-            game_run::CloseShownHints(run);
         }
+        // A hint or notice over the playground would take the tap: the player closes it first.
+        game_run::CloseShownHints(run);
         const engine::Vector2 tap =
             tries == 0 ? game_run::PixelOf(phone->transform().position()) : game_run::PixelOnItem(*phone);
         const Vector3 local = phone->transform().InverseTransformPoint(WorldAt(tap));
@@ -162,9 +164,9 @@ TEST(BookAndPhoneInPlay, TheBookAndThePhoneAreBoughtPutDownAndUsed) {
         else
             ASSERT_TRUE(
                 run.Play("down 0 " + game_run::ScriptPixel(tap.x, tap.y) + "\nwait 3\nup 0\nwait 60\n"));
-        ASSERT_TRUE(
-            run.FramesUntil([&] { return (caller = RunningBehavior<PhoneBehavior>()) != nullptr; }, 60))
-            << game_run::Doings();
+        // An amoeba busy with something it keeps at may not come: the player taps again.
+        if (!run.FramesUntil([&] { return (caller = RunningBehavior<PhoneBehavior>()) != nullptr; }, 60))
+            continue;
         run.FramesUntil(
             [&] {
                 return !caller->IsRunning() || caller->currentState == PhoneBehavior::PhoneState::TalkOnPhone;
@@ -249,10 +251,18 @@ TEST(BookAndPhoneInPlay, ATapOnOneOfTwoPhonesCallsAnotherAmoebaAndBothTalkSeenAt
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
               (std::vector<std::string>{"item_book", "item_phone", "item_phone"}));
     const std::vector<PhoneItem*> phones = game_run::PlacedItems<PhoneItem>();
-    for (PhoneItem* phone : phones) {
-        ASSERT_EQ(phone->otherPhones.size(), 1u);
-        EXPECT_EQ(phone->CurrentPhoneState(), PhoneItem::PhoneState::Disconnected);
-    }
+    // Each knows the other; an amoeba may take up a new phone by itself at once, and both are off
+    // line once it has put it down again.
+    for (PhoneItem* phone : phones) ASSERT_EQ(phone->otherPhones.size(), 1u);
+    EXPECT_TRUE(run.FramesUntil(
+        [&] {
+            return std::all_of(phones.begin(), phones.end(), [](PhoneItem* phone) {
+                return phone->CurrentPhoneState() == PhoneItem::PhoneState::Disconnected &&
+                       phone->NumberInUse() == 0;
+            });
+        },
+        60 * 60))
+        << game_run::Doings();
 
     // Once neither phone is in use and both stand on the view (an amoeba may have carried one
     // off), a tap on one, each try the other: the nearest amoeba calls on it, and the other phone

@@ -157,6 +157,8 @@ TEST(ExposureToItems, ABoughtPhoneLowersTheBoredomOfTheAmoebaThatCallsOnItAsItsR
     ASSERT_TRUE(game_run::TapHintButtonWhenSeen(run, "Hide", 60 * 60)) << "the bought item's hint";
     PhoneItem* phone = nullptr;
     ASSERT_TRUE(run.FramesUntil([&] { return (phone = game_run::PlacedItem<PhoneItem>()) != nullptr; }, 300));
+    // A notice that came meanwhile (a level reached) is closed: the player sees the phone.
+    game_run::CloseShownHints(run);
     EXPECT_TRUE(game_run::Seen(phone->gameObject()));
     // Every amoeba of the enclosure counts the one phone, fresh.
     for (AmoebaMaker* amoeba : amoebas) {
@@ -171,24 +173,46 @@ TEST(ExposureToItems, ABoughtPhoneLowersTheBoredomOfTheAmoebaThatCallsOnItAsItsR
     // ---- A tap on the phone calls the nearest amoeba, which talks on it.
     const engine::Vector2 tap = game_run::PixelOf(phone->transform().position());
     game_run::ScriptSteps phoneSteps(scriptName, "# ---- The phone tapped");
-    ASSERT_TRUE(phoneSteps.PlayUpToAimedAt(run, "# The amoeba holds", tap));
     PhoneBehavior* call = nullptr;
-    ASSERT_TRUE(run.FramesUntil(
-        [&] {
-            for (AmoebaMaker* amoeba : amoebas)
-                if (BehaviorManager* manager = amoeba->behaviorManager())
-                    if (PhoneBehavior* each = manager->GetActiveBehavior<PhoneBehavior>();
-                        each && each->IsRunning())
-                        call = each;
-            return call != nullptr;
-        },
-        60));
+    const auto called = [&] {
+        for (AmoebaMaker* amoeba : amoebas)
+            if (BehaviorManager* manager = amoeba->behaviorManager())
+                if (PhoneBehavior* each = manager->GetActiveBehavior<PhoneBehavior>();
+                    each && each->IsRunning())
+                    call = each;
+        return call != nullptr;
+    };
+    // A hint or notice over the playground would take the tap: the player closes it first, and
+    // taps the phone again where it stands when no amoeba came to it.
+    game_run::CloseShownHints(run);
+    ASSERT_TRUE(phoneSteps.PlayUpToAimedAt(run, "# The amoeba holds", tap));
+    for (int again = 0; again < 3 && !run.FramesUntil(called, 60); ++again) {
+        game_run::CloseShownHints(run);
+        const engine::Vector2 on = game_run::PixelOnItem(*phone);
+        ASSERT_TRUE(run.Play("down 0 " + game_run::ScriptPixel(on.x, on.y) + "\nwait 3\nup 0\nwait 60\n"));
+    }
+    ASSERT_TRUE(run.FramesUntil(called, 60)) << game_run::Doings();
     AmoebaMaker* caller = call->amoebaMaker();
     ASSERT_NE(caller, nullptr);
 
     // Its boredom moves by the phone's row at each update: less than the bare rate.
-    const std::vector<Update> stimulated = ExposureUpdates(run, *caller, 4, 40 * 60);
+    std::vector<Update> stimulated = ExposureUpdates(run, *caller, 4, 40 * 60);
     ASSERT_EQ(stimulated.size(), 4u);
+    // An update that shares its frame with the call's award is not one of them: when no update
+    // came while the amoeba talked, the player calls it to the phone again and watches on.
+    const auto onThePhone = [&] {
+        return std::any_of(stimulated.begin(), stimulated.end(), [](const Update& u) { return u.calling; });
+    };
+    for (int again = 0; again < 3 && !onThePhone(); ++again) {
+        game_run::CloseShownHints(run);
+        ASSERT_TRUE(
+            run.FramesUntil([&] { return phone->IsDisconnected() && phone->NumberInUse() == 0; }, 60 * 30));
+        const engine::Vector2 on = game_run::PixelOnItem(*phone);
+        ASSERT_TRUE(run.Play("down 0 " + game_run::ScriptPixel(on.x, on.y) + "\nwait 3\nup 0\nwait 30\n"));
+        const std::vector<Update> more = ExposureUpdates(run, *caller, 4, 40 * 60);
+        ASSERT_EQ(more.size(), 4u);
+        stimulated.insert(stimulated.end(), more.begin(), more.end());
+    }
     EXPECT_TRUE(std::any_of(stimulated.begin(), stimulated.end(), [](const Update& u) { return u.calling; }))
         << "no update came while the amoeba was on the phone";
     for (const Update& update : stimulated) {

@@ -226,7 +226,12 @@ TEST(PongInPlay, ThePongTableIsBoughtPlacedAndPlayedByThePlayerAgainstAnAmoeba) 
     // left half of the table, where it stands now.
     const Vector3 leftHalf = table->transform().TransformPoint(
         table->innerAreaBounds.center - Vector3(table->innerAreaBounds.extents.x / 2, 0, 0));
-    const std::string held = ScriptBetween("# A touch on the table", "shot toys_pong.png");
+    // The script aims its touch by the table's middle; the table may have been turned by the
+    // amoebas' pushes since, so the touch is aimed here at the left half itself.
+    std::string held;
+    std::istringstream lines(ScriptBetween("# A touch on the table", "shot toys_pong.png"));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("aim ", 0) != 0) held += line + "\n";
     const Vector2 onLeftHalf =
         game_run::PixelOf(leftHalf) - game_run::FirstTouch(held).value_or(Vector2(0.0f));
     ASSERT_TRUE(run.Play(game_run::Shifted(held, onLeftHalf)));

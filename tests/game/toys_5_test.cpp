@@ -312,9 +312,10 @@ TEST(ToysInPlay, TheBoomboxBobbleHeadBubbleBlowerAndZorkAreBoughtPutDownAndPlaye
         beside = besideIt();
     }
     ASSERT_TRUE(beside) << "the explorer is beside it";
-    EXPECT_TRUE(game_run::Seen(zork->body.get()->gameObject()));
-    // The explorer is beside it, so the picture follows without the script's second tap.
+    // A hint that came meanwhile is closed first: the player sees the zork. The explorer is beside
+    // it, so the picture follows without the script's second tap.
     game_run::CloseShownHints(run);
+    EXPECT_TRUE(game_run::Seen(zork->body.get()->gameObject()));
     ASSERT_TRUE(script.SkipTo("# The zork swims on"));
     ASSERT_TRUE(script.PlayToEnd(run));
     EXPECT_NE(run.shots().back().find("toys5_zork.png"), std::string::npos);

@@ -101,27 +101,48 @@ std::string TapAt(Vector2 pixel) {
     return "down 0 " + game_run::ScriptPixel(pixel.x, pixel.y) + "\nwait 3\nup 0\nwait 30\n";
 }
 
-// A tap that closes the hint shown over the playground in front: its Hide button, or the OK
-// button of a hint without one (a level reached); empty when no hint is shown.
-std::string TapClosingTheHint() {
-    if (std::string hide = game_run::TapOnHintsHide(); !hide.empty()) return hide;
+// The button labelled `label` of the hint shown over the playground in front, or null.
+engine::ui::Button* HintButton(const std::string& label) {
     AmoebaPlayground* playground = PlaygroundInFront();
     TutorialPopupPanel* panel = playground ? playground->currentTutorialPanel.get() : nullptr;
-    if (!panel) return "";
+    if (!panel) return nullptr;
     for (engine::ui::Button* button : panel->gameObject().GetComponentsInChildren<engine::ui::Button>(false))
-        if (DialogBox::LabelOf(button) == "OK") {
+        if (DialogBox::LabelOf(button) == label) return button;
+    return nullptr;
+}
+
+// Closes the hint shown over the playground in front by its Hide button, or by the OK button of a
+// hint without one (a level reached). A hint slides in from the edge of the view: the player taps
+// the button once it shows whole and stands still, and again when the hint stayed. False when
+// the hint did not go.
+bool CloseTheHint(GameRun& run) {
+    for (int tries = 0; tries < 4; ++tries) {
+        const char* label = HintButton("Hide") ? "Hide" : HintButton("OK") ? "OK" : nullptr;
+        if (!label) return true;
+        std::optional<engine::Rect> last;
+        for (int waited = 0; waited < 300; waited += 10) {
+            engine::ui::Button* button = HintButton(label);
+            if (!button) break;
             const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(
                 engine::ui::RectTransform::Of(button->gameObject()));
-            return "down 0 " + game_run::ScriptPixel(box.x + box.width / 2, box.y + box.height / 2) +
-                   "\nwait 3\nup 0\nwait 60\n";
+            if (last && last->x == box.x && last->y == box.y && game_run::Seen(button->gameObject(), 0.95f)) {
+                if (!run.Play("down 0 " +
+                              game_run::ScriptPixel(box.x + box.width / 2, box.y + box.height / 2) +
+                              "\nwait 3\nup 0\nwait 60\n"))
+                    return false;
+                break;
+            }
+            last = box;
+            run.Frames(10);
         }
-    return "";
+    }
+    return !HintButton("Hide") && !HintButton("OK");
 }
 
 // Frames until `done` holds, at most `frames`, closing each hint that comes over the playground.
 bool UntilClosingHints(GameRun& run, const std::function<bool()>& done, int frames) {
     for (int waited = 0; waited < frames && !done(); waited += 30) {
-        if (const std::string close = TapClosingTheHint(); !close.empty()) run.Play(close);
+        CloseTheHint(run);
         run.FramesUntil(done, 30);
     }
     return done();
@@ -154,9 +175,7 @@ TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScor
     // The player's swipes slide and merge; only the player's slide sets the freeze.
     game_run::ScriptSteps script("2048.txt", "# The player's game");
     // A hint that came while the amoebas came (a level reached) would hold the touches.
-    if (const std::string close = TapClosingTheHint(); !close.empty()) {
-        ASSERT_TRUE(run.Play(close));
-    }
+    ASSERT_TRUE(CloseTheHint(run));
     // The swipes one after the other, all moved alike: the points of the first ones may bring the
     // notice of a new level, which is closed before the next swipe as the player would.
     const std::string playerSwipes = script.TextUpTo("# Ten seconds after");
@@ -166,9 +185,7 @@ TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScor
         const size_t next = playerSwipes.find("\ndown ", at + 1);
         const std::string swipe =
             playerSwipes.substr(at + 1, next == std::string::npos ? std::string::npos : next - at);
-        if (const std::string close = TapClosingTheHint(); !close.empty()) {
-            ASSERT_TRUE(run.Play(close));
-        }
+        ASSERT_TRUE(CloseTheHint(run));
         ASSERT_TRUE(run.Play(game_run::Shifted(swipe, swipesBy)));
         at = next;
     }
@@ -185,9 +202,7 @@ TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScor
     ASSERT_NE(tap, std::string::npos);
     // The wait before the tap (a script's closing wait), then the tap where the board stands.
     run.Frames(game_run::ScriptSteps::ClosingWait(tenSecondsOn.substr(0, tap + 1)));
-    if (const std::string close = TapClosingTheHint(); !close.empty()) {
-        ASSERT_TRUE(run.Play(close));
-    }
+    ASSERT_TRUE(CloseTheHint(run));
     const std::string tapAndAfter =
         game_run::AimedAt(tenSecondsOn.substr(tap + 1), BesideTheTilesPixel(*board));
     const size_t lifted = tapAndAfter.find("up 0\n");
@@ -200,9 +215,7 @@ TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScor
 
     // The size button's dialog (a hint that came meanwhile hidden first): the smallest board
     // starts a new game.
-    if (const std::string close = TapClosingTheHint(); !close.empty()) {
-        ASSERT_TRUE(run.Play(close));
-    }
+    ASSERT_TRUE(CloseTheHint(run));
     ASSERT_TRUE(run.Play(TapAt(game_run::PixelOf(board->difficultyButton->transform().position()))));
     // The smallest board: the script's tap on the dialog's "3x3" button, wherever the dialog lays it.
     run.Frames(10);
@@ -223,13 +236,20 @@ TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScor
     for (int played = 0; played < 600 && !board->GameEnded();)
         for (const std::string& swipe : round) {
             const std::vector<int> before = TileValues(*board);
+            // A hint that came (a level reached) would take the swipe: it is closed first.
+            ASSERT_TRUE(CloseTheHint(run));
             ASSERT_TRUE(run.Play(game_run::Shifted(swipe, swipes)));
             ++played;
             if (TileValues(*board) != before) break;
         }
     ASSERT_TRUE(script.SkipTo("# Swipe 64."));
-    while (!script.AtEnd()) ASSERT_TRUE(script.PlayStepShiftedBy(run, swipes));
-    ASSERT_TRUE(board->GameEnded());
+    while (!script.AtEnd()) {
+        ASSERT_TRUE(CloseTheHint(run));
+        ASSERT_TRUE(script.PlayStepShiftedBy(run, swipes));
+    }
+    ASSERT_TRUE(board->GameEnded()) << game_run::Doings();
+    // A hint that came with the last points is closed: the player reads the banner.
+    ASSERT_TRUE(CloseTheHint(run));
     const int best = board->currentScore();
     EXPECT_GT(best, 100);
     EXPECT_TRUE(board->gameEndedOverlay->activeInHierarchy());
