@@ -48,6 +48,13 @@ bool CheckFinite(float value, const char* what);
 bool CheckFinite(Vector2 value, const char* what);
 
 // Place of an object in the plane: x, y and the angle (radians) of its x axis.
+// Sets `polygon` to the convex piece with these corners (at most Box2D's polygon corners). Box2D
+// wraps the corners in their hull itself, in single precision, and fails on a corner that lies
+// nearly on the line through its neighbours; the corners handed to it are their hull already,
+// worked out in double precision without such corners. A piece with fewer than three corners
+// left becomes the smallest box Box2D takes around them.
+void SetConvexPolygon(b2PolygonShape& polygon, const b2Vec2* corners, int count);
+
 struct Pose2D {
     Vector2 position{0.0f};
     float angle = 0.0f;
