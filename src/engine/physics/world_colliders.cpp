@@ -328,7 +328,62 @@ int HullCorners(const b2Vec2* in, int count, b2Vec2* out) {
 
 }  // namespace
 
+namespace {
+
+// Whether Box2D's own wrap of these corners closes: its weld, then its gift wrap from the
+// rightmost corner, step for step in the same single precision.
+bool BoxTwoDWrapCloses(const b2Vec2* corners, int count) {
+    if (count < 3 || count > b2_maxPolygonVertices) return false;
+    std::array<b2Vec2, b2_maxPolygonVertices> ps;
+    int n = 0;
+    const float weld = 0.5f * b2_linearSlop;
+    for (int i = 0; i < count; ++i) {
+        bool unique = true;
+        for (int j = 0; j < n && unique; ++j)
+            unique = b2DistanceSquared(corners[i], ps[size_t(j)]) >= weld * weld;
+        if (unique) ps[size_t(n++)] = corners[i];
+    }
+    if (n < 3) return false;
+    int i0 = 0;
+    float x0 = ps[0].x;
+    for (int i = 1; i < n; ++i) {
+        const float x = ps[size_t(i)].x;
+        if (x > x0 || (x == x0 && ps[size_t(i)].y < ps[size_t(i0)].y)) {
+            i0 = i;
+            x0 = x;
+        }
+    }
+    int m = 0, ih = i0;
+    for (;;) {
+        if (m >= b2_maxPolygonVertices) return false;
+        const b2Vec2 from = ps[size_t(ih)];
+        int ie = 0;
+        for (int j = 1; j < n; ++j) {
+            if (ie == ih) {
+                ie = j;
+                continue;
+            }
+            const b2Vec2 r = ps[size_t(ie)] - from;
+            const b2Vec2 v = ps[size_t(j)] - from;
+            const float c = b2Cross(r, v);
+            if (c < 0.0f) ie = j;
+            if (c == 0.0f && v.LengthSquared() > r.LengthSquared()) ie = j;
+        }
+        ++m;
+        ih = ie;
+        if (ie == i0) break;
+    }
+    return m >= 3;
+}
+
+}  // namespace
+
 void SetConvexPolygon(b2PolygonShape& polygon, const b2Vec2* corners, int count) {
+    // Corners Box2D wraps as they are go to it unchanged.
+    if (BoxTwoDWrapCloses(corners, count)) {
+        polygon.Set(corners, count);
+        return;
+    }
     std::array<b2Vec2, b2_maxPolygonVertices> hull;
     const int n = HullCorners(corners, count, hull.data());
     if (n >= 3) {

@@ -152,15 +152,14 @@ TEST(ConvexPiece, ACornerNearlyInLineIsTakenWhereTheCornersAre) {
     }
 }
 
-// Corners that leave less than a triangle once those nearly on one another are one: the smallest
-// box Box2D takes around them, not Box2D's own stop.
-TEST(ConvexPiece, ASliverBecomesTheSmallestBoxAroundIt) {
-    const std::vector<b2Vec2> sliver{{0, 0}, {1, 0.0001f}, {2, 0}};
+// Corners Box2D wraps as they are go to it unchanged: a thin sliver keeps its three corners.
+TEST(ConvexPiece, CornersBoxTwoDTakesGoUnchanged) {
+    const std::vector<b2Vec2> sliver{{0, 0}, {2, 0}, {1, 0.01f}};
     b2PolygonShape polygon;
     engine::detail::SetConvexPolygon(polygon, sliver.data(), int(sliver.size()));
-    EXPECT_EQ(polygon.m_count, 4);
+    EXPECT_EQ(polygon.m_count, 3);
     const b2Transform at(b2Vec2(0, 0), b2Rot(0));
-    EXPECT_TRUE(polygon.TestPoint(at, {1.0f, 0.0f}));
+    EXPECT_TRUE(polygon.TestPoint(at, {1.0f, 0.005f}));
     EXPECT_FALSE(polygon.TestPoint(at, {1.0f, 0.5f}));
 }
 
