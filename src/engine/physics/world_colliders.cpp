@@ -326,10 +326,6 @@ int HullCorners(const b2Vec2* in, int count, b2Vec2* out) {
     return kept;
 }
 
-}  // namespace
-
-namespace {
-
 // Whether Box2D's own wrap of these corners closes: its weld, then its gift wrap from the
 // rightmost corner, step for step in the same single precision.
 bool BoxTwoDWrapCloses(const b2Vec2* corners, int count) {
