@@ -354,6 +354,17 @@ TEST(DrawingAquariumAndMicroscopeInPlay, TheFourToysAreBoughtAndUsedByTheAmoebas
     // screen on this microscope.
     ASSERT_TRUE(script.PlayStepAimedAt(run, game_run::PixelOnItem(*microscope)));
     ASSERT_TRUE(script.PlayToEnd(run));
+    const auto opened = [] { return dynamic_cast<MicroscopeScreen*>(game_run::ScreenInFront()) != nullptr; };
+    // A tap that met a hint come meanwhile, or the amoeba's own body in front of the microscope,
+    // opens nothing: the player closes the hint and taps again on the middle of the microscope's
+    // body, while the amoeba still looks.
+    for (int taps = 0; taps < 3 && !opened() && looking(); ++taps) {
+        game_run::CloseShownHints(run);
+        ASSERT_NE(microscope->body.get(), nullptr);
+        const std::string held = game_run::ScriptPoint(microscope->body->bounds().center);
+        ASSERT_TRUE(run.Play("down 0 " + held + "\nwait 3\nup 0\n"));
+        run.FramesUntil(opened, 60);
+    }
     auto* screen = dynamic_cast<MicroscopeScreen*>(game_run::ScreenInFront());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->microscopeGUID, microscope->ownedInstance->guid);

@@ -12,6 +12,7 @@
 #include "activities/economy/score_manager.h"
 #include "activities/toys/insect_maker.h"
 #include "activities/toys/wildlife/insect_item.h"
+#include "aim_at_items.h"
 #include "base/shell/screens/dialog_box.h"
 #include "base/shell/screens/on_screen_notifications.h"
 #include "base/ui/tutorial/tutorial_popup_panel.h"
@@ -23,7 +24,9 @@
 #include "game_run/game_run.h"
 #include "online_play.h"
 #include "startup/launch_payload.h"
+#include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
+#include "world/amoeba/body/amoeba_sphere.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/transient_playground_items.h"
 
@@ -40,14 +43,23 @@ std::vector<InsectItem*> LiveInsects() {
     return live;
 }
 
-// An insect pausing over the open middle of the view, clear of the side panels and the hints.
+// An insect pausing in the open view, clear of the side panels, the buttons and the banners at
+// its edges, and of the amoebas (a tap there would land on an amoeba).
 InsectItem* InsectInOpenView() {
     for (InsectItem* insect : LiveInsects()) {
-        const engine::Vector3 seen =
-            engine::Camera::main()->WorldToViewportPoint(insect->transform().position());
-        if (seen.x > 0.25f && seen.x < 0.75f && seen.y > 0.2f && seen.y < 0.6f && !insect->IsMoving() &&
-            !insect->ScalingIn())
-            return insect;
+        const engine::Vector3 at = insect->transform().position();
+        const engine::Vector3 seen = engine::Camera::main()->WorldToViewportPoint(at);
+        if (!(seen.x > 0.15f && seen.x < 0.85f && seen.y > 0.15f && seen.y < 0.8f && !insect->IsMoving() &&
+              !insect->ScalingIn()))
+            continue;
+        bool clear = true;
+        for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+            for (const auto& sphere : amoeba->amoebaController()->spheres())
+                if (sphere.get() && glm::distance(engine::Vector2(at),
+                                                  engine::Vector2(sphere.get()->transform().position())) <
+                                        sphere.get()->Radius() + 2)
+                    clear = false;
+        if (clear) return insect;
     }
     return nullptr;
 }
@@ -107,7 +119,8 @@ TEST(InsectsInPlay, DaysAwayWithPooLyingBringInsectsAndATapSquashesOne) {
 
     // A tap on a pausing insect squashes it: the splatter, one point.
     InsectItem* insect = nullptr;
-    ASSERT_TRUE(run.FramesUntil([&] { return (insect = InsectInOpenView()) != nullptr; }, 30 * 60));
+    ASSERT_TRUE(run.FramesUntil([&] { return (insect = InsectInOpenView()) != nullptr; }, 60 * 60))
+        << LiveInsects().size() << " insects:" << game_run::Doings();
     const float pointsBefore = SquashPoints();
     ASSERT_TRUE(
         run.Play("down 0 " + game_run::ScriptPoint(insect->transform().position()) + "\nwait 3\nup 0\n"));

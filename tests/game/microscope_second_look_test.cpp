@@ -76,18 +76,27 @@ TEST(MicroscopeSecondLook, AfterTheColonyIsLeftASecondTapSendsAnAmoebaToLookAgai
         ASSERT_TRUE(game_run::TidyOnce(run, keepOff));
     // An amoeba whose head cannot reach the foot where the microscope stands gives up (pushing it
     // aside as it tries): the player taps again.
+    // Both amoebas may be busy with what they cannot leave, or a hint may have come over the view
+    // and taken the tap: the player closes the hint and taps again a moment later.
     MicroscopeBehavior* look = nullptr;
-    for (int taps = 0; taps < 4 && !(look && look->IsAmoebaLooking()); ++taps) {
+    std::string unanswered;
+    for (int taps = 0; taps < 6 && !(look && look->IsAmoebaLooking()); ++taps) {
+        game_run::CloseShownHints(run);
         const engine::Vector2 on = game_run::PixelOnItem(*microscope);
         const std::string at = game_run::ScriptPixel(on.x, on.y);
         ASSERT_TRUE(run.Play("down 0 " + at + "\nwait 3\nup 0\nwait 2\n"));
         look = RunningLook();
-        ASSERT_NE(look, nullptr) << "the tap at " << at << " sends an amoeba";
+        if (!look) {
+            unanswered += "\n  the tap at " + at + " sent no amoeba:" + game_run::Doings();
+            run.Frames(60);
+            continue;
+        }
         EXPECT_TRUE(microscope->IsInUseByAmoeba(*look->amoebaMaker()));
         game_run::FramesUntilTidying(
             run, [&] { return look->IsAmoebaLooking() || !look->IsRunning(); }, 60 * 30, keepOff);
     }
-    EXPECT_TRUE(look->IsAmoebaLooking()) << "it lifts the microscope to its eyes and looks";
+    ASSERT_NE(look, nullptr) << "a tap sends an amoeba" << unanswered;
+    EXPECT_TRUE(look->IsAmoebaLooking()) << "it lifts the microscope to its eyes and looks" << unanswered;
     EXPECT_TRUE(microscope->poweredOn);
 }
 

@@ -1,6 +1,8 @@
 #include "engine/physics/world_state.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "engine/core/isolation.h"
 #include "engine/physics/polygon_decomposition.h"
@@ -276,6 +278,126 @@ struct ShapePlacer {
     }
 };
 
+// A corner whose turn from the line through its neighbours is below this sine lies on that line.
+constexpr double kStraightSine = 2e-3;
+
+int HullCorners(const b2Vec2* in, int count, b2Vec2* out) {
+    count = std::clamp(count, 0, int(b2_maxPolygonVertices));
+    // The corners from left to right (bottom to top where they stand one above another).
+    std::array<int, b2_maxPolygonVertices> order{};
+    for (int i = 0; i < count; ++i) {
+        int j = i;
+        const b2Vec2 p = in[i];
+        for (; j > 0; --j) {
+            const b2Vec2 q = in[order[size_t(j - 1)]];
+            if (q.x < p.x || (q.x == p.x && q.y <= p.y)) break;
+            order[size_t(j)] = order[size_t(j - 1)];
+        }
+        order[size_t(j)] = i;
+    }
+    const double weld = 0.5 * double(b2_linearSlop);
+    // Whether b turns left from the line o -> a, clearly.
+    const auto left = [in, weld](int o, int a, int b) {
+        const double ax = double(in[a].x) - double(in[o].x), ay = double(in[a].y) - double(in[o].y);
+        const double bx = double(in[b].x) - double(in[o].x), by = double(in[b].y) - double(in[o].y);
+        const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+        if (la <= weld || lb <= weld) return false;
+        return ax * by - ay * bx > kStraightSine * la * lb;
+    };
+    std::array<int, 2 * b2_maxPolygonVertices> hull{};
+    int k = 0;
+    for (int i = 0; i < count; ++i) {
+        while (k >= 2 && !left(hull[size_t(k - 2)], hull[size_t(k - 1)], order[size_t(i)])) --k;
+        hull[size_t(k++)] = order[size_t(i)];
+    }
+    for (int i = count - 2, lower = k + 1; i >= 0; --i) {
+        while (k >= lower && !left(hull[size_t(k - 2)], hull[size_t(k - 1)], order[size_t(i)])) --k;
+        hull[size_t(k++)] = order[size_t(i)];
+    }
+    const int corners = std::max(k - 1, 0);
+    // Corners nearly on one another are one corner.
+    int kept = 0;
+    for (int i = 0; i < corners; ++i) {
+        const b2Vec2 p = in[hull[size_t(i)]];
+        if (kept > 0 && b2Distance(p, out[kept - 1]) <= 2 * b2_linearSlop) continue;
+        out[kept++] = p;
+    }
+    while (kept > 1 && b2Distance(out[kept - 1], out[0]) <= 2 * b2_linearSlop) --kept;
+    return kept;
+}
+
+// Whether Box2D's own wrap of these corners closes: its weld, then its gift wrap from the
+// rightmost corner, step for step in the same single precision.
+bool BoxTwoDWrapCloses(const b2Vec2* corners, int count) {
+    if (count < 3 || count > b2_maxPolygonVertices) return false;
+    std::array<b2Vec2, b2_maxPolygonVertices> ps;
+    int n = 0;
+    const float weld = 0.5f * b2_linearSlop;
+    for (int i = 0; i < count; ++i) {
+        bool unique = true;
+        for (int j = 0; j < n && unique; ++j)
+            unique = b2DistanceSquared(corners[i], ps[size_t(j)]) >= weld * weld;
+        if (unique) ps[size_t(n++)] = corners[i];
+    }
+    if (n < 3) return false;
+    int i0 = 0;
+    float x0 = ps[0].x;
+    for (int i = 1; i < n; ++i) {
+        const float x = ps[size_t(i)].x;
+        if (x > x0 || (x == x0 && ps[size_t(i)].y < ps[size_t(i0)].y)) {
+            i0 = i;
+            x0 = x;
+        }
+    }
+    int m = 0, ih = i0;
+    for (;;) {
+        if (m >= b2_maxPolygonVertices) return false;
+        const b2Vec2 from = ps[size_t(ih)];
+        int ie = 0;
+        for (int j = 1; j < n; ++j) {
+            if (ie == ih) {
+                ie = j;
+                continue;
+            }
+            const b2Vec2 r = ps[size_t(ie)] - from;
+            const b2Vec2 v = ps[size_t(j)] - from;
+            const float c = b2Cross(r, v);
+            if (c < 0.0f) ie = j;
+            if (c == 0.0f && v.LengthSquared() > r.LengthSquared()) ie = j;
+        }
+        ++m;
+        ih = ie;
+        if (ie == i0) break;
+    }
+    return m >= 3;
+}
+
+}  // namespace
+
+void SetConvexPolygon(b2PolygonShape& polygon, const b2Vec2* corners, int count) {
+    // Corners Box2D wraps as they are go to it unchanged.
+    if (BoxTwoDWrapCloses(corners, count)) {
+        polygon.Set(corners, count);
+        return;
+    }
+    std::array<b2Vec2, b2_maxPolygonVertices> hull;
+    const int n = HullCorners(corners, count, hull.data());
+    if (n >= 3) {
+        polygon.Set(hull.data(), n);
+        return;
+    }
+    b2Vec2 low = corners[0], high = corners[0];
+    for (int i = 1; i < count; ++i) {
+        low = b2Min(low, corners[i]);
+        high = b2Max(high, corners[i]);
+    }
+    const float half = 2 * b2_linearSlop;
+    polygon.SetAsBox(std::max(0.5f * (high.x - low.x), half), std::max(0.5f * (high.y - low.y), half),
+                     0.5f * (low + high), 0.0f);
+}
+
+namespace {
+
 // Sets a Box2D shape of the right type from one of the sink's shapes; for a chain, only its
 // segment `segment`.
 void SetShape(b2Shape* shape, const ShapeSink::Shape& from, size_t segment, const ShapePlacer& place) {
@@ -289,7 +411,7 @@ void SetShape(b2Shape* shape, const ShapeSink::Shape& from, size_t segment, cons
         case ShapeSink::Shape::Kind::Polygon: {
             std::array<b2Vec2, b2_maxPolygonVertices> pts;
             for (size_t i = 0; i < from.points.size(); ++i) pts[i] = place(from.points[i]);
-            static_cast<b2PolygonShape*>(shape)->Set(pts.data(), int32(from.points.size()));
+            SetConvexPolygon(*static_cast<b2PolygonShape*>(shape), pts.data(), int(from.points.size()));
             break;
         }
         case ShapeSink::Shape::Kind::Chain: {

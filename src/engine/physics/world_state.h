@@ -47,6 +47,13 @@ inline float ForceLimit(float limit) {
 bool CheckFinite(float value, const char* what);
 bool CheckFinite(Vector2 value, const char* what);
 
+// Sets `polygon` to the convex piece with these corners (at most Box2D's polygon corners). Box2D
+// wraps the corners in their hull itself, in single precision, and fails on a corner that lies
+// nearly on the line through its neighbours: corners whose wrap would not close are handed to it
+// as their hull, worked out in double precision without such corners (the others go unchanged).
+// A piece with fewer than three corners left becomes the smallest box Box2D takes around them.
+void SetConvexPolygon(b2PolygonShape& polygon, const b2Vec2* corners, int count);
+
 // Place of an object in the plane: x, y and the angle (radians) of its x axis.
 struct Pose2D {
     Vector2 position{0.0f};

@@ -10,6 +10,7 @@
 #include "engine/physics/edge_collider2d.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/polygon_decomposition.h"
+#include "engine/physics/world_state.h"
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -113,6 +114,54 @@ INSTANTIATE_TEST_SUITE_P(Paths, BadPathTest,
                                            BadPath{"TwoPoints", {{0, 0}, {1, 1}}, "fewer than three"},
                                            BadPath{"Repeated", {{0, 0}, {0, 0}, {0, 0}}, "no area"}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A convex piece with a corner within a thousandth of a radian of the line through its
+// neighbours, in the order a piece of the amoeba's moving outline came out in play: Box2D's own
+// wrap of these corners, in single precision, does not close and stops the program. Handed over
+// as a piece, it is taken, and stands where its corners are.
+const std::vector<b2Vec2> kNearlyStraightCorner{
+    {0.0161163658f, -0.256638229f}, {0.0654120594f, 0.114350721f}, {0.509073079f, 3.45324969f},
+    {0.014193207f, 4.71680546f},    {-0.508431196f, 3.90623832f},  {-0.631884575f, 2.970227f},
+    {-0.736842811f, 1.70942092f},   {-0.752188802f, 0.741644144f}};
+
+TEST(ConvexPieceDeathTest, BoxTwoDAloneStopsOnACornerNearlyInLine) {
+    EXPECT_DEATH(
+        {
+            b2PolygonShape polygon;
+            polygon.Set(kNearlyStraightCorner.data(), int32(kNearlyStraightCorner.size()));
+        },
+        "");
+}
+
+TEST(ConvexPiece, ACornerNearlyInLineIsTakenWhereTheCornersAre) {
+    b2PolygonShape polygon;
+    engine::detail::SetConvexPolygon(polygon, kNearlyStraightCorner.data(),
+                                     int(kNearlyStraightCorner.size()));
+    EXPECT_GE(polygon.m_count, 7);
+    const b2Transform at(b2Vec2(0, 0), b2Rot(0));
+    EXPECT_TRUE(polygon.TestPoint(at, {-0.3f, 2.0f}));
+    EXPECT_TRUE(polygon.TestPoint(at, {0.0f, 4.5f}));
+    EXPECT_TRUE(polygon.TestPoint(at, {0.0f, -0.2f}));
+    EXPECT_FALSE(polygon.TestPoint(at, {0.5f, 0.5f}));
+    EXPECT_FALSE(polygon.TestPoint(at, {-1.0f, 2.0f}));
+    // Every corner given lies on the piece or within Box2D's skin of it.
+    for (const b2Vec2& corner : kNearlyStraightCorner) {
+        b2Vec2 inward = corner;
+        inward *= 0.99f;
+        EXPECT_TRUE(polygon.TestPoint(at, inward)) << corner.x << ", " << corner.y;
+    }
+}
+
+// Corners Box2D wraps as they are go to it unchanged: a thin sliver keeps its three corners.
+TEST(ConvexPiece, CornersBoxTwoDTakesGoUnchanged) {
+    const std::vector<b2Vec2> sliver{{0, 0}, {2, 0}, {1, 0.01f}};
+    b2PolygonShape polygon;
+    engine::detail::SetConvexPolygon(polygon, sliver.data(), int(sliver.size()));
+    EXPECT_EQ(polygon.m_count, 3);
+    const b2Transform at(b2Vec2(0, 0), b2Rot(0));
+    EXPECT_TRUE(polygon.TestPoint(at, {1.0f, 0.005f}));
+    EXPECT_FALSE(polygon.TestPoint(at, {1.0f, 0.5f}));
+}
 
 TEST_F(PhysicsTest, OutlineReplacedEveryFrameKeepsItsContacts) {
     auto& ground = Ground("Ground", {0, 0}, {10, 1});
