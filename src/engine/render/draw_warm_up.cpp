@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <utility>
+#include <variant>
 
 #include "engine/render/device_state.h"
 #include "engine/render/draw_list.h"
@@ -17,8 +18,15 @@ namespace {
 // Small enough that drawing into it costs next to nothing; a power of two like most targets.
 constexpr int kTargetSide = 4;
 
+// A stand-in of this side and format whose mipmaps are made: 2 makes one step down, 4 the
+// steps after the first as well.
+struct Mipmaps {
+    TextureFormat format = TextureFormat::RGBA32;
+    int side = 2;
+};
+
 struct WarmUpState {
-    std::deque<DrawWarmUp::Draw> waiting;
+    std::deque<std::variant<DrawWarmUp::Draw, Mipmaps>> waiting;
     std::shared_ptr<RenderTexture> withDepth, withoutDepth;
     device::StreamBuffers stream;
 };
@@ -102,11 +110,28 @@ void Make(DrawWarmUp::Draw& draw) {
     }
 }
 
+void Make(const Mipmaps& mipmaps) {
+    // Uploaded and its mipmaps made at its first binding, as any texture's; the unit it is
+    // bound on is bound again by every draw that samples.
+    std::shared_ptr<Texture2D> standIn = Texture2D::Create(mipmaps.side, mipmaps.side, mipmaps.format, true);
+    standIn->Fill(Color32(128, 128, 128, 128));
+    standIn->Apply();
+    glActiveTexture(GL_TEXTURE0);
+    standIn->BindableName();
+    standIn->Destroy();
+}
+
 }  // namespace
 
 void DrawWarmUp::Add(Draw draw) {
     if (!gl::Alive(gl::Generation()) || !draw.material.shader()) return;
     State().waiting.push_back(std::move(draw));
+}
+
+void DrawWarmUp::AddMipmaps(TextureFormat format) {
+    if (!gl::Alive(gl::Generation())) return;
+    State().waiting.push_back(Mipmaps{format, 2});
+    State().waiting.push_back(Mipmaps{format, 4});
 }
 
 void DrawWarmUp::AddBuiltInDraws() {
@@ -144,9 +169,9 @@ bool DrawWarmUp::MakeNext() {
         return false;
     }
     if (s.waiting.empty()) return false;
-    Draw draw = std::move(s.waiting.front());
+    auto next = std::move(s.waiting.front());
     s.waiting.pop_front();
-    Make(draw);
+    std::visit([](auto& made) { Make(made); }, next);
     return true;
 }
 
