@@ -230,8 +230,51 @@ TEST_F(DrawWarmUpTest, DrawsMadeAheadLeaveTheScreenTheCapturesAndTheNextFrameAsT
     EXPECT_EQ(Pixels(captureTarget->ReadToTexture()), captured);
 }
 
+// A checked picture with mipmaps, sampled between its levels.
+std::shared_ptr<engine::Texture2D> CheckedWithMipmaps() {
+    auto t = engine::Texture2D::Create(64, 64, TextureFormat::RGBA32, true);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            t->SetPixel(x, y,
+                        ((x / 3 + y / 5) % 2) ? engine::Color(0.9f, 0.2f, 0.1f, 1)
+                                              : engine::Color(0.1f, 0.3f, 0.8f, 0.5f));
+    t->setFilterMode(FilterMode::Trilinear);
+    t->Apply();
+    return t;
+}
+
+TEST_F(DrawWarmUpTest, MipmapsMadeAheadLeaveTheFramesAndTheMipmapsMadeAfterAsTheyWere) {
+    MakeScene();
+    auto& picture = MakeSprite({255, 255, 255, 255}, {0, 0, -3}, 1.3f);
+    picture.sprite = engine::Sprite::Create(CheckedWithMipmaps(), {0, 0, 64, 64}, {0.5f, 0.5f}, 64.0f / 1.3f);
+    Frame();
+    const uint64_t drawsBefore = engine::DrawStats::draws();
+    const std::vector<Color32> screen = Pixels(Frame());
+    const uint64_t drawsPerFrame = engine::DrawStats::draws() - drawsBefore;
+    ASSERT_FALSE(screen.empty());
+
+    DrawWarmUp::AddMipmaps(TextureFormat::RGBA32);
+    // The first step down and the steps after it, a turn each.
+    ASSERT_EQ(DrawWarmUp::waiting(), 2u);
+    const uint64_t drawsBeforeAhead = engine::DrawStats::draws();
+    EXPECT_TRUE(DrawWarmUp::MakeNext());
+    EXPECT_EQ(DrawWarmUp::waiting(), 1u);
+    EXPECT_TRUE(DrawWarmUp::MakeNext());
+    EXPECT_FALSE(DrawWarmUp::MakeNext());
+    EXPECT_EQ(Pixels(module->CaptureFrame(TextureFormat::RGBA32)), screen);
+    EXPECT_EQ(engine::DrawStats::draws(), drawsBeforeAhead);
+    EXPECT_EQ(engine::Graphics::renderTarget(), nullptr);
+
+    // A picture whose mipmaps are made after them draws as the one made before.
+    picture.sprite = engine::Sprite::Create(CheckedWithMipmaps(), {0, 0, 64, 64}, {0.5f, 0.5f}, 64.0f / 1.3f);
+    const uint64_t drawsAfter = engine::DrawStats::draws();
+    EXPECT_EQ(Pixels(Frame()), screen);
+    EXPECT_EQ(engine::DrawStats::draws() - drawsAfter, drawsPerFrame);
+}
+
 TEST_F(DrawWarmUpTest, TheRenderModuleMakesThemInFramesWithTimeToSpare) {
     AddAheadCases();
+    DrawWarmUp::AddMipmaps(TextureFormat::RGBA32);
     ASSERT_GT(DrawWarmUp::waiting(), 0u);
     // An empty scene's frames take next to nothing; each of them has room for a draw ahead.
     for (int frame = 0; frame < 600 && DrawWarmUp::waiting() > 0; ++frame) game.Step(1);
