@@ -22,6 +22,10 @@
 //   starts with no reminder (the loading screen, then the home screen) and its frames are timed
 //   from frame 0 to 60 frames after the home screen is in front and lists the enclosure.
 //
+//   Each also reports what the game's start takes before its first frame (`start_wall_ms`,
+//   `start_main_ms`, medians over the entries): the window and the drawing device opened, the
+//   game made, and whatever it makes at once before anything is drawn.
+//
 //   --every_frame: every frame of each entry goes to the error output, not only those over a
 //   limit, so that a frame can be followed across builds whether or not it passes a limit.
 
@@ -189,8 +193,9 @@ struct KeptPond {
     }
 };
 
-// Runs this program again as the fresh process; its frames, or none when it failed.
-std::vector<FrameCost> EnterInFreshProcess(const KeptPond& pond, const char* childFlag) {
+// Runs this program again as the fresh process; its frames, or none when it failed. `start` gets
+// what the game's start took before its first frame (index -1).
+std::vector<FrameCost> EnterInFreshProcess(const KeptPond& pond, const char* childFlag, FrameCost& start) {
     int out[2];
     if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -217,6 +222,10 @@ std::vector<FrameCost> EnterInFreshProcess(const KeptPond& pond, const char* chi
         std::istringstream words(line);
         std::string kind;
         words >> kind;
+        if (kind == "start") {
+            start.index = -1;
+            words >> start.wall >> start.thread >> start.process;
+        }
         if (kind != "frame") continue;
         int steady = 0;
         FrameCost f;
@@ -236,14 +245,20 @@ void EnterCold(benchmark::State& state, const char* childFlag) {
     }
     FrameCost worstWall, worstThread;
     int overMain = 0, overWall = 0, entries = 0;
-    std::vector<double> steadyWall, steadyThread;
+    std::vector<double> steadyWall, steadyThread, startWall, startThread;
     for (auto _ : state) {
-        const std::vector<FrameCost> frames = EnterInFreshProcess(pond, childFlag);
+        FrameCost start;
+        const std::vector<FrameCost> frames = EnterInFreshProcess(pond, childFlag, start);
         if (frames.empty()) {
             state.SkipWithError("the fresh process did not bring the playground into play");
             return;
         }
         ++entries;
+        startWall.push_back(start.wall);
+        startThread.push_back(start.thread);
+        if (everyFrame)
+            std::fprintf(stderr, "entry %d, start: %.1f ms wall, %.1f ms main thread, %.1f ms process\n",
+                         entries, start.wall * 1000.0, start.thread * 1000.0, start.process * 1000.0);
         double total = 0;
         for (const FrameCost& f : frames) {
             total += f.wall;
@@ -277,6 +292,9 @@ void EnterCold(benchmark::State& state, const char* childFlag) {
     state.counters["frames_over_50ms_wall"] = double(overWall) / double(std::max(entries, 1));
     state.counters["steady_wall_ms"] = steadyWallMs;
     state.counters["steady_main_ms"] = median(steadyThread) * 1000.0;
+    // The start before the first frame: the window and device opened, the game made.
+    state.counters["start_wall_ms"] = median(startWall) * 1000.0;
+    state.counters["start_main_ms"] = median(startThread) * 1000.0;
     state.counters["worst_wall_per_steady"] = steadyWallMs > 0 ? worstWall.wall * 1000.0 / steadyWallMs : 0;
 }
 

@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <utility>
-#include <variant>
 
 #include "engine/render/device_state.h"
 #include "engine/render/draw_list.h"
@@ -26,7 +25,7 @@ struct Mipmaps {
 };
 
 struct WarmUpState {
-    std::deque<std::variant<DrawWarmUp::Draw, Mipmaps>> waiting;
+    std::deque<DrawWarmUp::Draw> waiting;
     std::shared_ptr<RenderTexture> withDepth, withoutDepth;
     device::StreamBuffers stream;
 };
@@ -128,10 +127,10 @@ void DrawWarmUp::Add(Draw draw) {
     State().waiting.push_back(std::move(draw));
 }
 
-void DrawWarmUp::AddMipmaps(TextureFormat format) {
+void DrawWarmUp::MakeMipmaps(TextureFormat format) {
     if (!gl::Alive(gl::Generation())) return;
-    State().waiting.push_back(Mipmaps{format, 2});
-    State().waiting.push_back(Mipmaps{format, 4});
+    Make(Mipmaps{format, 2});
+    Make(Mipmaps{format, 4});
 }
 
 void DrawWarmUp::AddBuiltInDraws() {
@@ -169,9 +168,9 @@ bool DrawWarmUp::MakeNext() {
         return false;
     }
     if (s.waiting.empty()) return false;
-    auto next = std::move(s.waiting.front());
+    Draw draw = std::move(s.waiting.front());
     s.waiting.pop_front();
-    std::visit([](auto& made) { Make(made); }, next);
+    Make(draw);
     return true;
 }
 

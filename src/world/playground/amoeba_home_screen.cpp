@@ -503,8 +503,8 @@ void AmoebaHomeScreen::RepopulateEnclosuresList() {
 
 void AmoebaHomeScreen::WarmUpDrawing(int portraitSide) {
     // A portrait's mipmaps are made as it is first drawn; the code that makes them is the
-    // costliest of the screen's first frame by far.
-    engine::DrawWarmUp::AddMipmaps(engine::TextureFormat::RGBA32);
+    // costliest of the screen's first frame by far, made now, before any frame.
+    engine::DrawWarmUp::MakeMipmaps(engine::TextureFormat::RGBA32);
     const std::shared_ptr<engine::Material> textured = engine::Material::Create("Unlit/Texture");
     if (!textured) return;
     engine::DrawWarmUp::Draw portrait;

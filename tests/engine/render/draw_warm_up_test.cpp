@@ -253,14 +253,10 @@ TEST_F(DrawWarmUpTest, MipmapsMadeAheadLeaveTheFramesAndTheMipmapsMadeAfterAsThe
     const uint64_t drawsPerFrame = engine::DrawStats::draws() - drawsBefore;
     ASSERT_FALSE(screen.empty());
 
-    DrawWarmUp::AddMipmaps(TextureFormat::RGBA32);
-    // The first step down and the steps after it, a turn each.
-    ASSERT_EQ(DrawWarmUp::waiting(), 2u);
     const uint64_t drawsBeforeAhead = engine::DrawStats::draws();
-    EXPECT_TRUE(DrawWarmUp::MakeNext());
-    EXPECT_EQ(DrawWarmUp::waiting(), 1u);
-    EXPECT_TRUE(DrawWarmUp::MakeNext());
-    EXPECT_FALSE(DrawWarmUp::MakeNext());
+    DrawWarmUp::MakeMipmaps(TextureFormat::RGBA32);
+    // Made at once, nothing left for later frames.
+    EXPECT_EQ(DrawWarmUp::waiting(), 0u);
     EXPECT_EQ(Pixels(module->CaptureFrame(TextureFormat::RGBA32)), screen);
     EXPECT_EQ(engine::DrawStats::draws(), drawsBeforeAhead);
     EXPECT_EQ(engine::Graphics::renderTarget(), nullptr);
@@ -274,7 +270,6 @@ TEST_F(DrawWarmUpTest, MipmapsMadeAheadLeaveTheFramesAndTheMipmapsMadeAfterAsThe
 
 TEST_F(DrawWarmUpTest, TheRenderModuleMakesThemInFramesWithTimeToSpare) {
     AddAheadCases();
-    DrawWarmUp::AddMipmaps(TextureFormat::RGBA32);
     ASSERT_GT(DrawWarmUp::waiting(), 0u);
     // An empty scene's frames take next to nothing; each of them has room for a draw ahead.
     for (int frame = 0; frame < 600 && DrawWarmUp::waiting() > 0; ++frame) game.Step(1);
