@@ -18,6 +18,14 @@
 //   (down, two frames, up); the frames are timed from that touch to 60 frames after the
 //   playground is in play.
 //
+//   BM_StartToHomeScreenCold: the plain start itself, as every player meets it. The fresh process
+//   starts with no reminder (the loading screen, then the home screen) and its frames are timed
+//   from frame 0 to 60 frames after the home screen is in front and lists the enclosure.
+//
+//   Each also reports what the game's start takes before its first frame (`start_wall_ms`,
+//   `start_main_ms`, medians over the entries): the window and the drawing device opened, the
+//   game made, and whatever it makes at once before anything is drawn.
+//
 //   --every_frame: every frame of each entry goes to the error output, not only those over a
 //   limit, so that a frame can be followed across builds whether or not it passes a limit.
 
@@ -51,6 +59,7 @@ namespace {
 
 constexpr const char* kChildFlag = "--enter-playground-from";
 constexpr const char* kChildFromHomeFlag = "--enter-playground-from-home";
+constexpr const char* kChildStartFlag = "--start-to-home-screen";
 constexpr int kFramesAfterInPlay = 60;
 bool everyFrame = false;  // --every_frame
 
@@ -66,9 +75,10 @@ struct FrameCost {
     bool steady = false;  // one of the frames after the entry
 };
 
-// The frames from `from` on until 60 frames after the playground is in play, a line each.
+// The frames until 60 frames after `arrived()` first holds after a frame, a line each.
 // `prepare(frame)` goes before each frame (the tap's input).
-int TimeFramesToPlay(game_run::GameRun& run, const std::function<void(int)>& prepare = {}) {
+int TimeFramesUntil(game_run::GameRun& run, const std::function<bool()>& arrived,
+                    const std::function<void(int)>& prepare = {}) {
     int after = -1;
     for (int frame = 0; frame < 1200 && after < kFramesAfterInPlay; ++frame) {
         if (prepare) prepare(frame);
@@ -78,11 +88,17 @@ int TimeFramesToPlay(game_run::GameRun& run, const std::function<void(int)>& pre
         std::printf("frame %d %.6f %.6f %.6f %d\n", frame, Seconds(CLOCK_MONOTONIC) - w,
                     Seconds(CLOCK_THREAD_CPUTIME_ID) - t, Seconds(CLOCK_PROCESS_CPUTIME_ID) - p,
                     after >= 0 ? 1 : 0);
-        if (after >= 0 || game_run::InPlay()) ++after;
+        if (after >= 0 || arrived()) ++after;
     }
     std::fflush(stdout);
     run.Quit();
     return after >= kFramesAfterInPlay ? 0 : 1;
+}
+
+// The frames from the first on until 60 frames after the playground is in play.
+int TimeFramesToPlay(game_run::GameRun& run, const std::function<void(int)>& prepare = {}) {
+    return TimeFramesUntil(
+        run, [] { return game_run::InPlay(); }, prepare);
 }
 
 void CopyKeptFolder(const game_run::GameRun& run, const std::string& folder) {
@@ -147,6 +163,22 @@ int EnterFromHomeInChild(const std::string& folder, const std::string& enclosure
     });
 }
 
+// The fresh process of a plain start: no reminder, frame 0 on until 60 frames after the home
+// screen is in front and lists the enclosure.
+int StartToHomeInChild(const std::string& folder, const std::string& enclosure) {
+    game_run::GameRun::Settings settings;
+    settings.drawEveryFrame = true;
+    game_run::GameRun run(settings);
+    CopyKeptFolder(run, folder);
+    const double w0 = Seconds(CLOCK_MONOTONIC), t0 = Seconds(CLOCK_THREAD_CPUTIME_ID),
+                 p0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    run.Start();
+    std::printf("start %.6f %.6f %.6f\n", Seconds(CLOCK_MONOTONIC) - w0,
+                Seconds(CLOCK_THREAD_CPUTIME_ID) - t0, Seconds(CLOCK_PROCESS_CPUTIME_ID) - p0);
+    const engine::Guid guid = engine::Guid::Parse(enclosure).value_or(engine::Guid());
+    return TimeFramesUntil(run, [&] { return ListedRow(guid) != nullptr; });
+}
+
 // The first pond, played once in this process; its folder stays while the process runs.
 struct KeptPond {
     game_run::GameRun run;
@@ -161,8 +193,9 @@ struct KeptPond {
     }
 };
 
-// Runs this program again as the fresh process; its frames, or none when it failed.
-std::vector<FrameCost> EnterInFreshProcess(const KeptPond& pond, const char* childFlag) {
+// Runs this program again as the fresh process; its frames, or none when it failed. `start` gets
+// what the game's start took before its first frame (index -1).
+std::vector<FrameCost> EnterInFreshProcess(const KeptPond& pond, const char* childFlag, FrameCost& start) {
     int out[2];
     if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -189,6 +222,10 @@ std::vector<FrameCost> EnterInFreshProcess(const KeptPond& pond, const char* chi
         std::istringstream words(line);
         std::string kind;
         words >> kind;
+        if (kind == "start") {
+            start.index = -1;
+            words >> start.wall >> start.thread >> start.process;
+        }
         if (kind != "frame") continue;
         int steady = 0;
         FrameCost f;
@@ -208,14 +245,20 @@ void EnterCold(benchmark::State& state, const char* childFlag) {
     }
     FrameCost worstWall, worstThread;
     int overMain = 0, overWall = 0, entries = 0;
-    std::vector<double> steadyWall, steadyThread;
+    std::vector<double> steadyWall, steadyThread, startWall, startThread;
     for (auto _ : state) {
-        const std::vector<FrameCost> frames = EnterInFreshProcess(pond, childFlag);
+        FrameCost start;
+        const std::vector<FrameCost> frames = EnterInFreshProcess(pond, childFlag, start);
         if (frames.empty()) {
             state.SkipWithError("the fresh process did not bring the playground into play");
             return;
         }
         ++entries;
+        startWall.push_back(start.wall);
+        startThread.push_back(start.thread);
+        if (everyFrame)
+            std::fprintf(stderr, "entry %d, start: %.1f ms wall, %.1f ms main thread, %.1f ms process\n",
+                         entries, start.wall * 1000.0, start.thread * 1000.0, start.process * 1000.0);
         double total = 0;
         for (const FrameCost& f : frames) {
             total += f.wall;
@@ -249,6 +292,9 @@ void EnterCold(benchmark::State& state, const char* childFlag) {
     state.counters["frames_over_50ms_wall"] = double(overWall) / double(std::max(entries, 1));
     state.counters["steady_wall_ms"] = steadyWallMs;
     state.counters["steady_main_ms"] = median(steadyThread) * 1000.0;
+    // The start before the first frame: the window and device opened, the game made.
+    state.counters["start_wall_ms"] = median(startWall) * 1000.0;
+    state.counters["start_main_ms"] = median(startThread) * 1000.0;
     state.counters["worst_wall_per_steady"] = steadyWallMs > 0 ? worstWall.wall * 1000.0 / steadyWallMs : 0;
 }
 
@@ -262,12 +308,18 @@ void BM_EnterPlaygroundFromHomeCold(benchmark::State& state) {
 }
 BENCHMARK(BM_EnterPlaygroundFromHomeCold)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+void BM_StartToHomeScreenCold(benchmark::State& state) {
+    EnterCold(state, kChildStartFlag);
+}
+BENCHMARK(BM_StartToHomeScreenCold)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], kChildFlag) == 0) return EnterInChild(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], kChildFromHomeFlag) == 0)
         return EnterFromHomeInChild(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], kChildStartFlag) == 0) return StartToHomeInChild(argv[2], argv[3]);
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--every_frame") == 0) {
             everyFrame = true;

@@ -34,6 +34,7 @@
 #include "world/care/food_capsule_item.h"
 #include "world/care/poo_robot_controller.h"
 #include "world/care/poo_robot_item.h"
+#include "world/playground/amoeba_home_screen.h"
 
 namespace {
 
@@ -107,6 +108,8 @@ void GameProgram::Start() {
     AmoebaDrawingTemplates::WarmUpDrawing();
     // So are the targets of the portraits an entry into a playground makes.
     AmoebaSnapshotMaker::MakeTargetsAhead();
+    // And the home screen's portraits, the first drawing of a plain start's home screen.
+    AmoebaHomeScreen::WarmUpDrawing(AmoebaSnapshotMaker::portraitPixels);
     // The main scene's pictures are decoded, and its sounds read, while the window opens and the
     // intro starts.
     StartPictures::Begin();

@@ -17,6 +17,13 @@ namespace {
 // Small enough that drawing into it costs next to nothing; a power of two like most targets.
 constexpr int kTargetSide = 4;
 
+// A stand-in of this side and format whose mipmaps are made: 2 makes one step down, 4 the
+// steps after the first as well.
+struct Mipmaps {
+    TextureFormat format = TextureFormat::RGBA32;
+    int side = 2;
+};
+
 struct WarmUpState {
     std::deque<DrawWarmUp::Draw> waiting;
     std::shared_ptr<RenderTexture> withDepth, withoutDepth;
@@ -102,11 +109,28 @@ void Make(DrawWarmUp::Draw& draw) {
     }
 }
 
+void Make(const Mipmaps& mipmaps) {
+    // Uploaded and its mipmaps made at its first binding, as any texture's; the unit it is
+    // bound on is bound again by every draw that samples.
+    std::shared_ptr<Texture2D> standIn = Texture2D::Create(mipmaps.side, mipmaps.side, mipmaps.format, true);
+    standIn->Fill(Color32(128, 128, 128, 128));
+    standIn->Apply();
+    glActiveTexture(GL_TEXTURE0);
+    standIn->BindableName();
+    standIn->Destroy();
+}
+
 }  // namespace
 
 void DrawWarmUp::Add(Draw draw) {
     if (!gl::Alive(gl::Generation()) || !draw.material.shader()) return;
     State().waiting.push_back(std::move(draw));
+}
+
+void DrawWarmUp::MakeMipmaps(TextureFormat format) {
+    if (!gl::Alive(gl::Generation())) return;
+    Make(Mipmaps{format, 2});
+    Make(Mipmaps{format, 4});
 }
 
 void DrawWarmUp::AddBuiltInDraws() {

@@ -48,6 +48,12 @@ public:
 
     // Waits for a frame with time to spare; ignored without a device (nothing to compile for).
     static void Add(Draw draw);
+    // The code that makes the mipmaps of a texture of this format (a picture loaded with
+    // mipmaps), made now on stand-ins of its own. The rasteriser compiles it in two pieces, the
+    // first step down and the steps after it, tens of milliseconds each, neither of which can be
+    // split: no frame could hold one, so they are made before the first frame, as that frame's
+    // own draws are. Ignored without a device.
+    static void MakeMipmaps(TextureFormat format);
     // The built-in shaders in the states the engine's own drawing uses most: those of a first
     // frame (flat colour, blended and not, and text) are made at once, the sprites' and UI quads'
     // (blended and, where nothing shows through, not, over textures whose sides are powers of two

@@ -1,6 +1,8 @@
 #include "engine/render/sprite.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/core/log.h"
 #include "engine/render/texture_2d.h"
@@ -8,19 +10,29 @@
 namespace engine {
 namespace {
 
-// The smallest rectangle inside `r` holding every pixel that is not fully transparent.
+// The smallest rectangle inside `r` holding every pixel that is not fully transparent. The alpha
+// bytes are read in place, each row from both ends: a portrait's half a million pixels are read
+// as bytes, not as colours one call at a time.
 Rect TrimTransparent(const Texture2D& t, const Rect& r) {
     if (t.format() == TextureFormat::RGB24) return r;
-    int x0 = int(r.x), y0 = int(r.y), x1 = int(r.xMax()), y1 = int(r.yMax());
+    const std::span<const uint8_t> bytes = t.GetRawTextureData();
+    if (bytes.empty()) return r;
+    // Alpha is a pixel's last byte (its only one in Alpha8).
+    const size_t step = size_t(BytesPerPixel(t.format())), alpha = step - 1;
+    const int x0 = int(r.x), y0 = int(r.y), x1 = int(r.xMax()), y1 = int(r.yMax());
     int minX = x1, minY = y1, maxX = x0 - 1, maxY = y0 - 1;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (t.GetPixel(x, y).a > 0.0f) {
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                minY = std::min(minY, y);
-                maxY = std::max(maxY, y);
-            }
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* row = bytes.data() + size_t(y) * size_t(t.width()) * step + alpha;
+        int first = x0;
+        while (first < x1 && row[size_t(first) * step] == 0) ++first;
+        if (first == x1) continue;
+        int last = x1 - 1;
+        while (row[size_t(last) * step] == 0) --last;
+        minX = std::min(minX, first);
+        maxX = std::max(maxX, last);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
     if (maxX < minX) return r;  // all transparent: keep the rectangle, nothing shows anyway
     return Rect::MinMax(float(minX), float(minY), float(maxX + 1), float(maxY + 1));
 }

@@ -13,6 +13,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
+#include "engine/render/draw_warm_up.h"
+#include "engine/render/material.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/ui_build.h"
@@ -497,6 +499,22 @@ void AmoebaHomeScreen::ShowParentalControlsScreen() {
 
 void AmoebaHomeScreen::RepopulateEnclosuresList() {
     if (EnclosureAmoebasList* list = amoebasList.get()) list->PopulateEnclosures();
+}
+
+void AmoebaHomeScreen::WarmUpDrawing(int portraitSide) {
+    // A portrait's mipmaps are made as it is first drawn; the code that makes them is the
+    // costliest of the screen's first frame by far, made now, before any frame.
+    engine::DrawWarmUp::MakeMipmaps(engine::TextureFormat::RGBA32);
+    const std::shared_ptr<engine::Material> textured = engine::Material::Create("Unlit/Texture");
+    if (!textured) return;
+    engine::DrawWarmUp::Draw portrait;
+    portrait.material = *textured;
+    portrait.material.blend = engine::BlendMode::Alpha;
+    engine::DrawWarmUp::Sampled picture;
+    picture.width = picture.height = portraitSide;
+    picture.mipmaps = true;
+    portrait.textures.push_back(picture);
+    engine::DrawWarmUp::Add(std::move(portrait));
 }
 
 void AmoebaHomeScreen::RegisterTemplate() {

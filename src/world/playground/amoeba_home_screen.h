@@ -47,6 +47,9 @@ public:
     // Registers TemplateName: tabs, the enclosure list, the other panels, the main buttons and
     // the hints' container. The enclosure list's templates are registered with it.
     static void RegisterTemplate();
+    // Names its first frame's costliest drawing to be made ahead while the first screens load:
+    // the rows' portraits (square pictures of this side loaded with mipmaps) and their draw.
+    static void WarmUpDrawing(int portraitSide);
 
     // Template fields.
     engine::Ref<EnclosureAmoebasList> amoebasList;

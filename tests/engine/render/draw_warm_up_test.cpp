@@ -230,6 +230,44 @@ TEST_F(DrawWarmUpTest, DrawsMadeAheadLeaveTheScreenTheCapturesAndTheNextFrameAsT
     EXPECT_EQ(Pixels(captureTarget->ReadToTexture()), captured);
 }
 
+// A checked picture with mipmaps, sampled between its levels.
+std::shared_ptr<engine::Texture2D> CheckedWithMipmaps() {
+    auto t = engine::Texture2D::Create(64, 64, TextureFormat::RGBA32, true);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            t->SetPixel(x, y,
+                        ((x / 3 + y / 5) % 2) ? engine::Color(0.9f, 0.2f, 0.1f, 1)
+                                              : engine::Color(0.1f, 0.3f, 0.8f, 0.5f));
+    t->setFilterMode(FilterMode::Trilinear);
+    t->Apply();
+    return t;
+}
+
+TEST_F(DrawWarmUpTest, MipmapsMadeAheadLeaveTheFramesAndTheMipmapsMadeAfterAsTheyWere) {
+    MakeScene();
+    auto& picture = MakeSprite({255, 255, 255, 255}, {0, 0, -3}, 1.3f);
+    picture.sprite = engine::Sprite::Create(CheckedWithMipmaps(), {0, 0, 64, 64}, {0.5f, 0.5f}, 64.0f / 1.3f);
+    Frame();
+    const uint64_t drawsBefore = engine::DrawStats::draws();
+    const std::vector<Color32> screen = Pixels(Frame());
+    const uint64_t drawsPerFrame = engine::DrawStats::draws() - drawsBefore;
+    ASSERT_FALSE(screen.empty());
+
+    const uint64_t drawsBeforeAhead = engine::DrawStats::draws();
+    DrawWarmUp::MakeMipmaps(TextureFormat::RGBA32);
+    // Made at once, nothing left for later frames.
+    EXPECT_EQ(DrawWarmUp::waiting(), 0u);
+    EXPECT_EQ(Pixels(module->CaptureFrame(TextureFormat::RGBA32)), screen);
+    EXPECT_EQ(engine::DrawStats::draws(), drawsBeforeAhead);
+    EXPECT_EQ(engine::Graphics::renderTarget(), nullptr);
+
+    // A picture whose mipmaps are made after them draws as the one made before.
+    picture.sprite = engine::Sprite::Create(CheckedWithMipmaps(), {0, 0, 64, 64}, {0.5f, 0.5f}, 64.0f / 1.3f);
+    const uint64_t drawsAfter = engine::DrawStats::draws();
+    EXPECT_EQ(Pixels(Frame()), screen);
+    EXPECT_EQ(engine::DrawStats::draws() - drawsAfter, drawsPerFrame);
+}
+
 TEST_F(DrawWarmUpTest, TheRenderModuleMakesThemInFramesWithTimeToSpare) {
     AddAheadCases();
     ASSERT_GT(DrawWarmUp::waiting(), 0u);
