@@ -107,28 +107,27 @@ void CopyKeptFolder(const game_run::GameRun& run, const std::string& folder) {
         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
 
+// The game started, from a reminder's payload when one is given, with a line of what the start
+// took before its first frame.
+void StartTimed(game_run::GameRun& run, const std::string& payload) {
+    const double w0 = Seconds(CLOCK_MONOTONIC), t0 = Seconds(CLOCK_THREAD_CPUTIME_ID),
+                 p0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    if (payload.empty())
+        run.Start();
+    else
+        run.Start(payload);
+    std::printf("start %.6f %.6f %.6f\n", Seconds(CLOCK_MONOTONIC) - w0,
+                Seconds(CLOCK_THREAD_CPUTIME_ID) - t0, Seconds(CLOCK_PROCESS_CPUTIME_ID) - p0);
+}
+
 // The fresh process: the kept folder copied into the run's own, then the entry, a line per frame.
 int EnterInChild(const std::string& folder, const std::string& enclosure) {
     game_run::GameRun::Settings settings;
     settings.drawEveryFrame = true;
     game_run::GameRun run(settings);
     CopyKeptFolder(run, folder);
-    const double w0 = Seconds(CLOCK_MONOTONIC), t0 = Seconds(CLOCK_THREAD_CPUTIME_ID),
-                 p0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-    run.Start("screen=playground;enclosure=" + enclosure);
-    std::printf("start %.6f %.6f %.6f\n", Seconds(CLOCK_MONOTONIC) - w0,
-                Seconds(CLOCK_THREAD_CPUTIME_ID) - t0, Seconds(CLOCK_PROCESS_CPUTIME_ID) - p0);
+    StartTimed(run, "screen=playground;enclosure=" + enclosure);
     return TimeFramesToPlay(run);
-}
-
-// The home screen's row of the enclosure, once the home screen is in front and lists it.
-EnclosureAmoebasListEntry* ListedRow(const engine::Guid& enclosure) {
-    auto* screen = dynamic_cast<AmoebaHomeScreen*>(game_run::ScreenInFront());
-    EnclosureAmoebasList* list = screen ? screen->amoebasList.get() : nullptr;
-    if (!list) return nullptr;
-    for (EnclosureAmoebasListEntry* entry : list->Rows())
-        if (entry->enclosureGUID == enclosure) return entry;
-    return nullptr;
 }
 
 // The fresh process of an entry from the home screen: a plain start, the home screen until it
@@ -141,9 +140,9 @@ int EnterFromHomeInChild(const std::string& folder, const std::string& enclosure
     run.Start();
     const engine::Guid guid = engine::Guid::Parse(enclosure).value_or(engine::Guid());
     EnclosureAmoebasListEntry* row = nullptr;
-    if (!run.FramesUntil([&] { return (row = ListedRow(guid)) != nullptr; }, 900)) return 1;
+    if (!run.FramesUntil([&] { return (row = game_run::ListedRow(guid)) != nullptr; }, 900)) return 1;
     run.Frames(30);
-    row = ListedRow(guid);
+    row = game_run::ListedRow(guid);
     if (!row) return 1;
     // The middle of the row, in the script's view fractions from the top left.
     const engine::Rect box =
@@ -170,13 +169,9 @@ int StartToHomeInChild(const std::string& folder, const std::string& enclosure) 
     settings.drawEveryFrame = true;
     game_run::GameRun run(settings);
     CopyKeptFolder(run, folder);
-    const double w0 = Seconds(CLOCK_MONOTONIC), t0 = Seconds(CLOCK_THREAD_CPUTIME_ID),
-                 p0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-    run.Start();
-    std::printf("start %.6f %.6f %.6f\n", Seconds(CLOCK_MONOTONIC) - w0,
-                Seconds(CLOCK_THREAD_CPUTIME_ID) - t0, Seconds(CLOCK_PROCESS_CPUTIME_ID) - p0);
+    StartTimed(run, "");
     const engine::Guid guid = engine::Guid::Parse(enclosure).value_or(engine::Guid());
-    return TimeFramesUntil(run, [&] { return ListedRow(guid) != nullptr; });
+    return TimeFramesUntil(run, [&] { return game_run::ListedRow(guid) != nullptr; });
 }
 
 // The first pond, played once in this process; its folder stays while the process runs.

@@ -33,6 +33,7 @@ namespace {
 
 using game_run::GameRun;
 using game_run::InPlay;
+using game_run::ListedRow;
 using game_run::PlaygroundInFront;
 using game_run::ScreenInFront;
 
@@ -128,16 +129,6 @@ std::string TapOn(const engine::ui::RectTransform& rect) {
     char text[96];
     std::snprintf(text, sizeof text, "down 0 %.4f %.4f\nwait 2\nup 0\n", x, y);
     return text;
-}
-
-// The home screen's row of the enclosure, once the home screen is in front and lists it.
-EnclosureAmoebasListEntry* ListedRow(const engine::Guid& enclosure) {
-    auto* screen = dynamic_cast<AmoebaHomeScreen*>(ScreenInFront());
-    EnclosureAmoebasList* list = screen ? screen->amoebasList.get() : nullptr;
-    if (!list) return nullptr;
-    for (EnclosureAmoebasListEntry* entry : list->Rows())
-        if (entry->enclosureGUID == enclosure) return entry;
-    return nullptr;
 }
 
 std::vector<std::string> AmoebaGuids() {

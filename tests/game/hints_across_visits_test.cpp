@@ -35,6 +35,7 @@ namespace {
 
 using game_run::GameRun;
 using game_run::InPlay;
+using game_run::ListedRow;
 using game_run::PlaygroundInFront;
 
 // The general hints, in the order the playground offers them.
@@ -163,16 +164,6 @@ void ExpectSpaced(const Stretch& stretch, const std::string& visit) {
         }
         lastHint = std::max(met.cameAt, std::isnan(met.hiddenAt) ? met.cameAt : met.hiddenAt);
     }
-}
-
-// The home screen's row of the enclosure, once the home screen is in front and lists it.
-EnclosureAmoebasListEntry* ListedRow(const engine::Guid& enclosure) {
-    auto* screen = dynamic_cast<AmoebaHomeScreen*>(game_run::ScreenInFront());
-    EnclosureAmoebasList* list = screen ? screen->amoebasList.get() : nullptr;
-    if (!list) return nullptr;
-    for (EnclosureAmoebasListEntry* entry : list->Rows())
-        if (entry->enclosureGUID == enclosure) return entry;
-    return nullptr;
 }
 
 std::string TapOn(engine::GameObject& object) {

@@ -32,6 +32,8 @@
 #include "startup/game_program.h"
 #include "startup/input_script.h"
 #include "startup/reminder_notifications.h"
+#include "world/amoeba/life/screens/enclosure_amoebas_list.h"
+#include "world/playground/amoeba_home_screen.h"
 #include "world/playground/amoeba_playground.h"
 
 namespace game_run {
@@ -259,6 +261,15 @@ ScreenBase* ScreenInFront() {
 
 AmoebaPlayground* PlaygroundInFront() {
     return dynamic_cast<AmoebaPlayground*>(ScreenInFront());
+}
+
+EnclosureAmoebasListEntry* ListedRow(const engine::Guid& enclosure) {
+    auto* screen = dynamic_cast<AmoebaHomeScreen*>(ScreenInFront());
+    EnclosureAmoebasList* list = screen ? screen->amoebasList.get() : nullptr;
+    if (!list) return nullptr;
+    for (EnclosureAmoebasListEntry* entry : list->Rows())
+        if (entry->enclosureGUID == enclosure) return entry;
+    return nullptr;
 }
 
 std::vector<AmoebaMaker*> LiveAmoebas() {

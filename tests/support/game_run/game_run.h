@@ -21,8 +21,10 @@
 
 namespace engine {
 class Engine;
-}
+class Guid;
+}  // namespace engine
 class AmoebaMaker;
+class EnclosureAmoebasListEntry;
 class AmoebaPlayground;
 class ScreenBase;
 
@@ -117,6 +119,8 @@ private:
 ScreenBase* ScreenInFront();
 // The playground in front, or null.
 AmoebaPlayground* PlaygroundInFront();
+// The home screen's row of the enclosure, once the home screen is in front and lists it; or null.
+EnclosureAmoebasListEntry* ListedRow(const engine::Guid& enclosure);
 // The live amoebas of the playground in front (none without one).
 std::vector<AmoebaMaker*> LiveAmoebas();
 // The playground in front with its amoebas made, in play mode on its play canvas.
