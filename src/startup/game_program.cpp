@@ -28,6 +28,7 @@
 #include "engine/services/services.h"
 #include "startup/game_scenes.h"
 #include "startup/start_pictures.h"
+#include "startup/start_portraits.h"
 #include "startup/startup_manager.h"
 #include "world/amoeba/body/amoeba_drawing_templates.h"
 #include "world/amoeba/life/random_name_generator.h"
@@ -113,6 +114,8 @@ void GameProgram::Start() {
     // The main scene's pictures are decoded, and its sounds read, while the window opens and the
     // intro starts.
     StartPictures::Begin();
+    // And the portraits of the home screen's rows, on a worker of their own.
+    StartPortraits::Begin();
     // The in-process backend's store is opened meanwhile too, for the first login.
     InProcessBackendAhead::Begin();
     engine::SceneManager::LoadScene(Scenes::OpeningSequence);

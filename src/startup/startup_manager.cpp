@@ -30,6 +30,7 @@
 #include "startup/first_login_screen.h"
 #include "startup/rate_app_rule.h"
 #include "startup/start_pictures.h"
+#include "startup/start_portraits.h"
 #include "startup/uri_escape.h"
 #include "world/enclosure/amoeba_pond.h"
 #include "world/playground/amoeba_home_screen.h"
@@ -111,6 +112,7 @@ void StartupManager::ResetSingleton() {
     SingletonBehaviour::ResetSingleton();
     DropPlaygroundPictures();
     StartPictures::End();
+    StartPortraits::End();
 }
 
 engine::Routine StartupManager::BeginRoutine() {
@@ -135,8 +137,9 @@ engine::Routine StartupManager::BeginRoutine() {
     // wanted.
     StartPictures::End();
     if (!disable) DisplayFirstScreen();
-    // The playground takes its pictures as it is made and as it starts, in the frames just after;
-    // the ones nothing took are forgotten then.
+    // The playground takes its pictures as it is made and as it starts, and the home screen's rows
+    // their portraits as they start, in the frames just after; the ones nothing took are
+    // forgotten then.
     int framesSinceFirstScreen = 0;
 
     // Checked every frame; the request itself keeps its attempts at least 10 s apart and gives up
@@ -147,9 +150,13 @@ engine::Routine StartupManager::BeginRoutine() {
         if (!settings_.finished()) StepGeneralSettings();
         if (!askedToLogIn && !disable) askedToLogIn = AskToLogInForUnreadableCredential();
         co_await engine::NextFrame{};
-        if (++framesSinceFirstScreen == kFramesPicturesKept) DropPlaygroundPictures();
+        if (++framesSinceFirstScreen == kFramesPicturesKept) {
+            DropPlaygroundPictures();
+            StartPortraits::End();
+        }
     }
     DropPlaygroundPictures();
+    StartPortraits::End();
 }
 
 void StartupManager::DropPlaygroundPictures() {

@@ -3,12 +3,15 @@
 
 #include "base/storage/amoeba_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "engine/core/background_writer.h"
 #include "engine/render/image_codec.h"
 
 #include "base/storage/amoeba_file_support.h"
+#include "base/storage/pictures_ahead.h"
 
 using amoeba_file_detail::Join;
 using amoeba_file_detail::LastWriteTime;
@@ -35,6 +38,8 @@ struct ImageState {
     AmoebaFile::ImageDecoder decoder;
     std::vector<PendingImage> pending;
     uint64_t updates = 0;
+    engine::ReadAheadSet<PicturesAhead::Decoded> ahead;
+    size_t takenAhead = 0;
 };
 
 ImageState& Images() {
@@ -93,7 +98,65 @@ bool DecodeInto(std::span<const uint8_t> bytes, Texture2D& texture, const std::s
                                  std::move(image.rgba));
 }
 
+// The file at `path` as it is now; nothing when there is none.
+std::optional<PicturesAhead::FileStamp> StampOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    PicturesAhead::FileStamp stamp;
+    stamp.modifiedNs = int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    stamp.size = uint64_t(info.st_size);
+    stamp.inode = uint64_t(info.st_ino);
+    stamp.device = uint64_t(info.st_dev);
+    return stamp;
+}
+
+// On a worker: the picture as DecodeInto would give it; false for one LoadImage would log about
+// or read otherwise. The file is looked at before it is read, so a file replaced meanwhile never
+// matches the stamp kept with the older pixels.
+bool DecodeAhead(const std::string& path, PicturesAhead::Decoded& picture) {
+    if (AmoebaFile::GetImageFormatFromExtension(path) == AmoebaFile::ImageFormat::Raw) return false;
+    const auto stamp = StampOf(path);
+    if (!stamp) return false;
+    std::string error;
+    const auto bytes = engine::codec::ReadImageFile(path, error);
+    if (!bytes || !engine::codec::Decode(*bytes, picture.image, error)) return false;
+    if (picture.image.width > Texture2D::maxSize || picture.image.height > Texture2D::maxSize) return false;
+    picture.stamp = *stamp;
+    return true;
+}
+
+// The texture of the picture decoded ahead for `path`, when it is there and its file unchanged.
+std::shared_ptr<Texture2D> TakeDecodedAhead(const std::string& path, bool mipmaps) {
+    ImageState& images = Images();
+    std::optional<PicturesAhead::Decoded> ahead;
+    if (!images.ahead.Take(path, ahead) || !ahead || images.decoder) return nullptr;
+    if (StampOf(path) != ahead->stamp) return nullptr;
+    engine::codec::DecodedImage& image = ahead->image;
+    auto texture = Texture2D::Create(1, 1, engine::TextureFormat::RGBA32, mipmaps);
+    if (!texture->ReplacePixels(image.width, image.height, engine::TextureFormat::RGBA32,
+                                std::move(image.rgba))) {
+        texture->Destroy();
+        return nullptr;
+    }
+    texture->Apply();
+    ++images.takenAhead;
+    return texture;
+}
+
 }  // namespace
+
+engine::ReadAhead<PicturesAhead::Decoded> PicturesAhead::Prefetch(std::vector<std::string> paths,
+                                                                  size_t workers) {
+    ImageState& images = Images();
+    auto job = std::make_shared<engine::ReadAheadJob<Decoded>>(DecodeAhead);
+    for (std::string& path : paths)
+        if (!path.empty() && !job->Names(path) && !images.ahead.Holds(path)) job->Add(path, path);
+    return images.ahead.Start(std::move(job), workers);
+}
+
+size_t PicturesAhead::Taken() {
+    return Images().takenAhead;
+}
 
 void AmoebaFile::SetImageEncoder(ImageEncoder encoder) {
     Images().encoder = std::move(encoder);
@@ -347,6 +410,7 @@ std::shared_ptr<Texture2D> AmoebaFile::LoadImage(const std::string& fullPath, bo
         bytes = *pending;
     } else {
         if (!Files::FileExists(fullPath)) return nullptr;
+        if (auto texture = TakeDecodedAhead(fullPath, mipmaps)) return texture;
         std::string error;
         bytes = engine::codec::ReadImageFile(fullPath, error);
         if (!bytes) {

@@ -1,0 +1,36 @@
+#pragma once
+// The player's picture files decoded ahead of their AmoebaFile::LoadImage on worker threads. While
+// a handle is held, LoadImage makes its texture from the decoded picture of a path whose file is
+// still the one decoded and has no write on its way; any other file, or one not decoded there, is
+// loaded as always. Main thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/read_ahead.h"
+#include "engine/render/image_codec.h"
+
+class PicturesAhead {
+public:
+    PicturesAhead() = delete;
+
+    // The file a picture was read from, so that a file written since is not taken for it.
+    struct FileStamp {
+        int64_t modifiedNs = 0;
+        uint64_t size = 0, inode = 0, device = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    struct Decoded {
+        engine::codec::DecodedImage image;
+        FileStamp stamp;
+    };
+
+    // Starts decoding these files (full paths, as LoadImage takes them) on `workers` threads; a
+    // path being decoded for another handle is left out.
+    [[nodiscard]] static engine::ReadAhead<Decoded> Prefetch(std::vector<std::string> paths,
+                                                             size_t workers = 1);
+    // How many textures LoadImage made from pictures decoded ahead, this run.
+    static size_t Taken();
+};
