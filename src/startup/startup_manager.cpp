@@ -110,7 +110,7 @@ void StartupManager::Start() {
 
 void StartupManager::ResetSingleton() {
     SingletonBehaviour::ResetSingleton();
-    DropPlaygroundPictures();
+    EndPlaygroundPictures();
     StartPictures::End();
     StartPortraits::End();
 }
@@ -119,12 +119,12 @@ engine::Routine StartupManager::BeginRoutine() {
     co_await engine::NextFrame{};
     // A launch from a reminder opens its playground on this start only.
     ProcessNotificationPayloadString(std::exchange(payload, std::nullopt));
+    // A reminder's playground, shown first: its pictures decoded while the loader's frames run,
+    // those the start loaded already held so that the unloading of unused assets before the
+    // playground does not drop them to be decoded again.
     if (launch_.firstScreen == NotificationLaunchScreens::Playground) {
-        std::vector<std::string> names = PlaygroundPictures::OfEveryEntry();
-        for (const std::string& name : names)
-            if (SpriteAsset loaded = AssetFolder::LoadedSprite(name))
-                playgroundPicturesLoaded_.push_back(std::move(loaded));
-        playgroundPictures_ = AssetFolder::PrefetchSprites(std::move(names));
+        PlaygroundPicturesAhead::BeginNow();
+        beganPlaygroundPictures_ = true;
     }
     singletonLoadingPercentComplete = 100.0f;
     isSingletonLoaded = true;
@@ -151,17 +151,16 @@ engine::Routine StartupManager::BeginRoutine() {
         if (!askedToLogIn && !disable) askedToLogIn = AskToLogInForUnreadableCredential();
         co_await engine::NextFrame{};
         if (++framesSinceFirstScreen == kFramesPicturesKept) {
-            DropPlaygroundPictures();
+            EndPlaygroundPictures();
             StartPortraits::End();
         }
     }
-    DropPlaygroundPictures();
+    EndPlaygroundPictures();
     StartPortraits::End();
 }
 
-void StartupManager::DropPlaygroundPictures() {
-    playgroundPictures_.Reset();
-    playgroundPicturesLoaded_.clear();
+void StartupManager::EndPlaygroundPictures() {
+    if (std::exchange(beganPlaygroundPictures_, false)) PlaygroundPicturesAhead::End();
 }
 
 bool StartupManager::AskToLogInForUnreadableCredential() {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/online_events/backend_event_response.h"
-#include "base/shell/managers/asset_folder.h"
 #include "base/shell/managers/singleton_behaviour.h"
 #include "base/shell/screens/screen_manager.h"
 #include "engine/core/guid.h"
@@ -105,10 +104,8 @@ private:
     LaunchPayload launch_;
     GeneralSettingsRequest settings_;
     engine::RoutineHandle beginRoutine_;
-    // A reminder's playground, shown first: its pictures decoded while the loader's frames run.
-    SpritePrefetch playgroundPictures_;
-    // Those of its pictures the start had loaded already, held with the prefetch so that the
-    // unloading of unused assets before the playground does not drop them to be decoded again.
-    std::vector<SpriteAsset> playgroundPicturesLoaded_;
-    void DropPlaygroundPictures();
+    // Whether this start began the playground's pictures for a reminder's playground; only those
+    // are ended here (the home screen's are its own).
+    bool beganPlaygroundPictures_ = false;
+    void EndPlaygroundPictures();
 };

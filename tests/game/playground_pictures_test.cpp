@@ -28,15 +28,21 @@ namespace {
 
 using game_run::GameRun;
 
+// The new player's first pond played, then the game left: the enclosure a reminder opens.
+std::string PlayedFirstPond(GameRun& run) {
+    run.Start();
+    const bool played = run.PlayFirstPond();
+    const std::string enclosure = played ? run.FirstEnclosure() : std::string();
+    run.Quit();
+    return enclosure;
+}
+
 TEST(PlaygroundPictures, AReminderEntryTakesThePicturesItsFilesGiveAndAQuitWhileTheyAreDecodedStopsThem) {
     GameRun run;
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    const std::string enclosure = run.FirstEnclosure();
+    const std::string enclosure = PlayedFirstPond(run);
     ASSERT_FALSE(enclosure.empty());
 
     // Ended a frame after the start has begun decoding the playground's pictures.
-    run.Quit();
     run.Start("screen=playground;enclosure=" + enclosure);
     run.Frames(2);
     run.Quit();
@@ -59,11 +65,8 @@ TEST(PlaygroundPictures, NameThePicturesOfTheItemsAnEnclosureHolds) {
 
 TEST(PlaygroundPictures, APictureTheStartLoadedBeforeTheReminderEntryIsTheOneTheEntryTakes) {
     GameRun run;
-    run.Start();
-    ASSERT_TRUE(run.PlayFirstPond());
-    const std::string enclosure = run.FirstEnclosure();
+    const std::string enclosure = PlayedFirstPond(run);
     ASSERT_FALSE(enclosure.empty());
-    run.Quit();
 
     run.Start("screen=playground;enclosure=" + enclosure);
     run.Frames(2);

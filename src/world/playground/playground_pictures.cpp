@@ -45,6 +45,12 @@ void PlaygroundPicturesAhead::Begin() {
     module.beginAfter_ = engine::Time::frameCount();
 }
 
+void PlaygroundPicturesAhead::BeginNow() {
+    if (!engine::Engine::HasInstance()) return;
+    auto& module = engine::Engine::Instance().RequireModule<PlaygroundPicturesAhead>();
+    if (!module.holds()) module.Start();
+}
+
 void PlaygroundPicturesAhead::Entering() {
     if (!engine::Engine::HasInstance()) return;
     auto* module = engine::Engine::Instance().GetModule<PlaygroundPicturesAhead>();

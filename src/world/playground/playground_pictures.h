@@ -20,8 +20,10 @@ std::vector<std::string> OfEveryEntry();
 
 }  // namespace PlaygroundPictures
 
-// The same pictures decoded ahead while the home screen is in front, for the playground its list
-// opens. The home screen begins them as it shows (the decoding starts the frame after); they belong to the
+// The same pictures decoded ahead for the playground the player is about to enter: from a
+// reminder's start (the start manager begins them at once and ends them once the playground has
+// started), or while the home screen is in front, for the playground its list opens. The home
+// screen begins them as it shows (the decoding starts the frame after); they belong to the
 // running engine, so they outlive the home screen, which is gone as the playground it opens starts. Those
 // already loaded are held too, so that nothing unloads them before the playground takes them. All of it is
 // let go (the workers stopped and joined, what was not taken forgotten) a few frames after the player has
@@ -40,6 +42,9 @@ public:
     // Starts decoding them for the running engine from the next frame on, unless they are held
     // already.
     static void Begin();
+    // Starts decoding them now, unless they are held already: a reminder's playground is made in
+    // the frames just after. Let go by End.
+    static void BeginNow();
     // The player enters a playground now: they are kept for its start, then let go.
     static void Entering();
     // Lets them go now.
