@@ -1,7 +1,5 @@
 #include "base/online_events/in_process_backend_ahead.h"
 
-#include <sys/stat.h>
-
 #include <fstream>
 #include <sstream>
 
@@ -58,16 +56,8 @@ InProcessBackendAhead::Inputs InProcessBackendAhead::Read(const std::string& dat
     Inputs inputs;
     inputs.identities = bytes(engine::Files::Combine(dataFolder, "social_identities.json"));
     inputs.settings = bytes(engine::Files::Combine(dataFolder, BrickClientManager::inProcessSettingsFile));
-    struct stat store {};
-    const std::string path = engine::Files::Combine(dataFolder, BrickClientManager::inProcessDatabaseFile);
-    if (::stat(path.c_str(), &store) == 0 && S_ISREG(store.st_mode)) {
-        inputs.storeKnown = true;
-        inputs.device = store.st_dev;
-        inputs.inode = store.st_ino;
-        inputs.size = store.st_size;
-        inputs.modifiedSeconds = store.st_mtim.tv_sec;
-        inputs.modifiedNanoseconds = store.st_mtim.tv_nsec;
-    }
+    inputs.store =
+        engine::Files::Stamp(engine::Files::Combine(dataFolder, BrickClientManager::inProcessDatabaseFile));
     return inputs;
 }
 

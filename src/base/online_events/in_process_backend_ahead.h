@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 namespace backend {
@@ -66,9 +67,7 @@ private:
     // file as the system knows it.
     struct Inputs {
         std::optional<std::string> identities, settings;
-        bool storeKnown = false;
-        unsigned long long device = 0, inode = 0;
-        long long size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+        std::optional<engine::FileStamp> store;
         bool operator==(const Inputs&) const = default;
     };
     static Inputs Read(const std::string& dataFolder);

@@ -3,8 +3,6 @@
 
 #include "base/storage/amoeba_file.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "engine/core/background_writer.h"
@@ -98,24 +96,12 @@ bool DecodeInto(std::span<const uint8_t> bytes, Texture2D& texture, const std::s
                                  std::move(image.rgba));
 }
 
-// The file at `path` as it is now; nothing when there is none.
-std::optional<PicturesAhead::FileStamp> StampOf(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    PicturesAhead::FileStamp stamp;
-    stamp.modifiedNs = int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-    stamp.size = uint64_t(info.st_size);
-    stamp.inode = uint64_t(info.st_ino);
-    stamp.device = uint64_t(info.st_dev);
-    return stamp;
-}
-
 // On a worker: the picture as DecodeInto would give it; false for one LoadImage would log about
 // or read otherwise. The file is looked at before it is read, so a file replaced meanwhile never
 // matches the stamp kept with the older pixels.
 bool DecodeAhead(const std::string& path, PicturesAhead::Decoded& picture) {
     if (AmoebaFile::GetImageFormatFromExtension(path) == AmoebaFile::ImageFormat::Raw) return false;
-    const auto stamp = StampOf(path);
+    const auto stamp = Files::Stamp(path);
     if (!stamp) return false;
     std::string error;
     const auto bytes = engine::codec::ReadImageFile(path, error);
@@ -130,7 +116,7 @@ std::shared_ptr<Texture2D> TakeDecodedAhead(const std::string& path, bool mipmap
     ImageState& images = Images();
     std::optional<PicturesAhead::Decoded> ahead;
     if (!images.ahead.Take(path, ahead) || !ahead || images.decoder) return nullptr;
-    if (StampOf(path) != ahead->stamp) return nullptr;
+    if (Files::Stamp(path) != ahead->stamp) return nullptr;
     engine::codec::DecodedImage& image = ahead->image;
     auto texture = Texture2D::Create(1, 1, engine::TextureFormat::RGBA32, mipmaps);
     if (!texture->ReplacePixels(image.width, image.height, engine::TextureFormat::RGBA32,

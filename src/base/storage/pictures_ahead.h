@@ -5,10 +5,10 @@
 // loaded as always. Main thread only.
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/files.h"
 #include "engine/core/read_ahead.h"
 #include "engine/render/image_codec.h"
 
@@ -16,15 +16,10 @@ class PicturesAhead {
 public:
     PicturesAhead() = delete;
 
-    // The file a picture was read from, so that a file written since is not taken for it.
-    struct FileStamp {
-        int64_t modifiedNs = 0;
-        uint64_t size = 0, inode = 0, device = 0;
-        bool operator==(const FileStamp&) const = default;
-    };
     struct Decoded {
         engine::codec::DecodedImage image;
-        FileStamp stamp;
+        // The file it was read from, so that a file written since is not taken for it.
+        engine::FileStamp stamp;
     };
 
     // Starts decoding these files (full paths, as LoadImage takes them) on `workers` threads; a

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -344,6 +345,17 @@ std::optional<int64_t> Files::FileSize(const std::string& path) {
     auto size = fs::file_size(path, ec);
     if (ec) return std::nullopt;
     return static_cast<int64_t>(size);
+}
+
+std::optional<FileStamp> Files::Stamp(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    FileStamp stamp;
+    stamp.device = uint64_t(info.st_dev);
+    stamp.inode = uint64_t(info.st_ino);
+    stamp.size = uint64_t(info.st_size);
+    stamp.modifiedNs = int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + int64_t(info.st_mtim.tv_nsec);
+    return stamp;
 }
 
 FileRead Files::Read(const std::string& path, size_t maxBytes) {

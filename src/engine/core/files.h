@@ -37,6 +37,14 @@ struct FileRead {
     bool unreadable() const { return outcome == ReadOutcome::Unreadable; }
 };
 
+// A file as the file system knows it: which file it is and when it was last written. Equal stamps
+// of one path taken apart in time say the file was neither written nor replaced in between.
+struct FileStamp {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 class Files {
 public:
     // The data folder: "--data-dir" (SetDataFolder) first, then the environment variable
@@ -54,6 +62,9 @@ public:
     static std::optional<int64_t> FileSize(const std::string& path);
     // When the file was last written, in UTC; empty when it cannot be read.
     static std::optional<DateTime> LastWriteTime(const std::string& path);
+    // The regular file's stamp; empty when there is none. Only asks the file system: safe on any
+    // thread, and tells no listener.
+    static std::optional<FileStamp> Stamp(const std::string& path);
 
     // The whole file, or why not: missing and unreadable are different answers. Every read of the
     // class goes through it; an unreadable file is told to the read failure listener.
