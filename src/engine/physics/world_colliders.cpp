@@ -117,6 +117,17 @@ void WorldState::AddCollider(Collider2D& c) {
         layersSeen_ = ~uint64_t(0);
         s.transform->AddWatcher();
     }
+    if (!s.ignoringKnown) {
+        s.ignoringKnown = true;
+        const uint64_t id = c.id().Packed();
+        if (!ignoringUnknown_.empty() && ignoringUnknown_.erase(id) > 0) {
+            for (const PairKey& key : ignored_) {
+                if (key.a == id) s.ignoring.push_back(key.b);
+                if (key.b == id && key.a != id) s.ignoring.push_back(key.a);
+            }
+            std::sort(s.ignoring.begin(), s.ignoring.end());
+        }
+    }
     RebuildNow(c);
 }
 
@@ -168,13 +179,23 @@ void WorldState::MarkDirty(Collider2D& c) {
 
 void WorldState::ForgetCollider(Collider2D& c) {
     if (ignored_.empty()) return;
-    uint64_t id = c.id().Packed();
+    const uint64_t id = c.id().Packed();
+    ignoringUnknown_.erase(id);
     for (auto it = ignored_.begin(); it != ignored_.end();) {
-        if (it->a == id || it->b == id)
+        if (it->a == id || it->b == id) {
+            // The other collider's list forgets it too.
+            const uint64_t other = it->a == id ? it->b : it->a;
+            const ObjectId otherId{uint32_t(other), uint32_t(other >> 32)};
+            if (auto* partner = static_cast<Collider2D*>(ObjectRegistry::Find(otherId));
+                partner && partner != &c)
+                if (ColliderState* ps = partner->state(); ps && ps->ignoringKnown)
+                    std::erase(ps->ignoring, id);
             it = ignored_.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
+    if (ColliderState* s = c.state()) s->ignoring.clear();
 }
 
 void WorldState::WakeTouching(const ColliderState& s) {
@@ -562,10 +583,25 @@ void WorldState::RefilterAll() {
     for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) b->SetAwake(b->GetType() != b2_staticBody);
 }
 
+void WorldState::NoteIgnore(Collider2D& c, uint64_t other, bool ignore) {
+    ColliderState* s = c.state();
+    if (!s || !s->ignoringKnown) {
+        // Its list is made from the world's pairs when it comes into the world.
+        ignoringUnknown_.insert(c.id().Packed());
+        return;
+    }
+    auto at = std::lower_bound(s->ignoring.begin(), s->ignoring.end(), other);
+    const bool listed = at != s->ignoring.end() && *at == other;
+    if (ignore && !listed) s->ignoring.insert(at, other);
+    if (!ignore && listed) s->ignoring.erase(at);
+}
+
 void WorldState::SetIgnore(Collider2D& a, Collider2D& b, bool ignore) {
     PairKey key = MakePairKey(a.id(), b.id());
     bool changed = ignore ? ignored_.insert(key).second : ignored_.erase(key) > 0;
     if (!changed) return;
+    NoteIgnore(a, b.id().Packed(), ignore);
+    if (&b != &a) NoteIgnore(b, a.id().Packed(), ignore);
     for (Collider2D* c : {&a, &b}) {
         ColliderState* s = c->state();
         if (!s) continue;

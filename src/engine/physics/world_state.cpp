@@ -66,10 +66,17 @@ bool WorldState::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     Collider2D* a = ColliderOf(fa);
     Collider2D* b = ColliderOf(fb);
     if (!a || !b) return true;
-    int la = a->state()->layer, lb = b->state()->layer;
-    if (!((layerMasks_[size_t(la)] >> lb) & 1u)) return false;
-    if (!ignored_.empty() && ignored_.count(MakePairKey(a->id(), b->id()))) return false;
-    return true;
+    const ColliderState& sa = *a->state();
+    const ColliderState& sb = *b->state();
+    if (!((layerMasks_[size_t(sa.layer)] >> sb.layer) & 1u)) return false;
+    if (ignored_.empty()) return true;
+    if (!sa.ignoringKnown || !sb.ignoringKnown) return !ignored_.count(MakePairKey(a->id(), b->id()));
+    // The shorter of the two lists is looked through: the same answer as the world's table.
+    const bool aShorter = sa.ignoring.size() <= sb.ignoring.size();
+    const std::vector<uint64_t>& list = aShorter ? sa.ignoring : sb.ignoring;
+    const uint64_t other = (aShorter ? b : a)->id().Packed();
+    if (list.size() <= 16) return std::find(list.begin(), list.end(), other) == list.end();
+    return !std::binary_search(list.begin(), list.end(), other);
 }
 
 void WorldState::SayGoodbye(b2Joint* joint) {

@@ -135,6 +135,11 @@ struct ColliderState {
     // SetTransform, without touching the ground body's long lists of shapes and contacts.
     b2Body* ownBody = nullptr;
     int pairs = 0;  // entries in the world's touching-pair table
+    // The colliders it is told to ignore, by packed id and sorted: the world's ignored pairs that
+    // name it, read by the pair filter without a look into the world's table. Kept from the time
+    // the collider first comes into the world (ignoringKnown).
+    std::vector<uint64_t> ignoring;
+    bool ignoringKnown = false;
 };
 
 struct JointState {
@@ -391,6 +396,8 @@ private:
     void DestroyOwnBody(ColliderState& s);
     // Wakes the bodies touching the collider's fixtures.
     void WakeTouching(const ColliderState& s);
+    // Notes in the collider's own list that it ignores (or no longer ignores) `other`.
+    void NoteIgnore(Collider2D& c, uint64_t other, bool ignore);
     bool TryBuild(Joint2D& j);
     void DestroyJoint(Joint2D& j);
     void SortBodies();
@@ -488,6 +495,9 @@ private:
 
     std::array<unsigned, 32> layerMasks_;
     std::unordered_set<PairKey, PairKeyHash> ignored_;
+    // Colliders named in an ignored pair before they had a list of their own: theirs is taken
+    // from ignored_ when they come into the world.
+    std::unordered_set<uint64_t> ignoringUnknown_;
     // Pair tables: their nodes come from blocks of their own (made before the tables, gone after).
     template <class V>
     using PairMap = std::unordered_map<PairKey, V, PairKeyHash, std::equal_to<PairKey>,

@@ -104,5 +104,104 @@ TEST_F(PhysicsTest, IgnoringARestingPairDropsTheBallAndReportsExit) {
     EXPECT_LT(ball.transform().position().y, -1.0f);
 }
 
+// An ignored pair holds however its colliders came into the world, went out and came back, and
+// however many other pairs name them.
+enum class PairHistory {
+    IgnoredBeforeTheBallIsInTheWorld,
+    IgnoredThenBallSwitchedOffAndOn,
+    BothIgnoreManyAndEachOther,
+    BothIgnoreManyButNotEachOther,
+    BothIgnoreManyThenClearEachOther,
+    IgnoredGroundReplacedByANewOne,
+};
+
+struct PairCase {
+    const char* name;
+    PairHistory history;
+    bool lands;
+};
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IgnoredPairTest : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(IgnoredPairTest, BallLandsOrPassesThrough) {
+    auto* ground = &Ground("Ground", {0, 0}, {10, 1});
+    auto& ball = Object("Ball", {0, 2});
+    const PairHistory history = GetParam().history;
+    if (history == PairHistory::IgnoredBeforeTheBallIsInTheWorld) ball.SetActive(false);
+    auto& ballCollider = ball.AddComponent<engine::CircleCollider2D>();
+    ballCollider.setRadius(0.5f);
+    ball.AddComponent<engine::Rigidbody2D>();
+    auto groundCollider = [&ground]() -> engine::Collider2D& {
+        return *ground->GetComponent<engine::Collider2D>();
+    };
+    // Boxes far to the side, each in a pair of their own with the ground or the ball.
+    int made = 0;
+    auto others = [&made](engine::Collider2D& with) {
+        for (int i = 0; i < 40; ++i, ++made) {
+            auto& box = Ground("Other" + std::to_string(made), {100.0f + 3.0f * float(made), 0}, {1, 1});
+            engine::Physics2D::IgnoreCollision(*box.GetComponent<engine::Collider2D>(), with);
+        }
+    };
+
+    switch (history) {
+        case PairHistory::IgnoredBeforeTheBallIsInTheWorld:
+            engine::Physics2D::IgnoreCollision(ballCollider, groundCollider());
+            ball.SetActive(true);
+            break;
+        case PairHistory::IgnoredThenBallSwitchedOffAndOn:
+            engine::Physics2D::IgnoreCollision(ballCollider, groundCollider());
+            Steps(5);
+            ballCollider.setEnabled(false);
+            Steps(5);
+            ballCollider.setEnabled(true);
+            break;
+        case PairHistory::BothIgnoreManyAndEachOther:
+            others(groundCollider());
+            others(ballCollider);
+            engine::Physics2D::IgnoreCollision(groundCollider(), ballCollider);
+            break;
+        case PairHistory::BothIgnoreManyButNotEachOther:
+            others(groundCollider());
+            others(ballCollider);
+            break;
+        case PairHistory::BothIgnoreManyThenClearEachOther:
+            others(groundCollider());
+            others(ballCollider);
+            engine::Physics2D::IgnoreCollision(groundCollider(), ballCollider);
+            Steps(5);
+            engine::Physics2D::IgnoreCollision(ballCollider, groundCollider(), false);
+            break;
+        case PairHistory::IgnoredGroundReplacedByANewOne:
+            engine::Physics2D::IgnoreCollision(ballCollider, groundCollider());
+            engine::DestroyImmediate(*ground);
+            ground = &Ground("NewGround", {0, 0}, {10, 1});
+            break;
+    }
+    Steps(100);
+
+    const float y = ball.transform().position().y;
+    if (GetParam().lands) {
+        EXPECT_NEAR(y, 1.0f, 0.05f);
+        EXPECT_TRUE(engine::Physics2D::IsTouching(ballCollider, groundCollider()));
+    } else {
+        EXPECT_LT(y, -5.0f);
+    }
+    EXPECT_EQ(engine::Physics2D::GetIgnoreCollision(groundCollider(), ballCollider), !GetParam().lands);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IgnoredPairTest,
+    ::testing::Values(
+        PairCase{"IgnoredBeforeTheBallIsInTheWorld", PairHistory::IgnoredBeforeTheBallIsInTheWorld, false},
+        PairCase{"IgnoredThenBallSwitchedOffAndOn", PairHistory::IgnoredThenBallSwitchedOffAndOn, false},
+        PairCase{"BothIgnoreManyAndEachOther", PairHistory::BothIgnoreManyAndEachOther, false},
+        PairCase{"BothIgnoreManyButNotEachOther", PairHistory::BothIgnoreManyButNotEachOther, true},
+        PairCase{"BothIgnoreManyThenClearEachOther", PairHistory::BothIgnoreManyThenClearEachOther, true},
+        PairCase{"IgnoredGroundReplacedByANewOne", PairHistory::IgnoredGroundReplacedByANewOne, true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace physics_test
