@@ -43,7 +43,9 @@ struct Poly {
 struct Scratch {
     std::vector<Vector2> pts, checked, lo, hi;
     std::vector<size_t> prev, next;
+    std::vector<uint8_t> reflex;
     std::vector<Poly> polys;
+    std::vector<uint32_t> edgeOwner;  // directed edge u -> v at u * n + v: its piece, for small paths
     std::vector<uint8_t> alive;
     std::vector<std::pair<uint64_t, uint32_t>> owner;  // directed edge -> piece, sorted by edge
     std::vector<std::pair<size_t, size_t>> diagonals;
@@ -53,6 +55,8 @@ Scratch& Buffers() {
     return scratch;
 }
 constexpr uint32_t kNoOwner = ~uint32_t(0);
+// Paths of up to this many corners keep their edges' pieces in a table of every corner pair.
+constexpr size_t kDenseEdgeCorners = 128;
 
 // Drops repeated points and points on a straight line between their neighbours, into `pts`.
 void Clean(std::span<const Vector2> path, std::vector<Vector2>& pts) {
@@ -83,24 +87,29 @@ bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
 
 // Triangles of a counter-clockwise simple polygon, into `triangles`. The corners form a ring that
 // is walked once around, clipping ears as they come, so a path of n points costs about n * n.
+// Whether a corner is reflex depends only on its two neighbours, so it is worked out once and
+// again only for the two corners beside an ear that goes.
 void Triangulate(const std::vector<Vector2>& pts, Scratch& w, std::vector<Poly>& triangles) {
     size_t n = pts.size();
     triangles.clear();
     auto& prev = w.prev;
     auto& next = w.next;
+    auto& reflex = w.reflex;
     prev.resize(n);
     next.resize(n);
+    reflex.resize(n);
     for (size_t i = 0; i < n; ++i) {
         prev[i] = (i + n - 1) % n;
         next[i] = (i + 1) % n;
     }
-    auto reflex = [&](size_t i) { return Cross(pts[prev[i]], pts[i], pts[next[i]]) <= 0; };
+    auto turn = [&](size_t i) { reflex[i] = Cross(pts[prev[i]], pts[i], pts[next[i]]) <= 0; };
+    for (size_t i = 0; i < n; ++i) turn(i);
     auto isEar = [&](size_t i) {
         size_t a = prev[i], c = next[i];
-        if (reflex(i)) return false;
+        if (reflex[i]) return false;
         // Only reflex corners can lie inside an ear of a simple polygon.
         for (size_t j = next[c]; j != a; j = next[j])
-            if (reflex(j) && InTriangle(pts[j], pts[a], pts[i], pts[c])) return false;
+            if (reflex[j] && InTriangle(pts[j], pts[a], pts[i], pts[c])) return false;
         return true;
     };
     auto add = [&](size_t a, size_t b, size_t c) {
@@ -120,6 +129,8 @@ void Triangulate(const std::vector<Vector2>& pts, Scratch& w, std::vector<Poly>&
             add(a, at, c);
             next[a] = c;
             prev[c] = a;
+            turn(a);
+            turn(c);
             --remaining;
             sinceClip = 0;
             at = a;
@@ -255,56 +266,77 @@ void Split(std::span<const Vector2> path, size_t maxVertices, ConvexPieces& piec
     std::vector<uint8_t>& alive = w.alive;
     alive.assign(polys.size(), 1);
     // Each directed edge belongs to one piece; a diagonal is an edge whose reverse is in another.
-    // The table is sorted by edge; an edge that goes away keeps its place with no owner.
     const size_t n = pts.size();
     auto key = [n](size_t u, size_t v) { return uint64_t(u) * n + v; };
-    auto& owner = w.owner;
-    owner.clear();
-    for (size_t p = 0; p < polys.size(); ++p)
-        for (uint32_t k = 0; k < polys[p].count; ++k)
-            owner.emplace_back(key(polys[p].v[k], polys[p].v[(k + 1) % polys[p].count]), uint32_t(p));
-    // An edge named twice keeps its last piece.
-    std::sort(owner.begin(), owner.end());
-    size_t kept = 0;
-    for (size_t i = 0; i < owner.size(); ++i) {
-        if (i + 1 < owner.size() && owner[i + 1].first == owner[i].first) continue;
-        owner[kept++] = owner[i];
-    }
-    owner.resize(kept);
-    auto find = [&owner](uint64_t k) -> uint32_t* {
-        auto it =
-            std::lower_bound(owner.begin(), owner.end(), k,
-                             [](const std::pair<uint64_t, uint32_t>& e, uint64_t x) { return e.first < x; });
-        if (it == owner.end() || it->first != k || it->second == kNoOwner) return nullptr;
-        return &it->second;
-    };
     auto& diagonals = w.diagonals;
     diagonals.clear();
-    for (const auto& [edge, p] : owner) {
-        size_t u = size_t(edge / n), v = size_t(edge % n);
-        if (u < v && find(key(v, u))) diagonals.push_back({u, v});
-    }
     // Hertel-Mehlhorn: drop each diagonal whose two sides still join into a small convex piece.
-    for (auto [u, v] : diagonals) {
-        uint32_t* pa = find(key(u, v));
-        uint32_t* pb = find(key(v, u));
-        if (!pa || !pb) continue;
-        uint32_t p = *pa, q = *pb;
-        if (p == q || !alive[p] || !alive[q] || polys[p].count + polys[q].count - 2 > maxVertices) continue;
-        const Poly& a = polys[p];
-        const Poly& b = polys[q];
-        const uint32_t ai =
-            uint32_t(std::find(a.v.begin(), a.v.begin() + a.count, uint32_t(u)) - a.v.begin());
-        const uint32_t bi =
-            uint32_t(std::find(b.v.begin(), b.v.begin() + b.count, uint32_t(v)) - b.v.begin());
-        Poly joined = Join(a, ai, b, bi);
-        if (!IsConvex(joined, pts)) continue;
-        *pa = kNoOwner;
-        *pb = kNoOwner;
-        for (uint32_t k = 0; k < joined.count; ++k)
-            if (uint32_t* e = find(key(joined.v[k], joined.v[(k + 1) % joined.count]))) *e = p;
-        polys[p] = joined;
-        alive[q] = 0;
+    // `find` gives the piece an edge belongs to, or null for an edge that is none's (any more).
+    auto merge = [&](auto&& find) {
+        for (auto [u, v] : diagonals) {
+            uint32_t* pa = find(key(u, v));
+            uint32_t* pb = find(key(v, u));
+            if (!pa || !pb) continue;
+            uint32_t p = *pa, q = *pb;
+            if (p == q || !alive[p] || !alive[q] || polys[p].count + polys[q].count - 2 > maxVertices)
+                continue;
+            const Poly& a = polys[p];
+            const Poly& b = polys[q];
+            const uint32_t ai =
+                uint32_t(std::find(a.v.begin(), a.v.begin() + a.count, uint32_t(u)) - a.v.begin());
+            const uint32_t bi =
+                uint32_t(std::find(b.v.begin(), b.v.begin() + b.count, uint32_t(v)) - b.v.begin());
+            Poly joined = Join(a, ai, b, bi);
+            if (!IsConvex(joined, pts)) continue;
+            *pa = kNoOwner;
+            *pb = kNoOwner;
+            for (uint32_t k = 0; k < joined.count; ++k)
+                if (uint32_t* e = find(key(joined.v[k], joined.v[(k + 1) % joined.count]))) *e = p;
+            polys[p] = joined;
+            alive[q] = 0;
+        }
+    };
+    if (n <= kDenseEdgeCorners) {
+        // A table of every directed edge; a later piece that names an edge again takes it over.
+        auto& owner = w.edgeOwner;
+        owner.assign(n * n, kNoOwner);
+        for (size_t p = 0; p < polys.size(); ++p)
+            for (uint32_t k = 0; k < polys[p].count; ++k)
+                owner[key(polys[p].v[k], polys[p].v[(k + 1) % polys[p].count])] = uint32_t(p);
+        for (size_t u = 0; u < n; ++u)
+            for (size_t v = u + 1; v < n; ++v)
+                if (owner[key(u, v)] != kNoOwner && owner[key(v, u)] != kNoOwner) diagonals.push_back({u, v});
+        merge([&owner](uint64_t k) -> uint32_t* {
+            uint32_t* e = &owner[size_t(k)];
+            return *e == kNoOwner ? nullptr : e;
+        });
+    } else {
+        // The edges sorted, each with the piece that named it last; an edge that goes away keeps
+        // its place with no owner.
+        auto& owner = w.owner;
+        owner.clear();
+        for (size_t p = 0; p < polys.size(); ++p)
+            for (uint32_t k = 0; k < polys[p].count; ++k)
+                owner.emplace_back(key(polys[p].v[k], polys[p].v[(k + 1) % polys[p].count]), uint32_t(p));
+        std::sort(owner.begin(), owner.end());
+        size_t kept = 0;
+        for (size_t i = 0; i < owner.size(); ++i) {
+            if (i + 1 < owner.size() && owner[i + 1].first == owner[i].first) continue;
+            owner[kept++] = owner[i];
+        }
+        owner.resize(kept);
+        auto find = [&owner](uint64_t k) -> uint32_t* {
+            auto it = std::lower_bound(
+                owner.begin(), owner.end(), k,
+                [](const std::pair<uint64_t, uint32_t>& e, uint64_t x) { return e.first < x; });
+            if (it == owner.end() || it->first != k || it->second == kNoOwner) return nullptr;
+            return &it->second;
+        };
+        for (const auto& [edge, p] : owner) {
+            size_t u = size_t(edge / n), v = size_t(edge % n);
+            if (u < v && find(key(v, u))) diagonals.push_back({u, v});
+        }
+        merge(find);
     }
     if (corners) corners->clear();
     for (size_t p = 0; p < polys.size(); ++p) {
