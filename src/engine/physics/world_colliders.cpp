@@ -121,11 +121,16 @@ void WorldState::AddCollider(Collider2D& c) {
         s.ignoringKnown = true;
         const uint64_t id = c.id().Packed();
         if (!ignoringUnknown_.empty() && ignoringUnknown_.erase(id) > 0) {
+            std::vector<uint64_t> partners;
             for (const PairKey& key : ignored_) {
-                if (key.a == id) s.ignoring.push_back(key.b);
-                if (key.b == id && key.a != id) s.ignoring.push_back(key.a);
+                if (key.a == id) partners.push_back(key.b);
+                if (key.b == id && key.a != id) partners.push_back(key.a);
             }
-            std::sort(s.ignoring.begin(), s.ignoring.end());
+            if (!partners.empty()) {
+                std::sort(partners.begin(), partners.end());
+                s.ignoreList = TakeIgnoreList(id);
+                ignoreLists_[s.ignoreList].partners = std::move(partners);
+            }
         }
     }
     RebuildNow(c);
@@ -137,6 +142,7 @@ void WorldState::RemoveCollider(Collider2D& c) {
     Rigidbody2D* rb = s->bodyRef.get();
     DestroyFixtures(c);
     DestroyOwnBody(*s);
+    if (s->dropListWhenRemoved) DropIgnoreList(*s);
     if (rb) ApplyMass(*rb);
     s->listed = false;
     s->transform->RemoveWatcher();
@@ -188,14 +194,52 @@ void WorldState::ForgetCollider(Collider2D& c) {
             const ObjectId otherId{uint32_t(other), uint32_t(other >> 32)};
             if (auto* partner = static_cast<Collider2D*>(ObjectRegistry::Find(otherId));
                 partner && partner != &c)
-                if (ColliderState* ps = partner->state(); ps && ps->ignoringKnown)
-                    std::erase(ps->ignoring, id);
+                if (ColliderState* ps = partner->state(); ps && ps->ignoreList)
+                    std::erase(ignoreLists_[ps->ignoreList].partners, id);
             it = ignored_.erase(it);
         } else {
             ++it;
         }
     }
-    if (ColliderState* s = c.state()) s->ignoring.clear();
+    ColliderState* s = c.state();
+    if (!s || !s->ignoreList) return;
+    // Its shapes may stay until the object goes: they keep an empty list till then.
+    ignoreLists_[s->ignoreList].partners.clear();
+    if (s->fixtures.empty() && !s->listed)
+        DropIgnoreList(*s);
+    else
+        s->dropListWhenRemoved = true;
+}
+
+uint32_t WorldState::TakeIgnoreList(uint64_t id) {
+    uint32_t n;
+    if (!freeIgnoreLists_.empty()) {
+        n = freeIgnoreLists_.back();
+        freeIgnoreLists_.pop_back();
+    } else {
+        n = uint32_t(ignoreLists_.size());
+        ignoreLists_.emplace_back();
+    }
+    ignoreLists_[n].id = id;
+    ignoreLists_[n].partners.clear();
+    return n;
+}
+
+void WorldState::DropIgnoreList(ColliderState& s) {
+    s.dropListWhenRemoved = false;
+    if (!s.ignoreList) return;
+    ignoreLists_[s.ignoreList] = IgnoreList{};
+    freeIgnoreLists_.push_back(s.ignoreList);
+    s.ignoreList = 0;
+}
+
+b2Filter WorldState::FilterOf(const ColliderState& s) {
+    // Box2D reads none of it: the world's own filter (ShouldCollide) replaces Box2D's.
+    b2Filter filter;
+    filter.categoryBits = uint16(s.layer);
+    filter.maskBits = uint16(s.ignoreList & 0xFFFFu);
+    filter.groupIndex = int16(uint16(s.ignoreList >> 16));
+    return filter;
 }
 
 void WorldState::WakeTouching(const ColliderState& s) {
@@ -277,7 +321,7 @@ void WorldState::RebuildNow(Collider2D& c) {
         ReshapeFixtures(c, sink_, rel);
         sinkInUse_ = false;
         if (layerChanged)
-            for (b2Fixture* f : s.fixtures) f->Refilter();
+            for (b2Fixture* f : s.fixtures) f->SetFilterData(FilterOf(s));
     } else {
         DestroyFixtures(c);
         BuildFixtures(c, rb);
@@ -489,8 +533,9 @@ b2Fixture* MakeFixture(b2Body* body, b2FixtureDef& def, const ShapeSink::Shape& 
     return nullptr;
 }
 
-b2FixtureDef FixtureDef(const Collider2D& c) {
+b2FixtureDef FixtureDef(const Collider2D& c, const b2Filter& filter) {
     b2FixtureDef def;
+    def.filter = filter;
     def.friction = c.friction();
     def.restitution = c.bounciness();
     def.density = 0.0f;  // set after, so the body's mass is worked out once rather than per shape
@@ -512,7 +557,7 @@ void WorldState::ReshapeFixtures(Collider2D& c, const ShapeSink& sink, const Pos
     // Fixtures are matched to shapes in order while their kinds agree; the rest are made again.
     size_t used = 0;
     bool matching = true;
-    b2FixtureDef def = FixtureDef(c);
+    b2FixtureDef def = FixtureDef(c, FilterOf(s));
     for (const ShapeSink::Shape& shape : sink.shapes()) {
         for (size_t seg = 0; seg < Segments(shape); ++seg, ++used) {
             if (matching && used < s.fixtures.size() && s.fixtures[used]->GetType() == TypeOf(shape.kind)) {
@@ -566,7 +611,7 @@ void WorldState::BuildFixtures(Collider2D& c, Rigidbody2D* rb) {
     sinkInUse_ = true;
     sink.Clear();
     c.AppendShapes(sink, s.scale);
-    b2FixtureDef def = FixtureDef(c);
+    b2FixtureDef def = FixtureDef(c, FilterOf(s));
     for (const ShapeSink::Shape& shape : sink.shapes())
         for (size_t seg = 0; seg < Segments(shape); ++seg)
             s.fixtures.push_back(MakeFixture(body, def, shape, seg, place));
@@ -590,10 +635,15 @@ void WorldState::NoteIgnore(Collider2D& c, uint64_t other, bool ignore) {
         ignoringUnknown_.insert(c.id().Packed());
         return;
     }
-    auto at = std::lower_bound(s->ignoring.begin(), s->ignoring.end(), other);
-    const bool listed = at != s->ignoring.end() && *at == other;
-    if (ignore && !listed) s->ignoring.insert(at, other);
-    if (!ignore && listed) s->ignoring.erase(at);
+    if (!s->ignoreList) {
+        if (!ignore) return;
+        s->ignoreList = TakeIgnoreList(c.id().Packed());  // its fixtures are given it right after
+    }
+    std::vector<uint64_t>& partners = ignoreLists_[s->ignoreList].partners;
+    auto at = std::lower_bound(partners.begin(), partners.end(), other);
+    const bool listed = at != partners.end() && *at == other;
+    if (ignore && !listed) partners.insert(at, other);
+    if (!ignore && listed) partners.erase(at);
 }
 
 void WorldState::SetIgnore(Collider2D& a, Collider2D& b, bool ignore) {
@@ -605,7 +655,7 @@ void WorldState::SetIgnore(Collider2D& a, Collider2D& b, bool ignore) {
     for (Collider2D* c : {&a, &b}) {
         ColliderState* s = c->state();
         if (!s) continue;
-        for (b2Fixture* f : s->fixtures) f->Refilter();
+        for (b2Fixture* f : s->fixtures) f->SetFilterData(FilterOf(*s));
         if (s->body && s->body->GetType() != b2_staticBody) s->body->SetAwake(true);
     }
 }

@@ -63,18 +63,20 @@ Collider2D* WorldState::ColliderOf(const b2Fixture* f) {
 }
 
 bool WorldState::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
-    Collider2D* a = ColliderOf(fa);
-    Collider2D* b = ColliderOf(fb);
-    if (!a || !b) return true;
-    const ColliderState& sa = *a->state();
-    const ColliderState& sb = *b->state();
-    if (!((layerMasks_[size_t(sa.layer)] >> sb.layer) & 1u)) return false;
-    if (ignored_.empty()) return true;
-    if (!sa.ignoringKnown || !sb.ignoringKnown) return !ignored_.count(MakePairKey(a->id(), b->id()));
+    if (!ColliderOf(fa) || !ColliderOf(fb)) return true;
+    // The fixtures carry their colliders' layers and ignore lists (FilterOf).
+    const b2Filter& a = fa->GetFilterData();
+    const b2Filter& b = fb->GetFilterData();
+    if (!((layerMasks_[a.categoryBits & 31u] >> (b.categoryBits & 31u)) & 1u)) return false;
+    const uint32_t la = uint32_t(uint16(a.groupIndex)) << 16 | a.maskBits;
+    const uint32_t lb = uint32_t(uint16(b.groupIndex)) << 16 | b.maskBits;
+    if (!la || !lb) return true;
     // The shorter of the two lists is looked through: the same answer as the world's table.
-    const bool aShorter = sa.ignoring.size() <= sb.ignoring.size();
-    const std::vector<uint64_t>& list = aShorter ? sa.ignoring : sb.ignoring;
-    const uint64_t other = (aShorter ? b : a)->id().Packed();
+    const IgnoreList& x = ignoreLists_[la];
+    const IgnoreList& y = ignoreLists_[lb];
+    const bool xShorter = x.partners.size() <= y.partners.size();
+    const std::vector<uint64_t>& list = xShorter ? x.partners : y.partners;
+    const uint64_t other = xShorter ? y.id : x.id;
     if (list.size() <= 16) return std::find(list.begin(), list.end(), other) == list.end();
     return !std::binary_search(list.begin(), list.end(), other);
 }

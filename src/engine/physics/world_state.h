@@ -135,11 +135,13 @@ struct ColliderState {
     // SetTransform, without touching the ground body's long lists of shapes and contacts.
     b2Body* ownBody = nullptr;
     int pairs = 0;  // entries in the world's touching-pair table
-    // The colliders it is told to ignore, by packed id and sorted: the world's ignored pairs that
-    // name it, read by the pair filter without a look into the world's table. Kept from the time
-    // the collider first comes into the world (ignoringKnown).
-    std::vector<uint64_t> ignoring;
+    // Its list of the colliders it is told to ignore (the world's ignored pairs that name it), in
+    // the world's ignore lists; 0 while it ignores none. Known from the time the collider first
+    // comes into the world. Each fixture carries the number and the layer (FilterOf), so the pair
+    // filter reads neither the collider nor the world's pair table.
+    uint32_t ignoreList = 0;
     bool ignoringKnown = false;
+    bool dropListWhenRemoved = false;  // destroyed while in the world: the list goes with its shapes
 };
 
 struct JointState {
@@ -398,6 +400,10 @@ private:
     void WakeTouching(const ColliderState& s);
     // Notes in the collider's own list that it ignores (or no longer ignores) `other`.
     void NoteIgnore(Collider2D& c, uint64_t other, bool ignore);
+    uint32_t TakeIgnoreList(uint64_t id);
+    void DropIgnoreList(ColliderState& s);
+    // What a fixture of the collider carries for the pair filter: its layer and its ignore list.
+    static b2Filter FilterOf(const ColliderState& s);
     bool TryBuild(Joint2D& j);
     void DestroyJoint(Joint2D& j);
     void SortBodies();
@@ -498,6 +504,13 @@ private:
     // Colliders named in an ignored pair before they had a list of their own: theirs is taken
     // from ignored_ when they come into the world.
     std::unordered_set<uint64_t> ignoringUnknown_;
+    // Each collider's partners in ignored_, by packed id and sorted; entry 0 stays empty.
+    struct IgnoreList {
+        uint64_t id = 0;  // the collider's own
+        std::vector<uint64_t> partners;
+    };
+    std::vector<IgnoreList> ignoreLists_{1};
+    std::vector<uint32_t> freeIgnoreLists_;
     // Pair tables: their nodes come from blocks of their own (made before the tables, gone after).
     template <class V>
     using PairMap = std::unordered_map<PairKey, V, PairKeyHash, std::equal_to<PairKey>,

@@ -164,7 +164,7 @@ void WorldState::SyncAll() {
             const int layer = std::clamp(c->gameObject().layer(), 0, 31);
             if (s.layer != layer) {
                 s.layer = layer;
-                for (b2Fixture* f : s.fixtures) f->Refilter();
+                for (b2Fixture* f : s.fixtures) f->SetFilterData(FilterOf(s));
             }
         }
         if (!s.transform->hasChanged) continue;

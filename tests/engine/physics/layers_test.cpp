@@ -113,6 +113,8 @@ enum class PairHistory {
     BothIgnoreManyButNotEachOther,
     BothIgnoreManyThenClearEachOther,
     IgnoredGroundReplacedByANewOne,
+    AnotherIgnoringPairGoneBeforehand,
+    IgnoredThenBallMovedToAnotherLayer,
 };
 
 struct PairCase {
@@ -179,6 +181,21 @@ TEST_P(IgnoredPairTest, BallLandsOrPassesThrough) {
             engine::DestroyImmediate(*ground);
             ground = &Ground("NewGround", {0, 0}, {10, 1});
             break;
+        case PairHistory::AnotherIgnoringPairGoneBeforehand: {
+            auto& first = Ground("First", {50, 0}, {1, 1});
+            auto& second = Ground("Second", {60, 0}, {1, 1});
+            engine::Physics2D::IgnoreCollision(*first.GetComponent<engine::Collider2D>(),
+                                               *second.GetComponent<engine::Collider2D>());
+            engine::DestroyImmediate(first);
+            engine::DestroyImmediate(second);
+            engine::Physics2D::IgnoreCollision(ballCollider, groundCollider());
+            break;
+        }
+        case PairHistory::IgnoredThenBallMovedToAnotherLayer:
+            engine::Physics2D::IgnoreCollision(ballCollider, groundCollider());
+            Steps(5);
+            ball.setLayer(3);
+            break;
     }
     Steps(100);
 
@@ -200,7 +217,10 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"BothIgnoreManyAndEachOther", PairHistory::BothIgnoreManyAndEachOther, false},
         PairCase{"BothIgnoreManyButNotEachOther", PairHistory::BothIgnoreManyButNotEachOther, true},
         PairCase{"BothIgnoreManyThenClearEachOther", PairHistory::BothIgnoreManyThenClearEachOther, true},
-        PairCase{"IgnoredGroundReplacedByANewOne", PairHistory::IgnoredGroundReplacedByANewOne, true}),
+        PairCase{"IgnoredGroundReplacedByANewOne", PairHistory::IgnoredGroundReplacedByANewOne, true},
+        PairCase{"AnotherIgnoringPairGoneBeforehand", PairHistory::AnotherIgnoringPairGoneBeforehand, false},
+        PairCase{"IgnoredThenBallMovedToAnotherLayer", PairHistory::IgnoredThenBallMovedToAnotherLayer,
+                 false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
