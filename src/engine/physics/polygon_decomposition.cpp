@@ -15,6 +15,16 @@ float Cross(Vector2 o, Vector2 a, Vector2 b) {
     return Cross(a - o, b - o);
 }
 
+// The place after i (before i) in a ring of n, without a division.
+template <class T>
+T After(T i, T n) {
+    return i + 1 == n ? T(0) : i + 1;
+}
+template <class T>
+T Before(T i, T n) {
+    return i == 0 ? n - 1 : i - 1;
+}
+
 bool SegmentsCross(Vector2 p1, Vector2 p2, Vector2 q1, Vector2 q2) {
     float d1 = Cross(q1, q2, p1);
     float d2 = Cross(q1, q2, p2);
@@ -68,11 +78,16 @@ void Clean(std::span<const Vector2> path, std::vector<Vector2>& pts) {
     while (removed && pts.size() >= 3) {
         removed = false;
         for (size_t i = 0; i < pts.size() && pts.size() >= 3; ++i) {
-            Vector2 a = pts[(i + pts.size() - 1) % pts.size()];
+            Vector2 a = pts[Before(i, pts.size())];
             Vector2 b = pts[i];
-            Vector2 c = pts[(i + 1) % pts.size()];
+            Vector2 c = pts[After(i, pts.size())];
+            const float turn = Cross(a, b, c);
+            // A corner that turns by twice the limit and more, with edges not too short, is kept
+            // without the square roots.
+            const double ab = double(glm::dot(b - a, b - a)), bc = double(glm::dot(c - b, c - b));
+            if (ab * bc > 4e-24 && double(turn) * double(turn) > 4e-14 * ab * bc) continue;
             float scale = std::max(glm::length(b - a) * glm::length(c - b), 1e-12f);
-            if (std::fabs(Cross(a, b, c)) <= 1e-7f * scale) {
+            if (std::fabs(turn) <= 1e-7f * scale) {
                 pts.erase(pts.begin() + std::ptrdiff_t(i));
                 removed = true;
                 break;
@@ -99,15 +114,23 @@ void Triangulate(const std::vector<Vector2>& pts, Scratch& w, std::vector<Poly>&
     next.resize(n);
     reflex.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        prev[i] = (i + n - 1) % n;
-        next[i] = (i + 1) % n;
+        prev[i] = Before(i, n);
+        next[i] = After(i, n);
     }
-    auto turn = [&](size_t i) { reflex[i] = Cross(pts[prev[i]], pts[i], pts[next[i]]) <= 0; };
+    size_t reflexCount = 0;  // reflex corners still in the ring
+    auto turn = [&](size_t i) {
+        reflexCount -= reflex[i];
+        reflex[i] = Cross(pts[prev[i]], pts[i], pts[next[i]]) <= 0;
+        reflexCount += reflex[i];
+    };
+    std::fill(reflex.begin(), reflex.end(), uint8_t(0));
     for (size_t i = 0; i < n; ++i) turn(i);
     auto isEar = [&](size_t i) {
         size_t a = prev[i], c = next[i];
         if (reflex[i]) return false;
-        // Only reflex corners can lie inside an ear of a simple polygon.
+        // Only reflex corners can lie inside an ear of a simple polygon; with none but the ear's
+        // own there is nothing to look for.
+        if (reflexCount == size_t(reflex[a]) + size_t(reflex[c])) return true;
         for (size_t j = next[c]; j != a; j = next[j])
             if (reflex[j] && InTriangle(pts[j], pts[a], pts[i], pts[c])) return false;
         return true;
@@ -144,8 +167,8 @@ void Triangulate(const std::vector<Vector2>& pts, Scratch& w, std::vector<Poly>&
 
 bool IsConvex(const Poly& poly, const std::vector<Vector2>& pts) {
     const uint32_t n = poly.count;
-    for (uint32_t i = 0; i < n; ++i)
-        if (Cross(pts[poly.v[i]], pts[poly.v[(i + 1) % n]], pts[poly.v[(i + 2) % n]]) < 0) return false;
+    for (uint32_t i = 0, j = After(i, n), k = After(j, n); i < n; ++i, j = After(j, n), k = After(k, n))
+        if (Cross(pts[poly.v[i]], pts[poly.v[j]], pts[poly.v[k]]) < 0) return false;
     return true;
 }
 
@@ -154,9 +177,10 @@ Poly Join(const Poly& a, uint32_t ai, const Poly& b, uint32_t bi) {
     // a: ... a[ai]=u, a[ai+1]=v ...; b: ... b[bi]=v, b[bi+1]=u ...
     Poly out;
     const uint32_t na = a.count, nb = b.count;
-    for (uint32_t k = 0; k < na; ++k) out.v[out.count++] = a.v[(ai + 1 + k) % na];  // v ... u
-    for (uint32_t k = 2; k < nb; ++k)
-        out.v[out.count++] = b.v[(bi + k) % nb];  // after u in b, up to before v
+    for (uint32_t k = 0, at = After(ai, na); k < na; ++k, at = After(at, na))
+        out.v[out.count++] = a.v[at];  // v ... u
+    for (uint32_t k = 2, at = After(After(bi, nb), nb); k < nb; ++k, at = After(at, nb))
+        out.v[out.count++] = b.v[at];  // after u in b, up to before v
     return out;
 }
 
@@ -181,7 +205,7 @@ const char* PathProblemText(PathProblem problem) {
 float SignedArea(std::span<const Vector2> path) {
     double area = 0;
     for (size_t i = 0; i < path.size(); ++i) {
-        Vector2 a = path[i], b = path[(i + 1) % path.size()];
+        Vector2 a = path[i], b = path[After(i, path.size())];
         area += double(a.x) * double(b.y) - double(b.x) * double(a.y);
     }
     return float(area * 0.5);
@@ -210,14 +234,14 @@ PathProblem CheckPath(std::span<const Vector2> path) {
     lo.resize(n);
     hi.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        lo[i] = glm::min(pts[i], pts[(i + 1) % n]);
-        hi[i] = glm::max(pts[i], pts[(i + 1) % n]);
+        lo[i] = glm::min(pts[i], pts[After(i, n)]);
+        hi[i] = glm::max(pts[i], pts[After(i, n)]);
     }
     for (size_t i = 0; i < n; ++i)
         for (size_t j = i + 2; j < n; ++j) {
             if (i == 0 && j == n - 1) continue;  // neighbours share a corner
             if (hi[i].x < lo[j].x || hi[j].x < lo[i].x || hi[i].y < lo[j].y || hi[j].y < lo[i].y) continue;
-            if (SegmentsCross(pts[i], pts[(i + 1) % n], pts[j], pts[(j + 1) % n]))
+            if (SegmentsCross(pts[i], pts[After(i, n)], pts[j], pts[After(j, n)]))
                 return PathProblem::SelfCrossing;
         }
     float extent = 0;
@@ -254,8 +278,10 @@ void Split(std::span<const Vector2> path, size_t maxVertices, ConvexPieces& piec
     Scratch& w = Buffers();
     std::vector<Vector2>& pts = w.pts;
     Clean(path, pts);
-    if (pts.size() < 3 || std::fabs(SignedArea(pts)) <= 1e-12f) return;
-    if (SignedArea(pts) < 0) {
+    if (pts.size() < 3) return;
+    const float area = SignedArea(pts);
+    if (std::fabs(area) <= 1e-12f) return;
+    if (area < 0) {
         std::reverse(pts.begin(), pts.end());
         reversed = true;
     }
@@ -291,7 +317,7 @@ void Split(std::span<const Vector2> path, size_t maxVertices, ConvexPieces& piec
             *pa = kNoOwner;
             *pb = kNoOwner;
             for (uint32_t k = 0; k < joined.count; ++k)
-                if (uint32_t* e = find(key(joined.v[k], joined.v[(k + 1) % joined.count]))) *e = p;
+                if (uint32_t* e = find(key(joined.v[k], joined.v[After(k, joined.count)]))) *e = p;
             polys[p] = joined;
             alive[q] = 0;
         }
@@ -302,10 +328,13 @@ void Split(std::span<const Vector2> path, size_t maxVertices, ConvexPieces& piec
         owner.assign(n * n, kNoOwner);
         for (size_t p = 0; p < polys.size(); ++p)
             for (uint32_t k = 0; k < polys[p].count; ++k)
-                owner[key(polys[p].v[k], polys[p].v[(k + 1) % polys[p].count])] = uint32_t(p);
-        for (size_t u = 0; u < n; ++u)
+                owner[key(polys[p].v[k], polys[p].v[After(k, polys[p].count)])] = uint32_t(p);
+        for (size_t u = 0; u < n; ++u) {
+            const uint32_t* row = &owner[u * n];  // u -> v
+            const uint32_t* column = &owner[u];   // v -> u, a row further for each v
             for (size_t v = u + 1; v < n; ++v)
-                if (owner[key(u, v)] != kNoOwner && owner[key(v, u)] != kNoOwner) diagonals.push_back({u, v});
+                if (row[v] != kNoOwner && column[v * n] != kNoOwner) diagonals.push_back({u, v});
+        }
         merge([&owner](uint64_t k) -> uint32_t* {
             uint32_t* e = &owner[size_t(k)];
             return *e == kNoOwner ? nullptr : e;
@@ -317,7 +346,7 @@ void Split(std::span<const Vector2> path, size_t maxVertices, ConvexPieces& piec
         owner.clear();
         for (size_t p = 0; p < polys.size(); ++p)
             for (uint32_t k = 0; k < polys[p].count; ++k)
-                owner.emplace_back(key(polys[p].v[k], polys[p].v[(k + 1) % polys[p].count]), uint32_t(p));
+                owner.emplace_back(key(polys[p].v[k], polys[p].v[After(k, polys[p].count)]), uint32_t(p));
         std::sort(owner.begin(), owner.end());
         size_t kept = 0;
         for (size_t i = 0; i < owner.size(); ++i) {
