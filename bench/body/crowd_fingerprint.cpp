@@ -1,6 +1,7 @@
 // Prints a fingerprint of a crowd after a number of frames: every body's position, angle and
 // velocities and every mesh's vertices, bit for bit. Two builds that print the same lines move
-// and draw the crowd alike. Usage: body_crowd_fingerprint [amoebas] [frames] [seed]
+// and draw the crowd alike. Usage: body_crowd_fingerprint [amoebas] [frames] [seed] [bend-all]; with
+// bend-all the organelles' drawn membranes are bent whenever their backbone is built, none kept.
 
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "amoeba_crowd.h"
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_filter.h"
+#include "world/amoeba/body/organelle_meshes.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 6;
     const int frames = argc > 2 ? std::atoi(argv[2]) : 600;
     const uint64_t seed = argc > 3 ? uint64_t(std::atoll(argv[3])) : 7;
+    if (argc > 4 && std::strcmp(argv[4], "bend-all") == 0) organelle::drawnMembraneShift = 0;
     amoeba_crowd::Crowd crowd(count, 10, seed);
     for (int done = 0; done < frames; done += 100) {
         crowd.Frames(100);

@@ -347,9 +347,11 @@ bool MitochondrionScript::GrowCristae() {
 }
 
 void MitochondrionScript::AssignMeshes() {
-    organelle::SetBentVertices(outerMembraneMesh.get(), outerMembraneDistorter.distortedMesh());
-    organelle::SetBentVertices(innerMembraneMesh.get(), innerMembraneDistorter.distortedMesh());
-    organelle::SetBentVertices(cristaMembraneMesh.get(), cristaMembraneDistorter.distortedMesh());
+    organelle::KeepDrawnBends(transform(),
+                              {&outerMembraneDistorter, &innerMembraneDistorter, &cristaMembraneDistorter});
+    organelle::SetBentVertices(outerMembraneMesh.get(), outerMembraneDistorter);
+    organelle::SetBentVertices(innerMembraneMesh.get(), innerMembraneDistorter);
+    organelle::SetBentVertices(cristaMembraneMesh.get(), cristaMembraneDistorter);
     organelle::SetBentVertices(colliderMembraneMesh.get(), colliderMembraneDistorter.distortedMesh());
     organelle::SetColliderPath(polygonCollider.get(), colliderMembraneDistorter.distortedMesh(),
                                colliderPath);
@@ -361,11 +363,12 @@ void MitochondrionScript::Update() {
     const bool bent = BuildBackbone();
     const bool grown = GrowCristae();
     // A backbone kept leaves the membranes and the collider as they are; growing cristae still
-    // change their own mesh.
+    // change their own mesh. A drawn membrane whose bend would move no vertex by a quarter of a
+    // pixel keeps its bend too.
     if (bent)
         AssignMeshes();
     else if (grown)
-        organelle::SetBentVertices(cristaMembraneMesh.get(), cristaMembraneDistorter.distortedMesh());
+        organelle::SetBentVertices(cristaMembraneMesh.get(), cristaMembraneDistorter);
 }
 
 void MitochondrionScript::ShowCristaRectangles() {

@@ -1,5 +1,8 @@
 #include "world/amoeba/body/organelle_meshes.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -83,6 +86,22 @@ void SetBentVertices(engine::Mesh* mesh, const std::vector<engine::Vector3>& ver
     if (mesh->vertexCount() != int(vertices.size())) return;  // a mesh not built from this outline
     mesh->SetVertices(vertices);
     mesh->RecalculateBounds();
+}
+
+void KeepDrawnBends(const engine::Transform& self, std::initializer_list<BackboneMeshDistorter*> drawn) {
+    float within = 0;
+    if (drawnMembraneShift > 0) {
+        const engine::Vector3 scale = self.lossyScale();
+        const float largest = std::max(std::fabs(scale.x), std::fabs(scale.y));
+        if (largest > 0 && std::isfinite(largest)) within = drawnMembraneShift / largest;
+    }
+    for (BackboneMeshDistorter* d : drawn) d->keepWithin = within;
+}
+
+void SetBentVertices(engine::Mesh* mesh, BackboneMeshDistorter& distorter) {
+    const long long kept = distorter.bendsKept;
+    const std::vector<engine::Vector3>& vertices = distorter.distortedMesh();
+    if (distorter.bendsKept == kept) SetBentVertices(mesh, vertices);
 }
 
 void SetColliderPath(engine::PolygonCollider2D* collider, const std::vector<engine::Vector3>& vertices,
