@@ -281,13 +281,17 @@ void BackboneMeshDistorter::Bend() {
         sourceReach = reach;
     }
     inverseSpans.resize(size_t(n));
+    originSteps.resize(size_t(n));
     inverseSpans[0] = 0;
+    originSteps[0] = engine::Vector3(0.0f);
     for (int i = 1; i < n; ++i) {
         const float span = elements[i].x - elements[i - 1].x;
         inverseSpans[size_t(i)] = span != 0 ? 1.0f / span : 0.0f;
+        originSteps[size_t(i)] = elements[i].origin - elements[i - 1].origin;
     }
     const float* const fraction = fractions.data();
     const float* const inverseSpan = inverseSpans.data();
+    const engine::Vector3* const originStep = originSteps.data();
     int k = 0;
     for (size_t index = 0; index < count; ++index) {
         const float f = fraction[index];
@@ -301,7 +305,7 @@ void BackboneMeshDistorter::Bend() {
             const BackboneInfo& prev = elements[k - 1];
             const BackboneInfo& next = elements[k];
             const float s = (f - prev.x) * inverseSpan[k];
-            origin = prev.origin + (next.origin - prev.origin) * s;
+            origin = prev.origin + originStep[k] * s;
             offset = prev.normal * y + (next.normal * y - prev.normal * y) * s;
         } else {
             // Before the first element or past the last: the end element alone.

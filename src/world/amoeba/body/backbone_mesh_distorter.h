@@ -78,6 +78,8 @@ private:
     float sourceReach = 0;
     // One over each element's distance from the one before it (0 for the first and for repeats).
     std::vector<float> inverseSpans;
+    // Each element's point less the one before it (0 for the first).
+    std::vector<engine::Vector3> originSteps;
     // The anchors' unit directions when the backbone was last built from them.
     bool builtFromAnchors = false;
     engine::Vector3 builtStartDirection{0.0f}, builtEndDirection{0.0f};

@@ -257,6 +257,7 @@ void MitochondrionScript::CreateCristaOutlines() {
             crista.rightMembraneBufferIndex = endIndex;
             crista.firstBufferIndex = next;
             next = WriteCristaOutline(crista, next);
+            crista.writtenTipY = crista.AgedInnerY();
             std::span<const engine::Vector3> verts(undistortedCristaMembraneVertices);
             if (crista.fromTop)
                 triangleIndex = ShapeGenerator::TriangulateVerticesCCW(
@@ -336,14 +337,20 @@ bool MitochondrionScript::BuildBackbone() {
 
 bool MitochondrionScript::GrowCristae() {
     if (cristaeFullyGrown) return false;
-    bool all = true;
-    for (const MitochondrionCrista& crista : cristae) {
-        WriteCristaOutline(crista, crista.firstBufferIndex);
+    bool all = true, grown = false;
+    // A crista not yet growing or fully grown keeps its outline: only its tip's height moves it.
+    for (MitochondrionCrista& crista : cristae) {
+        const float tip = crista.AgedInnerY();
+        if (tip != crista.writtenTipY) {
+            WriteCristaOutline(crista, crista.firstBufferIndex);
+            crista.writtenTipY = tip;
+            grown = true;
+        }
         all = all && crista.IsFullyGrown();
     }
     cristaeFullyGrown = all;
-    cristaMembraneDistorter.ForceUpdate();
-    return true;
+    if (grown) cristaMembraneDistorter.ForceUpdate();
+    return grown;
 }
 
 void MitochondrionScript::AssignMeshes() {
