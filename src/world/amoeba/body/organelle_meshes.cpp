@@ -46,9 +46,14 @@ bool BendBackboneThroughAnchors(engine::Transform& self, BackboneMeshDistorter& 
     bool built = false;
     distorter.anchorTolerance = anchorTolerance;
     if (central && start && end) {
-        built = distorter.CreateBackboneWithAnchorPoints(
-            self.InverseTransformPoint(start->position()), self.InverseTransformPoint(central->position()),
-            self.InverseTransformPoint(end->position()), 0.5f, minBackboneAngle, true);
+        // The three anchors into the organelle's frame by one inverse of its matrix.
+        const engine::Matrix4x4 toSelf = self.worldToLocalMatrix();
+        auto local = [&toSelf](const engine::Vector3& p) {
+            return engine::Vector3(toSelf * engine::Vector4(p, 1.0f));
+        };
+        built =
+            distorter.CreateBackboneWithAnchorPoints(local(start->position()), local(central->position()),
+                                                     local(end->position()), 0.5f, minBackboneAngle, true);
         if (fixToCentral) self.setPosition(central->position());
     }
     if (!(central && start && end) || !distorter.backboneInfo) {
