@@ -14,6 +14,8 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/polygon_decomposition.h"
 #include "world/amoeba/body/amoeba_mesh_wrapper.h"
+#include "world/amoeba/body/mitochondrion_script.h"
+#include "world/amoeba/body/nucleus_script.h"
 #include "world/amoeba/body/organelle_meshes.h"
 
 namespace {
@@ -65,6 +67,7 @@ public:
             engine::detail::reuseConvexSplits = false;
             AmoebaMeshWrapper::colliderPathTolerance = 0;
             organelle::anchorTolerance = 0;
+            organelle::drawnMembraneShift = 0;
         } else if (mode == 2) {
             engine::detail::reuseConvexSplits = true;
             organelle::anchorTolerance = 0.0001f;
@@ -74,12 +77,36 @@ public:
         engine::detail::reuseConvexSplits = reuse_;
         AmoebaMeshWrapper::colliderPathTolerance = path_;
         organelle::anchorTolerance = anchors_;
+        organelle::drawnMembraneShift = drawn_;
     }
 
 private:
     bool reuse_ = engine::detail::reuseConvexSplits;
     float path_ = AmoebaMeshWrapper::colliderPathTolerance;
     float anchors_ = organelle::anchorTolerance;
+    float drawn_ = organelle::drawnMembraneShift;
+};
+
+// The bends of the organelles' drawn membranes made and kept so far, over the whole crowd.
+struct DrawnBends {
+    long long made = 0, kept = 0;
+    explicit DrawnBends(const Crowd& crowd) {
+        auto add = [this](const BackboneMeshDistorter& d) {
+            made += d.bendsMade;
+            kept += d.bendsKept;
+        };
+        for (AmoebaMaker* maker : crowd.amoebas) {
+            for (auto* m : maker->gameObject().GetComponentsInChildren<MitochondrionScript>(true)) {
+                add(m->outerMembraneDistorter);
+                add(m->innerMembraneDistorter);
+                add(m->cristaMembraneDistorter);
+            }
+            for (auto* n : maker->gameObject().GetComponentsInChildren<NucleusScript>(true)) {
+                add(n->outerMembraneDistorter);
+                add(n->innerMembraneDistorter);
+            }
+        }
+    }
 };
 
 // range(0): amoebas; range(1): how the shapes are made (see ShapesKept).
@@ -90,12 +117,17 @@ void BM_CrowdUndrawnFrame(benchmark::State& state) {
     double cpu = 0;
     long long frames = 0;
     const size_t casts = engine::detail::ComponentCastMisses();
+    const DrawnBends before(crowd);
     for (auto _ : state) {
         const double started = ThreadSeconds();
         crowd.Frames(1);
         cpu += ThreadSeconds() - started;
         ++frames;
     }
+    const DrawnBends after(crowd);
+    const long long bent = after.made - before.made, held = after.kept - before.kept;
+    // Of the drawn membranes' bends asked for, the share kept (a quarter of a pixel at the most).
+    state.counters["drawn_bends_kept"] = bent + held > 0 ? double(held) / double(bent + held) : 0;
     state.counters["frame_cpu_ms"] = cpu * 1000 / double(frames);
     // Look-ups of components by type that had to cast: none once the crowd has settled.
     state.counters["casts_per_frame"] =

@@ -2,11 +2,13 @@
 // to adults over seven days of play, and the order in which the playground's camera draws the parts
 // of each: the body's outline first, the organelles over it, and the eyes (sclera, pupil, lid) on
 // top; the body spheres and the spheres of their side growths draw nothing of their own. The
-// bodies are shaded by the playground's amoeba light.
+// bodies are shaded by the playground's amoeba light. The mitochondria show inside the bodies,
+// their drawn membranes within a quarter of a pixel of where bending them now would put them.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <variant>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/sprite_renderer.h"
 #include "game_run/game_run.h"
+#include "game_run/visibility.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_mesh_wrapper.h"
 #include "world/amoeba/body/amoeba_sphere.h"
@@ -150,6 +153,47 @@ TEST_F(AmoebaDrawing, TheBodiesAreShadedByThePlaygroundsAmoebaLight) {
         EXPECT_TRUE(body->sharedMaterial()->shader()->HasProperty("zd_LightColor"));
         EXPECT_TRUE(body->sharedMaterial()->shader()->HasProperty("zd_LightDirection"));
     }
+}
+
+TEST_F(AmoebaDrawing, TheMitochondriaShowWithinAQuarterPixelOfAFreshBend) {
+    // A quarter of a pixel of the playground zoomed in fully (70 units high) on the game's window,
+    // 720 pixels high, in world units.
+    const float quarterPixel = 0.25f * 70.0f / 720.0f;
+    std::vector<MitochondrionScript*> mitochondria;
+    for (AmoebaMaker* amoeba : Amoebas())
+        for (MitochondrionScript* m : amoeba->gameObject().GetComponentsInChildren<MitochondrionScript>())
+            mitochondria.push_back(m);
+    ASSERT_EQ(mitochondria.size(), 2u * 3u);
+    long long kept = 0;
+    for (MitochondrionScript* m : mitochondria) kept -= m->outerMembraneDistorter.bendsKept;
+    for (int look = 0; look < 3; ++look) {
+        run->Frames(20);
+        for (MitochondrionScript* m : mitochondria) {
+            SCOPED_TRACE(m->transform().parent()->gameObject().name() + " look " + std::to_string(look));
+            // At the playground's first zoom a mitochondrion is about 4 by 8 pixels.
+            EXPECT_TRUE(game_run::Seen(m->gameObject(), 0.5f, 8));
+            const engine::Vector3 scale = m->transform().lossyScale();
+            const float worldPerUnit = std::max(std::fabs(scale.x), std::fabs(scale.y));
+            const std::pair<engine::Mesh*, BackboneMeshDistorter*> drawn[] = {
+                {m->outerMembraneMesh.get(), &m->outerMembraneDistorter},
+                {m->innerMembraneMesh.get(), &m->innerMembraneDistorter},
+                {m->cristaMembraneMesh.get(), &m->cristaMembraneDistorter}};
+            for (const auto& [mesh, distorter] : drawn) {
+                BackboneMeshDistorter fresh = *distorter;
+                fresh.keepWithin = 0;
+                fresh.ForceUpdate();
+                const std::vector<engine::Vector3>& bent = fresh.CreateDistortedMesh();
+                ASSERT_EQ(mesh->vertices().size(), bent.size());
+                float farthest = 0;
+                for (size_t i = 0; i < bent.size(); ++i)
+                    farthest = std::max(farthest, glm::length(mesh->vertices()[i] - bent[i]));
+                EXPECT_LE(farthest * worldPerUnit, quarterPixel);
+            }
+        }
+    }
+    // Resting and crawling amoebas keep a bend for some of those frames.
+    for (MitochondrionScript* m : mitochondria) kept += m->outerMembraneDistorter.bendsKept;
+    EXPECT_GT(kept, 0);
 }
 
 }  // namespace

@@ -115,19 +115,57 @@ std::shared_ptr<engine::Sprite> AmoebaDrawingTemplates::SpriteOrDisc(std::string
                                   float(pixels), engine::SpriteMeshType::FullRect);
 }
 
+namespace {
+
+// The middle of an amoeba's spheres and their mean radius. The anchors of one amoeba ask for it one
+// after another each frame: it is kept with the spheres' transforms and their world stamps, and
+// handed out again while the same transforms keep the same stamps (none of them, nor anything
+// above them, has moved or been scaled since).
+struct SpheresMiddle {
+    std::vector<const engine::Transform*> spheres;
+    std::vector<uint64_t> stamps;
+    engine::Vector3 middle{0.0f};
+    float radius = 0;
+    int count = 0;
+
+    void Measure(const AmoebaMaker& maker) {
+        const auto& refs = maker.bodySpheres;
+        bool same = spheres.size() == refs.size();
+        for (size_t i = 0; same && i < refs.size(); ++i) {
+            const AmoebaSphere* sphere = refs[i].get();
+            const engine::Transform* t = sphere ? &sphere->transform() : nullptr;
+            same = t == spheres[i] && (!t || t->worldStamp() == stamps[i]);
+        }
+        if (same) return;
+        spheres.clear();
+        stamps.clear();
+        middle = engine::Vector3(0.0f);
+        radius = 0;
+        count = 0;
+        for (const auto& ref : refs) {
+            const AmoebaSphere* sphere = ref.get();
+            const engine::Transform* t = sphere ? &sphere->transform() : nullptr;
+            spheres.push_back(t);
+            stamps.push_back(t ? t->worldStamp() : 0);
+            if (!t) continue;
+            middle += t->position();
+            radius += t->lossyScale().x / 2;
+            ++count;
+        }
+    }
+};
+
+}  // namespace
+
 void OrganelleAnchor::Follow() {
     AmoebaMaker* maker = amoebaMaker();
     if (!maker) return;
-    engine::Vector3 middle(0.0f);
-    float radius = 0;
-    int count = 0;
-    for (const auto& ref : maker->bodySpheres)
-        if (AmoebaSphere* sphere = ref.get()) {
-            middle += sphere->transform().position();
-            radius += sphere->transform().lossyScale().x / 2;
-            ++count;
-        }
+    static SpheresMiddle spheres;
+    spheres.Measure(*maker);
+    const int count = spheres.count;
     if (count == 0) return;
+    engine::Vector3 middle = spheres.middle;
+    float radius = spheres.radius;
     middle /= float(count);
     radius /= float(count);
     const int n = int(maker->bodySpheres.size());

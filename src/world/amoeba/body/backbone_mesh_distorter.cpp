@@ -37,8 +37,67 @@ void BackboneMeshDistorter::setUndistortedMesh(std::vector<engine::Vector3>* ver
 }
 
 const std::vector<engine::Vector3>& BackboneMeshDistorter::distortedMesh() {
-    if (requiresRedistortion) CreateDistortedMesh();
-    return _distortedMesh;
+    if (!requiresRedistortion) return _distortedMesh;
+    if (keepWithin > 0 && ShiftSinceLastBend() <= keepWithin) {
+        requiresRedistortion = false;
+        ++bendsKept;
+        return _distortedMesh;
+    }
+    return CreateDistortedMesh();
+}
+
+void BackboneMeshDistorter::RememberBend() {
+    bentFromValid = false;
+    if (!backboneInfo || backboneInfo->empty() || !fractionsValid) return;
+    bentFrom = *backboneInfo;
+    bentLeft = leftEdge;
+    bentRight = rightEdge;
+    bentMiddle = middleY;
+    const float width = rightEdge - leftEdge;
+    float pointSlope = 0, normalSlope = 0;
+    for (size_t i = 1; i < bentFrom.size(); ++i) {
+        const BackboneInfo& a = bentFrom[i - 1];
+        const BackboneInfo& b = bentFrom[i];
+        const float span = b.x - a.x;
+        // A repeated element makes the bend jump there: nothing bounds its shift.
+        if (!(span > 0)) return;
+        const engine::Vector2 point((b.origin.x - a.origin.x) * width, b.origin.y - a.origin.y);
+        const engine::Vector2 normal(b.normal.x - a.normal.x, b.normal.y - a.normal.y);
+        pointSlope = std::max(pointSlope, glm::length(point) / span);
+        normalSlope = std::max(normalSlope, glm::length(normal) / span);
+    }
+    bentPointSlope = pointSlope;
+    bentNormalSlope = normalSlope;
+    bentFromValid = true;
+}
+
+// A bent vertex is the backbone's point at the vertex's fraction (x scaled by the width) plus the
+// backbone's normal there times the vertex's distance from the middle line, both interpolated
+// between elements. Against the last bend, each element's point moved by at most dPoint and its
+// normal by at most dNormal, and each element's fraction by at most dFraction; evaluating the old
+// backbone at fractions shifted by dFraction moves its point by at most the old point slope times
+// dFraction, and its normal likewise.
+float BackboneMeshDistorter::ShiftSinceLastBend() const {
+    constexpr float never = std::numeric_limits<float>::infinity();
+    if (!bentFromValid || !fractionsValid || !backboneInfo || !_undistortedMesh ||
+        backboneInfo->size() != bentFrom.size() || _undistortedMesh->size() != _distortedMesh.size() ||
+        leftEdge != bentLeft || rightEdge != bentRight || middleY != bentMiddle)
+        return never;
+    const float width = rightEdge - leftEdge;
+    const BackboneInfo* const now = backboneInfo->data();
+    float point2 = 0, normal2 = 0, fraction = 0;
+    for (size_t i = 0; i < bentFrom.size(); ++i) {
+        const BackboneInfo& a = bentFrom[i];
+        const BackboneInfo& b = now[i];
+        if (i > 0 && !(b.x > now[i - 1].x)) return never;
+        const float px = (b.origin.x - a.origin.x) * width, py = b.origin.y - a.origin.y;
+        const float nx = b.normal.x - a.normal.x, ny = b.normal.y - a.normal.y;
+        point2 = std::max(point2, px * px + py * py);
+        normal2 = std::max(normal2, nx * nx + ny * ny);
+        fraction = std::max(fraction, std::fabs(b.x - a.x));
+    }
+    return std::sqrt(point2) + bentPointSlope * fraction +
+           sourceReach * (std::sqrt(normal2) + bentNormalSlope * fraction);
 }
 
 void BackboneMeshDistorter::SetEdges(float left, float right, float middle) {
@@ -176,7 +235,17 @@ bool BackboneMeshDistorter::CreateBackboneWithAnchorPoints(engine::Vector3 ancho
 
 const std::vector<engine::Vector3>& BackboneMeshDistorter::CreateDistortedMesh() {
     requiresRedistortion = false;
-    if (!_undistortedMesh) return _distortedMesh;
+    ++bendsMade;
+    Bend();
+    if (keepWithin > 0)
+        RememberBend();
+    else
+        bentFromValid = false;
+    return _distortedMesh;
+}
+
+void BackboneMeshDistorter::Bend() {
+    if (!_undistortedMesh) return;
     const std::vector<engine::Vector3>& source = *_undistortedMesh;
     if (_distortedMesh.size() != source.size()) _distortedMesh.assign(source.size(), engine::Vector3(0.0f));
     const int n = backboneInfo ? int(backboneInfo->size()) : 0;
@@ -185,7 +254,7 @@ const std::vector<engine::Vector3>& BackboneMeshDistorter::CreateDistortedMesh()
             engine::Log::Error("ERROR! Item is out of x range: " + std::to_string(source[index].x));
             _distortedMesh[index] = engine::Vector3(leftEdge, middleY, 0);
         }
-        return _distortedMesh;
+        return;
     }
     // Every organelle bends several hundred vertices a frame: the loop reads the elements and
     // writes the result through plain pointers, so that nothing is read again after each write.
@@ -197,23 +266,32 @@ const std::vector<engine::Vector3>& BackboneMeshDistorter::CreateDistortedMesh()
     const float width = rightEdge - left;
     // The source and its edges rarely change: each vertex's fraction along the backbone is kept.
     if (!fractionsValid || fractionsLeft != left || fractionsRight != rightEdge ||
-        fractions.size() != count) {
+        fractionsMiddle != middle || fractions.size() != count) {
         fractions.resize(count);
+        float reach = 0;
         // Coinciding edges give every vertex the start of the backbone.
-        for (size_t index = 0; index < count; ++index)
+        for (size_t index = 0; index < count; ++index) {
             fractions[index] = width != 0 ? (from[index].x - left) / width : 0.0f;
+            reach = std::max(reach, std::fabs(from[index].y - middle));
+        }
         fractionsValid = true;
         fractionsLeft = left;
         fractionsRight = rightEdge;
+        fractionsMiddle = middle;
+        sourceReach = reach;
     }
     inverseSpans.resize(size_t(n));
+    originSteps.resize(size_t(n));
     inverseSpans[0] = 0;
+    originSteps[0] = engine::Vector3(0.0f);
     for (int i = 1; i < n; ++i) {
         const float span = elements[i].x - elements[i - 1].x;
         inverseSpans[size_t(i)] = span != 0 ? 1.0f / span : 0.0f;
+        originSteps[size_t(i)] = elements[i].origin - elements[i - 1].origin;
     }
     const float* const fraction = fractions.data();
     const float* const inverseSpan = inverseSpans.data();
+    const engine::Vector3* const originStep = originSteps.data();
     int k = 0;
     for (size_t index = 0; index < count; ++index) {
         const float f = fraction[index];
@@ -227,7 +305,7 @@ const std::vector<engine::Vector3>& BackboneMeshDistorter::CreateDistortedMesh()
             const BackboneInfo& prev = elements[k - 1];
             const BackboneInfo& next = elements[k];
             const float s = (f - prev.x) * inverseSpan[k];
-            origin = prev.origin + (next.origin - prev.origin) * s;
+            origin = prev.origin + originStep[k] * s;
             offset = prev.normal * y + (next.normal * y - prev.normal * y) * s;
         } else {
             // Before the first element or past the last: the end element alone.
@@ -237,7 +315,6 @@ const std::vector<engine::Vector3>& BackboneMeshDistorter::CreateDistortedMesh()
         }
         to[index] = engine::Vector3(width * origin.x + left, origin.y + middle, origin.z) + offset;
     }
-    return _distortedMesh;
 }
 
 void BackboneMeshDistorter::AssignBackboneMesh(engine::Mesh& mesh) {

@@ -57,18 +57,41 @@ public:
     }
     void AssignBackboneMesh(engine::Mesh& mesh);
 
+    // Keeping a bend: while no bent vertex can lie farther than `keepWithin` (in the source's
+    // units) from where a bend on the current backbone would put it, distortedMesh() hands back
+    // the last bend. 0, the default, bends again whenever the backbone or the source changed.
+    float keepWithin = 0;
+    // An upper bound on how far a bend on the current backbone would put any vertex from where the
+    // last bend (made while keepWithin was set) put it; infinity when there is no such bend or the
+    // source, the edges or the number of elements changed since.
+    float ShiftSinceLastBend() const;
+    // Bends made, and bends asked for and kept instead.
+    long long bendsMade = 0, bendsKept = 0;
+
 private:
     std::vector<engine::Vector3> _distortedMesh;
     // Each source vertex's fraction along the backbone, kept while the source and the edges stay.
     std::vector<float> fractions;
     bool fractionsValid = false;
-    float fractionsLeft = 0, fractionsRight = 0;
+    float fractionsLeft = 0, fractionsRight = 0, fractionsMiddle = 0;
+    // The farthest any source vertex lies from the middle line, found with the fractions.
+    float sourceReach = 0;
     // One over each element's distance from the one before it (0 for the first and for repeats).
     std::vector<float> inverseSpans;
+    // Each element's point less the one before it (0 for the first).
+    std::vector<engine::Vector3> originSteps;
     // The anchors' unit directions when the backbone was last built from them.
     bool builtFromAnchors = false;
     engine::Vector3 builtStartDirection{0.0f}, builtEndDirection{0.0f};
     std::vector<engine::Vector3>* _undistortedMesh = nullptr;
+    // The backbone of the last bend made while keepWithin was set, and how fast its points (x
+    // scaled by the width) and normals change per unit of arc fraction: what bounds the shift.
+    std::vector<BackboneInfo> bentFrom;
+    bool bentFromValid = false;
+    float bentLeft = 0, bentRight = 0, bentMiddle = 0;
+    float bentPointSlope = 0, bentNormalSlope = 0;
+    void Bend();
+    void RememberBend();
     // Scratch lists of the backbone view mesh, kept between calls.
     std::vector<engine::Vector3> viewPoints, viewNormals;
     std::vector<engine::Vector2> viewUVs;

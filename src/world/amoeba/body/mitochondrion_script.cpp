@@ -257,6 +257,7 @@ void MitochondrionScript::CreateCristaOutlines() {
             crista.rightMembraneBufferIndex = endIndex;
             crista.firstBufferIndex = next;
             next = WriteCristaOutline(crista, next);
+            crista.writtenTipY = crista.AgedInnerY();
             std::span<const engine::Vector3> verts(undistortedCristaMembraneVertices);
             if (crista.fromTop)
                 triangleIndex = ShapeGenerator::TriangulateVerticesCCW(
@@ -336,20 +337,28 @@ bool MitochondrionScript::BuildBackbone() {
 
 bool MitochondrionScript::GrowCristae() {
     if (cristaeFullyGrown) return false;
-    bool all = true;
-    for (const MitochondrionCrista& crista : cristae) {
-        WriteCristaOutline(crista, crista.firstBufferIndex);
+    bool all = true, grown = false;
+    // A crista not yet growing or fully grown keeps its outline: only its tip's height moves it.
+    for (MitochondrionCrista& crista : cristae) {
+        const float tip = crista.AgedInnerY();
+        if (tip != crista.writtenTipY) {
+            WriteCristaOutline(crista, crista.firstBufferIndex);
+            crista.writtenTipY = tip;
+            grown = true;
+        }
         all = all && crista.IsFullyGrown();
     }
     cristaeFullyGrown = all;
-    cristaMembraneDistorter.ForceUpdate();
-    return true;
+    if (grown) cristaMembraneDistorter.ForceUpdate();
+    return grown;
 }
 
 void MitochondrionScript::AssignMeshes() {
-    organelle::SetBentVertices(outerMembraneMesh.get(), outerMembraneDistorter.distortedMesh());
-    organelle::SetBentVertices(innerMembraneMesh.get(), innerMembraneDistorter.distortedMesh());
-    organelle::SetBentVertices(cristaMembraneMesh.get(), cristaMembraneDistorter.distortedMesh());
+    organelle::KeepDrawnBends(transform(),
+                              {&outerMembraneDistorter, &innerMembraneDistorter, &cristaMembraneDistorter});
+    organelle::SetBentVertices(outerMembraneMesh.get(), outerMembraneDistorter);
+    organelle::SetBentVertices(innerMembraneMesh.get(), innerMembraneDistorter);
+    organelle::SetBentVertices(cristaMembraneMesh.get(), cristaMembraneDistorter);
     organelle::SetBentVertices(colliderMembraneMesh.get(), colliderMembraneDistorter.distortedMesh());
     organelle::SetColliderPath(polygonCollider.get(), colliderMembraneDistorter.distortedMesh(),
                                colliderPath);
@@ -361,11 +370,12 @@ void MitochondrionScript::Update() {
     const bool bent = BuildBackbone();
     const bool grown = GrowCristae();
     // A backbone kept leaves the membranes and the collider as they are; growing cristae still
-    // change their own mesh.
+    // change their own mesh. A drawn membrane whose bend would move no vertex by a quarter of a
+    // pixel keeps its bend too.
     if (bent)
         AssignMeshes();
     else if (grown)
-        organelle::SetBentVertices(cristaMembraneMesh.get(), cristaMembraneDistorter.distortedMesh());
+        organelle::SetBentVertices(cristaMembraneMesh.get(), cristaMembraneDistorter);
 }
 
 void MitochondrionScript::ShowCristaRectangles() {

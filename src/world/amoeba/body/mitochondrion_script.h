@@ -6,6 +6,7 @@
 // the nucleus, its drawing and its polygon collider bend every frame along a backbone through
 // three anchor points.
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
         float minBeginGrowthDelay = 0, maxBeginGrowthDelay = 5;
         MitochondrionScript* mitochondrionParent = nullptr;
         int firstBufferIndex = 0, lastBufferIndex = 0;
+        // The tip's height its outline was last written with (NaN before the first): an outline
+        // whose tip stands still is not written again.
+        float writtenTipY = std::numeric_limits<float>::quiet_NaN();
 
         bool IsFullyGrown() const;
         float AgedInnerY() const;

@@ -59,8 +59,9 @@ bool NucleusScript::BuildBackbone() {
 }
 
 void NucleusScript::AssignMeshes() {
-    organelle::SetBentVertices(outerMembraneMesh.get(), outerMembraneDistorter.distortedMesh());
-    organelle::SetBentVertices(innerMembraneMesh.get(), innerMembraneDistorter.distortedMesh());
+    organelle::KeepDrawnBends(transform(), {&outerMembraneDistorter, &innerMembraneDistorter});
+    organelle::SetBentVertices(outerMembraneMesh.get(), outerMembraneDistorter);
+    organelle::SetBentVertices(innerMembraneMesh.get(), innerMembraneDistorter);
     organelle::SetBentVertices(colliderMembraneMesh.get(), colliderMembraneDistorter.distortedMesh());
     organelle::SetColliderPath(polygonCollider.get(), colliderMembraneDistorter.distortedMesh(),
                                colliderPath);

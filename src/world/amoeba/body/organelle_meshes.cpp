@@ -1,5 +1,8 @@
 #include "world/amoeba/body/organelle_meshes.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -43,9 +46,14 @@ bool BendBackboneThroughAnchors(engine::Transform& self, BackboneMeshDistorter& 
     bool built = false;
     distorter.anchorTolerance = anchorTolerance;
     if (central && start && end) {
-        built = distorter.CreateBackboneWithAnchorPoints(
-            self.InverseTransformPoint(start->position()), self.InverseTransformPoint(central->position()),
-            self.InverseTransformPoint(end->position()), 0.5f, minBackboneAngle, true);
+        // The three anchors into the organelle's frame by one inverse of its matrix.
+        const engine::Matrix4x4 toSelf = self.worldToLocalMatrix();
+        auto local = [&toSelf](const engine::Vector3& p) {
+            return engine::Vector3(toSelf * engine::Vector4(p, 1.0f));
+        };
+        built =
+            distorter.CreateBackboneWithAnchorPoints(local(start->position()), local(central->position()),
+                                                     local(end->position()), 0.5f, minBackboneAngle, true);
         if (fixToCentral) self.setPosition(central->position());
     }
     if (!(central && start && end) || !distorter.backboneInfo) {
@@ -83,6 +91,22 @@ void SetBentVertices(engine::Mesh* mesh, const std::vector<engine::Vector3>& ver
     if (mesh->vertexCount() != int(vertices.size())) return;  // a mesh not built from this outline
     mesh->SetVertices(vertices);
     mesh->RecalculateBounds();
+}
+
+void KeepDrawnBends(const engine::Transform& self, std::initializer_list<BackboneMeshDistorter*> drawn) {
+    float within = 0;
+    if (drawnMembraneShift > 0) {
+        const engine::Vector3 scale = self.lossyScale();
+        const float largest = std::max(std::fabs(scale.x), std::fabs(scale.y));
+        if (largest > 0 && std::isfinite(largest)) within = drawnMembraneShift / largest;
+    }
+    for (BackboneMeshDistorter* d : drawn) d->keepWithin = within;
+}
+
+void SetBentVertices(engine::Mesh* mesh, BackboneMeshDistorter& distorter) {
+    const long long kept = distorter.bendsKept;
+    const std::vector<engine::Vector3>& vertices = distorter.distortedMesh();
+    if (distorter.bendsKept == kept) SetBentVertices(mesh, vertices);
 }
 
 void SetColliderPath(engine::PolygonCollider2D* collider, const std::vector<engine::Vector3>& vertices,

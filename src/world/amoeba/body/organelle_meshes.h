@@ -2,6 +2,7 @@
 // What the nucleus and the mitochondria share: the child objects that draw their membranes, the
 // oval outlines they are made of, and the upload of bent vertices into their meshes.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +52,20 @@ void MakeOval(std::vector<engine::Vector3>& vertices, engine::Mesh* mesh, int po
               ShapeGenerator::ParameterDensity bottomRightDensity = ShapeGenerator::ParameterDensity::Linear,
               ShapeGenerator::ParameterDensity bottomLeftDensity = ShapeGenerator::ParameterDensity::Linear);
 
+// How far, in world units, a vertex of a drawn membrane may lie from where bending it now would put
+// it before it is bent again: a quarter of a pixel of the closest view of a playground (zoomed in
+// fully, 35 units above and below the middle of the view) on the game's window, 720 pixels high.
+// 0 bends the drawn membranes whenever their backbone is built again. The collider's outline is
+// bent every time, whatever this says.
+inline float drawnMembraneShift = 0.25f * 70.0f / 720.0f;
+
+// Sets each drawn membrane's distorter to keep its bend within drawnMembraneShift, in the units of
+// the organelle's own frame (self, whose children draw the membranes unscaled).
+void KeepDrawnBends(const engine::Transform& self, std::initializer_list<BackboneMeshDistorter*> drawn);
+
 void SetBentVertices(engine::Mesh* mesh, const std::vector<engine::Vector3>& vertices);
+// The distorter's bent vertices into the mesh; a bend it kept is in the mesh already.
+void SetBentVertices(engine::Mesh* mesh, BackboneMeshDistorter& distorter);
 void SetColliderPath(engine::PolygonCollider2D* collider, const std::vector<engine::Vector3>& vertices,
                      std::vector<engine::Vector2>& path);
 

@@ -7,6 +7,7 @@
 #include "engine_test/headless_engine.h"
 #include "world/amoeba/body/mitochondrion_script.h"
 #include "world/amoeba/body/nucleus_script.h"
+#include "world/amoeba/body/organelle_meshes.h"
 
 namespace {
 
@@ -131,6 +132,109 @@ TEST_F(Organelles, ANucleusSitsOnItsCentralAnchorAndBendsAtMostTwentyDegrees) {
     // The arms open to 160 degrees: the backbone's chord is sin(80°) of its unit length.
     const auto& e = *n.outerMembraneDistorter.backboneInfo;
     EXPECT_NEAR(glm::length(e.back().origin - e.front().origin), std::sin(80 * 3.14159265f / 180), 1e-4f);
+}
+
+// A quarter of a pixel of the playground zoomed in fully (70 units high) on a window 720 pixels
+// high, in world units.
+constexpr float kQuarterPixel = 0.25f * 70.0f / 720.0f;
+
+// What bending the source on the distorter's backbone as it stands now gives.
+std::vector<engine::Vector3> FreshBend(const BackboneMeshDistorter& d) {
+    BackboneMeshDistorter fresh = d;
+    fresh.keepWithin = 0;
+    fresh.ForceUpdate();
+    return fresh.CreateDistortedMesh();
+}
+
+float Farthest(const std::vector<engine::Vector3>& a, const std::vector<engine::Vector3>& b) {
+    EXPECT_EQ(a.size(), b.size());
+    float farthest = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        farthest = std::max(farthest, glm::length(a[i] - b[i]));
+    return farthest;
+}
+
+// A mitochondrion three units long whose end anchor turns about the central one a little every
+// frame: its drawn membranes are kept while they stay within a quarter of a pixel of a fresh bend,
+// then bent again; its collider outline is bent every frame.
+TEST_F(Organelles, ADrawnMembraneIsKeptWithinAQuarterPixelOfAFreshBend) {
+    engine::GameObject* end = nullptr;
+    MitochondrionScript& m = Make<MitochondrionScript>([&](MitochondrionScript& s) {
+        s.transform().setLocalScale(engine::Vector3(3, 3, 1));
+        s.startAnchor = &Anchor(-2, 0.3f);
+        s.centralAnchor = &Anchor(0, 0);
+        end = &Anchor(2, 0.3f);
+        s.endAnchor = end;
+    });
+    game.Advance(20.1, 0.1f);  // the cristae grown, their mesh no longer rewritten
+    ASSERT_TRUE(m.cristaeFullyGrown);
+    float angle = std::atan2(0.3f, 2.0f);
+    struct Case {
+        const char* what;
+        float turn;  // radians per frame
+        int frames;
+    };
+    // Three degrees a frame for twenty frames leaves the arms wider apart than the mitochondrion's
+    // smallest angle, 80 degrees: the backbone follows every turn.
+    for (const Case& c : {Case{"turning by a twentieth of a degree", 0.0009f, 60},
+                          Case{"turning by three degrees", 0.05f, 20}}) {
+        SCOPED_TRACE(c.what);
+        const long long keptBefore = m.outerMembraneDistorter.bendsKept;
+        const long long madeBefore = m.outerMembraneDistorter.bendsMade;
+        const long long colliderBefore = m.colliderMembraneDistorter.bendsMade;
+        for (int frame = 0; frame < c.frames; ++frame) {
+            angle += c.turn;
+            end->transform().setPosition(engine::Vector3(2 * std::cos(angle), 2 * std::sin(angle), 0));
+            game.Step(1, 0.01f);
+            const std::pair<const std::shared_ptr<engine::Mesh>*, BackboneMeshDistorter*> drawn[] = {
+                {&m.outerMembraneMesh, &m.outerMembraneDistorter},
+                {&m.innerMembraneMesh, &m.innerMembraneDistorter},
+                {&m.cristaMembraneMesh, &m.cristaMembraneDistorter}};
+            for (const auto& [mesh, distorter] : drawn)
+                ASSERT_LE(3 * Farthest((*mesh)->vertices(), FreshBend(*distorter)), kQuarterPixel) << frame;
+            ASSERT_EQ(Farthest(m.colliderMembraneMesh->vertices(), FreshBend(m.colliderMembraneDistorter)),
+                      0);
+        }
+        const long long kept = m.outerMembraneDistorter.bendsKept - keptBefore;
+        const long long made = m.outerMembraneDistorter.bendsMade - madeBefore;
+        EXPECT_EQ(m.colliderMembraneDistorter.bendsMade - colliderBefore, c.frames);
+        EXPECT_EQ(kept + made, c.frames);
+        if (c.turn < 0.001f) {
+            // A twentieth of a degree moves the far end by about a thousandth of a unit: kept for
+            // several frames at a time, bent again once the turns add up past the bound.
+            EXPECT_GT(kept, 30);
+            EXPECT_GT(made, 0);
+        } else {
+            EXPECT_EQ(kept, 0);
+        }
+    }
+}
+
+// In every frame in which a crista grows, the crista membrane is bent again, whatever the backbone
+// does: it is the fresh bend of the grown outline.
+TEST_F(Organelles, GrowingCristaeAreBentAgainAsTheyGrow) {
+    MitochondrionScript& m = Make<MitochondrionScript>([&](MitochondrionScript& s) {
+        s.startAnchor = &Anchor(-2, 0.3f);
+        s.centralAnchor = &Anchor(0, 0);
+        s.endAnchor = &Anchor(2, 0.3f);
+    });
+    int growing = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        std::vector<float> tips;
+        for (const auto& c : m.cristae) tips.push_back(c.AgedInnerY());
+        const long long made = m.cristaMembraneDistorter.bendsMade;
+        game.Step(1, 0.1f);
+        bool grew = false;
+        for (size_t i = 0; i < tips.size(); ++i) grew = grew || m.cristae[i].AgedInnerY() != tips[i];
+        ASSERT_EQ(Farthest(m.cristaMembraneMesh->vertices(), FreshBend(m.cristaMembraneDistorter)), 0)
+            << frame;
+        if (grew) {
+            ASSERT_EQ(m.cristaMembraneDistorter.bendsMade - made, 1) << frame;
+            ++growing;
+        }
+    }
+    EXPECT_GT(growing, 20);
+    EXPECT_GT(m.outerMembraneDistorter.bendsKept, 0);  // the backbone stood still
 }
 
 }  // namespace
