@@ -86,8 +86,19 @@ bool PlaySection(GameRun& run, const std::string& name, const std::string& from,
     return true;
 }
 
+// Whether an amoeba is on its way to the microscope, lifting it or looking through it.
+bool CalledToLook() {
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        if (BehaviorManager* manager = amoeba->behaviorManager())
+            if (auto* b = manager->GetActiveBehavior<MicroscopeBehavior>(); b && b->IsRunning()) return true;
+    return false;
+}
+
 // A player with 600 coins buys the microscope, an amoeba looks through it and a tap on it opens
-// its new colony (the script up to the colony's first egg).
+// its new colony (the script up to the colony's first egg). The script's tap on the microscope,
+// wherever it stands, calls an amoeba to look through it; an amoeba busy with what it cannot
+// leave answers no tap, and one whose head cannot reach the foot gives up, so the player, tidying
+// the insects and poos that come meanwhile, taps again until one looks.
 void OpenNewColony(GameRun& run, const std::string& name) {
     ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 600));
 
@@ -95,11 +106,28 @@ void OpenNewColony(GameRun& run, const std::string& name) {
     game_run::ScriptSteps script(name, "");
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# An amoeba called"));
     EXPECT_TRUE(game_run::InPlay()) << "the microscope bought, back in the playground";
-    // The script's tap on the microscope, wherever it stands, calls an amoeba to look through it,
-    // and its next tap while the amoeba looks opens the colony.
-    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# A tap on the microscope while"));
-    ASSERT_TRUE(Looking()) << "a tap calls an amoeba to look";
+    const MicroscopeItem* microscope = game_run::PlacedItem<MicroscopeItem>();
+    ASSERT_NE(microscope, nullptr);
+    const std::string tap = script.NextStep();
+    ASSERT_TRUE(script.SkipTo("# A tap on the microscope while"));
+    const std::vector<const PlaygroundItem*> keepOff{microscope};
+    std::string unanswered;
+    for (int taps = 0; taps < 4 && !Looking(); ++taps) {
+        game_run::CloseShownHints(run);
+        ASSERT_TRUE(run.Play(tap));
+        if (!CalledToLook()) {
+            unanswered += "\n  tap " + std::to_string(taps) + " called no amoeba:" + game_run::Doings();
+            run.Frames(60);
+            continue;
+        }
+        game_run::FramesUntilTidying(
+            run, [] { return Looking() || !CalledToLook(); }, 60 * 40, keepOff);
+    }
+    ASSERT_TRUE(Looking()) << "a tap calls an amoeba to look" << unanswered;
+    // Its next tap while the amoeba looks opens the colony.
+    game_run::CloseShownHints(run);
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The colony's first egg"));
+    ASSERT_NE(Colony(), nullptr) << "a tap while it looks opens the colony";
 }
 
 TEST(MicroscopeMode, AColonyIsHatchedFedAndKeptByItsMicroscope) {
