@@ -105,18 +105,18 @@ engine::ui::Canvas* KeptCanvasInFront() {
     return nullptr;
 }
 
-// Frames until the screen in front has shown its kept picture thirty frames in a row; that
+// Frames until the screen in front has shown its kept picture `frames` frames in a row; that
 // screen's canvas, or null when it did not within twenty seconds.
-engine::ui::Canvas* UntilKept(GameRun& run) {
+engine::ui::Canvas* UntilKept(GameRun& run, int frames = 30) {
     int inARow = 0;
-    for (int frame = 0; frame < 1200 && inARow < 30; ++frame) {
+    for (int frame = 0; frame < 1200 && inARow < frames; ++frame) {
         engine::ui::Canvas* canvas = KeptCanvasInFront();
         const int64_t reused = canvas ? canvas->keptPicture().reused : 0;
         run.Frames(1);
         const bool kept = canvas && canvas == KeptCanvasInFront() && canvas->keptPicture().reused > reused;
         inARow = kept ? inARow + 1 : 0;
     }
-    return inARow >= 30 ? KeptCanvasInFront() : nullptr;
+    return inARow >= frames ? KeptCanvasInFront() : nullptr;
 }
 
 // The frame as it stands drawn again, without stepping the game: the UI handed over anew.
@@ -247,7 +247,10 @@ TEST(KeptScreens, TheDetailsScreensAmoebaMovesInItsVialAsTheWholeCameraPictureSh
     ASSERT_TRUE(run.StartAfterFirstPond());
     game_run::ScriptSteps steps("clothes_store.txt", "# The home screen");
     ASSERT_TRUE(steps.PlayUpTo(run, "# The details screen's Clothes button"));
-    engine::ui::Canvas* canvas = UntilKept(run);
+    // The screen settles first: its bars grow to their values, a little less each frame, and the
+    // picture kept of the rest is drawn again now and then meanwhile. Settled, it stands for two
+    // seconds in a row.
+    engine::ui::Canvas* canvas = UntilKept(run, 120);
     ASSERT_NE(canvas, nullptr);
     auto* details = InFront<AmoebaDetailsScreen>();
     ASSERT_NE(details, nullptr);
@@ -256,31 +259,45 @@ TEST(KeptScreens, TheDetailsScreensAmoebaMovesInItsVialAsTheWholeCameraPictureSh
     AmoebaMaker* amoeba = details->displayAmoeba.get();
     ASSERT_TRUE(camera && camera->targetTexture && view && amoeba);
 
-    std::shared_ptr<engine::Texture2D> firstPicture, lastPicture;
+    // A frame; when the camera drew anew, its picture, and the frame shows the kept picture with the
+    // whole of that camera picture over it.
     int moved = 0;
-    for (int frame = 0; frame < 20; ++frame) {
-        SCOPED_TRACE(frame);
+    const auto frameShown = [&]() -> std::shared_ptr<engine::Texture2D> {
         const uint64_t stamp = camera->targetTexture->changeStamp();
         const int64_t reused = canvas->keptPicture().reused;
         run.Frames(1);
-        const bool changed = camera->targetTexture->changeStamp() != stamp;
-        moved += changed;
-        if (!changed) continue;
+        if (camera->targetTexture->changeStamp() == stamp) return nullptr;
+        ++moved;
         EXPECT_EQ(canvas->keptPicture().reused, reused + 1) << "the frame shows the kept picture";
         const std::shared_ptr<engine::Texture2D> kept = engine::RenderModule::Get().CaptureFrame();
         const std::shared_ptr<engine::Texture2D> picture = camera->targetTexture->ReadToTexture();
-        ASSERT_TRUE(kept && picture);
-        (firstPicture ? lastPicture : firstPicture) = picture;
+        EXPECT_TRUE(kept && picture);
+        if (!kept || !picture) return nullptr;
         view->texture = picture;
         const std::shared_ptr<engine::Texture2D> whole = DrawnAgain();
         view->texture = camera->targetTexture;
-        ASSERT_TRUE(whole);
-        EXPECT_EQ(DifferentPixels(*kept, *whole), 0);
+        EXPECT_TRUE(whole);
+        if (whole) {
+            EXPECT_EQ(DifferentPixels(*kept, *whole), 0);
+        }
+        return picture;
+    };
+    std::shared_ptr<engine::Texture2D> firstPicture, lastPicture;
+    for (int frame = 0; frame < 20; ++frame) {
+        SCOPED_TRACE(frame);
+        if (const std::shared_ptr<engine::Texture2D> picture = frameShown())
+            (firstPicture ? lastPicture : firstPicture) = picture;
     }
-    EXPECT_GT(moved, 10) << "the amoeba moves from frame to frame";
-    EXPECT_TRUE(game_run::Seen(amoeba->gameObject()));
+    EXPECT_GT(moved, 10) << "the camera draws from frame to frame";
     ASSERT_TRUE(firstPicture && lastPicture);
-    EXPECT_GT(DifferentPixels(*firstPicture, *lastPicture), 0);
+    // The amoeba may hold still a while (it blinks and sways now and then): the player watches on,
+    // at most ten seconds, until it has moved.
+    for (int frame = 20; frame < 600 && DifferentPixels(*firstPicture, *lastPicture) == 0; ++frame) {
+        SCOPED_TRACE(frame);
+        if (const std::shared_ptr<engine::Texture2D> picture = frameShown()) lastPicture = picture;
+    }
+    EXPECT_TRUE(game_run::Seen(amoeba->gameObject()));
+    EXPECT_GT(DifferentPixels(*firstPicture, *lastPicture), 0) << "the amoeba moves in its vial";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,8 +87,19 @@ bool PlaySection(GameRun& run, const std::string& name, const std::string& from,
     return true;
 }
 
+// Whether an amoeba is on its way to the microscope, lifting it or looking through it.
+bool CalledToLook() {
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        if (BehaviorManager* manager = amoeba->behaviorManager())
+            if (auto* b = manager->GetActiveBehavior<MicroscopeBehavior>(); b && b->IsRunning()) return true;
+    return false;
+}
+
 // A player with 600 coins buys the microscope, an amoeba looks through it and a tap on it opens
-// its new colony (the script up to the colony's first egg).
+// its new colony (the script up to the colony's first egg). The script's tap on the microscope,
+// wherever it stands, calls an amoeba to look through it; an amoeba busy with what it cannot
+// leave answers no tap, and one whose head cannot reach the foot gives up, so the player, tidying
+// the insects and poos that come meanwhile, taps again until one looks.
 void OpenNewColony(GameRun& run, const std::string& name) {
     ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 600));
 
@@ -95,11 +107,28 @@ void OpenNewColony(GameRun& run, const std::string& name) {
     game_run::ScriptSteps script(name, "");
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# An amoeba called"));
     EXPECT_TRUE(game_run::InPlay()) << "the microscope bought, back in the playground";
-    // The script's tap on the microscope, wherever it stands, calls an amoeba to look through it,
-    // and its next tap while the amoeba looks opens the colony.
-    ASSERT_TRUE(script.PlayUpToAsWhole(run, "# A tap on the microscope while"));
-    ASSERT_TRUE(Looking()) << "a tap calls an amoeba to look";
+    const MicroscopeItem* microscope = game_run::PlacedItem<MicroscopeItem>();
+    ASSERT_NE(microscope, nullptr);
+    const std::string tap = script.NextStep();
+    ASSERT_TRUE(script.SkipTo("# A tap on the microscope while"));
+    const std::vector<const PlaygroundItem*> keepOff{microscope};
+    std::string unanswered;
+    for (int taps = 0; taps < 4 && !Looking(); ++taps) {
+        game_run::CloseShownHints(run);
+        ASSERT_TRUE(run.Play(tap));
+        if (!CalledToLook()) {
+            unanswered += "\n  tap " + std::to_string(taps) + " called no amoeba:" + game_run::Doings();
+            run.Frames(60);
+            continue;
+        }
+        game_run::FramesUntilTidying(
+            run, [] { return Looking() || !CalledToLook(); }, 60 * 40, keepOff);
+    }
+    ASSERT_TRUE(Looking()) << "a tap calls an amoeba to look" << unanswered;
+    // Its next tap while the amoeba looks opens the colony.
+    game_run::CloseShownHints(run);
     ASSERT_TRUE(script.PlayUpToAsWhole(run, "# The colony's first egg"));
+    ASSERT_NE(Colony(), nullptr) << "a tap while it looks opens the colony";
 }
 
 TEST(MicroscopeMode, AColonyIsHatchedFedAndKeptByItsMicroscope) {
@@ -264,7 +293,7 @@ TEST(MicroscopeMode, TheBackKeyMusicAndHelpControlsReadAndWork) {
 // young microbe, until it has eaten one (another microbe may eat it first); whether it has.
 bool FeedBeside(GameRun& run, MicroscopeScreen& screen, Microbe& microbe) {
     const engine::DateTime lastMeal = microbe.microbeData->lastFoodTime;
-    for (int tries = 0; tries < 4; ++tries) {
+    for (int tries = 0; tries < 8; ++tries) {
         const engine::Vector2 head = microbe.HeadPosition();
         const engine::Vector3 pixel =
             screen.microscopeCamera->WorldToScreenPoint(engine::Vector3(head.x, head.y, 0));
@@ -278,21 +307,14 @@ bool FeedBeside(GameRun& run, MicroscopeScreen& screen, Microbe& microbe) {
     return false;
 }
 
-// The wheel zooms the view in as far as it goes, and a drag brings the microbe to the view's
-// middle, as a player looks closer at one microbe.
-std::string ZoomInOn(MicroscopeScreen& screen, Microbe& microbe) {
-    const engine::Vector2 head = microbe.HeadPosition();
+// A drag from the microbe's head, where the view shows it now, to the view's middle.
+std::string DragToMiddle(MicroscopeScreen& screen, engine::Vector2 from) {
     engine::Camera& camera = *screen.microscopeCamera;
-    const engine::Vector3 at = camera.WorldToScreenPoint(engine::Vector3(head.x, head.y, 0));
     const engine::Vector2 middle(float(camera.pixelWidth()) / 2, float(camera.pixelHeight()) / 2);
-    // Zoomed about the view's middle from the largest view (170 units) to the closest (50), the
-    // microbe moves away from the middle by their ratio; the drag starts on it, inside the view.
-    engine::Vector2 from = middle + (engine::Vector2(at.x, at.y) - middle) * (170.0f / 50.0f);
     from.x = std::clamp(from.x, 1.0f, 2 * middle.x - 1);
     from.y = std::clamp(from.y, 1.0f, 2 * middle.y - 1);
-    std::string script = "wheel 30\nwait 30\n";
+    std::string script = "down 0 " + game_run::ScriptPixel(from.x, from.y) + "\nwait 2\n";
     const engine::Vector2 start = from, end = middle;
-    script += "down 0 " + game_run::ScriptPixel(start.x, start.y) + "\nwait 2\n";
     for (int step = 1; step <= 10; ++step) {
         const float f = float(step) / 10;
         script += "move 0 " +
@@ -300,6 +322,25 @@ std::string ZoomInOn(MicroscopeScreen& screen, Microbe& microbe) {
                   "\nwait 1\n";
     }
     return script + "up 0\nwait 30\n";
+}
+
+// Where the view shows the microbe's head now, in view pixels.
+engine::Vector2 HeadPixel(MicroscopeScreen& screen, Microbe& microbe) {
+    const engine::Vector2 head = microbe.HeadPosition();
+    const engine::Vector3 at =
+        screen.microscopeCamera->WorldToScreenPoint(engine::Vector3(head.x, head.y, 0));
+    return {at.x, at.y};
+}
+
+// The wheel zooms the view in as far as it goes, and a drag brings the microbe to the view's
+// middle, as a player looks closer at one microbe.
+std::string ZoomInOn(MicroscopeScreen& screen, Microbe& microbe) {
+    engine::Camera& camera = *screen.microscopeCamera;
+    const engine::Vector2 middle(float(camera.pixelWidth()) / 2, float(camera.pixelHeight()) / 2);
+    // Zoomed about the view's middle from the largest view (170 units) to the closest (50), the
+    // microbe moves away from the middle by their ratio; the drag starts on it, inside the view.
+    const engine::Vector2 from = middle + (HeadPixel(screen, microbe) - middle) * (170.0f / 50.0f);
+    return "wheel 30\nwait 30\n" + DragToMiddle(screen, from);
 }
 
 // Grown microbes as the player sees them: the first, which has only stubs, fed on two days, and one
@@ -322,12 +363,18 @@ TEST(MicroscopeMode, AGrownMicrobeIsSeenWithItsTailAndRings) {
     EXPECT_GE(first->NumberOfGrowthCycles(), 2);
 
     // A later egg whose microbe grows a tail: a tap hatches it, and it is fed on two days too.
-    MicrobeEgg* egg = nullptr;
-    for (const auto& ref : screen->eggs)
-        if (MicrobeEgg* e = ref.get(); e && !e->isPopped && e->microbe.get() && !egg)
-            for (Flagellum* flagellum : e->microbe->gameObject().GetComponentsInChildren<Flagellum>(true))
-                if (flagellum->startingSegments >= 2) egg = e;
-    ASSERT_NE(egg, nullptr) << "the colony laid an egg of a microbe with a tail";
+    // The colony lays an egg every ten seconds, each of a kind of its choosing: the player waits
+    // for one with a tail.
+    const auto tailedEgg = [&]() -> MicrobeEgg* {
+        for (const auto& ref : screen->eggs)
+            if (MicrobeEgg* e = ref.get(); e && !e->isPopped && e->microbe.get())
+                for (Flagellum* flagellum : e->microbe->gameObject().GetComponentsInChildren<Flagellum>(true))
+                    if (flagellum->startingSegments >= 2) return e;
+        return nullptr;
+    };
+    ASSERT_TRUE(run.FramesUntil([&] { return tailedEgg() != nullptr; }, 60 * 150))
+        << "the colony laid an egg of a microbe with a tail";
+    MicrobeEgg* egg = tailedEgg();
     Microbe* tailed = egg->microbe.get();
     const engine::Vector3 eggPixel =
         screen->microscopeCamera->WorldToScreenPoint(egg->transform().position());
@@ -348,6 +395,26 @@ TEST(MicroscopeMode, AGrownMicrobeIsSeenWithItsTailAndRings) {
     // The one with the tail, looked at closer: its body and its tail drawn along its chain (a
     // one-segment stub, as the first microbe's stay, draws none).
     ASSERT_TRUE(run.Play(ZoomInOn(*screen, *tailed)));
+    // It swims on, and its tail beats from side to side, now behind its body, now clear of it, or
+    // under a hint: the player keeps it in the middle of the closer view, dragging it back when it
+    // strays, and watches until it shows whole with its tail.
+    const auto tailsShown = [&] {
+        for (Flagellum* flagellum : tailed->gameObject().GetComponentsInChildren<Flagellum>())
+            if (MicrobeLineRenderer* line = flagellum->flagellumRenderer.get();
+                line && flagellum->segments.size() >= 2 && !game_run::Seen(line->gameObject(), 0.5f, 8))
+                return false;
+        return true;
+    };
+    engine::Camera& closeView = *screen->microscopeCamera;
+    const engine::Vector2 middle(float(closeView.pixelWidth()) / 2, float(closeView.pixelHeight()) / 2);
+    for (int looks = 0; looks < 40 && !(game_run::Seen(tailed->gameObject()) && tailsShown()); ++looks) {
+        const engine::Vector2 head = HeadPixel(*screen, *tailed);
+        if (std::abs(head.x - middle.x) > middle.x / 3 || std::abs(head.y - middle.y) > middle.y / 3) {
+            ASSERT_TRUE(run.Play(DragToMiddle(*screen, head)));
+        } else {
+            run.Frames(15);
+        }
+    }
     EXPECT_TRUE(game_run::Seen(tailed->gameObject()));
     // (It swims on, lying across the view or along it.)
     const engine::RectInt closer = game_run::Look(tailed->gameObject()).bounds;

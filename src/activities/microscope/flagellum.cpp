@@ -35,6 +35,17 @@ float RotationAngle(const engine::Transform& t) {
     return t.localEulerAngles().z;
 }
 
+// Joins the joint's body to `body` as the two stand now: the connected anchor is the joint's own
+// anchor as seen from `body`, worked out here once and then kept. (Left to configure itself, the
+// anchor would only be worked out when the physics next builds the joint, after it is fixed, and
+// would pin the joint's anchor onto the middle of `body`.)
+void JoinAsPlaced(engine::AnchoredJoint2D& joint, engine::Rigidbody2D& body) {
+    joint.setAutoConfigureConnectedAnchor(false);
+    joint.setConnectedBody(&body);
+    const engine::Vector3 anchor(joint.worldAnchor(), 0.0f);
+    joint.setConnectedAnchor(engine::Vector2(body.transform().InverseTransformPoint(anchor)));
+}
+
 }  // namespace
 
 float Flagellum::CurrentBodySegmentRadius() const {
@@ -122,11 +133,7 @@ MicrobeSegment* Flagellum::AddSegment(const std::string& segmentPrefab, engine::
             m->localForceDirection = {-dir.x, -dir.y, 0};
             m->tailAngleSpeed = tailAngleSpeed;
         }
-    if (auto* fixed = made->GetComponent<engine::FixedJoint2D>()) {
-        fixed->setAutoConfigureConnectedAnchor(true);
-        fixed->setConnectedBody(attach);
-        fixed->setAutoConfigureConnectedAnchor(false);
-    }
+    if (auto* fixed = made->GetComponent<engine::FixedJoint2D>()) JoinAsPlaced(*fixed, *attach);
     MicrobeSegment* before = previous ? previous : GetComponent<MicrobeSegment>();
     if (before) {
         before->AddIncomingJoints(*segment);
@@ -199,9 +206,10 @@ void Flagellum::OnDestroy() {
 void FlagellumMotor::setTailAttachment(engine::Rigidbody2D* body) {
     tailAttachment_ = body;
     if (auto* hinge = GetComponent<engine::HingeJoint2D>()) {
-        hinge->setAutoConfigureConnectedAnchor(true);
-        hinge->setConnectedBody(body);
-        hinge->setAutoConfigureConnectedAnchor(false);
+        if (body)
+            JoinAsPlaced(*hinge, *body);
+        else
+            hinge->setConnectedBody(nullptr);
     }
 }
 

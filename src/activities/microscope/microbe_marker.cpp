@@ -263,7 +263,9 @@ void MicrobeMarker::PlaceText() {
     engine::Vector2 fraction(std::clamp(at.x / w, half.x + 0.01f, 0.99f - half.x),
                              std::clamp(at.y / h, half.y + 0.01f, 0.88f - half.y));
     // Another hint shown over the dish (two targets near the top edge keep theirs on one line)
-    // keeps its place: this one goes below its target, and further down until the two stand apart.
+    // keeps its place: this one goes below its target, and further down until the two stand apart;
+    // kept at the foot of the screen (two targets near the bottom edge, or off the view), it goes
+    // up from there instead.
     const auto meetsAnother = [&](engine::Vector2 f) {
         ui::RectTransform* container = screen->tutorialsContainer.get();
         if (!container) return false;
@@ -281,8 +283,11 @@ void MicrobeMarker::PlaceText() {
     if (meetsAnother(fraction)) {
         const engine::Vector3 below = screen->microscopeCamera->WorldToScreenPoint(
             transform().position() - engine::Vector3(0, targetWorldRadius + 12, 0));
-        fraction.y = std::clamp(below.y / h, half.y + 0.01f, 0.88f - half.y);
-        while (meetsAnother(fraction) && fraction.y - 2 * half.y >= half.y + 0.01f) fraction.y -= 2 * half.y;
+        // A step of a hint's height and a little room between the two.
+        const float lowest = half.y + 0.01f, highest = 0.88f - half.y, step = 2 * half.y + 0.01f;
+        fraction.y = std::clamp(below.y / h, lowest, highest);
+        while (meetsAnother(fraction) && fraction.y - step >= lowest) fraction.y -= step;
+        while (meetsAnother(fraction) && fraction.y + step <= highest) fraction.y += step;
     }
     ui::RectTransform& rect = ui::RectTransform::Of(message->gameObject());
     rect.setAnchorMin(fraction - half);

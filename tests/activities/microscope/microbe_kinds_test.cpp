@@ -186,6 +186,42 @@ TEST_F(MicrobeKinds, AStretchedLeechIsPulledBackIntoAChainInOneStep) {
     }
 }
 
+// A tail grown from a body segment hangs out of it as it was laid down: its first segment half
+// sunk into the body segment, each further one touching the one before, so that the chain reaches
+// out past the body segment's rim (its joints are soft and it beats, so loosely).
+TEST_F(MicrobeKinds, AGrownTailHangsOutOfItsBodySegmentEachSegmentTouchingTheOneBefore) {
+    MicroscopeScreen& screen = OpenColony();
+    for (const char* name : {"StandardMicrobe", "MiniMicrobe", "LongMicrobe"}) {
+        SCOPED_TRACE(name);
+        Microbe* microbe = screen.CreateAndLoadMicrobe(*Prefab(screen, name), nullptr, engine::Vector2(0, 0));
+        ASSERT_NE(microbe, nullptr);
+        microbe->BeginBirth();
+        // Six growth cycles: a chain of four segments, three for a short tail.
+        microbe->microbeData->growthProgress = 0.6f;
+        game.Step(120);
+        Flagellum* tail = Flagella(*microbe).front();
+        ASSERT_GE(tail->segments.size(), 3u);
+        const MicrobeSegment* body = tail->GetComponent<MicrobeSegment>();
+        ASSERT_NE(body, nullptr);
+        const auto apart = [](const MicrobeSegment& a, const MicrobeSegment& b) {
+            return glm::length(engine::Vector2(a.transform().position()) -
+                               engine::Vector2(b.transform().position()));
+        };
+        const float bodyRadius = body->CurrentWorldRadius();
+        const MicrobeSegment& first = *tail->segments.front();
+        EXPECT_GT(apart(*body, first), 0.5f * (bodyRadius - first.CurrentWorldRadius() / 2));
+        for (size_t i = 1; i < tail->segments.size(); ++i) {
+            const MicrobeSegment& before = *tail->segments[i - 1];
+            const MicrobeSegment& segment = *tail->segments[i];
+            const float touching = before.CurrentWorldRadius() + segment.CurrentWorldRadius();
+            EXPECT_NEAR(apart(before, segment), touching, 0.25f * touching) << i;
+        }
+        EXPECT_GT(apart(*body, *tail->segments.back()), bodyRadius) << "the tip lies out past the rim";
+        microbe->DoImmediateDeath();
+        game.Step(1);
+    }
+}
+
 TEST_F(MicrobeKinds, AHammerheadLobeFoldedOverTheTailIsPutBackBesideIt) {
     MicroscopeScreen& screen = OpenColony();
     auto* hammer = dynamic_cast<HammerHeadMicrobe*>(

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,7 +15,10 @@
 #include "base/storage/amoeba_file.h"
 #include "base/storage/microscope_files.h"
 #include "colony_fixture.h"
+#include "engine/physics/circle_collider2d.h"
 #include "engine/physics/physics2d.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace {
 
@@ -168,6 +172,33 @@ TEST_F(MicroscopeSuckersAndHints, AHintBubbleGrowsInAndShrinksAwayAndAGoneMicrob
     EXPECT_LT(marker->transform().localScale().x, 1);
     game.Advance(1.5);
     EXPECT_EQ(marker.get(), nullptr) << "the marker is removed once shrunk";
+}
+
+// Two hints whose targets lie side by side below the view are kept low on it, the one at the foot,
+// the other going up from there until the two stand apart, with room between them.
+TEST_F(MicroscopeSuckersAndHints, TwoHintsWhoseTargetsLieBelowTheViewStandApart) {
+    MicroscopeScreen& screen = OpenColony();
+    std::vector<MicrobeMarker*> markers;
+    for (const float x : {-20.0f, 20.0f}) {
+        auto& target = engine::GameObject::Create("Target", &screen.transform());
+        target.transform().setPosition({x, -400, 0});
+        auto& collider = target.AddComponent<engine::CircleCollider2D>();
+        collider.setRadius(5);
+        collider.setIsTrigger(true);
+        MicrobeMarker* marker = screen.CreateMicrobeMarker(collider);
+        ASSERT_NE(marker, nullptr);
+        marker->ShowText(x < 0 ? "Tap to remove microbe suckers." : "Rings indicate microbe is unhealthy!");
+        markers.push_back(marker);
+    }
+    game.Step(10);
+    const auto& a = engine::ui::RectTransform::Of(markers[0]->textMessage->gameObject());
+    const auto& b = engine::ui::RectTransform::Of(markers[1]->textMessage->gameObject());
+    EXPECT_LT(std::max(a.anchorMax().y, b.anchorMax().y), 0.5f) << "both low on the view";
+    const bool meet = a.anchorMin().x < b.anchorMax().x && b.anchorMin().x < a.anchorMax().x &&
+                      a.anchorMin().y < b.anchorMax().y + 0.005f &&
+                      b.anchorMin().y < a.anchorMax().y + 0.005f;
+    EXPECT_FALSE(meet) << a.anchorMin().y << " to " << a.anchorMax().y << " and " << b.anchorMin().y << " to "
+                       << b.anchorMax().y;
 }
 
 TEST_F(MicroscopeSuckersAndHints, TheCameraShowsTheWholeDishWithoutABanner) {
