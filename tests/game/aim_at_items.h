@@ -133,6 +133,36 @@ inline std::optional<engine::Vector3> SomethingToTidyOff(
     return std::nullopt;
 }
 
+// An insect that came, to be squashed, as SomethingToTidyOff finds one, while poos are left lying
+// (a visitor at the desk fetches them); none when there is none.
+inline std::optional<engine::Vector3> InsectToSquashOff(
+    const std::vector<const engine::GameObject*>& keepOff) {
+    for (InsectItem* insect : engine::GameObject::FindObjectsOfType<InsectItem>(false)) {
+        if (!insect->gameObject().activeInHierarchy() || !insect->IsInPlaygroundMode() ||
+            insect->CurrentState() == InsectItem::InsectState::Squashed)
+            continue;
+        const engine::Vector3 at = insect->transform().position();
+        const engine::Vector3 view = engine::Camera::main()->WorldToViewportPoint(at);
+        if (view.x < 0.15f || view.x > 0.85f || view.y < 0.05f || view.y > 0.95f) continue;
+        bool clear = true;
+        for (const engine::GameObject* object : keepOff)
+            for (engine::Collider2D* part : object->GetComponentsInChildren<engine::Collider2D>(false)) {
+                const engine::Bounds2D box = part->bounds();
+                if (at.x > box.min.x - 3 && at.x < box.max.x + 3 && at.y > box.min.y - 3 &&
+                    at.y < box.max.y + 3)
+                    clear = false;
+            }
+        for (AmoebaMaker* amoeba : LiveAmoebas())
+            for (const auto& sphere : amoeba->amoebaController()->spheres())
+                if (sphere.get() && glm::distance(engine::Vector2(at),
+                                                  engine::Vector2(sphere.get()->transform().position())) <
+                                        sphere.get()->Radius() + 2)
+                    clear = false;
+        if (clear) return at;
+    }
+    return std::nullopt;
+}
+
 // As SomethingToTidyOff, clear of the items `keepOff`.
 inline std::optional<engine::Vector3> SomethingToTidy(
     const std::vector<const PlaygroundItem*>& keepOff = {}) {
