@@ -252,6 +252,41 @@ inline bool TapHintButtonWhenSeen(GameRun& run, const std::string& label, int ma
     return run.Play("down 0 " + ScriptPixel(at->x, at->y) + "\nwait 3\nup 0\nwait 60\n");
 }
 
+// Closes the hints and notices that have come over the playground in front, one after the other,
+// each with its Hide or OK once the player sees it come to rest (a hint slides in, and a tap on
+// where its button was misses it), in at most `maxFrames`; false when one stays.
+inline bool CloseHintsOnceSeen(GameRun& run, int maxFrames = 60 * 10) {
+    const auto closing = []() -> engine::ui::Button* {
+        AmoebaPlayground* playground = PlaygroundInFront();
+        TutorialPopupPanel* panel = playground ? playground->currentTutorialPanel.get() : nullptr;
+        if (!panel) return nullptr;
+        for (engine::ui::Button* button :
+             panel->gameObject().GetComponentsInChildren<engine::ui::Button>(false))
+            if (const std::string label = DialogBox::LabelOf(button); label == "Hide" || label == "OK")
+                return button;
+        return nullptr;
+    };
+    const auto box = [](engine::ui::Button& button) {
+        return engine::ui::RectTransformUtility::ScreenRect(
+            engine::ui::RectTransform::Of(button.gameObject()));
+    };
+    const int64_t until = engine::Time::frameCount() + maxFrames;
+    while (engine::Time::frameCount() < until) {
+        engine::ui::Button* button = closing();
+        if (!button) return true;
+        const engine::Rect before = box(*button);
+        run.Frames(10);
+        if ((button = closing()) == nullptr) continue;
+        const engine::Rect at = box(*button);
+        if (at.x != before.x || at.y != before.y || !Seen(button->gameObject(), 0.95f)) continue;
+        if (!run.Play("down 0 " + ScriptPixel(at.x + at.width / 2, at.y + at.height / 2) +
+                      "\nwait 3\nup 0\n"))
+            return false;
+        run.Frames(30);
+    }
+    return closing() == nullptr;
+}
+
 // The middle of the active text reading `text` on the view, in view pixels (origin at the lower
 // left): a tap there lands on the button or the row the text names, wherever the screen's layout
 // put it. None when no such text is shown.
