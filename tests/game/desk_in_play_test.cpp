@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,9 +84,17 @@ std::vector<engine::Transform*> DeliveredPoos(const DeskItem& desk) {
 }
 
 // A place on the desk clear of every amoeba, in view pixels: a tap there lands on the desk, not on
-// an amoeba at work or visiting (which would open its info panel).
+// an amoeba at work or visiting (which would open its info panel). The player looks for a bare
+// part of the desktop: the usual places first, then anywhere on it off the paper (a finger there
+// draws) and the bell.
 engine::Vector2 FreeSpotOnDesk(const DeskItem& desk) {
-    const Vector3 spots[] = {{0, -10, 0}, {12, 10, 0}, {-18, -10, 0}, {-18, 10, 0}, {18, 10, 0}};
+    std::vector<Vector3> spots{{0, -10, 0}, {12, 10, 0}, {-18, -10, 0}, {-18, 10, 0}, {18, 10, 0}};
+    for (float y = -10; y <= 10; y += 2.5f)
+        for (float x = -18; x <= 18; x += 3) {
+            const bool onPaper = x > -13 && x < 1 && y > -9 && y < 1;
+            const bool atBell = x > 12 && y < -3;
+            if (!onPaper && !atBell) spots.emplace_back(x, y, 0);
+        }
     for (const Vector3& spot : spots) {
         const Vector3 at = desk.transform().TransformPoint(spot);
         bool clear = true;
@@ -121,35 +131,99 @@ engine::ui::Button* NoticeOK() {
     return nullptr;
 }
 
+// A tap at `pixel` while `watch` is asked on every frame but the two of the finger's touch and
+// lift.
+bool TapWatching(GameRun& run, engine::Vector2 pixel, const std::function<void()>& watch) {
+    const auto watching = [&](int frames) {
+        run.FramesUntil(
+            [&] {
+                watch();
+                return false;
+            },
+            frames);
+    };
+    if (!run.Play("down 0 " + game_run::ScriptPixel(pixel.x, pixel.y) + "\n")) return false;
+    watching(3);
+    if (!run.Play("up 0\n")) return false;
+    watching(30);
+    return true;
+}
+
 // Frames until `done` holds with no notice over the view, at most `maxFrames`; a notice that comes
 // meanwhile is closed with its OK once it has come to rest (it takes no tap while it slides in).
+// `done` is asked on every frame, also while a notice is waited out and tapped, so that it may
+// watch what goes on meanwhile.
 bool FramesUntilNoNotice(GameRun& run, const std::function<bool()>& done, int maxFrames) {
     const int64_t end = int64_t(engine::Time::frameCount()) + maxFrames;
+    bool held = false;
+    const auto ask = [&] { held = done(); };
     while (int64_t(engine::Time::frameCount()) < end) {
-        run.FramesUntil([&] { return NoticeOK() || done(); }, int(end - int64_t(engine::Time::frameCount())));
+        run.FramesUntil(
+            [&] {
+                ask();
+                return held || NoticeOK();
+            },
+            int(end - int64_t(engine::Time::frameCount())));
         engine::ui::Button* ok = NoticeOK();
-        if (!ok) return done();
+        if (!ok) return held;
         const auto box = [](engine::ui::Button& button) {
             return engine::ui::RectTransformUtility::ScreenRect(
                 engine::ui::RectTransform::Of(button.gameObject()));
         };
         const engine::Rect before = box(*ok);
-        run.Frames(10);
+        run.FramesUntil(
+            [&] {
+                ask();
+                return false;
+            },
+            10);
         if ((ok = NoticeOK()) == nullptr) continue;
         const engine::Rect at = box(*ok);
         if (at.x != before.x || at.y != before.y) continue;
-        if (!run.Play(TapAt(engine::Vector2(at.x + at.width / 2, at.y + at.height / 2)))) return false;
+        if (!TapWatching(run, engine::Vector2(at.x + at.width / 2, at.y + at.height / 2), ask)) return false;
     }
-    return done() && !NoticeOK();
+    return held && !NoticeOK();
 }
 
-// Frames until `done` holds while amoebas work at the desk, through at most four stays: a stay that
-// ends first is followed by the player's tap on the desk, which sends an amoeba again.
+// Frames until `done` holds with no notice over the view, at most `maxFrames`, while the player
+// squashes the insects that come (off the desk): one near an amoeba sends it off avoiding it.
+// `done` is asked on every frame but the two of each finger's touch and lift.
+bool FramesUntilSquashing(GameRun& run, const DeskItem& desk, const std::function<bool()>& done,
+                          int maxFrames) {
+    const int64_t end = int64_t(engine::Time::frameCount()) + maxFrames;
+    const std::vector<const engine::GameObject*> keepOff{&desk.gameObject()};
+    while (true) {
+        bool insect = false;
+        const int left = int(std::max<int64_t>(end - int64_t(engine::Time::frameCount()), 0));
+        const bool held = FramesUntilNoNotice(
+            run,
+            [&] {
+                const bool finished = done();
+                insect = game_run::InsectToSquashOff(keepOff).has_value();
+                return finished || insect;
+            },
+            left);
+        if (!insect) return held;
+        if (left == 0) return false;
+        const std::optional<Vector3> at = game_run::InsectToSquashOff(keepOff);
+        if (at && !TapWatching(run, game_run::PixelOf(*at), [&] { done(); })) return false;
+    }
+}
+
+// Frames until `done` holds while amoebas work at the desk, through at most four stays, the player
+// squashing the insects that come: a stay that ends first is followed by the player's tap on the
+// desk, which sends an amoeba again (tapped again, the view cleared first, while nobody comes).
 bool UntilDoneAtTheDesk(GameRun& run, DeskItem& desk, const std::function<bool()>& done) {
+    const auto seated = [&] { return done() || AtTheDesk(desk, false) != nullptr; };
     for (int stay = 0; stay < 4 && !done(); ++stay) {
-        if (stay > 0 && !run.Play(TapAt(FreeSpotOnDesk(desk)))) return false;
-        FramesUntilNoNotice(
-            run, [&] { return done() || !AtTheDesk(desk, false); }, 60 * 50);
+        for (int tap = 0; stay > 0 && tap < 3 && !seated(); ++tap) {
+            FramesUntilSquashing(
+                run, desk, [] { return true; }, 60 * 2);
+            if (!run.Play(TapAt(FreeSpotOnDesk(desk)))) return false;
+            run.FramesUntil(seated, 60);
+        }
+        FramesUntilSquashing(
+            run, desk, [&] { return done() || !AtTheDesk(desk, false); }, 60 * 50);
     }
     return done();
 }
@@ -274,82 +348,130 @@ TEST(DeskInPlay, AVisitorBringsAPooOntoTheDeskRingsTheBellAndTheWorkerFilesIt) {
     game_run::CloseShownHints(run);
     ASSERT_EQ(game_run::LiveAmoebas().size(), 2u);
 
+    // What the player sees of one visit, watched on every frame from the visitor's start.
+    struct Visit {
+        DeskBehavior* visitor = nullptr;
+        AmoebaMaker* visiting = nullptr;
+        PooItem* poo = nullptr;
+        State first = State::None;
+        std::vector<State> states;
+        int rings = -1, left = -1, heard = 0, silentBefore = 0;
+        bool seenCarried = false, seenDelivered = false, seenRinging = false, pooBackInPool = false;
+        engine::Transform* delivered = nullptr;
+        std::vector<engine::Transform*> onTheDeskBefore;
+        int64_t lastLook = -100;
+        // Whether the visitor went its whole way, from the poo to the bell.
+        bool WentTheWay() const {
+            const std::vector<State> path{State::ApproachDelivery, State::BackupAfterDropOff,
+                                          State::ApproachBell, State::MoveToBell, State::BellLungeForward};
+            size_t matched = 0;
+            for (State state : states)
+                if (matched < path.size() && state == path[matched]) ++matched;
+            return matched == path.size();
+        }
+        std::string Went() const {
+            std::string went;
+            for (State state : states) went += " " + std::to_string(int(state));
+            return went;
+        }
+    };
+
     // A poo lies in the playground. The player taps the desk: the nearest amoeba comes, and while
     // it sits at the desk the next tap sends the other, which visits (one that comes to an empty
-    // desk with a poo about may visit too, one time in five).
-    ASSERT_TRUE(run.FramesUntil([] { return !PoosInPlay().empty(); }, 60 * 240));
-    DeskBehavior* visitor = nullptr;
-    for (int tap = 0; tap < 6 && !visitor; ++tap) {
-        if (tap > 0)
-            run.FramesUntil([&] { return AtTheDesk(*desk, false) || AtTheDesk(*desk, true); }, 60 * 5);
-        ASSERT_TRUE(run.Play(TapAt(FreeSpotOnDesk(*desk))));
-        run.FramesUntil([&] { return (visitor = AtTheDesk(*desk, true)) != nullptr; }, 60);
-    }
-    ASSERT_NE(visitor, nullptr);
-    AmoebaMaker* visiting = visitor->amoebaMaker();
-    PooItem* poo = visitor->targetPoo.get();
-    ASSERT_NE(poo, nullptr);
-    EXPECT_EQ(visitor->currentState, State::PickupItem);
+    // desk with a poo about may visit too, one time in five). A notice that came meanwhile takes
+    // the taps: it is closed first.
+    const auto sendAVisitor = [&](Visit& visit) {
+        const auto found = [&] {
+            if (!visit.visitor && (visit.visitor = AtTheDesk(*desk, true)) != nullptr)
+                visit.first = visit.visitor->currentState;
+            return visit.visitor != nullptr;
+        };
+        if (!run.FramesUntil([] { return !PoosInPlay().empty(); }, 60 * 240)) return false;
+        for (int tap = 0; tap < 6 && !found(); ++tap) {
+            if (tap > 0)
+                FramesUntilSquashing(
+                    run, *desk, [&] { return found() || AtTheDesk(*desk, false); }, 60 * 5);
+            FramesUntilSquashing(
+                run, *desk,
+                [&] {
+                    found();
+                    return true;
+                },
+                60 * 2);
+            if (found()) break;
+            if (!TapWatching(run, FreeSpotOnDesk(*desk), [&] { found(); })) return false;
+            run.FramesUntil(found, 60);
+        }
+        return found();
+    };
 
     // It picks the poo up in its head and carries it to the desk's delivery corner, where it puts
     // it down: the poo goes back to its pool and its picture lies on the desktop. The visitor backs
     // away and goes to the bell; the first touch only pulls back, and each lunge that hits the bell
     // rings it, once or twice in all. The player sees the poo carried out in the open, the poo on
     // the desk, and the visitor ringing the bell, which was silent until then.
-    std::vector<State> states;
-    int rings = -1, left = -1, heard = 0, silentBefore = 0;
-    bool seenCarried = false, seenDelivered = false, seenRinging = false, pooBackInPool = false;
-    engine::Transform* delivered = nullptr;
-    int64_t lastLook = -100;
-    const auto look = [&] {
-        if (NoticeOK() || int64_t(engine::Time::frameCount()) < lastLook + 10) return false;
-        lastLook = int64_t(engine::Time::frameCount());
-        return true;
+    const auto watchTheVisit = [&](Visit& v) {
+        v.visiting = v.visitor->amoebaMaker();
+        v.poo = v.visitor->targetPoo.get();
+        v.onTheDeskBefore = DeliveredPoos(*desk);
+        const auto look = [&] {
+            if (NoticeOK() || int64_t(engine::Time::frameCount()) < v.lastLook + 10) return false;
+            v.lastLook = int64_t(engine::Time::frameCount());
+            return true;
+        };
+        const auto watch = [&] {
+            if (!v.visitor->IsRunning() || !desk->IsVisitingAmoeba(*v.visiting)) return true;
+            const State state = v.visitor->currentState;
+            if (v.states.empty() || v.states.back() != state) v.states.push_back(state);
+            if (state == State::MoveToBell && v.rings < 0) {
+                v.rings = v.left = v.visitor->ringsRemain;
+                if (!BellSounds(*desk)) ++v.silentBefore;
+            }
+            if (v.rings >= 0 && v.visitor->ringsRemain < v.left) {
+                v.left = v.visitor->ringsRemain;
+                if (BellSounds(*desk)) ++v.heard;
+                if (!v.seenRinging && !NoticeOK()) v.seenRinging = game_run::Seen(v.visiting->gameObject());
+            }
+            if (!v.delivered)
+                for (engine::Transform* copy : DeliveredPoos(*desk))
+                    if (std::find(v.onTheDeskBefore.begin(), v.onTheDeskBefore.end(), copy) ==
+                        v.onTheDeskBefore.end()) {
+                        v.delivered = copy;
+                        v.pooBackInPool = v.poo && !v.poo->gameObject().activeInHierarchy();
+                    }
+            if (!v.seenCarried && v.poo && v.visitor->targetPoo.get() == v.poo &&
+                state == State::ApproachDelivery && InOpenView(v.poo->transform().position()) && look())
+                v.seenCarried =
+                    game_run::Seen(v.poo->gameObject()) && game_run::Seen(v.visiting->gameObject());
+            if (!v.seenDelivered && v.delivered &&
+                (state == State::ApproachBell || state == State::MoveToBell) && look())
+                v.seenDelivered = game_run::Seen(v.delivered->gameObject());
+            return false;
+        };
+        return FramesUntilSquashing(run, *desk, watch, 60 * 60);
     };
-    const auto watch = [&] {
-        if (!visitor->IsRunning()) return true;
-        const State state = visitor->currentState;
-        if (states.empty() || states.back() != state) states.push_back(state);
-        if (state == State::MoveToBell && rings < 0) {
-            rings = left = visitor->ringsRemain;
-            if (!BellSounds(*desk)) ++silentBefore;
-        }
-        if (rings >= 0 && visitor->ringsRemain < left) {
-            left = visitor->ringsRemain;
-            if (BellSounds(*desk)) ++heard;
-            if (!seenRinging && !NoticeOK()) seenRinging = game_run::Seen(visiting->gameObject());
-        }
-        if (!delivered && !DeliveredPoos(*desk).empty()) {
-            delivered = DeliveredPoos(*desk).front();
-            pooBackInPool = !poo->gameObject().activeInHierarchy();
-        }
-        if (!seenCarried && visitor->targetPoo.get() == poo && state == State::ApproachDelivery &&
-            InOpenView(poo->transform().position()) && look())
-            seenCarried = game_run::Seen(poo->gameObject()) && game_run::Seen(visiting->gameObject());
-        if (!seenDelivered && delivered && (state == State::ApproachBell || state == State::MoveToBell) &&
-            look())
-            seenDelivered = game_run::Seen(delivered->gameObject());
-        return false;
-    };
-    ASSERT_TRUE(FramesUntilNoNotice(run, watch, 60 * 60)) << int(visitor->currentState);
-    const std::vector<State> path{State::ApproachDelivery, State::BackupAfterDropOff, State::ApproachBell,
-                                  State::MoveToBell, State::BellLungeForward};
-    size_t matched = 0;
-    for (State state : states)
-        if (matched < path.size() && state == path[matched]) ++matched;
-    std::string went;
-    for (State state : states) went += " " + std::to_string(int(state));
-    EXPECT_EQ(matched, path.size()) << "the visitor's states in order:" << went;
-    EXPECT_TRUE(pooBackInPool);
-    ASSERT_NE(delivered, nullptr);
-    EXPECT_TRUE(seenCarried);
-    EXPECT_TRUE(seenDelivered);
-    EXPECT_GE(rings, 1);
-    EXPECT_LE(rings, 2);
-    EXPECT_EQ(silentBefore, 1);
-    EXPECT_GE(heard, 1);
-    EXPECT_TRUE(seenRinging);
-    EXPECT_FALSE(desk->IsInUseByAmoeba(*visiting));
+
+    // A visit cut short on its way (the visitor called off by the other amoeba, or out of time at a
+    // step) leaves the poo in the playground; the player sends a visitor again.
+    Visit visit;
+    for (int tries = 0; tries < 4; ++tries) {
+        visit = Visit{};
+        ASSERT_TRUE(sendAVisitor(visit)) << game_run::Doings();
+        ASSERT_TRUE(watchTheVisit(visit)) << int(visit.visitor->currentState);
+        if (visit.WentTheWay()) break;
+    }
+    EXPECT_EQ(visit.first, State::PickupItem);
+    EXPECT_TRUE(visit.WentTheWay()) << "the visitor's states in order:" << visit.Went();
+    EXPECT_TRUE(visit.pooBackInPool);
+    ASSERT_NE(visit.delivered, nullptr);
+    EXPECT_TRUE(visit.seenCarried);
+    EXPECT_TRUE(visit.seenDelivered);
+    EXPECT_GE(visit.rings, 1);
+    EXPECT_LE(visit.rings, 2);
+    EXPECT_EQ(visit.silentBefore, 1);
+    EXPECT_GE(visit.heard, 1);
+    EXPECT_TRUE(visit.seenRinging);
+    EXPECT_FALSE(desk->IsInUseByAmoeba(*visit.visiting));
 
     // The seat: a worker sits there, or the visitor, leaving, called the nearest amoeba that was
     // free. The worker files the delivered poo into the drawer first, and once the drawer has shut

@@ -60,6 +60,7 @@
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
 #include "world/enclosure/enclosure.h"
+#include "world/enclosure/enclosure_event_manager.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/item_behaviors.h"
 #include "world/playground/playground_item_container.h"
@@ -178,6 +179,17 @@ engine::GameObject& HeadOf(AmoebaMaker& amoeba) {
     return amoeba.amoebaController()->head.get()->gameObject();
 }
 
+// Whether the amoeba is escaping, backing or lunging out of a tight spot.
+bool Escaping(AmoebaMaker* amoeba) {
+    BehaviorManager* manager = amoeba->behaviorManager();
+    const auto& escapes = manager->allBehaviors(BehaviorManager::BehaviorTypes::escape);
+    for (const auto& session : manager->GetActiveBehaviorsArray())
+        if (session && session->behavior &&
+            std::find(escapes.begin(), escapes.end(), session->behavior) != escapes.end())
+            return true;
+    return false;
+}
+
 TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     GameRun run;
     ASSERT_TRUE(game_run::StartAfterFirstPondWithCoins(run, 1200));
@@ -212,9 +224,12 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
         EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<PachinkoBehavior>()->allPachinkoItems.size(), 1u);
         EXPECT_EQ(amoeba->behaviorManager()->GetBehavior<PunchingBagBehavior>()->pokeItems.size(), 1u);
     }
-    EXPECT_FALSE(board->IsOn());
+    // Off until an amoeba plays at it (one may have come to it by itself).
+    EXPECT_TRUE(!board->IsOn() || board->IsInUse()) << game_run::Doings();
 
-    // ---- The pachinko board: the touch calls an amoeba and drops the ball inside the board.
+    // ---- The pachinko board: the touch calls an amoeba and drops the ball inside the board. The
+    // hints that came meanwhile are closed first: one over the playground takes the touches.
+    ASSERT_TRUE(game_run::CloseHintsOnceSeen(run));
     const engine::Vector2 boardTop = game_run::PixelOf(board->transform().TransformPoint(
         engine::Vector3((board->innerBottomLeft.x + board->innerTopRight.x) / 2,
                         board->innerTopRight.y - 2 * board->ballRadius, 0)));
@@ -279,13 +294,15 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     EXPECT_GT(board->transform().InverseTransformPoint(board->ball.get()->transform().position()).y, 9.0f);
 
     // ---- The punching bag: pulled aside, it calls the closest amoeba, which comes to punch it.
+    // It hangs where it stands, give or take the nudges of amoebas that brushed it.
+    ASSERT_TRUE(game_run::CloseHintsOnceSeen(run));
     const engine::Vector3 hangsAt = bag->transform().position();
     EXPECT_TRUE(TouchLandsOn(*bag, AimedTouch("# The punching bag in play")));
     ASSERT_TRUE(PlaySection(run, "# The punching bag in play", "# The amoeba strikes the bag"));
     PunchingBagBehavior* puncher = RunningBehavior<PunchingBagBehavior>();
     ASSERT_NE(puncher, nullptr);
     EXPECT_EQ(puncher->currentItem.get(), bag);
-    EXPECT_EQ(bag->springJoint.get()->connectedAnchor(), engine::Vector2(hangsAt));
+    EXPECT_LT(glm::length(bag->springJoint.get()->connectedAnchor() - engine::Vector2(hangsAt)), 0.5f);
     ASSERT_TRUE(PlaySection(run, "# The amoeba strikes the bag", "# The rotating cube tapped"));
     EXPECT_TRUE(puncher->hasFirstHit) << "the head has struck the bag";
     EXPECT_LT(glm::length(engine::Vector2(bag->transform().position() - hangsAt)), 40.0f);
@@ -293,6 +310,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     // ---- The rotating cube: a tap steps it to its fast clockwise turning, saved with the placed
     // item on this device, and the closest amoeba comes to explore it.
     ASSERT_NE(cube->ownedInstance, nullptr);
+    ASSERT_TRUE(game_run::CloseHintsOnceSeen(run));
     EXPECT_TRUE(TouchLandsOn(*cube, AimedTouch("# The rotating cube tapped")));
     ASSERT_TRUE(PlaySection(run, "# The rotating cube tapped", "# The amoeba at the turning cube"));
     EXPECT_EQ(cube->stateInfo.rotateType, RotatingCubeItem::RotateType::FastClockwise);
@@ -303,9 +321,14 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     ASSERT_NE(std::any_cast<RotatingCubeStateInfo>(&*saved), nullptr);
     EXPECT_EQ(std::any_cast<RotatingCubeStateInfo>(&*saved)->rotateType,
               RotatingCubeItem::RotateType::FastClockwise);
-    ExploreItemBehavior* explorer = RunningBehavior<ExploreItemBehavior>();
-    ASSERT_NE(explorer, nullptr);
-    EXPECT_EQ(explorer->currentSessionInfo()->parameters.playgroundItemParam.get(), cube);
+    // The explorer is the amoeba exploring the cube (the other may explore something else).
+    ExploreItemBehavior* explorer = nullptr;
+    for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+        if (auto* b = amoeba->behaviorManager()->GetActiveBehavior<ExploreItemBehavior>();
+            b && b->IsRunning() && b->currentSessionInfo() &&
+            b->currentSessionInfo()->parameters.playgroundItemParam.get() == cube)
+            explorer = b;
+    ASSERT_NE(explorer, nullptr) << game_run::Doings();
     ASSERT_TRUE(PlaySection(run, "# The amoeba at the turning cube", "# ---- The snail"));
     EXPECT_NE(cube->transform().eulerAngles().z, 0.0f) << "turning on its hinge";
     EXPECT_EQ(run.shots().size(), 4u + 3u) << "the first pond's pictures and the three toys'";
@@ -341,6 +364,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     }
 
     // The tap calls an amoeba, which bobs its head at the snail while the snail looks back.
+    ASSERT_TRUE(game_run::CloseHintsOnceSeen(run));
     EXPECT_TRUE(TouchLandsOn(snail, AimedTouch("# A tap on the snail")));
     ASSERT_TRUE(PlaySection(run, "# A tap on the snail", "# ---- The spinning ride"));
     SnailBehavior* snailPlayer = nullptr;
@@ -350,28 +374,26 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
         playing = nullptr;
         for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
             if (auto* b = amoeba->behaviorManager()->GetActiveBehavior<SnailBehavior>();
-                b && b->IsRunning()) {
+                b && b->IsRunning() && b->currentSnail.get() == &snail) {
                 snailPlayer = b;
                 playing = amoeba;
             }
     };
     findPlayer();
-    ASSERT_NE(snailPlayer, nullptr) << game_run::Doings();
-    EXPECT_EQ(snailPlayer->currentSnail.get(), &snail);
     // It has crawled over and plays there, moving from one way of playing to another at random:
     // among them it bobs its head at the snail, and the snail looks back at most of its moves.
-    // When its play ends before both are seen, the player taps the snail again.
+    // When its play ends before both are seen (it may end while the script's picture is taken),
+    // the player taps the snail again.
     bool bobbed = false, lookedBack = false;
     for (int tap = 0; tap < 5 && !(bobbed && lookedBack); ++tap) {
-        if (tap > 0) {
-            game_run::CloseShownHints(run);
+        if (tap > 0 || !snailPlayer) {
+            ASSERT_TRUE(game_run::CloseHintsOnceSeen(run));
             const engine::Vector2 again = game_run::PixelOnItem(snail);
             ASSERT_TRUE(TouchLandsOn(snail, again));
             ASSERT_TRUE(
                 run.Play("down 0 " + game_run::ScriptPixel(again.x, again.y) + "\nwait 3\nup 0\nwait 10\n"));
             findPlayer();
             ASSERT_NE(snailPlayer, nullptr) << game_run::Doings();
-            EXPECT_EQ(snailPlayer->currentSnail.get(), &snail);
         }
         run.FramesUntil(
             [&] {
@@ -419,16 +441,36 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
                std::none_of(ride->ridingAmoebas.begin(), ride->ridingAmoebas.end(),
                             [](const auto& seat) { return seat.HoldsAmoeba(); });
     };
-    EXPECT_TRUE(run.FramesUntil(atRestAndFree, 60 * 40)) << int(ride->currentState) << game_run::Doings();
-    EXPECT_EQ(ride->currentState, SpinningRideItem::RideState::Stationary);
-    for (const auto& seat : ride->ridingAmoebas) EXPECT_FALSE(seat.HoldsAmoeba());
-    // A notice or hint that came while the player waited for the ride is closed first.
-    game_run::CloseShownHints(run);
-    EXPECT_TRUE(TouchLandsOn(*ride, AimedTouch("# Two taps on the ride")));
-    ASSERT_TRUE(PlaySection(run, "# Two taps on the ride", "# While the ride turns"));
-    // The day's mini snail has come by now; a hint that came meanwhile is hidden before the
+    // A notice or hint that came while the player waited for the ride is closed first. A tap that
+    // finds the other amoeba busy (wriggling out of a tight spot, which no tap calls off) sends
+    // nobody, and the ride turns with one rider: the player waits for it to end and both to be
+    // free, and taps twice again.
+    const auto bothSeated = [&] {
+        return std::all_of(ride->ridingAmoebas.begin(), ride->ridingAmoebas.end(),
+                           [](const auto& seat) { return seat.amoeba() != nullptr; });
+    };
+    for (int turn = 0; turn < 3 && !(turn > 0 && bothSeated()); ++turn) {
+        EXPECT_TRUE(run.FramesUntil(atRestAndFree, 60 * 40)) << int(ride->currentState) << game_run::Doings();
+        EXPECT_EQ(ride->currentState, SpinningRideItem::RideState::Stationary);
+        for (const auto& seat : ride->ridingAmoebas) EXPECT_FALSE(seat.HoldsAmoeba());
+        run.FramesUntil(
+            [] {
+                const std::vector<AmoebaMaker*> amoebas = game_run::LiveAmoebas();
+                return std::none_of(amoebas.begin(), amoebas.end(), Escaping);
+            },
+            60 * 20);
+        ASSERT_TRUE(game_run::CloseHintsOnceSeen(run));
+        EXPECT_TRUE(TouchLandsOn(*ride, AimedTouch("# Two taps on the ride")));
+        ASSERT_TRUE(PlaySection(run, "# Two taps on the ride", "# While the ride turns"));
+    }
+    // The snails the day's events have brought by now (Habiba, the mini snail, as the day has
+    // them) crawl about with the bought one; a hint that came meanwhile is hidden before the
     // picture, which is taken as late in the turn as the script takes it.
-    EXPECT_GT(SnailsInPlay().size(), 1u);
+    auto* events = PlaygroundInFront()->GetComponentInChildren<EnclosureEventManager>(true);
+    ASSERT_NE(events, nullptr);
+    const size_t brought = events->GetAllEnclosureEvents("habibasnail").size() +
+                           events->GetAllEnclosureEvents("minisnail").size();
+    EXPECT_EQ(SnailsInPlay().size(), 1u + brought);
     ASSERT_TRUE(run.Play(ScriptBetween("# While the ride turns", "")));
     EXPECT_EQ(ShownHint(), "");
     ASSERT_TRUE(ride->IsTurning()) << int(ride->currentState) << game_run::Doings();

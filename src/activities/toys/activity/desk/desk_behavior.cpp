@@ -127,6 +127,14 @@ void DeskBehavior::IgnoreDeskBody(bool forGood) {
     if (desk && self) desk->IgnoreMainColliders(*self, forGood);
 }
 
+void DeskBehavior::LetThroughDesk(bool through) {
+    DeskItem* desk = currentDesk.get();
+    AmoebaMaker* self = amoebaMaker();
+    if (!desk || !self || through == letThroughDesk_) return;
+    letThroughDesk_ = through;
+    desk->LetThroughAreas(*self, through);
+}
+
 float DeskBehavior::HeadRadius() const {
     AmoebaSphere* head = headSphere();
     return head ? head->Radius() : 0.0f;
@@ -155,6 +163,7 @@ void DeskBehavior::ChooseNextAction() {
 void DeskBehavior::BeginBehavior(std::shared_ptr<BehaviorSessionInfo> sessionInfo) {
     BaseBehavior::BeginBehavior(std::move(sessionInfo));
     targetPoo = {};
+    letThroughDesk_ = false;
     forceCloseDrawer = false;
     lastStateAction = State::None;
     currentState = State::None;
@@ -200,6 +209,14 @@ void DeskBehavior::BeginBehavior(std::shared_ptr<BehaviorSessionInfo> sessionInf
             return;
         }
         StartState(State::PickupItem);
+    } else if (desk->IsOnDesktop(*self)) {
+        // A worker whose last stay ended away from the seat (it ran out of time on the desktop, its
+        // body caught on the corners there) is in already: it makes for the seat from where it is,
+        // let through the desk's areas until it sits.
+        totalRemain = totalDuration.RandomValueInRange();
+        StartAwardingStateUnits();
+        LetThroughDesk(true);
+        StartState(State::Sit);
     } else {
         StartState(State::Approach);
     }
@@ -225,6 +242,7 @@ void DeskBehavior::EndBehavior() {
     backupMovement = nullptr;
     lookAtMovement = nullptr;
     LetGoOfPoo();
+    LetThroughDesk(false);
     AmoebaMaker* self = amoebaMaker();
     if (DeskItem* desk = currentDesk.get(); desk && self) {
         desk->FinishedTyping(*self);
@@ -384,6 +402,10 @@ void DeskBehavior::EnterWorkerState(DeskState state, DeskItem& desk, AmoebaMaker
             desk.FinishedPickingUpItem(self);
             desk.StartCarryingItem(self);
             BackUpTo(desk.GetSubItemBackupPosition(self));
+            // Backing straight up from the desktop, a long body may hook on the corner of the
+            // computer or the paper beside it: it is let through them until it sits again.
+            if (const DeskItem::SubItem* item = desk.GetSubItem(self); item && !item->isInDrawer)
+                LetThroughDesk(true);
             break;
         case State::PlaceSubItem:
             FixAnchors(false);
@@ -464,6 +486,7 @@ void DeskBehavior::UpdateWorkerState(DeskItem& desk, AmoebaMaker& self, float dt
             WalkTo(p);
             if (Near(p)) {
                 IgnoreDeskBody(true);
+                LetThroughDesk(false);
                 if (desk.IsCarryingItem(self))
                     StartState(State::PlaceSubItem);
                 else

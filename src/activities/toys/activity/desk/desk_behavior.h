@@ -152,6 +152,7 @@ private:
     void StopMoving();
     void BackUpTo(engine::Vector3 target);
     void IgnoreDeskBody(bool forGood);
+    void LetThroughDesk(bool through);
     void ChooseNextAction();
     void CallWorker();
     void LetGoOfPoo();
@@ -163,4 +164,6 @@ private:
     PickedUpItems* HeadHolds(bool create) const;
     float HeadRadius() const;
     bool HoldsPoo() const;
+
+    bool letThroughDesk_ = false;
 };

@@ -449,6 +449,13 @@ bool DeskItem::HasBackedUpAfterDropOff(AmoebaMaker& amoeba) const {
     return !ignoring || !area || !ignoring->IsIgnoring(amoeba, *area);
 }
 
+bool DeskItem::IsOnDesktop(AmoebaMaker& amoeba) const {
+    const Vector2 head(HeadPosition(amoeba));
+    for (const auto& c : mainColliders)
+        if (engine::Collider2D* collider = c.get(); collider && collider->OverlapPoint(head)) return true;
+    return false;
+}
+
 // ---- Areas
 
 void DeskItem::StartTyping(AmoebaMaker& amoeba) {
@@ -901,6 +908,23 @@ void DeskItem::IgnoreMainColliders(AmoebaMaker& amoeba, bool ignoreColliders) {
             finder->AddIgnoreTarget(pathFinderObject.get());
         else
             finder->RemoveIgnoreTarget(pathFinderObject.get());
+    }
+}
+
+void DeskItem::LetThroughAreas(AmoebaMaker& amoeba, bool through) {
+    for (engine::BoxCollider2D* area :
+         {computerDeskArea.get(), drawingDeskArea.get(), bellDeskArea.get(), deliveryDeskArea.get()}) {
+        if (!area) continue;
+        if (through)
+            Ignore(amoeba, area, true);
+        else
+            IgnoreUntilLeft(amoeba, area);
+    }
+    if (PathFinder* finder = amoeba.pathFinder()) {
+        if (through)
+            finder->AddIgnoreChildrenOf(&gameObject());
+        else
+            finder->RemoveIgnoreChildrenOf(&gameObject());
     }
 }
 

@@ -157,6 +157,8 @@ public:
     bool HasBackedUpFromDrawing(AmoebaMaker& amoeba) const;
     bool HasBackedUpForSubItem(AmoebaMaker& amoeba) const;
     bool HasBackedUpAfterDropOff(AmoebaMaker& amoeba) const;
+    // Whether the amoeba's head is over the desktop (in over its edges).
+    bool IsOnDesktop(AmoebaMaker& amoeba) const;
 
     // ---- Opening and restoring the areas
     void StartTyping(AmoebaMaker& amoeba);
@@ -203,6 +205,9 @@ public:
     void RingBell();
     void DropOffPoo(PooItem& item);
     void IgnoreMainColliders(AmoebaMaker& amoeba, bool ignoreColliders);
+    // Lets the amoeba pass through the desktop's areas, and its path go through them; when ended,
+    // the areas hold it again once it has left them.
+    void LetThroughAreas(AmoebaMaker& amoeba, bool through);
 
     // ---- Touches
     bool HandleTouchDown(TouchInfo& info) override;

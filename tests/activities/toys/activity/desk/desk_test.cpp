@@ -2,7 +2,8 @@
 // filed into the drawer and destroyed once it is shut (the paper clip never), the drawer following
 // the head and sliding shut by itself, the bell's touch radius, the areas restored when a user
 // leaves; and the behaviour: its weight and choice of desk, the action choice, typing jabs, the
-// drawer work, the visitor's rings and the call of a worker.
+// drawer work, the visitor's rings and the call of a worker; and a worker let through the desktop's
+// areas while it backs up from there with an object, or begins a stay there, until it sits.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
+#include "world/amoeba/body/ignore_amoeba_collisions.h"
 #include "world/care/care_items.h"
 #include "world/care/poo_item.h"
 #include "world/enclosure/enclosure_links.h"
@@ -688,6 +690,97 @@ TEST_F(DeskTest, NoWorkerIsCalledWhileTheSeatIsTaken) {
     game.Step(2);
     auto* called = Manager(idle).GetActiveBehavior<DeskBehavior>();
     EXPECT_TRUE(!called || !called->IsRunning());
+}
+
+// The areas of the desktop the worker may be let through.
+std::vector<engine::Collider2D*> Areas(DeskItem& desk) {
+    return {desk.computerDeskArea.get(), desk.drawingDeskArea.get(), desk.bellDeskArea.get(),
+            desk.deliveryDeskArea.get()};
+}
+
+TEST_F(DeskTest, AStayBegunOnTheDesktopGoesToTheSeatThroughTheAreasWhichHoldTheWorkerOnceItSits) {
+    DeskItem& desk = MakeDesk();
+    // Where a worker whose last stay ran out while it backed up with the poo copy is left: below
+    // the computer, beside the paper.
+    AmoebaMaker& worker = Amoeba({4, -3, 0});
+    Head(worker).transform().setPosition(Vector3(4, -3, 0));
+    ASSERT_TRUE(desk.IsOnDesktop(worker));
+    DeskBehavior& behavior = Work(worker, desk);
+    ASSERT_TRUE(desk.IsSittingAmoeba(worker));
+    EXPECT_EQ(behavior.currentState, State::Sit);
+    EXPECT_GE(behavior.totalRemain, 10.0f);
+    const IgnoreAmoebaCollisions& ignore = *desk.ignore.get();
+    for (engine::Collider2D* area : Areas(desk)) EXPECT_TRUE(ignore.HasIgnore(worker, *area, true));
+    ASSERT_TRUE(RunUntil([&] { return behavior.currentState != State::Sit; }, 60 * 7));
+    EXPECT_TRUE(behavior.IsRunning()) << "seated, the worker goes on to an action";
+    for (engine::Collider2D* area : Areas(desk)) EXPECT_FALSE(ignore.HasIgnore(worker, *area, true));
+
+    // From outside the desk a stay starts with the approach, as ever.
+    behavior.EndBehavior();
+    AmoebaMaker& other = Amoeba({0, -40, 0});
+    DeskBehavior& approaching = Work(other, desk);
+    EXPECT_EQ(approaching.currentState, State::Approach);
+    for (engine::Collider2D* area : Areas(desk)) EXPECT_FALSE(ignore.HasIgnore(other, *area, true));
+}
+
+TEST_F(DeskTest, BackingUpWithThePooCopyTheWorkerIsLetThroughTheAreasUntilItSitsAgain) {
+    DeskItem& desk = MakeDesk();
+    PooItem* poo = NewPoo({5, -7, 0});
+    ASSERT_NE(poo, nullptr);
+    desk.DropOffPoo(*poo);
+    AmoebaMaker& worker = Amoeba({-6, 30, 0});
+    DeskBehavior& behavior = Work(worker, desk);
+    ASSERT_TRUE(desk.IsSittingAmoeba(worker));
+    behavior.totalRemain = 100;
+    behavior.StartState(State::PickupSubItem);
+    const DeskItem::SubItem* copy = desk.GetSubItem(worker);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(copy->destroyWhenDrawerClosed);
+    const IgnoreAmoebaCollisions& ignore = *desk.ignore.get();
+    for (engine::Collider2D* area : Areas(desk)) EXPECT_FALSE(ignore.HasIgnore(worker, *area, true));
+    behavior.StartState(State::BackupWithSubItem);
+    for (engine::Collider2D* area : Areas(desk)) EXPECT_TRUE(ignore.HasIgnore(worker, *area, true));
+    // Backed up, it walks to the seat, still let through; seated, the areas hold it again.
+    behavior.StartState(State::Sit);
+    for (engine::Collider2D* area : Areas(desk)) EXPECT_TRUE(ignore.HasIgnore(worker, *area, true));
+    ASSERT_TRUE(RunUntil([&] { return behavior.currentState != State::Sit; }, 60 * 7));
+    EXPECT_EQ(behavior.currentState, State::PlaceSubItem);
+    for (engine::Collider2D* area : Areas(desk)) EXPECT_FALSE(ignore.HasIgnore(worker, *area, true));
+
+    // A stay that ends while backing up lets the worker go as well.
+    behavior.StartState(State::BackupWithSubItem);
+    behavior.EndBehavior();
+    for (engine::Collider2D* area : Areas(desk)) EXPECT_FALSE(ignore.HasIgnore(worker, *area, true));
+}
+
+TEST_F(DeskTest, AWorkerWhoseStayRanOutWhileBackingUpWithThePooCopyFilesItInItsNextStay) {
+    DeskItem& desk = MakeDesk();
+    PooItem* poo = NewPoo({5, -7, 0});
+    ASSERT_NE(poo, nullptr);
+    desk.DropOffPoo(*poo);
+    // An amoeba grown to seven spheres: long enough to hook on the corners of the desktop.
+    AmoebaMaker& worker = MakeAmoebaAt({-6, 30, 0}, 7);
+    worker.cannotGrow = true;
+    Manager(worker).StartBlankBehavior(false, 1000);
+    DeskBehavior& behavior = Work(worker, desk);
+    behavior.totalRemain = 100;
+    behavior.StartState(State::PickupSubItem);
+    ASSERT_TRUE(RunUntil([&] { return behavior.currentState != State::PickupSubItem; }, 60 * 7));
+    ASSERT_EQ(behavior.currentState, State::BackupWithSubItem);
+    // Out of time there, its body still on the desktop.
+    behavior.EndBehavior();
+    ASSERT_TRUE(desk.IsOnDesktop(worker));
+    const auto copies = [&] {
+        int n = 0;
+        for (const auto* list : {&desk.itemsOnDesk, &desk.itemsInDrawer})
+            for (const auto& item : *list) n += item->destroyWhenDrawerClosed ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(copies(), 1);
+    DeskBehavior& again = Work(worker, desk);
+    again.totalRemain = 100;
+    ASSERT_TRUE(RunUntil([&] { return copies() == 0 || !again.IsRunning(); }, 60 * 40));
+    EXPECT_EQ(copies(), 0) << "state " << int(again.currentState);
 }
 
 // ---- Picture
