@@ -212,21 +212,25 @@ inline engine::ui::Button* ClosingHintButton() {
 // most `maxFrames` frames in all; whether none is shown then.
 inline bool CloseShownHintsAtRest(GameRun& run, int maxFrames = 600) {
     const int64_t until = engine::Time::frameCount() + maxFrames;
-    std::optional<engine::Rect> last;
+    // Where the button stood ten frames before, while it was shown then.
+    bool shownBefore = false;
+    engine::Vector2 before(0.0f);
     while (engine::Time::frameCount() < until) {
         engine::ui::Button* button = ClosingHintButton();
         if (!button) return true;
         const engine::Rect box =
             engine::ui::RectTransformUtility::ScreenRect(engine::ui::RectTransform::Of(button->gameObject()));
-        if (last && last->x == box.x && last->y == box.y && Seen(button->gameObject(), 0.95f)) {
+        const engine::Vector2 at(box.x, box.y);
+        if (shownBefore && before == at && Seen(button->gameObject(), 0.95f)) {
             if (!run.Play("down 0 " + ScriptPixel(box.x + box.width / 2, box.y + box.height / 2) +
                           "\nwait 3\nup 0\n"))
                 return false;
             run.Frames(60);
-            last.reset();
+            shownBefore = false;
             continue;
         }
-        last = box;
+        shownBefore = true;
+        before = at;
         run.Frames(10);
     }
     return ClosingHintButton() == nullptr;
