@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -96,22 +97,22 @@ inline std::string TapOnHintsHide() {
     return tap.empty() ? tap : tap + "wait 60\n";
 }
 
-// What the player tidies away so that nothing calls an amoeba off what it does: an insect that
-// came, to be squashed, or else a poo, to be tapped away (poo brings insects, and an insect near
-// an amoeba sends it off avoiding it). Only what stands in the view, off the status panels on the
-// left and the buttons on the right, and clear of the amoebas and of the objects `keepOff`; none
-// when there is nothing.
-inline std::optional<engine::Vector3> SomethingToTidyOff(
+// What the player tidies away so that nothing calls an amoeba off what it does: the insects that
+// came, to be squashed, and then the poos, to be tapped away (poo brings insects, and an insect
+// near an amoeba sends it off avoiding it). Only what stands in the view, off the status panels on
+// the left and the buttons on the right, and clear of the amoebas and of the objects `keepOff`.
+inline std::vector<const PlaygroundItem*> ThingsToTidyOff(
     const std::vector<const engine::GameObject*>& keepOff) {
-    std::vector<engine::Vector3> targets;
+    std::vector<const PlaygroundItem*> targets;
     for (InsectItem* insect : engine::GameObject::FindObjectsOfType<InsectItem>(false))
         if (insect->gameObject().activeInHierarchy() && insect->IsInPlaygroundMode() &&
             insect->CurrentState() != InsectItem::InsectState::Squashed)
-            targets.push_back(insect->transform().position());
+            targets.push_back(insect);
     for (PooItem* poo : engine::GameObject::FindObjectsOfType<PooItem>(false))
-        if (poo->gameObject().activeInHierarchy() && poo->IsInPlaygroundMode())
-            targets.push_back(poo->transform().position());
-    for (const engine::Vector3& at : targets) {
+        if (poo->gameObject().activeInHierarchy() && poo->IsInPlaygroundMode()) targets.push_back(poo);
+    std::vector<const PlaygroundItem*> clearOnes;
+    for (const PlaygroundItem* target : targets) {
+        const engine::Vector3 at = target->transform().position();
         const engine::Vector3 view = engine::Camera::main()->WorldToViewportPoint(at);
         if (view.x < 0.15f || view.x > 0.85f || view.y < 0.05f || view.y > 0.95f) continue;
         bool clear = true;
@@ -128,9 +129,17 @@ inline std::optional<engine::Vector3> SomethingToTidyOff(
                                                   engine::Vector2(sphere.get()->transform().position())) <
                                         sphere.get()->Radius() + 2)
                     clear = false;
-        if (clear) return at;
+        if (clear) clearOnes.push_back(target);
     }
-    return std::nullopt;
+    return clearOnes;
+}
+
+// Where the first of them stands (see ThingsToTidyOff); none when there is nothing.
+inline std::optional<engine::Vector3> SomethingToTidyOff(
+    const std::vector<const engine::GameObject*>& keepOff) {
+    const std::vector<const PlaygroundItem*> things = ThingsToTidyOff(keepOff);
+    if (things.empty()) return std::nullopt;
+    return things.front()->transform().position();
 }
 
 // An insect that came, to be squashed, as SomethingToTidyOff finds one, while poos are left lying
@@ -213,6 +222,87 @@ inline void CloseShownHints(GameRun& run) {
         const std::string tap = TapClosingHint();
         if (tap.empty() || !run.Play(tap + "wait 60\n")) return;
     }
+}
+
+// The button that closes the hint or notice shown over the playground in front (its Hide or its
+// OK); null when none is shown.
+inline engine::ui::Button* ClosingHintButton() {
+    AmoebaPlayground* playground = PlaygroundInFront();
+    TutorialPopupPanel* panel = playground ? playground->currentTutorialPanel.get() : nullptr;
+    if (!panel) return nullptr;
+    for (engine::ui::Button* button : panel->gameObject().GetComponentsInChildren<engine::ui::Button>(false))
+        if (const std::string label = DialogBox::LabelOf(button); label == "Hide" || label == "OK")
+            return button;
+    return nullptr;
+}
+
+// Closes the hints and notices over the playground in front one after the other as the player
+// does: a hint slides in from the edge of the view and takes no tap meanwhile, so each is tapped
+// once its button shows whole and has stood still for ten frames, and given a second to go. At
+// most `maxFrames` frames in all; whether none is shown then.
+inline bool CloseShownHintsAtRest(GameRun& run, int maxFrames = 600) {
+    const int64_t until = engine::Time::frameCount() + maxFrames;
+    // Where the button stood ten frames before, while it was shown then.
+    bool shownBefore = false;
+    engine::Vector2 before(0.0f);
+    while (engine::Time::frameCount() < until) {
+        engine::ui::Button* button = ClosingHintButton();
+        if (!button) return true;
+        const engine::Rect box =
+            engine::ui::RectTransformUtility::ScreenRect(engine::ui::RectTransform::Of(button->gameObject()));
+        const engine::Vector2 at(box.x, box.y);
+        if (shownBefore && before == at && Seen(button->gameObject(), 0.95f)) {
+            if (!run.Play("down 0 " + ScriptPixel(box.x + box.width / 2, box.y + box.height / 2) +
+                          "\nwait 3\nup 0\n"))
+                return false;
+            run.Frames(60);
+            shownBefore = false;
+            continue;
+        }
+        shownBefore = true;
+        before = at;
+        run.Frames(10);
+    }
+    return ClosingHintButton() == nullptr;
+}
+
+// Frames until `done` holds, at most `maxFrames`, while the player keeps the playground clear as
+// a player does: a hint or notice that comes over it is closed once it has come to rest (see
+// CloseShownHintsAtRest), and what there is to tidy (see ThingsToTidyOff, clear of the items
+// `keepOff`) is tapped once it is seen, not while a notice, a banner or a panel lies over it; each
+// tap is followed by the third of a second a finger takes to come to the next. Whether `done`
+// holds.
+inline bool FramesUntilKeptClear(GameRun& run, const std::function<bool()>& done, int maxFrames,
+                                 const std::vector<const PlaygroundItem*>& keepOff = {}) {
+    std::vector<const engine::GameObject*> objects;
+    for (const PlaygroundItem* item : keepOff) objects.push_back(&item->gameObject());
+    const int64_t until = engine::Time::frameCount() + maxFrames;
+    const auto left = [&until] { return int(until - engine::Time::frameCount()); };
+    while (!done() && left() > 0) {
+        if (!run.FramesUntil(
+                [&] { return done() || ClosingHintButton() || !ThingsToTidyOff(objects).empty(); }, left()))
+            break;
+        if (done()) break;
+        if (ClosingHintButton()) {
+            CloseShownHintsAtRest(run, left());
+            continue;
+        }
+        const PlaygroundItem* seen = nullptr;
+        for (const PlaygroundItem* thing : ThingsToTidyOff(objects))
+            if (Seen(thing->gameObject(), 0.8f, 4)) {
+                seen = thing;
+                break;
+            }
+        if (!seen) {
+            // Nothing of it shows: the player looks again a moment later.
+            run.Frames(std::min(30, left()));
+            continue;
+        }
+        if (!run.Play("down 0 " + ScriptPoint(seen->transform().position()) + "\nwait 2\nup 0\n"))
+            return false;
+        run.Frames(std::min(20, std::max(left(), 0)));
+    }
+    return done();
 }
 
 // Where the button labelled `label` of the hint over the playground in front stands, once the

@@ -342,7 +342,9 @@ TEST(BookAndPhoneInPlay, ATapOnOneOfTwoPhonesCallsAnotherAmoebaAndBothTalkSeenAt
     // each holding its phone in its head, standing where it picked it up. Every two seconds the
     // player closes what came over the playground meanwhile and looks: both phones and both amoebas
     // are seen. A head wobbles as it talks and the phone turns with it, so the phone stays as far
-    // from the head as where the head took hold of it, and the head stays where it stood.
+    // from the head as where the head took hold of it. The amoeba stays where it stood: the middle
+    // of its body moves less than its head is wide, and the head swings about within the amoeba's
+    // own size (a big amoeba's head swings further than a small one's).
     const auto headOf = [](PhoneBehavior* side) {
         return side->amoebaMaker()->amoebaController()->head.get();
     };
@@ -358,14 +360,23 @@ TEST(BookAndPhoneInPlay, ATapOnOneOfTwoPhonesCallsAnotherAmoebaAndBothTalkSeenAt
     };
     const Vector3 callerAt = headOf(caller)->transform().position();
     const Vector3 calleeAt = headOf(callee)->transform().position();
+    const auto middleOf = [](PhoneBehavior* side) { return side->amoebaMaker()->GetSphereAveragePosition(); };
+    const auto sizeOf = [](PhoneBehavior* side) {
+        const Vector3 box = side->amoebaMaker()->GetAmoebaBounds().size();
+        return std::max(box.x, box.y);
+    };
+    const Vector3 callerMiddle = middleOf(caller), calleeMiddle = middleOf(callee);
+    const float callerSize = sizeOf(caller), calleeSize = sizeOf(callee);
     const float callerReach = reach(caller, calling), calleeReach = reach(callee, called);
     const double began = engine::Time::time();
     int looks = 0;
     while (calling->IsOnline() && called->IsOnline() && engine::Time::time() - began < 20) {
         EXPECT_TRUE(holds(caller, calling));
         EXPECT_TRUE(holds(callee, called));
-        EXPECT_LT(glm::distance(headOf(caller)->transform().position(), callerAt), 6.0f);
-        EXPECT_LT(glm::distance(headOf(callee)->transform().position(), calleeAt), 6.0f);
+        EXPECT_LT(glm::distance(middleOf(caller), callerMiddle), 2 * headOf(caller)->Radius());
+        EXPECT_LT(glm::distance(middleOf(callee), calleeMiddle), 2 * headOf(callee)->Radius());
+        EXPECT_LT(glm::distance(headOf(caller)->transform().position(), callerAt), callerSize);
+        EXPECT_LT(glm::distance(headOf(callee)->transform().position(), calleeAt), calleeSize);
         EXPECT_NEAR(reach(caller, calling), callerReach, 1.0f);
         EXPECT_NEAR(reach(callee, called), calleeReach, 1.0f);
         game_run::CloseShownHints(run);

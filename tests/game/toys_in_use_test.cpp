@@ -1,13 +1,14 @@
 // Every toy as a player meets it: bought in the store from the playground, put down there by the
-// game, and set going the way a player sets it going (a tap on it, or a pull), until an amoeba
-// uses it. While the amoeba is at the toy, the toy is seen and the amoeba using it is seen: not
-// drawn under the toy, not hidden behind a panel.
+// game, and set going the way a player sets it going (a tap on it or on what goes with it, or a
+// pull), until an amoeba uses it. While the amoeba is at the toy, the toy is seen and the amoeba
+// using it is seen: not drawn under the toy, not hidden behind a panel.
 //
 // Each row is its own run from the end of the first pond, with coins enough for what it buys.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -35,6 +36,7 @@
 #include "aim_at_items.h"
 #include "buy_from_play.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/input/screen.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/bounds.h"
@@ -103,6 +105,19 @@ bool Explores(AmoebaMaker& amoeba, PlaygroundItem& toy) {
     return explore && explore->IsRunning() && explore->targetItem.get() == &toy && AtTheToy(amoeba, toy);
 }
 
+// The amoeba explores the toy, on its way to it or beside it.
+bool ExploresOrGoes(AmoebaMaker& amoeba, PlaygroundItem& toy) {
+    ExploreItemBehavior* explore = amoeba.behaviorManager()->GetActiveBehavior<ExploreItemBehavior>();
+    return explore && explore->IsRunning() && explore->targetItem.get() == &toy;
+}
+
+// The amoeba runs its behaviour `B`, from its first step on (on its way to what it uses).
+template <class B>
+bool Runs(AmoebaMaker& amoeba, PlaygroundItem&) {
+    B* behaviour = amoeba.behaviorManager()->GetActiveBehavior<B>();
+    return behaviour && behaviour->IsRunning();
+}
+
 // The amoeba punches the bag: it has come to it and struck it once.
 bool Punches(AmoebaMaker& amoeba, PlaygroundItem& toy) {
     PunchingBagBehavior* punch = amoeba.behaviorManager()->GetActiveBehavior<PunchingBagBehavior>();
@@ -131,6 +146,15 @@ std::string TapOn(const PlaygroundItem& toy) {
     return "down 0 " + game_run::ScriptPixel(at.x, at.y) + "\nwait 3\nup 0\nwait 30\n";
 }
 
+// A tap on the first toy `sku` standing in the playground, which goes with the toy looked at (the
+// crayon that an amoeba takes to the drawing book); nothing while none stands there.
+SetGoing TapOnPlaced(const char* sku) {
+    return [sku](const PlaygroundItem&) {
+        const PlaygroundItem* other = PlacedToy(sku);
+        return other ? TapOn(*other) : std::string("wait 1\n");
+    };
+}
+
 // A finger pulls the toy a little aside and lets go.
 std::string PullAside(const PlaygroundItem& toy) {
     const engine::Vector2 at = game_run::PixelOnItem(toy);
@@ -152,6 +176,9 @@ struct ToyRow {
     // The share of the amoeba's own picture to be seen: less where the toy stands in front of
     // part of it as it uses it.
     float userShare = 0.5f;
+    // Whether the amoeba is on its way to use the toy, or uses it: once none is, the player sets
+    // the toy going again. Without it the player waits half a minute for an amoeba to come.
+    Uses goes = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const ToyRow& row) {
@@ -174,24 +201,53 @@ TEST_P(ToysInUse, TheToyAndTheAmoebaUsingItAreSeen) {
     PlaygroundItem* toy = nullptr;
     ASSERT_TRUE(run.FramesUntil([&] { return (toy = PlacedToy(row.sku)) != nullptr; }, 300))
         << row.sku << " is not put down in the playground";
-    game_run::CloseShownHints(run);
+    game_run::CloseShownHintsAtRest(run);
 
-    // The player sets the toy going, again when no amoeba has come to use it for a while. While
-    // one uses it, the toy and the amoeba are looked at every quarter second: both are to be seen
-    // at three looks in a row.
+    // The player sets the toy going, and again when no amoeba has come to use it for a while, or
+    // once none is on its way to it any more (another amoeba or a visitor called it off), for two
+    // minutes of play; hints and notices that come meanwhile are closed, and the insects and poos
+    // tidied. While one uses it, the toy and the amoeba are looked at every quarter second: both
+    // are to be seen at three looks in a row.
     std::string why;
     bool seen = false;
-    for (int tries = 0; tries < 4 && !seen; ++tries) {
-        game_run::CloseShownHints(run);
+    const int64_t end = engine::Time::frameCount() + 4 * 60 * 30;
+    const auto going = [&] {
+        for (AmoebaMaker* amoeba : game_run::LiveAmoebas())
+            if (row.goes(*amoeba, *toy)) return true;
+        return false;
+    };
+    for (int tries = 0; !seen && engine::Time::frameCount() < end; ++tries) {
+        game_run::CloseShownHintsAtRest(run);
         ASSERT_TRUE(run.Play(row.setGoing(*toy)));
         AmoebaMaker* user = nullptr;
-        if (!game_run::FramesUntilTidying(run, [&] { return (user = UserOf(*toy, row.uses)) != nullptr; },
-                                          60 * 30, {toy})) {
+        const int64_t tapped = engine::Time::frameCount();
+        const int waitFor = int(std::min<int64_t>(60 * 30, std::max<int64_t>(end - tapped, 1)));
+        game_run::FramesUntilKeptClear(run,
+                                       [&] {
+                                           if ((user = UserOf(*toy, row.uses)) != nullptr) return true;
+                                           // The amoeba the player sent has a second to set out.
+                                           return row.goes && engine::Time::frameCount() - tapped > 60 &&
+                                                  !going();
+                                       },
+                                       waitFor, {toy});
+        if (!user) {
             why += "\n  try " + std::to_string(tries) + ": no amoeba came to use it;" + game_run::Doings();
             continue;
         }
         int inARow = 0;
-        for (int look = 0; look < 20 && !seen && (user = UserOf(*toy, row.uses)) != nullptr; ++look) {
+        for (int look = 0; look < 60 && !seen; ++look) {
+            if (game_run::ClosingHintButton()) {
+                game_run::CloseShownHintsAtRest(run);
+                inARow = 0;
+            }
+            if ((user = UserOf(*toy, row.uses)) == nullptr) {
+                // An amoeba that stepped back from the toy between two of its moves is still at it:
+                // the player watches on.
+                if (!row.goes || !going()) break;
+                inARow = 0;
+                run.Frames(15);
+                continue;
+            }
             const ::testing::AssertionResult toySeen = game_run::Seen(toy->gameObject());
             const ::testing::AssertionResult userSeen = game_run::Seen(user->gameObject(), row.userShare);
             inARow = toySeen && userSeen ? inARow + 1 : 0;
@@ -237,10 +293,14 @@ INSTANTIATE_TEST_SUITE_P(
                {"Piano"},
                "item_piano",
                In(&PianoBehavior::currentState, {Piano::PreparePlay, Piano::PlayNote, Piano::PlayPullBack})},
+        // The book starts nothing at a tap: a tap on the crayon sends an amoeba to fetch it.
         ToyRow{"DrawingBook",
                {"Drawing Book", "Crayon"},
                "item_drawingbook",
-               In(&DrawBehavior::currentDrawState, {Draw::Draw})},
+               In(&DrawBehavior::currentDrawState, {Draw::Draw}),
+               TapOnPlaced("item_crayon"),
+               0.5f,
+               Runs<DrawBehavior>},
         ToyRow{"OfficeDesk",
                {"Office Desk"},
                "item_officedesk",
@@ -314,8 +374,8 @@ INSTANTIATE_TEST_SUITE_P(
                In(&DanceBehavior::currentState, {Dance::Dance}),
                MusicOn},
         ToyRow{"PunchingBag", {"Punching Bag"}, "item_pokerbag", Punches, PullAside},
-        ToyRow{"RotatingCube", {"Rotating Cube"}, "item_rotatingcube", Explores},
-        ToyRow{"RotatingGate", {"Rotating Gate"}, "item_rotatinggate", Explores},
+        ToyRow{"RotatingCube", {"Rotating Cube"}, "item_rotatingcube", Explores, TapOn, 0.5f, ExploresOrGoes},
+        ToyRow{"RotatingGate", {"Rotating Gate"}, "item_rotatinggate", Explores, TapOn, 0.5f, ExploresOrGoes},
         ToyRow{"Zork", {"Zork"}, "item_zork", Explores},
         // A touch on the plain ball sends an amoeba after it.
         ToyRow{"PlainBall", {"Plain Ball"}, "item_plainball", ChasesTheBall}),
