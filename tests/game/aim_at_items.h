@@ -97,6 +97,43 @@ inline std::string TapOnHintsHide() {
     return tap.empty() ? tap : tap + "wait 60\n";
 }
 
+// Whether no amoeba of the playground lies over the point (within a sphere's radius and a little
+// more): a tap there lands on what lies under it rather than on an amoeba.
+inline bool ClearOfAmoebas(const engine::Vector3& at) {
+    for (AmoebaMaker* amoeba : LiveAmoebas())
+        for (const auto& sphere : amoeba->amoebaController()->spheres())
+            if (sphere.get() &&
+                glm::distance(engine::Vector2(at), engine::Vector2(sphere.get()->transform().position())) <
+                    sphere.get()->Radius() + 2)
+                return false;
+    return true;
+}
+
+// Whether no amoeba of the playground lies over the item: no sphere of one meets the box of the
+// item's colliders. An amoeba that lies on a toy keeps another from using it.
+inline bool ItemClearOfAmoebas(const PlaygroundItem& item) {
+    bool any = false;
+    engine::Vector2 low(0.0f), high(0.0f);
+    for (engine::Collider2D* collider :
+         item.gameObject().GetComponentsInChildren<engine::Collider2D>(false)) {
+        if (!collider || !collider->isInWorld()) continue;
+        const engine::Bounds2D box = collider->bounds();
+        low = any ? glm::min(low, box.min) : box.min;
+        high = any ? glm::max(high, box.max) : box.max;
+        any = true;
+    }
+    if (!any) return ClearOfAmoebas(item.transform().position());
+    for (AmoebaMaker* amoeba : LiveAmoebas())
+        for (const auto& sphere : amoeba->amoebaController()->spheres())
+            if (AmoebaSphere* s = sphere.get()) {
+                const engine::Vector2 at(s->transform().position());
+                const float r = s->Radius();
+                if (at.x > low.x - r && at.x < high.x + r && at.y > low.y - r && at.y < high.y + r)
+                    return false;
+            }
+    return true;
+}
+
 // What the player tidies away so that nothing calls an amoeba off what it does: the insects that
 // came, to be squashed, and then the poos, to be tapped away (poo brings insects, and an insect
 // near an amoeba sends it off avoiding it). Only what stands in the view, off the status panels on

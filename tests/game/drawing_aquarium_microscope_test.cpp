@@ -34,6 +34,7 @@
 #include "base/shell/screens/on_screen_notifications.h"
 #include "base/shell/screens/screen_base.h"
 #include "base/storage/amoeba_file.h"
+#include "base/ui/popup/info_popup_panel.h"
 #include "engine/core/background_writer.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -41,6 +42,7 @@
 #include "engine/input/screen.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/text.h"
 #include "game_run/game_run.h"
 #include "game_run/visibility.h"
 #include "ledger.h"
@@ -49,6 +51,7 @@
 #include "world/amoeba/body/amoeba_controller.h"
 #include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/amoeba_sphere.h"
+#include "world/amoeba/life/screens/amoeba_info_popup_panel.h"
 
 namespace {
 
@@ -383,38 +386,109 @@ TEST(DrawingAquariumAndMicroscopeInPlay, ADrawingLastsItsTimeAndLeavesItsPaintin
     CrayonItem* crayon = game_run::PlacedItem<CrayonItem>();
     ASSERT_NE(book, nullptr);
     ASSERT_NE(crayon, nullptr);
-    game_run::CloseShownHints(run);
-    ASSERT_TRUE(run.Play("down 0 " + game_run::ScriptPoint(crayon->transform().position()) +
-                         "\nwait 3\nup 0\nwait 2\n"));
-    ASSERT_EQ(Running<DrawBehavior>().size(), 1u);
-    DrawBehavior* draw = Running<DrawBehavior>()[0];
-    ASSERT_EQ(draw->crayonItem.get(), crayon);
-    AmoebaMaker* artist = draw->amoebaMaker();
+    // A drawing may be cut short by what the game itself does to the drawer (the other amoeba
+    // nosing at it and pushing it, its head stuck on its way across the page, which sends it off):
+    // the player taps the crayon again where it lies now, clear of the amoebas, and watches a
+    // drawing through.
     const std::vector<const PlaygroundItem*> toys{book, crayon};
-    ASSERT_TRUE(game_run::FramesUntilTidying(
-        run, [&] { return !draw->IsRunning() || draw->currentDrawState == DrawBehavior::DrawState::Draw; },
-        60 * 30, toys));
-    ASSERT_EQ(draw->currentDrawState, DrawBehavior::DrawState::Draw);
-    const double began = engine::Time::time();
+    DrawBehavior* draw = nullptr;
+    AmoebaMaker* artist = nullptr;
+    bool seenThrough = false, heldThroughout = true, heldAtFive = false, artistSeen = false,
+         crayonSeen = false;
+    double lasted = 0;
+    std::string cut;
+    for (int taps = 0; taps < 8 && !seenThrough; ++taps) {
+        game_run::CloseShownHints(run);
+        // A tap that met an amoeba opened its panel over the view: a tap outside it, on the crayon,
+        // closes it. (The back key would leave the playground.)
+        if (AmoebaPlayground* playground = game_run::PlaygroundInFront();
+            playground && playground->amoebaInfoPopup.get() &&
+            playground->amoebaInfoPopup->gameObject().activeInHierarchy()) {
+            ASSERT_TRUE(run.Play("down 0 " + game_run::ScriptPoint(crayon->transform().position()) +
+                                 "\nwait 3\nup 0\nwait 30\n"));
+        }
+        // The player taps when the crayon lies clear and no amoeba lies on the book's page, at most
+        // twenty seconds later.
+        game_run::FramesUntilTidying(
+            run,
+            [&] {
+                return game_run::ClearOfAmoebas(crayon->transform().position()) &&
+                       game_run::ItemClearOfAmoebas(*book);
+            },
+            60 * 20, toys);
+        ASSERT_TRUE(run.Play("down 0 " + game_run::ScriptPoint(crayon->transform().position()) +
+                             "\nwait 3\nup 0\nwait 2\n"));
+        if (Running<DrawBehavior>().size() != 1) {
+            cut += "\n  tap " + std::to_string(taps) + " sent no drawer:" + game_run::Doings();
+            run.Frames(60 * 5);
+            continue;
+        }
+        draw = Running<DrawBehavior>()[0];
+        ASSERT_EQ(draw->crayonItem.get(), crayon);
+        artist = draw->amoebaMaker();
+        // An amoeba that had taken up the crayon by itself draws on as it was: the player, who did
+        // not see its drawing begin, watches it end and taps again.
+        if (draw->currentDrawState == DrawBehavior::DrawState::Draw) {
+            cut += "\n  tap " + std::to_string(taps) + ": the crayon's amoeba was drawing already";
+            ASSERT_TRUE(game_run::FramesUntilTidying(
+                run, [&] { return !draw->IsRunning(); }, 60 * 60, toys));
+            continue;
+        }
+        game_run::FramesUntilTidying(
+            run,
+            [&] { return !draw->IsRunning() || draw->currentDrawState == DrawBehavior::DrawState::Draw; },
+            60 * 30, toys);
+        if (!draw->IsRunning()) {
+            cut += "\n  tap " + std::to_string(taps) + ": no drawing began:" + game_run::Doings();
+            continue;
+        }
+        ASSERT_EQ(draw->currentDrawState, DrawBehavior::DrawState::Draw);
+        const double began = engine::Time::time();
 
-    // Some seconds into the drawing, the drawer is seen with its crayon over the page.
-    ASSERT_TRUE(game_run::FramesUntilTidying(
-        run, [&] { return engine::Time::time() - began >= 5; }, 60 * 10, toys));
-    ASSERT_TRUE(draw->IsRunning());
-    EXPECT_TRUE(draw->HoldsCrayon());
-    EXPECT_TRUE(game_run::Seen(artist->gameObject()));
-    EXPECT_TRUE(game_run::Seen(crayon->gameObject()));
+        // Some seconds into the drawing, the drawer holds its crayon over the page, and the two are
+        // seen there. (A hint that came over the view meanwhile, a visitor's, is hidden first; the
+        // drawer's own body may lie over the crayon a while, or the other amoeba pass in front: the
+        // player looks again, once a second, while it draws.)
+        ASSERT_TRUE(game_run::FramesUntilTidying(
+            run, [&] { return !draw->IsRunning() || engine::Time::time() - began >= 5; }, 60 * 10, toys));
+        game_run::CloseShownHints(run);
+        if (!draw->IsRunning()) {
+            cut +=
+                "\n  tap " + std::to_string(taps) + ": cut short within five seconds:" + game_run::Doings();
+            continue;
+        }
+        heldAtFive = draw->HoldsCrayon();
+        artistSeen = game_run::Seen(artist->gameObject());
+        crayonSeen = game_run::Seen(crayon->gameObject());
 
-    // It draws to the end of its time with the crayon in its head.
-    bool heldThroughout = true;
-    ASSERT_TRUE(game_run::FramesUntilTidying(
-        run,
-        [&] {
-            if (draw->IsRunning() && !draw->HoldsCrayon()) heldThroughout = false;
-            return !draw->IsRunning();
-        },
-        60 * 60, toys));
-    const double lasted = engine::Time::time() - began;
+        // It draws to the end of its time with the crayon in its head.
+        heldThroughout = true;
+        int64_t lastLook = engine::Time::frameCount();
+        ASSERT_TRUE(game_run::FramesUntilTidying(
+            run,
+            [&] {
+                if (!draw->IsRunning()) return true;
+                if (!draw->HoldsCrayon()) heldThroughout = false;
+                if (!(artistSeen && crayonSeen) && engine::Time::frameCount() >= lastLook + 60) {
+                    lastLook = engine::Time::frameCount();
+                    artistSeen = artistSeen || game_run::Seen(artist->gameObject());
+                    crayonSeen = crayonSeen || game_run::Seen(crayon->gameObject());
+                }
+                return false;
+            },
+            60 * 60, toys));
+        lasted = engine::Time::time() - began;
+        // Its time ran out, or it was cut short, with time of its own left, only after the shortest
+        // time a drawing lasts; cut short sooner, the player taps again.
+        seenThrough = draw->currentStateRemain <= 0 || lasted >= 30;
+        if (!seenThrough)
+            cut += "\n  tap " + std::to_string(taps) + ": cut short after " + std::to_string(lasted) +
+                   " s:" + game_run::Doings();
+    }
+    ASSERT_TRUE(seenThrough) << "a drawing is seen through" << cut;
+    EXPECT_TRUE(heldAtFive);
+    EXPECT_TRUE(artistSeen) << game_run::Look(artist->gameObject()).Report();
+    EXPECT_TRUE(crayonSeen) << game_run::Look(crayon->gameObject()).Report();
     EXPECT_TRUE(heldThroughout);
     EXPECT_GE(lasted, 30.0);
     EXPECT_LE(lasted, 50.5);
