@@ -173,7 +173,13 @@ TEST(ActivityToys, ThePianoAndTheWhackAMoleBoardAreBoughtPutDownAndPlayed) {
     PlayClosingWait(run, ScriptBetween("shot toys_piano.png", "# The board's row"));
     ASSERT_TRUE(BuyAtRow(run, "# The board's row", "# A tap on the board", "Whack-A-Mole"));
     ASSERT_TRUE(run.FramesUntil(game_run::InPlay, 600));
+    // The game puts it down where it finds room; when it finds none, it says so and keeps the board
+    // in the inventory, and the player puts it down from edit mode's objects bar where the view
+    // shows room.
     WhackAMoleItem* board = nullptr;
+    if (!run.FramesUntil([&] { return (board = PlacedToy<WhackAMoleItem>()) != nullptr; }, 300)) {
+        ASSERT_TRUE(game_run::PutDownFromTheBar(run, "item_whackamole"));
+    }
     ASSERT_TRUE(run.FramesUntil([&] { return (board = PlacedToy<WhackAMoleItem>()) != nullptr; }, 300));
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
               (std::vector<std::string>{"item_pong", "item_piano", "item_whackamole"}));

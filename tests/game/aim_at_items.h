@@ -24,6 +24,7 @@
 #include "engine/core/time.h"
 #include "engine/input/screen.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -37,6 +38,9 @@
 #include "world/care/poo_item.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/playground_item.h"
+#include "world/playground/playground_item_container.h"
+#include "world/playground/playground_placement.h"
+#include "world/playground/playground_placement_item.h"
 
 namespace game_run {
 
@@ -455,6 +459,83 @@ inline bool PlayStepsAimedAtTexts(GameRun& run, ScriptSteps& steps, const std::s
         if (!steps.PlayStepFirstTapAt(run, *pixel)) return false;
     }
     return true;
+}
+
+// The player puts down an item that the game sent to the inventory for want of room, where the
+// view shows room for it: the notice closed, edit mode opened, the item's entry dragged slowly off
+// the objects bar into the middle of a bare stretch of the playground (clear of the walls and of
+// every item, in the open view), and edit mode ended. False when a step did not happen.
+inline ::testing::AssertionResult PutDownFromTheBar(GameRun& run, const std::string& sku) {
+    const auto tapOn = [&run](const engine::ui::RectTransform& rect) {
+        const engine::Rect box = engine::ui::RectTransformUtility::ScreenRect(rect);
+        return run.Play("down 0 " + ScriptPixel(box.x + box.width / 2, box.y + box.height / 2) +
+                        "\nwait 2\nup 0\n");
+    };
+    if (!CloseHintsOnceSeen(run)) return ::testing::AssertionFailure() << "a hint stays";
+    AmoebaPlayground* playground = PlaygroundInFront();
+    if (!playground || !playground->editButton.get() || !tapOn(*playground->editButton))
+        return ::testing::AssertionFailure() << "no edit button";
+    const auto editing = [] {
+        AmoebaPlayground* p = PlaygroundInFront();
+        return p && p->IsInEditMode() && p->currentCanvas == AmoebaPlayground::Canvases::EditMode;
+    };
+    if (!run.FramesUntil(editing, 300)) return ::testing::AssertionFailure() << "edit mode did not open";
+    run.Frames(30);
+    playground = PlaygroundInFront();
+    PlaygroundPlacement* bar = playground->GetPlacement();
+    std::shared_ptr<PlaygroundPlacementItem> entry;
+    for (PlaygroundItemContainer* container :
+         engine::GameObject::FindObjectsOfType<PlaygroundItemContainer>(true))
+        if (container->sku() == sku)
+            if (auto found = bar->EntryOf(*container); found && found->IsInBar()) entry = found;
+    if (!entry) return ::testing::AssertionFailure() << sku << " is not on the objects bar";
+    // A bare stretch as large as the item and a margin, in the open view.
+    // (The bar shows the item at its own scale: its size in the playground is the bounds over it.)
+    const engine::Bounds bounds = entry->ItemContainer()->ContainerBounds();
+    const engine::Vector3 scale = entry->ItemContainer()->transform().lossyScale();
+    const engine::Vector2 size(bounds.size().x / scale.x + 4, bounds.size().y / scale.y + 4);
+    std::optional<engine::Vector3> target;
+    float best = 1e9f;
+    for (float y = -90; y <= 90; y += 2)
+        for (float x = -120; x <= 120; x += 2) {
+            const engine::Vector3 at(x, y, 0);
+            const engine::Vector3 view = engine::Camera::main()->WorldToViewportPoint(at);
+            if (view.x < 0.15f || view.x > 0.85f || view.y < 0.15f || view.y > 0.9f) continue;
+            if (engine::Physics2D::OverlapBox(engine::Vector2(x, y), size, 0.0f, bar->placeAvoidLayerMask))
+                continue;
+            // The nearest to the middle of the view.
+            const float d = (view.x - 0.5f) * (view.x - 0.5f) + (view.y - 0.5f) * (view.y - 0.5f);
+            if (d < best) {
+                best = d;
+                target = at;
+            }
+        }
+    if (!target)
+        return ::testing::AssertionFailure()
+               << "no bare stretch of " << size.x << " by " << size.y << " for " << sku;
+    const engine::Vector3 from = bar->objectsBarCamera->WorldToScreenPoint(entry->GetCurrentWorldPosition());
+    const engine::Vector2 to = PixelOf(*target);
+    // Up off the strip first (a finger moving along it scrolls it), then across.
+    std::string drag = "down 0 " + ScriptPixel(from.x, from.y) + "\nwait 5\n";
+    for (int i = 1; i <= 5; ++i) {
+        const float t = float(i) / 5.0f;
+        drag += "move 0 " + ScriptPixel(from.x, from.y + (to.y - from.y) * t) + "\nwait 2\n";
+    }
+    for (int i = 1; i <= 10; ++i) {
+        const float t = float(i) / 10.0f;
+        drag += "move 0 " + ScriptPixel(from.x + (to.x - from.x) * t, to.y) + "\nwait 2\n";
+    }
+    drag += "wait 10\nup 0\nwait 30\n";
+    if (!run.Play(drag)) return ::testing::AssertionFailure() << "the drag";
+    if (entry->IsInBar())
+        return ::testing::AssertionFailure()
+               << sku << " stayed on the bar; from " << ScriptPixel(from.x, from.y) << " to "
+               << ScriptPixel(to.x, to.y);
+    if (!playground->doneButton.get() ||
+        !tapOn(engine::ui::RectTransform::Of(playground->doneButton->gameObject())) ||
+        !run.FramesUntil(InPlay, 600))
+        return ::testing::AssertionFailure() << "edit mode did not end";
+    return ::testing::AssertionSuccess();
 }
 
 // What each amoeba of the playground in front does, for the messages of a failed step.

@@ -422,7 +422,12 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     EXPECT_EQ(Ledger(run.dataFolder()).Column("SELECT sku FROM purchases ORDER BY rowid"),
               (std::vector<std::string>{"item_pachinko", "item_pokerbag", "item_rotatingcube",
                                         "item_rotatinggate", "item_snail", "item_spinningride"}));
+    // When the game finds no room for it, it says so and keeps the ride in the inventory: the
+    // player puts it down from edit mode's objects bar where the view shows room.
     SpinningRideItem* ride = nullptr;
+    if (!run.FramesUntil([&] { return (ride = game_run::PlacedItem<SpinningRideItem>()) != nullptr; }, 300)) {
+        ASSERT_TRUE(game_run::PutDownFromTheBar(run, "item_spinningride"));
+    }
     ASSERT_TRUE(
         run.FramesUntil([&] { return (ride = game_run::PlacedItem<SpinningRideItem>()) != nullptr; }, 300))
         << online_play::Stack();
