@@ -184,9 +184,8 @@ void WorldState::MarkDirty(Collider2D& c) {
 }
 
 void WorldState::ForgetCollider(Collider2D& c) {
-    if (ignored_.empty()) return;
     const uint64_t id = c.id().Packed();
-    ignoringUnknown_.erase(id);
+    if (!ignoringUnknown_.empty()) ignoringUnknown_.erase(id);
     for (auto it = ignored_.begin(); it != ignored_.end();) {
         if (it->a == id || it->b == id) {
             // The other collider's list forgets it too.
