@@ -164,13 +164,7 @@ inline std::vector<const PlaygroundItem*> ThingsToTidyOff(
                     at.y < box.max.y + 3)
                     clear = false;
             }
-        for (AmoebaMaker* amoeba : LiveAmoebas())
-            for (const auto& sphere : amoeba->amoebaController()->spheres())
-                if (sphere.get() && glm::distance(engine::Vector2(at),
-                                                  engine::Vector2(sphere.get()->transform().position())) <
-                                        sphere.get()->Radius() + 2)
-                    clear = false;
-        if (clear) clearOnes.push_back(target);
+        if (clear && ClearOfAmoebas(at)) clearOnes.push_back(target);
     }
     return clearOnes;
 }
@@ -187,29 +181,8 @@ inline std::optional<engine::Vector3> SomethingToTidyOff(
 // (a visitor at the desk fetches them); none when there is none.
 inline std::optional<engine::Vector3> InsectToSquashOff(
     const std::vector<const engine::GameObject*>& keepOff) {
-    for (InsectItem* insect : engine::GameObject::FindObjectsOfType<InsectItem>(false)) {
-        if (!insect->gameObject().activeInHierarchy() || !insect->IsInPlaygroundMode() ||
-            insect->CurrentState() == InsectItem::InsectState::Squashed)
-            continue;
-        const engine::Vector3 at = insect->transform().position();
-        const engine::Vector3 view = engine::Camera::main()->WorldToViewportPoint(at);
-        if (view.x < 0.15f || view.x > 0.85f || view.y < 0.05f || view.y > 0.95f) continue;
-        bool clear = true;
-        for (const engine::GameObject* object : keepOff)
-            for (engine::Collider2D* part : object->GetComponentsInChildren<engine::Collider2D>(false)) {
-                const engine::Bounds2D box = part->bounds();
-                if (at.x > box.min.x - 3 && at.x < box.max.x + 3 && at.y > box.min.y - 3 &&
-                    at.y < box.max.y + 3)
-                    clear = false;
-            }
-        for (AmoebaMaker* amoeba : LiveAmoebas())
-            for (const auto& sphere : amoeba->amoebaController()->spheres())
-                if (sphere.get() && glm::distance(engine::Vector2(at),
-                                                  engine::Vector2(sphere.get()->transform().position())) <
-                                        sphere.get()->Radius() + 2)
-                    clear = false;
-        if (clear) return at;
-    }
+    for (const PlaygroundItem* thing : ThingsToTidyOff(keepOff))
+        if (dynamic_cast<const InsectItem*>(thing)) return thing->transform().position();
     return std::nullopt;
 }
 
@@ -383,41 +356,6 @@ inline bool TapHintButtonWhenSeen(GameRun& run, const std::string& label, int ma
     return run.Play("down 0 " + ScriptPixel(at->x, at->y) + "\nwait 3\nup 0\nwait 60\n");
 }
 
-// Closes the hints and notices that have come over the playground in front, one after the other,
-// each with its Hide or OK once the player sees it come to rest (a hint slides in, and a tap on
-// where its button was misses it), in at most `maxFrames`; false when one stays.
-inline bool CloseHintsOnceSeen(GameRun& run, int maxFrames = 60 * 10) {
-    const auto closing = []() -> engine::ui::Button* {
-        AmoebaPlayground* playground = PlaygroundInFront();
-        TutorialPopupPanel* panel = playground ? playground->currentTutorialPanel.get() : nullptr;
-        if (!panel) return nullptr;
-        for (engine::ui::Button* button :
-             panel->gameObject().GetComponentsInChildren<engine::ui::Button>(false))
-            if (const std::string label = DialogBox::LabelOf(button); label == "Hide" || label == "OK")
-                return button;
-        return nullptr;
-    };
-    const auto box = [](engine::ui::Button& button) {
-        return engine::ui::RectTransformUtility::ScreenRect(
-            engine::ui::RectTransform::Of(button.gameObject()));
-    };
-    const int64_t until = engine::Time::frameCount() + maxFrames;
-    while (engine::Time::frameCount() < until) {
-        engine::ui::Button* button = closing();
-        if (!button) return true;
-        const engine::Rect before = box(*button);
-        run.Frames(10);
-        if ((button = closing()) == nullptr) continue;
-        const engine::Rect at = box(*button);
-        if (at.x != before.x || at.y != before.y || !Seen(button->gameObject(), 0.95f)) continue;
-        if (!run.Play("down 0 " + ScriptPixel(at.x + at.width / 2, at.y + at.height / 2) +
-                      "\nwait 3\nup 0\n"))
-            return false;
-        run.Frames(30);
-    }
-    return closing() == nullptr;
-}
-
 // The middle of the active text reading `text` on the view, in view pixels (origin at the lower
 // left): a tap there lands on the button or the row the text names, wherever the screen's layout
 // put it. None when no such text is shown.
@@ -471,7 +409,7 @@ inline ::testing::AssertionResult PutDownFromTheBar(GameRun& run, const std::str
         return run.Play("down 0 " + ScriptPixel(box.x + box.width / 2, box.y + box.height / 2) +
                         "\nwait 2\nup 0\n");
     };
-    if (!CloseHintsOnceSeen(run)) return ::testing::AssertionFailure() << "a hint stays";
+    if (!CloseShownHintsAtRest(run)) return ::testing::AssertionFailure() << "a hint stays";
     AmoebaPlayground* playground = PlaygroundInFront();
     if (!playground || !playground->editButton.get() || !tapOn(*playground->editButton))
         return ::testing::AssertionFailure() << "no edit button";

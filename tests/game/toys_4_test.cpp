@@ -229,7 +229,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
 
     // ---- The pachinko board: the touch calls an amoeba and drops the ball inside the board. The
     // hints that came meanwhile are closed first: one over the playground takes the touches.
-    ASSERT_TRUE(game_run::CloseHintsOnceSeen(run));
+    ASSERT_TRUE(game_run::CloseShownHintsAtRest(run));
     const engine::Vector2 boardTop = game_run::PixelOf(board->transform().TransformPoint(
         engine::Vector3((board->innerBottomLeft.x + board->innerTopRight.x) / 2,
                         board->innerTopRight.y - 2 * board->ballRadius, 0)));
@@ -295,7 +295,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
 
     // ---- The punching bag: pulled aside, it calls the closest amoeba, which comes to punch it.
     // It hangs where it stands, give or take the nudges of amoebas that brushed it.
-    ASSERT_TRUE(game_run::CloseHintsOnceSeen(run));
+    ASSERT_TRUE(game_run::CloseShownHintsAtRest(run));
     const engine::Vector3 hangsAt = bag->transform().position();
     EXPECT_TRUE(TouchLandsOn(*bag, AimedTouch("# The punching bag in play")));
     ASSERT_TRUE(PlaySection(run, "# The punching bag in play", "# The amoeba strikes the bag"));
@@ -310,7 +310,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     // ---- The rotating cube: a tap steps it to its fast clockwise turning, saved with the placed
     // item on this device, and the closest amoeba comes to explore it.
     ASSERT_NE(cube->ownedInstance, nullptr);
-    ASSERT_TRUE(game_run::CloseHintsOnceSeen(run));
+    ASSERT_TRUE(game_run::CloseShownHintsAtRest(run));
     EXPECT_TRUE(TouchLandsOn(*cube, AimedTouch("# The rotating cube tapped")));
     ASSERT_TRUE(PlaySection(run, "# The rotating cube tapped", "# The amoeba at the turning cube"));
     EXPECT_EQ(cube->stateInfo.rotateType, RotatingCubeItem::RotateType::FastClockwise);
@@ -364,7 +364,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     }
 
     // The tap calls an amoeba, which bobs its head at the snail while the snail looks back.
-    ASSERT_TRUE(game_run::CloseHintsOnceSeen(run));
+    ASSERT_TRUE(game_run::CloseShownHintsAtRest(run));
     EXPECT_TRUE(TouchLandsOn(snail, AimedTouch("# A tap on the snail")));
     ASSERT_TRUE(PlaySection(run, "# A tap on the snail", "# ---- The spinning ride"));
     SnailBehavior* snailPlayer = nullptr;
@@ -387,7 +387,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     bool bobbed = false, lookedBack = false;
     for (int tap = 0; tap < 5 && !(bobbed && lookedBack); ++tap) {
         if (tap > 0 || !snailPlayer) {
-            ASSERT_TRUE(game_run::CloseHintsOnceSeen(run));
+            ASSERT_TRUE(game_run::CloseShownHintsAtRest(run));
             const engine::Vector2 again = game_run::PixelOnItem(snail);
             ASSERT_TRUE(TouchLandsOn(snail, again));
             ASSERT_TRUE(
@@ -464,7 +464,7 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
                 return std::none_of(amoebas.begin(), amoebas.end(), Escaping);
             },
             60 * 20);
-        ASSERT_TRUE(game_run::CloseHintsOnceSeen(run));
+        ASSERT_TRUE(game_run::CloseShownHintsAtRest(run));
         EXPECT_TRUE(TouchLandsOn(*ride, AimedTouch("# Two taps on the ride")));
         ASSERT_TRUE(PlaySection(run, "# Two taps on the ride", "# While the ride turns"));
     }
