@@ -21,6 +21,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/render/sprite_renderer.h"
+#include "aim_at_items.h"
 #include "game_run/game_run.h"
 #include "game_run/visibility.h"
 #include "world/amoeba/body/amoeba_maker.h"
@@ -166,12 +167,21 @@ TEST_F(AmoebaDrawing, TheMitochondriaShowWithinAQuarterPixelOfAFreshBend) {
     ASSERT_EQ(mitochondria.size(), 2u * 3u);
     long long kept = 0;
     for (MitochondrionScript* m : mitochondria) kept -= m->outerMembraneDistorter.bendsKept;
-    for (int look = 0; look < 3; ++look) {
+    // Each is seen at some look: the amoeba's eye or the top wall can lie over one for a while as
+    // the amoeba crawls. At the playground's first zoom a mitochondrion is about 4 by 8 pixels.
+    std::vector<bool> seen(mitochondria.size(), false);
+    std::vector<std::string> unseen(mitochondria.size());
+    for (int look = 0; look < 3 || (look < 30 && std::count(seen.begin(), seen.end(), false) > 0); ++look) {
         run->Frames(20);
-        for (MitochondrionScript* m : mitochondria) {
+        // A hint that came over the playground is closed as the player closes it.
+        ASSERT_TRUE(game_run::CloseShownHintsAtRest(*run));
+        for (size_t index = 0; index < mitochondria.size(); ++index) {
+            MitochondrionScript* m = mitochondria[index];
             SCOPED_TRACE(m->transform().parent()->gameObject().name() + " look " + std::to_string(look));
-            // At the playground's first zoom a mitochondrion is about 4 by 8 pixels.
-            EXPECT_TRUE(game_run::Seen(m->gameObject(), 0.5f, 8));
+            if (const ::testing::AssertionResult shown = game_run::Seen(m->gameObject(), 0.5f, 8))
+                seen[index] = true;
+            else
+                unseen[index] = shown.message();
             const engine::Vector3 scale = m->transform().lossyScale();
             const float worldPerUnit = std::max(std::fabs(scale.x), std::fabs(scale.y));
             const std::pair<engine::Mesh*, BackboneMeshDistorter*> drawn[] = {
@@ -191,6 +201,8 @@ TEST_F(AmoebaDrawing, TheMitochondriaShowWithinAQuarterPixelOfAFreshBend) {
             }
         }
     }
+    for (size_t index = 0; index < mitochondria.size(); ++index)
+        EXPECT_TRUE(seen[index]) << "mitochondrion " << index << ": " << unseen[index];
     // Resting and crawling amoebas keep a bend for some of those frames.
     for (MitochondrionScript* m : mitochondria) kept += m->outerMembraneDistorter.bendsKept;
     EXPECT_GT(kept, 0);
