@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "aim_at_items.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -21,7 +22,6 @@
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/render/sprite_renderer.h"
-#include "aim_at_items.h"
 #include "game_run/game_run.h"
 #include "game_run/visibility.h"
 #include "world/amoeba/body/amoeba_maker.h"
