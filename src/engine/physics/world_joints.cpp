@@ -68,6 +68,7 @@ void WorldState::AddJoint(Joint2D& j) {
     JointState& s = *j.state();
     if (!s.listed) {
         s.listed = true;
+        s.listIndex = joints_.size();
         joints_.push_back(Ref<Joint2D>(j));
     }
     // Made before the next step, so settings given right after adding the joint count.
@@ -81,7 +82,20 @@ void WorldState::RemoveJoint(Joint2D& j) {
     if (!s || !s->listed) return;
     DestroyJoint(j);
     s->listed = false;
-    joints_.erase(std::remove(joints_.begin(), joints_.end(), Ref<Joint2D>(j)), joints_.end());
+    // A growing body switches its joints off and on again to have them made at its new size: the
+    // entry becomes a hole rather than the list closing up behind it each time, and the holes are
+    // closed now and then. The joints left keep their order, and one added again comes last.
+    const size_t at = s->listIndex;
+    if (at < joints_.size() && joints_[at] == Ref<Joint2D>(j))
+        joints_[at].reset();
+    else
+        for (auto& ref : joints_)
+            if (ref == Ref<Joint2D>(j)) ref.reset();
+    if (++jointHoles_ >= 64 && jointHoles_ * 4 >= joints_.size()) {
+        std::erase_if(joints_, [](const Ref<Joint2D>& ref) { return !ref.get(); });
+        for (size_t i = 0; i < joints_.size(); ++i) joints_[i]->state()->listIndex = i;
+        jointHoles_ = 0;
+    }
 }
 
 void WorldState::MarkDirty(Joint2D& j) {

@@ -147,6 +147,7 @@ struct ColliderState {
 struct JointState {
     b2Joint* joint = nullptr;
     bool listed = false;
+    size_t listIndex = 0;  // place in the world's joint list
     bool dirty = true;
     bool broken = false;
     bool warned = false;
@@ -468,7 +469,9 @@ private:
     std::vector<Ref<Collider2D>> colliders_;
     std::vector<Ref<Collider2D>> dirtyColliders_;
     std::vector<Ref<Collider2D>> rebuilding_;  // the room of the list being rebuilt, kept
+    // In the order the joints were added; a removed joint leaves a hole (see RemoveJoint).
     std::vector<Ref<Joint2D>> joints_;
+    size_t jointHoles_ = 0;
     struct ParentCache {
         Transform* parent = nullptr;
         Matrix4x4 localToWorld{1.0f};

@@ -1,5 +1,8 @@
 // A joint breaks once its reaction reaches the break force or torque, and not below it.
 
+#include <string>
+#include <vector>
+
 #include "engine/physics/distance_joint2d.h"
 #include "engine/physics/fixed_joint2d.h"
 #include "physics_fixture.h"
@@ -90,6 +93,51 @@ TEST_F(PhysicsTest, SwitchingAJointOffReleasesTheBodyAndOnHoldsItAgain) {
     Steps(50);
     EXPECT_TRUE(joint.isActing());
     EXPECT_NEAR(glm::length(Vector2(ball.transform().position())), std::fabs(fallen), 0.1f);
+}
+
+// A growing body switches its joints off and on again to have them made at its new size, many in
+// one frame and in any order; every joint then holds its own ball, one switched off lets its ball
+// fall, and each still breaks at its force.
+TEST_F(PhysicsTest, JointsSwitchedOffAndOnInAnyOrderEachHoldTheirBall) {
+    constexpr int kBalls = 100;
+    const float load = 2.0f * 9.81f;
+    std::vector<engine::GameObject*> balls;
+    std::vector<engine::DistanceJoint2D*> joints;
+    std::vector<Recorder*> recorders;
+    for (int i = 0; i < kBalls; ++i) {
+        auto& ball = Ball("Ball" + std::to_string(i), {2.0f * float(i), -1});
+        ball.GetComponent<engine::Rigidbody2D>()->setMass(2.0f);
+        recorders.push_back(&ball.AddComponent<Recorder>());
+        auto& joint = ball.AddComponent<engine::DistanceJoint2D>();
+        joint.setAutoConfigureConnectedAnchor(false);
+        joint.setConnectedAnchor({2.0f * float(i), 0});  // 1 unit above the ball
+        balls.push_back(&ball);
+        joints.push_back(&joint);
+    }
+    Steps(5);
+    // Three rounds over most of the joints, each in another order, with no step between.
+    for (int round = 0; round < 3; ++round)
+        for (int k = 0; k < 90; ++k) {
+            engine::DistanceJoint2D& joint = *joints[size_t((k * (7 + 2 * round) + 3 * round) % 90)];
+            joint.setEnabled(false);
+            joint.setEnabled(true);
+        }
+    joints[37]->setEnabled(false);
+    Steps(20);
+    for (int i = 0; i < kBalls; ++i) {
+        SCOPED_TRACE(i);
+        const Vector2 p(balls[size_t(i)]->transform().position());
+        if (i == 37) {
+            EXPECT_FALSE(joints[size_t(i)]->isActing());
+            EXPECT_LT(p.y, -1.5f);  // fallen freely for 0.4 s
+        } else {
+            EXPECT_TRUE(joints[size_t(i)]->isActing());
+            EXPECT_NEAR(glm::length(p - Vector2(2.0f * float(i), 0)), 1.0f, 0.05f);
+        }
+    }
+    for (engine::DistanceJoint2D* joint : joints) joint->setBreakForce(0.8f * load);
+    Steps(5);
+    for (int i = 0; i < kBalls; ++i) EXPECT_EQ(recorders[size_t(i)]->jointBreaks, i == 37 ? 0 : 1) << i;
 }
 
 }  // namespace
