@@ -285,7 +285,6 @@ public:
     void ApplyMass(Rigidbody2D& rb);
     // Puts the body's object where the body is.
     void WriteTransform(Rigidbody2D& rb);
-    void WriteTransform(BodyState& s);
     // Puts an object whose place is not finite back where its body is, upright.
     void PutBack(Rigidbody2D& rb);
     void MarkBodiesUnsorted() { bodiesSorted_ = false; }
@@ -420,6 +419,8 @@ private:
     void BeforeStep(float dt);
     void AfterStep(Rigidbody2D* rb, BodyState& s);
     void AfterStepAndWriteBack();
+    // The write of one body in the step's write-back, with the parents' poses kept.
+    void WriteTransform(BodyState& s);
     // The Box2D step, its time-of-impact pass only for pairs with a continuous body.
     void StepWorld(float dt);
     // Whether a callback comes from Box2D's time-of-impact pass (the step's discrete solve is
@@ -478,7 +479,17 @@ private:
         Matrix4x4 worldToLocal{1.0f};
         Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
         Quaternion inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    } parentCache_;               // during a write-back: the parent last written under
+    };
+    // During a write-back: the poses of the parents written under so far, while none of them can
+    // have moved. The bodies are written by depth, and those of one depth under different parents
+    // (the spheres of amoebas grown side by side) come mixed, so several parents are kept.
+    const ParentCache& CacheParent(Transform& parent);
+    void ForgetParents() { parentCount_ = 0; }
+    static constexpr size_t kParentRoom = 32;
+    std::array<ParentCache, kParentRoom> parents_;
+    size_t parentCount_ = 0;
+    size_t lastParent_ = 0;       // the place of the one last used
+    size_t nextParentPlace_ = 0;  // the place taken next when all are used
     bool jointsPending_ = false;  // a joint waits to be made or made again
     // Whether any body asks for continuous collision detection, as of the last look. Only those
     // steps run Box2D's time-of-impact pass: a discrete body is checked at its new place only.

@@ -291,7 +291,34 @@ void WorldState::PutBack(Rigidbody2D& rb) {
 }
 
 void WorldState::WriteTransform(Rigidbody2D& rb) {
+    // Outside the write-back any parent may have moved since its pose was kept.
+    ForgetParents();
     WriteTransform(*rb.state());
+    ForgetParents();
+}
+
+const WorldState::ParentCache& WorldState::CacheParent(Transform& parent) {
+    if (lastParent_ < parentCount_ && parents_[lastParent_].parent == &parent) return parents_[lastParent_];
+    for (size_t i = 0; i < parentCount_; ++i)
+        if (parents_[i].parent == &parent) {
+            lastParent_ = i;
+            return parents_[i];
+        }
+    size_t at = parentCount_;
+    if (parentCount_ < kParentRoom) {
+        ++parentCount_;
+    } else {
+        at = nextParentPlace_;
+        nextParentPlace_ = (nextParentPlace_ + 1) % kParentRoom;
+    }
+    ParentCache& c = parents_[at];
+    c.parent = &parent;
+    c.localToWorld = parent.localToWorldMatrix();
+    c.worldToLocal = glm::inverse(c.localToWorld);
+    c.rotation = parent.rotation();
+    c.inverseRotation = glm::inverse(c.rotation);
+    lastParent_ = at;
+    return c;
 }
 
 void WorldState::WriteTransform(BodyState& s) {
@@ -325,33 +352,26 @@ void WorldState::WriteTransform(BodyState& s) {
         // What SetPositionAndRotation does, with the parent's pose and inverse kept for its
         // siblings: the object's world pose is worked out from them, as the transform would,
         // without making the transform build its world matrix.
-        Transform* parent = t.parent();
-        if (parent != parentCache_.parent) {
-            parentCache_.parent = parent;
-            parentCache_.localToWorld = parent->localToWorldMatrix();
-            parentCache_.worldToLocal = glm::inverse(parentCache_.localToWorld);
-            parentCache_.rotation = parent->rotation();
-            parentCache_.inverseRotation = glm::inverse(parentCache_.rotation);
-        }
-        const Matrix4x4& up = parentCache_.localToWorld;
+        const ParentCache& parentCache = CacheParent(*t.parent());
+        const Matrix4x4& up = parentCache.localToWorld;
         // The parent's matrix times the object's, column 3: its world place.
         auto worldPoint = [&up](const Vector3& l) {
             return Vector3(up[0] * l.x + up[1] * l.y + up[2] * l.z + up[3]);
         };
-        const Quaternion worldRotation = glm::normalize(parentCache_.rotation * t.localRotation());
+        const Quaternion worldRotation = glm::normalize(parentCache.rotation * t.localRotation());
         Quaternion tilt = QuaternionAngleAxis(-now.angle * kRadToDeg, Vector3(0, 0, 1)) * worldRotation;
         Quaternion rotation = QuaternionAngleAxis(angle * kRadToDeg, Vector3(0, 0, 1)) * tilt;
         const float z = worldPoint(t.localPosition()).z;
-        t.SetLocalPoseUnmarked(Vector3(parentCache_.worldToLocal * Vector4(p.x, p.y, z, 1.0f)),
-                               parentCache_.inverseRotation * glm::normalize(rotation));
+        t.SetLocalPoseUnmarked(Vector3(parentCache.worldToLocal * Vector4(p.x, p.y, z, 1.0f)),
+                               parentCache.inverseRotation * glm::normalize(rotation));
         const Vector3 written = worldPoint(t.localPosition());
-        const Vector3 right = glm::normalize(parentCache_.rotation * t.localRotation()) * Vector3(1, 0, 0);
+        const Vector3 right = glm::normalize(parentCache.rotation * t.localRotation()) * Vector3(1, 0, 0);
         s.syncedPosition = Vector2(written.x, written.y);
         s.syncedAngle = std::atan2(right.y, right.x);
     }
     // The body's own write needs no sync back; what sits below it is still marked.
     t.hasChanged = false;
-    if (t.childCount() > 0) parentCache_.parent = nullptr;  // it may be the cached parent
+    if (t.childCount() > 0) ForgetParents();  // it may be a kept parent or above one
 }
 
 void WorldState::AfterStepAndWriteBack() {
@@ -375,7 +395,7 @@ void WorldState::AfterStepAndWriteBack() {
     steered_.resize(kept);
     // Then one walk writes every awake body's place.
     SortBodies();
-    parentCache_.parent = nullptr;
+    ForgetParents();
     const size_t n = bodies_.size();
     for (size_t i = 0; i < n; ++i) {
         // The states, bodies and objects lie apart in memory: the next ones are fetched early.

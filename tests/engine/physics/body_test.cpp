@@ -71,6 +71,24 @@ TEST_F(PhysicsTest, TeleportMovesBodyAndObjectAtOnce) {
     EXPECT_EQ(engine::Physics2D::OverlapPoint({10, 20}), go.GetComponent<engine::Collider2D>());
 }
 
+// A body under a parent that was moved after the last step lands where it is sent.
+TEST_F(PhysicsTest, TeleportUnderAParentMovedSinceTheStepLandsWhereAsked) {
+    engine::Physics2D::setGravity({0, 0});
+    auto& parent = Object("Root", {0, 0});
+    auto& first = Ball("First", {1, 0});
+    auto& second = Ball("Second", {-1, 0});
+    first.transform().SetParent(&parent.transform());
+    second.transform().SetParent(&parent.transform());
+    first.GetComponent<engine::Rigidbody2D>()->setVelocity({0, 1});
+    second.GetComponent<engine::Rigidbody2D>()->setVelocity({0, 1});
+    Steps(2);
+    parent.transform().setPosition({10, 0, 0});
+    second.GetComponent<engine::Rigidbody2D>()->Teleport({1, 2}, 0);
+    EXPECT_NEAR(second.transform().position().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(second.transform().position().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(second.transform().localPosition().x, -9.0f, 1e-5f);
+}
+
 TEST_F(PhysicsTest, ObjectMovedByHandIsSyncedBeforeTheNextStep) {
     engine::Physics2D::setGravity({0, 0});
     auto& parent = Object("Root", {0, 0});
