@@ -13,14 +13,30 @@ namespace engine::detail {
 
 namespace {
 
+// The largest squared distance whose float square root is at most `limit`: glm::length(d) <= limit
+// exactly when glm::dot(d, d) <= SquaredLimit(limit), so distances are compared without the root.
+float SquaredLimit(float limit) {
+    float squared = limit * limit;
+    while (squared > 0 && std::sqrt(squared) > limit) squared = std::nextafter(squared, 0.0f);
+    while (std::sqrt(std::nextafter(squared, INFINITY)) <= limit) squared = std::nextafter(squared, INFINITY);
+    return squared;
+}
+float SquaredLength(Vector2 d) {
+    return glm::dot(d, d);
+}
+
+// Corners at most this far apart are welded into one.
+const float kWeldSquared = SquaredLimit(b2_linearSlop);
+// Box2D merges corners closer than half the linear slop.
+const float kMinGapSquared = SquaredLimit(0.5f * b2_linearSlop);
+
 // Box2D merges corners closer than half the linear slop and needs some area; smaller pieces would
 // make it fall back to a default box, so they are left out.
 bool UsablePiece(std::span<const Vector2> piece) {
     if (piece.size() < 3 || piece.size() > size_t(b2_maxPolygonVertices)) return false;
-    const float minGap = 0.5f * b2_linearSlop;
     for (size_t i = 0; i < piece.size(); ++i)
         for (size_t j = i + 1; j < piece.size(); ++j)
-            if (glm::length(piece[i] - piece[j]) <= minGap) return false;
+            if (SquaredLength(piece[i] - piece[j]) <= kMinGapSquared) return false;
     return SignedArea(piece) > b2_epsilon * 10.0f;
 }
 
@@ -59,8 +75,8 @@ void ShapeSink::AddPath(std::span<const Vector2> path, ConvexSplit* last) {
     std::vector<Vector2>& welded = kept_;
     welded.clear();
     for (Vector2 p : path)
-        if (welded.empty() || glm::length(p - welded.back()) > b2_linearSlop) welded.push_back(p);
-    while (welded.size() > 1 && glm::length(welded.front() - welded.back()) <= b2_linearSlop)
+        if (welded.empty() || SquaredLength(p - welded.back()) > kWeldSquared) welded.push_back(p);
+    while (welded.size() > 1 && SquaredLength(welded.front() - welded.back()) <= kWeldSquared)
         welded.pop_back();
     if (!last) {
         DecomposeConvex(welded, size_t(b2_maxPolygonVertices), pieces_);
@@ -84,10 +100,10 @@ void ShapeSink::AddChain(std::span<const Vector2> points, bool loop) {
     kept_.clear();
     for (Vector2 p : points) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-        if (kept_.empty() || glm::length(p - kept_.back()) > b2_linearSlop) kept_.push_back(p);
+        if (kept_.empty() || SquaredLength(p - kept_.back()) > kWeldSquared) kept_.push_back(p);
     }
     if (loop)
-        while (kept_.size() > 1 && glm::length(kept_.front() - kept_.back()) <= b2_linearSlop)
+        while (kept_.size() > 1 && SquaredLength(kept_.front() - kept_.back()) <= kWeldSquared)
             kept_.pop_back();
     if (kept_.size() < (loop ? 3u : 2u)) return;
     Shape& s = Next(Shape::Kind::Chain);
@@ -436,11 +452,30 @@ bool BoxTwoDWrapCloses(const b2Vec2* corners, int count) {
     return m >= 3;
 }
 
+// Whether Box2D's wrap surely closes, found with less work than repeating it: Box2D welds none of
+// the corners, and each corner lies strictly left of every edge of their ring as Box2D's own cross
+// products find it. From each corner its wrap then takes the next one (a cross product turned
+// round is the same number negated), so it comes round after as many corners as there are.
+bool RingWrapsAsItIs(const b2Vec2* corners, int count) {
+    if (count < 3 || count > b2_maxPolygonVertices) return false;
+    const float weld = 0.5f * b2_linearSlop;
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+            if (b2DistanceSquared(corners[i], corners[j]) < weld * weld) return false;
+    for (int i = 0; i < count; ++i) {
+        const int next = i + 1 < count ? i + 1 : 0;
+        const b2Vec2 edge = corners[next] - corners[i];
+        for (int j = 0; j < count; ++j)
+            if (j != i && j != next && !(b2Cross(edge, corners[j] - corners[i]) > 0.0f)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void SetConvexPolygon(b2PolygonShape& polygon, const b2Vec2* corners, int count) {
     // Corners Box2D wraps as they are go to it unchanged.
-    if (BoxTwoDWrapCloses(corners, count)) {
+    if (RingWrapsAsItIs(corners, count) || BoxTwoDWrapCloses(corners, count)) {
         polygon.Set(corners, count);
         return;
     }

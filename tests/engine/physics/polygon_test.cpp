@@ -163,6 +163,55 @@ TEST(ConvexPiece, CornersBoxTwoDTakesGoUnchanged) {
     EXPECT_FALSE(polygon.TestPoint(at, {1.0f, 0.5f}));
 }
 
+// Corners that Box2D wraps itself reach it as they are, whichever way round and wherever the ring
+// starts: the polygon is the one Box2D makes of them, to the bit.
+struct TakenCorners {
+    const char* name;
+    std::vector<b2Vec2> corners;
+};
+void PrintTo(const TakenCorners& c, std::ostream* os) {
+    *os << c.name;
+}
+class CornersTakenAsTheyAre : public ::testing::TestWithParam<TakenCorners> {};
+
+TEST_P(CornersTakenAsTheyAre, GiveBoxTwoDsOwnPolygon) {
+    const std::vector<b2Vec2>& corners = GetParam().corners;
+    b2PolygonShape ours, boxTwoD;
+    engine::detail::SetConvexPolygon(ours, corners.data(), int(corners.size()));
+    boxTwoD.Set(corners.data(), int(corners.size()));
+    ASSERT_EQ(ours.m_count, boxTwoD.m_count);
+    for (int i = 0; i < ours.m_count; ++i) {
+        EXPECT_EQ(ours.m_vertices[i].x, boxTwoD.m_vertices[i].x) << i;
+        EXPECT_EQ(ours.m_vertices[i].y, boxTwoD.m_vertices[i].y) << i;
+        EXPECT_EQ(ours.m_normals[i].x, boxTwoD.m_normals[i].x) << i;
+        EXPECT_EQ(ours.m_normals[i].y, boxTwoD.m_normals[i].y) << i;
+    }
+    EXPECT_EQ(ours.m_centroid.x, boxTwoD.m_centroid.x);
+    EXPECT_EQ(ours.m_centroid.y, boxTwoD.m_centroid.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CornersTakenAsTheyAre,
+    ::testing::Values(
+        TakenCorners{"SquareCounterClockwise", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        TakenCorners{"SquareClockwise", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}},
+        TakenCorners{"HexagonFromItsLeft",
+                     {{-1, 0}, {-0.5f, -0.87f}, {0.5f, -0.87f}, {1, 0}, {0.5f, 0.87f}, {-0.5f, 0.87f}}},
+        TakenCorners{"HexagonShuffled",
+                     {{0.5f, 0.87f}, {-1, 0}, {1, 0}, {-0.5f, -0.87f}, {-0.5f, 0.87f}, {0.5f, -0.87f}}},
+        TakenCorners{"OctagonFarFromTheOrigin",
+                     {{100.3f, 50},
+                      {100.2f, 50.2f},
+                      {100, 50.3f},
+                      {99.8f, 50.2f},
+                      {99.7f, 50},
+                      {99.8f, 49.8f},
+                      {100, 49.7f},
+                      {100.2f, 49.8f}}},
+        TakenCorners{"CornerInsideTheOthers", {{0, 0}, {2, 0}, {2, 2}, {1, 0.5f}, {0, 2}}},
+        TakenCorners{"ThinTriangle", {{0, 0}, {2, 0}, {1, 0.01f}}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(PhysicsTest, OutlineReplacedEveryFrameKeepsItsContacts) {
     auto& ground = Ground("Ground", {0, 0}, {10, 1});
     (void)ground;
