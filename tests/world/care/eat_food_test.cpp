@@ -107,6 +107,20 @@ TEST_F(EatFoodTest, AFullAmoebaStopsAfterItsNextBite) {
     EXPECT_FALSE(eat.IsRunning());
 }
 
+// Once the front is bitten into, what is left of it lies inside the food's whole outline, which
+// the food keeps for touches until two strips are gone: the amoeba's head gets past that outline
+// to the slices and eats its way through the first two strips.
+TEST_F(EatFoodTest, AnAmoebaEatsPastTheWholeOutlineThroughTheFirstTwoStrips) {
+    FoodItem& food = FoodFacingLeft();
+    AmoebaMaker& amoeba = MakeAmoebaAt(Vector3(10, 0, 0), 1, {{"hun", 1}});
+    EatFoodBehavior& eat = StartEating(amoeba, food);
+    // Half a minute: some ten times what the two strips take.
+    for (int frame = 0; frame < 60 * 30 && Slicer(food).PrimaryGroupNumber() < 2 && eat.IsRunning(); ++frame)
+        game.Step();
+    EXPECT_GE(Slicer(food).PrimaryGroupNumber(), 2) << "the eater is in step " << int(eat.currentState);
+    EXPECT_LT(amoeba.stateDynamics->GetStateValue("hun", false), 1.0f);
+}
+
 TEST_F(EatFoodTest, ATapAsksTheClosestAmoebaToEatThatFood) {
     FoodItem& food = MakeFood(FoodTemplates::AppleTemplate, Vector3(30, 0, 0));
     TouchHandler::TouchInfo tap(0, engine::Vector2(0.0f), engine::TouchPhase::Began, nullptr,

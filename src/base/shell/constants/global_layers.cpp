@@ -87,8 +87,10 @@ void GlobalLayers::SetUpProjectLayers() {
     name(std::string(PlaygroundItemNotAllAmoebas));
     name(std::string(Wall));
     ResetCache();
-    // An item on a layer named after amoeba numbers lets those amoebas' bodies through (in the
-    // running engine's physics world; a table made without one only names the layers).
+    // An item on a layer named after amoeba numbers lets those amoebas' bodies through, and so
+    // does anything inert: an outline that only takes touches (a food's whole outline while it is
+    // being eaten), a pellet held in a head. In the running engine's physics world; a table made
+    // without one only names the layers.
     if (!engine::Engine::HasInstance()) return;
     const auto ignoreAmoeba = [](int itemLayer, int number) {
         for (std::string_view part : {MainBody, Skeletal}) {
@@ -100,6 +102,7 @@ void GlobalLayers::SetUpProjectLayers() {
     for (int a = 0; a < MaxAmoebaLayerNumbers; ++a) {
         ignoreAmoeba(PlaygroundItemNotSingleAmoeba(a), a);
         ignoreAmoeba(PlaygroundItemNotAllAmoebasLayer(), a);
+        ignoreAmoeba(engine::Layers::NameToLayer(Inert), a);
         for (int b = a + 1; b < MaxAmoebaLayerNumbers; ++b) {
             ignoreAmoeba(PlaygroundItemNotAmoebas(a, b, -1), a);
             ignoreAmoeba(PlaygroundItemNotAmoebas(a, b, -1), b);

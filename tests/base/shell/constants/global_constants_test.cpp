@@ -10,6 +10,8 @@
 #include "base/shell/constants/global_tags.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
 #include "engine_test/headless_engine.h"
 
 namespace {
@@ -108,6 +110,24 @@ TEST(GlobalLayers, TheProjectTableHasEveryLayerTheArithmeticNames) {
          {GlobalLayers::Default, GlobalLayers::IgnoreRaycast, GlobalLayers::Food, GlobalLayers::Inert,
           GlobalLayers::InertNoPathFinder, GlobalLayers::PlacementItem, GlobalLayers::Wall})
         EXPECT_GE(engine::Layers::NameToLayer(name), 0) << name;
+    engine::Layers::ResetToDefaults();
+    GlobalLayers::ResetCache();
+}
+
+// What is inert (an outline kept only for touches, a pellet held in a head) lets every amoeba
+// through, while items still meet them.
+TEST(GlobalLayers, InertThingsLetEveryAmoebaThroughAndItemsDoNot) {
+    engine_test::HeadlessEngine game;
+    engine::Layers::ResetToDefaults();
+    GlobalLayers::SetUpProjectLayers();
+    const int inert = engine::Layers::NameToLayer(GlobalLayers::Inert);
+    const int item = engine::Layers::NameToLayer(GlobalLayers::PlaygroundItem);
+    for (int n = 0; n < 3; ++n)
+        for (std::string_view part : {GlobalLayers::MainBody, GlobalLayers::Skeletal}) {
+            const int amoeba = engine::Layers::NameToLayer(std::string(part) + std::to_string(n));
+            EXPECT_TRUE(engine::Physics2D::GetIgnoreLayerCollision(inert, amoeba)) << part << n;
+            EXPECT_FALSE(engine::Physics2D::GetIgnoreLayerCollision(item, amoeba)) << part << n;
+        }
     engine::Layers::ResetToDefaults();
     GlobalLayers::ResetCache();
 }
