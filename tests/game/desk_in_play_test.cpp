@@ -213,9 +213,15 @@ bool FramesUntilSquashing(GameRun& run, const DeskItem& desk, const std::functio
 // Frames until `done` holds while amoebas work at the desk, through at most four stays, the player
 // squashing the insects that come: a stay that ends first is followed by the player's tap on the
 // desk, which sends an amoeba again (tapped again, the view cleared first, while nobody comes).
+// A stay may end with the drawer left open (the worker grown a size, which ends what it does, just
+// after it put something in): with nobody at the desk the drawer shuts by itself, and the player
+// lets it shut before the tap.
 bool UntilDoneAtTheDesk(GameRun& run, DeskItem& desk, const std::function<bool()>& done) {
     const auto seated = [&] { return done() || AtTheDesk(desk, false) != nullptr; };
     for (int stay = 0; stay < 4 && !done(); ++stay) {
+        if (stay > 0)
+            FramesUntilSquashing(
+                run, desk, [&] { return seated() || desk.drawerClosed; }, 60 * 2);
         for (int tap = 0; stay > 0 && tap < 3 && !seated(); ++tap) {
             FramesUntilSquashing(
                 run, desk, [] { return true; }, 60 * 2);

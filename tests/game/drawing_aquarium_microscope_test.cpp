@@ -446,9 +446,11 @@ TEST(DrawingAquariumAndMicroscopeInPlay, ADrawingLastsItsTimeAndLeavesItsPaintin
         const double began = engine::Time::time();
 
         // Some seconds into the drawing, the drawer holds its crayon over the page, and the two are
-        // seen there. (A hint that came over the view meanwhile, a visitor's, is hidden first; the
-        // drawer's own body may lie over the crayon a while, or the other amoeba pass in front: the
-        // player looks again, once a second, while it draws.)
+        // seen there. (A hint that came over the view meanwhile, a visitor's, is hidden first. The
+        // crayon hangs behind the drawer's head, so the body lies over its middle: a large drawer
+        // hides the most of it but for the moments its body stretches narrow across the crayon,
+        // and the other amoeba may pass in front. The player looks again, every twentieth of a
+        // second, while it draws.)
         ASSERT_TRUE(game_run::FramesUntilTidying(
             run, [&] { return !draw->IsRunning() || engine::Time::time() - began >= 5; }, 60 * 10, toys));
         game_run::CloseShownHints(run);
@@ -469,7 +471,7 @@ TEST(DrawingAquariumAndMicroscopeInPlay, ADrawingLastsItsTimeAndLeavesItsPaintin
             [&] {
                 if (!draw->IsRunning()) return true;
                 if (!draw->HoldsCrayon()) heldThroughout = false;
-                if (!(artistSeen && crayonSeen) && engine::Time::frameCount() >= lastLook + 60) {
+                if (!(artistSeen && crayonSeen) && engine::Time::frameCount() >= lastLook + 3) {
                     lastLook = engine::Time::frameCount();
                     artistSeen = artistSeen || game_run::Seen(artist->gameObject());
                     crayonSeen = crayonSeen || game_run::Seen(crayon->gameObject());

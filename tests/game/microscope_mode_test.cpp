@@ -344,7 +344,7 @@ std::string ZoomInOn(MicroscopeScreen& screen, Microbe& microbe) {
 }
 
 // Grown microbes as the player sees them: the first, which has only stubs, fed on two days, and one
-// with a tail hatched from a later egg and fed on three; the first is drawn in the dish wide enough
+// with a tail hatched from a later egg and fed on three; the first is drawn in the dish long enough
 // to make out, and looked at closer the second is too, its tail drawn along its chain, with the
 // hints over the dish whole and apart; two days later their rings stand over them with the hint
 // beside them whole.
@@ -389,9 +389,17 @@ TEST(MicroscopeMode, AGrownMicrobeIsSeenWithItsTailAndRings) {
     }
     EXPECT_GE(tailed->NumberOfGrowthCycles(), 4);
 
-    // The first microbe as the dish shows it whole.
+    // The first microbe as the dish shows it whole, long enough to make out: the player watches it
+    // for a few seconds as it swims and bends (lying across the view's rows, its length is its
+    // height; the smaller kinds grown so far reach the length only stretched out).
     EXPECT_TRUE(game_run::Seen(first->gameObject()));
-    EXPECT_GE(game_run::Look(first->gameObject()).bounds.width, 24) << "wide enough to make out";
+    int longest = 0;
+    for (int look = 0; look < 20 && longest < 24; ++look) {
+        if (look > 0) run.Frames(15);
+        const engine::RectInt drawn = game_run::Look(first->gameObject()).bounds;
+        longest = std::max({longest, drawn.width, drawn.height});
+    }
+    EXPECT_GE(longest, 24) << "long enough to make out";
     // The one with the tail, looked at closer: its body and its tail drawn along its chain (a
     // one-segment stub, as the first microbe's stay, draws none).
     ASSERT_TRUE(run.Play(ZoomInOn(*screen, *tailed)));

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -448,25 +449,63 @@ TEST(SixToysInPlay, TheToysAreBoughtPutDownAndUsed) {
     };
     // A notice or hint that came while the player waited for the ride is closed first. A tap that
     // finds the other amoeba busy (wriggling out of a tight spot, which no tap calls off) sends
-    // nobody, and the ride turns with one rider: the player waits for it to end and both to be
-    // free, and taps twice again.
+    // nobody, and an amoeba that comes at the ride from the side away from its seat may press
+    // against the ride's rim and give up: while the ride stands with a seat free, the player taps
+    // it again where no amoeba lies over it, once the amoeba is free, within the script's wait,
+    // and squashes the insects that come meanwhile (one near an amoeba sends it off avoiding it)
+    // and taps the poos away that bring them. When the ride turns with one rider all the same,
+    // the player waits for it to end and both to be free, and taps twice again.
     const auto bothSeated = [&] {
         return std::all_of(ride->ridingAmoebas.begin(), ride->ridingAmoebas.end(),
                            [](const auto& seat) { return seat.amoeba() != nullptr; });
     };
+    const auto clearTapOnRide = [&]() -> std::optional<engine::Vector2> {
+        engine::CircleCollider2D* rim = ride->mainCollider.get();
+        if (!rim) return std::nullopt;
+        const engine::Bounds2D box = rim->bounds();
+        for (float fy = 0.2f; fy <= 0.8f; fy += 0.1f)
+            for (float fx = 0.2f; fx <= 0.8f; fx += 0.1f) {
+                const engine::Vector3 at(box.min.x + fx * box.size().x, box.min.y + fy * box.size().y, 0);
+                const engine::Vector2 pixel = game_run::PixelOf(at);
+                if (game_run::ClearOfAmoebas(at) && TouchLandsOn(*ride, pixel)) return pixel;
+            }
+        return std::nullopt;
+    };
+    const std::string twoTaps = ScriptBetween("# Two taps on the ride", "# While the ride turns");
+    const size_t closingWait = twoTaps.rfind("wait ");
+    ASSERT_NE(closingWait, std::string::npos);
     for (int turn = 0; turn < 3 && !(turn > 0 && bothSeated()); ++turn) {
         EXPECT_TRUE(run.FramesUntil(atRestAndFree, 60 * 40)) << int(ride->currentState) << game_run::Doings();
         EXPECT_EQ(ride->currentState, SpinningRideItem::RideState::Stationary);
         for (const auto& seat : ride->ridingAmoebas) EXPECT_FALSE(seat.HoldsAmoeba());
-        run.FramesUntil(
-            [] {
-                const std::vector<AmoebaMaker*> amoebas = game_run::LiveAmoebas();
-                return std::none_of(amoebas.begin(), amoebas.end(), Escaping);
-            },
-            60 * 20);
+        game_run::FramesUntilTidying(run,
+                                     [] {
+                                         const std::vector<AmoebaMaker*> amoebas = game_run::LiveAmoebas();
+                                         return std::none_of(amoebas.begin(), amoebas.end(), Escaping);
+                                     },
+                                     60 * 20, {ride});
         ASSERT_TRUE(game_run::CloseShownHintsAtRest(run));
         EXPECT_TRUE(TouchLandsOn(*ride, AimedTouch("# Two taps on the ride")));
-        ASSERT_TRUE(PlaySection(run, "# Two taps on the ride", "# While the ride turns"));
+        ASSERT_TRUE(run.Play(twoTaps.substr(0, closingWait)));
+        const int64_t waitEnds = engine::Time::frameCount() + game_run::ScriptSteps::ClosingWait(twoTaps) - 1;
+        while (engine::Time::frameCount() < waitEnds) {
+            const std::vector<AmoebaMaker*> amoebas = game_run::LiveAmoebas();
+            const bool unsent = std::any_of(amoebas.begin(), amoebas.end(), [](AmoebaMaker* amoeba) {
+                auto* b = amoeba->behaviorManager()->GetActiveBehavior<SpinningRideBehavior>();
+                return !(b && b->IsRunning()) && !Escaping(amoeba);
+            });
+            if (game_run::SomethingToTidy({ride}).has_value() && ShownHint().empty()) {
+                ASSERT_TRUE(game_run::TidyOnce(run, {ride}));
+                continue;
+            }
+            const std::optional<engine::Vector2> again = clearTapOnRide();
+            if (unsent && again && ShownHint().empty() && ride->CanRegisterAmoebaForRiding(nullptr)) {
+                ASSERT_TRUE(run.Play("down 0 " + game_run::ScriptPixel(again->x, again->y) +
+                                     "\nwait 3\nup 0\nwait 30\n"));
+                continue;
+            }
+            run.Frames(int(std::min<int64_t>(10, waitEnds - engine::Time::frameCount())));
+        }
     }
     // The snails the day's events have brought by now (Habiba, the mini snail, as the day has
     // them) crawl about with the bought one; a hint that came meanwhile is hidden before the

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "base/shell/screens/dialog_box.h"
 #include "base/storage/amoeba_file.h"
 #include "base/ui/tutorial/tutorial_popup_panel.h"
+#include "buy_from_play.h"
 #include "engine/core/date_time.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -37,6 +39,7 @@
 #include "startup/launch_payload.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
 #include "world/amoeba/body/amoeba_maker.h"
+#include "world/care/food_item.h"
 #include "world/enclosure/enclosure.h"
 #include "world/playground/amoeba_playground.h"
 #include "world/playground/playground_placement.h"
@@ -165,10 +168,27 @@ TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScor
     ASSERT_NE(board->ownedInstance, nullptr);
     EXPECT_EQ(board->ownedInstance->sku, "item_2048");
     EXPECT_EQ(board->ownedInstance->ContainedInEnclosureGUID(), enclosure);
-    // The amoebas come to the new board by themselves and start its first game.
-    EXPECT_TRUE(UntilClosingHints(
-        run, [board] { return !board->users.empty() && !board->GameEnded(); }, 3600))
-        << game_run::Doings();
+    // The amoebas come to the new board by themselves and start its first game. They choose it
+    // among everything they may do, and one that has grown hungry looks for food first (at a
+    // hunger of a tenth, eating weighs half as much as all play) and, with none in the enclosure,
+    // rests instead of playing: the player, waiting for them a minute at a time, buys a 10-coin
+    // apple for them from the coins left when one has grown hungry and no food lies about.
+    const auto started = [board] { return !board->users.empty() && !board->GameEnded(); };
+    const auto foodLiesAbout = [] {
+        for (FoodItem* food : engine::GameObject::FindObjectsOfType<FoodItem>(false))
+            if (food->gameObject().activeInHierarchy() && food->IsInPlaygroundMode()) return true;
+        return false;
+    };
+    for (int minute = 0; minute < 5 && !UntilClosingHints(run, started, 3600); ++minute) {
+        const std::vector<AmoebaMaker*> amoebas = game_run::LiveAmoebas();
+        if (!foodLiesAbout() && IAPManager::Manager()->NumberOfCoins() >= 10 &&
+            std::any_of(amoebas.begin(), amoebas.end(), [](AmoebaMaker* amoeba) {
+                return amoeba->stateDynamics->GetStateValue("hun") >= 0.1f;
+            })) {
+            ASSERT_TRUE(game_run::BuyFromThePlayground(run, "Apple"));
+        }
+    }
+    EXPECT_TRUE(started()) << game_run::Doings();
     EXPECT_FALSE(board->users.empty());
     EXPECT_FALSE(board->GameEnded());
 
