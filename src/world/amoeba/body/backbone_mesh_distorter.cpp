@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -23,6 +24,16 @@ engine::Vector3 Normalized(const engine::Vector3& v) {
     return length > 0.00001f ? v / length : engine::Vector3(0.0f);
 }
 
+// Four floats worked on at once (SSE2 on x86-64, NEON on ARM). Each lane is rounded as a float of
+// its own, so the bend comes out as it would one float at a time.
+typedef float Lanes __attribute__((vector_size(16)));
+
+Lanes LanesOf(const engine::Vector4& v) {
+    Lanes lanes;
+    std::memcpy(&lanes, &v, sizeof lanes);
+    return lanes;
+}
+
 engine::Vector3 Bezier(float t, const engine::Vector3& p0, const engine::Vector3& p1,
                        const engine::Vector3& p2, const engine::Vector3& p3) {
     return Flat(ShapeGenerator::GetBezierPoint(t, p0, p1, p2, p3));
@@ -30,10 +41,50 @@ engine::Vector3 Bezier(float t, const engine::Vector3& p0, const engine::Vector3
 
 }  // namespace
 
+void BackboneMeshDistorter::WorkOutSpans(const BackboneInfo* elements, int n, std::vector<Span>& spans,
+                                         std::vector<float>& brackets) {
+    spans.resize(size_t(n));
+    brackets.resize(size_t(n) + 2);
+    bool sorted = true;
+    for (int i = 1; i < n; ++i) {
+        const BackboneInfo& from = elements[i - 1];
+        const BackboneInfo& to = elements[i];
+        const float span = to.x - from.x;
+        Span& s = spans[size_t(i)];
+        s.origin = engine::Vector4(from.origin, 0.0f);
+        s.originStep = engine::Vector4(to.origin - from.origin, 0.0f);
+        s.normal = engine::Vector4(from.normal, 0.0f);
+        s.nextNormal = engine::Vector4(to.normal, 0.0f);
+        s.x = from.x;
+        s.inverseSpan = span != 0 ? 1.0f / span : 0.0f;
+        sorted = sorted && from.x <= to.x;
+    }
+    sorted = sorted && !std::isnan(elements[0].x);
+    if (!sorted) {
+        std::fill(brackets.begin(), brackets.end(), std::numeric_limits<float>::quiet_NaN());
+        return;
+    }
+    brackets.front() = -std::numeric_limits<float>::infinity();
+    for (int i = 0; i < n; ++i) brackets[size_t(i) + 1] = elements[i].x;
+    brackets.back() = std::numeric_limits<float>::infinity();
+}
+
 void BackboneMeshDistorter::setUndistortedMesh(std::vector<engine::Vector3>* vertices) {
     _undistortedMesh = vertices;
     fractionsValid = false;
     _distortedMesh.assign(vertices ? vertices->size() : 0, engine::Vector3(0.0f));
+}
+
+void BackboneMeshDistorter::SourceChanged(size_t first, size_t count) {
+    requiresRedistortion = true;
+    if (count == 0) return;
+    if (changedFrom >= changedTo) {
+        changedFrom = first;
+        changedTo = first + count;
+        return;
+    }
+    changedFrom = std::min(changedFrom, first);
+    changedTo = std::max(changedTo, first + count);
 }
 
 const std::vector<engine::Vector3>& BackboneMeshDistorter::distortedMesh() {
@@ -79,7 +130,7 @@ void BackboneMeshDistorter::RememberBend() {
 // dFraction, and its normal likewise.
 float BackboneMeshDistorter::ShiftSinceLastBend() const {
     constexpr float never = std::numeric_limits<float>::infinity();
-    if (!bentFromValid || !fractionsValid || !backboneInfo || !_undistortedMesh ||
+    if (!bentFromValid || !fractionsValid || changedFrom < changedTo || !backboneInfo || !_undistortedMesh ||
         backboneInfo->size() != bentFrom.size() || _undistortedMesh->size() != _distortedMesh.size() ||
         leftEdge != bentLeft || rightEdge != bentRight || middleY != bentMiddle)
         return never;
@@ -126,6 +177,7 @@ void BackboneMeshDistorter::CalculateEdgesFromMesh() {
 
 void BackboneMeshDistorter::CopyBackbone(const BackboneMeshDistorter& other) {
     backboneInfo = other.backboneInfo;
+    shared = other.shared;
     numBackboneElements = other.numBackboneElements;
     leftEdge = other.leftEdge;
     rightEdge = other.rightEdge;
@@ -138,8 +190,12 @@ void BackboneMeshDistorter::CreateBackbone(engine::Vector3 firstPoint, engine::V
                                            bool centerAroundMidPoint) {
     const int n = std::max(numBackboneElements, 2);
     // The element array is refilled in place once made; copies that share it follow at once.
-    if (!backboneInfo || int(backboneInfo->size()) != n)
-        backboneInfo = std::make_shared<std::vector<BackboneInfo>>(size_t(n));
+    if (!backboneInfo || int(backboneInfo->size()) != n) {
+        shared = std::make_shared<SharedBackbone>();
+        shared->elements.resize(size_t(n));
+        backboneInfo = std::shared_ptr<std::vector<BackboneInfo>>(shared, &shared->elements);
+    }
+    if (SharedBackbone* own = Shared()) ++own->build;
     std::vector<BackboneInfo>& elements = *backboneInfo;
     const float step = 1.0f / float(n - 1);
     engine::Vector3 previous = Bezier(-step, firstPoint, handle1, handle2, lastPoint);
@@ -244,6 +300,33 @@ const std::vector<engine::Vector3>& BackboneMeshDistorter::CreateDistortedMesh()
     return _distortedMesh;
 }
 
+void BackboneMeshDistorter::PlaceVertices(const std::vector<engine::Vector3>& source) {
+    const engine::Vector3* const from = source.data();
+    const size_t count = source.size();
+    const float left = leftEdge, middle = middleY;
+    const float width = rightEdge - left;
+    const bool all = !fractionsValid || fractionsLeft != left || fractionsRight != rightEdge ||
+                     fractionsMiddle != middle || places.size() != count;
+    if (all) places.resize(count);
+    const size_t first = all ? 0 : changedFrom, last = all ? count : std::min(changedTo, count);
+    // Coinciding edges give every vertex the start of the backbone. The element a vertex was last
+    // found at stays as where to look first.
+    for (size_t index = first; index < last; ++index) {
+        places[index].fraction = width != 0 ? (from[index].x - left) / width : 0.0f;
+        places[index].y = from[index].y - middle;
+    }
+    if (all || first < last) {
+        float reach = 0;
+        for (const VertexPlace& place : places) reach = std::max(reach, std::fabs(place.y));
+        sourceReach = reach;
+    }
+    fractionsValid = true;
+    fractionsLeft = left;
+    fractionsRight = rightEdge;
+    fractionsMiddle = middle;
+    changedFrom = changedTo = 0;
+}
+
 void BackboneMeshDistorter::Bend() {
     if (!_undistortedMesh) return;
     const std::vector<engine::Vector3>& source = *_undistortedMesh;
@@ -256,64 +339,64 @@ void BackboneMeshDistorter::Bend() {
         }
         return;
     }
-    // Every organelle bends several hundred vertices a frame: the loop reads the elements and
-    // writes the result through plain pointers, so that nothing is read again after each write.
+    // The source and its edges rarely change: each vertex's fraction along the backbone is kept.
+    PlaceVertices(source);
+    // Every organelle bends several hundred vertices a frame: the loop reads the spans and writes
+    // the result through plain pointers, so that nothing is read again after each write.
     const BackboneInfo* const elements = backboneInfo->data();
-    const engine::Vector3* const from = source.data();
+    const Span* span = nullptr;
+    const float* bracket = nullptr;
+    if (SharedBackbone* own = Shared()) {
+        if (own->spansBuild != own->build || own->spans.size() != size_t(n)) {
+            WorkOutSpans(elements, n, own->spans, own->brackets);
+            own->spansBuild = own->build;
+        }
+        span = own->spans.data();
+        bracket = own->brackets.data();
+    } else {
+        WorkOutSpans(elements, n, spans, brackets);
+        span = spans.data();
+        bracket = brackets.data();
+    }
+    VertexPlace* const place = places.data();
     engine::Vector3* const to = _distortedMesh.data();
     const size_t count = source.size();
-    const float left = leftEdge, middle = middleY;
-    const float width = rightEdge - left;
-    // The source and its edges rarely change: each vertex's fraction along the backbone is kept.
-    if (!fractionsValid || fractionsLeft != left || fractionsRight != rightEdge ||
-        fractionsMiddle != middle || fractions.size() != count) {
-        fractions.resize(count);
-        float reach = 0;
-        // Coinciding edges give every vertex the start of the backbone.
-        for (size_t index = 0; index < count; ++index) {
-            fractions[index] = width != 0 ? (from[index].x - left) / width : 0.0f;
-            reach = std::max(reach, std::fabs(from[index].y - middle));
-        }
-        fractionsValid = true;
-        fractionsLeft = left;
-        fractionsRight = rightEdge;
-        fractionsMiddle = middle;
-        sourceReach = reach;
-    }
-    inverseSpans.resize(size_t(n));
-    originSteps.resize(size_t(n));
-    inverseSpans[0] = 0;
-    originSteps[0] = engine::Vector3(0.0f);
-    for (int i = 1; i < n; ++i) {
-        const float span = elements[i].x - elements[i - 1].x;
-        inverseSpans[size_t(i)] = span != 0 ? 1.0f / span : 0.0f;
-        originSteps[size_t(i)] = elements[i].origin - elements[i - 1].origin;
-    }
-    const float* const fraction = fractions.data();
-    const float* const inverseSpan = inverseSpans.data();
-    const engine::Vector3* const originStep = originSteps.data();
+    // A bent vertex is (width * x + left, y + middle, z) of its point on the backbone plus its
+    // offset along the normal; adding -0 leaves z as it is, even a -0.
+    const Lanes scale = {rightEdge - leftEdge, 1.0f, 1.0f, 1.0f};
+    const Lanes shift = {leftEdge, middleY, -0.0f, -0.0f};
     int k = 0;
     for (size_t index = 0; index < count; ++index) {
-        const float f = fraction[index];
-        const float y = from[index].y - middle;
-        // The bracket of the previous vertex is where the search starts: the outlines run along x.
-        k = std::max(k - 1, 0);
-        while (k > 0 && elements[k].x > f) --k;
-        while (k < n && elements[k].x < f) ++k;
-        engine::Vector3 origin, offset;
+        const float f = place[index].fraction;
+        const float y = place[index].y;
+        // The search finds the element at or after the vertex's fraction, starting from the
+        // previous vertex's element (the outlines run along x). A vertex strictly between the
+        // element the last bend found for it and the one before that one ends every such search
+        // there (the fractions never fall), so that element is taken as it is.
+        const int last = place[index].bracket;
+        if (unsigned(last) <= unsigned(n) && bracket[last] < f && f < bracket[last + 1]) {
+            k = last;
+        } else {
+            k = std::max(k - 1, 0);
+            while (k > 0 && elements[k].x > f) --k;
+            while (k < n && elements[k].x < f) ++k;
+            place[index].bracket = k;
+        }
+        Lanes origin, offset;
         if (k > 0 && k < n) {
-            const BackboneInfo& prev = elements[k - 1];
-            const BackboneInfo& next = elements[k];
-            const float s = (f - prev.x) * inverseSpan[k];
-            origin = prev.origin + originStep[k] * s;
-            offset = prev.normal * y + (next.normal * y - prev.normal * y) * s;
+            const Span& between = span[k];
+            const float s = (f - between.x) * between.inverseSpan;
+            const Lanes normal = LanesOf(between.normal);
+            origin = LanesOf(between.origin) + LanesOf(between.originStep) * s;
+            offset = normal * y + (LanesOf(between.nextNormal) * y - normal * y) * s;
         } else {
             // Before the first element or past the last: the end element alone.
             const BackboneInfo& only = k == 0 ? elements[0] : elements[n - 1];
-            origin = only.origin;
-            offset = only.normal * y;
+            origin = Lanes{only.origin.x, only.origin.y, only.origin.z, 0.0f};
+            offset = Lanes{only.normal.x, only.normal.y, only.normal.z, 0.0f} * y;
         }
-        to[index] = engine::Vector3(width * origin.x + left, origin.y + middle, origin.z) + offset;
+        const Lanes bent = origin * scale + shift + offset;
+        to[index] = engine::Vector3(bent[0], bent[1], bent[2]);
     }
 }
 

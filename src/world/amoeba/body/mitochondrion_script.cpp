@@ -344,12 +344,13 @@ bool MitochondrionScript::GrowCristae() {
         if (tip != crista.writtenTipY) {
             WriteCristaOutline(crista, crista.firstBufferIndex);
             crista.writtenTipY = tip;
+            cristaMembraneDistorter.SourceChanged(size_t(crista.firstBufferIndex),
+                                                  size_t(NumberOfVerticesPerCrista()));
             grown = true;
         }
         all = all && crista.IsFullyGrown();
     }
     cristaeFullyGrown = all;
-    if (grown) cristaMembraneDistorter.ForceUpdate();
     return grown;
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -131,6 +133,134 @@ TEST(BackboneMeshDistorter, CopiesFollowTheBackboneAndRecomputeOnlyWhenFlagged) 
     EXPECT_EQ(copy.distortedMesh()[0], first);  // not flagged: the old result
     copy.ForceUpdate();
     EXPECT_NE(copy.distortedMesh()[0], first);
+}
+
+// The four points a backbone is drawn through.
+struct Curve {
+    engine::Vector3 first, handle1, handle2, last;
+};
+
+void Build(BackboneMeshDistorter& d, const Curve& c) {
+    d.CreateBackbone(c.first, c.handle1, c.handle2, c.last, false);
+}
+
+// What a distorter that never bent before makes of the source on the curve, edges 0 and 1.
+std::vector<engine::Vector3> FreshBend(std::vector<engine::Vector3> source, const Curve& c, int elements) {
+    BackboneMeshDistorter fresh;
+    fresh.numBackboneElements = elements;
+    fresh.setUndistortedMesh(&source);
+    fresh.SetEdges(0, 1, 0);
+    Build(fresh, c);
+    return fresh.distortedMesh();
+}
+
+// Bit for bit, so that a zero's sign counts too.
+bool SameBits(const std::vector<engine::Vector3>& a, const std::vector<engine::Vector3>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+}
+
+const Curve kArc{{0, 0, 0}, {0.3f, 0.4f, 0}, {0.7f, 0.4f, 0}, {1, 0, 0}};
+const Curve kBack{{1, 0.2f, 0}, {0.7f, -0.2f, 0}, {0.3f, -0.5f, 0}, {0, 0, 0}};
+const Curve kS{{0, 0, 0}, {0.6f, 0.5f, 0}, {0.4f, -0.5f, 0}, {1, 0, 0}};
+// Every element in one place: every fraction 0, every normal 0.
+const Curve kPoint{{0.2f, 0.1f, 0}, {0.2f, 0.1f, 0}, {0.2f, 0.1f, 0}, {0.2f, 0.1f, 0}};
+
+// Arcs from a little flatter on the left to a little flatter on the right: their elements'
+// fractions differ by a little, so that a vertex on one arc's fraction lies just to either side of
+// it on the others.
+std::vector<Curve> Arcs() {
+    std::vector<Curve> arcs;
+    for (int i = 0; i <= 20; ++i)
+        arcs.push_back(
+            {{0, 0, 0}, {0.3f, 0.3f + 0.01f * float(i), 0}, {0.7f, 0.5f - 0.01f * float(i), 0}, {1, 0, 0}});
+    return arcs;
+}
+
+// Source vertices exactly at the arcs' element fractions (with the edges 0 and 1 a vertex's x is
+// its fraction), before the first and past the last, out of order.
+std::vector<engine::Vector3> AwkwardSource() {
+    std::vector<engine::Vector3> source;
+    float y = 0.3f;
+    for (const Curve& c : Arcs()) {
+        BackboneMeshDistorter arc;
+        Build(arc, c);
+        for (const auto& e : *arc.backboneInfo) {
+            source.push_back({e.x, y, 0});
+            y = 0.01f - 0.97f * y;
+        }
+    }
+    source.push_back({-0.2f, 0.1f, 0});
+    source.push_back({1.3f, -0.1f, 0});
+    std::reverse(source.begin() + 10, source.begin() + 40);
+    std::rotate(source.begin(), source.begin() + 23, source.end());
+    return source;
+}
+
+// A distorter keeps where each vertex lay along its last backbone to look there first: whatever
+// backbones came before, a bend is the one a fresh distorter makes.
+TEST(BackboneMeshDistorter, ABendIsTheSameWhateverBackbonesCameBefore) {
+    std::vector<engine::Vector3> source = AwkwardSource();
+    BackboneMeshDistorter kept;
+    kept.setUndistortedMesh(&source);
+    kept.SetEdges(0, 1, 0);
+    struct Step {
+        const char* what;
+        Curve curve;
+        int elements;
+    };
+    std::vector<Step> steps = {
+        {"an arc", kArc, 30},
+        {"the arc again", kArc, 30},
+        {"turned back", kBack, 30},
+        {"a point", kPoint, 30},
+        {"an S", kS, 30},
+        {"the arc", kArc, 30},
+        {"seven elements", kArc, 7},
+        {"a point of seven", kPoint, 7},
+        {"an S of thirty", kS, 30},
+        {"two elements", kBack, 2},
+        {"the arc once more", kArc, 30},
+    };
+    const std::vector<Curve> arcs = Arcs();
+    for (size_t i = 0; i < 2 * arcs.size(); ++i)
+        steps.push_back({"one of the arcs", arcs[i * 8 % arcs.size()], 30});
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "step " << i << ", " << steps[i].what);
+        kept.numBackboneElements = steps[i].elements;
+        Build(kept, steps[i].curve);
+        EXPECT_TRUE(SameBits(kept.distortedMesh(), FreshBend(source, steps[i].curve, steps[i].elements)));
+    }
+}
+
+// A distorter that shares a backbone follows it when the backbone is built again in place.
+TEST(BackboneMeshDistorter, ACopyBendsOnTheBackboneAsItWasBuiltLast) {
+    std::vector<engine::Vector3> source = AwkwardSource();
+    BackboneMeshDistorter outer, copy;
+    outer.SetEdges(0, 1, 0);
+    copy.setUndistortedMesh(&source);
+    Build(outer, kArc);
+    copy.CopyBackbone(outer);
+    ASSERT_TRUE(SameBits(copy.distortedMesh(), FreshBend(source, kArc, 30)));
+    Build(outer, kS);
+    copy.ForceUpdate();
+    EXPECT_TRUE(SameBits(copy.distortedMesh(), FreshBend(source, kS, 30)));
+}
+
+// Telling which source vertices changed in place bends as a distorter given the changed source from
+// the start, and a bend kept within a bound is not kept across such a change.
+TEST(BackboneMeshDistorter, SourceVerticesChangedInPlaceAreBentAsTheyNowStand) {
+    std::vector<engine::Vector3> source = AwkwardSource();
+    BackboneMeshDistorter d;
+    d.setUndistortedMesh(&source);
+    d.SetEdges(0, 1, 0);
+    d.keepWithin = 1;
+    Build(d, kArc);
+    (void)d.distortedMesh();
+    for (size_t i = 5; i < 9; ++i) source[i] = {0.9f - 0.2f * float(i - 5), 0.6f, 0};
+    d.SourceChanged(5, 4);
+    const long long made = d.bendsMade;
+    EXPECT_TRUE(SameBits(d.distortedMesh(), FreshBend(source, kArc, 30)));
+    EXPECT_EQ(d.bendsMade, made + 1);
 }
 
 TEST(BackboneMeshDistorter, EdgesFromTheMesh) {
