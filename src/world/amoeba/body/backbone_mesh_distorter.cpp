@@ -1,12 +1,12 @@
 #include "world/amoeba/body/backbone_mesh_distorter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
 
-#include "base/geometry/shape_generator.h"
 #include "base/geometry/triangulator_3d.h"
 #include "engine/core/log.h"
 
@@ -34,9 +34,12 @@ Lanes LanesOf(const engine::Vector4& v) {
     return lanes;
 }
 
-engine::Vector3 Bezier(float t, const engine::Vector3& p0, const engine::Vector3& p1,
-                       const engine::Vector3& p2, const engine::Vector3& p3) {
-    return Flat(ShapeGenerator::GetBezierPoint(t, p0, p1, p2, p3));
+// The curve's point for the weights of its four points, in the plane: the sum taken in the order
+// ShapeGenerator::GetBezierPoint takes it, so the point is the one it gives.
+engine::Vector3 Weighed(const std::array<float, 4>& w, const engine::Vector3& p0, const engine::Vector3& p1,
+                        const engine::Vector3& p2, const engine::Vector3& p3) {
+    return engine::Vector3(w[0] * p0.x + w[1] * p1.x + w[2] * p2.x + w[3] * p3.x,
+                           w[0] * p0.y + w[1] * p1.y + w[2] * p2.y + w[3] * p3.y, 0.0f);
 }
 
 }  // namespace
@@ -185,6 +188,19 @@ void BackboneMeshDistorter::CopyBackbone(const BackboneMeshDistorter& other) {
     requiresRedistortion = true;
 }
 
+const std::vector<std::array<float, 4>>& BackboneMeshDistorter::CurveWeights(int n) {
+    if (curveWeights.size() == size_t(n) + 2) return curveWeights;
+    curveWeights.resize(size_t(n) + 2);
+    const float step = 1.0f / float(n - 1);
+    for (int j = 0; j < n + 2; ++j) {
+        // Each weight as ShapeGenerator::GetBezierPoint works it out.
+        const float t = j == 0 ? -step : j == 1 ? 0.0f : float(j - 1) * step;
+        const float s = 1 - t;
+        curveWeights[size_t(j)] = {s * s * s, 3 * t * s * s, 3 * t * t * s, t * t * t};
+    }
+    return curveWeights;
+}
+
 void BackboneMeshDistorter::CreateBackbone(engine::Vector3 firstPoint, engine::Vector3 handle1,
                                            engine::Vector3 handle2, engine::Vector3 lastPoint,
                                            bool centerAroundMidPoint) {
@@ -197,17 +213,20 @@ void BackboneMeshDistorter::CreateBackbone(engine::Vector3 firstPoint, engine::V
     }
     if (SharedBackbone* own = Shared()) ++own->build;
     std::vector<BackboneInfo>& elements = *backboneInfo;
-    const float step = 1.0f / float(n - 1);
-    engine::Vector3 previous = Bezier(-step, firstPoint, handle1, handle2, lastPoint);
-    engine::Vector3 current = Bezier(0, firstPoint, handle1, handle2, lastPoint);
+    const std::vector<std::array<float, 4>>& weights = CurveWeights(n);
+    engine::Vector3 previous = Weighed(weights[0], firstPoint, handle1, handle2, lastPoint);
+    engine::Vector3 current = Weighed(weights[1], firstPoint, handle1, handle2, lastPoint);
     float total = 0;
     for (int i = 0; i < n; ++i) {
-        const engine::Vector3 next = Bezier(float(i + 1) * step, firstPoint, handle1, handle2, lastPoint);
+        const engine::Vector3 next = Weighed(weights[size_t(i) + 2], firstPoint, handle1, handle2, lastPoint);
         const engine::Vector3 direction = next - previous;
         const engine::Vector3 normal = Normalized(glm::cross(direction, engine::Vector3(0, 0, -1)));
         const float segment = i == 0 ? 0.0f : glm::length(current - previous);
         total += segment;
-        elements[size_t(i)] = BackboneInfo(segment, current, normal);
+        BackboneInfo& e = elements[size_t(i)];
+        e.normal = normal;
+        e.origin = current;
+        e.x = segment;
         previous = current;
         current = next;
     }

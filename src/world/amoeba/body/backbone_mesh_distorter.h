@@ -6,6 +6,7 @@
 // the middle line. The nucleus and the mitochondria rebuild the backbone every frame from three
 // anchor points in the body, so they flex as the body moves.
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -126,6 +127,10 @@ private:
     bool bentFromValid = false;
     float bentLeft = 0, bentRight = 0, bentMiddle = 0;
     float bentPointSlope = 0, bentNormalSlope = 0;
+    // The weights of the backbone curve's four points at the parameters its n elements are
+    // sampled at: one step before the first, then 0, one step, ..., n steps; kept while n stays.
+    std::vector<std::array<float, 4>> curveWeights;
+    const std::vector<std::array<float, 4>>& CurveWeights(int n);
     void Bend();
     // Fills spans 1 to n - 1 and the brackets from the n elements.
     static void WorkOutSpans(const BackboneInfo* elements, int n, std::vector<Span>& spans,

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/geometry/shape_generator.h"
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -230,6 +232,26 @@ TEST(BackboneMeshDistorter, ABendIsTheSameWhateverBackbonesCameBefore) {
         Build(kept, steps[i].curve);
         EXPECT_TRUE(SameBits(kept.distortedMesh(), FreshBend(source, steps[i].curve, steps[i].elements)));
     }
+}
+
+// The backbone's elements lie where the curve of its four points is at evenly spaced parameters,
+// each exactly the point the shape generator gives there (in the plane).
+TEST(BackboneMeshDistorter, TheElementsAreTheCurvesPointsBitForBit) {
+    for (const Curve& c : {kArc, kS, kBack, Curve{{0.1f, -3, 7}, {2, 5, -1}, {-4, 0.3f, 2}, {9, -2, 0.5f}}})
+        for (const int n : {2, 7, 30}) {
+            BackboneMeshDistorter d;
+            d.numBackboneElements = n;
+            Build(d, c);
+            const auto& e = *d.backboneInfo;
+            ASSERT_EQ(e.size(), size_t(n));
+            for (int i = 0; i < n; ++i) {
+                const float t = i == 0 ? 0.0f : float(i) * (1.0f / float(n - 1));
+                engine::Vector3 p = ShapeGenerator::GetBezierPoint(t, c.first, c.handle1, c.handle2, c.last);
+                p.z = 0;
+                EXPECT_EQ(std::memcmp(&e[size_t(i)].origin, &p, sizeof p), 0)
+                    << n << " elements, element " << i;
+            }
+        }
 }
 
 // A distorter that shares a backbone follows it when the backbone is built again in place.
