@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/render/mesh_filter.h"
 #include "world/amoeba/body/amoeba_controller.h"
+#include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/organelle_meshes.h"
 
 using Density = ShapeGenerator::ParameterDensity;
@@ -324,9 +325,11 @@ int MitochondrionScript::WriteCristaOutline(const MitochondrionCrista& crista, i
 }
 
 bool MitochondrionScript::BuildBackbone() {
-    if (!organelle::BendBackboneThroughAnchors(
-            transform(), outerMembraneDistorter, startAnchorTransform.get(), centralAnchorTransform.get(),
-            endAnchorTransform.get(), minBackboneAngle, fixToCentralAnchor))
+    AmoebaMaker* maker = amoebaMaker();
+    if (!organelle::BendBackboneThroughAnchors(transform(), outerMembraneDistorter,
+                                               startAnchorTransform.get(), centralAnchorTransform.get(),
+                                               endAnchorTransform.get(), minBackboneAngle, fixToCentralAnchor,
+                                               maker ? &maker->organelleAnchorFrame : nullptr))
         return false;
     innerMembraneDistorter.CopyBackbone(outerMembraneDistorter);
     cristaMembraneDistorter.CopyBackbone(outerMembraneDistorter);

@@ -1,6 +1,7 @@
 #include "world/amoeba/body/nucleus_script.h"
 
 #include "world/amoeba/body/amoeba_controller.h"
+#include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/organelle_meshes.h"
 
 NucleusScript::NucleusScript(const NucleusScript& other)
@@ -49,9 +50,11 @@ void NucleusScript::Start() {
 }
 
 bool NucleusScript::BuildBackbone() {
-    if (!organelle::BendBackboneThroughAnchors(
-            transform(), outerMembraneDistorter, startAnchorTransform.get(), centralAnchorTransform.get(),
-            endAnchorTransform.get(), minBackboneAngle, fixToCentralAnchor))
+    AmoebaMaker* maker = amoebaMaker();
+    if (!organelle::BendBackboneThroughAnchors(transform(), outerMembraneDistorter,
+                                               startAnchorTransform.get(), centralAnchorTransform.get(),
+                                               endAnchorTransform.get(), minBackboneAngle, fixToCentralAnchor,
+                                               maker ? &maker->organelleAnchorFrame : nullptr))
         return false;
     innerMembraneDistorter.CopyBackbone(outerMembraneDistorter);
     colliderMembraneDistorter.CopyBackbone(outerMembraneDistorter);
