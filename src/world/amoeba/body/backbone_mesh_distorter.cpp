@@ -108,20 +108,42 @@ void BackboneMeshDistorter::RememberBend() {
     bentRight = rightEdge;
     bentMiddle = middleY;
     const float width = rightEdge - leftEdge;
-    float pointSlope = 0, normalSlope = 0;
-    for (size_t i = 1; i < bentFrom.size(); ++i) {
-        const BackboneInfo& a = bentFrom[i - 1];
-        const BackboneInfo& b = bentFrom[i];
-        const float span = b.x - a.x;
-        // A repeated element makes the bend jump there: nothing bounds its shift.
-        if (!(span > 0)) return;
-        const engine::Vector2 point((b.origin.x - a.origin.x) * width, b.origin.y - a.origin.y);
-        const engine::Vector2 normal(b.normal.x - a.normal.x, b.normal.y - a.normal.y);
-        pointSlope = std::max(pointSlope, glm::length(point) / span);
-        normalSlope = std::max(normalSlope, glm::length(normal) / span);
+    SharedBackbone* const own = Shared();
+    bentOn = own ? shared : nullptr;
+    bentBuild = own ? own->build : 0;
+    if (!own || own->slopesAt != own->build || own->slopesWidth != width) {
+        float pointSlope = 0, normalSlope = 0;
+        bool bounded = true;
+        for (size_t i = 1; i < bentFrom.size(); ++i) {
+            const BackboneInfo& a = bentFrom[i - 1];
+            const BackboneInfo& b = bentFrom[i];
+            const float span = b.x - a.x;
+            // A repeated element makes the bend jump there: nothing bounds its shift.
+            if (!(span > 0)) {
+                bounded = false;
+                break;
+            }
+            const engine::Vector2 point((b.origin.x - a.origin.x) * width, b.origin.y - a.origin.y);
+            const engine::Vector2 normal(b.normal.x - a.normal.x, b.normal.y - a.normal.y);
+            pointSlope = std::max(pointSlope, glm::length(point) / span);
+            normalSlope = std::max(normalSlope, glm::length(normal) / span);
+        }
+        if (!own) {
+            if (!bounded) return;
+            bentPointSlope = pointSlope;
+            bentNormalSlope = normalSlope;
+            bentFromValid = true;
+            return;
+        }
+        own->slopesAt = own->build;
+        own->slopesWidth = width;
+        own->slopesBounded = bounded;
+        own->pointSlope = pointSlope;
+        own->normalSlope = normalSlope;
     }
-    bentPointSlope = pointSlope;
-    bentNormalSlope = normalSlope;
+    if (!own->slopesBounded) return;
+    bentPointSlope = own->pointSlope;
+    bentNormalSlope = own->normalSlope;
     bentFromValid = true;
 }
 
@@ -138,18 +160,42 @@ float BackboneMeshDistorter::ShiftSinceLastBend() const {
         leftEdge != bentLeft || rightEdge != bentRight || middleY != bentMiddle)
         return never;
     const float width = rightEdge - leftEdge;
-    const BackboneInfo* const now = backboneInfo->data();
-    float point2 = 0, normal2 = 0, fraction = 0;
-    for (size_t i = 0; i < bentFrom.size(); ++i) {
-        const BackboneInfo& a = bentFrom[i];
-        const BackboneInfo& b = now[i];
-        if (i > 0 && !(b.x > now[i - 1].x)) return never;
-        const float px = (b.origin.x - a.origin.x) * width, py = b.origin.y - a.origin.y;
-        const float nx = b.normal.x - a.normal.x, ny = b.normal.y - a.normal.y;
-        point2 = std::max(point2, px * px + py * py);
-        normal2 = std::max(normal2, nx * nx + ny * ny);
-        fraction = std::max(fraction, std::fabs(b.x - a.x));
+    // The distorters on one backbone last bent on the same build share how far it moved since.
+    SharedBackbone* const own = Shared();
+    const bool sharedBend = own && bentOn.get() == own;
+    if (!sharedBend || own->shiftAt != own->build || own->shiftFrom != bentBuild ||
+        own->shiftWidth != width) {
+        const BackboneInfo* const now = backboneInfo->data();
+        float point2 = 0, normal2 = 0, fraction = 0;
+        bool rising = true;
+        for (size_t i = 0; i < bentFrom.size(); ++i) {
+            const BackboneInfo& a = bentFrom[i];
+            const BackboneInfo& b = now[i];
+            if (i > 0 && !(b.x > now[i - 1].x)) {
+                rising = false;
+                break;
+            }
+            const float px = (b.origin.x - a.origin.x) * width, py = b.origin.y - a.origin.y;
+            const float nx = b.normal.x - a.normal.x, ny = b.normal.y - a.normal.y;
+            point2 = std::max(point2, px * px + py * py);
+            normal2 = std::max(normal2, nx * nx + ny * ny);
+            fraction = std::max(fraction, std::fabs(b.x - a.x));
+        }
+        if (!sharedBend) {
+            if (!rising) return never;
+            return std::sqrt(point2) + bentPointSlope * fraction +
+                   sourceReach * (std::sqrt(normal2) + bentNormalSlope * fraction);
+        }
+        own->shiftAt = own->build;
+        own->shiftFrom = bentBuild;
+        own->shiftWidth = width;
+        own->shiftNever = !rising;
+        own->shiftPoint2 = point2;
+        own->shiftNormal2 = normal2;
+        own->shiftFraction = fraction;
     }
+    if (own->shiftNever) return never;
+    const float point2 = own->shiftPoint2, normal2 = own->shiftNormal2, fraction = own->shiftFraction;
     return std::sqrt(point2) + bentPointSlope * fraction +
            sourceReach * (std::sqrt(normal2) + bentNormalSlope * fraction);
 }

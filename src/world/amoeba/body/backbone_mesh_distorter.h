@@ -92,6 +92,15 @@ private:
         // from -infinity before the first element's fraction to infinity after the last's; all NaN
         // (nothing lies between) when the fractions fall somewhere or one is NaN.
         std::vector<float> brackets;
+        // What bounds a kept bend, for each distorter on this backbone with the same width to read:
+        // the slopes of build `slopesAt` (unbounded when an element repeats), and how far the
+        // points, normals and fractions of build `shiftAt` lie from those of build `shiftFrom`
+        // (never: the fractions do not rise all along).
+        unsigned long long slopesAt = 0, shiftAt = 0, shiftFrom = 0;
+        float slopesWidth = 0, shiftWidth = 0;
+        bool slopesBounded = false, shiftNever = false;
+        float pointSlope = 0, normalSlope = 0;
+        float shiftPoint2 = 0, shiftNormal2 = 0, shiftFraction = 0;
     };
     std::shared_ptr<SharedBackbone> shared;
     // The shared part of backboneInfo; null when backboneInfo was set from elsewhere.
@@ -125,6 +134,10 @@ private:
     // scaled by the width) and normals change per unit of arc fraction: what bounds the shift.
     std::vector<BackboneInfo> bentFrom;
     bool bentFromValid = false;
+    // The shared backbone and its build the last bend was made on (none for a backbone set from
+    // elsewhere).
+    std::shared_ptr<const SharedBackbone> bentOn;
+    unsigned long long bentBuild = 0;
     float bentLeft = 0, bentRight = 0, bentMiddle = 0;
     float bentPointSlope = 0, bentNormalSlope = 0;
     // The weights of the backbone curve's four points at the parameters its n elements are

@@ -161,6 +161,10 @@ bool SameBits(const std::vector<engine::Vector3>& a, const std::vector<engine::V
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
 }
 
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 const Curve kArc{{0, 0, 0}, {0.3f, 0.4f, 0}, {0.7f, 0.4f, 0}, {1, 0, 0}};
 const Curve kBack{{1, 0.2f, 0}, {0.7f, -0.2f, 0}, {0.3f, -0.5f, 0}, {0, 0, 0}};
 const Curve kS{{0, 0, 0}, {0.6f, 0.5f, 0}, {0.4f, -0.5f, 0}, {1, 0, 0}};
@@ -266,6 +270,46 @@ TEST(BackboneMeshDistorter, ACopyBendsOnTheBackboneAsItWasBuiltLast) {
     Build(outer, kS);
     copy.ForceUpdate();
     EXPECT_TRUE(SameBits(copy.distortedMesh(), FreshBend(source, kS, 30)));
+}
+
+// Distorters that copy one backbone keep and make their bends as each would on a backbone of its
+// own: the same bound on the shift, the same bends kept, the same vertices.
+TEST(BackboneMeshDistorter, DistortersOnOneBackboneKeepTheirBendsAsEachWouldAlone) {
+    std::vector<engine::Vector3> wide = AwkwardSource(), small = Sample();
+    struct Member {
+        const char* what;
+        std::vector<engine::Vector3>* source;
+        float left, right, keepWithin;
+    };
+    const Member members[] = {{"the first", &wide, 0, 1, 0.01f},
+                              {"a smaller source kept farther", &small, 0, 1, 0.03f},
+                              {"other edges", &small, -0.7f, 0.7f, 0.01f}};
+    BackboneMeshDistorter lead;
+    std::vector<BackboneMeshDistorter> copies(3), alone(3);
+    lead.SetEdges(0, 1, 0);
+    for (size_t m = 0; m < 3; ++m)
+        for (BackboneMeshDistorter* d : {&copies[m], &alone[m]}) {
+            d->setUndistortedMesh(members[m].source);
+            d->SetEdges(members[m].left, members[m].right, 0);
+            d->keepWithin = members[m].keepWithin;
+        }
+    for (int step = 0; step < 40; ++step) {
+        // The arc rises and leans by a little each step and jumps every tenth.
+        const float rise = 0.3f + 0.002f * float(step) + (step % 10 == 9 ? 0.05f : 0.0f);
+        const Curve arc{{0, 0, 0}, {0.3f + 0.001f * float(step), rise, 0}, {0.7f, 0.4f, 0}, {1, 0, 0}};
+        Build(lead, arc);
+        for (size_t m = 0; m < 3; ++m) {
+            SCOPED_TRACE(testing::Message() << "step " << step << ", " << members[m].what);
+            copies[m].CopyBackbone(lead);
+            copies[m].SetEdges(members[m].left, members[m].right, 0);
+            Build(alone[m], arc);
+            EXPECT_TRUE(SameBits(copies[m].ShiftSinceLastBend(), alone[m].ShiftSinceLastBend()));
+            EXPECT_TRUE(SameBits(copies[m].distortedMesh(), alone[m].distortedMesh()));
+            EXPECT_EQ(copies[m].bendsKept, alone[m].bendsKept);
+        }
+    }
+    EXPECT_GT(copies[0].bendsKept, 5);
+    EXPECT_GT(copies[0].bendsMade, 5);
 }
 
 // Telling which source vertices changed in place bends as a distorter given the changed source from
