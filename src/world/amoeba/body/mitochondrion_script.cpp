@@ -1,6 +1,7 @@
 #include "world/amoeba/body/mitochondrion_script.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,33 @@
 #include "world/amoeba/body/organelle_meshes.h"
 
 using Density = ShapeGenerator::ParameterDensity;
+
+namespace {
+
+// The weights of a Bezier curve's four points at the parameters ShapeGenerator::CreateBezierCurve
+// samples evenly (with the end point or without), each worked out as
+// ShapeGenerator::GetBezierPoint works it out.
+void WeighCurve(std::vector<std::array<float, 4>>& weights, int points, bool includeEndPoint) {
+    weights.resize(size_t(points));
+    for (int i = 0; i < points; ++i) {
+        const float t =
+            includeEndPoint ? (points == 1 ? 0 : float(i) / float(points - 1)) : float(i) / float(points);
+        const float s = 1 - t;
+        weights[size_t(i)] = {s * s * s, 3 * t * s * s, 3 * t * t * s, t * t * t};
+    }
+}
+
+// The curve's points from `index` on, each the sum ShapeGenerator::GetBezierPoint takes, so that
+// each is the point it gives; returns the next index.
+int WriteCurve(std::vector<engine::Vector3>& out, int index, const std::vector<std::array<float, 4>>& weights,
+               const engine::Vector3& p0, const engine::Vector3& p1, const engine::Vector3& p2,
+               const engine::Vector3& p3) {
+    for (const std::array<float, 4>& w : weights)
+        out[size_t(index++)] = w[0] * p0 + w[1] * p1 + w[2] * p2 + w[3] * p3;
+    return index;
+}
+
+}  // namespace
 
 MitochondrionScript::MitochondrionCrista::MitochondrionCrista(MitochondrionScript& parent)
     : height(0.5f / parent.aspectRatio), mitochondrionParent(&parent) {
@@ -301,25 +329,26 @@ int MitochondrionScript::WriteCristaOutline(const MitochondrionCrista& crista, i
     const engine::Vector3 off(0, crista.fromTop ? peripheralSpaceWidth * 0.5f : -peripheralSpaceWidth * 0.5f,
                               0);
     const float radius = 0.78f * std::min(std::fabs(tip.y - shoulderL.y), std::fabs(tip.y - shoulderR.y));
-    std::span<engine::Vector3> buffer(out);
+    // The four curves, sampled evenly as ShapeGenerator::CreateBezierCurve samples them.
+    if (baseCurveWeights.empty()) {
+        WeighCurve(baseCurveWeights, CristaBaseCurvePoints, false);
+        WeighCurve(tipCurveWeights, CristaToTipPoints, false);
+        WeighCurve(baseEndCurveWeights, CristaBaseCurvePoints, true);
+    }
     out[size_t(index++)] = baseL + off;
-    index = ShapeGenerator::CreateBezierCurve(
-        buffer, CristaBaseCurvePoints, false, index, baseL,
-        engine::Vector3(baseL.x - (baseL.x - shoulderL.x) / 2, baseL.y, 0),
-        engine::Vector3(shoulderL.x, shoulderL.y - (shoulderL.y - baseL.y) / 2, 0), shoulderL,
-        Density::Linear);
-    index = ShapeGenerator::CreateBezierCurve(
-        buffer, CristaToTipPoints, false, index, shoulderL, engine::Vector3(shoulderL.x, tip.y, 0),
-        engine::Vector3(tip.x + std::clamp(1.3f * (shoulderL.x - tip.x), -radius, radius), tip.y, 0), tip,
-        Density::Linear);
-    index = ShapeGenerator::CreateBezierCurve(
-        buffer, CristaToTipPoints, false, index, tip,
+    index = WriteCurve(out, index, baseCurveWeights, baseL,
+                       engine::Vector3(baseL.x - (baseL.x - shoulderL.x) / 2, baseL.y, 0),
+                       engine::Vector3(shoulderL.x, shoulderL.y - (shoulderL.y - baseL.y) / 2, 0), shoulderL);
+    index = WriteCurve(
+        out, index, tipCurveWeights, shoulderL, engine::Vector3(shoulderL.x, tip.y, 0),
+        engine::Vector3(tip.x + std::clamp(1.3f * (shoulderL.x - tip.x), -radius, radius), tip.y, 0), tip);
+    index = WriteCurve(
+        out, index, tipCurveWeights, tip,
         engine::Vector3(tip.x + std::clamp(1.3f * (shoulderR.x - tip.x), -radius, radius), tip.y, 0),
-        engine::Vector3(shoulderR.x, tip.y, 0), shoulderR, Density::Linear);
-    index = ShapeGenerator::CreateBezierCurve(
-        buffer, CristaBaseCurvePoints, true, index, shoulderR,
-        engine::Vector3(shoulderR.x, shoulderR.y - (shoulderR.y - baseR.y) / 2, 0),
-        engine::Vector3(baseR.x - (baseR.x - shoulderR.x) / 2, baseR.y, 0), baseR, Density::Linear);
+        engine::Vector3(shoulderR.x, tip.y, 0), shoulderR);
+    index = WriteCurve(out, index, baseEndCurveWeights, shoulderR,
+                       engine::Vector3(shoulderR.x, shoulderR.y - (shoulderR.y - baseR.y) / 2, 0),
+                       engine::Vector3(baseR.x - (baseR.x - shoulderR.x) / 2, baseR.y, 0), baseR);
     out[size_t(index++)] = baseR + off;
     return index;
 }

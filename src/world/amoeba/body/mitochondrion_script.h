@@ -6,6 +6,7 @@
 // the nucleus, its drawing and its polygon collider bend every frame along a backbone through
 // three anchor points.
 
+#include <array>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -114,5 +115,8 @@ private:
 
     engine::Ref<engine::Transform> centralAnchorTransform, startAnchorTransform, endAnchorTransform;
     std::vector<int> cristaTriangles;
+    // The weights of a crista outline's curves' points: a base curve without its end point, a curve
+    // to or from the tip, the last base curve with its end point.
+    std::vector<std::array<float, 4>> baseCurveWeights, tipCurveWeights, baseEndCurveWeights;
     std::vector<engine::Vector2> colliderPath;
 };
