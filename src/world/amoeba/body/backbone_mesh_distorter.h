@@ -109,7 +109,8 @@ private:
     }
 
     // Each source vertex's fraction along the backbone and distance from the middle line, kept
-    // while the source and the edges stay, and the element the last bend found after it.
+    // while the source and the edges stay, and the element the last bend found for it (the first
+    // at or after its fraction, or the number of elements when there was none).
     struct VertexPlace {
         float fraction = 0;
         float y = 0;
