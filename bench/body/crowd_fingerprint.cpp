@@ -1,7 +1,8 @@
 // Prints a fingerprint of a crowd after a number of frames: every body's position, angle and
-// velocities and every mesh's vertices, bit for bit. Two builds that print the same lines move
-// and draw the crowd alike. Usage: body_crowd_fingerprint [amoebas] [frames] [seed] [bend-all]; with
-// bend-all the organelles' drawn membranes are bent whenever their backbone is built, none kept.
+// velocities, every mesh's vertices, and those of the meshes drawn (a renderer beside them), bit
+// for bit. Two builds that print the same lines move and draw the crowd alike. Usage:
+// body_crowd_fingerprint [amoebas] [frames] [seed] [bend-all]; with bend-all the organelles' drawn
+// membranes are bent whenever their backbone is built, none kept.
 
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "amoeba_crowd.h"
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "world/amoeba/body/organelle_meshes.h"
 
 namespace {
@@ -34,7 +36,7 @@ int main(int argc, char** argv) {
     amoeba_crowd::Crowd crowd(count, 10, seed);
     for (int done = 0; done < frames; done += 100) {
         crowd.Frames(100);
-        Hash bodies, meshes;
+        Hash bodies, meshes, drawn;
         size_t vertices = 0;
         for (b2Body* b = crowd.EngineWorld().GetBodyList(); b; b = b->GetNext()) {
             bodies.Add(b->GetPosition().x);
@@ -49,11 +51,14 @@ int main(int argc, char** argv) {
                 if (filter->sharedMesh) {
                     const auto& v = filter->sharedMesh->vertices();
                     meshes.Add(v.data(), v.size() * sizeof(v[0]));
+                    if (filter->GetComponent<engine::MeshRenderer>())
+                        drawn.Add(v.data(), v.size() * sizeof(v[0]));
                     vertices += v.size();
                 }
-        std::printf("frame %d bodies %016llx meshes %016llx (%zu vertices)\n", done + 100,
+        std::printf("frame %d bodies %016llx meshes %016llx (%zu vertices) drawn %016llx\n", done + 100,
                     static_cast<unsigned long long>(bodies.value),
-                    static_cast<unsigned long long>(meshes.value), vertices);
+                    static_cast<unsigned long long>(meshes.value), vertices,
+                    static_cast<unsigned long long>(drawn.value));
     }
     return 0;
 }

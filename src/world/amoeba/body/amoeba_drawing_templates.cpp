@@ -115,70 +115,27 @@ std::shared_ptr<engine::Sprite> AmoebaDrawingTemplates::SpriteOrDisc(std::string
                                   float(pixels), engine::SpriteMeshType::FullRect);
 }
 
-namespace {
-
-// The middle of an amoeba's spheres and their mean radius. The anchors of one amoeba ask for it one
-// after another each frame: it is kept with the spheres' transforms and their world stamps, and
-// handed out again while the same transforms keep the same stamps (none of them, nor anything
-// above them, has moved or been scaled since).
-struct SpheresMiddle {
-    std::vector<const engine::Transform*> spheres;
-    std::vector<uint64_t> stamps;
-    engine::Vector3 middle{0.0f};
-    float radius = 0;
-    int count = 0;
-
-    void Measure(const AmoebaMaker& maker) {
-        const auto& refs = maker.bodySpheres;
-        bool same = spheres.size() == refs.size();
-        for (size_t i = 0; same && i < refs.size(); ++i) {
-            const AmoebaSphere* sphere = refs[i].get();
-            const engine::Transform* t = sphere ? &sphere->transform() : nullptr;
-            same = t == spheres[i] && (!t || t->worldStamp() == stamps[i]);
-        }
-        if (same) return;
-        spheres.clear();
-        stamps.clear();
-        middle = engine::Vector3(0.0f);
-        radius = 0;
-        count = 0;
-        for (const auto& ref : refs) {
-            const AmoebaSphere* sphere = ref.get();
-            const engine::Transform* t = sphere ? &sphere->transform() : nullptr;
-            spheres.push_back(t);
-            stamps.push_back(t ? t->worldStamp() : 0);
-            if (!t) continue;
-            middle += t->position();
-            radius += t->lossyScale().x / 2;
-            ++count;
-        }
-    }
-};
-
-}  // namespace
-
 void OrganelleAnchor::Follow() {
     AmoebaMaker* maker = amoebaMaker();
     if (!maker) return;
-    static SpheresMiddle spheres;
-    spheres.Measure(*maker);
-    const int count = spheres.count;
-    if (count == 0) return;
-    engine::Vector3 middle = spheres.middle;
-    float radius = spheres.radius;
-    middle /= float(count);
-    radius /= float(count);
+    // The anchors of one amoeba follow one after another: what they share is measured once.
+    OrganelleAnchorFrame& frame = maker->organelleAnchorFrame;
+    const OrganelleAnchorFrame::Spheres& spheres = frame.MeasureSpheres(maker->bodySpheres);
+    if (spheres.count == 0) return;
+    const engine::Vector3 middle = spheres.middle;
+    const float radius = spheres.radius;
     const int n = int(maker->bodySpheres.size());
     int k = int(std::lround(ringFraction * float(n))) % n;
     if (k < 0) k += n;
     engine::Vector3 toward = middle;
     if (AmoebaSphere* sphere = maker->bodySpheres[size_t(k)].get()) toward = sphere->transform().position();
     engine::Vector3 at = middle + (toward - middle) * weight;
-    const engine::Vector3 turned =
-        maker->transform().TransformDirection(engine::Vector3(offset.x, offset.y, 0)) * radius;
+    const engine::Transform& amoeba = maker->transform();
+    // The offset turned with the amoeba, as its transform turns a direction.
+    const engine::Vector3 turned = frame.Rotation(amoeba) * engine::Vector3(offset.x, offset.y, 0) * radius;
     at += turned;
-    at.z = maker->transform().position().z + depth;
-    transform().setPosition(at);
+    at.z = amoeba.position().z + depth;
+    frame.SetPosition(transform(), at);
     if (engine::GameObject* organelle = scaled.get()) {
         const float s = std::max(radius * scaleInRadii, 0.01f);
         organelle->transform().setLocalScale(engine::Vector3(s, s, 1));

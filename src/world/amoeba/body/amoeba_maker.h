@@ -42,6 +42,7 @@
 #include "world/amoeba/body/amoeba_object.h"
 #include "world/amoeba/body/amoeba_structure.h"
 #include "world/amoeba/body/clothes_accessory.h"
+#include "world/amoeba/body/organelle_anchor_frame.h"
 #include "world/amoeba/body/place_links.h"
 #include "world/amoeba/life/amoeba_life_link.h"
 #include "world/amoeba/life/scene/amoeba_sounds.h"
@@ -142,6 +143,8 @@ public:
     bool printGenome = false;
     int currentMaxNumberOfSpheres = 10;
     std::vector<engine::Ref<AmoebaSphere>> bodySpheres;
+    // What the organelle anchors and the organelles read alike each frame, kept for this amoeba.
+    OrganelleAnchorFrame organelleAnchorFrame;
     std::vector<engine::Ref<AmoebaAnchor>> anchorSpheres;
     std::vector<engine::Ref<EyeScript>> amoebaEyes;
     float initialRotationAngle = 0;

@@ -6,6 +6,7 @@
 // the middle line. The nucleus and the mitochondria rebuild the backbone every frame from three
 // anchor points in the body, so they flex as the body moves.
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -25,7 +26,8 @@ public:
 
     int numBackboneElements = 30;
     bool requiresRedistortion = false;
-    // Shared with the distorters that copied this one's backbone.
+    // Shared with the distorters that copied this one's backbone; CreateBackbone refills it in
+    // place (what the bends share is kept with it, so nothing else writes into it).
     std::shared_ptr<std::vector<BackboneInfo>> backboneInfo;
     float leftEdge = 0, rightEdge = 0, middleY = 0;
     engine::Vector3 previousDirection{0.0f};
@@ -55,6 +57,8 @@ public:
         requiresRedistortion = true;
         fractionsValid = false;
     }
+    // As ForceUpdate, after only the `count` source vertices from `first` on were changed in place.
+    void SourceChanged(size_t first, size_t count);
     void AssignBackboneMesh(engine::Mesh& mesh);
 
     // Keeping a bend: while no bent vertex can lie farther than `keepWithin` (in the source's
@@ -69,17 +73,60 @@ public:
     long long bendsMade = 0, bendsKept = 0;
 
 private:
+    // The stretch of the backbone from one element to the next, as a bend reads it: the first
+    // element's fraction, point and normal, one over the stretch's length in fractions (0 for a
+    // repeated element), the step to the next element's point and the next element's normal.
+    struct Span {
+        engine::Vector4 origin{0.0f}, originStep{0.0f}, normal{0.0f}, nextNormal{0.0f};
+        float x = 0, inverseSpan = 0;
+    };
+    // What every bend on one backbone shares, kept with its elements (backboneInfo points into it)
+    // and so shared by the distorters that copied the backbone: its spans (span k ends at element
+    // k), worked out at the first bend after the backbone was built.
+    struct SharedBackbone {
+        std::vector<BackboneInfo> elements;
+        // Counts the builds into these elements; the spans hold for build `spansBuild`.
+        unsigned long long build = 0, spansBuild = 0;
+        std::vector<Span> spans;
+        // The fractions a vertex found at element k lies strictly between: entries k and k + 1,
+        // from -infinity before the first element's fraction to infinity after the last's; all NaN
+        // (nothing lies between) when the fractions fall somewhere or one is NaN.
+        std::vector<float> brackets;
+        // What bounds a kept bend, for each distorter on this backbone with the same width to read:
+        // the slopes of build `slopesAt` (unbounded when an element repeats), and how far the
+        // points, normals and fractions of build `shiftAt` lie from those of build `shiftFrom`
+        // (never: the fractions do not rise all along).
+        unsigned long long slopesAt = 0, shiftAt = 0, shiftFrom = 0;
+        float slopesWidth = 0, shiftWidth = 0;
+        bool slopesBounded = false, shiftNever = false;
+        float pointSlope = 0, normalSlope = 0;
+        float shiftPoint2 = 0, shiftNormal2 = 0, shiftFraction = 0;
+    };
+    std::shared_ptr<SharedBackbone> shared;
+    // The shared part of backboneInfo; null when backboneInfo was set from elsewhere.
+    SharedBackbone* Shared() const {
+        return shared && backboneInfo.get() == &shared->elements ? shared.get() : nullptr;
+    }
+
+    // Each source vertex's fraction along the backbone and distance from the middle line, kept
+    // while the source and the edges stay, and the element the last bend found for it (the first
+    // at or after its fraction, or the number of elements when there was none).
+    struct VertexPlace {
+        float fraction = 0;
+        float y = 0;
+        int bracket = -1;
+    };
     std::vector<engine::Vector3> _distortedMesh;
-    // Each source vertex's fraction along the backbone, kept while the source and the edges stay.
-    std::vector<float> fractions;
+    std::vector<VertexPlace> places;
     bool fractionsValid = false;
     float fractionsLeft = 0, fractionsRight = 0, fractionsMiddle = 0;
+    // The source vertices changed in place since the last bend (none when changedFrom >= changedTo).
+    size_t changedFrom = 0, changedTo = 0;
     // The farthest any source vertex lies from the middle line, found with the fractions.
     float sourceReach = 0;
-    // One over each element's distance from the one before it (0 for the first and for repeats).
-    std::vector<float> inverseSpans;
-    // Each element's point less the one before it (0 for the first).
-    std::vector<engine::Vector3> originSteps;
+    // The spans of a backbone set from elsewhere, worked out at every bend.
+    std::vector<Span> spans;
+    std::vector<float> brackets;
     // The anchors' unit directions when the backbone was last built from them.
     bool builtFromAnchors = false;
     engine::Vector3 builtStartDirection{0.0f}, builtEndDirection{0.0f};
@@ -88,9 +135,21 @@ private:
     // scaled by the width) and normals change per unit of arc fraction: what bounds the shift.
     std::vector<BackboneInfo> bentFrom;
     bool bentFromValid = false;
+    // The shared backbone and its build the last bend was made on (none for a backbone set from
+    // elsewhere).
+    std::shared_ptr<const SharedBackbone> bentOn;
+    unsigned long long bentBuild = 0;
     float bentLeft = 0, bentRight = 0, bentMiddle = 0;
     float bentPointSlope = 0, bentNormalSlope = 0;
+    // The weights of the backbone curve's four points at the parameters its n elements are
+    // sampled at: one step before the first, then 0, one step, ..., n steps; kept while n stays.
+    std::vector<std::array<float, 4>> curveWeights;
+    const std::vector<std::array<float, 4>>& CurveWeights(int n);
     void Bend();
+    // Fills spans 1 to n - 1 and the brackets from the n elements.
+    static void WorkOutSpans(const BackboneInfo* elements, int n, std::vector<Span>& spans,
+                             std::vector<float>& brackets);
+    void PlaceVertices(const std::vector<engine::Vector3>& source);
     void RememberBend();
     // Scratch lists of the backbone view mesh, kept between calls.
     std::vector<engine::Vector3> viewPoints, viewNormals;

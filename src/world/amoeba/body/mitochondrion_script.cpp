@@ -1,6 +1,7 @@
 #include "world/amoeba/body/mitochondrion_script.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -10,9 +11,37 @@
 #include "engine/core/time.h"
 #include "engine/render/mesh_filter.h"
 #include "world/amoeba/body/amoeba_controller.h"
+#include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/organelle_meshes.h"
 
 using Density = ShapeGenerator::ParameterDensity;
+
+namespace {
+
+// The weights of a Bezier curve's four points at the parameters ShapeGenerator::CreateBezierCurve
+// samples evenly (with the end point or without), each worked out as
+// ShapeGenerator::GetBezierPoint works it out.
+void WeighCurve(std::vector<std::array<float, 4>>& weights, int points, bool includeEndPoint) {
+    weights.resize(size_t(points));
+    for (int i = 0; i < points; ++i) {
+        const float t =
+            includeEndPoint ? (points == 1 ? 0 : float(i) / float(points - 1)) : float(i) / float(points);
+        const float s = 1 - t;
+        weights[size_t(i)] = {s * s * s, 3 * t * s * s, 3 * t * t * s, t * t * t};
+    }
+}
+
+// The curve's points from `index` on, each the sum ShapeGenerator::GetBezierPoint takes, so that
+// each is the point it gives; returns the next index.
+int WriteCurve(std::vector<engine::Vector3>& out, int index, const std::vector<std::array<float, 4>>& weights,
+               const engine::Vector3& p0, const engine::Vector3& p1, const engine::Vector3& p2,
+               const engine::Vector3& p3) {
+    for (const std::array<float, 4>& w : weights)
+        out[size_t(index++)] = w[0] * p0 + w[1] * p1 + w[2] * p2 + w[3] * p3;
+    return index;
+}
+
+}  // namespace
 
 MitochondrionScript::MitochondrionCrista::MitochondrionCrista(MitochondrionScript& parent)
     : height(0.5f / parent.aspectRatio), mitochondrionParent(&parent) {
@@ -300,33 +329,36 @@ int MitochondrionScript::WriteCristaOutline(const MitochondrionCrista& crista, i
     const engine::Vector3 off(0, crista.fromTop ? peripheralSpaceWidth * 0.5f : -peripheralSpaceWidth * 0.5f,
                               0);
     const float radius = 0.78f * std::min(std::fabs(tip.y - shoulderL.y), std::fabs(tip.y - shoulderR.y));
-    std::span<engine::Vector3> buffer(out);
+    // The four curves, sampled evenly as ShapeGenerator::CreateBezierCurve samples them.
+    if (baseCurveWeights.empty()) {
+        WeighCurve(baseCurveWeights, CristaBaseCurvePoints, false);
+        WeighCurve(tipCurveWeights, CristaToTipPoints, false);
+        WeighCurve(baseEndCurveWeights, CristaBaseCurvePoints, true);
+    }
     out[size_t(index++)] = baseL + off;
-    index = ShapeGenerator::CreateBezierCurve(
-        buffer, CristaBaseCurvePoints, false, index, baseL,
-        engine::Vector3(baseL.x - (baseL.x - shoulderL.x) / 2, baseL.y, 0),
-        engine::Vector3(shoulderL.x, shoulderL.y - (shoulderL.y - baseL.y) / 2, 0), shoulderL,
-        Density::Linear);
-    index = ShapeGenerator::CreateBezierCurve(
-        buffer, CristaToTipPoints, false, index, shoulderL, engine::Vector3(shoulderL.x, tip.y, 0),
-        engine::Vector3(tip.x + std::clamp(1.3f * (shoulderL.x - tip.x), -radius, radius), tip.y, 0), tip,
-        Density::Linear);
-    index = ShapeGenerator::CreateBezierCurve(
-        buffer, CristaToTipPoints, false, index, tip,
+    index = WriteCurve(out, index, baseCurveWeights, baseL,
+                       engine::Vector3(baseL.x - (baseL.x - shoulderL.x) / 2, baseL.y, 0),
+                       engine::Vector3(shoulderL.x, shoulderL.y - (shoulderL.y - baseL.y) / 2, 0), shoulderL);
+    index = WriteCurve(
+        out, index, tipCurveWeights, shoulderL, engine::Vector3(shoulderL.x, tip.y, 0),
+        engine::Vector3(tip.x + std::clamp(1.3f * (shoulderL.x - tip.x), -radius, radius), tip.y, 0), tip);
+    index = WriteCurve(
+        out, index, tipCurveWeights, tip,
         engine::Vector3(tip.x + std::clamp(1.3f * (shoulderR.x - tip.x), -radius, radius), tip.y, 0),
-        engine::Vector3(shoulderR.x, tip.y, 0), shoulderR, Density::Linear);
-    index = ShapeGenerator::CreateBezierCurve(
-        buffer, CristaBaseCurvePoints, true, index, shoulderR,
-        engine::Vector3(shoulderR.x, shoulderR.y - (shoulderR.y - baseR.y) / 2, 0),
-        engine::Vector3(baseR.x - (baseR.x - shoulderR.x) / 2, baseR.y, 0), baseR, Density::Linear);
+        engine::Vector3(shoulderR.x, tip.y, 0), shoulderR);
+    index = WriteCurve(out, index, baseEndCurveWeights, shoulderR,
+                       engine::Vector3(shoulderR.x, shoulderR.y - (shoulderR.y - baseR.y) / 2, 0),
+                       engine::Vector3(baseR.x - (baseR.x - shoulderR.x) / 2, baseR.y, 0), baseR);
     out[size_t(index++)] = baseR + off;
     return index;
 }
 
 bool MitochondrionScript::BuildBackbone() {
-    if (!organelle::BendBackboneThroughAnchors(
-            transform(), outerMembraneDistorter, startAnchorTransform.get(), centralAnchorTransform.get(),
-            endAnchorTransform.get(), minBackboneAngle, fixToCentralAnchor))
+    AmoebaMaker* maker = amoebaMaker();
+    if (!organelle::BendBackboneThroughAnchors(transform(), outerMembraneDistorter,
+                                               startAnchorTransform.get(), centralAnchorTransform.get(),
+                                               endAnchorTransform.get(), minBackboneAngle, fixToCentralAnchor,
+                                               maker ? &maker->organelleAnchorFrame : nullptr))
         return false;
     innerMembraneDistorter.CopyBackbone(outerMembraneDistorter);
     cristaMembraneDistorter.CopyBackbone(outerMembraneDistorter);
@@ -344,12 +376,13 @@ bool MitochondrionScript::GrowCristae() {
         if (tip != crista.writtenTipY) {
             WriteCristaOutline(crista, crista.firstBufferIndex);
             crista.writtenTipY = tip;
+            cristaMembraneDistorter.SourceChanged(size_t(crista.firstBufferIndex),
+                                                  size_t(NumberOfVerticesPerCrista()));
             grown = true;
         }
         all = all && crista.IsFullyGrown();
     }
     cristaeFullyGrown = all;
-    if (grown) cristaMembraneDistorter.ForceUpdate();
     return grown;
 }
 
@@ -359,7 +392,6 @@ void MitochondrionScript::AssignMeshes() {
     organelle::SetBentVertices(outerMembraneMesh.get(), outerMembraneDistorter);
     organelle::SetBentVertices(innerMembraneMesh.get(), innerMembraneDistorter);
     organelle::SetBentVertices(cristaMembraneMesh.get(), cristaMembraneDistorter);
-    organelle::SetBentVertices(colliderMembraneMesh.get(), colliderMembraneDistorter.distortedMesh());
     organelle::SetColliderPath(polygonCollider.get(), colliderMembraneDistorter.distortedMesh(),
                                colliderPath);
 }

@@ -6,6 +6,7 @@
 // the nucleus, its drawing and its polygon collider bend every frame along a backbone through
 // three anchor points.
 
+#include <array>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -69,7 +70,10 @@ public:
     engine::Ref<engine::GameObject> backboneMembrane;
 
     std::shared_ptr<engine::Mesh> outerMembraneMesh, innerMembraneMesh, cristaMembraneMesh,
-        backboneMembraneMesh, colliderMembraneMesh;
+        backboneMembraneMesh;
+    // The object's own mesh, which nothing draws: the collider's unbent outline, made when first
+    // active. The outline bent each frame is the collider distorter's, the polygon collider's path.
+    std::shared_ptr<engine::Mesh> colliderMembraneMesh;
     engine::Ref<engine::PolygonCollider2D> polygonCollider;
     std::vector<MitochondrionCrista> cristae;
     engine::Vector3 outerMembraneTopLeft{0.0f}, outerMembraneBottomRight{0.0f};
@@ -111,5 +115,8 @@ private:
 
     engine::Ref<engine::Transform> centralAnchorTransform, startAnchorTransform, endAnchorTransform;
     std::vector<int> cristaTriangles;
+    // The weights of a crista outline's curves' points: a base curve without its end point, a curve
+    // to or from the tip, the last base curve with its end point.
+    std::vector<std::array<float, 4>> baseCurveWeights, tipCurveWeights, baseEndCurveWeights;
     std::vector<engine::Vector2> colliderPath;
 };

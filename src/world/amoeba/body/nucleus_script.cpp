@@ -1,6 +1,7 @@
 #include "world/amoeba/body/nucleus_script.h"
 
 #include "world/amoeba/body/amoeba_controller.h"
+#include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/organelle_meshes.h"
 
 NucleusScript::NucleusScript(const NucleusScript& other)
@@ -49,9 +50,11 @@ void NucleusScript::Start() {
 }
 
 bool NucleusScript::BuildBackbone() {
-    if (!organelle::BendBackboneThroughAnchors(
-            transform(), outerMembraneDistorter, startAnchorTransform.get(), centralAnchorTransform.get(),
-            endAnchorTransform.get(), minBackboneAngle, fixToCentralAnchor))
+    AmoebaMaker* maker = amoebaMaker();
+    if (!organelle::BendBackboneThroughAnchors(transform(), outerMembraneDistorter,
+                                               startAnchorTransform.get(), centralAnchorTransform.get(),
+                                               endAnchorTransform.get(), minBackboneAngle, fixToCentralAnchor,
+                                               maker ? &maker->organelleAnchorFrame : nullptr))
         return false;
     innerMembraneDistorter.CopyBackbone(outerMembraneDistorter);
     colliderMembraneDistorter.CopyBackbone(outerMembraneDistorter);
@@ -62,7 +65,6 @@ void NucleusScript::AssignMeshes() {
     organelle::KeepDrawnBends(transform(), {&outerMembraneDistorter, &innerMembraneDistorter});
     organelle::SetBentVertices(outerMembraneMesh.get(), outerMembraneDistorter);
     organelle::SetBentVertices(innerMembraneMesh.get(), innerMembraneDistorter);
-    organelle::SetBentVertices(colliderMembraneMesh.get(), colliderMembraneDistorter.distortedMesh());
     organelle::SetColliderPath(polygonCollider.get(), colliderMembraneDistorter.distortedMesh(),
                                colliderPath);
 }

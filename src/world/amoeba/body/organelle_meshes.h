@@ -13,6 +13,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "world/amoeba/body/backbone_mesh_distorter.h"
+#include "world/amoeba/body/organelle_anchor_frame.h"
 
 namespace organelle {
 
@@ -22,7 +23,8 @@ engine::GameObject& MakeMembraneChild(engine::GameObject& parent, const std::str
                                       const std::shared_ptr<engine::Material>& material,
                                       std::shared_ptr<engine::Mesh>& mesh);
 
-// The object's own mesh (made when missing) with its renderer removed: the collider's outline.
+// The object's own mesh (made when missing) with its renderer removed: the collider's unbent
+// outline. Nothing reads it once made, so the outline bent each frame is not copied into it.
 std::shared_ptr<engine::Mesh> OwnColliderMesh(engine::GameObject& object);
 
 // The object's polygon collider, added when missing.
@@ -36,11 +38,12 @@ inline float anchorTolerance = 0;
 
 // Bends the distorter's backbone through the three anchors, seen from self. Without all three
 // anchors, or with anchors that have never stood apart, the backbone lies straight. With
-// fixToCentral the object moves onto the central anchor. Returns whether the backbone was built
-// again (anchors that turned by no more than anchorTolerance keep it).
+// fixToCentral the object moves onto the central anchor, through the amoeba's frame when it has
+// one. Returns whether the backbone was built again (anchors that turned by no more than
+// anchorTolerance keep it).
 bool BendBackboneThroughAnchors(engine::Transform& self, BackboneMeshDistorter& distorter,
                                 engine::Transform* start, engine::Transform* central, engine::Transform* end,
-                                float minBackboneAngle, bool fixToCentral);
+                                float minBackboneAngle, bool fixToCentral, OrganelleAnchorFrame* frame);
 
 // A clockwise oval into vertices and, when mesh is set, the whole mesh (vertices, normals,
 // texture coordinates and the zig-zag strip).
