@@ -392,6 +392,7 @@ void MitochondrionScript::AssignMeshes() {
     organelle::SetBentVertices(outerMembraneMesh.get(), outerMembraneDistorter);
     organelle::SetBentVertices(innerMembraneMesh.get(), innerMembraneDistorter);
     organelle::SetBentVertices(cristaMembraneMesh.get(), cristaMembraneDistorter);
+    organelle::SetBentVertices(colliderMembraneMesh.get(), colliderMembraneDistorter.distortedMesh());
     organelle::SetColliderPath(polygonCollider.get(), colliderMembraneDistorter.distortedMesh(),
                                colliderPath);
 }

@@ -70,10 +70,7 @@ public:
     engine::Ref<engine::GameObject> backboneMembrane;
 
     std::shared_ptr<engine::Mesh> outerMembraneMesh, innerMembraneMesh, cristaMembraneMesh,
-        backboneMembraneMesh;
-    // The object's own mesh, which nothing draws: the collider's unbent outline, made when first
-    // active. The outline bent each frame is the collider distorter's, the polygon collider's path.
-    std::shared_ptr<engine::Mesh> colliderMembraneMesh;
+        backboneMembraneMesh, colliderMembraneMesh;
     engine::Ref<engine::PolygonCollider2D> polygonCollider;
     std::vector<MitochondrionCrista> cristae;
     engine::Vector3 outerMembraneTopLeft{0.0f}, outerMembraneBottomRight{0.0f};

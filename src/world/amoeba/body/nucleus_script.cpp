@@ -65,6 +65,7 @@ void NucleusScript::AssignMeshes() {
     organelle::KeepDrawnBends(transform(), {&outerMembraneDistorter, &innerMembraneDistorter});
     organelle::SetBentVertices(outerMembraneMesh.get(), outerMembraneDistorter);
     organelle::SetBentVertices(innerMembraneMesh.get(), innerMembraneDistorter);
+    organelle::SetBentVertices(colliderMembraneMesh.get(), colliderMembraneDistorter.distortedMesh());
     organelle::SetColliderPath(polygonCollider.get(), colliderMembraneDistorter.distortedMesh(),
                                colliderPath);
 }

@@ -31,10 +31,7 @@ public:
 
     BackboneMeshDistorter outerMembraneDistorter, innerMembraneDistorter, colliderMembraneDistorter;
     engine::Ref<engine::GameObject> outerMembrane, innerMembrane;
-    std::shared_ptr<engine::Mesh> outerMembraneMesh, innerMembraneMesh;
-    // The object's own mesh, which nothing draws: the collider's unbent outline, made when first
-    // active. The outline bent each frame is the collider distorter's, the polygon collider's path.
-    std::shared_ptr<engine::Mesh> colliderMembraneMesh;
+    std::shared_ptr<engine::Mesh> outerMembraneMesh, innerMembraneMesh, colliderMembraneMesh;
     engine::Ref<engine::PolygonCollider2D> polygonCollider;
 
     NucleusScript() = default;

@@ -23,8 +23,7 @@ engine::GameObject& MakeMembraneChild(engine::GameObject& parent, const std::str
                                       const std::shared_ptr<engine::Material>& material,
                                       std::shared_ptr<engine::Mesh>& mesh);
 
-// The object's own mesh (made when missing) with its renderer removed: the collider's unbent
-// outline. Nothing reads it once made, so the outline bent each frame is not copied into it.
+// The object's own mesh (made when missing) with its renderer removed: the collider's outline.
 std::shared_ptr<engine::Mesh> OwnColliderMesh(engine::GameObject& object);
 
 // The object's polygon collider, added when missing.

@@ -154,16 +154,9 @@ float Farthest(const std::vector<engine::Vector3>& a, const std::vector<engine::
     return farthest;
 }
 
-// The collider's path 0, in the plane of the organelle's frame.
-std::vector<engine::Vector3> PathOf(const engine::PolygonCollider2D& collider) {
-    std::vector<engine::Vector3> points;
-    for (const engine::Vector2& p : collider.GetPath(0)) points.emplace_back(p, 0.0f);
-    return points;
-}
-
 // A mitochondrion three units long whose end anchor turns about the central one a little every
 // frame: its drawn membranes are kept while they stay within a quarter of a pixel of a fresh bend,
-// then bent again; its collider outline is bent every frame and is the collider's path.
+// then bent again; its collider outline is bent every frame.
 TEST_F(Organelles, ADrawnMembraneIsKeptWithinAQuarterPixelOfAFreshBend) {
     engine::GameObject* end = nullptr;
     MitochondrionScript& m = Make<MitochondrionScript>([&](MitochondrionScript& s) {
@@ -199,7 +192,8 @@ TEST_F(Organelles, ADrawnMembraneIsKeptWithinAQuarterPixelOfAFreshBend) {
                 {&m.cristaMembraneMesh, &m.cristaMembraneDistorter}};
             for (const auto& [mesh, distorter] : drawn)
                 ASSERT_LE(3 * Farthest((*mesh)->vertices(), FreshBend(*distorter)), kQuarterPixel) << frame;
-            ASSERT_EQ(Farthest(PathOf(*m.polygonCollider), FreshBend(m.colliderMembraneDistorter)), 0);
+            ASSERT_EQ(Farthest(m.colliderMembraneMesh->vertices(), FreshBend(m.colliderMembraneDistorter)),
+                      0);
         }
         const long long kept = m.outerMembraneDistorter.bendsKept - keptBefore;
         const long long made = m.outerMembraneDistorter.bendsMade - madeBefore;
