@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <limits>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -30,7 +33,7 @@ bool SameBits(const engine::Bounds& a, const engine::Bounds& b) {
            std::memcmp(&a.extents, &b.extents, sizeof a.extents) == 0;
 }
 
-// Twelve vertices on a ring, and one value put in at one place.
+// count vertices on a small grid of values (x never 0, y 0 now and then).
 std::vector<Vector3> Ring(int count) {
     std::vector<Vector3> v;
     for (int i = 0; i < count; ++i) v.emplace_back(float(i % 5) - 1.5f, 2.0f - float(i % 7), 0.0f);
@@ -70,7 +73,8 @@ std::vector<BoundsCase> Cases() {
     cases.push_back({"FourVertices", Ring(4)});
     cases.push_back({"NineVertices", Ring(9)});
     cases.push_back({"ThirteenVertices", Ring(13)});
-    // The sign of a zero side is that of the first zero in the list, wherever the others lie.
+    // Zeros of both signs at places that vertices taken four at a time meet in another order than
+    // the list's.
     auto rising = [](int count) {
         std::vector<Vector3> v;
         for (int i = 0; i < count; ++i) v.emplace_back(1.0f + float(i), -1.0f - float(i), 0.5f);
