@@ -72,12 +72,6 @@ std::vector<int> WholeStrip(std::span<const Vector3> vertices, Winding winding) 
 
 }  // namespace
 
-Vector3 ShapeGenerator::GetBezierPoint(float t, const Vector3& p0, const Vector3& p1, const Vector3& p2,
-                                       const Vector3& p3) {
-    const float s = 1 - t;
-    return s * s * s * p0 + 3 * t * s * s * p1 + 3 * t * t * s * p2 + t * t * t * p3;
-}
-
 int ShapeGenerator::CreateBezierCurve(std::span<Vector3> vertices, int numPoints, bool includeEndPoint,
                                       int idx, const Vector3& p0, const Vector3& p1, const Vector3& p2,
                                       const Vector3& p3, ParameterDensity density) {

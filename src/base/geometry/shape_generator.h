@@ -20,9 +20,13 @@ public:
         VeryDenseAtEnd = 4,    // 1 − (1 − t)³
     };
 
-    // The cubic with control points in curve order: p0 start, p1 and p2 handles, p3 end.
+    // The cubic with control points in curve order: p0 start, p1 and p2 handles, p3 end. Defined
+    // here so that the loops sampling curves take it inline.
     static engine::Vector3 GetBezierPoint(float t, const engine::Vector3& p0, const engine::Vector3& p1,
-                                          const engine::Vector3& p2, const engine::Vector3& p3);
+                                          const engine::Vector3& p2, const engine::Vector3& p3) {
+        const float s = 1 - t;
+        return s * s * s * p0 + 3 * t * s * s * p1 + 3 * t * t * s * p2 + t * t * t * p3;
+    }
 
     // Writes numPoints samples into vertices[idx ...] and returns idx + numPoints. Without
     // includeEndPoint the end point is left for the next segment. Samples that would not fit are

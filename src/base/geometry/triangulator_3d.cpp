@@ -50,18 +50,54 @@ bool Snip(const Polygon& poly, int u, int v, int w, int n, std::span<const int> 
     return true;
 }
 
-// Clips ears from the corner list V (which must hold poly.count entries) and hands each triangle,
-// as indices into the whole point array, to emit.
+// One corner still to clip: its place, and its index in the polygon's run.
+struct Corner {
+    float x, y;
+    int index;
+};
+
+// Snip on the corners left, in their order: u, v and w follow each other round the list, so the
+// others are the corners from the one after w round to the one before u. Whether any of them lies
+// in the triangle does not depend on the order they are tried in.
+bool IsEar(const Corner* corners, int n, int u, int v, int w) {
+    const Corner &A = corners[u], &B = corners[v], &C = corners[w];
+    if ((B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x) < kFloatEpsilon) return false;
+    // InsideTriangle with the triangle's edges taken once for all the corners tested.
+    const float cbx = C.x - B.x, cby = C.y - B.y;
+    const float acx = A.x - C.x, acy = A.y - C.y;
+    const float bax = B.x - A.x, bay = B.y - A.y;
+    auto inside = [&](const Corner& P) {
+        return cbx * (P.y - B.y) - cby * (P.x - B.x) >= 0 && acx * (P.y - C.y) - acy * (P.x - C.x) >= 0 &&
+               bax * (P.y - A.y) - bay * (P.x - A.x) >= 0;
+    };
+    if (u < w) {
+        for (int k = w + 1; k < n; ++k)
+            if (inside(corners[k])) return false;
+        for (int k = 0; k < u; ++k)
+            if (inside(corners[k])) return false;
+    } else {
+        for (int k = w + 1; k < u; ++k)
+            if (inside(corners[k])) return false;
+    }
+    return true;
+}
+
+// Clips ears from the polygon's corners (the scratch list is filled here) and hands each
+// triangle, as indices into the whole point array, to emit. The same ears in the same order as
+// clipping a list of corner numbers with Snip.
 template <class Emit>
-void ClipEars(const Polygon& poly, std::span<int> V, Emit&& emit) {
+void ClipEars(const Polygon& poly, std::vector<Corner>& corners, Emit&& emit) {
     const int n = poly.count;
     if (n < 3) return;
+    corners.resize(static_cast<size_t>(n));
     // Walk counter-clockwise: a clockwise or degenerate polygon is listed backwards.
-    if (PolygonArea(poly) > 0) {
-        for (int i = 0; i < n; ++i) V[static_cast<size_t>(i)] = i;
-    } else {
-        for (int i = 0; i < n; ++i) V[static_cast<size_t>(i)] = n - 1 - i;
+    const bool forwards = PolygonArea(poly) > 0;
+    for (int i = 0; i < n; ++i) {
+        const int index = forwards ? i : n - 1 - i;
+        const Vector3& p = poly.p(index);
+        corners[static_cast<size_t>(i)] = {p.x, p.y, index};
     }
+    Corner* c = corners.data();
     int nv = n;
     int tries = 2 * nv;
     int v = nv - 1;
@@ -74,15 +110,19 @@ void ClipEars(const Polygon& poly, std::span<int> V, Emit&& emit) {
         if (v >= nv) v = 0;
         int w = v + 1;
         if (w >= nv) w = 0;
-        if (Snip(poly, u, v, w, nv, V)) {
-            emit(V[static_cast<size_t>(u)] + poly.first, V[static_cast<size_t>(v)] + poly.first,
-                 V[static_cast<size_t>(w)] + poly.first);
-            for (int s = v, t = v + 1; t < nv; ++s, ++t)
-                V[static_cast<size_t>(s)] = V[static_cast<size_t>(t)];
+        if (IsEar(c, nv, u, v, w)) {
+            emit(c[u].index + poly.first, c[v].index + poly.first, c[w].index + poly.first);
+            for (int s = v, t = v + 1; t < nv; ++s, ++t) c[s] = c[t];
             --nv;
             tries = 2 * nv;
         }
     }
+}
+
+// The corners' scratch list, shared by every triangulation (all on the main thread).
+std::vector<Corner>& CornerScratch() {
+    static std::vector<Corner> corners;
+    return corners;
 }
 
 // A run outside the array is refused as an empty polygon, with a message naming it.
@@ -118,8 +158,7 @@ template <class Emit>
 void Triangulator3D::Run(Emit&& emit) {
     const Polygon poly{m_points, firstPointIndex, numberOfPointIndices};
     if (poly.count < 3) return;
-    std::vector<int>& V = GetIntArray(poly.count);
-    ClipEars(poly, std::span<int>(V.data(), static_cast<size_t>(poly.count)), emit);
+    ClipEars(poly, CornerScratch(), emit);
 }
 
 std::vector<int> Triangulator3D::TriangulateList() {
@@ -154,12 +193,11 @@ bool Triangulator3D::InsideTriangle(const Vector3& A, const Vector3& B, const Ve
 
 void TriangulatorList3D::Triangulate(const std::vector<Vector3>& points, int firstIndex, int lastIndex,
                                      std::vector<int>& indices) {
-    // Reused across calls so that the per-frame outline fill allocates nothing once warm.
-    static std::vector<int> V;
+    // The scratch list is reused across calls, so the per-frame outline fill allocates nothing once
+    // warm.
     const Polygon poly{points, firstIndex, CheckedCount(points, firstIndex, lastIndex, "TriangulatorList3D")};
     if (poly.count < 3) return;
-    V.resize(static_cast<size_t>(poly.count));
-    ClipEars(poly, std::span<int>(V), [&](int a, int b, int c) {
+    ClipEars(poly, CornerScratch(), [&](int a, int b, int c) {
         indices.push_back(a);
         indices.push_back(b);
         indices.push_back(c);

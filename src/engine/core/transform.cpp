@@ -134,12 +134,18 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
                           glm::scale(Matrix4x4(1.0f), localScale_);
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         worldDirty_ = false;
+        cached_ = 0;
     }
     return world_;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+const Matrix4x4& Transform::worldToLocalMatrix() const {
+    const Matrix4x4& world = localToWorldMatrix();
+    if (!(cached_ & kInverse)) {
+        worldInverse_ = glm::inverse(world);
+        cached_ |= kInverse;
+    }
+    return worldInverse_;
 }
 
 Vector3 Transform::position() const {
@@ -150,8 +156,16 @@ void Transform::setPosition(const Vector3& p) {
     setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
+// A moved transform is not made valid here: that would change which transforms the next move
+// marks as changed. Its rotation is worked out through its parents as they stand.
 Quaternion Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (!parent_) return localRotation_;
+    if (worldDirty_) return glm::normalize(parent_->rotation() * localRotation_);
+    if (!(cached_ & kRotation)) {
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        cached_ |= kRotation;
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(const Quaternion& q) {
@@ -164,7 +178,13 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!parent_) return localScale_;
+    if (worldDirty_) return parent_->lossyScale() * localScale_;
+    if (!(cached_ & kScale)) {
+        worldScale_ = parent_->lossyScale() * localScale_;
+        cached_ |= kScale;
+    }
+    return worldScale_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {

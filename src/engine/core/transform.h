@@ -59,7 +59,7 @@ public:
         if (worldDirty_) localToWorldMatrix();
         return worldStamp_;
     }
-    Matrix4x4 worldToLocalMatrix() const;
+    const Matrix4x4& worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const;  // rotation only
@@ -115,6 +115,14 @@ private:
     Transform* parent_ = nullptr;  // ownership links kept by the engine: never dangling
     std::vector<Transform*> children_;
     mutable Matrix4x4 world_{1.0f};
+    // Worked out from world_'s inputs when first asked for while world_ is valid, and dropped
+    // whenever world_ is worked out anew: the world rotation, scale and inverse matrix of a
+    // transform that has not moved are not worked out again on every call.
+    enum Cached : uint8_t { kRotation = 1, kScale = 2, kInverse = 4 };
+    mutable uint8_t cached_ = 0;
+    mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vector3 worldScale_{1.0f};
+    mutable Matrix4x4 worldInverse_{1.0f};
     unsigned short watchers_ = 0;
     int markedSlot_ = -1;  // place in the marked list, or -1
 };

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/render/device_state.h"
@@ -55,6 +58,7 @@ void Mesh::Clear() {
     submeshes_.resize(1);
     submeshes_[0].clear();
     bounds_ = {};
+    boundsOfVertices_ = false;
     VerticesChanged();
     IndicesChanged();
 }
@@ -76,7 +80,9 @@ bool AssignKeepingRoom(std::vector<T>& list, const Range& from) {
 }  // namespace
 
 void Mesh::SetVertices(std::span<const Vector3> vertices) {
-    if (AssignKeepingRoom(vertices_, vertices)) VerticesChanged();
+    if (!AssignKeepingRoom(vertices_, vertices)) return;
+    boundsOfVertices_ = false;
+    VerticesChanged();
 }
 
 void Mesh::SetNormals(std::span<const Vector3> normals) {
@@ -107,19 +113,29 @@ bool Mesh::SetTriangles(std::span<const int> triangles, int submesh) {
         Log::Error("Mesh: there is no submesh " + std::to_string(submesh) + ".");
         return false;
     }
-    for (int i : triangles)
-        if (i < 0 || i >= vertexCount()) {
-            Log::Error("Mesh: a triangle index is outside the vertices; the triangles were not set.");
-            return false;
+    // One pass both checks the indices and compares them with what the submesh holds.
+    auto& list = submeshes_[size_t(submesh)];
+    const uint32_t count = uint32_t(vertexCount());
+    bool outside = false;
+    bool same = list.size() == triangles.size();
+    if (same) {
+        for (size_t i = 0; i < triangles.size(); ++i) {
+            const uint32_t index = uint32_t(triangles[i]);
+            outside |= index >= count;
+            same &= list[i] == index;
         }
+    } else {
+        for (int i : triangles) outside |= uint32_t(i) >= count;
+    }
+    if (outside) {
+        Log::Error("Mesh: a triangle index is outside the vertices; the triangles were not set.");
+        return false;
+    }
     if (triangles.size() % 3 != 0) {
         Log::Error("Mesh: the triangle list is not a multiple of three; the triangles were not set.");
         return false;
     }
-    auto& list = submeshes_[size_t(submesh)];
-    if (list.size() == triangles.size() && std::equal(list.begin(), list.end(), triangles.begin(),
-                                                      [](uint32_t a, int b) { return a == uint32_t(b); }))
-        return true;
+    if (same) return true;
     list.resize(triangles.size());
     for (size_t i = 0; i < triangles.size(); ++i) list[i] = uint32_t(triangles[i]);
     IndicesChanged();
@@ -139,17 +155,91 @@ std::vector<int> Mesh::triangles() const {
     return out;
 }
 
-void Mesh::RecalculateBounds() {
-    if (vertices_.empty()) {
-        bounds_ = {};
-        return;
-    }
-    Vector3 lo = vertices_[0], hi = vertices_[0];
-    for (const auto& v : vertices_) {
+namespace {
+
+// The box a running minimum and maximum over the vertices in order gives: each side is the first
+// vertex's own value that no later vertex passes (NaNs after the first vertex pass nothing).
+Bounds RunningBounds(const std::vector<Vector3>& vertices) {
+    Vector3 lo = vertices[0], hi = vertices[0];
+    for (const auto& v : vertices) {
         lo = glm::min(lo, v);
         hi = glm::max(hi, v);
     }
-    bounds_ = Bounds::MinMax(lo, hi);
+    return Bounds::MinMax(lo, hi);
+}
+
+}  // namespace
+
+// The same box as RunningBounds, with four vertices at a time in twelve independent lanes. Each
+// lane keeps the first of its values that no later one passes, so the lanes' smallest and largest
+// are the running minimum's and maximum's values. Only a zero could come out as the other zero; a
+// side's sign of zero shows in the box only when both sides are zero, that is when every vertex
+// is, and then every lane keeps the first vertex's own zero as the running minimum does. A NaN in
+// the first vertex stays in its lanes as it stays in the running minimum.
+void Mesh::RecalculateBounds() {
+    if (boundsOfVertices_) return;
+    boundsOfVertices_ = true;
+    const size_t n = vertices_.size();
+    if (n == 0) {
+        bounds_ = {};
+        return;
+    }
+    const Vector3 first = vertices_[0];
+    if (n < 8) {
+        bounds_ = RunningBounds(vertices_);
+        return;
+    }
+    constexpr int kLanes = 12;
+    float lo[kLanes], hi[kLanes];
+    for (int j = 0; j < kLanes; ++j) lo[j] = hi[j] = first[j % 3];
+    size_t i = 0;
+#if defined(__SSE2__)
+    // minps(v, lo) is v < lo ? v : lo and maxps(v, hi) is v > hi ? v : hi, lane by lane.
+    __m128 lo0 = _mm_loadu_ps(lo), lo1 = _mm_loadu_ps(lo + 4), lo2 = _mm_loadu_ps(lo + 8);
+    __m128 hi0 = lo0, hi1 = lo1, hi2 = lo2;
+    for (; i + 4 <= n; i += 4) {
+        const float* v = &vertices_[i].x;
+        const __m128 v0 = _mm_loadu_ps(v), v1 = _mm_loadu_ps(v + 4), v2 = _mm_loadu_ps(v + 8);
+        lo0 = _mm_min_ps(v0, lo0);
+        lo1 = _mm_min_ps(v1, lo1);
+        lo2 = _mm_min_ps(v2, lo2);
+        hi0 = _mm_max_ps(v0, hi0);
+        hi1 = _mm_max_ps(v1, hi1);
+        hi2 = _mm_max_ps(v2, hi2);
+    }
+    _mm_storeu_ps(lo, lo0);
+    _mm_storeu_ps(lo + 4, lo1);
+    _mm_storeu_ps(lo + 8, lo2);
+    _mm_storeu_ps(hi, hi0);
+    _mm_storeu_ps(hi + 4, hi1);
+    _mm_storeu_ps(hi + 8, hi2);
+#else
+    for (; i + 4 <= n; i += 4) {
+        float v[kLanes];
+        std::memcpy(v, &vertices_[i], sizeof v);
+        for (int j = 0; j < kLanes; ++j) {
+            lo[j] = v[j] < lo[j] ? v[j] : lo[j];
+            hi[j] = hi[j] < v[j] ? v[j] : hi[j];
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        for (int c = 0; c < 3; ++c) {
+            const float v = vertices_[i][c];
+            lo[c] = v < lo[c] ? v : lo[c];
+            hi[c] = hi[c] < v ? v : hi[c];
+        }
+    Vector3 low(0.0f), high(0.0f);
+    for (int c = 0; c < 3; ++c) {
+        float l = lo[c], h = hi[c];
+        for (int j = c + 3; j < kLanes; j += 3) {
+            l = lo[j] < l ? lo[j] : l;
+            h = h < hi[j] ? hi[j] : h;
+        }
+        low[c] = l;
+        high[c] = h;
+    }
+    bounds_ = Bounds::MinMax(low, high);
 }
 
 bool Mesh::BindForDraw() {

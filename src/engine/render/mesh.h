@@ -49,7 +49,10 @@ public:
     std::vector<int> triangles() const;  // every submesh's indices in order
 
     const Bounds& bounds() const { return bounds_; }
-    void setBounds(const Bounds& b) { bounds_ = b; }
+    void setBounds(const Bounds& b) {
+        bounds_ = b;
+        boundsOfVertices_ = false;
+    }
     void RecalculateBounds();
 
     // Renewed whenever the geometry changes (arrays set to something other than they held):
@@ -73,6 +76,7 @@ private:
     std::vector<Vector2> uv_;
     std::vector<std::vector<uint32_t>> submeshes_;
     Bounds bounds_;
+    bool boundsOfVertices_ = false;  // bounds_ is what RecalculateBounds gives for vertices_
     bool dynamic_ = false;
     bool verticesDirty_ = true;
     bool indicesDirty_ = true;

@@ -2,6 +2,8 @@
 
 #include <glm/gtc/epsilon.hpp>
 #include <initializer_list>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -197,6 +199,89 @@ TEST_F(SceneObjects, WatchedTransformsAreListedWhenTheyMove) {
     late.transform().setPosition({0, 1, 0});
     EXPECT_TRUE(listed().empty());
 }
+
+// What a transform keeps of its world placement once read (rotation, scale, inverse matrix) is,
+// after any move above it, bit for bit what a chain placed and moved alike but never read before
+// gives.
+struct MoveAbove {
+    const char* name;
+    void (*move)(engine::Transform& top, engine::Transform& middle, engine::Transform& bottom);
+};
+void PrintTo(const MoveAbove& move, std::ostream* out) {
+    *out << move.name;
+}
+
+class WorldPlacementAfterMove : public SceneObjects, public testing::WithParamInterface<MoveAbove> {
+protected:
+    // Three objects one under the other, each placed, turned and scaled; moved as the case says.
+    engine::Transform& PlacedAndMoved(bool readBeforeTheMove) {
+        auto& top = GameObject::Create("top");
+        auto& middle = GameObject::Create("middle", &top.transform());
+        auto& bottom = GameObject::Create("bottom", &middle.transform());
+        top.transform().setLocalPosition({3, -1, 0});
+        top.transform().setLocalEulerAngles({0, 0, 30});
+        top.transform().setLocalScale({2, 1.5f, 1});
+        middle.transform().setLocalPosition({1, 2, 0});
+        middle.transform().setLocalEulerAngles({0, 0, -75});
+        middle.transform().setLocalScale({0.5f, 3, 1});
+        bottom.transform().setLocalPosition({-2, 0.25f, 0});
+        bottom.transform().setLocalEulerAngles({0, 0, 10});
+        if (readBeforeTheMove)
+            for (GameObject* go : {&middle, &bottom}) {
+                go->transform().position();
+                go->transform().rotation();
+                go->transform().lossyScale();
+                go->transform().worldToLocalMatrix();
+            }
+        GetParam().move(top.transform(), middle.transform(), bottom.transform());
+        return bottom.transform();
+    }
+};
+
+TEST_P(WorldPlacementAfterMove, IsWhatAChainNeverReadGives) {
+    const engine::Transform& read = PlacedAndMoved(true);
+    const engine::Transform& fresh = PlacedAndMoved(false);
+    const Vector3 point(0.5f, -4, 0), direction(1, 1, 0);
+    EXPECT_EQ(read.rotation(), fresh.rotation());
+    EXPECT_EQ(read.lossyScale(), fresh.lossyScale());
+    EXPECT_EQ(read.localToWorldMatrix(), fresh.localToWorldMatrix());
+    EXPECT_EQ(read.worldToLocalMatrix(), fresh.worldToLocalMatrix());
+    EXPECT_EQ(read.InverseTransformPoint(point), fresh.InverseTransformPoint(point));
+    EXPECT_EQ(read.TransformDirection(direction), fresh.TransformDirection(direction));
+    EXPECT_EQ(read.InverseTransformDirection(direction), fresh.InverseTransformDirection(direction));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, WorldPlacementAfterMove,
+    testing::Values(
+        MoveAbove{"TopTurned",
+                  [](auto& top, auto&, auto&) {
+                      top.setLocalEulerAngles({0, 0, 140});
+                  }},
+        MoveAbove{"TopScaled",
+                  [](auto& top, auto&, auto&) {
+                      top.setLocalScale({0.25f, 4, 1});
+                  }},
+        MoveAbove{"MiddleTurned",
+                  [](auto&, auto& middle, auto&) {
+                      middle.setLocalRotation(engine::QuaternionFromEuler({0, 0, 5}));
+                  }},
+        MoveAbove{"TopPlacedUnmarked",
+                  [](auto& top, auto&, auto&) {
+                      top.SetLocalPoseUnmarked({7, 7, 0}, engine::QuaternionFromEuler({0, 0, -20}));
+                  }},
+        // Read while the top is moved and not yet worked out, then moved again.
+        MoveAbove{"TopTurnedTwiceWithAReadBetween",
+                  [](auto& top, auto&, auto& bottom) {
+                      top.setLocalEulerAngles({0, 0, 60});
+                      bottom.rotation();
+                      bottom.lossyScale();
+                      top.setLocalEulerAngles({0, 0, 200});
+                  }},
+        MoveAbove{"BottomMovedUnderTheTop",
+                  [](auto& top, auto&, auto& bottom) { bottom.SetParent(&top, true); }},
+        MoveAbove{"MiddleTakenOut", [](auto&, auto& middle, auto&) { middle.SetParent(nullptr, false); }}),
+    [](const testing::TestParamInfo<MoveAbove>& move) { return std::string(move.param.name); });
 
 TEST_F(SceneObjects, CannotParentAnObjectUnderItsOwnChild) {
     engine::LogCapture log;

@@ -251,4 +251,26 @@ private:
     bool refusedColliderPathLogged = false;
     std::vector<int> positionStarts;  // scratch of the normals pass
     std::list<CircleInfo> spareGraphNodes;
+
+    // A ring place's rim anchor and texture coordinates, worked out from the designed places of its
+    // sphere and its two neighbours and the texture frame; kept while all of those stay, bit for bit.
+    struct DesignedRim {
+        std::array<float, 12> inputs{};
+        bool made = false;
+        float angle = 0, innerLengthFrac = 0;
+        engine::Vector2 outerUV{0.0f}, innerUV{0.0f};
+    };
+    std::vector<DesignedRim> designedRims;
+    // An outline segment's Bezier weights for its number of points, and its points' texture
+    // coordinates for the rim angles of its two circles; kept while those stay.
+    struct SegmentSamples {
+        int count = 0;
+        std::vector<std::array<float, 4>> weights;
+        std::array<float, 4> uvInputs{};
+        bool uvMade = false;
+        std::vector<engine::Vector2> uv;
+    };
+    std::vector<SegmentSamples> segmentSamples;
+    const SegmentSamples& SamplesOfSegment(size_t segment, int count, const CircleInfo* texturedFrom,
+                                           const CircleInfo* texturedTo);
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -113,6 +114,38 @@ void AmoebaMeshWrapper::MakeMarkers() {
     }
 }
 
+const AmoebaMeshWrapper::SegmentSamples& AmoebaMeshWrapper::SamplesOfSegment(size_t segment, int count,
+                                                                             const CircleInfo* texturedFrom,
+                                                                             const CircleInfo* texturedTo) {
+    if (segmentSamples.size() <= segment) segmentSamples.resize(segment + 1);
+    SegmentSamples& samples = segmentSamples[segment];
+    if (samples.count != count) {
+        samples.count = count;
+        samples.uvMade = false;
+        samples.weights.resize(size_t(count));
+        for (int k = 0; k < count; ++k) {
+            const float t = float(k) / float(count - 1);
+            const float u = 1 - t;
+            samples.weights[size_t(k)] = {u * u * u, 3 * t * u * u, 3 * t * t * u, t * t * t};
+        }
+    }
+    if (texturedFrom && texturedTo) {
+        const std::array<float, 4> inputs{texturedFrom->angle, texturedTo->angle, textureCenter.x,
+                                          textureCenter.y};
+        if (!samples.uvMade || std::memcmp(inputs.data(), samples.uvInputs.data(), sizeof inputs) != 0) {
+            samples.uv.resize(size_t(count));
+            for (int k = 0; k < count; ++k) {
+                const float t = float(k) / float(count - 1);
+                const float u = 1 - t;
+                samples.uv[size_t(k)] = AngleToUV(inputs[0], inputs[1], u, 1);
+            }
+            samples.uvInputs = inputs;
+            samples.uvMade = true;
+        }
+    }
+    return samples;
+}
+
 void AmoebaMeshWrapper::CreateMesh() {
     DestroyMarkers();
     if (!isSubWrapper) {
@@ -135,10 +168,12 @@ void AmoebaMeshWrapper::CreateMesh() {
         const engine::Vector2 p2 = p3 - next.tangentDirFromPrev;
         const int count = BezierPointCount(SqLength(p3 - p0));
         const engine::Vector2 lineDirection = next.center - cur.center;
+        const bool textured = useTexture && !isSubWrapper;
+        const SegmentSamples& samples =
+            SamplesOfSegment(i, count, textured ? &cur : nullptr, textured ? &next : nullptr);
         for (int k = 0; k < count; ++k) {
-            const float t = float(k) / float(count - 1);
-            const float u = 1 - t;
-            engine::Vector2 p = u * u * u * p0 + 3 * t * u * u * p1 + 3 * t * t * u * p2 + t * t * t * p3;
+            const std::array<float, 4>& weight = samples.weights[size_t(k)];
+            engine::Vector2 p = weight[0] * p0 + weight[1] * p1 + weight[2] * p2 + weight[3] * p3;
             ExcludePointFromCircles(p, cur, next);
             Geometry2D::ForcePointOnLeft(p, cur.center, lineDirection);
             bool repeat = false;
@@ -149,7 +184,7 @@ void AmoebaMeshWrapper::CreateMesh() {
                 }
             if (repeat) continue;
             if (counter % includeEveryForBodyCollider == 0 && hasCollider) bodyColliderPath.push_back(p);
-            if (useTexture) uvs().push_back(isSubWrapper ? blankUV : AngleToUV(cur.angle, next.angle, u, 1));
+            if (useTexture) uvs().push_back(textured ? samples.uv[size_t(k)] : blankUV);
             verts.emplace_back(p.x, p.y, verticesZ);
             normals().emplace_back(0.0f);
             ++counter;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "base/geometry/geometry_2d.h"
@@ -108,19 +109,40 @@ void AmoebaMeshWrapper::SetupWrapCircles() {
             };
             const engine::Vector2 pn = design(k + 1);
             const engine::Vector2 pp = design(k + ringSize - 1);
-            const engine::Vector2 n = Normalized(LeftPerp(pn - pp));
+            const engine::Vector2 own = V2(sphere->amoebaSphereCreationInfo->position);
             const float designRadius = sphere->amoebaSphereCreationInfo->radius;
-            const engine::Vector2 a =
-                Normalized((V2(sphere->amoebaSphereCreationInfo->position) - textureFrameCenter) +
-                           n * designRadius) *
-                textureRadius;
-            float angle = SignedAngle(a, engine::Vector2(1, 0));
-            if (angle < 0) angle += 360;
-            info.angle = angle;
-            const float frac = w + designRadius != 0 ? w / (w + designRadius) : 0.0f;
-            info.outerUV = textureCenter + a;
-            info.innerUV = textureCenter + a * frac;
-            info.innerLengthFrac = frac;
+            if (designedRims.size() < ringSize) designedRims.resize(ringSize);
+            DesignedRim& rim = designedRims[k];
+            const std::array<float, 12> inputs{pn.x,
+                                               pn.y,
+                                               pp.x,
+                                               pp.y,
+                                               own.x,
+                                               own.y,
+                                               designRadius,
+                                               textureFrameCenter.x,
+                                               textureFrameCenter.y,
+                                               w,
+                                               textureCenter.x,
+                                               textureCenter.y};
+            if (!rim.made || std::memcmp(inputs.data(), rim.inputs.data(), sizeof inputs) != 0) {
+                const engine::Vector2 n = Normalized(LeftPerp(pn - pp));
+                const engine::Vector2 a =
+                    Normalized((own - textureFrameCenter) + n * designRadius) * textureRadius;
+                float angle = SignedAngle(a, engine::Vector2(1, 0));
+                if (angle < 0) angle += 360;
+                const float frac = w + designRadius != 0 ? w / (w + designRadius) : 0.0f;
+                rim.angle = angle;
+                rim.outerUV = textureCenter + a;
+                rim.innerUV = textureCenter + a * frac;
+                rim.innerLengthFrac = frac;
+                rim.inputs = inputs;
+                rim.made = true;
+            }
+            info.angle = rim.angle;
+            info.outerUV = rim.outerUV;
+            info.innerUV = rim.innerUV;
+            info.innerLengthFrac = rim.innerLengthFrac;
             info.sphere = sphere;
         } else {
             info.outerUV = info.innerUV = blankUV;

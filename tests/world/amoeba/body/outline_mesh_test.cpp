@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,71 @@ TEST_F(OutlineTest, ASegmentHasTwoPointsWhateverTheOverride) {
     w.CreateWrapping();
     for (const auto& v : w.vertices()) EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
 }
+
+// An outline wrapped again after its circles or its texture frame changed is, bit for bit, what
+// a wrapper that never wrapped before makes of the same circles: nothing kept from the last pass
+// outlives a change.
+struct RewrapCase {
+    const char* name;
+    std::vector<Circle> after;
+    engine::Vector2 textureCenter;
+};
+
+void PrintTo(const RewrapCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Rewrapped : public OutlineTest, public ::testing::WithParamInterface<RewrapCase> {
+protected:
+    template <class T>
+    static bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+    }
+};
+
+TEST_P(Rewrapped, IsWhatAFreshWrapperMakes) {
+    const std::vector<Circle> before{{0, 0, 1}, {0, 10, 1}, {10, 10, 1}, {10, 0, 1}};
+    AmoebaMeshWrapper& again = MakeWrapper(before);
+    again.useTexture = true;
+    again.CreateWrapping();
+    // The same colliders moved (or some taken away, or new ones added) and the frame set.
+    const std::vector<Circle>& after = GetParam().after;
+    if (again.allCircles.size() > after.size()) again.allCircles.resize(after.size());
+    for (size_t k = 0; k < after.size(); ++k) {
+        if (k == again.allCircles.size()) again.allCircles.emplace_back(MakeCircle(after[k]));
+        engine::CircleCollider2D* circle = again.allCircles[k].get();
+        circle->transform().setPosition(engine::Vector3(after[k].x, after[k].y, 0));
+        circle->setRadius(after[k].r);
+    }
+    again.textureCenter = GetParam().textureCenter;
+    again.CreateWrapping();
+
+    AmoebaMeshWrapper& fresh = MakeWrapper(after);
+    fresh.useTexture = true;
+    fresh.textureCenter = GetParam().textureCenter;
+    fresh.CreateWrapping();
+    ASSERT_FALSE(fresh.vertices().empty());
+    EXPECT_TRUE(SameBits(again.vertices(), fresh.vertices()));
+    EXPECT_TRUE(SameBits(again.normals(), fresh.normals()));
+    EXPECT_TRUE(SameBits(again.uvs(), fresh.uvs()));
+    EXPECT_EQ(again.triangles(), fresh.triangles());
+    EXPECT_TRUE(SameBits(again.bodyColliderPath, fresh.bodyColliderPath));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, Rewrapped,
+    ::testing::Values(
+        // Closer circles: fewer points on each segment.
+        RewrapCase{"MovedCloser",
+                   {{0, 0, 0.5f}, {0, 1.5f, 0.5f}, {1.5f, 1.5f, 0.5f}, {1.5f, 0, 0.5f}},
+                   {0.5f, 0.5f}},
+        RewrapCase{"TextureFrameMoved", {{0, 0, 1}, {0, 10, 1}, {10, 10, 1}, {10, 0, 1}}, {0.4f, 0.55f}},
+        RewrapCase{"OneCircleTakenAway", {{0, 0, 1}, {0, 10, 1}, {10, 10, 1}}, {0.5f, 0.5f}},
+        RewrapCase{"TwoCirclesAdded",
+                   {{0, 0, 1}, {0, 10, 1}, {5, 12, 1.5f}, {10, 10, 1}, {10, 0, 1}, {5, -2, 0.5f}},
+                   {0.5f, 0.5f}}),
+    [](const ::testing::TestParamInfo<RewrapCase>& c) { return std::string(c.param.name); });
 
 int OutlinePoints(AmoebaMeshWrapper& w) {
     int n = 0;
