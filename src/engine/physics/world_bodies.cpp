@@ -90,19 +90,8 @@ void WorldState::RemoveBody(Rigidbody2D& rb) {
     world_.DestroyBody(s->body);  // its joints say goodbye and wait to be rebuilt
     s->body = nullptr;
     s->transform->RemoveWatcher();
-    // The entry becomes a hole (the walks pass over it); holes are closed now and then, so a
-    // scene taken down body by body costs no shift of the list per body.
-    const size_t at = s->listIndex;
-    if (at < bodies_.size() && bodies_[at].state == s)
-        bodies_[at] = BodyEntry{};
-    else
-        for (BodyEntry& e : bodies_)
-            if (e.state == s) e = BodyEntry{};
-    if (++bodyHoles_ >= 64 && bodyHoles_ * 4 >= bodies_.size()) {
-        std::erase_if(bodies_, [](const BodyEntry& e) { return !e.ref.get(); });
+    if (LeaveHole(bodies_, s->listIndex, bodyHoles_, [s](const BodyEntry& e) { return e.state == s; }))
         NumberBodies(0);
-        bodyHoles_ = 0;
-    }
     for (Collider2D* c : attached) RebuildNow(*c);
 }
 

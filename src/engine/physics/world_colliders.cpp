@@ -162,18 +162,10 @@ void WorldState::RemoveCollider(Collider2D& c) {
     if (rb) ApplyMass(*rb);
     s->listed = false;
     s->transform->RemoveWatcher();
-    // As with bodies, the entry becomes a hole and holes are closed now and then.
-    const size_t at = s->listIndex;
-    if (at < colliders_.size() && colliders_[at] == Ref<Collider2D>(c))
-        colliders_[at].reset();
-    else
-        for (auto& ref : colliders_)
-            if (ref == Ref<Collider2D>(c)) ref.reset();
-    if (++colliderHoles_ >= 64 && colliderHoles_ * 4 >= colliders_.size()) {
-        std::erase_if(colliders_, [](const Ref<Collider2D>& ref) { return !ref.get(); });
+    const Ref<Collider2D> self(c);
+    if (LeaveHole(colliders_, s->listIndex, colliderHoles_,
+                  [&self](const Ref<Collider2D>& ref) { return ref == self; }))
         NumberColliders(0);
-        colliderHoles_ = 0;
-    }
 
     // Pairs it was part of end now, while both colliders still exist.
     if (s->pairs == 0) return;

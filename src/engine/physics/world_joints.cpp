@@ -83,19 +83,12 @@ void WorldState::RemoveJoint(Joint2D& j) {
     DestroyJoint(j);
     s->listed = false;
     // A growing body switches its joints off and on again to have them made at its new size: the
-    // entry becomes a hole rather than the list closing up behind it each time, and the holes are
-    // closed now and then. The joints left keep their order, and one added again comes last.
-    const size_t at = s->listIndex;
-    if (at < joints_.size() && joints_[at] == Ref<Joint2D>(j))
-        joints_[at].reset();
-    else
-        for (auto& ref : joints_)
-            if (ref == Ref<Joint2D>(j)) ref.reset();
-    if (++jointHoles_ >= 64 && jointHoles_ * 4 >= joints_.size()) {
-        std::erase_if(joints_, [](const Ref<Joint2D>& ref) { return !ref.get(); });
+    // entry becomes a hole rather than the list closing up behind it each time. The joints left
+    // keep their order, and one added again comes last.
+    const Ref<Joint2D> self(j);
+    if (LeaveHole(joints_, s->listIndex, jointHoles_,
+                  [&self](const Ref<Joint2D>& ref) { return ref == self; }))
         for (size_t i = 0; i < joints_.size(); ++i) joints_[i]->state()->listIndex = i;
-        jointHoles_ = 0;
-    }
 }
 
 void WorldState::MarkDirty(Joint2D& j) {

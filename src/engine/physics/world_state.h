@@ -409,6 +409,27 @@ private:
     void SortBodies();
     void NumberBodies(size_t from);
     void NumberColliders(size_t from);
+    // Makes a list's entry a hole, which the walks pass over: the one at `at` when it is the entry
+    // `isIt` names, else whichever is. The holes are closed now and then, so a scene taken down
+    // piece by piece costs no shift of the list per piece; returns whether they were just closed
+    // (the entries left keep their order and are to be numbered again).
+    static bool Listed(const BodyEntry& e) { return e.ref.get() != nullptr; }
+    template <class T>
+    static bool Listed(const Ref<T>& ref) {
+        return ref.get() != nullptr;
+    }
+    template <class Entry, class IsIt>
+    static bool LeaveHole(std::vector<Entry>& list, size_t at, size_t& holes, IsIt isIt) {
+        if (at < list.size() && isIt(list[at]))
+            list[at] = Entry{};
+        else
+            for (Entry& e : list)
+                if (isIt(e)) e = Entry{};
+        if (++holes < 64 || holes * 4 < list.size()) return false;
+        std::erase_if(list, [](const Entry& e) { return !Listed(e); });
+        holes = 0;
+        return true;
+    }
     // Sync of one moved body or collider; false when the body's object is at a place that is not
     // finite and must be put back.
     enum class SyncResult { Done, PutBack };

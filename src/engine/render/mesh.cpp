@@ -175,7 +175,8 @@ Bounds RunningBounds(const std::vector<Vector3>& vertices) {
 // are the running minimum's and maximum's values. Only a zero could come out as the other zero; a
 // side's sign of zero shows in the box only when both sides are zero, that is when every vertex
 // is, and then every lane keeps the first vertex's own zero as the running minimum does. A NaN in
-// the first vertex stays in its lanes as it stays in the running minimum.
+// the first vertex stays in its lanes as it stays in the running minimum. Without SSE2 it is the
+// running minimum itself.
 void Mesh::RecalculateBounds() {
     if (boundsOfVertices_) return;
     boundsOfVertices_ = true;
@@ -184,6 +185,7 @@ void Mesh::RecalculateBounds() {
         bounds_ = {};
         return;
     }
+#if defined(__SSE2__)
     const Vector3 first = vertices_[0];
     if (n < 8) {
         bounds_ = RunningBounds(vertices_);
@@ -193,7 +195,6 @@ void Mesh::RecalculateBounds() {
     float lo[kLanes], hi[kLanes];
     for (int j = 0; j < kLanes; ++j) lo[j] = hi[j] = first[j % 3];
     size_t i = 0;
-#if defined(__SSE2__)
     // minps(v, lo) is v < lo ? v : lo and maxps(v, hi) is v > hi ? v : hi, lane by lane.
     __m128 lo0 = _mm_loadu_ps(lo), lo1 = _mm_loadu_ps(lo + 4), lo2 = _mm_loadu_ps(lo + 8);
     __m128 hi0 = lo0, hi1 = lo1, hi2 = lo2;
@@ -213,16 +214,6 @@ void Mesh::RecalculateBounds() {
     _mm_storeu_ps(hi, hi0);
     _mm_storeu_ps(hi + 4, hi1);
     _mm_storeu_ps(hi + 8, hi2);
-#else
-    for (; i + 4 <= n; i += 4) {
-        float v[kLanes];
-        std::memcpy(v, &vertices_[i], sizeof v);
-        for (int j = 0; j < kLanes; ++j) {
-            lo[j] = v[j] < lo[j] ? v[j] : lo[j];
-            hi[j] = hi[j] < v[j] ? v[j] : hi[j];
-        }
-    }
-#endif
     for (; i < n; ++i)
         for (int c = 0; c < 3; ++c) {
             const float v = vertices_[i][c];
@@ -240,6 +231,9 @@ void Mesh::RecalculateBounds() {
         high[c] = h;
     }
     bounds_ = Bounds::MinMax(low, high);
+#else
+    bounds_ = RunningBounds(vertices_);
+#endif
 }
 
 bool Mesh::BindForDraw() {

@@ -119,8 +119,8 @@ void OrganelleAnchor::Follow() {
     AmoebaMaker* maker = amoebaMaker();
     if (!maker) return;
     // The anchors of one amoeba follow one after another: what they share is measured once.
-    OrganelleAnchorFrame& frame = maker->organelleAnchorFrame;
-    const OrganelleAnchorFrame::Spheres& spheres = frame.MeasureSpheres(maker->bodySpheres);
+    const OrganelleAnchorFrame::Spheres& spheres =
+        maker->organelleAnchorFrame.MeasureSpheres(maker->bodySpheres);
     if (spheres.count == 0) return;
     const engine::Vector3 middle = spheres.middle;
     const float radius = spheres.radius;
@@ -131,11 +131,10 @@ void OrganelleAnchor::Follow() {
     if (AmoebaSphere* sphere = maker->bodySpheres[size_t(k)].get()) toward = sphere->transform().position();
     engine::Vector3 at = middle + (toward - middle) * weight;
     const engine::Transform& amoeba = maker->transform();
-    // The offset turned with the amoeba, as its transform turns a direction.
-    const engine::Vector3 turned = frame.Rotation(amoeba) * engine::Vector3(offset.x, offset.y, 0) * radius;
+    const engine::Vector3 turned = amoeba.TransformDirection(engine::Vector3(offset.x, offset.y, 0)) * radius;
     at += turned;
     at.z = amoeba.position().z + depth;
-    frame.SetPosition(transform(), at);
+    transform().setPosition(at);
     if (engine::GameObject* organelle = scaled.get()) {
         const float s = std::max(radius * scaleInRadii, 0.01f);
         organelle->transform().setLocalScale(engine::Vector3(s, s, 1));

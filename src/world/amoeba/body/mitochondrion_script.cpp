@@ -11,7 +11,6 @@
 #include "engine/core/time.h"
 #include "engine/render/mesh_filter.h"
 #include "world/amoeba/body/amoeba_controller.h"
-#include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/organelle_meshes.h"
 
 using Density = ShapeGenerator::ParameterDensity;
@@ -354,11 +353,9 @@ int MitochondrionScript::WriteCristaOutline(const MitochondrionCrista& crista, i
 }
 
 bool MitochondrionScript::BuildBackbone() {
-    AmoebaMaker* maker = amoebaMaker();
-    if (!organelle::BendBackboneThroughAnchors(transform(), outerMembraneDistorter,
-                                               startAnchorTransform.get(), centralAnchorTransform.get(),
-                                               endAnchorTransform.get(), minBackboneAngle, fixToCentralAnchor,
-                                               maker ? &maker->organelleAnchorFrame : nullptr))
+    if (!organelle::BendBackboneThroughAnchors(
+            transform(), outerMembraneDistorter, startAnchorTransform.get(), centralAnchorTransform.get(),
+            endAnchorTransform.get(), minBackboneAngle, fixToCentralAnchor))
         return false;
     innerMembraneDistorter.CopyBackbone(outerMembraneDistorter);
     cristaMembraneDistorter.CopyBackbone(outerMembraneDistorter);

@@ -1,7 +1,6 @@
 #include "world/amoeba/body/nucleus_script.h"
 
 #include "world/amoeba/body/amoeba_controller.h"
-#include "world/amoeba/body/amoeba_maker.h"
 #include "world/amoeba/body/organelle_meshes.h"
 
 NucleusScript::NucleusScript(const NucleusScript& other)
@@ -50,11 +49,9 @@ void NucleusScript::Start() {
 }
 
 bool NucleusScript::BuildBackbone() {
-    AmoebaMaker* maker = amoebaMaker();
-    if (!organelle::BendBackboneThroughAnchors(transform(), outerMembraneDistorter,
-                                               startAnchorTransform.get(), centralAnchorTransform.get(),
-                                               endAnchorTransform.get(), minBackboneAngle, fixToCentralAnchor,
-                                               maker ? &maker->organelleAnchorFrame : nullptr))
+    if (!organelle::BendBackboneThroughAnchors(
+            transform(), outerMembraneDistorter, startAnchorTransform.get(), centralAnchorTransform.get(),
+            endAnchorTransform.get(), minBackboneAngle, fixToCentralAnchor))
         return false;
     innerMembraneDistorter.CopyBackbone(outerMembraneDistorter);
     colliderMembraneDistorter.CopyBackbone(outerMembraneDistorter);

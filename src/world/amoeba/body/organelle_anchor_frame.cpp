@@ -34,32 +34,3 @@ const OrganelleAnchorFrame::Spheres& OrganelleAnchorFrame::MeasureSpheres(
     }
     return spheres;
 }
-
-const engine::Quaternion& OrganelleAnchorFrame::Rotation(const engine::Transform& t) {
-    const uint64_t stamp = t.worldStamp();
-    if (rotationOf != &t || rotationStamp != stamp) {
-        rotation = t.rotation();
-        rotationOf = &t;
-        rotationStamp = stamp;
-    }
-    return rotation;
-}
-
-const engine::Matrix4x4& OrganelleAnchorFrame::WorldToLocal(const engine::Transform& t) {
-    const uint64_t stamp = t.worldStamp();
-    if (worldToLocalOf != &t || worldToLocalStamp != stamp) {
-        worldToLocal = t.worldToLocalMatrix();
-        worldToLocalOf = &t;
-        worldToLocalStamp = stamp;
-    }
-    return worldToLocal;
-}
-
-void OrganelleAnchorFrame::SetPosition(engine::Transform& t, const engine::Vector3& position) {
-    // Transform::setPosition takes the point into the parent by the parent's world-to-local
-    // matrix, the same product with the same matrix.
-    if (const engine::Transform* parent = t.parent())
-        t.setLocalPosition(engine::Vector3(WorldToLocal(*parent) * engine::Vector4(position, 1.0f)));
-    else
-        t.setPosition(position);
-}

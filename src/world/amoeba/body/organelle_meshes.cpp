@@ -42,7 +42,7 @@ engine::PolygonCollider2D& OwnPolygonCollider(engine::GameObject& object) {
 
 bool BendBackboneThroughAnchors(engine::Transform& self, BackboneMeshDistorter& distorter,
                                 engine::Transform* start, engine::Transform* central, engine::Transform* end,
-                                float minBackboneAngle, bool fixToCentral, OrganelleAnchorFrame* frame) {
+                                float minBackboneAngle, bool fixToCentral) {
     bool built = false;
     distorter.anchorTolerance = anchorTolerance;
     if (central && start && end) {
@@ -54,12 +54,7 @@ bool BendBackboneThroughAnchors(engine::Transform& self, BackboneMeshDistorter& 
         built =
             distorter.CreateBackboneWithAnchorPoints(local(start->position()), local(central->position()),
                                                      local(end->position()), 0.5f, minBackboneAngle, true);
-        if (fixToCentral) {
-            if (frame)
-                frame->SetPosition(self, central->position());
-            else
-                self.setPosition(central->position());
-        }
+        if (fixToCentral) self.setPosition(central->position());
     }
     if (!(central && start && end) || !distorter.backboneInfo) {
         distorter.CreateBackbone(engine::Vector3(-0.5f, 0, 0), engine::Vector3(-0.33f, 0, 0),

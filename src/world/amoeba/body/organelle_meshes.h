@@ -13,7 +13,6 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "world/amoeba/body/backbone_mesh_distorter.h"
-#include "world/amoeba/body/organelle_anchor_frame.h"
 
 namespace organelle {
 
@@ -37,12 +36,11 @@ inline float anchorTolerance = 0;
 
 // Bends the distorter's backbone through the three anchors, seen from self. Without all three
 // anchors, or with anchors that have never stood apart, the backbone lies straight. With
-// fixToCentral the object moves onto the central anchor, through the amoeba's frame when it has
-// one. Returns whether the backbone was built again (anchors that turned by no more than
-// anchorTolerance keep it).
+// fixToCentral the object moves onto the central anchor. Returns whether the backbone was built again
+// (anchors that turned by no more than anchorTolerance keep it).
 bool BendBackboneThroughAnchors(engine::Transform& self, BackboneMeshDistorter& distorter,
                                 engine::Transform* start, engine::Transform* central, engine::Transform* end,
-                                float minBackboneAngle, bool fixToCentral, OrganelleAnchorFrame* frame);
+                                float minBackboneAngle, bool fixToCentral);
 
 // A clockwise oval into vertices and, when mesh is set, the whole mesh (vertices, normals,
 // texture coordinates and the zig-zag strip).
