@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "amoeba_crowd.h"
+#include "engine/core/engine.h"
 #include "engine/physics/physics_module.h"
 #include "engine/physics/polygon_decomposition.h"
 #include "world/amoeba/behaviour/behavior_manager.h"
@@ -80,6 +81,37 @@ TEST(AmoebaCrowd, KeptShapesLeaveTheBodiesWhereShapesMadeEveryFrameWould) {
         EXPECT_NEAR(made[i].x, kept[i].x, 0.005f) << "body " << i;
         EXPECT_NEAR(made[i].y, kept[i].y, 0.005f) << "body " << i;
     }
+}
+
+// The copy made before the engine's steps, given what the game changed in each (its outlines and
+// organelles made again, its static bodies moved, its joints retuned) with Box2D's own calls, ends
+// with every static body and shape as the engine has them.
+TEST(AmoebaCrowd, ThePlainCopyFollowsTheShapesTheGameMakes) {
+    Crowd crowd(2, 6);
+    crowd.KeepAwake();
+    PlainCopy followed(crowd);
+    const std::vector<float> before = followed.StaticShapes();
+    struct Recorder final : engine::EngineModule {
+        explicit Recorder(PlainCopy& c) : copy(c) {}
+        int Order() const override { return 2; }  // after the physics
+        void FixedStep(float) override {
+            copy.Record();
+            ++steps;
+        }
+        PlainCopy& copy;
+        int steps = 0;
+    };
+    auto& recorder = crowd.engine->AddModule(std::make_unique<Recorder>(followed));
+    crowd.Frames(60);
+    ASSERT_GE(recorder.steps, 40);
+    EXPECT_EQ(followed.recordedSteps(), size_t(recorder.steps));
+    EXPECT_EQ(followed.unfollowed, 0);
+    int replayed = 0;
+    while (followed.ReplayStep(0.02f)) ++replayed;
+    EXPECT_EQ(replayed, recorder.steps);
+    const std::vector<float> engineNow = PlainCopy(crowd).StaticShapes();
+    EXPECT_NE(before, engineNow);  // the game did change them
+    EXPECT_EQ(followed.StaticShapes(), engineNow);
 }
 
 }  // namespace

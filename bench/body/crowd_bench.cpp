@@ -1,7 +1,8 @@
 // A crowd of amoebas as a playground holds them, undrawn: each frame's main-thread CPU time at ten,
 // twenty and thirty amoebas. Then the physics layer of twenty amoebas (the physics module's steps,
 // rebuilt colliders included) against plain Box2D stepping a copy of the same bodies, shapes and
-// joints, one second of play at a time.
+// joints, one second of play at a time: a copy that keeps the shapes it was made with, and one that
+// makes each step the same changes of shapes, places and joints the game made in the engine's.
 
 #include <benchmark/benchmark.h>
 
@@ -54,6 +55,16 @@ public:
 
 private:
     PhysicsClock& clock_;
+};
+
+// Notes after each of the engine's steps what the game changed, for the copy that follows it.
+class RecordChanges final : public engine::EngineModule {
+public:
+    int Order() const override { return 2; }
+    void FixedStep(float) override {
+        if (copy) copy->Record();
+    }
+    amoeba_crowd::PlainCopy* copy = nullptr;
 };
 
 // How the body's shapes are made for the run of one benchmark: 0 every shape again every frame
@@ -143,8 +154,9 @@ BENCHMARK(BM_CrowdUndrawnFrame)
     ->Args({30, 2})
     ->Unit(benchmark::kMillisecond);
 
-// Per second of play: the engine's 50 physics steps of the crowd, then a plain copy of the crowd as
-// it then stands stepped 50 times. range(0) as range(1) above.
+// Per second of play: the engine's 50 physics steps of the crowd; then a plain copy of the crowd as
+// it then stands stepped 50 times; then a plain copy made before those steps, stepped 50 times with
+// the changes the game made in each of the engine's. range(0) as range(1) above.
 void BM_TwentyAmoebasPhysicsAgainstPlainBox2D(benchmark::State& state) {
     ShapesKept kept(state.range(0));
     Crowd crowd(20);
@@ -153,26 +165,41 @@ void BM_TwentyAmoebasPhysicsAgainstPlainBox2D(benchmark::State& state) {
     PhysicsClock physics;
     crowd.engine->AddModule(std::make_unique<PhysicsClockStart>(physics));
     crowd.engine->AddModule(std::make_unique<PhysicsClockStop>(physics));
-    double plain = 0;
-    long long plainSteps = 0;
-    int unsupported = 0;
+    auto& recorder = crowd.engine->AddModule(std::make_unique<RecordChanges>());
+    double plain = 0, following = 0;
+    long long plainSteps = 0, followingSteps = 0;
+    int unsupported = 0, unfollowed = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        amoeba_crowd::PlainCopy follower(crowd);
+        recorder.copy = &follower;
+        state.ResumeTiming();
         crowd.Frames(60);
         state.PauseTiming();
+        recorder.copy = nullptr;
         amoeba_crowd::PlainCopy copy(crowd);
         unsupported = copy.unsupportedJoints;
+        unfollowed += follower.unfollowed;
         state.ResumeTiming();
-        const double started = ThreadSeconds();
+        double started = ThreadSeconds();
         for (int i = 0; i < 50; ++i) copy.Step(0.02f);
         plain += ThreadSeconds() - started;
         plainSteps += 50;
+        started = ThreadSeconds();
+        while (follower.ReplayStep(0.02f)) ++followingSteps;
+        following += ThreadSeconds() - started;
     }
     const double engineStep = physics.seconds / double(physics.steps);
     const double plainStep = plain / double(plainSteps);
+    const double followingStep = following / double(followingSteps);
     state.counters["engine_step_us"] = engineStep * 1e6;
     state.counters["plain_step_us"] = plainStep * 1e6;
     state.counters["engine/plain"] = engineStep / plainStep;
+    // The same plain Box2D, given each step the shapes, places and joints the game gave the engine.
+    state.counters["plain_same_changes_us"] = followingStep * 1e6;
+    state.counters["engine/same_changes"] = engineStep / followingStep;
     state.counters["unsupported_joints"] = unsupported;
+    state.counters["unfollowed"] = unfollowed;
 }
 BENCHMARK(BM_TwentyAmoebasPhysicsAgainstPlainBox2D)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
