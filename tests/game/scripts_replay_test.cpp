@@ -3,9 +3,7 @@
 // program, every line as it stands. The game is looked at where the script takes its pictures
 // and at the end: what the header says is bought is on the ledger, and what it says the pictures
 // show is on the view. The amoebas take their own time, so where a picture's moment has not come
-// yet the player waits for it, with no touch of the test's own; and where the script's tap did
-// not take (the amoebas ran from an insect that came by instead), the player taps again: the
-// paragraph that leads to the picture is played once more.
+// yet the player waits for it, with no touch of the test's own.
 
 #include <gtest/gtest.h>
 
@@ -431,12 +429,9 @@ struct Look {
     // The script's line (its first words) before which the game is looked at; empty: its end.
     const char* before;
     std::function<::testing::AssertionResult()> holds;
-    // The script's line from which the player plays on to `before` again when what the look waits
-    // for has not come; null: waiting is all there is to do.
-    const char* again = nullptr;
 };
 
-// The frames the player waits for a look to hold, each time the script has led up to it.
+// The frames the player waits for a look to hold once the script has led up to it.
 constexpr int kLookWait = 60 * 30;
 
 struct Replay {
@@ -524,7 +519,7 @@ const Replay kReplays[] = {
      {{"shot draw.png", ToySeen("item_crayon", true)},
       {"shot draw.png", PageDrawnSeen},
       {"shot aquarium.png", ToySeen("item_fishaquarium", true)},
-      {"shot microscope_in_play.png", LookingThroughSeen(), "# A tap on the microscope sends"},
+      {"shot microscope_in_play.png", LookingThroughSeen()},
       {"shot microscope_screen.png", TextLegible("Feed your colony at least once a day")},
       {"shot microscope_screen.png", TextLegible("Back")}}},
     {"toys_5.txt",
@@ -593,14 +588,6 @@ TEST_P(InputScriptReplay, EachScriptPlaysAloneToWhatItsHeaderShows) {
         }
         at = cut;
         run.FramesUntil([&] { return bool(look.holds()); }, kLookWait);
-        if (look.again) {
-            const size_t from = game_run::InputScriptUpTo(replay.script, look.again).size();
-            ASSERT_LT(from, cut) << look.again << " comes after " << before;
-            for (int tries = 0; tries < 2 && !look.holds(); ++tries) {
-                ASSERT_TRUE(game_run::ScriptSteps::PlayAsWhole(run, whole.substr(from, cut - from)));
-                run.FramesUntil([&] { return bool(look.holds()); }, kLookWait);
-            }
-        }
         EXPECT_TRUE(look.holds()) << replay.script << (before.empty() ? " at its end" : " before " + before)
                                   << game_run::Doings();
     }

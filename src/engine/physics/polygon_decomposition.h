@@ -60,8 +60,8 @@ bool DecomposeConvex(std::span<const Vector2> path, size_t maxVertices, ConvexPi
                      ConvexSplit& last);
 // On, as the game plays: an outline of the same corners takes its last split again while it fits;
 // off, every path is split afresh. The kept pieces tile the same shape exactly, only their seams
-// lie elsewhere, so a contact across a seam comes out a rounding step apart and the bodies stay
-// within the physics' linear slop of where fresh splits would leave them.
+// lie elsewhere, so in a step a contact across a seam comes out a rounding step apart from the one
+// a fresh split would give, far inside the physics' linear slop.
 inline bool reuseConvexSplits = true;
 // Signed area, positive for counter-clockwise paths.
 float SignedArea(std::span<const Vector2> path);
