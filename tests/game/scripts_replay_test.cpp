@@ -1,8 +1,9 @@
 // Input scripts of tools/input_scripts, each played alone as its header says: after the first
 // pond, on its folder with the coins and the things the header names, from the start of the
-// program, every line as it stands. The game is looked at where the script takes its pictures,
-// without a touch of the test's own, and at the end: what the header says is bought is on the
-// ledger, and what it says the pictures show is on the view.
+// program, every line as it stands. The game is looked at where the script takes its pictures
+// and at the end: what the header says is bought is on the ledger, and what it says the pictures
+// show is on the view. The amoebas take their own time, so where a picture's moment has not come
+// yet the player waits for it, with no touch of the test's own.
 
 #include <gtest/gtest.h>
 
@@ -430,6 +431,9 @@ struct Look {
     std::function<::testing::AssertionResult()> holds;
 };
 
+// The frames the player waits for a look to hold once the script has led up to it.
+constexpr int kLookWait = 60 * 30;
+
 struct Replay {
     const char* script;
     // The coins on the player's account when the script starts.
@@ -583,7 +587,9 @@ TEST_P(InputScriptReplay, EachScriptPlaysAloneToWhatItsHeaderShows) {
             ASSERT_TRUE(game_run::ScriptSteps::PlayAsWhole(run, whole.substr(at, cut - at))) << before;
         }
         at = cut;
-        EXPECT_TRUE(look.holds()) << replay.script << (before.empty() ? " at its end" : " before " + before);
+        run.FramesUntil([&] { return bool(look.holds()); }, kLookWait);
+        EXPECT_TRUE(look.holds()) << replay.script << (before.empty() ? " at its end" : " before " + before)
+                                  << game_run::Doings();
     }
     if (at < whole.size()) {
         ASSERT_TRUE(run.Play(whole.substr(at)));

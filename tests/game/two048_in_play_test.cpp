@@ -78,6 +78,16 @@ std::vector<std::string> SwipesOf(const std::string& round) {
     return swipes;
 }
 
+// The fewest points that make the tiles `values`: a tile of 8 or more is at best merged up from
+// fours that came as they are, 8 from two of them for 8 points, 16 from two such eights for
+// 16 + 2 * 8, and so on; twos and fours may have come as they are.
+int LeastPointsFor(const std::vector<int>& values) {
+    int points = 0;
+    for (int value : values)
+        for (int part = value, copies = 1; part >= 8; part /= 2, copies *= 2) points += part * copies;
+    return points;
+}
+
 Two048Item* BoardInPlay() {
     for (Two048Item* board : engine::GameObject::FindObjectsOfType<Two048Item>())
         if (board->IsInPlaygroundMode()) return board;
@@ -270,8 +280,12 @@ TEST(Two048InPlay, ABoughtBoardIsPlayedByThePlayerAndAnAmoebaAndKeepsItsBestScor
     ASSERT_TRUE(board->GameEnded()) << game_run::Doings();
     // A hint that came with the last points is closed: the player reads the banner.
     ASSERT_TRUE(CloseTheHint(run));
+    // The game ended with the board full and its points at least what its tiles took to make.
     const int best = board->currentScore();
-    EXPECT_GT(best, 100);
+    const std::vector<int> end = TileValues(*board);
+    EXPECT_EQ(TilesOn(*board), 9);
+    EXPECT_GT(best, 0);
+    EXPECT_GE(best, LeastPointsFor(end)) << ::testing::PrintToString(end);
     EXPECT_TRUE(board->gameEndedOverlay->activeInHierarchy());
     const std::string banner = board->gameEndedText->text();
     EXPECT_TRUE(banner == "New Record!" || banner == "Game Over!") << banner;

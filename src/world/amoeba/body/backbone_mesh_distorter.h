@@ -3,8 +3,8 @@
 // each with a position and a unit normal. In the unbent source x runs between a left and a right
 // edge and y is the distance across from a middle line; each bent vertex sits on the backbone at
 // the same fraction of its arc length, pushed along the backbone's normal by its distance from
-// the middle line. The nucleus and the mitochondria rebuild the backbone every frame from three
-// anchor points in the body, so they flex as the body moves.
+// the middle line. The nucleus and the mitochondria build the backbone from three anchor points in
+// the body, again whenever the anchors have turned, so they flex as the body moves.
 
 #include <array>
 #include <memory>

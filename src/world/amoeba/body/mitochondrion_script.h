@@ -3,8 +3,8 @@
 // membrane, an inner membrane inset from it, and cristae, finger-like folds of the inner membrane
 // that reach alternately from the top and the bottom towards the middle. The cristae are laid out
 // at random when it first becomes active and grow to full length over its first seconds. Like
-// the nucleus, its drawing and its polygon collider bend every frame along a backbone through
-// three anchor points.
+// the nucleus, its drawing and its polygon collider bend along a backbone through three anchor
+// points, again whenever they turn.
 
 #include <array>
 #include <limits>

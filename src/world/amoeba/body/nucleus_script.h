@@ -1,7 +1,7 @@
 #pragma once
 // The nucleus: a round organelle drawn inside an amoeba as an outer membrane disc with a slightly
-// smaller inner disc in front of it, and a polygon collider of the same shape. Every frame its
-// meshes bend along a backbone through three anchor points that hang in the body.
+// smaller inner disc in front of it, and a polygon collider of the same shape. Its meshes bend
+// along a backbone through three anchor points that hang in the body, again whenever they turn.
 
 #include <memory>
 #include <vector>

@@ -254,16 +254,20 @@ TEST_F(MicroscopeTest, ALookOfSixSecondsWithTheWagDueAtSevenHasNoWag) {
     };
     const Case cases[] = {{7, 6, 0}, {1, 3, 1}};
     for (const Case& c : cases) {
-        // The microscope stands upright a little ahead of the amoeba.
-        const Vector3 head = amoeba.amoebaController()->head->transform().position();
-        microscope.rb->setVelocity(Vector2(0.0f));
-        microscope.rb->setAngularVelocity(0);
-        microscope.rb->Teleport(
-            Vector2(std::clamp(head.x, -30.0f, 30.0f), std::clamp(head.y + 20, -30.0f, 40.0f)), 0);
-        ASSERT_TRUE(microscope.ActivateBehavior(amoeba, false));
-        ASSERT_TRUE(RunUntil([&] { return behavior.IsRunning(); }, 5));
-        ASSERT_TRUE(RunUntil([&] { return behavior.IsAmoebaLooking() || !behavior.IsRunning(); }, 60 * 30))
-            << int(behavior.currentState);
+        // The microscope stands upright a little ahead of the amoeba. A head that does not get
+        // under its foot pushes it aside and gives up: it is stood up ahead of the amoeba again.
+        for (int lifts = 0; lifts < 3 && !behavior.IsAmoebaLooking(); ++lifts) {
+            const Vector3 head = amoeba.amoebaController()->head->transform().position();
+            microscope.rb->setVelocity(Vector2(0.0f));
+            microscope.rb->setAngularVelocity(0);
+            microscope.rb->Teleport(
+                Vector2(std::clamp(head.x, -30.0f, 30.0f), std::clamp(head.y + 20, -30.0f, 40.0f)), 0);
+            ASSERT_TRUE(microscope.ActivateBehavior(amoeba, false));
+            ASSERT_TRUE(RunUntil([&] { return behavior.IsRunning(); }, 5));
+            ASSERT_TRUE(
+                RunUntil([&] { return behavior.IsAmoebaLooking() || !behavior.IsRunning(); }, 60 * 30))
+                << int(behavior.currentState);
+        }
         ASSERT_TRUE(behavior.IsAmoebaLooking());
         behavior.subCurrentRemain = c.wagAt;
         behavior.currentRemain = c.lookFor;

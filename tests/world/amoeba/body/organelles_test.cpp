@@ -218,6 +218,7 @@ TEST_F(Organelles, GrowingCristaeAreBentAgainAsTheyGrow) {
         s.centralAnchor = &Anchor(0, 0);
         s.endAnchor = &Anchor(2, 0.3f);
     });
+    const long long outerMade = m.outerMembraneDistorter.bendsMade;
     int growing = 0;
     for (int frame = 0; frame < 60; ++frame) {
         std::vector<float> tips;
@@ -234,7 +235,8 @@ TEST_F(Organelles, GrowingCristaeAreBentAgainAsTheyGrow) {
         }
     }
     EXPECT_GT(growing, 20);
-    EXPECT_GT(m.outerMembraneDistorter.bendsKept, 0);  // the backbone stood still
+    // The backbone stood still: the outer membrane was not bent again.
+    EXPECT_EQ(m.outerMembraneDistorter.bendsMade, outerMade);
 }
 
 }  // namespace
