@@ -56,21 +56,20 @@ TEST(AmoebaCrowd, KeptShapesLeaveTheBodiesWhereShapesMadeEveryFrameWould) {
             organelle::anchorTolerance = anchors;
         }
     } game;
-    auto live = [](bool keep) {
+    auto shapes = [](bool keep) {
+        engine::detail::reuseConvexSplits = keep;
+        AmoebaMeshWrapper::colliderPathTolerance = keep ? 0.0005f : 0;
+        organelle::anchorTolerance = keep ? 0.0001f : 0;
+    };
+    auto live = [&shapes](bool keep) {
+        // Both crowds grow alike, every shape made every frame, and part only from here on.
+        shapes(false);
         Crowd crowd(2, 6);
         crowd.KeepAwake();
         for (AmoebaMaker* maker : crowd.amoebas)
             for (auto* m : maker->gameObject().GetComponentsInChildren<BehaviorManager>(true))
                 m->setEnabled(false);
-        if (keep) {
-            engine::detail::reuseConvexSplits = true;
-            AmoebaMeshWrapper::colliderPathTolerance = 0.0005f;
-            organelle::anchorTolerance = 0.0001f;
-        } else {
-            engine::detail::reuseConvexSplits = false;
-            AmoebaMeshWrapper::colliderPathTolerance = 0;
-            organelle::anchorTolerance = 0;
-        }
+        shapes(keep);
         crowd.Frames(540);  // 450 steps of 0.02 s
         return crowd.Positions();
     };
