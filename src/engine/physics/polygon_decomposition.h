@@ -58,11 +58,12 @@ std::vector<std::vector<Vector2>> DecomposeConvex(std::span<const Vector2> path,
 // corner. Returns true when the last split was taken again.
 bool DecomposeConvex(std::span<const Vector2> path, size_t maxVertices, ConvexPieces& pieces,
                      ConvexSplit& last);
-// On, as the game plays: an outline of the same corners takes its last split again while it fits;
-// off, every path is split afresh. The kept pieces tile the same shape exactly, only their seams
-// lie elsewhere, so in a step a contact across a seam comes out a rounding step apart from the one
-// a fresh split would give, far inside the physics' linear slop.
-inline bool reuseConvexSplits = true;
+// Off, as the game plays: every path is split afresh. On, an outline of the same corners takes its
+// last split again while it fits. The kept pieces tile the same shape exactly, only their seams lie
+// elsewhere, so in a step a contact across a seam comes out a rounding step apart from the one a
+// fresh split would give, far inside the physics' linear slop; but over minutes of play those steps
+// part the amoebas' choices from the ones fresh splits give.
+inline bool reuseConvexSplits = false;
 // Signed area, positive for counter-clockwise paths.
 float SignedArea(std::span<const Vector2> path);
 // Even-odd test, the reference for the pieces.

@@ -29,11 +29,11 @@ std::shared_ptr<engine::Mesh> OwnColliderMesh(engine::GameObject& object);
 engine::PolygonCollider2D& OwnPolygonCollider(engine::GameObject& object);
 
 // How far (as a unit vector) an anchor's direction from the central anchor may turn before an
-// organelle is bent again; 0 bends it every frame. The game keeps a bend while its anchors turn by
-// no more than 0.0001: that moves no bent vertex by more than about a ten-thousandth of the
-// organelle's size, below a pixel, and the kept collider stands that close to a fresh one, well
-// inside the physics' linear slop.
-inline float anchorTolerance = 0.0001f;
+// organelle is bent again; 0, as the game plays, bends it every frame. A turn of 0.0001 moves no
+// bent vertex by more than about a ten-thousandth of the organelle's size, below a pixel, and the
+// kept collider stands that close to a fresh one, well inside the physics' linear slop; but it
+// saves little where the amoebas move (their anchors turn by more in nearly every frame).
+inline float anchorTolerance = 0;
 
 // Bends the distorter's backbone through the three anchors, seen from self. Without all three
 // anchors, or with anchors that have never stood apart, the backbone lies straight. With
