@@ -69,9 +69,8 @@ public:
 
 // How the body's shapes are made for the run of one benchmark: 0 every shape again every frame
 // (the reference), 1 as the game plays (the outline collider kept while no point moves by more
-// than 0.0005 and its convex split taken again while its pieces stay convex; the organelles'
-// backbones kept while their anchors turn by no more than 0.0001, their drawn membranes while
-// within a quarter of a pixel).
+// than 0.0005), 2 with the convex splits and the organelles' bends kept too (splits taken again
+// while their pieces stay convex, bends while the anchors turn by no more than 0.0001).
 class ShapesKept {
 public:
     explicit ShapesKept(int64_t mode) {
@@ -80,6 +79,9 @@ public:
             AmoebaMeshWrapper::colliderPathTolerance = 0;
             organelle::anchorTolerance = 0;
             organelle::drawnMembraneShift = 0;
+        } else if (mode == 2) {
+            engine::detail::reuseConvexSplits = true;
+            organelle::anchorTolerance = 0.0001f;
         }
     }
     ~ShapesKept() {
@@ -149,6 +151,7 @@ BENCHMARK(BM_CrowdUndrawnFrame)
     ->Args({20, 1})
     ->Args({30, 0})
     ->Args({30, 1})
+    ->Args({30, 2})
     ->Unit(benchmark::kMillisecond);
 
 // Per second of play: the engine's 50 physics steps of the crowd; then a plain copy of the crowd as
@@ -198,6 +201,6 @@ void BM_TwentyAmoebasPhysicsAgainstPlainBox2D(benchmark::State& state) {
     state.counters["unsupported_joints"] = unsupported;
     state.counters["unfollowed"] = unfollowed;
 }
-BENCHMARK(BM_TwentyAmoebasPhysicsAgainstPlainBox2D)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwentyAmoebasPhysicsAgainstPlainBox2D)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
