@@ -62,6 +62,21 @@ PlainCopy::FixtureMake MakeOf(const b2Fixture& f) {
     return out;
 }
 
+// A fixture as the engine made it, on the given shape; the user data is the engine's collider,
+// for the pair filter.
+b2FixtureDef DefOf(const PlainCopy::FixtureMake& make, const b2Shape* shape) {
+    b2FixtureDef fd;
+    fd.shape = shape;
+    fd.density = make.density;
+    fd.friction = make.friction;
+    fd.restitution = make.restitution;
+    fd.restitutionThreshold = make.restitutionThreshold;
+    fd.isSensor = make.sensor;
+    fd.filter = make.filter;
+    fd.userData.pointer = make.user;
+    return fd;
+}
+
 // Gives a made shape the recorded one, as the game's calls into Box2D would.
 void SetShape(b2Shape& shape, const PlainCopy::Shape& to) {
     switch (to.type) {
@@ -171,17 +186,9 @@ PlainCopy::PlainCopy(const Crowd& crowd)
         b2Body* copy = world_.CreateBody(&def);
         Followed followed{b, copy, {}, {}, b->GetPosition(), b->GetAngle()};
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-            b2FixtureDef fd;
-            fd.shape = f->GetShape();
-            fd.density = f->GetDensity();
-            fd.friction = f->GetFriction();
-            fd.restitution = f->GetRestitution();
-            fd.restitutionThreshold = f->GetRestitutionThreshold();
-            fd.isSensor = f->IsSensor();
-            fd.filter = f->GetFilterData();
-            fd.userData = f->GetUserData();  // the engine's collider, for the filter
-            followed.fixtures.push_back(copy->CreateFixture(&fd));
             followed.last.push_back(MakeOf(*f));
+            const b2FixtureDef fd = DefOf(followed.last.back(), f->GetShape());
+            followed.fixtures.push_back(copy->CreateFixture(&fd));
         }
         followedIndex_.emplace(b, followed_.size());
         followed_.push_back(std::move(followed));
@@ -471,15 +478,7 @@ void PlainCopy::MakeFixtures(Followed& body, const std::vector<FixtureMake>& all
                          : make.shape.type == b2Shape::e_edge ? static_cast<b2Shape*>(&edge)
                                                               : static_cast<b2Shape*>(&polygon);
         SetShape(*shape, make.shape);
-        b2FixtureDef fd;
-        fd.shape = shape;
-        fd.density = make.density;
-        fd.friction = make.friction;
-        fd.restitution = make.restitution;
-        fd.restitutionThreshold = make.restitutionThreshold;
-        fd.isSensor = make.sensor;
-        fd.filter = make.filter;
-        fd.userData.pointer = make.user;
+        const b2FixtureDef fd = DefOf(make, shape);
         body.fixtures.push_back(body.copy->CreateFixture(&fd));
     }
 }
