@@ -167,7 +167,6 @@ PlainCopy::PlainCopy(const Crowd& crowd)
       engine_(&crowd.EngineWorld()) {
     world_.SetContactFilter(filter_.get());
     b2World& from = crowd.EngineWorld();
-    std::vector<std::pair<b2Body*, b2Body*>> copies;
     for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
         b2BodyDef def;
         def.type = b->GetType();
@@ -184,7 +183,7 @@ PlainCopy::PlainCopy(const Crowd& crowd)
         def.enabled = b->IsEnabled();
         def.gravityScale = b->GetGravityScale();
         b2Body* copy = world_.CreateBody(&def);
-        Followed followed{b, copy, {}, {}, b->GetPosition(), b->GetAngle()};
+        Followed followed{copy, {}, {}, b->GetPosition(), b->GetAngle()};
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             followed.last.push_back(MakeOf(*f));
             const b2FixtureDef fd = DefOf(followed.last.back(), f->GetShape());
@@ -195,14 +194,9 @@ PlainCopy::PlainCopy(const Crowd& crowd)
         b2MassData mass;
         b->GetMassData(&mass);
         if (def.type == b2_dynamicBody) copy->SetMassData(&mass);
-        copies.emplace_back(b, copy);
         if (def.type != b2_staticBody) bodies_.push_back(copy);
     }
-    auto copyOf = [&copies](b2Body* b) {
-        for (auto& [original, copy] : copies)
-            if (original == b) return copy;
-        return static_cast<b2Body*>(nullptr);
-    };
+    auto copyOf = [this](b2Body* b) { return followed_[followedIndex_.at(b)].copy; };
     for (b2Joint* j = from.GetJointList(); j; j = j->GetNext()) {
         b2Body* a = copyOf(j->GetBodyA());
         b2Body* b = copyOf(j->GetBodyB());
@@ -290,7 +284,7 @@ PlainCopy::PlainCopy(const Crowd& crowd)
         }
         if (made) {
             jointIndex_.emplace(j, joints_.size());
-            joints_.push_back({j, made, TuningOf(*j)});
+            joints_.push_back({made, TuningOf(*j)});
         }
     }
 }

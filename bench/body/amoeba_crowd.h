@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "amoeba_scene.h"
+#include "engine/core/engine.h"
 #include "engine/core/transform.h"
 
 namespace amoeba_crowd {
@@ -80,7 +81,6 @@ public:
 private:
     struct Filter;
     struct Followed {
-        const b2Body* engine;
         b2Body* copy;
         std::vector<b2Fixture*> fixtures;  // the copy's, in the order of the engine's list
         std::vector<FixtureMake> last;     // the engine's as last recorded
@@ -92,7 +92,6 @@ private:
         bool operator==(const Tuning& o) const { return values == o.values; }
     };
     struct FollowedJoint {
-        const b2Joint* engine;
         b2Joint* copy;
         Tuning last;
     };
@@ -123,6 +122,20 @@ private:
     std::unordered_map<const b2Joint*, size_t> jointIndex_;
     std::vector<StepChanges> steps_;
     size_t replayed_ = 0;
+};
+
+// An engine module that has the copy it is given record what the game changed, after each of the
+// engine's physics steps (none while it has no copy).
+class ChangeRecorder final : public engine::EngineModule {
+public:
+    int Order() const override { return 2; }  // the physics module's is 0
+    void FixedStep(float) override {
+        if (!copy) return;
+        copy->Record();
+        ++steps;
+    }
+    PlainCopy* copy = nullptr;
+    int steps = 0;  // recorded
 };
 
 }  // namespace amoeba_crowd

@@ -90,17 +90,8 @@ TEST(AmoebaCrowd, ThePlainCopyFollowsTheShapesTheGameMakes) {
     crowd.KeepAwake();
     PlainCopy followed(crowd);
     const std::vector<float> before = followed.StaticShapes();
-    struct Recorder final : engine::EngineModule {
-        explicit Recorder(PlainCopy& c) : copy(c) {}
-        int Order() const override { return 2; }  // after the physics
-        void FixedStep(float) override {
-            copy.Record();
-            ++steps;
-        }
-        PlainCopy& copy;
-        int steps = 0;
-    };
-    auto& recorder = crowd.engine->AddModule(std::make_unique<Recorder>(followed));
+    auto& recorder = crowd.engine->AddModule(std::make_unique<ChangeRecorder>());
+    recorder.copy = &followed;
     crowd.Frames(60);
     ASSERT_GE(recorder.steps, 40);
     EXPECT_EQ(followed.recordedSteps(), size_t(recorder.steps));

@@ -57,16 +57,6 @@ private:
     PhysicsClock& clock_;
 };
 
-// Notes after each of the engine's steps what the game changed, for the copy that follows it.
-class RecordChanges final : public engine::EngineModule {
-public:
-    int Order() const override { return 2; }
-    void FixedStep(float) override {
-        if (copy) copy->Record();
-    }
-    amoeba_crowd::PlainCopy* copy = nullptr;
-};
-
 // How the body's shapes are made for the run of one benchmark: 0 every shape again every frame
 // (the reference), 1 as the game plays (the outline collider kept while no point moves by more
 // than 0.0005), 2 with the convex splits and the organelles' bends kept too (splits taken again
@@ -165,7 +155,7 @@ void BM_TwentyAmoebasPhysicsAgainstPlainBox2D(benchmark::State& state) {
     PhysicsClock physics;
     crowd.engine->AddModule(std::make_unique<PhysicsClockStart>(physics));
     crowd.engine->AddModule(std::make_unique<PhysicsClockStop>(physics));
-    auto& recorder = crowd.engine->AddModule(std::make_unique<RecordChanges>());
+    auto& recorder = crowd.engine->AddModule(std::make_unique<amoeba_crowd::ChangeRecorder>());
     double plain = 0, following = 0;
     long long plainSteps = 0, followingSteps = 0;
     int unsupported = 0, unfollowed = 0;
