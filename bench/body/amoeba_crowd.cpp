@@ -1,5 +1,7 @@
 #include "amoeba_crowd.h"
 
+#include <ctime>
+
 #include "base/shell/constants/global_layers.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -406,6 +408,12 @@ void PlainCopy::Retune(b2Joint& joint, const Tuning& tuning) {
         default:
             break;
     }
+}
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 void PlainCopy::Record() {

@@ -124,18 +124,29 @@ private:
     size_t replayed_ = 0;
 };
 
+// The calling thread's CPU time, in seconds.
+double ThreadSeconds();
+
 // An engine module that has the copy it is given record what the game changed, after each of the
 // engine's physics steps (none while it has no copy).
 class ChangeRecorder final : public engine::EngineModule {
 public:
     int Order() const override { return 2; }  // the physics module's is 0
-    void FixedStep(float) override {
+    void FixedStep(float dt) override {
         if (!copy) return;
         copy->Record();
         ++steps;
+        if (!replayAtOnce) return;
+        const double started = ThreadSeconds();
+        copy->ReplayStep(dt);
+        replaySeconds += ThreadSeconds() - started;
     }
     PlainCopy* copy = nullptr;
     int steps = 0;  // recorded
+    // The copy makes each step's changes and steps right after the engine's step, in the game's
+    // frame as the engine does, and the thread's CPU time of it is added up.
+    bool replayAtOnce = false;
+    double replaySeconds = 0;
 };
 
 }  // namespace amoeba_crowd

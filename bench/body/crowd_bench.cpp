@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <ctime>
 #include <memory>
 
 #include "amoeba_crowd.h"
@@ -22,12 +21,7 @@
 namespace {
 
 using amoeba_crowd::Crowd;
-
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using amoeba_crowd::ThreadSeconds;
 
 // Times the physics module's steps inside a frame: one module just before it and one just after.
 struct PhysicsClock {
@@ -146,7 +140,10 @@ BENCHMARK(BM_CrowdUndrawnFrame)
 
 // Per second of play: the engine's 50 physics steps of the crowd; then a plain copy of the crowd as
 // it then stands stepped 50 times; then a plain copy made before those steps, stepped 50 times with
-// the changes the game made in each of the engine's. range(0) as range(1) above.
+// the changes the game made in each of the engine's. Then one more second in which a plain copy
+// makes each step's changes and steps right after the engine's step, inside the game's frame as the
+// engine's step is (so that both find the caches as the game's frame leaves them). range(0) as
+// range(1) above.
 void BM_TwentyAmoebasPhysicsAgainstPlainBox2D(benchmark::State& state) {
     ShapesKept kept(state.range(0));
     Crowd crowd(20);
@@ -156,15 +153,18 @@ void BM_TwentyAmoebasPhysicsAgainstPlainBox2D(benchmark::State& state) {
     crowd.engine->AddModule(std::make_unique<PhysicsClockStart>(physics));
     crowd.engine->AddModule(std::make_unique<PhysicsClockStop>(physics));
     auto& recorder = crowd.engine->AddModule(std::make_unique<amoeba_crowd::ChangeRecorder>());
-    double plain = 0, following = 0;
-    long long plainSteps = 0, followingSteps = 0;
+    double plain = 0, following = 0, engineAlone = 0, engineBeside = 0;
+    long long plainSteps = 0, followingSteps = 0, stepsAlone = 0, stepsBeside = 0;
     int unsupported = 0, unfollowed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         amoeba_crowd::PlainCopy follower(crowd);
         recorder.copy = &follower;
         state.ResumeTiming();
+        const PhysicsClock before = physics;
         crowd.Frames(60);
+        engineAlone += physics.seconds - before.seconds;
+        stepsAlone += physics.steps - before.steps;
         state.PauseTiming();
         recorder.copy = nullptr;
         amoeba_crowd::PlainCopy copy(crowd);
@@ -178,8 +178,23 @@ void BM_TwentyAmoebasPhysicsAgainstPlainBox2D(benchmark::State& state) {
         started = ThreadSeconds();
         while (follower.ReplayStep(0.02f)) ++followingSteps;
         following += ThreadSeconds() - started;
+
+        state.PauseTiming();
+        amoeba_crowd::PlainCopy beside(crowd);
+        recorder.copy = &beside;
+        recorder.replayAtOnce = true;
+        state.ResumeTiming();
+        const PhysicsClock besideBefore = physics;
+        crowd.Frames(60);
+        engineBeside += physics.seconds - besideBefore.seconds;
+        stepsBeside += physics.steps - besideBefore.steps;
+        state.PauseTiming();
+        recorder.copy = nullptr;
+        recorder.replayAtOnce = false;
+        unfollowed += beside.unfollowed;
+        state.ResumeTiming();
     }
-    const double engineStep = physics.seconds / double(physics.steps);
+    const double engineStep = engineAlone / double(stepsAlone);
     const double plainStep = plain / double(plainSteps);
     const double followingStep = following / double(followingSteps);
     state.counters["engine_step_us"] = engineStep * 1e6;
@@ -188,6 +203,12 @@ void BM_TwentyAmoebasPhysicsAgainstPlainBox2D(benchmark::State& state) {
     // The same plain Box2D, given each step the shapes, places and joints the game gave the engine.
     state.counters["plain_same_changes_us"] = followingStep * 1e6;
     state.counters["engine/same_changes"] = engineStep / followingStep;
+    // The same, each of the copy's steps right after the engine's, in the game's frame.
+    const double engineBesideStep = engineBeside / double(stepsBeside);
+    const double besideStep = recorder.replaySeconds / double(stepsBeside);
+    state.counters["in_frame_engine_us"] = engineBesideStep * 1e6;
+    state.counters["in_frame_same_changes_us"] = besideStep * 1e6;
+    state.counters["in_frame_engine/same_changes"] = engineBesideStep / besideStep;
     state.counters["unsupported_joints"] = unsupported;
     state.counters["unfollowed"] = unfollowed;
 }
