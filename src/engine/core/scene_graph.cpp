@@ -170,6 +170,7 @@ void SceneGraph::Reparent(Transform& child, Transform* parent, bool worldPositio
     }
 
     child.parent_ = parent;
+    ++Transform::hierarchyChanges_;
     if (parent) {
         parent->children_.push_back(&child);
         SetSceneRecursive(child, parent->gameObject().sceneHandle_);
@@ -290,6 +291,7 @@ void SceneGraph::DestroyObjectNow(GameObject& go) {
         siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
         for (auto& c : t.parent_->gameObject().components()) c->OnTransformChildrenChanged();
         t.parent_ = nullptr;
+        ++Transform::hierarchyChanges_;
     } else {
         auto& roots = RootList(go.sceneHandle_);
         roots.erase(std::remove(roots.begin(), roots.end(), &t), roots.end());

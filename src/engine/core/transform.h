@@ -96,6 +96,9 @@ public:
     // The watched transforms marked since the list was last cleared; a destroyed one reads null.
     static const std::vector<Transform*>& MarkedWatched();
     static void ClearMarkedWatched();
+    // Counts every change of an existing object's parent (set apart, or destroyed from under its
+    // parent): what was found by walking up from an object holds while it stays the same.
+    static uint64_t hierarchyChangeCount() { return hierarchyChanges_; }
     // Sets the local place without marking this transform changed (what lies below it is marked):
     // the physics writing back where it moved a body.
     void SetLocalPoseUnmarked(const Vector3& p, const Quaternion& q);
@@ -125,6 +128,7 @@ private:
     mutable Matrix4x4 worldInverse_{1.0f};
     unsigned short watchers_ = 0;
     int markedSlot_ = -1;  // place in the marked list, or -1
+    static inline uint64_t hierarchyChanges_ = 0;
 };
 
 }  // namespace engine

@@ -48,6 +48,7 @@ void WorldState::AddBody(Rigidbody2D& rb) {
     def.enabled = rb.simulated() && !IsIsolated(rb.gameObject());
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     s.body = world_.CreateBody(&def);
+    ++bodyChanges_;
     s.transform = &rb.transform();
     s.scale = Scale2D(rb.transform());
     s.removing = false;
@@ -82,6 +83,7 @@ void WorldState::RemoveBody(Rigidbody2D& rb) {
     if (!s || !s->body) return;
     detectionModesKnown_ = false;
     s->removing = true;
+    ++bodyChanges_;
     std::vector<Collider2D*> attached;
     for (b2Fixture* f = s->body->GetFixtureList(); f; f = f->GetNext())
         if (Collider2D* c = ColliderOf(f))

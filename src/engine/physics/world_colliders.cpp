@@ -114,6 +114,21 @@ void ShapeSink::AddChain(std::span<const Vector2> points, bool loop) {
 // ---- Colliders --------------------------------------------------------------------------------
 
 Rigidbody2D* WorldState::ResolveBody(const Collider2D& c) const {
+    ColliderState* s = c.state();
+    if (!s) return FindBodyAbove(c);
+    if (s->resolvedAtBodies == bodyChanges_ && s->resolvedAtHierarchy == Transform::hierarchyChangeCount()) {
+        if (s->resolvedNone) return nullptr;
+        if (Rigidbody2D* rb = s->resolved.get()) return rb;
+    }
+    Rigidbody2D* rb = FindBodyAbove(c);
+    s->resolved = rb ? Ref<Rigidbody2D>(rb) : Ref<Rigidbody2D>();
+    s->resolvedNone = !rb;
+    s->resolvedAtBodies = bodyChanges_;
+    s->resolvedAtHierarchy = Transform::hierarchyChangeCount();
+    return rb;
+}
+
+Rigidbody2D* WorldState::FindBodyAbove(const Collider2D& c) const {
     for (Transform* t = &c.transform(); t; t = t->parent()) {
         for (auto& comp : t->gameObject().components()) {
             auto* rb = ComponentCast<Rigidbody2D>(comp.get());
@@ -448,10 +463,11 @@ bool BoxTwoDWrapCloses(const b2Vec2* corners, int count) {
 // the corners, and each corner lies strictly left of every edge of their ring as Box2D's own cross
 // products find it. From each corner its wrap then takes the next one (a cross product turned
 // round is the same number negated), so it comes round after as many corners as there are.
-bool RingWrapsAsItIs(const b2Vec2* corners, int count) {
+// `apart`: no two corners are as close as Box2D welds, known already.
+bool RingWrapsAsItIs(const b2Vec2* corners, int count, bool apart) {
     if (count < 3 || count > b2_maxPolygonVertices) return false;
     const float weld = 0.5f * b2_linearSlop;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count && !apart; ++i)
         for (int j = i + 1; j < count; ++j)
             if (b2DistanceSquared(corners[i], corners[j]) < weld * weld) return false;
     for (int i = 0; i < count; ++i) {
@@ -465,9 +481,12 @@ bool RingWrapsAsItIs(const b2Vec2* corners, int count) {
 
 }  // namespace
 
-void SetConvexPolygon(b2PolygonShape& polygon, const b2Vec2* corners, int count) {
-    // Corners Box2D wraps as they are go to it unchanged.
-    if (RingWrapsAsItIs(corners, count) || BoxTwoDWrapCloses(corners, count)) {
+void SetConvexPolygon(b2PolygonShape& polygon, const b2Vec2* corners, int count, bool usable) {
+    // Corners Box2D wraps as they are go to it unchanged. Those of a usable piece are further apart
+    // than Box2D's weld: its squared distance is the same number, and the largest square whose
+    // root is the usable gap is no smaller than the square of that gap.
+    static const bool usableIsUnwelded = kMinGapSquared >= 0.5f * b2_linearSlop * (0.5f * b2_linearSlop);
+    if (RingWrapsAsItIs(corners, count, usable && usableIsUnwelded) || BoxTwoDWrapCloses(corners, count)) {
         polygon.Set(corners, count);
         return;
     }
@@ -502,7 +521,9 @@ void SetShape(b2Shape* shape, const ShapeSink::Shape& from, size_t segment, cons
         case ShapeSink::Shape::Kind::Polygon: {
             std::array<b2Vec2, b2_maxPolygonVertices> pts;
             for (size_t i = 0; i < from.points.size(); ++i) pts[i] = place(from.points[i]);
-            SetConvexPolygon(*static_cast<b2PolygonShape*>(shape), pts.data(), int(from.points.size()));
+            // Every polygon of the sink is a usable piece; placed as it is, its corners are too.
+            SetConvexPolygon(*static_cast<b2PolygonShape*>(shape), pts.data(), int(from.points.size()),
+                             place.identity);
             break;
         }
         case ShapeSink::Shape::Kind::Chain: {

@@ -52,7 +52,8 @@ bool CheckFinite(Vector2 value, const char* what);
 // nearly on the line through its neighbours: corners whose wrap would not close are handed to it
 // as their hull, worked out in double precision without such corners (the others go unchanged).
 // A piece with fewer than three corners left becomes the smallest box Box2D takes around them.
-void SetConvexPolygon(b2PolygonShape& polygon, const b2Vec2* corners, int count);
+// `usable`: the corners passed the shape sink's check for usable pieces.
+void SetConvexPolygon(b2PolygonShape& polygon, const b2Vec2* corners, int count, bool usable = false);
 
 // Place of an object in the plane: x, y and the angle (radians) of its x axis.
 struct Pose2D {
@@ -142,6 +143,11 @@ struct ColliderState {
     uint32_t ignoreList = 0;
     bool ignoringKnown = false;
     bool dropListWhenRemoved = false;  // destroyed while in the world: the list goes with its shapes
+    // The body found for it by walking up from its object, while no body came or went in any
+    // world and no object changed its parent since (ResolveBody).
+    Ref<Rigidbody2D> resolved;
+    bool resolvedNone = false;
+    uint64_t resolvedAtBodies = ~uint64_t(0), resolvedAtHierarchy = ~uint64_t(0);
 };
 
 struct JointState {
@@ -389,7 +395,12 @@ private:
         Collision2D collision;
     };
 
+    // The nearest body at or above the collider's object, kept in its state while nothing it
+    // depends on changed.
     Rigidbody2D* ResolveBody(const Collider2D& c) const;
+    Rigidbody2D* FindBodyAbove(const Collider2D& c) const;
+    // Counts every body made or taken out, in any world.
+    static inline uint64_t bodyChanges_ = 0;
     void BuildFixtures(Collider2D& c, Rigidbody2D* rb);
     // Changes the collider's fixtures to the sink's shapes, reusing those of the same kind; the
     // body stays the same.

@@ -130,6 +130,57 @@ TEST_F(PhysicsTest, HandMovesReachTheirBodiesAmongManyAndAfterRemovals) {
     EXPECT_EQ(engine::Physics2D::OverlapPoint({1, -10}), nullptr);
 }
 
+// A collider keeps the body it found above its object only while no body comes or goes and no
+// object changes its parent: after each of those it moves with the body now nearest above it.
+TEST_F(PhysicsTest, AColliderMovesWithTheNearestBodyAboveItAfterEachChange) {
+    engine::Physics2D::setGravity({0, 0});
+    auto& first = Ball("First", {0, 0});
+    auto& second = Ball("Second", {-10, 0});
+    auto& part = Object("Part", {5, 0});
+    auto& collider = part.AddComponent<engine::BoxCollider2D>();
+    collider.setSize({0.5f, 0.5f});
+    Steps(1);
+    part.transform().setPosition({5, 1, 0});  // a static collider moved by hand, twice
+    Steps(1);
+    part.transform().setPosition({5, 2, 0});
+    Steps(1);
+    EXPECT_EQ(collider.attachedRigidbody(), nullptr);
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({5, 2}), &collider);
+
+    // Under the first body: carried along as it moves.
+    part.transform().SetParent(&first.transform(), false);
+    part.transform().setLocalPosition({2, 0, 0});
+    Steps(1);
+    EXPECT_EQ(collider.attachedRigidbody(), first.GetComponent<engine::Rigidbody2D>());
+    first.GetComponent<engine::Rigidbody2D>()->setVelocity({0, 5});
+    Steps(10);
+    const float y = first.GetComponent<engine::Rigidbody2D>()->position().y;
+    EXPECT_NEAR(y, 1.0f, 1e-3f);
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({2, y}), &collider);
+
+    // The first body taken away: static where it stands, and left there.
+    engine::DestroyImmediate(*first.GetComponent<engine::Rigidbody2D>());
+    Steps(1);
+    EXPECT_EQ(collider.attachedRigidbody(), nullptr);
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({2, y}), &collider);
+
+    // A body on the same object again.
+    auto& again = first.AddComponent<engine::Rigidbody2D>();
+    Steps(1);
+    EXPECT_EQ(collider.attachedRigidbody(), &again);
+
+    // Moved under the second body.
+    part.transform().SetParent(&second.transform(), false);
+    part.transform().setLocalPosition({0, 3, 0});
+    Steps(1);
+    EXPECT_EQ(collider.attachedRigidbody(), second.GetComponent<engine::Rigidbody2D>());
+    second.GetComponent<engine::Rigidbody2D>()->setVelocity({5, 0});
+    Steps(10);
+    const float x = second.GetComponent<engine::Rigidbody2D>()->position().x;
+    EXPECT_NEAR(x, -9.0f, 1e-3f);
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({x, 3}), &collider);
+}
+
 TEST_F(PhysicsTest, StaticColliderMovedByHandFollows) {
     auto& wall = Ground("Wall", {0, 0}, {1, 1});
     wall.transform().setPosition({4, 0, 0});
