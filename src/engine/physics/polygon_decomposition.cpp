@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -48,6 +49,8 @@ bool SegmentsCross(Vector2 p1, Vector2 p2, Vector2 q1, Vector2 q2) {
 constexpr size_t kMaxPieceCorners = 16;
 struct Poly {
     uint32_t count = 0;
+    // A triangle clipped as an ear: the turn at its middle corner, its tip, is known to be left.
+    bool tipTurnsLeft = false;
     std::array<uint32_t, kMaxPieceCorners> v{};
 };
 struct Scratch {
@@ -118,10 +121,14 @@ void Triangulate(const std::vector<Vector2>& pts, Scratch& w, std::vector<Poly>&
         next[i] = After(i, n);
     }
     size_t reflexCount = 0;  // reflex corners still in the ring
+    // For rings of up to 64 corners, the reflex ones as bits (a clipped corner was none).
+    const bool asBits = n <= 64;
+    uint64_t reflexBits = 0;
     auto turn = [&](size_t i) {
         reflexCount -= reflex[i];
         reflex[i] = Cross(pts[prev[i]], pts[i], pts[next[i]]) <= 0;
         reflexCount += reflex[i];
+        if (asBits) reflexBits = (reflexBits & ~(uint64_t(1) << i)) | (uint64_t(reflex[i]) << i);
     };
     std::fill(reflex.begin(), reflex.end(), uint8_t(0));
     for (size_t i = 0; i < n; ++i) turn(i);
@@ -131,13 +138,21 @@ void Triangulate(const std::vector<Vector2>& pts, Scratch& w, std::vector<Poly>&
         // Only reflex corners can lie inside an ear of a simple polygon; with none but the ear's
         // own there is nothing to look for.
         if (reflexCount == size_t(reflex[a]) + size_t(reflex[c])) return true;
+        if (asBits) {
+            // The reflex corners of the ring but the ear's own, in any order: one inside is enough.
+            uint64_t others = reflexBits & ~((uint64_t(1) << a) | (uint64_t(1) << i) | (uint64_t(1) << c));
+            for (; others; others &= others - 1)
+                if (InTriangle(pts[size_t(std::countr_zero(others))], pts[a], pts[i], pts[c])) return false;
+            return true;
+        }
         for (size_t j = next[c]; j != a; j = next[j])
             if (reflex[j] && InTriangle(pts[j], pts[a], pts[i], pts[c])) return false;
         return true;
     };
-    auto add = [&](size_t a, size_t b, size_t c) {
+    auto add = [&](size_t a, size_t b, size_t c, bool ear) {
         Poly t;
         t.count = 3;
+        t.tipTurnsLeft = ear;
         t.v[0] = uint32_t(a);
         t.v[1] = uint32_t(b);
         t.v[2] = uint32_t(c);
@@ -149,7 +164,7 @@ void Triangulate(const std::vector<Vector2>& pts, Scratch& w, std::vector<Poly>&
     while (remaining > 3 && sinceClip < remaining) {
         if (isEar(at)) {
             size_t a = prev[at], c = next[at];
-            add(a, at, c);
+            add(a, at, c, true);
             next[a] = c;
             prev[c] = a;
             turn(a);
@@ -162,13 +177,25 @@ void Triangulate(const std::vector<Vector2>& pts, Scratch& w, std::vector<Poly>&
             ++sinceClip;
         }
     }
-    if (remaining == 3) add(prev[at], at, next[at]);
+    if (remaining == 3) add(prev[at], at, next[at], false);
 }
 
-bool IsConvex(const Poly& poly, const std::vector<Vector2>& pts) {
+// Whether the turn at corner c of the polygon, between its neighbours there, is not to the right.
+bool TurnsLeft(const Poly& poly, uint32_t c, const std::vector<Vector2>& pts) {
     const uint32_t n = poly.count;
-    for (uint32_t i = 0, j = After(i, n), k = After(j, n); i < n; ++i, j = After(j, n), k = After(k, n))
-        if (Cross(pts[poly.v[i]], pts[poly.v[j]], pts[poly.v[k]]) < 0) return false;
+    return !(Cross(pts[poly.v[Before(c, n)]], pts[poly.v[c]], pts[poly.v[After(c, n)]]) < 0);
+}
+
+// Whether no turn of `joined` (Join(a, ai, b, bi)) is to the right. Every corner but u and v keeps
+// its two neighbours: a corner of a piece already joined turns left (its piece was found convex),
+// and so does the tip of a triangle clipped as an ear; only the others are worked out.
+bool JoinedIsConvex(const Poly& joined, const Poly& a, uint32_t ai, const Poly& b, uint32_t bi,
+                    const std::vector<Vector2>& pts) {
+    const uint32_t na = a.count;
+    if (!TurnsLeft(joined, 0, pts) || !TurnsLeft(joined, na - 1, pts)) return false;
+    // A triangle's one corner besides u and v, and whether it is its tip.
+    if (na == 3 && !(a.tipTurnsLeft && ai == 2) && !TurnsLeft(joined, 1, pts)) return false;
+    if (b.count == 3 && !(b.tipTurnsLeft && bi == 2) && !TurnsLeft(joined, na, pts)) return false;
     return true;
 }
 
@@ -313,7 +340,7 @@ void Split(std::span<const Vector2> path, size_t maxVertices, ConvexPieces& piec
             const uint32_t bi =
                 uint32_t(std::find(b.v.begin(), b.v.begin() + b.count, uint32_t(v)) - b.v.begin());
             Poly joined = Join(a, ai, b, bi);
-            if (!IsConvex(joined, pts)) continue;
+            if (!JoinedIsConvex(joined, a, ai, b, bi, pts)) continue;
             *pa = kNoOwner;
             *pb = kNoOwner;
             for (uint32_t k = 0; k < joined.count; ++k)
