@@ -2,9 +2,10 @@
 // velocities, every mesh's vertices, and those of the meshes drawn (a renderer beside them), bit
 // for bit; on a second line every mesh's normals, uvs, colours, triangles and bounds, every polygon
 // collider's paths, every fixture's shape and every transform. Two builds that print the same lines
-// move and draw the crowd alike. Usage: body_crowd_fingerprint [amoebas] [frames] [seed] [bend-all];
-// with bend-all the organelles' drawn membranes are bent whenever their backbone is built, none
-// kept.
+// move and draw the crowd alike. Usage: body_crowd_fingerprint [amoebas] [frames] [seed] [bend-all]
+// [awake]; with bend-all the organelles' drawn membranes are bent whenever their backbone is built,
+// none kept; with awake every body is kept awake after the crowd has grown, as the physics
+// benchmark keeps them.
 
 #include <cstdint>
 #include <cstdio>
@@ -96,8 +97,13 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 6;
     const int frames = argc > 2 ? std::atoi(argv[2]) : 600;
     const uint64_t seed = argc > 3 ? uint64_t(std::atoll(argv[3])) : 7;
-    if (argc > 4 && std::strcmp(argv[4], "bend-all") == 0) organelle::drawnMembraneShift = 0;
+    bool awake = false;
+    for (int i = 4; i < argc; ++i) {
+        if (std::strcmp(argv[i], "bend-all") == 0) organelle::drawnMembraneShift = 0;
+        if (std::strcmp(argv[i], "awake") == 0) awake = true;
+    }
     amoeba_crowd::Crowd crowd(count, 10, seed);
+    if (awake) crowd.KeepAwake();
     for (int done = 0; done < frames; done += 100) {
         crowd.Frames(100);
         Hash bodies, meshes, drawn;
