@@ -156,20 +156,27 @@ void BM_TwentyAmoebasPhysicsAgainstPlainBox2D(benchmark::State& state) {
     double plain = 0, following = 0, engineAlone = 0, engineBeside = 0;
     long long plainSteps = 0, followingSteps = 0, stepsAlone = 0, stepsBeside = 0;
     int unsupported = 0, unfollowed = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        amoeba_crowd::PlainCopy follower(crowd);
+    // One second of play with the recorder noting the changes for `follower`, which steps right
+    // after each engine step when `atOnce`; the engine's steps are timed into the two last.
+    auto playSecond = [&](amoeba_crowd::PlainCopy& follower, bool atOnce, double& seconds, long long& steps) {
         recorder.copy = &follower;
+        recorder.replayAtOnce = atOnce;
         state.ResumeTiming();
         const PhysicsClock before = physics;
         crowd.Frames(60);
-        engineAlone += physics.seconds - before.seconds;
-        stepsAlone += physics.steps - before.steps;
+        seconds += physics.seconds - before.seconds;
+        steps += physics.steps - before.steps;
         state.PauseTiming();
         recorder.copy = nullptr;
+        recorder.replayAtOnce = false;
+        unfollowed += follower.unfollowed;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        amoeba_crowd::PlainCopy follower(crowd);
+        playSecond(follower, false, engineAlone, stepsAlone);
         amoeba_crowd::PlainCopy copy(crowd);
         unsupported = copy.unsupportedJoints;
-        unfollowed += follower.unfollowed;
         state.ResumeTiming();
         double started = ThreadSeconds();
         for (int i = 0; i < 50; ++i) copy.Step(0.02f);
@@ -181,17 +188,7 @@ void BM_TwentyAmoebasPhysicsAgainstPlainBox2D(benchmark::State& state) {
 
         state.PauseTiming();
         amoeba_crowd::PlainCopy beside(crowd);
-        recorder.copy = &beside;
-        recorder.replayAtOnce = true;
-        state.ResumeTiming();
-        const PhysicsClock besideBefore = physics;
-        crowd.Frames(60);
-        engineBeside += physics.seconds - besideBefore.seconds;
-        stepsBeside += physics.steps - besideBefore.steps;
-        state.PauseTiming();
-        recorder.copy = nullptr;
-        recorder.replayAtOnce = false;
-        unfollowed += beside.unfollowed;
+        playSecond(beside, true, engineBeside, stepsBeside);
         state.ResumeTiming();
     }
     const double engineStep = engineAlone / double(stepsAlone);

@@ -139,6 +139,16 @@ TEST_F(PhysicsTest, AColliderMovesWithTheNearestBodyAboveItAfterEachChange) {
     auto& part = Object("Part", {5, 0});
     auto& collider = part.AddComponent<engine::BoxCollider2D>();
     collider.setSize({0.5f, 0.5f});
+    // Sent off at 5 units a second for ten steps: the collider is found where the body took it.
+    auto carried = [&](engine::GameObject& carrier, Vector2 direction, Vector2 offset) {
+        auto& body = *carrier.GetComponent<engine::Rigidbody2D>();
+        const Vector2 start = body.position();
+        body.setVelocity(5.0f * direction);
+        Steps(10);
+        EXPECT_NEAR(glm::length(body.position() - (start + direction)), 0.0f, 1e-3f);
+        EXPECT_EQ(engine::Physics2D::OverlapPoint(body.position() + offset), &collider);
+        return body.position();
+    };
     Steps(1);
     part.transform().setPosition({5, 1, 0});  // a static collider moved by hand, twice
     Steps(1);
@@ -152,17 +162,14 @@ TEST_F(PhysicsTest, AColliderMovesWithTheNearestBodyAboveItAfterEachChange) {
     part.transform().setLocalPosition({2, 0, 0});
     Steps(1);
     EXPECT_EQ(collider.attachedRigidbody(), first.GetComponent<engine::Rigidbody2D>());
-    first.GetComponent<engine::Rigidbody2D>()->setVelocity({0, 5});
-    Steps(10);
-    const float y = first.GetComponent<engine::Rigidbody2D>()->position().y;
-    EXPECT_NEAR(y, 1.0f, 1e-3f);
-    EXPECT_EQ(engine::Physics2D::OverlapPoint({2, y}), &collider);
+    const Vector2 raised = carried(first, {0, 1}, {2, 0});
+    EXPECT_NEAR(raised.y, 1.0f, 1e-3f);
 
     // The first body taken away: static where it stands, and left there.
     engine::DestroyImmediate(*first.GetComponent<engine::Rigidbody2D>());
     Steps(1);
     EXPECT_EQ(collider.attachedRigidbody(), nullptr);
-    EXPECT_EQ(engine::Physics2D::OverlapPoint({2, y}), &collider);
+    EXPECT_EQ(engine::Physics2D::OverlapPoint(raised + Vector2(2, 0)), &collider);
 
     // A body on the same object again.
     auto& again = first.AddComponent<engine::Rigidbody2D>();
@@ -174,11 +181,7 @@ TEST_F(PhysicsTest, AColliderMovesWithTheNearestBodyAboveItAfterEachChange) {
     part.transform().setLocalPosition({0, 3, 0});
     Steps(1);
     EXPECT_EQ(collider.attachedRigidbody(), second.GetComponent<engine::Rigidbody2D>());
-    second.GetComponent<engine::Rigidbody2D>()->setVelocity({5, 0});
-    Steps(10);
-    const float x = second.GetComponent<engine::Rigidbody2D>()->position().x;
-    EXPECT_NEAR(x, -9.0f, 1e-3f);
-    EXPECT_EQ(engine::Physics2D::OverlapPoint({x, 3}), &collider);
+    EXPECT_NEAR(carried(second, {1, 0}, {0, 3}).x, -9.0f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, StaticColliderMovedByHandFollows) {
