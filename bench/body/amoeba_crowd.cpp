@@ -169,6 +169,12 @@ PlainCopy::PlainCopy(const Crowd& crowd)
       engine_(&crowd.EngineWorld()) {
     world_.SetContactFilter(filter_.get());
     b2World& from = crowd.EngineWorld();
+    // The world's own settings as the engine's: it leaves out the time-of-impact pass while no
+    // body asks for continuous detection.
+    world_.SetContinuousPhysics(from.GetContinuousPhysics());
+    world_.SetWarmStarting(from.GetWarmStarting());
+    world_.SetSubStepping(from.GetSubStepping());
+    world_.SetAllowSleeping(from.GetAllowSleeping());
     for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
         b2BodyDef def;
         def.type = b->GetType();
