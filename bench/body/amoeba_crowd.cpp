@@ -1,8 +1,7 @@
 #include "amoeba_crowd.h"
 
-#include <ctime>
-
 #include "base/shell/constants/global_layers.h"
+#include "clock_seconds.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_module.h"
@@ -417,9 +416,7 @@ void PlainCopy::Retune(b2Joint& joint, const Tuning& tuning) {
 }
 
 double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    return bench_support::Seconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 void PlainCopy::Record() {

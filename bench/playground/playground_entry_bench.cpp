@@ -32,7 +32,6 @@
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "clock_seconds.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_module.h"
 #include "engine/input/screen.h"
@@ -63,11 +63,7 @@ constexpr const char* kChildStartFlag = "--start-to-home-screen";
 constexpr int kFramesAfterInPlay = 60;
 bool everyFrame = false;  // --every_frame
 
-double Seconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using bench_support::Seconds;
 
 struct FrameCost {
     int index = 0;  // frames since the start

@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
 #include <dlfcn.h>
-#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "clock_seconds.h"
 #include "engine/render/draw_stats.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "game_run/game_run.h"
@@ -41,11 +41,7 @@ extern "C" void* __dynamic_cast(const void* object, const abi::__class_type_info
 
 namespace {
 
-double Seconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using bench_support::Seconds;
 
 struct FrameCost {
     double process = 0, thread = 0, wall = 0;

@@ -7,10 +7,10 @@
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <string>
 #include <vector>
 
+#include "clock_seconds.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
@@ -29,16 +29,12 @@ namespace {
 // CPU time of the calling thread: the part of a frame the main thread spends itself, while the
 // rasteriser's threads wait for it.
 double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+    return bench_support::Seconds(CLOCK_THREAD_CPUTIME_ID) * 1e3;
 }
 
 // CPU time of the whole process: the main thread and the rasteriser's threads.
 double ProcessCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+    return bench_support::Seconds(CLOCK_PROCESS_CPUTIME_ID) * 1e3;
 }
 
 constexpr int kRingPoints = 300;  // two vertices per point: 600 per mesh

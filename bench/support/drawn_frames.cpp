@@ -1,7 +1,6 @@
 #include "drawn_frames.h"
 
-#include <time.h>
-
+#include "clock_seconds.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input_module.h"
@@ -11,15 +10,6 @@
 #include "engine/render/render_module.h"
 
 namespace bench_support {
-namespace {
-
-double Seconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-}  // namespace
 
 FrameTimes TimeFrame(const std::function<void()>& frame) {
     const double w = Seconds(CLOCK_MONOTONIC), t = Seconds(CLOCK_THREAD_CPUTIME_ID),

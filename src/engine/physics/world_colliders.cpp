@@ -29,6 +29,10 @@ float SquaredLength(Vector2 d) {
 const float kWeldSquared = SquaredLimit(b2_linearSlop);
 // Box2D merges corners closer than half the linear slop.
 const float kMinGapSquared = SquaredLimit(0.5f * b2_linearSlop);
+// Corners further apart than that (a usable piece's) are beyond Box2D's weld too: their squared
+// distance is the same number, and the largest square whose root is the gap is no smaller than the
+// gap's square.
+const bool kUsableIsUnwelded = kMinGapSquared >= 0.5f * b2_linearSlop * (0.5f * b2_linearSlop);
 
 // Box2D merges corners closer than half the linear slop and needs some area; smaller pieces would
 // make it fall back to a default box, so they are left out.
@@ -482,11 +486,8 @@ bool RingWrapsAsItIs(const b2Vec2* corners, int count, bool apart) {
 }  // namespace
 
 void SetConvexPolygon(b2PolygonShape& polygon, const b2Vec2* corners, int count, bool usable) {
-    // Corners Box2D wraps as they are go to it unchanged. Those of a usable piece are further apart
-    // than Box2D's weld: its squared distance is the same number, and the largest square whose
-    // root is the usable gap is no smaller than the square of that gap.
-    static const bool usableIsUnwelded = kMinGapSquared >= 0.5f * b2_linearSlop * (0.5f * b2_linearSlop);
-    if (RingWrapsAsItIs(corners, count, usable && usableIsUnwelded) || BoxTwoDWrapCloses(corners, count)) {
+    // Corners Box2D wraps as they are go to it unchanged.
+    if (RingWrapsAsItIs(corners, count, usable && kUsableIsUnwelded) || BoxTwoDWrapCloses(corners, count)) {
         polygon.Set(corners, count);
         return;
     }
