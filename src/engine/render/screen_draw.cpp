@@ -62,13 +62,16 @@ struct Queue {
     std::vector<Keep> keeps;
     // Of each kept picture: which of its layer's items changed the frame before.
     std::vector<std::pair<const KeptScreenPicture*, std::vector<bool>>> changedBefore;
-    ~Queue() { gone = true; }
-    // Set once the queue went with the program's statics.
+    // Set once the pending queue went with the program's statics.
     static inline bool gone = false;
 };
 
 Queue& Pending() {
-    static Queue queue;
+    // Only the pending queue's going says so: a picture's own queue goes after each drawing.
+    struct PendingQueue : Queue {
+        ~PendingQueue() { gone = true; }
+    };
+    static PendingQueue queue;
     return queue;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -180,6 +181,30 @@ TEST_P(ScreenDrawKeptTest, AKeptLayerIsItsFreshDrawWhileAPartOfItMoves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ScreenDrawKeptTest, ::testing::Values(0, 3));
+
+// A picture that goes after its layer was handed over, and before the frame is drawn, is not kept
+// in that frame; also once other pictures have been drawn. Another picture made in its place,
+// and not asked for, is left as it is.
+TEST_F(ScreenDrawTest, APictureThatGoesBeforeItsFrameIsNotKeptInIt) {
+    MakeCamera(4, engine::Color::black());
+    engine::KeptScreenPicture first;
+    for (int frame = 0; frame < 3; ++frame) {
+        SubmitMovingLayer(frame, 0);
+        ScreenDraw::KeepPicture(0, first);
+        ASSERT_TRUE(Frame());
+    }
+    ASSERT_EQ(first.drawn, 1);
+    alignas(engine::KeptScreenPicture) unsigned char room[sizeof(engine::KeptScreenPicture)];
+    auto* gone = new (room) engine::KeptScreenPicture;
+    SubmitMovingLayer(3, 0);
+    ScreenDraw::KeepPicture(0, *gone);
+    gone->~KeptScreenPicture();
+    auto* other = new (room) engine::KeptScreenPicture;
+    EXPECT_TRUE(Frame());
+    EXPECT_TRUE(other->lastKeys.empty());
+    EXPECT_EQ(other->lastPictureKey, 0u);
+    other->~KeptScreenPicture();
+}
 
 // A camera clears its texture to transparent black and draws a red square that moves across it and
 // shrinks, then goes out of its view; the texture is shown, scaled, over a grey cover on the screen.
